@@ -1,0 +1,21 @@
+include(GoogleTest)
+
+# curvidor_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [UI])
+# One GoogleTest program per folder and kind. UI programs run on Qt's
+# offscreen platform so they need no display.
+function(curvidor_add_tests)
+  cmake_parse_arguments(T "UI" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  if(T_UI)
+    # Qt and fontconfig keep caches for the process lifetime; leak reports there are noise.
+    set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  else()
+    set(env "")
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+endfunction()

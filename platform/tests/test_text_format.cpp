@@ -1,0 +1,75 @@
+#include "platform/NumberText.h"
+#include "platform/TextFormat.h"
+
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using platform::formatDouble;
+using platform::formatText;
+
+TEST(TextFormat, SubstitutesConversionsByKind)
+{
+    EXPECT_EQ(formatText("%s must be greater than %s.", {"Time multiplier", "0"}),
+              "Time multiplier must be greater than 0.");
+    EXPECT_EQ(formatText("%d of %5.2f%%", {3, 1.5}), "3 of  1.50%");
+    EXPECT_EQ(formatText("%s %lu", {"/bin/editor", 42ul}), "/bin/editor 42");
+    EXPECT_EQ(formatText("%x", {255}), "ff");
+}
+
+TEST(TextFormat, UserTemplatesCannotReachUnpassedMemory)
+{
+    // More conversions than arguments, malformed ones and %n stay as text.
+    EXPECT_EQ(formatText("%s and %s", {"one"}), "one and %s");
+    EXPECT_EQ(formatText("%n%y 100%", {}), "%n%y 100%");
+    EXPECT_EQ(formatText("%d", {"text"}), "text");
+    EXPECT_EQ(formatText("%s", {2.5}), "2.5");
+    EXPECT_EQ(formatText("%s", {7}), "7");
+}
+
+TEST(TextFormat, DoublesUseThreeDigitExponentsAndRunTimeSpecialTexts)
+{
+    struct Case {
+        double value;
+        const char* conversion;
+        const char* expected;
+    } cases[] = {
+        {1.0, "%-.14e", "1.00000000000000e+000"},
+        {-2.5e-300, "%.3e", "-2.500e-300"},
+        {12345.0, "%g", "12345"},
+        {1e20, "%g", "1e+020"},
+        {INFINITY, "%g", "1.#INF"},
+        {-INFINITY, "%.6e", "-1.#INF00e+000"},
+        {std::numeric_limits<double>::quiet_NaN(), "%g", "1.#QNAN"},
+        {-std::numeric_limits<double>::quiet_NaN(), "%g", "-1.#IND"},
+        {0.5, "%8.2f", "    0.50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatDouble(c.value, c.conversion), c.expected) << c.conversion << " " << c.value;
+}
+
+TEST(TextFormat, OnlyOneFloatingConversionIsANumberFormat)
+{
+    EXPECT_TRUE(platform::isFloatingConversion("%-.14e"));
+    EXPECT_TRUE(platform::isFloatingConversion("%10.3lf"));
+    EXPECT_FALSE(platform::isFloatingConversion("%s"));
+    EXPECT_FALSE(platform::isFloatingConversion("%e %e"));
+    EXPECT_FALSE(platform::isFloatingConversion("x%e"));
+    EXPECT_EQ(formatDouble(1.0, "%d"), "");
+}
+
+TEST(NumberText, ParsesLikeTheCRunTimeWhateverTheLocale)
+{
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // may not exist; the parser must not care either way
+    double value = 0;
+    EXPECT_EQ(platform::parseDouble("  2.5\t", value), 5u);
+    EXPECT_EQ(value, 2.5);
+    EXPECT_EQ(platform::parseDouble("1e400", value), 5u);
+    EXPECT_TRUE(std::isinf(value));
+    EXPECT_EQ(platform::parseDouble("x", value), 0u);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(platform::parseDouble("1.#INF", value), 2u); // stops at the '#'
+    EXPECT_EQ(value, 1.0);
+    std::setlocale(LC_NUMERIC, "C");
+}
