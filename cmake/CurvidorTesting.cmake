@@ -5,6 +5,9 @@ include(GoogleTest)
 # offscreen platform so they need no display.
 function(curvidor_add_tests)
   cmake_parse_arguments(T "UI" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    return() # a folder whose tests are not written yet
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   if(T_UI)

@@ -76,8 +76,32 @@ template <typename Value> std::string printOne(const std::string& spec, Value va
     return std::string(buffer.data(), static_cast<size_t>(needed));
 }
 
+// Takes `count` characters of padding back out of a text that was padded to
+// the conversion's width: trailing spaces of a left-justified text, leading
+// spaces, or the zeros that the 0 flag put after the sign.
+void removePadding(std::string& text, size_t count, const Conversion& c)
+{
+    if (c.flags.find('-') != std::string::npos) {
+        while (count > 0 && !text.empty() && text.back() == ' ') {
+            text.pop_back();
+            --count;
+        }
+        return;
+    }
+    size_t spaces = std::min(count, text.find_first_not_of(' '));
+    text.erase(0, spaces);
+    count -= spaces;
+    size_t digits = text.find_first_of("0123456789");
+    while (count > 0 && digits != std::string::npos && digits + 1 < text.size() && text[digits] == '0'
+           && text[digits + 1] >= '0' && text[digits + 1] <= '9') {
+        text.erase(digits, 1);
+        --count;
+    }
+}
+
 // Widens the exponent to the three digits of the program's files: e+05 -> e+005.
-std::string widenExponent(std::string text)
+// The width counts the widened text, so the added digits replace padding.
+std::string widenExponent(std::string text, const Conversion& c)
 {
     size_t e = text.find_first_of("eE");
     if (e == std::string::npos || e + 1 >= text.size() || (text[e + 1] != '+' && text[e + 1] != '-'))
@@ -87,8 +111,11 @@ std::string widenExponent(std::string text)
     while (digitsEnd < text.size() && text[digitsEnd] >= '0' && text[digitsEnd] <= '9')
         ++digitsEnd;
     size_t count = digitsEnd - digitsStart;
-    if (count < 3)
-        text.insert(digitsStart, 3 - count, '0');
+    if (count >= 3)
+        return text;
+    text.insert(digitsStart, 3 - count, '0');
+    if (c.width > 0 && text.size() > static_cast<size_t>(c.width))
+        removePadding(text, std::min(3 - count, text.size() - static_cast<size_t>(c.width)), c);
     return text;
 }
 
@@ -122,7 +149,7 @@ std::string renderFloating(double value, const Conversion& c)
 {
     if (!std::isfinite(value))
         return specialText(value, c);
-    return widenExponent(printOne(specification(c, "", c.kind), value));
+    return widenExponent(printOne(specification(c, "", c.kind), value), c);
 }
 
 std::string renderArgument(const FormatArgument& argument, const Conversion& c)

@@ -44,9 +44,17 @@ TEST(TextFormat, DoublesUseThreeDigitExponentsAndRunTimeSpecialTexts)
         {std::numeric_limits<double>::quiet_NaN(), "%g", "1.#QNAN"},
         {-std::numeric_limits<double>::quiet_NaN(), "%g", "-1.#IND"},
         {0.5, "%8.2f", "    0.50"},
+        // The width counts the three-digit exponent, as the program's columns expect.
+        {123456.0, "%12.4e", " 1.2346e+005"},
+        {-1e-5, "%12.4e", "-1.0000e-005"},
+        {123456.0, "%012.4e", "01.2346e+005"},
+        {-123456.0, "%013.4e", "-01.2346e+005"},
+        {1.0, "%5.1e", "1.0e+000"},
+        {1e20, "%8g", "  1e+020"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatDouble(c.value, c.conversion), c.expected) << c.conversion << " " << c.value;
+    EXPECT_EQ(formatText("[%-12.4e]", {123456.0}), "[1.2346e+005 ]");
 }
 
 TEST(TextFormat, OnlyOneFloatingConversionIsANumberFormat)
