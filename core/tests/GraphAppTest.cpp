@@ -1,0 +1,182 @@
+#include "core/GraphApp.h"
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "core/BuildDate.h"
+#include "core/ClipboardFormats.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+std::string_view view(const char* text)
+{
+    return std::string_view(text);
+}
+
+class GraphAppTest : public testing::Test {
+protected:
+    std::unique_ptr<CGraphApp> app = std::make_unique<CGraphApp>();
+};
+
+TEST_F(GraphAppTest, IsTheCurrentApplicationUntilDestroyed)
+{
+    EXPECT_EQ(theApp(), app.get());
+    app.reset();
+    EXPECT_EQ(theApp(), nullptr);
+}
+
+TEST_F(GraphAppTest, ProgramIdentity)
+{
+    EXPECT_EQ(CGraphApp::m_signature, "Created by Curvidor");
+    const int32_t version[4] = {1, 21, 4, 4};
+    EXPECT_EQ(0, std::memcmp(app->m_requiredVersion, version, sizeof version));
+    EXPECT_EQ(0, std::memcmp(app->m_modelContext.services.programVersion, version, sizeof version));
+    EXPECT_EQ(app->m_buildRevision, 1);
+    EXPECT_EQ(app->m_buildDateText.size(), std::string_view(__DATE__).size());
+    EXPECT_EQ(app->m_buildDate, ParseBuildDate(app->m_buildDateText).number());
+    EXPECT_GT(app->m_buildDate, 20000101);
+    EXPECT_EQ(app->m_buildDateParts.number(), app->m_buildDate);
+}
+
+TEST_F(GraphAppTest, NanHasTheQuietBitPattern)
+{
+    EXPECT_EQ(std::bit_cast<uint64_t>(app->m_nan), 0xFFF8000000000000ull);
+}
+
+TEST_F(GraphAppTest, ClipboardFormatsInRegistrationOrder)
+{
+    const std::string* members[] = {&app->m_cfCurveFormat, &app->m_cfFormulaData,  &app->m_cfTextLabel,
+                                    &app->m_cfLine,        &app->m_cfObjectGroup,  &app->m_cfParameters,
+                                    &app->m_cfSubroutines, &app->m_cfDllFunctions, &app->m_cfArrays};
+    const char* expected[] = {"CF_CURVIDORCURVEFORMAT", "CF_CURVIDORFORMULADATA",  "CF_CURVIDORTEXTLABEL",
+                              "CF_CURVIDORLINE",        "CF_CURVIDOROBJECTGROUP",  "CF_CURVIDORPARAMETERS",
+                              "CF_CURVIDORSUBROUTINES", "CF_CURVIDORDLLFUNCTIONS", "CF_CURVIDORARRAYS"};
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(ClipboardFormatNames()[i], expected[i]);
+        EXPECT_EQ(*members[i], std::string("application/x-") + expected[i]);
+    }
+}
+
+TEST_F(GraphAppTest, NameTableHoldsSystemVariablesThenBuiltInsByOpcode)
+{
+    struct Entry {
+        size_t index;
+        const char* name;
+    };
+    const Entry entries[] = {{0, "T"},     {1, "X"},      {2, "iPoint"},      {17, "curForm"},     {18, "Add"},
+                             {31, "OR"},   {32, ""},      {36, ""},           {37, "Not"},         {48, "arctg2"},
+                             {69, "counter1e15"}, {71, "erf"}, {78, "Message"}, {79, "select"}, {80, "loc"}, {95, "Return"},
+                             {99, "Hist2"}};
+    for (const Entry& entry : entries)
+        EXPECT_EQ(view(app->m_nameTable[entry.index].data()), entry.name) << entry.index;
+}
+
+TEST_F(GraphAppTest, ArrayListHoldsOnlyTheBuiltInArrays)
+{
+    EXPECT_EQ(app->m_userArrays.count, 0);
+    ASSERT_EQ(app->m_userArrays.arrays.size(), 18u);
+    EXPECT_EQ(view(app->m_userArrays.arrays.front().name), "XC");
+    EXPECT_EQ(view(app->m_userArrays.arrays.back().name), "NF");
+    EXPECT_TRUE(app->m_userArrays.views.empty());
+    EXPECT_EQ(view(app->m_arrayTemplate.name), "Array");
+    EXPECT_EQ(app->m_elementSizes[0], 8);
+    EXPECT_EQ(app->m_elementSizes[7], 1);
+    EXPECT_EQ(app->m_elementSizes[8], 0);
+}
+
+TEST_F(GraphAppTest, ReservedSinceTablesNameTheNewerBuiltIns)
+{
+    const char* expected[] = {"curForm", "select", "Find", "Find2", "Root", "Root2",
+                              "XF",      "FA",     "NF",   "Hist",  "Hist2"};
+    const ReservedSinceTables& tables = app->m_reservedSince;
+    for (size_t i = 0; i < tables.names.size(); ++i)
+        EXPECT_EQ(ReservedNameText(tables.names[i]), expected[i]) << i;
+    EXPECT_EQ(tables.steps[1].firstEntry, 4);
+    EXPECT_EQ(tables.steps[3].buildDate, 20140309);
+    EXPECT_EQ(ReservedNameText({ReservedNameKind::BuiltInOpcode, 82}), "");
+    EXPECT_EQ(ReservedNameText({ReservedNameKind::SystemVariable, -1}), "");
+}
+
+TEST_F(GraphAppTest, ModelContextStartsWithoutAModel)
+{
+    const MODELRECORD& model = app->m_modelContext;
+    EXPECT_EQ(model.nRecords, 0);
+    EXPECT_EQ(model.header[0], '\0');
+    for (const LAYERRECORD& record : model.records) {
+        EXPECT_EQ(record.fixedEnd[0], -1);
+        EXPECT_EQ(record.setCount, nullptr);
+        EXPECT_EQ(record.name[0], '\0');
+        EXPECT_EQ(record.ftNames[0], nullptr);
+        EXPECT_EQ(record.nodeCounts.count, 0);
+    }
+    const HOSTSERVICES& services = model.services;
+    EXPECT_EQ(services.nTimes, 0);
+    EXPECT_EQ(services.tMin, 0.0);
+    EXPECT_EQ(services.tFinal, 1.0);
+    EXPECT_EQ(services.coord1, 0.0);
+    EXPECT_EQ(services.coord2, 1.0);
+    EXPECT_EQ(services.pDataLock, &app->m_dataLock);
+    EXPECT_EQ(services.gridSharingSupported, -1);
+    for (int32_t word : services.dataVersion)
+        EXPECT_EQ(word, -1);
+    EXPECT_EQ(services.questionsAllowed, 1);
+    EXPECT_EQ(services.fitIteration, -1);
+    EXPECT_EQ(services.stopRequest.load(), 0);
+    EXPECT_NE(services.pfnMessageBox, nullptr);
+    EXPECT_EQ(app->m_askDefaults, 1);
+    EXPECT_EQ(app->m_builtInFinalTime, 1.0);
+    EXPECT_EQ(app->m_builtInCoord2, 1.0);
+}
+
+TEST_F(GraphAppTest, WorkerRecordsAndFlags)
+{
+    ASSERT_NE(app->m_pBreakShown, nullptr);
+    EXPECT_EQ(*app->m_pBreakShown, 0);
+    EXPECT_FALSE(app->m_calcThread.joinable());
+    EXPECT_FALSE(app->m_calcStartEvent.isSet());
+    EXPECT_FALSE(app->m_calcDoneEvent.isSet());
+    EXPECT_EQ(app->m_refreshProgramsOnRedraw, 1);
+    EXPECT_EQ(app->m_sliderSyncEnabled, 1);
+    EXPECT_EQ(app->m_rewriteLanguageFile, 0);
+    EXPECT_EQ(app->m_startupComplete, 0);
+    EXPECT_EQ(app->m_linkOptions[0], 1);
+    for (int i = 1; i < 8; ++i)
+        EXPECT_EQ(app->m_linkOptions[i], 0);
+    for (const SizingLayoutImage& layout : app->m_dialogLayouts)
+        EXPECT_EQ(layout, UnknownSizingLayout());
+    EXPECT_EQ(app->m_fitState, BuiltInFitState());
+    EXPECT_EQ(app->m_fittedDatasetTemplate, FittedDatasetTemplate());
+    EXPECT_EQ(app->m_analysisTemplate, AnalysisOptionsTemplate());
+    EXPECT_EQ(app->m_smoothingTemplate, SmoothingOptionsTemplate());
+    EXPECT_EQ(app->m_arrayViewTemplate, ArrayViewTemplate());
+}
+
+TEST_F(GraphAppTest, CalculationEventsResetAutomatically)
+{
+    app->m_calcStartEvent.set();
+    EXPECT_TRUE(app->m_calcStartEvent.waitFor(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(app->m_calcStartEvent.isSet());
+}
+
+TEST_F(GraphAppTest, DestructionEndsTheCalculationWorker)
+{
+    std::atomic<bool> ended = false;
+    CGraphApp* object = app.get();
+    app->m_calcThread = std::thread([object, &ended] {
+        while (true) {
+            object->m_calcStartEvent.wait();
+            if (object->m_calcExitRequested)
+                break;
+        }
+        ended = true;
+    });
+    app.reset();
+    EXPECT_TRUE(ended);
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "formula/BuiltInFunctions.h"
+
+#include "formula/GammaFunctions.h"
+#include "formula/NumericRoutines.h"
+#include "formula/RandomGenerator.h"
+
+#include "platform/MessageBox.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextFormat.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <math.h> // the Bessel functions j0, j1, jn, y0, y1, yn
+
+namespace formula {
+
+namespace {
+
+using Args = const double* const*;
+
+double truthValue(bool condition) { return condition ? 1.0 : 0.0; }
+
+// An integer argument (a Bessel order, a power of two) rounded half away from
+// zero and held within the int range, so that the conversion is defined.
+int integerArgument(double v)
+{
+  return static_cast<int>(std::clamp(RoundHalfAwayFromZero(v), double(INT_MIN), double(INT_MAX)));
+}
+
+double besselOfOrder(double (*bessel)(int, double), double order, double x)
+{
+  if (std::isnan(order))
+    return kNotANumber;
+  return bessel(integerArgument(order), x);
+}
+
+double errorFunction(double x, double (*function)(double))
+{
+  if (!std::isfinite(x))
+    return kNotANumber;
+  return function(x);
+}
+
+// The seed is the argument truncated to a 64-bit integer, of which the low 32
+// bits count; a value beyond that range seeds with 0, as the 64-bit
+// integer-indefinite value 0x8000000000000000 would.
+std::uint32_t seedOf(double s)
+{
+  if (!(s > -9223372036854775808.0 && s < 9223372036854775808.0))
+    return 0;
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(s)));
+}
+
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+double millisecondsSinceStart()
+{
+  auto elapsed = std::chrono::steady_clock::now() - kProcessStart;
+  return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+double performanceCounter()
+{
+  if (platform::highResolutionFrequency() <= 0)
+    return -1;
+  return static_cast<double>(platform::highResolutionCounter());
+}
+
+double performanceCounterModulo()
+{
+  if (platform::highResolutionFrequency() <= 0)
+    return -1;
+  return static_cast<double>(platform::highResolutionCounter() % 1000000000000000LL);
+}
+
+double performanceFrequency()
+{
+  std::int64_t frequency = platform::highResolutionFrequency();
+  return frequency > 0 ? static_cast<double>(frequency) : -1;
+}
+
+double showValues(double first, double second)
+{
+  platform::MessageBoxRequest request;
+  request.text = platform::formatText("%-.14g\n%-.14g", {first, second});
+  request.type = platform::mb::Ok | platform::mb::IconInformation;
+  request.relabelButtons = true;
+  platform::showMessageBox(request);
+  return 0;
+}
+
+constexpr MathRoutineTable makeRoutineTable()
+{
+  MathRoutineTable t{};
+  t[OpAdd] = [](Args a) { return *a[0] + *a[1]; };
+  t[OpSubtract] = [](Args a) { return *a[0] - *a[1]; };
+  t[OpDivide] = [](Args a) { return *a[0] / *a[1]; };
+  t[OpMultiply] = [](Args a) { return *a[0] * *a[1]; };
+  t[OpPower] = [](Args a) { return std::pow(*a[0], *a[1]); };
+  t[OpEquality] = [](Args a) { return *a[1]; };
+  t[OpGT] = [](Args a) { return truthValue(*a[0] > *a[1]); };
+  t[OpLT] = [](Args a) { return truthValue(*a[0] < *a[1]); };
+  t[OpGE] = [](Args a) { return truthValue(*a[0] >= *a[1]); };
+  t[OpLE] = [](Args a) { return truthValue(*a[0] <= *a[1]); };
+  t[OpEQ] = [](Args a) { return truthValue(*a[0] == *a[1]); };
+  t[OpNE] = [](Args a) { return truthValue(!(*a[0] == *a[1])); };
+  // A NaN is neither 0 nor false: it counts as true in the logical operators.
+  t[OpAND] = [](Args a) { return truthValue(!(*a[0] == 0 || *a[1] == 0)); };
+  t[OpOR] = [](Args a) { return truthValue(*a[0] != 0 || *a[1] != 0); };
+  t[OpNot] = [](Args a) { return truthValue(*a[0] == 0); };
+  t[OpExp] = [](Args a) { return std::exp(*a[0]); };
+  t[OpLn] = [](Args a) { return std::log(*a[0]); };
+  t[OpLg] = [](Args a) { return std::log10(*a[0]); };
+  t[OpSqrt] = [](Args a) { return std::sqrt(*a[0]); };
+  t[OpSin] = [](Args a) { return std::sin(*a[0]); };
+  t[OpCos] = [](Args a) { return std::cos(*a[0]); };
+  t[OpTg] = [](Args a) { return std::tan(*a[0]); };
+  t[OpArcsin] = [](Args a) { return std::asin(*a[0]); };
+  t[OpArccos] = [](Args a) { return std::acos(*a[0]); };
+  t[OpArctg] = [](Args a) { return std::atan(*a[0]); };
+  t[OpArctg2] = [](Args a) { return std::atan2(*a[0], *a[1]); };
+  t[OpSinh] = [](Args a) { return std::sinh(*a[0]); };
+  t[OpCosh] = [](Args a) { return std::cosh(*a[0]); };
+  t[OpTanh] = [](Args a) { return std::tanh(*a[0]); };
+  t[OpJ0] = [](Args a) { return ::j0(*a[0]); };
+  t[OpJ1] = [](Args a) { return ::j1(*a[0]); };
+  t[OpJn] = [](Args a) { return besselOfOrder(::jn, *a[0], *a[1]); };
+  t[OpY0] = [](Args a) { return ::y0(*a[0]); };
+  t[OpY1] = [](Args a) { return ::y1(*a[0]); };
+  t[OpYn] = [](Args a) { return besselOfOrder(::yn, *a[0], *a[1]); };
+  t[OpAbs] = [](Args a) { return std::fabs(*a[0]); };
+  t[OpLdexp] = [](Args a) {
+    return std::isnan(*a[1]) ? kNotANumber : std::ldexp(*a[0], integerArgument(*a[1]));
+  };
+  t[OpFmod] = [](Args a) { return std::fmod(*a[0], *a[1]); };
+  t[OpCeil] = [](Args a) { return std::ceil(*a[0]); };
+  t[OpFloor] = [](Args a) { return std::floor(*a[0]); };
+  t[OpNear] = [](Args a) { return RoundHalfAwayFromZero(*a[0]); };
+  t[OpSrand] = [](Args a) {
+    threadRandomGenerator().seed(seedOf(*a[0]));
+    return 0.0;
+  };
+  t[OpRand] = [](Args) { return static_cast<double>(threadRandomGenerator().next()); };
+  t[OpTime] = [](Args) { return static_cast<double>(std::time(nullptr)); };
+  t[OpClock] = [](Args) { return millisecondsSinceStart(); };
+  t[OpCounter] = [](Args) { return performanceCounter(); };
+  t[OpCounter1e15] = [](Args) { return performanceCounterModulo(); };
+  t[OpCounterFreq] = [](Args) { return performanceFrequency(); };
+  t[OpErf] = [](Args a) { return errorFunction(*a[0], [](double x) { return std::erf(x); }); };
+  t[OpErfc] = [](Args a) { return errorFunction(*a[0], [](double x) { return std::erfc(x); }); };
+  t[OpGamma] = [](Args a) { return GammaFunction(*a[0]); };
+  t[OpLngamma] = [](Args a) { return LnAbsGamma(*a[0]); };
+  t[OpGammp] = [](Args a) { return IncompleteGamma(*a[0], *a[1]); };
+  // max and min take the second argument whenever either is a NaN; equal
+  // values give the first (max) or the second (min).
+  t[OpMax] = [](Args a) { return !(*a[1] <= *a[0]) ? *a[1] : *a[0]; };
+  t[OpMin] = [](Args a) { return *a[1] > *a[0] ? *a[0] : *a[1]; };
+  t[OpMessage] = [](Args a) { return showValues(*a[0], *a[1]); };
+  t[OpSelect] = [](Args a) { return *a[0] != 0 ? *a[1] : *a[2]; };
+  return t;
+}
+
+constexpr MathRoutineTable kRoutineTable = makeRoutineTable();
+
+constexpr bool hasRoutineExactlyOutsideTheGap()
+{
+  for (int op = 0; op < kRoutineCount; ++op) {
+    bool inGap = op >= kOperatorCount && op < kFirstBuiltInFunction;
+    if ((kRoutineTable[op] == nullptr) != inGap)
+      return false;
+  }
+  return true;
+}
+static_assert(hasRoutineExactlyOutsideTheGap(), "every opcode 0-61 but 14-18 needs a routine");
+
+} // namespace
+
+const MathRoutineTable& mathRoutineTable() { return kRoutineTable; }
+
+MathRoutine mathRoutine(int opcode)
+{
+  if (opcode < 0 || opcode >= kRoutineCount)
+    return nullptr;
+  return kRoutineTable[opcode];
+}
+
+} // namespace formula

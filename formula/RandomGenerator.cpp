@@ -1,0 +1,11 @@
+#include "formula/RandomGenerator.h"
+
+namespace formula {
+
+RandomGenerator& threadRandomGenerator()
+{
+  thread_local RandomGenerator generator;
+  return generator;
+}
+
+} // namespace formula
