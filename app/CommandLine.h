@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The program's command line: an optional project file to open, and the
+// option that ends the program as soon as start-up is complete (used by the
+// start-up tests and scripts that check an installation).
+struct CCommandLineInfo {
+    std::string fileName;          // empty: the framework's New (an empty graph)
+    bool exitAfterStartup = false;
+    std::vector<std::string> unknownOptions;
+
+    bool namesFile() const { return !fileName.empty(); }
+};
+
+// Arguments after the program name; "--" ends the options.
+CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);

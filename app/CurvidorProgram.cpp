@@ -1,0 +1,166 @@
+#include "app/CurvidorProgram.h"
+
+#include "app/DocumentTemplates.h"
+#include "app/StartupSteps.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/FrameStrings.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/AboutDlg.h"
+#include "frame/ui/DocView.h"
+#include "frame/ui/MainFrame.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <QScreen>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRecentFileCount = 4;
+
+std::string ProgramName()
+{
+    return platform::loadString(frame::ids::ApplicationName);
+}
+
+} // namespace
+
+CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
+    : m_app(app)
+    , m_documents(std::make_unique<frame::CDocManager>())
+{
+    RegisterApplicationCommands();
+}
+
+CCurvidorProgram::~CCurvidorProgram()
+{
+    // Windows and their views go before the templates that own the documents.
+    m_mainFrame.reset();
+    m_documents.reset();
+}
+
+bool CCurvidorProgram::InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine)
+{
+    // The grid families need no class registration: Qt widgets are classes.
+    // The language list starts with the built-in English only.
+    m_app.m_languages = {1, {"EN"}, {"English"}};
+    ChooseUserInterfaceLanguage(m_app, programPath);
+    m_app.m_nextLanguage = m_app.m_languageCode;
+    ReadProgramDefaultsFile(m_app);
+    m_app.ApplyProgramDefaultsToProject();
+    AddDocumentTemplates();
+    if (!CreateMainFrame())
+        return false;
+    LoadRecentFileList();
+    // Without a window manager (a bare X server) maximizing does nothing, so
+    // the frame first takes the screen's available area itself.
+    if (QScreen* screen = m_mainFrame->screen())
+        m_mainFrame->setGeometry(screen->availableGeometry());
+    m_mainFrame->showMaximized();
+    m_app.m_modelContext.services.hMainWnd = m_mainFrame.get();
+    // Palette colours need no window classes of their own; the annotation
+    // windows still need to know which palette entry is white.
+    m_app.m_whiteColorIndex = m_mainFrame->m_formatTables.WhiteColorIndex();
+    m_app.m_startupComplete = 1;
+    m_mainFrame->m_modelRecord = &m_app.m_modelContext;
+
+    OpenNewGraphWindow(kGraphTemplateId);
+    if (commandLine.namesFile()) {
+        // Project files are opened once the project reader is in the program;
+        // until then the user learns why the file did not open.
+        frame::ShowAppMessageBox(m_mainFrame.get(),
+                                 platform::formatText("File \"%s\" could not be opened: this build of %s does not "
+                                                      "read project files yet.",
+                                                      {commandLine.fileName, ProgramName()}),
+                                 nullptr, platform::mb::Ok | platform::mb::IconExclamation);
+    }
+    return true;
+}
+
+void CCurvidorProgram::RegisterApplicationCommands()
+{
+    OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
+    OnCommand(cmd::FileNew, [] {}); // the framework's New: nothing to do
+    OnCommand(cmd::NewTimeGraph, [this] { OpenNewGraphWindow(kGraphTemplateId); });
+}
+
+void CCurvidorProgram::AddDocumentTemplates()
+{
+    AddCurvidorDocumentTemplates(*m_documents, [this](frame::CView* view) {
+        if (m_mainFrame)
+            m_mainFrame->RegisterGraphView(view);
+    });
+}
+
+bool CCurvidorProgram::CreateMainFrame()
+{
+    frame::MainFrameHooks hooks;
+    hooks.programName = ProgramName;
+    hooks.projectTitle = [this] { return m_app.m_projectTitle; };
+    hooks.isModelLoaded = [this] { return !m_app.m_modelLibraryPath.empty(); };
+    hooks.closeProject = [this] { return CloseProjectForExit(); };
+    hooks.writeSettingsFiles = [this] { WriteSettingsFiles(m_app); };
+    m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));
+    if (!m_mainFrame->Create()) {
+        m_mainFrame.reset();
+        return false;
+    }
+    return true;
+}
+
+void CCurvidorProgram::LoadRecentFileList()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Curvidor"),
+                       QStringLiteral("Curvidor"));
+    std::vector<std::string> files;
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        QString file = settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+        if (!file.isEmpty())
+            files.push_back(file.toStdString());
+    }
+    m_mainFrame->SetRecentFiles(files);
+}
+
+void CCurvidorProgram::OpenNewGraphWindow(int templateId)
+{
+    if (!m_app.m_startupComplete || !m_mainFrame)
+        return;
+    if (frame::CDocTemplate* docTemplate = m_documents->FindTemplate(templateId))
+        docTemplate->OpenNewDocument(m_mainFrame->mdiArea());
+}
+
+void CCurvidorProgram::OnAppAbout()
+{
+    frame::AboutInfo info;
+    info.applicationName = ProgramName();
+    std::copy(std::begin(CGraphApp::kProgramVersion), std::end(CGraphApp::kProgramVersion),
+              info.programVersion.begin());
+    info.buildYear = m_app.m_buildDateParts.year;
+    info.buildMonth = m_app.m_buildDateParts.month;
+    info.buildDay = m_app.m_buildDateParts.day;
+    info.compileDateText = std::string(m_app.m_buildDateText);
+    info.modelLoaded = !m_app.m_modelLibraryPath.empty();
+    if (info.modelLoaded) {
+        info.modelName = std::string(FixedTextView(m_app.m_modelName[1]));
+        std::copy(std::begin(m_app.m_modelVersion), std::end(m_app.m_modelVersion), info.modelVersion.begin());
+        info.modelDate = std::string(FixedTextView(m_app.m_modelDate));
+        info.modelInformation = std::string(FixedTextView(m_app.m_modelName[3]));
+    }
+    frame::CAboutDlg about(info, m_mainFrame.get());
+    about.exec();
+}
+
+bool CCurvidorProgram::CloseProjectForExit()
+{
+    // The project's own close (save question, end of a run, of the editor and
+    // of the model) comes with the project commands; with nothing that could
+    // be lost yet, closing the project closes its windows.
+    m_app.m_projectClosing = 1;
+    m_documents->CloseAllDocuments();
+    m_app.m_projectClosing = 0;
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "app/CommandLine.h"
+#include "frame/CmdTarget.h"
+
+#include <memory>
+#include <string>
+
+class CGraphApp;
+class QApplication;
+
+namespace frame {
+class CDocManager;
+class CMainFrame;
+} // namespace frame
+
+// The window side of the program around the application object: the
+// document templates, the main frame and the application's command map.
+// InitInstance runs start-up in its fixed order; the frame's close runs
+// shut-down.
+class CCurvidorProgram : public frame::CCmdTarget {
+public:
+    explicit CCurvidorProgram(CGraphApp& app);
+    ~CCurvidorProgram() override;
+
+    // Start-up; false when the program must end at once.
+    bool InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine);
+
+    frame::CMainFrame* mainFrame() const { return m_mainFrame.get(); }
+    frame::CDocManager& documents() const { return *m_documents; }
+
+private:
+    void RegisterApplicationCommands();
+    void AddDocumentTemplates();
+    bool CreateMainFrame();
+    void LoadRecentFileList();
+    void OpenNewGraphWindow(int templateId);
+    void OnAppAbout();
+    // Closes the project before the frame closes; false keeps the frame open.
+    bool CloseProjectForExit();
+
+    CGraphApp& m_app;
+    std::unique_ptr<frame::CDocManager> m_documents;
+    std::unique_ptr<frame::CMainFrame> m_mainFrame;
+};

@@ -1,0 +1,49 @@
+#include "app/CommandLine.h"
+#include "app/CurvidorProgram.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/FrameStrings.h"
+#include "frame/ui/CommandIcons.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/QtMessageBox.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/SystemInfo.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <clocale>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    // Numbers as text never follow the user's locale; Qt has set it from the
+    // environment by now.
+    std::setlocale(LC_NUMERIC, "C");
+
+    frame::RegisterFrameStrings();
+    const std::string programName = platform::loadString(frame::ids::ApplicationName);
+    QApplication::setApplicationName(QString::fromStdString(programName));
+    QApplication::setWindowIcon(frame::CommandIcon(cmd::NewTimeGraph));
+    platform::setApplicationTitle(programName);
+    frame::InstallQtMessageBox();
+
+    auto app = std::make_unique<CGraphApp>();
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const CCommandLineInfo commandLine = ParseCommandLine(arguments);
+    int exitCode = 0;
+    {
+        CCurvidorProgram program(*app);
+        if (!program.InitInstance(platform::programPath(), commandLine))
+            return 1;
+        if (commandLine.exitAfterStartup)
+            QTimer::singleShot(0, program.mainFrame(), [&program] { program.mainFrame()->close(); });
+        exitCode = QApplication::exec();
+    }
+    // The windows are gone; the application object ends its worker threads.
+    app.reset();
+    platform::setMessageBoxHandler({});
+    return exitCode;
+}

@@ -1,0 +1,100 @@
+#include "../../frame/tests/ui/TestApplication.h"
+#include "app/CommandLine.h"
+#include "app/CurvidorProgram.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/DocView.h"
+#include "frame/ui/MainFrame.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
+
+int threadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(CommandLine, NamesFileAndOptions)
+{
+    CCommandLineInfo none = ParseCommandLine({});
+    EXPECT_FALSE(none.namesFile());
+    EXPECT_FALSE(none.exitAfterStartup);
+
+    CCommandLineInfo info = ParseCommandLine({"--exit-after-startup", "project.kpf", "second.kpf", "-x"});
+    EXPECT_EQ(info.fileName, "project.kpf");
+    EXPECT_TRUE(info.exitAfterStartup);
+    EXPECT_EQ(info.unknownOptions, std::vector<std::string>({"-x"}));
+
+    EXPECT_EQ(ParseCommandLine({"--", "--exit-after-startup"}).fileName, "--exit-after-startup");
+}
+
+TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
+{
+    testApplication();
+    int threadsBefore = threadCount();
+    auto app = std::make_unique<CGraphApp>();
+    {
+        CCurvidorProgram program(*app);
+        ASSERT_TRUE(program.InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        frame::CMainFrame* frame = program.mainFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_EQ(app->m_startupComplete, 1);
+        EXPECT_EQ(app->m_modelContext.services.hMainWnd, static_cast<void*>(frame));
+        EXPECT_EQ(app->m_whiteColorIndex, 12);
+        EXPECT_EQ(std::string(FixedTextView(app->m_nextLanguage)), "EN");
+
+        // The templates stand in their fixed order.
+        const auto& templates = program.documents().GetTemplates();
+        ASSERT_EQ(templates.size(), 5u);
+        const int order[] = {129, 170, 230, 172, 174};
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(templates[i]->GetResourceId(), order[i]);
+
+        // One empty graph window of time functions is open and active.
+        EXPECT_EQ(frame->mdiArea().subWindowList().size(), 1);
+        EXPECT_EQ(frame->activeKind(), frame::ChildKind::Graph);
+        EXPECT_EQ(frame->windowTitle(), "Curvidor - 1: Graph1");
+        EXPECT_TRUE(frame->action(cmd::AppAbout)->isEnabled());
+
+        EXPECT_TRUE(frame->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(program.documents().DocumentCount(), 0u);
+    }
+    app.reset();
+    EXPECT_LE(threadCount(), threadsBefore);
+}
+
+TEST(Startup, ProgramStartsAndQuitsUnderOffscreenPlatform)
+{
+    testApplication();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(CURVIDOR_PROGRAM), {QStringLiteral("--exit-after-startup")});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // An orderly shut-down ends within seconds: no thread is left to wait for.
+    ASSERT_TRUE(process.waitForFinished(30000)) << "Curvidor did not end after start-up";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}

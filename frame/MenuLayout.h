@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace frame {
+
+// The kind of the active child window; each kind has its own menu bar.
+enum class ChildKind { None, Graph, Information, DataTable, ProgramEditor, Array };
+
+// One entry of a popup: a command, or a separator (id 0).
+struct MenuEntry {
+    int id = 0;
+};
+
+// A top-level item of a menu bar: a popup with entries, or (id != 0 and no
+// title) a command placed directly on the bar.
+struct MenuBarItem {
+    std::string title;
+    std::vector<MenuEntry> entries;
+    int commandId = 0;
+    bool isPopup() const { return commandId == 0; }
+};
+
+// The menu bar of a child kind. Every bar ends in the same tail: Programming,
+// Tools, Simulation options, the command "Start simulation" and Help, so the
+// frame finds those popups by counting back from Help.
+std::vector<MenuBarItem> MenuBarLayout(ChildKind kind);
+
+// The English menu text of a command ("&New project\tCtrl+N"), empty when
+// the command has none.
+std::string CommandMenuText(int id);
+// The short tip of a command for its toolbar button, empty when it has none.
+std::string CommandTip(int id);
+// Every command that a menu bar or the toolbar may show.
+std::vector<int> KnownCommands();
+
+// Positions counted back from the Help popup.
+constexpr int kSimulationOptionsBeforeHelp = 2;
+constexpr int kProgrammingBeforeHelp = 4;
+constexpr int kGraphOptionsBeforeHelp = 6;
+// Fixed sizes of the popups the frame rewrites.
+constexpr int kProgrammingFixedItems = 5;
+constexpr int kSimulationOptionsItems = 6;
+constexpr int kHelpItemsWithoutModelManual = 3;
+
+} // namespace frame

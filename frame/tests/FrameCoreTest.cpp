@@ -1,0 +1,135 @@
+#include "frame/CmdTarget.h"
+#include "frame/CommandIds.h"
+#include "frame/FormatTables.h"
+#include "frame/FrameTitle.h"
+#include "frame/MenuLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace frame;
+
+TEST(FrameTitle, GraphPartOnlyForNormalChildWithTitle)
+{
+    EXPECT_EQ(BuildFrameTitle("Curvidor", "", 0, "", false), "Curvidor");
+    EXPECT_EQ(BuildFrameTitle("Curvidor", "a.kpf", 0, "", false), "Curvidor - a.kpf");
+    EXPECT_EQ(BuildFrameTitle("Curvidor", "", 2, "Graph2", false), "Curvidor - 2: Graph2");
+    EXPECT_EQ(BuildFrameTitle("Curvidor", "a.kpf", 1, "Graph1", false), "Curvidor - a.kpf - 1: Graph1");
+    EXPECT_EQ(BuildFrameTitle("Curvidor", "a.kpf", 1, "Graph1", true), "Curvidor - a.kpf");
+    EXPECT_EQ(BuildFrameTitle("Curvidor", "", 1, "Graph1", true), "Curvidor");
+    EXPECT_EQ(BuildFrameTitle("Curvidor", "a.kpf", 1, "", false), "Curvidor - a.kpf");
+    // A title with printf conversions is shown as typed.
+    EXPECT_EQ(BuildFrameTitle("Curvidor", "%s%n.kpf", 1, "%d", false), "Curvidor - %s%n.kpf - 1: %d");
+}
+
+TEST(FormatTables, HoldTheSharedChoices)
+{
+    FormatTables tables;
+    tables.Load();
+    EXPECT_EQ(tables.palette.count, 13);
+    EXPECT_EQ(tables.palette.values[1], 0xFF0000);
+    EXPECT_EQ(tables.palette.texts[1], "Blue");
+    EXPECT_EQ(tables.palette.texts[12], "White");
+    EXPECT_EQ(tables.WhiteColorIndex(), 12);
+    EXPECT_EQ(tables.lineWidths.count, 10);
+    EXPECT_EQ(tables.lineWidths.texts[9], "10");
+    EXPECT_EQ(tables.lineStyles.count, 5);
+    EXPECT_EQ(tables.lineStyles.texts[4], "Dash-dot-dot");
+    EXPECT_EQ(tables.markerShapes.texts[5], "Cross");
+    EXPECT_EQ(tables.markerFills.texts[1], "Solid");
+    EXPECT_EQ(tables.markerSizes.count, 9);
+    EXPECT_EQ(tables.markerSizes.values[8], 9);
+    EXPECT_EQ(tables.markerSizes.texts[8], "18");
+    EXPECT_EQ(tables.outlineWidths.count, 4);
+    EXPECT_EQ(tables.thinLineStep, 200);
+}
+
+TEST(FormatTables, WhiteIndexIsTheLastWhiteOrZero)
+{
+    FormatTables tables;
+    tables.palette.Append(0xFFFFFF, "White");
+    tables.palette.Append(0x000000, "Black");
+    tables.palette.Append(0xFFFFFF, "White again");
+    EXPECT_EQ(tables.WhiteColorIndex(), 2);
+    tables.palette = FormatTable();
+    tables.palette.Append(0x000000, "Black");
+    EXPECT_EQ(tables.WhiteColorIndex(), 0);
+}
+
+TEST(CommandRoute, FirstTargetWinsAndUnhandledCommandsAreDisabled)
+{
+    CCmdTarget view, app;
+    int viewRuns = 0, appRuns = 0;
+    view.OnCommand(1, [&] { ++viewRuns; });
+    app.OnCommand(1, [&] { ++appRuns; });
+    app.OnCommand(2, [&] { ++appRuns; }, [](CCmdUI& ui) { ui.Enable(false); });
+    app.OnCommand(3, [&] { ++appRuns; }, [](CCmdUI& ui) { ui.SetCheck(true); });
+    CCommandRoute route;
+    route.Add(&view);
+    route.Add(nullptr);
+    route.Add(&app);
+
+    EXPECT_TRUE(route.Execute(1));
+    EXPECT_EQ(viewRuns, 1);
+    EXPECT_EQ(appRuns, 0);
+    EXPECT_FALSE(route.Execute(99));
+
+    CCmdUI handled(1), vetoed(2), checked(3), unknown(99);
+    route.Update(handled);
+    route.Update(vetoed);
+    route.Update(checked);
+    route.Update(unknown);
+    EXPECT_TRUE(handled.enabled());
+    EXPECT_FALSE(vetoed.enabled());
+    EXPECT_TRUE(checked.enabled());
+    EXPECT_TRUE(checked.checked());
+    EXPECT_FALSE(unknown.enabled());
+}
+
+TEST(MenuLayout, EveryBarEndsInTheSharedTail)
+{
+    for (ChildKind kind : {ChildKind::None, ChildKind::Graph, ChildKind::Information, ChildKind::DataTable,
+                           ChildKind::ProgramEditor, ChildKind::Array}) {
+        auto bar = MenuBarLayout(kind);
+        ASSERT_GE(bar.size(), 7u);
+        size_t help = bar.size() - 1;
+        EXPECT_EQ(bar[help].title, "&Help");
+        EXPECT_EQ(bar[help].entries.size(), size_t(kHelpItemsWithoutModelManual));
+        EXPECT_EQ(bar[help - 1].commandId, cmd::StartSimulation);
+        EXPECT_EQ(bar[help - kSimulationOptionsBeforeHelp].entries.size(), size_t(kSimulationOptionsItems));
+        EXPECT_EQ(bar[help - kProgrammingBeforeHelp].title, "&Programming");
+        EXPECT_EQ(bar[help - kProgrammingBeforeHelp].entries.size(), size_t(kProgrammingFixedItems));
+        EXPECT_EQ(bar[0].title, "&File");
+    }
+    // The graph options popups sit six before Help and are known by their first entry.
+    auto graph = MenuBarLayout(ChildKind::Graph);
+    const auto& graphOptions = graph[graph.size() - 1 - kGraphOptionsBeforeHelp];
+    EXPECT_EQ(graphOptions.entries[0].id, cmd::CreateFreeCurves);
+    EXPECT_EQ(graphOptions.entries[4].id, cmd::SelectFixedXFunctions);
+    EXPECT_EQ(graphOptions.entries.size(), 17u);
+    auto table = MenuBarLayout(ChildKind::DataTable);
+    const auto& tableOptions = table[table.size() - 1 - kGraphOptionsBeforeHelp];
+    EXPECT_EQ(tableOptions.entries[0].id, cmd::ActivateGraphWindow);
+    EXPECT_EQ(tableOptions.entries[8].id, cmd::SelectFixedXFunctions);
+}
+
+TEST(MenuLayout, EveryEntryHasTextAndNoShortcutRepeatsInOneBar)
+{
+    for (ChildKind kind : {ChildKind::None, ChildKind::Graph, ChildKind::Information, ChildKind::DataTable,
+                           ChildKind::ProgramEditor, ChildKind::Array}) {
+        std::set<std::string> shortcuts;
+        for (const MenuBarItem& item : MenuBarLayout(kind)) {
+            for (const MenuEntry& entry : item.entries) {
+                if (entry.id == 0 || (entry.id >= cmd::RecentFileFirst && entry.id < cmd::RecentFileFirst + 4))
+                    continue;
+                std::string text = CommandMenuText(entry.id);
+                EXPECT_FALSE(text.empty()) << entry.id;
+                size_t tab = text.find('\t');
+                if (tab != std::string::npos) {
+                    EXPECT_TRUE(shortcuts.insert(text.substr(tab + 1)).second) << text;
+                }
+            }
+        }
+    }
+}

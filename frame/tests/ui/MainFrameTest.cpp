@@ -1,0 +1,244 @@
+#include "frame/ui/MainFrame.h"
+
+#include "TestApplication.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/AboutDlg.h"
+#include "frame/ui/DocView.h"
+#include "frame/ui/PlaceholderView.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace frame;
+
+namespace {
+
+struct FrameState {
+    bool modelLoaded = false;
+    bool canDelete = false;
+    bool running = false;
+    bool allowClose = true;
+    int settingsWritten = 0;
+    std::string project;
+};
+
+// A frame with the five templates, the application's window commands and
+// hooks that read `state`.
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        const struct {
+            int id;
+            ChildKind kind;
+            const char* name;
+        } templates[] = {{129, ChildKind::Graph, "Graph"},
+                         {170, ChildKind::Information, "Information"},
+                         {230, ChildKind::DataTable, "Table"},
+                         {172, ChildKind::ProgramEditor, "Program"},
+                         {174, ChildKind::Array, "Array"}};
+        for (const auto& t : templates) {
+            ChildKind kind = t.kind;
+            documents.AddDocTemplate(std::make_unique<CDocTemplate>(
+                t.id, kind, t.name, [] { return std::make_unique<CPlaceholderDoc>(); },
+                [this, kind](CDocument& document) -> CView* {
+                    auto* view = new CPlaceholderView(document, kind);
+                    if (kind == ChildKind::Graph)
+                        frame->RegisterGraphView(view);
+                    return view;
+                }));
+        }
+        application.OnCommand(cmd::NewTimeGraph, [this] { documents.FindTemplate(129)->OpenNewDocument(frame->mdiArea()); });
+        application.OnCommand(cmd::AppAbout, [] {});
+
+        MainFrameHooks hooks;
+        hooks.projectTitle = [this] { return state.project; };
+        hooks.isModelLoaded = [this] { return state.modelLoaded; };
+        hooks.modelManualText = [this] { return state.modelLoaded ? std::string("Model manual") : std::string(); };
+        hooks.canDeleteModelData = [this] { return state.canDelete; };
+        hooks.isSimulationRunning = [this] { return state.running; };
+        hooks.closeProject = [this] {
+            if (state.allowClose)
+                documents.CloseAllDocuments();
+            return state.allowClose;
+        };
+        hooks.writeSettingsFiles = [this] { ++state.settingsWritten; };
+        frame = std::make_unique<CMainFrame>(documents, &application, hooks);
+        ASSERT_TRUE(frame->Create());
+        frame->show();
+    }
+    void TearDown() override { frame.reset(); }
+
+    QMenu* popup(const QString& title)
+    {
+        for (QAction* entry : frame->menuBar()->actions()) {
+            if (entry->menu() && entry->text() == title)
+                return entry->menu();
+        }
+        return nullptr;
+    }
+    QMenu* shown(const QString& title)
+    {
+        QMenu* menu = popup(title);
+        if (menu)
+            emit menu->aboutToShow();
+        return menu;
+    }
+    QStringList barTitles()
+    {
+        QStringList titles;
+        for (QAction* entry : frame->menuBar()->actions())
+            titles << entry->text();
+        return titles;
+    }
+    bool enabled(int id) { return frame->action(id)->isEnabled(); }
+
+    FrameState state;
+    CDocManager documents;
+    CCmdTarget application;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, BuildsMenusToolbarStatusAndTimeBar)
+{
+    EXPECT_EQ(barTitles(), QStringList({"&File", "&View", "&Window", "&Programming", "&Tools", "Si&mulation options",
+                                        "&Start simulation", "&Help"}));
+    EXPECT_FALSE(frame->toolBar()->actions().isEmpty());
+    EXPECT_NE(frame->timeBarArea(), nullptr);
+    EXPECT_EQ(frame->statusText(), " ");
+    EXPECT_EQ(frame->windowTitle(), "Curvidor");
+    EXPECT_EQ(frame->m_formatTables.palette.count, 13);
+    EXPECT_EQ(frame->action(cmd::OpenProject)->shortcut(), QKeySequence("Ctrl+O"));
+}
+
+TEST_F(MainFrameTest, CommandsOfLaterWorkAreShownDisabled)
+{
+    shown("&File");
+    shown("Si&mulation options");
+    shown("&Tools");
+    shown("&Programming");
+    shown("&Help");
+    for (int id : {cmd::OpenProject, cmd::SaveProject, cmd::ModelParameters, cmd::ModelFunctionFile, cmd::Options,
+                   cmd::NonlinearFitting, cmd::Formulas, cmd::UserManual, cmd::ExportModelData})
+        EXPECT_FALSE(enabled(id)) << id;
+    for (int id : {cmd::NewTimeGraph, cmd::AppAbout, cmd::AppExit})
+        EXPECT_TRUE(enabled(id)) << id;
+    frame->UpdateBarCommands();
+    EXPECT_FALSE(enabled(cmd::StartSimulation));
+    EXPECT_FALSE(enabled(cmd::CreateTextLabel));
+}
+
+TEST_F(MainFrameTest, MenuBarFollowsTheActiveChildKind)
+{
+    frame->ExecuteCommand(cmd::NewTimeGraph);
+    EXPECT_EQ(frame->activeKind(), ChildKind::Graph);
+    EXPECT_TRUE(barTitles().contains("&Graph"));
+    EXPECT_EQ(frame->m_graphViews.size(), 1u);
+    EXPECT_EQ(frame->windowTitle(), "Curvidor - 1: Graph1");
+    state.project = "a.kpf";
+    frame->UpdateTitle();
+    EXPECT_EQ(frame->windowTitle(), "Curvidor - a.kpf - 1: Graph1");
+
+    documents.FindTemplate(174)->OpenNewDocument(frame->mdiArea());
+    EXPECT_EQ(frame->activeKind(), ChildKind::Array);
+    EXPECT_NE(frame->m_activeArrayView, nullptr);
+    QMenu* programming = shown("&Programming");
+    ASSERT_NE(programming, nullptr);
+    EXPECT_TRUE(programming->actions().contains(frame->action(cmd::InitializeArray)));
+    EXPECT_FALSE(enabled(cmd::InitializeArray));
+
+    documents.FindTemplate(172)->OpenNewDocument(frame->mdiArea());
+    programming = shown("&Programming");
+    EXPECT_FALSE(programming->actions().contains(frame->action(cmd::InitializeArray)));
+    EXPECT_TRUE(programming->actions().contains(frame->action(cmd::Compile)));
+    EXPECT_NE(frame->m_activeProgramDoc, nullptr);
+
+    documents.CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(documents.DocumentCount(), 0u);
+    EXPECT_TRUE(frame->m_graphViews.empty());
+    EXPECT_EQ(frame->activeKind(), ChildKind::None);
+    EXPECT_FALSE(barTitles().contains("&Graph"));
+}
+
+TEST_F(MainFrameTest, HelpAndSimulationPopupsFollowTheModel)
+{
+    QMenu* help = shown("&Help");
+    EXPECT_EQ(help->actions().size(), 3);
+    state.modelLoaded = true;
+    shown("&Help");
+    shown("&Help");
+    EXPECT_EQ(help->actions().size(), 4); // inserted once only
+    EXPECT_EQ(help->actions().at(1), frame->action(cmd::ModelManual));
+    state.modelLoaded = false;
+    shown("&Help");
+    EXPECT_EQ(help->actions().size(), 3);
+
+    QMenu* simulation = shown("Si&mulation options");
+    EXPECT_EQ(simulation->actions().size(), 6);
+    state.canDelete = true;
+    shown("Si&mulation options");
+    EXPECT_EQ(simulation->actions().size(), 8);
+    EXPECT_EQ(frame->action(cmd::DeleteModelData)->text(), "Delete model data");
+    state.canDelete = false;
+    shown("Si&mulation options");
+    EXPECT_EQ(simulation->actions().size(), 6);
+
+    state.running = true;
+    frame->UpdateSimulationMenuItem();
+    EXPECT_EQ(frame->action(cmd::StartSimulation)->text(), "&Stop simulation");
+    state.running = false;
+    frame->UpdateSimulationMenuItem();
+    EXPECT_EQ(frame->action(cmd::StartSimulation)->text(), "&Start simulation");
+}
+
+TEST_F(MainFrameTest, CancelledCloseKeepsTheFrameAndWritesNothing)
+{
+    frame->ExecuteCommand(cmd::NewTimeGraph);
+    state.allowClose = false;
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(state.settingsWritten, 0);
+    EXPECT_EQ(documents.DocumentCount(), 1u);
+
+    state.allowClose = true;
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(state.settingsWritten, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(documents.DocumentCount(), 0u);
+}
+
+TEST(AboutDlg, ShowsVersionsAndBuildDate)
+{
+    testApplication();
+    AboutInfo info;
+    info.programVersion = {1, 21, 4, 4};
+    info.buildYear = 2015;
+    info.buildMonth = 9;
+    info.buildDay = 14;
+    CAboutDlg box(info);
+    EXPECT_EQ(box.windowTitle(), "About Curvidor");
+    EXPECT_EQ(box.headline().toStdString(), "Curvidor v1.21.4.4            Build date:  2015-09-14\n\nModel: ");
+    EXPECT_EQ(box.modelVersionText(), "");
+
+    info.buildYear = 0;
+    info.compileDateText = "Xyz 14 2015";
+    info.modelLoaded = true;
+    info.modelName = "DriftKernel";
+    info.modelVersion = {0, 75, 19, 4};
+    info.modelDate = "2015-09-01";
+    CAboutDlg withModel(info);
+    EXPECT_EQ(withModel.headline().toStdString(),
+              "Curvidor v1.21.4.4            Build date:  Xyz 14 2015\n\nModel: DriftKernel");
+    EXPECT_EQ(withModel.modelVersionText(), "0.75.19.4  (2015-09-01)");
+}

@@ -1,0 +1,154 @@
+#include "frame/ui/CommandIcons.h"
+
+#include "frame/CommandIds.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <functional>
+
+namespace frame {
+
+namespace {
+
+constexpr int kSize = 24;
+
+QIcon drawn(const std::function<void(QPainter&)>& draw)
+{
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return QIcon(pixmap);
+}
+
+void drawAxes(QPainter& p)
+{
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.drawLine(4, 3, 4, 20);
+    p.drawLine(4, 20, 21, 20);
+}
+
+QIcon graphIcon(const QColor& color, bool rising)
+{
+    return drawn([color, rising](QPainter& p) {
+        drawAxes(p);
+        QPainterPath curve;
+        if (rising) {
+            curve.moveTo(5, 18);
+            curve.cubicTo(10, 17, 12, 6, 21, 5);
+        } else {
+            curve.moveTo(5, 6);
+            curve.cubicTo(9, 18, 14, 18, 21, 8);
+        }
+        p.setPen(QPen(color, 2));
+        p.drawPath(curve);
+    });
+}
+
+QIcon documentIcon(const QColor& fold, const std::function<void(QPainter&)>& mark)
+{
+    return drawn([fold, mark](QPainter& p) {
+        QPainterPath sheet;
+        sheet.moveTo(5, 2);
+        sheet.lineTo(15, 2);
+        sheet.lineTo(20, 7);
+        sheet.lineTo(20, 22);
+        sheet.lineTo(5, 22);
+        sheet.closeSubpath();
+        p.setPen(QPen(QColor(70, 70, 70), 1.2));
+        p.setBrush(Qt::white);
+        p.drawPath(sheet);
+        p.setBrush(fold);
+        p.drawPolygon(QPolygonF({QPointF(15, 2), QPointF(15, 7), QPointF(20, 7)}));
+        mark(p);
+    });
+}
+
+QIcon letterIcon(const QString& letter, const QColor& color)
+{
+    return drawn([letter, color](QPainter& p) {
+        p.setPen(QPen(color, 1.5));
+        p.setBrush(color.lighter(185));
+        p.drawRoundedRect(QRectF(2.5, 2.5, 19, 19), 4, 4);
+        QFont font = p.font();
+        font.setBold(true);
+        font.setPixelSize(14);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, letter);
+    });
+}
+
+QIcon lineIcon(bool vertical)
+{
+    return drawn([vertical](QPainter& p) {
+        drawAxes(p);
+        p.setPen(QPen(QColor(200, 40, 40), 2));
+        if (vertical)
+            p.drawLine(14, 3, 14, 18);
+        else
+            p.drawLine(6, 10, 21, 10);
+    });
+}
+
+} // namespace
+
+QIcon CommandIcon(int id)
+{
+    // "Start simulation" has no image: it also stands on the menu bar, where
+    // its text (which turns into "Stop simulation") must show.
+    const QColor blue(30, 90, 200), red(200, 40, 40), green(20, 140, 60);
+    switch (id) {
+    case cmd::NewProject:
+        return documentIcon(QColor(220, 220, 220), [](QPainter&) {});
+    case cmd::OpenProject:
+        return drawn([](QPainter& p) {
+            p.setPen(QPen(QColor(120, 90, 20), 1.2));
+            p.setBrush(QColor(240, 200, 90));
+            p.drawRect(QRectF(3, 7, 18, 13));
+            p.setBrush(QColor(250, 220, 120));
+            p.drawPolygon(QPolygonF({QPointF(6, 11), QPointF(22, 11), QPointF(19, 20), QPointF(3, 20)}));
+        });
+    case cmd::SaveProject:
+        return drawn([](QPainter& p) {
+            p.setPen(QPen(QColor(40, 40, 90), 1.2));
+            p.setBrush(QColor(70, 90, 170));
+            p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(7, 3, 10, 7));
+            p.drawRect(QRectF(6, 14, 12, 7));
+        });
+    case cmd::NewTimeGraph:
+        return graphIcon(blue, true);
+    case cmd::NewCoordinateGraph:
+        return graphIcon(green, false);
+    case cmd::OpenInformationWindow:
+        return documentIcon(QColor(200, 220, 250), [](QPainter& p) {
+            p.setPen(QPen(QColor(90, 90, 90), 1));
+            for (int y = 10; y <= 19; y += 3)
+                p.drawLine(8, y, 17, y);
+        });
+    case cmd::ModelParameters:
+        return letterIcon(QStringLiteral("P"), QColor(120, 60, 160));
+    case cmd::CreateTextLabel:
+        return letterIcon(QStringLiteral("A"), QColor(60, 60, 60));
+    case cmd::AddVerticalLine:
+        return lineIcon(true);
+    case cmd::AddHorizontalLine:
+        return lineIcon(false);
+    case cmd::DrawFreeLine:
+        return drawn([red](QPainter& p) {
+            drawAxes(p);
+            p.setPen(QPen(red, 2));
+            p.drawPolyline(QPolygonF({QPointF(6, 16), QPointF(10, 8), QPointF(14, 14), QPointF(20, 5)}));
+        });
+    case cmd::AppAbout:
+        return letterIcon(QStringLiteral("?"), blue);
+    default:
+        return {};
+    }
+}
+
+} // namespace frame

@@ -1,0 +1,512 @@
+#include "frame/ui/MainFrame.h"
+
+#include "frame/CommandIds.h"
+#include "frame/FrameStrings.h"
+#include "frame/FrameTitle.h"
+#include "frame/ui/CommandActions.h"
+#include "frame/ui/DocView.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace frame {
+
+namespace {
+
+// Status text shown after creation and whenever a run ends.
+constexpr const char* kIdleStatus = " ";
+// The toolbar and the commands placed directly on the menu bar have no popup
+// that would update them before they show, so they are updated this often.
+constexpr int kBarUpdateIntervalMs = 250;
+constexpr int kTimeBarHeight = 36;
+constexpr const char* kPositionProperty = "positionBeforeHelp";
+
+const int kToolBarCommands[] = {
+    cmd::NewProject,       cmd::OpenProject,     cmd::SaveProject,       0, cmd::NewTimeGraph,
+    cmd::NewCoordinateGraph, 0, cmd::OpenInformationWindow, 0, cmd::CreateTextLabel,
+    cmd::AddVerticalLine,  cmd::AddHorizontalLine, cmd::DrawFreeLine,    0, cmd::ModelParameters,
+    cmd::StartSimulation,  0, cmd::AppAbout,
+};
+
+bool getOr(const std::function<bool()>& hook, bool fallback)
+{
+    return hook ? hook() : fallback;
+}
+
+std::string getOr(const std::function<std::string()>& hook, const std::string& fallback)
+{
+    return hook ? hook() : fallback;
+}
+
+int commandOf(const QAction* action)
+{
+    bool ok = false;
+    int id = action->data().toInt(&ok);
+    return ok ? id : 0;
+}
+
+// Removes the entries of `popup` from `first` on; separators made by the menu
+// itself are deleted with it.
+void removeEntriesFrom(QMenu& popup, int first)
+{
+    QList<QAction*> entries = popup.actions();
+    for (int i = static_cast<int>(entries.size()) - 1; i >= first; --i) {
+        QAction* entry = entries[i];
+        popup.removeAction(entry);
+        if (entry->parent() == &popup)
+            delete entry;
+    }
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CDocManager& documents, CCmdTarget* application, MainFrameHooks hooks)
+    : m_documents(documents)
+    , m_application(application)
+    , m_hooks(std::move(hooks))
+{
+    RegisterFrameStrings();
+    m_commands = new CommandActions(*this, [this](int id) { ExecuteCommand(id); });
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The child windows go first, while the frame's members still stand.
+    if (m_mdiArea)
+        m_mdiArea->closeAllSubWindows();
+    delete m_commands;
+}
+
+bool CMainFrame::Create()
+{
+    m_formatTables.Load();
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        OnChildActivated(window);
+    });
+    RegisterFrameCommands();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateTimeBarArea();
+    ShowMenuBar(ChildKind::None);
+    SetRecentFiles(m_recentFiles);
+
+    m_updateTimer = new QTimer(this);
+    connect(m_updateTimer, &QTimer::timeout, this, [this] { UpdateBarCommands(); });
+    m_updateTimer->start(kBarUpdateIntervalMs);
+    UpdateSimulationMenuItem();
+    UpdateTitle();
+    UpdateBarCommands();
+    return true;
+}
+
+void CMainFrame::RegisterFrameCommands()
+{
+    OnCommand(cmd::WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
+    OnCommand(cmd::WindowTileHorizontally, [this] { Tile(Qt::Vertical); });
+    OnCommand(cmd::WindowTileVertically, [this] { Tile(Qt::Horizontal); });
+    OnCommand(
+        cmd::ViewToolBar, [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); },
+        [this](CCmdUI& ui) { ui.SetCheck(m_toolBar->isVisible()); });
+    OnCommand(
+        cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
+        [this](CCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+    OnCommand(cmd::AppExit, [this] { close(); });
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setIconSize(QSize(24, 24));
+    for (int id : kToolBarCommands) {
+        if (id == 0)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(action(id));
+    }
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_statusPane = new QLabel(this);
+    m_statusPane->setObjectName(QStringLiteral("statusPane"));
+    statusBar()->addWidget(m_statusPane, 1);
+    SetStatusText(kIdleStatus);
+}
+
+void CMainFrame::CreateTimeBarArea()
+{
+    // The time bar docks here; until it is built the area stays empty.
+    m_timeBarArea = new QToolBar(QStringLiteral("Time bar"), this);
+    m_timeBarArea->setObjectName(QStringLiteral("timeBar"));
+    m_timeBarArea->setMovable(false);
+    m_timeBarArea->setFloatable(false);
+    m_timeBarArea->setMinimumHeight(kTimeBarHeight);
+    addToolBar(Qt::BottomToolBarArea, m_timeBarArea);
+}
+
+QAction* CMainFrame::action(int id)
+{
+    return m_commands->action(id);
+}
+
+CMDIChildWnd* CMainFrame::activeChild() const
+{
+    return m_mdiArea ? dynamic_cast<CMDIChildWnd*>(m_mdiArea->activeSubWindow()) : nullptr;
+}
+
+CView* CMainFrame::activeView() const
+{
+    CMDIChildWnd* child = activeChild();
+    return child ? child->GetActiveView() : nullptr;
+}
+
+bool CMainFrame::ExecuteCommand(int id)
+{
+    CCommandRoute route;
+    CView* view = activeView();
+    route.Add(view);
+    route.Add(view ? view->GetDocument() : nullptr);
+    route.Add(activeChild());
+    route.Add(this);
+    route.Add(m_application);
+    // The command may close the frame; update only what still stands.
+    bool handled = route.Execute(id);
+    UpdateBarCommands();
+    return handled;
+}
+
+void CMainFrame::UpdateCommandUI(const QList<QAction*>& actions)
+{
+    CCommandRoute route;
+    CView* view = activeView();
+    route.Add(view);
+    route.Add(view ? view->GetDocument() : nullptr);
+    route.Add(activeChild());
+    route.Add(this);
+    route.Add(m_application);
+    for (QAction* entry : actions) {
+        int id = commandOf(entry);
+        if (id == 0 || entry->isSeparator() || entry->menu())
+            continue;
+        QActionCmdUI ui(id, *entry);
+        route.Update(ui);
+    }
+}
+
+void CMainFrame::UpdateBarCommands()
+{
+    if (m_toolBar)
+        UpdateCommandUI(m_toolBar->actions());
+    UpdateCommandUI({action(cmd::StartSimulation)});
+}
+
+void CMainFrame::UpdateSimulationMenuItem()
+{
+    uint32_t id = getOr(m_hooks.isSimulationRunning, false) ? ids::StopSimulation : ids::StartSimulation;
+    SetActionMenuText(*action(cmd::StartSimulation), platform::loadString(id));
+}
+
+void CMainFrame::UpdateTitle()
+{
+    QMdiSubWindow* child = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr;
+    bool maximized = child && child->isMaximized();
+    std::string program = getOr(m_hooks.programName, platform::loadString(ids::ApplicationName));
+    std::string title = BuildFrameTitle(program, getOr(m_hooks.projectTitle, std::string()), m_activeGraph + 1,
+                                        m_activeGraphTitle, maximized);
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void CMainFrame::SetStatusText(const std::string& text)
+{
+    m_statusPane->setText(QString::fromStdString(text));
+}
+
+std::string CMainFrame::statusText() const
+{
+    return m_statusPane->text().toStdString();
+}
+
+void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
+{
+    m_recentFiles = paths;
+    for (int i = 0; i < 4; ++i) {
+        QAction* entry = action(cmd::RecentFileFirst + i);
+        size_t index = static_cast<size_t>(i);
+        if (index < paths.size()) {
+            entry->setText(QString::fromStdString(platform::formatText("&%d %s", {i + 1, paths[index]})));
+            entry->setVisible(true);
+        } else {
+            entry->setText(QStringLiteral("Recent File"));
+            entry->setVisible(i == 0 && paths.empty());
+        }
+    }
+}
+
+void CMainFrame::RegisterGraphView(CView* view)
+{
+    m_graphViews.push_back(view);
+    connect(view, &QObject::destroyed, this, [this, view] {
+        auto it = std::find(m_graphViews.begin(), m_graphViews.end(), view);
+        if (it == m_graphViews.end())
+            return;
+        int index = static_cast<int>(it - m_graphViews.begin());
+        m_graphViews.erase(it);
+        if (m_activeGraph == index) {
+            m_activeGraph = -1;
+            m_activeGraphTitle.clear();
+        } else if (m_activeGraph > index) {
+            --m_activeGraph;
+        }
+        UpdateTitle();
+    });
+}
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* window)
+{
+    auto* child = dynamic_cast<CMDIChildWnd*>(window);
+    if (!child && window)
+        return;
+    if (!child) {
+        // Qt reports no active child also while the frame itself loses the
+        // focus; the last child stays the active one then. Only when no child
+        // is left open does the frame show its own menu, which is known once
+        // the closing window is gone.
+        QTimer::singleShot(0, this, [this] {
+            const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+            bool anyOpen = std::any_of(windows.begin(), windows.end(),
+                                       [](QMdiSubWindow* open) { return open->isVisible(); });
+            if (!anyOpen && !m_mdiArea->activeSubWindow())
+                OnNoActiveChild();
+        });
+        return;
+    }
+    m_activeKind = child->kind();
+    CView* view = child->GetActiveView();
+    m_activeArrayView = m_activeKind == ChildKind::Array ? view : nullptr;
+    m_activeProgramDoc = m_activeKind == ChildKind::ProgramEditor && view ? view->GetDocument() : nullptr;
+    m_activeLogView = m_activeKind == ChildKind::Information ? 1 : 0;
+    if (m_activeKind == ChildKind::Graph) {
+        auto it = std::find(m_graphViews.begin(), m_graphViews.end(), view);
+        m_activeGraph = it == m_graphViews.end() ? -1 : static_cast<int>(it - m_graphViews.begin());
+        m_activeGraphTitle = view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string();
+    }
+    if (view)
+        view->OnActivateView(true);
+    ShowMenuBar(m_activeKind);
+    UpdateTitle();
+    UpdateBarCommands();
+}
+
+void CMainFrame::OnNoActiveChild()
+{
+    m_activeKind = ChildKind::None;
+    m_activeArrayView = nullptr;
+    m_activeProgramDoc = nullptr;
+    m_activeLogView = 0;
+    m_activeGraph = -1;
+    m_activeGraphTitle.clear();
+    ShowMenuBar(ChildKind::None);
+    UpdateTitle();
+    UpdateBarCommands();
+}
+
+void CMainFrame::ShowMenuBar(ChildKind kind)
+{
+    if (m_menuShown && kind == m_shownMenuKind)
+        return;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* popup : PopupsOf(kind)) {
+        if (popup)
+            bar->addMenu(popup);
+        else
+            bar->addAction(action(cmd::StartSimulation));
+    }
+    m_shownMenuKind = kind;
+    m_menuShown = true;
+}
+
+std::vector<QMenu*>& CMainFrame::PopupsOf(ChildKind kind)
+{
+    auto it = m_popups.find(kind);
+    if (it != m_popups.end())
+        return it->second;
+    std::vector<QMenu*>& popups = m_popups[kind];
+    std::vector<MenuBarItem> layout = MenuBarLayout(kind);
+    for (size_t i = 0; i < layout.size(); ++i) {
+        int positionBeforeHelp = static_cast<int>(layout.size() - 1 - i);
+        // A null entry stands for a command placed on the bar itself.
+        popups.push_back(layout[i].isPopup() ? BuildPopup(layout[i], positionBeforeHelp) : nullptr);
+    }
+    return popups;
+}
+
+QMenu* CMainFrame::BuildPopup(const MenuBarItem& item, int positionBeforeHelp)
+{
+    auto* popup = new QMenu(QString::fromStdString(item.title), this);
+    popup->setProperty(kPositionProperty, positionBeforeHelp);
+    for (const MenuEntry& entry : item.entries) {
+        if (entry.id == 0)
+            popup->addSeparator();
+        else
+            popup->addAction(action(entry.id));
+    }
+    connect(popup, &QMenu::aboutToShow, this, [this, popup, positionBeforeHelp] {
+        OnInitMenuPopup(*popup, positionBeforeHelp);
+    });
+    return popup;
+}
+
+void CMainFrame::OnInitMenuPopup(QMenu& popup, int positionBeforeHelp)
+{
+    switch (positionBeforeHelp) {
+    case 0:
+        RewriteHelpPopup(popup);
+        break;
+    case kSimulationOptionsBeforeHelp:
+        RewriteSimulationOptionsPopup(popup);
+        break;
+    case kProgrammingBeforeHelp:
+        RewriteProgrammingPopup(popup);
+        break;
+    case kGraphOptionsBeforeHelp:
+        if (CView* view = activeView(); view && (m_activeKind == ChildKind::Graph || m_activeKind == ChildKind::DataTable))
+            view->OnInitGraphOptionsMenu(popup);
+        break;
+    default:
+        break;
+    }
+    if (popup.actions().contains(action(cmd::WindowCascade)))
+        AppendWindowList(popup);
+    UpdateCommandUI(popup.actions());
+}
+
+void CMainFrame::RewriteHelpPopup(QMenu& popup)
+{
+    const int count = static_cast<int>(popup.actions().size());
+    const bool modelLoaded = getOr(m_hooks.isModelLoaded, false);
+    const std::string manualText = getOr(m_hooks.modelManualText, std::string());
+    if (modelLoaded && count == kHelpItemsWithoutModelManual && !manualText.empty()) {
+        QAction* manual = action(cmd::ModelManual);
+        SetActionMenuText(*manual, manualText);
+        popup.insertAction(popup.actions().at(1), manual);
+    } else if (!modelLoaded && count == kHelpItemsWithoutModelManual + 1) {
+        popup.removeAction(action(cmd::ModelManual));
+    }
+}
+
+void CMainFrame::RewriteSimulationOptionsPopup(QMenu& popup)
+{
+    const int count = static_cast<int>(popup.actions().size());
+    const bool canDelete = getOr(m_hooks.canDeleteModelData, false);
+    if (canDelete && count == kSimulationOptionsItems) {
+        popup.addSeparator();
+        QAction* remove = action(cmd::DeleteModelData);
+        SetActionMenuText(*remove, platform::loadString(ids::DeleteModelData));
+        popup.addAction(remove);
+    } else if (!canDelete && count == kSimulationOptionsItems + 2) {
+        removeEntriesFrom(popup, kSimulationOptionsItems);
+    }
+}
+
+void CMainFrame::RewriteProgrammingPopup(QMenu& popup)
+{
+    removeEntriesFrom(popup, kProgrammingFixedItems);
+    std::vector<int> entries;
+    CView* view = activeView();
+    if (m_activeKind == ChildKind::Array)
+        entries = {0, cmd::InitializeArray, cmd::ArrayProperties, cmd::ArrayViewOptions, 0, cmd::ApplyArrayValues};
+    else if (view && (m_activeKind == ChildKind::ProgramEditor || m_activeKind == ChildKind::Information))
+        entries = view->ProgrammingMenuEntries();
+
+    if (m_activeKind != ChildKind::ProgramEditor) {
+        const bool codeChanged = getOr(m_hooks.codeChangesWaiting, false);
+        const bool curvesWait = getOr(m_hooks.curvesWaitForUpdate, false);
+        if (codeChanged || curvesWait) {
+            if (m_activeKind != ChildKind::Array)
+                entries.push_back(0);
+            if (codeChanged)
+                entries.push_back(cmd::ApplyCodeChanges);
+            if (curvesWait)
+                entries.push_back(cmd::UpdateFormulaCurves);
+        }
+    }
+    for (int id : entries) {
+        if (id == 0)
+            popup.addSeparator();
+        else
+            popup.addAction(action(id));
+    }
+}
+
+void CMainFrame::AppendWindowList(QMenu& popup)
+{
+    constexpr int kFixedWindowItems = 3;
+    removeEntriesFrom(popup, kFixedWindowItems);
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    popup.addSeparator();
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(window->windowTitle()), &popup);
+        entry->setCheckable(true);
+        entry->setChecked(window == m_mdiArea->activeSubWindow());
+        connect(entry, &QAction::triggered, this, [this, window] { m_mdiArea->setActiveSubWindow(window); });
+        popup.addAction(entry);
+    }
+}
+
+void CMainFrame::Tile(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (!window->isMinimized())
+            windows.append(window);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        window->showNormal();
+        if (orientation == Qt::Vertical) {
+            int height = area.height() / count;
+            window->setGeometry(0, i * height, area.width(), height);
+        } else {
+            int width = area.width() / count;
+            window->setGeometry(i * width, 0, width, area.height());
+        }
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_hooks.closeProject && !m_hooks.closeProject()) {
+        event->ignore();
+        return;
+    }
+    if (m_hooks.writeSettingsFiles)
+        m_hooks.writeSettingsFiles();
+    m_updateTimer->stop();
+    event->accept();
+}
+
+} // namespace frame

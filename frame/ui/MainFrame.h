@@ -1,0 +1,139 @@
+#pragma once
+#include "frame/CmdTarget.h"
+#include "frame/FormatTables.h"
+#include "frame/MenuLayout.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+struct MODELRECORD;
+
+namespace frame {
+
+class CDocManager;
+class CDocument;
+class CMDIChildWnd;
+class CView;
+class CommandActions;
+
+// What the frame asks of the application about the project. Every hook may
+// be left empty; the frame then takes the state of an empty project.
+struct MainFrameHooks {
+    std::function<std::string()> programName;      // "Curvidor"
+    std::function<std::string()> projectTitle;     // empty without a project file
+    std::function<bool()> isModelLoaded;
+    std::function<std::string()> modelManualText;  // empty unless the model names a manual
+    std::function<bool()> canDeleteModelData;      // no run going on and model data stored
+    std::function<bool()> isSimulationRunning;
+    std::function<bool()> codeChangesWaiting;      // a subroutine or formula is marked changed
+    std::function<bool()> curvesWaitForUpdate;     // a formula curve waits for an update
+    // Closes the project before the frame closes; false keeps the frame open
+    // (the user cancelled, or a model or time values are still there).
+    std::function<bool()> closeProject;
+    // Writes the language and defaults files as the frame goes.
+    std::function<void()> writeSettingsFiles;
+};
+
+// The multiple-document main window: menus rewritten per active child kind,
+// toolbar, one-pane status bar, the time bar area, the window list and the
+// shared format tables of the curve-format controls.
+class CMainFrame : public QMainWindow, public CCmdTarget {
+public:
+    CMainFrame(CDocManager& documents, CCmdTarget* application, MainFrameHooks hooks);
+    ~CMainFrame() override;
+
+    // Builds the bars and the menus; false when a step fails.
+    bool Create();
+
+    QMdiArea& mdiArea() const { return *m_mdiArea; }
+    CDocManager& documents() const { return m_documents; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    // The docked area at the bottom that holds the time bar.
+    QToolBar* timeBarArea() const { return m_timeBarArea; }
+    // The one QAction of a command.
+    QAction* action(int id);
+
+    CMDIChildWnd* activeChild() const;
+    CView* activeView() const;
+    ChildKind activeKind() const { return m_activeKind; }
+
+    // Offers command `id` to the active view, its document, its child frame,
+    // this frame and the application; false when nobody handles it.
+    bool ExecuteCommand(int id);
+    // Runs the update handlers of `actions` (disabling unhandled commands).
+    void UpdateCommandUI(const QList<QAction*>& actions);
+    // Updates the always visible items: toolbar buttons and commands on the bar.
+    void UpdateBarCommands();
+
+    // Keeps the text of the "Start simulation" command current.
+    void UpdateSimulationMenuItem();
+    // Sets the title from the program, project and active graph (the text
+    // passed by others is never used as it is).
+    void UpdateTitle();
+    void SetStatusText(const std::string& text);
+    std::string statusText() const;
+    // The recent-file entries of the File popup, most recent first, at most four.
+    void SetRecentFiles(const std::vector<std::string>& paths);
+
+    // Graph views enter the list when made and leave it when destroyed.
+    void RegisterGraphView(CView* view);
+
+    // Shared format tables and thin-line settings for every curve format.
+    FormatTables m_formatTables;
+    std::vector<CView*> m_graphViews;
+    int m_activeGraph = -1;
+    std::string m_activeGraphTitle;
+    // Which kind of child is active.
+    CView* m_activeArrayView = nullptr;
+    CDocument* m_activeProgramDoc = nullptr;
+    int m_activeLogView = 0;
+    // The model context, given by the application during start-up.
+    MODELRECORD* m_modelRecord = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateTimeBarArea();
+    void RegisterFrameCommands();
+    void OnChildActivated(QMdiSubWindow* window);
+    void OnNoActiveChild();
+    void ShowMenuBar(ChildKind kind);
+    std::vector<QMenu*>& PopupsOf(ChildKind kind);
+    QMenu* BuildPopup(const MenuBarItem& item, int positionBeforeHelp);
+    void OnInitMenuPopup(QMenu& popup, int positionBeforeHelp);
+    void RewriteHelpPopup(QMenu& popup);
+    void RewriteSimulationOptionsPopup(QMenu& popup);
+    void RewriteProgrammingPopup(QMenu& popup);
+    void AppendWindowList(QMenu& popup);
+    void Tile(Qt::Orientation orientation);
+
+    CDocManager& m_documents;
+    CCmdTarget* m_application;
+    MainFrameHooks m_hooks;
+    CommandActions* m_commands = nullptr;
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QToolBar* m_timeBarArea = nullptr;
+    QLabel* m_statusPane = nullptr;
+    QTimer* m_updateTimer = nullptr;
+    ChildKind m_activeKind = ChildKind::None;
+    ChildKind m_shownMenuKind = ChildKind::None;
+    bool m_menuShown = false;
+    std::map<ChildKind, std::vector<QMenu*>> m_popups;
+    std::vector<std::string> m_recentFiles;
+};
+
+} // namespace frame
