@@ -1,0 +1,500 @@
+// CompileProgram: entry, lines and block structure, segments for if, else and
+// while, and the finishing steps (dependencies, value table, addresses,
+// warnings).
+
+#include "formula/Compiler.h"
+
+#include "formula/CompilerMessages.h"
+#include "formula/CompilerState.h"
+#include "formula/IdentifierCodes.h"
+#include "formula/Opcodes.h"
+#include "formula/ProgramText.h"
+#include "formula/StatementTranslator.h"
+
+#include <cctype>
+
+namespace formula {
+
+namespace {
+
+enum class BlockKind { If, While };
+
+struct Block {
+    BlockKind kind = BlockKind::If;
+    bool braced = false;
+    bool inElse = false;
+    bool pendingElse = false;  // the if part ended; an else may follow on the next line
+    int headerPos = 0;
+    int headerSegment = 0;
+    int headerXBlocks = 0;
+    int conditionSegment = 0;
+    int bodySegment = -1;      // the segment that ends after the if part
+    int partStart = 0;
+    bool bodyEmpty = false;
+    bool elseEmpty = false;
+    bool lastUndefined = false; // the last statement of the current part may leave no result
+    bool bodyLastUndefined = false;
+    std::vector<std::uint8_t> setBefore;
+    std::vector<std::uint8_t> setAfterBody;
+};
+
+// A keyword at the start of `text` (any letter case) followed by one of `followers` or the end.
+bool startsWithKeyword(std::string_view text, std::string_view keyword, std::string_view followers) {
+    if (text.size() < keyword.size() || !EqualsIgnoreCase(text.substr(0, keyword.size()), keyword)) return false;
+    return text.size() == keyword.size() || followers.find(text[keyword.size()]) != std::string_view::npos;
+}
+
+class ProgramCompiler {
+public:
+    ProgramCompiler(CompilerState& state, EQDATA& eq, int ignoreSubroutineErrors)
+        : m_state(state), m_eq(eq), m_translator(state), m_ignoreSubroutineErrors(ignoreSubroutineErrors) {}
+
+    void compileLines(const std::vector<std::string>& lines);
+    void finish();
+    bool lastUndefined() const { return m_lastUndefined; }
+
+private:
+    void processLine(std::string line);
+    void processPiece(std::string_view text);
+    void openHeader(BlockKind kind, std::string_view text);
+    void statementCompleted(bool undefined);
+    void closePart(Block& block);
+    void completeBlock();
+    void finalizePending();
+    void startElse(std::string_view rest);
+    void intersectInto(std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& other);
+
+    CompilerState& m_state;
+    EQDATA& m_eq;
+    StatementTranslator m_translator;
+    int m_ignoreSubroutineErrors;
+    std::vector<Block> m_blocks;
+    bool m_lastUndefined = false;
+};
+
+void ProgramCompiler::compileLines(const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (isBlankText(lines[i])) continue;
+        m_state.line = static_cast<int>(i);
+        processLine(lines[i]);
+    }
+    m_state.line = -1;
+    finalizePending();
+    if (!m_blocks.empty()) failCompile(MsgKeywordUsage);
+}
+
+void ProgramCompiler::processLine(std::string line) {
+    RewriteSigns(line);
+    RewriteNestedArguments(line);
+    std::string_view text = trimLeft(line);
+    bool isElse = startsWithKeyword(text, "else", " \t{");
+    bool pending = !m_blocks.empty() && m_blocks.back().pendingElse;
+    if (isElse) {
+        if (!pending) failCompile(MsgKeywordUsage);
+        startElse(text.substr(4));
+        return;
+    }
+    finalizePending();
+    processPiece(text);
+}
+
+void ProgramCompiler::startElse(std::string_view rest) {
+    Block& block = m_blocks.back();
+    block.pendingElse = false;
+    block.inElse = true;
+    block.braced = false;
+    block.partStart = m_state.code.nInstr;
+    block.lastUndefined = false;
+    rest = trimLeft(rest);
+    if (!rest.empty() && rest.front() == '{') {
+        block.braced = true;
+        rest = rest.substr(1);
+    }
+    processPiece(rest);
+}
+
+void ProgramCompiler::processPiece(std::string_view text) {
+    text = trimLeft(text);
+    if (text.empty()) return;
+    for (auto [keyword, kind] : {std::pair{"if", BlockKind::If}, std::pair{"while", BlockKind::While}}) {
+        std::string_view word(keyword);
+        if (startsWithKeyword(text, word, " \t(") && trimLeft(text.substr(word.size())).starts_with("(")) {
+            openHeader(kind, trimLeft(text.substr(word.size())));
+            return;
+        }
+    }
+    size_t brace = text.find('}');
+    if (brace == std::string_view::npos) {
+        m_translator.translateStatement(std::string(text), false);
+        statementCompleted(false);
+        return;
+    }
+    if (!isBlankText(text.substr(brace + 1))) failCompile(MsgBraceNotLast);
+    if (m_blocks.empty() || m_blocks.back().pendingElse) failCompile(MsgKeywordUsage);
+    if (!m_blocks.back().braced) failCompile(MsgBraceOfHigherLevel);
+    std::string_view before = text.substr(0, brace);
+    if (!isBlankText(before)) {
+        m_translator.translateStatement(std::string(before), false);
+        m_blocks.back().lastUndefined = false;
+    }
+    m_blocks.back().braced = false;
+    closePart(m_blocks.back());
+    if (m_blocks.back().pendingElse) return;
+    completeBlock();
+}
+
+void ProgramCompiler::openHeader(BlockKind kind, std::string_view text) {
+    size_t close = FindMatchingClose(text, 0);
+    if (close == std::string_view::npos) failCompile(MsgMismatchedParentheses);
+    std::string_view condition = text.substr(1, close - 1);
+    if (isBlankText(condition)) failCompile(MsgHeaderEmpty);
+
+    OPDATA& code = m_state.code;
+    Block block;
+    block.kind = kind;
+    block.headerPos = code.nInstr;
+    block.headerSegment = code.nSegments;
+    block.headerXBlocks = code.nXBlocks;
+    m_translator.translateStatement(std::string(condition), true);
+    block.conditionSegment = m_state.endSegment(true);
+    block.partStart = code.nInstr;
+    block.setBefore = m_state.definitelySet;
+
+    std::string_view rest = trimLeft(text.substr(close + 1));
+    if (!rest.empty() && rest.front() == '{') {
+        block.braced = true;
+        rest = rest.substr(1);
+    }
+    m_blocks.push_back(std::move(block));
+    processPiece(rest);
+}
+
+void ProgramCompiler::intersectInto(std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& other) {
+    for (size_t s = 0; s < into.size(); ++s) into[s] = into[s] && (s >= other.size() || other[s]);
+}
+
+// The governed part of the innermost block has ended: lay out its segments.
+void ProgramCompiler::closePart(Block& block) {
+    OPDATA& code = m_state.code;
+    bool empty = code.nInstr == block.partStart;
+    if (block.kind == BlockKind::While) {
+        block.bodyEmpty = empty;
+        int back = m_state.endSegment(false);
+        m_state.setSegmentJump(back, block.headerPos, block.headerSegment, block.headerXBlocks);
+        int after = m_state.endSegment(false);
+        m_state.setSegmentJump(block.conditionSegment, code.nInstr, after + 1, code.nXBlocks);
+        // The body may not run: nothing it sets counts as set afterwards.
+        m_state.definitelySet.resize(std::max(m_state.definitelySet.size(), block.setBefore.size()));
+        std::vector<std::uint8_t> before = block.setBefore;
+        before.resize(m_state.definitelySet.size(), 0);
+        m_state.definitelySet = before;
+        return;
+    }
+    if (!block.inElse) {
+        block.bodyEmpty = empty;
+        block.bodyLastUndefined = block.lastUndefined;
+        block.bodySegment = m_state.endSegment(false);
+        m_state.setSegmentJump(block.conditionSegment, code.nInstr, block.bodySegment + 1, code.nXBlocks);
+        block.setAfterBody = m_state.definitelySet;
+        std::vector<std::uint8_t> before = block.setBefore;
+        before.resize(m_state.definitelySet.size(), 0);
+        m_state.definitelySet = before;
+        block.pendingElse = true;
+        return;
+    }
+    block.elseEmpty = empty;
+    m_state.setSegmentJump(block.bodySegment, code.nInstr, code.nSegments, code.nXBlocks);
+    intersectInto(m_state.definitelySet, block.setAfterBody);
+}
+
+// The innermost block is a complete statement now.
+void ProgramCompiler::completeBlock() {
+    Block block = std::move(m_blocks.back());
+    m_blocks.pop_back();
+    bool undefined = block.kind == BlockKind::While
+                         ? block.bodyEmpty
+                         : (!block.inElse || block.bodyEmpty || block.elseEmpty || block.bodyLastUndefined ||
+                            block.lastUndefined);
+    statementCompleted(undefined);
+}
+
+void ProgramCompiler::statementCompleted(bool undefined) {
+    if (m_blocks.empty()) {
+        m_lastUndefined = undefined;
+        return;
+    }
+    Block& block = m_blocks.back();
+    block.lastUndefined = undefined;
+    if (block.braced || block.pendingElse) return;
+    closePart(block);
+    if (block.pendingElse) return;
+    completeBlock();
+}
+
+void ProgramCompiler::finalizePending() {
+    while (!m_blocks.empty() && m_blocks.back().pendingElse) {
+        m_blocks.back().pendingElse = false;
+        completeBlock();
+    }
+}
+
+// Build the slot-name list and lay out the named slots.
+void layOutSlots(CompilerState& state, const EQDATA& eq, int indexCount) {
+    FormulaContext& context = state.context;
+    for (int s = 0; s < kSystemVariableCount; ++s) {
+        state.slotNames.emplace_back(systemVariableName(s));
+        state.slotKinds.push_back(SlotKind::System);
+    }
+    state.firstIndexSlot = static_cast<int>(state.slotNames.size());
+    std::vector<std::string> indexNames = ParseFormalNames(context.initialiserIndexNames());
+    indexNames.resize(indexCount);
+    for (auto& name : indexNames) {
+        state.slotNames.push_back(name);
+        state.slotKinds.push_back(SlotKind::IndexVariable);
+    }
+    state.firstFormalSlot = static_cast<int>(state.slotNames.size());
+    for (const std::string& name : state.ids.formalNames()) {
+        state.slotNames.push_back(name);
+        state.slotKinds.push_back(SlotKind::Formal);
+    }
+    state.firstLocalSlot = static_cast<int>(state.slotNames.size());
+    for (int i = 0; i < eq.localCount; ++i) {
+        state.slotNames.push_back(eq.locals[i].name);
+        state.slotKinds.push_back(SlotKind::Local);
+    }
+    state.firstGlobalSlot = static_cast<int>(state.slotNames.size());
+    for (int i = 0; i < context.globalParameterCount(); ++i) {
+        state.slotNames.push_back(context.globalParameterName(i));
+        state.slotKinds.push_back(SlotKind::Global);
+    }
+    auto addNumbered = [&](const char* prefix, int count, SlotKind kind) {
+        for (int i = 1; i <= count; ++i) {
+            state.slotNames.push_back(std::string(prefix) + std::to_string(i));
+            state.slotKinds.push_back(kind);
+        }
+    };
+    state.firstFtSlot = static_cast<int>(state.slotNames.size());
+    addNumbered("FT", context.ftTotal(), SlotKind::Ft);
+    state.firstFxSlot = static_cast<int>(state.slotNames.size());
+    addNumbered("FX", context.fxTotal(), SlotKind::Fx);
+    state.firstFcSlot = static_cast<int>(state.slotNames.size());
+    addNumbered("FC", state.graph ? state.graph->freeCurveCount : 0, SlotKind::Fc);
+    state.definitelySet.assign(state.slotNames.size(), 1);
+}
+
+// OR the summary of every subroutine that the code reaches into its own.
+void mergeCalledSubroutines(CompilerState& state) {
+    OPDATA& code = state.code;
+    int count = state.context.subroutineCount();
+    std::vector<std::uint8_t> visited(count, 0);
+    std::vector<int> stack;
+    for (int s = 0; s < count; ++s)
+        if (code.subDepends[s]) stack.push_back(s);
+    while (!stack.empty()) {
+        int s = stack.back();
+        stack.pop_back();
+        if (visited[s]) continue;
+        visited[s] = 1;
+        code.subDepends[s] = 1;
+        const OPDATA* callee = state.context.subroutineCode(s);
+        if (!callee || callee == &code) continue;
+        auto merge = [](std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& from) {
+            for (size_t i = 0; i < into.size() && i < from.size(); ++i) into[i] |= from[i];
+        };
+        merge(code.fxDepends, callee->fxDepends);
+        merge(code.ftDepends, callee->ftDepends);
+        merge(code.arrayRead, callee->arrayRead);
+        merge(code.arrayWritten, callee->arrayWritten);
+        code.usesGraphVariables |= callee->usesGraphVariables;
+        code.usesX |= callee->usesX;
+        code.usesT |= callee->usesT;
+        code.usesVolatileFunctions |= callee->usesVolatileFunctions;
+        code.usesGlobals |= callee->usesGlobals;
+        code.callsDll |= callee->callsDll;
+        code.writesArrays |= callee->writesArrays;
+        code.writesByReference |= callee->writesByReference;
+        code.writesGlobals |= callee->writesGlobals;
+        code.passesGlobalLoc |= callee->passesGlobalLoc;
+        for (int t = 0; t < count && t < static_cast<int>(callee->subDepends.size()); ++t)
+            if (callee->subDepends[t] && !visited[t]) stack.push_back(t);
+    }
+}
+
+bool anySet(const std::vector<std::uint8_t>& flags) {
+    for (std::uint8_t f : flags)
+        if (f) return true;
+    return false;
+}
+
+void computeSummaryFlags(OPDATA& code) {
+    code.dependsOnShared = code.usesGlobals || code.usesVariableData || code.callsSubroutines;
+    code.dependsOnUserData = code.usesGlobals || code.usesUserArrays || code.callsSubroutines;
+}
+
+void ProgramCompiler::finish() {
+    OPDATA& code = m_state.code;
+    FormulaContext& context = m_state.context;
+    m_state.endSegment(false);
+    if (code.nInstr == 0) {
+        if (m_state.isSubroutine()) failCompile(MsgSubroutineEmpty);
+        throw CompileError{0, {}};
+    }
+    // The closing x block; in a subroutine it lists the f(x,t) functions to
+    // interpolate at the caller's X.
+    code.xBlockEnd.push_back(code.nInstr - 1);
+    code.xBlockFxList.emplace_back();
+    if (m_state.isSubroutine()) code.xBlockFxList.back().assign(code.fxUsed.begin(), code.fxUsed.end());
+    code.nXBlocks++;
+
+    for (auto [subroutine, line] : m_state.subroutineCalls) {
+        if (!m_ignoreSubroutineErrors && subroutine != m_state.subroutineIndex && context.subroutineHasErrors(subroutine)) {
+            m_state.line = line;
+            failCompile(MsgErrorsInSubroutine, {cutName(context.subroutineName(subroutine))});
+        }
+    }
+    for (auto [function, line] : m_state.dllCalls) {
+        if (!context.dllFunctionBound(function)) {
+            m_state.line = line;
+            failCompile(MsgDllNotLoaded, {cutName(context.dllFunctionName(function))});
+        }
+    }
+
+    bool usesModelFunctions = code.nFxUsed > 0 || code.nFtUsed > 0;
+    if (usesModelFunctions) code.usesVariableData = 1;
+    mergeCalledSubroutines(m_state);
+    bool reachesModelFunctions = anySet(code.fxDepends) || anySet(code.ftDepends);
+    if (!m_state.isSubroutine()) {
+        code.usesFx = anySet(code.fxDepends);
+        code.usesFt = anySet(code.ftDepends);
+        if (!m_state.graph && code.usesGraphVariables) {
+            m_state.line = m_state.firstGraphVariableLine;
+            failCompile(MsgSystemVariableWithoutGraph);
+        }
+        if (!m_state.graph && reachesModelFunctions) {
+            m_state.line = m_state.firstModelFunctionLine;
+            failCompile(MsgModelFunctionWithoutGraph);
+        }
+        if (m_state.timeGraphFormula && code.usesFx && m_eq.hasOwnArgumentGrid()) {
+            m_state.line = -1;
+            failCompile(MsgFxNotModelTimes);
+        }
+    }
+    if (reachesModelFunctions || code.callsSubroutines) code.usesVariableData = 1;
+    int userArrays = context.userArrayCount();
+    for (size_t a = 0; a < code.arrayRead.size(); ++a) {
+        if (!code.arrayRead[a]) continue;
+        code.usesVariableData = 1;
+        if (static_cast<int>(a) < userArrays) code.usesUserArrays = 1;
+    }
+    int builtIn = userArrays;
+    code.usesModelData = code.arrayRead[builtIn + ArrTA] || code.arrayRead[builtIn + ArrXL] ||
+                         code.arrayRead[builtIn + ArrFT] || code.arrayRead[builtIn + ArrFX] ||
+                         (m_state.isSubroutine() && usesModelFunctions);
+
+    // The final value table: the slots and their companions.
+    code.ResizeValues(2 * code.nSlots);
+    double* systemValues = context.systemValues();
+    double* globalValues = context.globalParameterValues();
+    for (size_t i = 0; i < code.argSlots.size(); ++i) {
+        int slot = code.argSlots[i];
+        double* address = code.values + slot;
+        if (slot >= SysIPoint && slot < kSystemVariableCount && systemValues) address = systemValues + slot;
+        else if (slot >= m_state.firstLocalSlot && slot < m_state.firstGlobalSlot && code.localValues)
+            address = code.localValues + (slot - m_state.firstLocalSlot);
+        else if (slot >= m_state.firstGlobalSlot && slot < code.firstModelSlot && globalValues)
+            address = globalValues + (slot - m_state.firstGlobalSlot);
+        code.argPtrs[i] = address;
+    }
+    computeSummaryFlags(code);
+}
+
+void writeFailure(EQDATA& eq, OPDATA& code, const CompileError& error) {
+    eq.errorFlag = 1;
+    eq.status = 2;
+    eq.message = error.text.substr(0, kMaxMessageLength);
+    computeSummaryFlags(code);
+    code.firstUnsetReadLine = -1;
+}
+
+void issueWarning(CompilerState& state, EQDATA& eq, bool lastUndefined) {
+    OPDATA& code = state.code;
+    eq.message.clear();
+    for (int f = 0; f < state.ids.formalCount(); ++f) {
+        if (!code.formalUsed[f]) {
+            eq.message = platform::formatText(platform::loadString(WarnFormalNotUsed), {state.ids.formalNames()[f]});
+            return;
+        }
+    }
+    if (state.unsetReadSlot >= 0) {
+        eq.message = platform::formatText(platform::loadString(WarnMayBeUsedBeforeSet), {state.slotNames[state.unsetReadSlot]});
+        code.firstUnsetReadLine = state.unsetReadLine;
+        return;
+    }
+    if (lastUndefined) eq.message = platform::loadString(WarnResultMayBeUndefined);
+}
+
+} // namespace
+
+int CompileProgram(FormulaContext& context, std::string text, EQDATA* eq, OPDATA* code, const FormulaGraph* graph,
+                   int subroutineIndex, int ignoreSubroutineErrors) {
+    registerCompilerMessages();
+    if (subroutineIndex >= context.subroutineCount()) subroutineIndex = -1;
+    CompilerState state(context, *code, subroutineIndex);
+    state.graph = subroutineIndex >= 0 ? nullptr : graph;
+    int indexCount = std::clamp(context.initialiserDimensionCount(), 0, 20);
+
+    if (subroutineIndex >= 0) {
+        code->isSubroutine = 1;
+        code->timeGraph = 0;
+    } else if (graph) {
+        code->isSubroutine = 0;
+        code->timeGraph = graph->timeGraph ? 1 : 0;
+    } else {
+        code->isSubroutine = 0;
+        code->timeGraph = 1;
+    }
+    state.timeGraphFormula = subroutineIndex < 0 && graph && graph->timeGraph;
+
+    OPDATA::PrepareCounts counts;
+    counts.indexVariables = indexCount;
+    counts.formals = state.ids.formalCount();
+    counts.locals = std::clamp(eq->localCount, 0, kMaxLocalParameters);
+    counts.globals = context.globalParameterCount();
+    counts.ftFunctions = context.ftTotal();
+    counts.fxFunctions = context.fxTotal();
+    counts.freeCurves = state.graph ? state.graph->freeCurveCount : 0;
+    counts.subroutines = context.subroutineCount();
+    counts.arrays = context.userArrayCount() + kBuiltInArrayCount;
+    code->Prepare(counts);
+    eq->errorFlag = 0;
+
+    EQDATA local = *eq;
+    local.localCount = counts.locals;
+    layOutSlots(state, local, indexCount);
+    for (int f = 0; f < counts.formals; ++f)
+        code->slotReadOnly[state.firstFormalSlot + f] = state.ids.formalSignatureByte(f) == kFormalReference ? 0 : 1;
+
+    std::vector<std::string> lines = SplitProgramLines(text);
+    ProgramCompiler compiler(state, *eq, ignoreSubroutineErrors);
+    try {
+        bool anyLine = false;
+        for (const std::string& line : lines) anyLine = anyLine || !isBlankText(line);
+        if (!anyLine) {
+            state.line = -1;
+            if (subroutineIndex >= 0) failCompile(MsgSubroutineEmpty);
+            throw CompileError{0, {}};
+        }
+        compiler.compileLines(lines);
+        compiler.finish();
+    } catch (const CompileError& error) {
+        writeFailure(*eq, *code, error);
+        int line = error.id == 0 ? -1 : state.line;
+        code->compileErrorLine = line;
+        return line;
+    }
+    code->compileErrorLine = -1;
+    issueWarning(state, *eq, compiler.lastUndefined());
+    return -1;
+}
+
+} // namespace formula
