@@ -1,13 +1,14 @@
 #include "app/CurvidorProgram.h"
 
 #include "app/DocumentTemplates.h"
-#include "app/StartupSteps.h"
+#include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/AboutDlg.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/LanguageDialog.h"
 #include "frame/ui/MainFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -48,9 +49,9 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     // The grid families need no class registration: Qt widgets are classes.
     // The language list starts with the built-in English only.
     m_app.m_languages = {1, {"EN"}, {"English"}};
-    ChooseUserInterfaceLanguage(m_app, programPath);
-    m_app.m_nextLanguage = m_app.m_languageCode;
-    ReadProgramDefaultsFile(m_app);
+    m_program = ProgramLocation::FromProgramPath(programPath, ProgramName());
+    ChooseApplicationLanguage(m_app, m_program, frame::RunFirstStartLanguageDialog);
+    ReadApplicationDefaults(m_app, m_program);
     m_app.ApplyProgramDefaultsToProject();
     AddDocumentTemplates();
     if (!CreateMainFrame())
@@ -86,6 +87,16 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
     OnCommand(cmd::FileNew, [] {}); // the framework's New: nothing to do
     OnCommand(cmd::NewTimeGraph, [this] { OpenNewGraphWindow(kGraphTemplateId); });
+    OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
+    OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
+}
+
+void CCurvidorProgram::OnUserInterfaceLanguage()
+{
+    LanguageState state = LanguageStateOf(m_app);
+    frame::RunUserInterfaceLanguageCommand(
+        state, [this] { return ScanAvailableLanguages(m_program); }, m_mainFrame.get());
+    StoreLanguageState(state, m_app);
 }
 
 void CCurvidorProgram::AddDocumentTemplates()
@@ -103,7 +114,7 @@ bool CCurvidorProgram::CreateMainFrame()
     hooks.projectTitle = [this] { return m_app.m_projectTitle; };
     hooks.isModelLoaded = [this] { return !m_app.m_modelLibraryPath.empty(); };
     hooks.closeProject = [this] { return CloseProjectForExit(); };
-    hooks.writeSettingsFiles = [this] { WriteSettingsFiles(m_app); };
+    hooks.writeSettingsFiles = [this] { WriteApplicationSettingsFiles(m_app); };
     m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));
     if (!m_mainFrame->Create()) {
         m_mainFrame.reset();

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 
 #include <memory>
@@ -35,10 +36,13 @@ private:
     void LoadRecentFileList();
     void OpenNewGraphWindow(int templateId);
     void OnAppAbout();
+    // Lets the user choose the language of the next start.
+    void OnUserInterfaceLanguage();
     // Closes the project before the frame closes; false keeps the frame open.
     bool CloseProjectForExit();
 
     CGraphApp& m_app;
+    ProgramLocation m_program;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };
