@@ -5,7 +5,9 @@
 
 #include "core/ClipboardFormats.h"
 #include "core/CoreStrings.h"
+#include "core/HostCallbacks.h"
 #include "core/HostMessageBox.h"
+#include "core/ModelHostStrings.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ CGraphApp::CGraphApp()
     , m_reservedSince(ReservedSince())
 {
     RegisterCoreStrings();
+    RegisterModelHostStrings();
     m_dialogLayouts.fill(UnknownSizingLayout());
     std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), m_requiredVersion);
     InitialiseModelContext();
@@ -61,6 +64,13 @@ CGraphApp::CGraphApp()
 CGraphApp::~CGraphApp()
 {
     EndCalculationWorker();
+    // No window is left to tell: stop a run and free the model and its data.
+    m_hostHooks = {};
+    try {
+        ResetModel(false, true);
+    } catch (...) {
+        // Nothing may leave a destructor; the process is ending anyway.
+    }
     if (g_app == this)
         g_app = nullptr;
 }
@@ -89,6 +99,8 @@ void CGraphApp::InitialiseModelContext()
     services.pfnMessageBox = HostMessageBox;
     services.questionsAllowed = 1;
     services.fitIteration = -1;
+    std::copy_n("EN", 3, services.languageCode);
+    InstallHostCallbacks(services);
 }
 
 void CGraphApp::RegisterClipboardFormats()

@@ -14,10 +14,13 @@
 #include "core/DefaultSettings.h"
 #include "core/FixedText.h"
 #include "core/MessageText.h"
+#include "core/ModelHostHooks.h"
 #include "core/PluginInterface.h"
 #include "core/ReservedNames.h"
 #include "core/SettingsRecords.h"
+#include "core/SimulationThread.h"
 #include "formula/Opcodes.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/Event.h"
 #include "platform/RecursiveLock.h"
 #include "platform/StringTable.h"
@@ -214,7 +217,79 @@ public:
         int32_t fxIndex[kMaxModelFunctions] = {};
     } m_curveIds;
 
+    // ---- The model host: the data store (ModelDataStore.cpp), the bound
+    // plug-in (ModelPlugin.cpp) and the simulation run (SimulationRun.cpp).
+    // Record 0 uses record 1's node grid (grid sharing supported, one layer).
+    int16_t m_gridSharing = 0;
+    // Global number of each record's first f(t) and f(x,t) function.
+    std::vector<int32_t> m_firstFt;
+    std::vector<int32_t> m_firstFx;
+    uint32_t m_storedBytes = 0;   // bytes of stored model data, mirrored into bytesStored
+    int32_t m_countedTimes = 0;   // time values m_storedBytes counts
+    uint32_t m_curveBytes = 0;    // curve data of the graph windows (kept by them)
+    int32_t m_primaryDouble = 0;  // primary f(x,t) functions in double precision
+    int32_t m_allDouble = 0;      // all f(x,t) functions in double precision
+    std::unique_ptr<platform::DynamicLibrary> m_pluginModule;
+    PFN_FUNC m_pfnFunc = nullptr;
+    PFN_CONSTANTS m_pfnConstants = nullptr;
+    int32_t m_simulationRunning = 0;
+    int32_t m_fitRunning = 0;
+    int32_t m_editorCalled = 0;   // the parameter editor was started for this model
+    // The time-limit options block kept with the project; word 0: keep the
+    // data of the first time value when model data are deleted.
+    int32_t m_timingOptions[42] = {};
+    SimulationThread m_simulationThread;
+    ModelHostHooks m_hostHooks;
+
+    // Store operations.
+    void StoreModelTimeValue(double t, int32_t index);
+    void StoreTimeFunctionValue(LAYERRECORD* record, int32_t j, double value, int32_t index);
+    // Appends of a node array and of a profile (exactly one of the two
+    // pointers set), taking the block over; an unknown record or function
+    // index, or a failed append, releases the block.
+    void AppendNodeArray(int record, float* single, double* precise);
+    void AppendProfile(int record, int32_t k, float* single, double* precise);
+    void AllocateModelDataStorage(bool refresh);
+    void InitModelDataStore(bool deleteAll, bool resetComputeTime, double tLow, double tHigh);
+    void ApplyTimeLimits(bool deleteAll, bool resetComputeTime);
+    void UpdateStoredDataSize(bool recount);
+    void ClearModelFunctionData();
+    void FreeModelParameters();
+    void FreeModelDefinitions();
+    void ClearModelDefinition();
+    void MarkModelFunctionsUpdated();
+    // Names the parameters of every record from the definitions.
+    void BuildModelFunctionName();
+    void GetModelTimeRange(double& low, double& high, bool withLimits);
+    // The built-in array `which` (formula::BuiltInArray), after the user arrays.
+    ARRAYDATA& BuiltInModelArray(int which);
+    // Points the XL, FT and FX rows and the TA data at the store's current
+    // element arrays and sets their time extents.
+    void RefreshModelArrayRows();
+    // Grid sharing and the global numbering of the model functions.
+    void NumberModelFunctions();
+
+    // Plug-in binding.
+    int LoadModelLibrary(const std::string& path);
+    void ResetModel(bool resetProject, bool resetModel);
+
+    // Run control.
+    void StartStopSimulation(bool unattended, bool quiet);
+    void StopSimulation(bool refreshUi, bool redraw);
+    // For the progress timer: the run's FUNC has returned; and taking the
+    // ended run over (waits only for a thread that has ended).
+    // "Delete all model data" (command 32807) and its worker.
+    void OnDeleteAllModelData() { DeleteModelData(false, true); }
+    void DeleteModelData(bool quiet, bool resetComputeTime);
+    bool SimulationThreadEnded() const;
+    void FinishEndedSimulation();
+    // For callers that run the model to its end (fitting, command-line
+    // drivers): waits, without the data lock, until FUNC returns by itself.
+    void WaitForSimulation();
+    int32_t m_simulationExitCode = 0; // FUNC's exit code of the last run
+
 private:
+    void TakeOverEndedRun(bool refreshUi, bool redraw);
     void InitialiseModelContext();
     void RegisterClipboardFormats();
     void FillNameTable();
