@@ -25,6 +25,8 @@
 #include "platform/RecursiveLock.h"
 #include "platform/StringTable.h"
 
+struct ModelLanguageStrings;
+
 // A set of equidistant additional times.
 struct SPECPOINTSET {
     int32_t count = 0;
@@ -230,6 +232,9 @@ public:
     int32_t m_primaryDouble = 0;  // primary f(x,t) functions in double precision
     int32_t m_allDouble = 0;      // all f(x,t) functions in double precision
     std::unique_ptr<platform::DynamicLibrary> m_pluginModule;
+    // The bound model's texts in the user interface language, which hStrings
+    // points into; null when the plug-in's own English is used.
+    std::shared_ptr<ModelLanguageStrings> m_modelLanguage;
     PFN_FUNC m_pfnFunc = nullptr;
     PFN_CONSTANTS m_pfnConstants = nullptr;
     int32_t m_simulationRunning = 0;

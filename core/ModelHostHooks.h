@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+struct LAYERRECORD;
+
+// What the model host asks of the windows (main frame, graphs, data tables).
+// The UI installs these; an empty hook does nothing, so the host runs without
+// windows in tests and in the command-line drivers.
+struct ModelHostHooks {
+    // A time value was stored at `index` (on the simulation thread, under the
+    // data lock): formulas linked to model datasets take their X rows, open
+    // data tables take the value.
+    std::function<void(int32_t index)> timeValueStored;
+    // An f(t) value of function `j` of `record` was stored at `index` (same thread and lock).
+    std::function<void(LAYERRECORD* record, int32_t j, double value, int32_t index)> timeFunctionValueStored;
+    // `removedFront` entries left the front of every per-time array and the
+    // store now holds `count`: graphs move and cut their per-curve arrays and
+    // mark their model data as reset.
+    std::function<void(int32_t removedFront, int32_t count)> modelDataTrimmed;
+    // The store changed outside a run: graphs take over the data from the
+    // count they already have (redraw: draw them as well).
+    std::function<void(bool redraw)> takeOverModelData;
+    // The Start/Stop simulation menu item and the window title.
+    std::function<void()> updateSimulationMenuItem;
+    // The 50 ms progress timer of a run.
+    std::function<void()> startProgressTimer;
+    std::function<void()> killProgressTimer;
+    // "Model function file...": lets the user choose a model; called when a
+    // run is asked for without one.
+    std::function<void()> chooseModelFile;
+};

@@ -1,0 +1,192 @@
+// Starting, stopping and taking over a simulation run: the plug-in's FUNC on
+// the simulation thread. Nothing here holds the data lock while it waits
+// for that thread, which takes the lock for its reads and appends.
+#include <algorithm>
+
+#include "core/GraphApp.h"
+#include "core/HostCallbacks.h"
+#include "core/ModelDataStore.h"
+#include "core/ModelHostStrings.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+int ShowHostBox(CGraphApp& app, uint32_t textId, const std::string& caption, unsigned type)
+{
+    platform::MessageBoxRequest request;
+    request.owner = app.m_modelContext.services.hMainWnd;
+    request.text = platform::loadString(textId);
+    request.caption = caption;
+    request.type = type;
+    return platform::showMessageBox(std::move(request));
+}
+
+bool BeyondFinalTime(const HOSTSERVICES& s)
+{
+    return s.tFinal < s.tNext || (s.tFinal == s.tNext && s.tNextInc > 0.0);
+}
+
+template <typename T> int32_t CountOf(const DynArray<T>& array)
+{
+    return std::max(array.count, 0);
+}
+
+// The time values every per-time array the store reads has: an append that
+// failed for want of memory leaves one array short of nTimes.
+int32_t ConsistentTimeCount(const CGraphApp& app)
+{
+    const MODELRECORD& model = app.m_modelContext;
+    int32_t count = std::min(std::max(model.services.nTimes, 0), CountOf(model.services.times));
+    const int records = std::clamp<int>(model.nRecords, 0, kModelRecordCount);
+    for (int r = 0; r < records; ++r) {
+        const LAYERRECORD& record = model.records[r];
+        for (int j = 0; j < std::clamp<int>(record.nFt, 0, kMaxFunctions); ++j)
+            count = std::min(count, CountOf(record.ftValues[j]));
+        if (record.nFx <= 0)
+            continue;
+        const int nFx = std::clamp<int>(record.nFx, 0, kMaxFunctions);
+        for (int k = 0; k < nFx; ++k)
+            count = std::min(count, record.fxDoublePrecision[k] ? CountOf(record.fxDouble[k]) : CountOf(record.fxFloat[k]));
+        if (r == 0 && app.m_gridSharing)
+            continue;
+        count = std::min(count, CountOf(record.nodeCounts));
+        count = std::min(count, record.nodesDoublePrecision ? CountOf(record.nodesDouble) : CountOf(record.nodesFloat));
+    }
+    return count;
+}
+
+} // namespace
+
+void CGraphApp::StartStopSimulation(bool unattended, bool quiet)
+{
+    HOSTSERVICES& s = m_modelContext.services;
+    if ((m_modelLibraryPath.empty() || !m_pfnFunc) && m_hostHooks.chooseModelFile)
+        m_hostHooks.chooseModelFile();
+    if (!m_pfnFunc)
+        return;
+    if (m_simulationRunning || m_simulationThread.Exists()) {
+        StopSimulation(!unattended, true);
+        return;
+    }
+    if (BeyondFinalTime(s)) {
+        if (!quiet)
+            ShowHostBox(*this, hostString::FinalTimeReached, std::string(),
+                        platform::mb::Ok | platform::mb::IconExclamation);
+        if (unattended) {
+            if (m_hostHooks.takeOverModelData)
+                m_hostHooks.takeOverModelData(false);
+            UpdateStoredDataSize(false);
+            s.newData = 0;
+            if (!m_fitRunning && m_hostHooks.updateSimulationMenuItem)
+                m_hostHooks.updateSimulationMenuItem();
+        }
+        return;
+    }
+    if (!m_editorCalled && (m_askDefaults || s.nTimes <= 0)) {
+        if (ShowHostBox(*this, hostString::UseDefaultParameters,
+                        platform::loadString(hostString::UseDefaultParametersCaption),
+                        platform::mb::YesNo | platform::mb::IconQuestion) != platform::answer::Yes)
+            return;
+        m_askDefaults = 0;
+    }
+    if (m_hostHooks.startProgressTimer)
+        m_hostHooks.startProgressTimer();
+    s.stopRequest.store(0);
+    TakeHostMemoryExhausted();
+    if (!m_simulationThread.Start(m_pfnFunc, &m_modelContext)) {
+        if (m_hostHooks.killProgressTimer)
+            m_hostHooks.killProgressTimer();
+        ShowHostBox(*this, hostString::MemoryExhausted, std::string(), platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    m_simulationRunning = 1;
+    if (!unattended && m_hostHooks.updateSimulationMenuItem)
+        m_hostHooks.updateSimulationMenuItem();
+}
+
+void CGraphApp::StopSimulation(bool refreshUi, bool redraw)
+{
+    if (m_hostHooks.killProgressTimer)
+        m_hostHooks.killProgressTimer();
+    m_modelContext.services.stopRequest.store(1);
+    TakeOverEndedRun(refreshUi, redraw);
+}
+
+bool CGraphApp::SimulationThreadEnded() const
+{
+    return m_simulationThread.Exists() && m_simulationThread.HasEnded();
+}
+
+void CGraphApp::FinishEndedSimulation()
+{
+    if (!SimulationThreadEnded())
+        return;
+    if (m_hostHooks.killProgressTimer)
+        m_hostHooks.killProgressTimer();
+    TakeOverEndedRun(true, true);
+}
+
+void CGraphApp::WaitForSimulation()
+{
+    TakeOverEndedRun(!m_fitRunning, true);
+}
+
+void CGraphApp::TakeOverEndedRun(bool refreshUi, bool redraw)
+{
+    // The thread is waited for without a time-out and without the data lock:
+    // the plug-in polls stopRequest and needs the lock to finish its step.
+    const bool hadThread = m_simulationThread.Exists();
+    const int32_t exitCode = m_simulationThread.Wait();
+    if (hadThread)
+        m_simulationExitCode = exitCode;
+    m_simulationRunning = 0;
+    HOSTSERVICES& s = m_modelContext.services;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_dataLock);
+        const int32_t consistent = ConsistentTimeCount(*this);
+        if (consistent < s.nTimes) {
+            s.nTimes = consistent;
+            UpdateStoredDataSize(true);
+        }
+        RefreshModelArrayRows();
+    }
+    if (!m_fitRunning)
+        s.newData = 1;
+    if ((redraw || s.newData) && m_hostHooks.takeOverModelData)
+        m_hostHooks.takeOverModelData(true);
+    if (refreshUi && m_hostHooks.updateSimulationMenuItem)
+        m_hostHooks.updateSimulationMenuItem();
+    if (hadThread && TakeHostMemoryExhausted())
+        ShowHostBox(*this, hostString::MemoryExhausted, std::string(), platform::mb::Ok | platform::mb::IconStop);
+}
+
+void CGraphApp::DeleteModelData(bool quiet, bool resetComputeTime)
+{
+    HOSTSERVICES& s = m_modelContext.services;
+    if (m_simulationRunning || (s.nTimes <= 0 && s.stateSize <= 0 && !s.pState))
+        return;
+    const std::string caption = platform::loadString(hostString::DeleteCaption);
+    const unsigned question = platform::mb::YesNo | platform::mb::IconExclamation;
+    if (!m_timingOptions[0]) {
+        if (quiet || ShowHostBox(*this, hostString::DeleteAllData, caption, question) == platform::answer::Yes)
+            ApplyTimeLimits(true, resetComputeTime);
+        return;
+    }
+    if (s.nTimes == 1 && s.times.count >= 1) {
+        // Nothing is deleted, but the next run starts again from that value.
+        ReleaseContinuationState(s);
+        s.tNext = s.tCurrent = s.times.data[0];
+        s.tNextInc = s.tCurrentInc = 0.0;
+        if (!quiet)
+            ShowHostBox(*this, hostString::InitialTimeKept, std::string(),
+                        platform::mb::Ok | platform::mb::IconInformation);
+        return;
+    }
+    if (s.nTimes >= 2 &&
+        (quiet || ShowHostBox(*this, hostString::DeleteAllButFirst, caption, question) == platform::answer::Yes)) {
+        s.tNext = s.times.data[0];
+        s.tNextInc = 0.0;
+        ApplyTimeLimits(false, true);
+    }
+}

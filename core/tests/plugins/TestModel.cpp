@@ -1,0 +1,233 @@
+// A small model plug-in for the host's tests, built in several variants
+// (compile definitions) from this one file:
+//   TESTMODEL_MINOR        second number of the model version (default 1)
+//   TESTMODEL_INTERFACE    fourth number, the interface version (default 4)
+//   TESTMODEL_NO_FUNC      no FUNC export
+//   TESTMODEL_COMPATIBLE   exports ISCOMPATIBLE (accepts data from x.1 on)
+// Record 0 has one fixed parameter "Points" (int) and one f(t) and one
+// f(x,t) function; layer 1 has a fixed parameter with base name "Width", one
+// group with the set template "Rate" (two sets), two f(t) and two f(x,t)
+// functions and a grid of five nodes. FUNC stores "Points" output points
+// (t = 0, 0.1, ...); with Points < 0 it runs until it is asked to stop.
+// Points = 999999 asks for a block the host must refuse.
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/PluginInterface.h"
+
+#ifndef TESTMODEL_MINOR
+#define TESTMODEL_MINOR 1
+#endif
+#ifndef TESTMODEL_INTERFACE
+#define TESTMODEL_INTERFACE 4
+#endif
+
+#define TEST_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr int kNodes = 5;
+
+char* Text(HOSTSERVICES& s, const char* text)
+{
+    const size_t length = std::strlen(text);
+    char* block = s.pfnAllocText(static_cast<int32_t>(length + 1));
+    if (block)
+        std::memcpy(block, text, length + 1);
+    return block;
+}
+
+void* IntValue(HOSTSERVICES& s, int32_t value)
+{
+    int32_t* block = s.pfnAllocInts(1);
+    if (block)
+        *block = value;
+    return block;
+}
+
+void* DoubleValue(HOSTSERVICES& s, double value)
+{
+    double* block = s.pfnAllocDoubles(1);
+    if (block)
+        *block = value;
+    return block;
+}
+
+void Copy(char* buffer, const char* text)
+{
+    if (buffer)
+        std::strcpy(buffer, text);
+}
+
+#ifndef TESTMODEL_NO_FUNC
+bool SharedGrid(const MODELRECORD& m)
+{
+    return m.services.gridSharingSupported != 0 && m.nRecords == 2;
+}
+
+void StorePoint(MODELRECORD& m, double t)
+{
+    HOSTSERVICES& s = m.services;
+    s.pfnAppendTimeValue(t);
+    for (int r = 0; r < m.nRecords; ++r) {
+        LAYERRECORD& record = m.records[r];
+        if (!(r == 0 && SharedGrid(m))) {
+            s.pfnAppendNodeCount(&record, kNodes);
+            float* nodes = s.pfnAllocFloats(kNodes);
+            if (nodes)
+                for (int i = 0; i < kNodes; ++i)
+                    nodes[i] = static_cast<float>(i) * (r + 1.0f);
+            s.pfnAppendGridSingle(&record, nodes);
+        }
+        for (int j = 0; j < record.nFt; ++j)
+            s.pfnAppendTimeFunctionValue(&record, j, t * 10.0 + r * 100.0 + j);
+        for (int k = 0; k < record.nFx; ++k) {
+            float* profile = s.pfnAllocFloats(kNodes);
+            if (profile)
+                for (int i = 0; i < kNodes; ++i)
+                    profile[i] = static_cast<float>(t + k + i);
+            s.pfnAppendLayerBlockPrimary(&record, k, profile);
+        }
+    }
+    s.pfnRegisterTimeBlock(1);
+    s.pfnAppendTimeDouble(0.5);
+    ++s.nTimes;
+}
+#endif
+
+} // namespace
+
+TEST_EXPORT void MODEL_ID_DATE(char* name, char* id, int32_t* version, const char*, char*, char* date)
+{
+    Copy(name, "Test model");
+    Copy(id, "TestModel");
+    Copy(date, "2026-01-02");
+    const int32_t v[4] = {1, TESTMODEL_MINOR, 7, TESTMODEL_INTERFACE};
+    if (version)
+        std::memcpy(version, v, sizeof v);
+}
+
+TEST_EXPORT const MODULESTRINGS* MODULE_STRINGS()
+{
+    static const STRINGRESOURCE entries[] = {{100, "Test model"}, {2001, "manual.pdf"}, {2002, "The test model"}};
+    static const MODULESTRINGS strings = {entries, 3};
+    return &strings;
+}
+
+#ifdef TESTMODEL_COMPATIBLE
+TEST_EXPORT int32_t ISCOMPATIBLE(MODELRECORD* m)
+{
+    return m && m->services.dataVersion[0] == 1 && m->services.dataVersion[1] >= 1 ? 1 : 0;
+}
+#endif
+
+TEST_EXPORT void CONSTANTS(MODELRECORD* m)
+{
+    HOSTSERVICES& s = m->services;
+    std::strcpy(m->header, "%02d");
+    s.gridSharingSupported = 1;
+
+    LAYERRECORD& r0 = m->records[0];
+    r0.nGroups = 0;
+    r0.fixedEnd[0] = 1;
+    // Definitions only: names and descriptions. The values are DEFAULTCONFIG's.
+    if (r0.params[0].name)
+        s.pfnFree(reinterpret_cast<void**>(&r0.params[0].name));
+    r0.params[0].name = Text(s, "Points");
+    r0.params[0].description = Text(s, "Number of output points");
+
+    LAYERRECORD& r1 = m->records[1];
+    r1.nGroups = 1;
+    r1.fixedEnd[0] = 1;
+    r1.fixedEnd[1] = 1;
+    r1.fixedBaseNames = reinterpret_cast<char**>(s.pfnAllocPointers(1));
+    r1.fixedBaseNames[0] = Text(s, "Width");
+    r1.paramsPerSet = s.pfnAllocShorts(1);
+    r1.paramsPerSet[0] = 1;
+    for (int16_t*& table : r1.groupAttr) {
+        table = s.pfnAllocShorts(1);
+        table[0] = 0;
+    }
+    r1.setTemplates = reinterpret_cast<PARMDESCRIPTOR**>(s.pfnAllocPointers(1));
+    r1.setTemplates[0] = s.pfnAllocDescriptors(1);
+    r1.setTemplates[0][0] = {PARM_DOUBLE, DoubleValue(s, 2.5), Text(s, "Rate"), Text(s, "Rate of the set")};
+    if (!r1.setCount) {
+        r1.setCount = s.pfnAllocShorts(1);
+        r1.setCount[0] = 2;
+    }
+    r1.params[0].description = Text(s, "Width of the layer");
+}
+
+TEST_EXPORT void DEFAULTCONFIG(MODELRECORD* m)
+{
+    HOSTSERVICES& s = m->services;
+    m->nRecords = 2;
+    LAYERRECORD& r0 = m->records[0];
+    r0.params[0].type = PARM_INT;
+    r0.params[0].value = IntValue(s, 3);
+    r0.nParams = 1;
+    LAYERRECORD& r1 = m->records[1];
+    r1.params[0].type = PARM_DOUBLE;
+    r1.params[0].value = DoubleValue(s, 1.0);
+    for (int set = 0; set < r1.setCount[0]; ++set) {
+        r1.params[1 + set].type = PARM_DOUBLE;
+        r1.params[1 + set].value = DoubleValue(s, 2.5);
+    }
+    r1.nParams = static_cast<int16_t>(1 + r1.setCount[0]);
+    std::strcpy(m->records[1].name, "%02d");
+    m->records[1].nameMode = -1;
+    const char* ft[2][2] = {{"Sum", nullptr}, {"Charge", "Current"}};
+    const char* fx[2][2] = {{"Field", nullptr}, {"Density", "Potential"}};
+    for (int r = 0; r < 2; ++r) {
+        LAYERRECORD& record = m->records[r];
+        record.nFt = static_cast<int16_t>(r + 1);
+        record.nFx = static_cast<int16_t>(r + 1);
+        for (int j = 0; j < record.nFt; ++j)
+            record.ftNames[j] = Text(s, ft[r][j]);
+        for (int k = 0; k < record.nFx; ++k) {
+            record.fxNames[k] = Text(s, fx[r][k]);
+            record.fxFloatList[k] = static_cast<int16_t>(k);
+        }
+        record.nFxFloat = record.nFx;
+        record.nFxDouble = 0;
+        record.nPrimary = 1;
+        record.primaryFx[0] = 0;
+    }
+    s.tCurrent = 0.0;
+    s.tCurrentInc = 0.0;
+    s.tFinal = 10.0;
+    s.coord1 = 0.0;
+    s.coord2 = 1.0;
+}
+
+#ifndef TESTMODEL_NO_FUNC
+TEST_EXPORT int32_t FUNC(MODELRECORD* m)
+{
+    HOSTSERVICES& s = m->services;
+    int32_t points = 0;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(*s.pDataLock);
+        points = *static_cast<int32_t*>(m->records[0].params[0].value);
+    }
+    if (points == 999999)
+        return s.pfnAllocDoubles(1u << 29) ? 0 : 3;
+    for (int i = 0; points < 0 || i < points; ++i) {
+        if (s.stopRequest.load())
+            return 0;
+        {
+            std::lock_guard<platform::RecursiveLock> guard(*s.pDataLock);
+            const double t = s.nTimes * 0.1;
+            StorePoint(*m, t);
+            s.tCurrent = t;
+            s.tNext = t + 0.1;
+            s.newData = 1;
+        }
+        if (points < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+#endif

@@ -1,0 +1,162 @@
+// Starting, stopping and waiting for the simulation thread.
+#include <chrono>
+#include <thread>
+
+#include "ModelHostFixture.h"
+#include "core/HostCallbacks.h"
+#include "core/ModelHostStrings.h"
+
+class SimulationRunTest : public ModelHostTest {
+protected:
+    void SetPoints(int32_t points) { *static_cast<int32_t*>(Model().records[0].params[0].value) = points; }
+    // Waits until the endless run has stored at least `count` points.
+    void WaitForPoints(int32_t count)
+    {
+        for (int i = 0; i < 5000; ++i) {
+            {
+                std::lock_guard<platform::RecursiveLock> guard(app->m_dataLock);
+                if (Services().nTimes >= count)
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "the run stored no points";
+    }
+};
+
+TEST_F(SimulationRunTest, StopRequestEndsTheRunAndLeavesNoThread)
+{
+    LoadTestModel();
+    int timerStarts = 0, timerKills = 0, menuUpdates = 0;
+    app->m_hostHooks.startProgressTimer = [&] { ++timerStarts; };
+    app->m_hostHooks.killProgressTimer = [&] { ++timerKills; };
+    app->m_hostHooks.updateSimulationMenuItem = [&] { ++menuUpdates; };
+    app->m_editorCalled = 1;
+    SetPoints(-1);
+    app->StartStopSimulation(false, false);
+    EXPECT_EQ(app->m_simulationRunning, 1);
+    EXPECT_EQ(timerStarts, 1);
+    WaitForPoints(3);
+
+    app->StartStopSimulation(false, false); // a second start stops the run
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_FALSE(app->m_simulationThread.Exists());
+    EXPECT_EQ(timerKills, 1);
+    EXPECT_GE(menuUpdates, 2);
+    EXPECT_EQ(Services().stopRequest.load(), 1);
+    const int32_t stored = Services().nTimes;
+    EXPECT_GE(stored, 3);
+    EXPECT_EQ(Model().records[1].nodesFloat.count, stored);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SimulationRunTest, RunEndingByItselfIsTakenOverByTheTimer)
+{
+    LoadTestModel();
+    app->m_editorCalled = 1;
+    SetPoints(4);
+    app->StartStopSimulation(false, false);
+    while (!app->SimulationThreadEnded())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app->FinishEndedSimulation();
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_FALSE(app->m_simulationThread.Exists());
+    EXPECT_EQ(Services().nTimes, 4);
+}
+
+TEST_F(SimulationRunTest, FinalTimeDecidesWhetherARunStarts)
+{
+    LoadTestModel();
+    app->m_editorCalled = 1;
+    SetPoints(1);
+    HOSTSERVICES& s = Services();
+    s.tFinal = 1.0;
+    s.tNext = 1.0;
+    s.tNextInc = 0.5;
+    app->StartStopSimulation(false, false);
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, platform::loadString(hostString::FinalTimeReached));
+
+    s.tNextInc = 0.0; // equal to the final time with no increment: runs
+    app->StartStopSimulation(false, false);
+    EXPECT_EQ(app->m_simulationRunning, 1);
+    app->WaitForSimulation();
+    EXPECT_EQ(s.nTimes, 1);
+}
+
+TEST_F(SimulationRunTest, AsksForDefaultParametersWhileTheEditorWasNeverOpened)
+{
+    LoadTestModel();
+    SetPoints(1);
+    answers = {platform::answer::No};
+    app->StartStopSimulation(false, false);
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Do you want to use default parameter values?");
+
+    answers = {platform::answer::Yes};
+    app->StartStopSimulation(false, false);
+    app->WaitForSimulation();
+    EXPECT_EQ(app->m_askDefaults, 0);
+    EXPECT_EQ(Services().nTimes, 1);
+
+    // With data stored and the question answered, no further question.
+    app->StartStopSimulation(false, false);
+    app->WaitForSimulation();
+    EXPECT_EQ(boxes.size(), 2u);
+
+    // Without stored data it asks again.
+    app->InitModelDataStore(true, true, 0.0, 0.0);
+    answers = {platform::answer::No};
+    app->StartStopSimulation(false, false);
+    EXPECT_EQ(boxes.size(), 3u);
+}
+
+TEST_F(SimulationRunTest, WithoutAModelTheModelFileIsAskedFor)
+{
+    int asked = 0;
+    app->m_hostHooks.chooseModelFile = [&] { ++asked; };
+    app->StartStopSimulation(false, false);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_FALSE(app->m_simulationThread.Exists());
+}
+
+TEST_F(SimulationRunTest, DeletingModelDataFollowsTheKeepFirstTimeOption)
+{
+    struct Case {
+        int32_t keepFirst;
+        int32_t stored;
+        std::vector<int> answers;
+        int32_t left;
+        uint32_t message;
+    };
+    const Case cases[] = {
+        {0, 3, {platform::answer::No}, 3, hostString::DeleteAllData},
+        {0, 3, {platform::answer::Yes}, 0, hostString::DeleteAllData},
+        {1, 3, {platform::answer::Yes}, 1, hostString::DeleteAllButFirst},
+        {1, 1, {}, 1, hostString::InitialTimeKept},
+    };
+    LoadTestModel();
+    HOSTSERVICES& s = Services();
+    for (const Case& c : cases) {
+        app->InitModelDataStore(true, true, 0.0, 0.0);
+        RunToEnd(c.stored);
+        s.pState = HostAllocBytes(8);
+        s.stateSize = 8;
+        app->m_timingOptions[0] = c.keepFirst;
+        answers = c.answers;
+        boxes.clear();
+        app->OnDeleteAllModelData();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, platform::loadString(c.message));
+        EXPECT_EQ(s.nTimes, c.left) << c.keepFirst << " " << c.stored;
+        if (c.keepFirst) {
+            // The next run starts again after the first time value.
+            EXPECT_EQ(s.pState, nullptr);
+            EXPECT_EQ(s.tNext, 0.0);
+            EXPECT_EQ(s.tNextInc, 0.0);
+        }
+    }
+}
