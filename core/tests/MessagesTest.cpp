@@ -9,26 +9,9 @@
 #include "core/MessageText.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 namespace {
-
-// Records the boxes shown and answers each with `answer`.
-class MessageBoxRecorder {
-public:
-    explicit MessageBoxRecorder(int answer)
-    {
-        m_previous = platform::setMessageBoxHandler([this, answer](const platform::MessageBoxRequest& request) {
-            requests.push_back(request);
-            return answer;
-        });
-    }
-    ~MessageBoxRecorder() { platform::setMessageBoxHandler(std::move(m_previous)); }
-
-    std::vector<platform::MessageBoxRequest> requests;
-
-private:
-    platform::MessageBoxHandler m_previous;
-};
 
 class MessagesTest : public testing::Test {
 protected:
@@ -72,16 +55,16 @@ TEST(MessageText, LongTextIsCutAtACharacterBoundary)
 
 TEST_F(MessagesTest, ClipboardErrorNamesTheLikelyCauseWhenAsked)
 {
-    MessageBoxRecorder recorder(platform::answer::Ok);
+    ScriptedMessageBoxes recorder(platform::answer::Ok);
     int owner = 0;
     ShowClipboardError(&owner, 0);
     ShowClipboardError(nullptr, 1);
-    ASSERT_EQ(recorder.requests.size(), 2u);
-    EXPECT_EQ(recorder.requests[0].owner, &owner);
-    EXPECT_EQ(recorder.requests[0].text, "Copying error. Data has not been copied.");
-    EXPECT_EQ(recorder.requests[1].text, "Copying error (probably due to insufficient memory or data "
+    ASSERT_EQ(recorder.shown.size(), 2u);
+    EXPECT_EQ(recorder.shown[0].owner, &owner);
+    EXPECT_EQ(recorder.shown[0].text, "Copying error. Data has not been copied.");
+    EXPECT_EQ(recorder.shown[1].text, "Copying error (probably due to insufficient memory or data "
                                          "fragmentation). Data has not been copied.");
-    for (const platform::MessageBoxRequest& request : recorder.requests) {
+    for (const platform::MessageBoxRequest& request : recorder.shown) {
         EXPECT_EQ(request.caption, "Curvidor");
         EXPECT_EQ(request.type, platform::mb::IconExclamation);
     }
@@ -89,15 +72,15 @@ TEST_F(MessagesTest, ClipboardErrorNamesTheLikelyCauseWhenAsked)
 
 TEST_F(MessagesTest, PluginMessageBoxGoesThroughTheProgramsBox)
 {
-    MessageBoxRecorder recorder(platform::answer::Yes);
+    ScriptedMessageBoxes recorder(platform::answer::Yes);
     PFN_MESSAGEBOX box = app->m_modelContext.services.pfnMessageBox;
     EXPECT_EQ(box(nullptr, "Go on?", "Question", 0x34), platform::answer::Yes);
     EXPECT_EQ(box(nullptr, nullptr, nullptr, 0x10), platform::answer::Yes);
-    ASSERT_EQ(recorder.requests.size(), 2u);
-    EXPECT_EQ(recorder.requests[0].text, "Go on?");
-    EXPECT_EQ(recorder.requests[0].type, 0x34u);
-    EXPECT_TRUE(recorder.requests[0].relabelButtons);
-    EXPECT_EQ(recorder.requests[1].text, "");
+    ASSERT_EQ(recorder.shown.size(), 2u);
+    EXPECT_EQ(recorder.shown[0].text, "Go on?");
+    EXPECT_EQ(recorder.shown[0].type, 0x34u);
+    EXPECT_TRUE(recorder.shown[0].relabelButtons);
+    EXPECT_EQ(recorder.shown[1].text, "");
 }
 
 } // namespace

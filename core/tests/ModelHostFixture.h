@@ -9,27 +9,13 @@
 
 #include "core/GraphApp.h"
 #include "platform/MessageBox.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/SystemInfo.h"
 
 class ModelHostTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_previous = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
-            boxes.push_back(request);
-            if (answers.empty())
-                return platform::defaultAnswer(request.type);
-            const int answer = answers.front();
-            answers.erase(answers.begin());
-            return answer;
-        });
-        app = std::make_unique<CGraphApp>();
-    }
-    void TearDown() override
-    {
-        app.reset();
-        platform::setMessageBoxHandler(m_previous);
-    }
+    void SetUp() override { app = std::make_unique<CGraphApp>(); }
+    void TearDown() override { app.reset(); }
 
     static std::string PluginPath(const std::string& name)
     {
@@ -53,10 +39,11 @@ protected:
         app->WaitForSimulation();
     }
 
-    std::unique_ptr<CGraphApp> app;
-    std::vector<platform::MessageBoxRequest> boxes;
-    std::vector<int> answers; // answers of the next boxes, else the default button
-
 private:
-    platform::MessageBoxHandler m_previous;
+    ScriptedMessageBoxes m_script; // outlives the application object
+
+protected:
+    std::unique_ptr<CGraphApp> app;
+    std::vector<platform::MessageBoxRequest>& boxes = m_script.shown;
+    std::deque<int>& answers = m_script.answers; // answers of the next boxes, else the default button
 };

@@ -3,28 +3,13 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "TemporaryFolder.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace {
-
-class QuietBoxes {
-public:
-    QuietBoxes()
-    {
-        m_previous = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
-            shown.push_back(request);
-            return platform::answer::Ok;
-        });
-    }
-    ~QuietBoxes() { platform::setMessageBoxHandler(m_previous); }
-    std::vector<platform::MessageBoxRequest> shown;
-
-private:
-    platform::MessageBoxHandler m_previous;
-};
 
 } // namespace
 
@@ -36,7 +21,7 @@ TEST(ApplicationSettingsFiles, StartUpReadsAndExitWritesBothFiles)
     folder.write("Resources/DE/Curvidor_DE_resources.lang-table", "0\tDE\n2000\tDeutsch\n");
     folder.write("Curvidor.lang", "Language = DE\nEN = English\nDE = Deutsch\nLT = Lietuviu\n");
     const ProgramLocation program = ProgramLocation::FromProgramPath(folder.path() + "Curvidor", "Curvidor");
-    QuietBoxes boxes;
+    ScriptedMessageBoxes boxes;
     {
         auto app = std::make_unique<CGraphApp>();
         ChooseApplicationLanguage(*app, program, {});

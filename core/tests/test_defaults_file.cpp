@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/TextFormat.h"
 #include "TemporaryFolder.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -89,25 +90,6 @@ DefaultSettings FixtureDefaults()
     SetFormats(defaults, "%-.10g", "%-.6e", "%-.12g");
     return defaults;
 }
-
-// Records the boxes shown and answers with a fixed button.
-class ScriptedBoxes {
-public:
-    explicit ScriptedBoxes(int answer) : m_answer(answer)
-    {
-        m_previous = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
-            shown.push_back(request);
-            return m_answer;
-        });
-    }
-    ~ScriptedBoxes() { platform::setMessageBoxHandler(m_previous); }
-
-    std::vector<platform::MessageBoxRequest> shown;
-
-private:
-    int m_answer;
-    platform::MessageBoxHandler m_previous;
-};
 
 } // namespace
 
@@ -250,7 +232,7 @@ TEST(DefaultsFileReading, ValidFileGivesItsDefaultsWithoutAMessage)
 {
     TemporaryFolder folder;
     const std::string path = folder.write("Curvidor.defaults", ReadFileText("data/defaults_2606.defaults"));
-    ScriptedBoxes boxes(platform::answer::Ok);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     std::optional<DefaultSettings> defaults = ReadDefaultsFile(path, BuiltInDefaults());
     ASSERT_TRUE(defaults);
     EXPECT_EQ(*defaults, FixtureDefaults());
@@ -261,7 +243,7 @@ TEST(DefaultsFileReading, ValidFileGivesItsDefaultsWithoutAMessage)
 TEST(DefaultsFileReading, MissingFileAndEmptyFileGiveNothingSilently)
 {
     TemporaryFolder folder;
-    ScriptedBoxes boxes(platform::answer::Ok);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     EXPECT_FALSE(ReadDefaultsFile(folder.path() + "Curvidor.defaults", BuiltInDefaults()));
 
     const std::string empty = folder.write("Curvidor.defaults", "");
@@ -292,7 +274,7 @@ TEST(DefaultsFileReading, DamagedFileIsReportedAndDeletedOnOkOrKeptOnCancel)
         for (int answer : {platform::answer::Ok, platform::answer::Cancel}) {
             TemporaryFolder folder;
             const std::string path = folder.write("Curvidor.defaults", c.contents);
-            ScriptedBoxes boxes(answer);
+            ScriptedMessageBoxes boxes(answer);
             EXPECT_FALSE(ReadDefaultsFile(path, BuiltInDefaults())) << c.what;
             ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
             const platform::MessageBoxRequest& box = boxes.shown[0];
@@ -307,7 +289,7 @@ TEST(DefaultsFileWriting, DefaultsEqualToBuiltInDeleteTheFile)
 {
     TemporaryFolder folder;
     const std::string path = folder.write("Curvidor.defaults", ReadFileText("data/defaults_2606.defaults"));
-    ScriptedBoxes boxes(platform::answer::Ok);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     WriteDefaultsFileOnExit(path, kWriter, BuiltInDefaults(), BuiltInDefaults());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(boxes.shown.empty());
@@ -322,7 +304,7 @@ TEST(DefaultsFileWriting, ChangedDefaultsAreWrittenAndReadBack)
     WriteDefaultsFileOnExit(path, kWriter, defaults, BuiltInDefaults());
     EXPECT_EQ(Bytes(ReadFileText(path)), BuildDefaultsFile(kWriter, defaults));
 
-    ScriptedBoxes boxes(platform::answer::Ok);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     std::optional<DefaultSettings> read = ReadDefaultsFile(path, BuiltInDefaults());
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, defaults);
@@ -337,7 +319,7 @@ TEST(DefaultsFileWriting, UnwritableFileIsReportedAndTheOldOneStays)
     const std::string path = blocker + "/Curvidor.defaults";
     DefaultSettings defaults = BuiltInDefaults();
     defaults.infoFontSize = 20;
-    ScriptedBoxes boxes(platform::answer::Ok);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     WriteDefaultsFileOnExit(path, kWriter, defaults, BuiltInDefaults());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "File \"" + path +

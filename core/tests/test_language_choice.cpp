@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "TemporaryFolder.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,6 @@ std::string Table(const std::string& code, const std::string& name, const std::s
 {
     return "0\t" + code + "\n2000\t" + name + "\n" + more;
 }
-
-class RecordedBoxes {
-public:
-    RecordedBoxes()
-    {
-        m_previous = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
-            shown.push_back(request);
-            return platform::answer::Ok;
-        });
-    }
-    ~RecordedBoxes() { platform::setMessageBoxHandler(m_previous); }
-    std::vector<platform::MessageBoxRequest> shown;
-
-private:
-    platform::MessageBoxHandler m_previous;
-};
 
 // A program folder with the program "Curvidor" and its settings beside it.
 class LanguageChoiceTest : public ::testing::Test {
@@ -50,7 +35,7 @@ protected:
     TemporaryFolder m_folder;
     ProgramLocation m_program = ProgramLocation::FromProgramPath(m_folder.path() + "Curvidor", "Curvidor");
     std::vector<LanguageList> m_dialogShown;
-    RecordedBoxes m_boxes;
+    ScriptedMessageBoxes m_boxes;
 };
 
 } // namespace

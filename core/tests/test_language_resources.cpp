@@ -1,6 +1,7 @@
 #include "core/LanguageResources.h"
 #include "platform/MessageBox.h"
 #include "TemporaryFolder.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +30,6 @@ LoadOutcome Load(const std::string& code, const std::string& programPath, const 
                                     nullptr) != nullptr;
     return outcome;
 }
-
-class RecordedBoxes {
-public:
-    RecordedBoxes()
-    {
-        m_previous = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
-            shown.push_back(request);
-            return platform::answer::Ok;
-        });
-    }
-    ~RecordedBoxes() { platform::setMessageBoxHandler(m_previous); }
-    std::vector<platform::MessageBoxRequest> shown;
-
-private:
-    platform::MessageBoxHandler m_previous;
-};
 
 } // namespace
 
@@ -174,7 +159,7 @@ TEST(LanguageTableSearch, FailureIsReportedWithItsMessage)
     TemporaryFolder folder;
     folder.write("Curvidor_DE_resources.lang-table", Table("LT", "Lietuviu"));
     LanguageLoadMessages messages = {{{"c1", "one %s"}, {"c2", "two %s"}, {"c3", "three %s"}, {"c4", "four %s"}}};
-    RecordedBoxes boxes;
+    ScriptedMessageBoxes boxes;
     std::string name;
     int32_t result = 0;
     LoadLanguageResourceLibrary("DE", "", folder.path() + "Curvidor", "Curvidor", name, result, &messages);

@@ -146,7 +146,7 @@ TEST_F(SimulationRunTest, DeletingModelDataFollowsTheKeepFirstTimeOption)
         s.pState = HostAllocBytes(8);
         s.stateSize = 8;
         app->m_timingOptions[0] = c.keepFirst;
-        answers = c.answers;
+        answers.assign(c.answers.begin(), c.answers.end());
         boxes.clear();
         app->OnDeleteAllModelData();
         ASSERT_EQ(boxes.size(), 1u);
