@@ -1,10 +1,19 @@
 #include "model/Simulation.h"
 
+#include "model/RunDialog.h"
+#include "model/SimulationRun.h"
+#include "model/SimulatorState.h"
+#include "platform/SystemInfo.h"
+
 namespace drift {
 
-int32_t RunSimulation(MODELRECORD& /*model*/)
+int32_t RunSimulation(MODELRECORD& model)
 {
-    // The run itself (reading the parameters, stepping, output) is not built yet.
+    SimulatorState& state = TheSimulatorState();
+    state.model = &model;
+    RunDialog dialog(model.services);
+    while (RunPass(state, dialog, platform::processorCount()) == PassEnd::Restart) {
+    }
     return 0;
 }
 

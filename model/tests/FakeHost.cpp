@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,23 @@ void HostFree(void** pointer)
 }
 int32_t HostMessageBox(void* owner, const char* text, const char* caption, uint32_t style)
 {
-    FakeHost::MessageBoxCalls().push_back({owner, text ? text : "", caption ? caption : "", style});
-    return 7; // No
+    bool lockFree = false;
+    if (owner) {
+        platform::RecursiveLock& lock = static_cast<FakeHost*>(owner)->DataLock();
+        std::thread probe([&] {
+            lockFree = lock.try_lock();
+            if (lockFree)
+                lock.unlock();
+        });
+        probe.join();
+    }
+    FakeHost::MessageBoxCalls().push_back({owner, text ? text : "", caption ? caption : "", style, lockFree});
+    std::vector<int>& answers = FakeHost::ScriptedAnswers();
+    if (answers.empty())
+        return 7; // No
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
 }
 }
 
@@ -105,6 +121,7 @@ FakeHost::FakeHost() : m_model(std::make_unique<MODELRECORD>())
         ADD_FAILURE() << "a second fake host while one is alive";
     FailAllocationsAfter(-1);
     MessageBoxCalls().clear();
+    ScriptedAnswers().clear();
     MODELRECORD& m = *m_model;
     for (LAYERRECORD& record : m.records)
         record.fixedEnd[0] = -1;
@@ -372,6 +389,12 @@ std::vector<MessageBoxCall>& FakeHost::MessageBoxCalls()
 {
     static std::vector<MessageBoxCall> calls;
     return calls;
+}
+
+std::vector<int>& FakeHost::ScriptedAnswers()
+{
+    static std::vector<int> answers;
+    return answers;
 }
 
 std::string Text(const char* text)

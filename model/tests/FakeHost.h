@@ -30,6 +30,7 @@ struct MessageBoxCall {
     std::string text;
     std::string caption;
     uint32_t style;
+    bool dataLockFree; // another thread could take the data lock while the box was open
 };
 
 class FakeHost {
@@ -63,6 +64,10 @@ public:
     static void FailAllocationsAfter(long remaining);
 
     static std::vector<MessageBoxCall>& MessageBoxCalls();
+    // Answers the next message boxes give, in order; once they are used up
+    // every box answers No.
+    static std::vector<int>& ScriptedAnswers();
+    platform::RecursiveLock& DataLock() { return m_lock; }
 
     // Host-side helpers for building fixtures.
     static char* NewText(const std::string& text);

@@ -1,0 +1,76 @@
+#pragma once
+// The hand-over of the phases of a time step between the simulation thread
+// (thread 0, the coordinator) and its workers (threads 1..63). The main
+// thread publishes the phase number, clears each worker's ready flag and sets
+// its start event, computes thread 0's share itself and then waits until
+// every worker has set its ready flag again. Each thread writes only its own
+// items of a phase, so no lock is needed inside one; the ready flags carry
+// the ordering (release by the worker, acquire by the main thread).
+//
+// At the end of a run every worker is told to quit while it waits at its
+// start event and is joined: none outlives the protocol object.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "model/PhaseTiming.h"
+#include "model/SimulatorState.h"
+#include "platform/Event.h"
+
+namespace drift {
+
+class PhaseProtocol {
+public:
+    // `work`(phase, thread) computes thread `thread`'s share of `phase`; it
+    // runs on the worker threads and, for thread 0, on the caller's thread.
+    using PhaseWork = std::function<void(int phase, int thread)>;
+
+    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work);
+    ~PhaseProtocol();
+    PhaseProtocol(const PhaseProtocol&) = delete;
+    PhaseProtocol& operator=(const PhaseProtocol&) = delete;
+
+    // Creates workers until `threads` threads exist (the main thread
+    // included) and waits until each new one waits at its start event.
+    // False when the system refused a thread; the ones made stay usable.
+    bool EnsureThreads(int threads);
+    int ThreadsCreated() const { return m_created; }
+
+    // Runs `phase` on the plan's current thread count and returns when every
+    // thread has finished its share (the barrier, with the phase timing when
+    // the plan measures).
+    void RunPhase(int phase);
+
+    // Tells every worker to quit and joins it.
+    void Shutdown();
+
+    // A phase routine threw on some thread (the run should end).
+    bool WorkFailed() const { return m_failed.load(std::memory_order_acquire); }
+
+private:
+    struct alignas(64) WorkerSlot {
+        std::atomic<int32_t> ready{0};
+        int64_t endStamp = 0;
+        std::unique_ptr<platform::Event> start;
+        std::thread thread;
+    };
+
+    void WorkerLoop(int thread);
+    void RunShare(int phase, int thread);
+    void WaitUntilReady(WorkerSlot& slot);
+    void SyncThreadsAndTime(int phase, int64_t startStamp);
+
+    const ThreadPlan& m_plan;
+    PhaseTiming& m_timing;
+    PhaseWork m_work;
+    std::array<WorkerSlot, kMaxThreads> m_slots;
+    int m_created = 1;
+    alignas(64) std::atomic<int32_t> m_phaseNumber{0};
+    std::atomic<bool> m_quit{false};
+    std::atomic<bool> m_failed{false};
+};
+
+} // namespace drift

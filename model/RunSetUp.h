@@ -1,0 +1,22 @@
+#pragma once
+// The set-up of a pass between the reading of the parameters and the start
+// of the workers: grid and initial state, the node work list that the node
+// phases share, and the first status text.
+#include "model/RunDialog.h"
+#include "model/RunParameters.h"
+#include "model/SimulatorState.h"
+
+namespace drift {
+
+// Start mode, grids and initial state (lock held). For now each layer gets
+// its initial node count and the run starts at the host's current time.
+ReadOutcome SetUpGridAndInitialState(SimulatorState& state, RunDialog& dialog);
+
+// The (layer, node) pairs of all layers in order, and the largest layer.
+void BuildNodeWorkList(SimulatorState& state);
+
+// "[h : mm : ss] " and "Simulation in progress", or the fitting iteration
+// with its run index, published as the host's status text.
+void PublishInitialStatus(SimulatorState& state);
+
+} // namespace drift

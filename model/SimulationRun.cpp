@@ -1,0 +1,230 @@
+#include "model/SimulationRun.h"
+
+#include <algorithm>
+
+#include "model/ComputingClock.h"
+#include "model/ModelIdentity.h"
+#include "model/PhaseProtocol.h"
+#include "model/PhysicsPhases.h"
+#include "model/RunParameters.h"
+#include "model/RunSetUp.h"
+#include "model/StepControl.h"
+#include "model/ThreadOptimizer.h"
+#include "model/ThreadSetup.h"
+#include "model/WorkPartition.h"
+#include "platform/SystemInfo.h"
+
+namespace drift {
+
+namespace {
+
+// Record count and per-record output buffers of a pass (lock held); false
+// when the host's record count is outside what the model context holds.
+bool StartPass(SimulatorState& state)
+{
+    MODELRECORD& model = *state.model;
+    state.recordCount = model.nRecords;
+    state.restartRequest = model.services.restartRequest;
+    model.services.restartRequest = kRestartNone;
+    if (state.recordCount < 1 || state.recordCount > kModelRecordCount)
+        return false;
+    for (int r = 0; r < state.recordCount; ++r) {
+        const LAYERRECORD& record = model.records[r];
+        RecordBuffers& buffers = state.records[r];
+        buffers.ftCount = std::clamp<int>(record.nFt, 0, kMaxFunctions);
+        buffers.fxCount = std::clamp<int>(record.nFx, 0, kMaxFunctions);
+        buffers.ftValues.assign(buffers.ftCount, 0.0);
+        buffers.fxDouble.assign(buffers.fxCount, nullptr);
+        buffers.fxFloat.assign(buffers.fxCount, nullptr);
+    }
+    return true;
+}
+
+void ReleasePassBuffers(SimulatorState& state)
+{
+    for (RecordBuffers& buffers : state.records)
+        buffers = RecordBuffers{};
+}
+
+PassEnd Abandon(SimulatorState& state, RunDialog& dialog)
+{
+    ReleasePassBuffers(state);
+    dialog.LeaveLock();
+    return PassEnd::Abandoned;
+}
+
+// Everything a pass reads and sets up under the data lock; false when the
+// run must end without simulating.
+bool PreparePass(SimulatorState& state, RunDialog& dialog, long reportedProcessors)
+{
+    return StartPass(state) && ReadRunParameters(state, dialog) == ReadOutcome::Continue &&
+           ChooseThreads(state, dialog, reportedProcessors) == ReadOutcome::Continue &&
+           SetUpGridAndInitialState(state, dialog) == ReadOutcome::Continue;
+}
+
+// Uses `count` threads from the next step on: its partitions and its
+// workers are made when missing. A count whose workers the system refuses
+// falls back to the threads that exist.
+void UseThreadCount(SimulatorState& state, WorkPartition& partition, PhaseProtocol& protocol, int count)
+{
+    if (!protocol.EnsureThreads(count))
+        count = protocol.ThreadsCreated();
+    state.threads.threadsCreated = std::max(state.threads.threadsCreated, protocol.ThreadsCreated());
+    partition.Prepare(count);
+    state.threads.threadCount = count;
+}
+
+class TimeLoop {
+public:
+    TimeLoop(SimulatorState& state, RunDialog& dialog, PhaseProtocol& protocol, WorkPartition& partition)
+        : m_state(state), m_dialog(dialog), m_services(state.model->services), m_protocol(protocol),
+          m_partition(partition), m_optimizer(state.threads)
+    {
+    }
+
+    void Run()
+    {
+        m_clock.Start(m_services.computeTime, ComputingClock::TickCount());
+        for (;;) {
+            const int64_t stepStart = platform::highResolutionCounter();
+            if (!Step())
+                return;
+            CountStep(stepStart);
+            if (FinalTimeReached(m_state))
+                return;
+        }
+    }
+
+private:
+    // One time step; false when a stop or restart request, or a failed
+    // phase, ends stepping.
+    bool Step()
+    {
+        RunTransportPhases(m_state, m_protocol);
+        if (m_state.pointDue)
+            StorePoint();
+        m_state.restartRequest = kRestartNone;
+        m_protocol.RunPhase(phase::StepLimit);
+        ChooseTimeStep(m_state);
+        PublishTime();
+        ++m_state.stepCount;
+        m_protocol.RunPhase(phase::ExplicitUpdate);
+        UpdateAfterExplicitStep(m_state);
+        RunSmoothingPhases();
+        m_protocol.RunPhase(phase::NegativeRemoval);
+        return !StopRequested() && !m_protocol.WorkFailed();
+    }
+
+    void StorePoint()
+    {
+        m_dialog.EnterLock();
+        if (m_state.processTime.sum >= m_state.finalTime)
+            m_state.finalPointStored = true;
+        m_services.computeTime = m_clock.At(ComputingClock::TickCount());
+        m_dialog.LeaveLock();
+    }
+
+    void PublishTime()
+    {
+        m_dialog.EnterLock();
+        m_services.tCurrent = m_state.processTime.sum;
+        m_services.tCurrentInc = m_state.processTime.compensation;
+        m_dialog.LeaveLock();
+    }
+
+    void RunSmoothingPhases()
+    {
+        const int period = ToInt32(m_state.system.smCarriers);
+        const int method = m_state.system.concentrationSmoothing;
+        m_state.smoothConcentrationsThisStep = period > 0 && m_state.stepCount % period == 0;
+        m_state.adaptiveSmoothingThisStep = m_state.smoothConcentrationsThisStep && method == 3;
+        if (!m_state.smoothConcentrationsThisStep)
+            return;
+        m_protocol.RunPhase(phase::ConcentrationSmoothing);
+        MergeSmoothedConcentrations(m_state, false);
+        if (!m_state.adaptiveSmoothingThisStep)
+            return;
+        m_protocol.RunPhase(phase::EdgeCorrection);
+        MergeSmoothedConcentrations(m_state, true);
+    }
+
+    bool StopRequested()
+    {
+        m_dialog.EnterLock();
+        const bool stop = m_services.stopRequest.load(std::memory_order_acquire) != 0 ||
+                          m_services.restartRequest != kRestartNone;
+        m_dialog.LeaveLock();
+        return stop;
+    }
+
+    void CountStep(int64_t stepStart)
+    {
+        const double ticksPerMicrosecond = m_state.threads.ticksPerMicrosecond;
+        if (ticksPerMicrosecond <= 0.0)
+            return;
+        const double microseconds = (platform::highResolutionCounter() - stepStart) / ticksPerMicrosecond;
+        const int count = m_optimizer.OnStep(microseconds, m_state.threads.threadCount);
+        if (count != m_state.threads.threadCount)
+            UseThreadCount(m_state, m_partition, m_protocol, count);
+    }
+
+    SimulatorState& m_state;
+    RunDialog& m_dialog;
+    HOSTSERVICES& m_services;
+    PhaseProtocol& m_protocol;
+    WorkPartition& m_partition;
+    ThreadOptimizer m_optimizer;
+    ComputingClock m_clock;
+};
+
+// Workers started, stepping, workers joined.
+void Simulate(SimulatorState& state, RunDialog& dialog)
+{
+    WorkPartition partition;
+    partition.Build(state);
+    PhaseTiming timing;
+    for (int count = 1; count <= state.threads.threadCapacity; ++count)
+        timing.Clear(count);
+    PhaseProtocol protocol(state.threads, timing,
+                           [&state, &partition](int phase, int thread) {
+                               RunPhaseShare(state, partition, phase, thread);
+                           });
+    const int count = state.threads.threadCount;
+    if (!protocol.EnsureThreads(state.threads.threadsCreated))
+        state.threads.threadsCreated = protocol.ThreadsCreated();
+    UseThreadCount(state, partition, protocol, std::min(count, protocol.ThreadsCreated()));
+    TimeLoop(state, dialog, protocol, partition).Run();
+    protocol.Shutdown();
+}
+
+// The end of a pass (lock held on return): the status text withdrawn, the
+// model version of the parameter data recorded, the buffers released.
+void EndPass(SimulatorState& state, RunDialog& dialog)
+{
+    dialog.EnterLock();
+    HOSTSERVICES& services = state.model->services;
+    services.statusText = nullptr;
+    std::copy(kModelVersion, kModelVersion + 4, services.dataVersion);
+    ReleasePassBuffers(state);
+}
+
+} // namespace
+
+PassEnd RunPass(SimulatorState& state, RunDialog& dialog, long reportedProcessors)
+{
+    dialog.EnterLock();
+    if (!PreparePass(state, dialog, reportedProcessors))
+        return Abandon(state, dialog);
+    BuildNodeWorkList(state);
+    PublishInitialStatus(state);
+    dialog.LeaveLock();
+
+    Simulate(state, dialog);
+
+    EndPass(state, dialog);
+    const bool restart = state.model->services.restartRequest != kRestartNone;
+    dialog.LeaveLock();
+    return restart ? PassEnd::Restart : PassEnd::Finished;
+}
+
+} // namespace drift

@@ -1,0 +1,34 @@
+#pragma once
+// How many threads compute a run: the processor count made valid, the fixed
+// thread count of the parameter or the optimize mode (a parameter of 0 or
+// less), and the question when a fixed count exceeds the processors.
+#include "model/RunDialog.h"
+#include "model/RunParameters.h"
+#include "model/SimulatorState.h"
+
+namespace drift {
+
+constexpr uint32_t kThreadCountQuestion = 313;
+constexpr int kReoptimizePeriod = 5000;
+
+// The system's processor count made valid: 1 when implausible (below 1 or
+// above 10000), at most 64.
+int ValidProcessorCount(long reported);
+
+// The plan for the parameter `nThreads` on a system reporting
+// `reportedProcessors`; `ticksPerMicrosecond` is 0 without a performance
+// counter.
+ThreadPlan PlanThreads(int nThreads, long reportedProcessors, double ticksPerMicrosecond);
+
+// Whether a fixed count must be confirmed: above the processors as reported.
+bool FixedCountExceedsProcessors(const ThreadPlan& plan, long reportedProcessors);
+
+// Chooses the plan of a run from the system and the parameter read into the
+// state, asking the user (lock released) when a fixed count exceeds the
+// processors. End: the user refused.
+ReadOutcome ChooseThreads(SimulatorState& state, RunDialog& dialog, long reportedProcessors);
+
+// The performance counter's ticks per microsecond, 0 when it has none.
+double CounterTicksPerMicrosecond();
+
+} // namespace drift

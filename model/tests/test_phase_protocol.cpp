@@ -1,0 +1,224 @@
+// The phase hand-over between the simulation thread and its workers, and
+// whole runs of FUNC through the spine with empty physics.
+#include <atomic>
+#include <chrono>
+#include <dirent.h>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FakeHost.h"
+#include "RunFixture.h"
+#include "model/PhaseProtocol.h"
+#include "model/ThreadSetup.h"
+
+using namespace drift;
+using testhost::FakeHost;
+
+namespace {
+
+int ThreadsOfProcess()
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    while (dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.')
+            ++count;
+    closedir(tasks);
+    return count;
+}
+
+} // namespace
+
+TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
+{
+    const int before = ThreadsOfProcess();
+    {
+        ThreadPlan plan = PlanThreads(6, 64, 0.0);
+        PhaseTiming timing;
+        // Each thread writes only its own slot; the main thread reads them all
+        // after each phase.
+        std::vector<std::vector<int>> seen(kMaxThreads);
+        std::vector<int64_t> sums(kMaxThreads, 0);
+        PhaseProtocol protocol(plan, timing, [&](int phase, int thread) {
+            seen[thread].push_back(phase);
+            sums[thread] += phase + thread;
+        });
+        ASSERT_TRUE(protocol.EnsureThreads(plan.threadsCreated));
+        EXPECT_EQ(ThreadsOfProcess(), before + 5);
+        const std::vector<int> sequence = {0, 6, 1, 2, 3, 4, 5, 9};
+        for (int step = 0; step < 200; ++step) {
+            for (int phase : sequence) {
+                protocol.RunPhase(phase);
+                for (int k = 0; k < plan.threadCount; ++k)
+                    ASSERT_EQ(seen[k].back(), phase) << "thread " << k;
+            }
+        }
+        // Fewer threads in use: the others are not started.
+        plan.threadCount = 2;
+        protocol.RunPhase(7);
+        EXPECT_EQ(seen[1].back(), 7);
+        EXPECT_EQ(seen[2].back(), 9);
+        EXPECT_EQ(seen[0].size(), 200 * sequence.size() + 1);
+    }
+    EXPECT_EQ(ThreadsOfProcess(), before);
+}
+
+TEST(PhaseProtocol, OneThreadRunsEverythingOnTheCallingThread)
+{
+    ThreadPlan plan = PlanThreads(1, 4, 1.0);
+    PhaseTiming timing;
+    const std::thread::id caller = std::this_thread::get_id();
+    int calls = 0;
+    PhaseProtocol protocol(plan, timing, [&](int, int thread) {
+        EXPECT_EQ(thread, 0);
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        ++calls;
+    });
+    ASSERT_TRUE(protocol.EnsureThreads(1));
+    protocol.RunPhase(0);
+    protocol.RunPhase(4);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(PhaseProtocol, TimingSumsThePhasesWhenMeasuring)
+{
+    ThreadPlan plan = PlanThreads(3, 8, 1.0);
+    plan.phaseTimingOn = true;
+    PhaseTiming timing;
+    PhaseProtocol protocol(plan, timing, [](int, int thread) {
+        if (thread == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    ASSERT_TRUE(protocol.EnsureThreads(3));
+    protocol.RunPhase(5);
+    EXPECT_GT(timing.PhaseTicks(3, 5), 0);
+    EXPECT_GT(timing.IdleTicks(3, 5, 1), 0); // worker 1 waited for the main thread
+    EXPECT_EQ(timing.PhaseTicks(3, 4), 0);
+}
+
+namespace {
+
+// Runs FUNC on a thread of its own, as the host does.
+class HostRun {
+public:
+    explicit HostRun(MODELRECORD& model)
+        : m_thread([this, &model] {
+              m_exit = testhost::Kernel().func(&model);
+              m_done = true;
+          })
+    {
+    }
+    ~HostRun() { Join(); }
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::atomic<bool> m_done{false};
+    int32_t m_exit = 0;
+    std::thread m_thread;
+};
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 5000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+}
+
+} // namespace
+
+TEST(SimulationRun, DefaultConfigurationRunsToTheFinalTime)
+{
+    FakeHost host;
+    host.BindNewModel();
+    HOSTSERVICES& s = host.Model().services;
+    s.tFinal = 2.5;
+    const int before = ThreadsOfProcess();
+    EXPECT_EQ(testhost::Kernel().func(&host.Model()), 0);
+    EXPECT_EQ(ThreadsOfProcess(), before);
+    EXPECT_EQ(s.tCurrent, 2.5);
+    EXPECT_EQ(s.statusText, nullptr);
+    EXPECT_EQ(s.dataVersion[0], 0);
+    EXPECT_EQ(s.dataVersion[1], 75);
+    EXPECT_TRUE(FakeHost::MessageBoxCalls().empty());
+    EXPECT_TRUE(host.DataLock().try_lock());
+    host.DataLock().unlock();
+}
+
+TEST(SimulationRun, StopRequestEndsARunAndLeavesNoThreadBehind)
+{
+    testhost::RunFixture f;
+    f.Layer(1, {});
+    f.SetPlain(0, 15, 4);     // four threads
+    f.SetPlain(0, 1, 1e-9);   // dtMax: many steps
+    f.SetPlain(0, 12, 3);     // concentration smoothing every third step
+    HOSTSERVICES& s = f.host.Model().services;
+    s.tFinal = 1e9;
+    const int before = ThreadsOfProcess();
+    HostRun run(f.host.Model());
+    // The simulation thread and its three workers.
+    EXPECT_TRUE(WaitFor([&] { return ThreadsOfProcess() == before + 4; }));
+    EXPECT_TRUE(WaitFor([&] {
+        std::lock_guard<platform::RecursiveLock> hold(f.host.DataLock());
+        return s.tCurrent > 0.0;
+    }));
+    EXPECT_FALSE(run.Done());
+    s.stopRequest = 1;
+    EXPECT_TRUE(WaitFor([&] { return run.Done(); }));
+    run.Join();
+    EXPECT_EQ(ThreadsOfProcess(), before);
+    EXPECT_EQ(s.statusText, nullptr);
+}
+
+TEST(SimulationRun, RestartRequestStartsANewPassWithTheChangedParameters)
+{
+    testhost::RunFixture f;
+    f.SetPlain(0, 15, 2);
+    f.SetPlain(0, 1, 1e-9);
+    HOSTSERVICES& s = f.host.Model().services;
+    s.tFinal = 1e9;
+    const int before = ThreadsOfProcess();
+    HostRun run(f.host.Model());
+    EXPECT_TRUE(WaitFor([&] { return ThreadsOfProcess() == before + 2; }));
+    {
+        std::lock_guard<platform::RecursiveLock> hold(f.host.DataLock());
+        f.SetPlain(0, 15, 3); // the new pass uses three threads
+        s.restartRequest = kRestartParametersChanged;
+    }
+    EXPECT_TRUE(WaitFor([&] { return ThreadsOfProcess() == before + 3; }));
+    {
+        std::lock_guard<platform::RecursiveLock> hold(f.host.DataLock());
+        EXPECT_EQ(s.restartRequest, kRestartNone); // taken by the new pass
+    }
+    s.stopRequest = 1;
+    run.Join();
+    EXPECT_EQ(ThreadsOfProcess(), before);
+}
+
+TEST(SimulationRun, RefusedQuestionEndsTheRunWithoutData)
+{
+    testhost::RunFixture f;
+    f.Layer(1, {0, 0, 1}); // a recombination without its secondary carrier
+    f.Set(1, group::Recombination, 0, 1, 0);
+    HOSTSERVICES& s = f.host.Model().services;
+    s.tCurrent = 0.25;
+    FakeHost::ScriptedAnswers() = {7};
+    const int before = ThreadsOfProcess();
+    EXPECT_EQ(testhost::Kernel().func(&f.host.Model()), 0);
+    EXPECT_EQ(ThreadsOfProcess(), before);
+    ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
+    EXPECT_EQ(s.tCurrent, 0.25);
+    EXPECT_EQ(s.nTimes, 0);
+    EXPECT_EQ(s.statusText, nullptr);
+    EXPECT_EQ(s.dataVersion[0], -1);
+    EXPECT_TRUE(f.host.DataLock().try_lock());
+    f.host.DataLock().unlock();
+}
