@@ -1,10 +1,19 @@
 // formula_eval: compiles a formula of the formula language as a formula of a
 // coordinate graph (variable X) or of a time graph (variable T), with the real
-// compiler, and reports the outcome.
+// compiler, evaluates it with the real evaluator and reports the outcome.
 
 #include "formula/Compiler.h"
+#include "formula/EvalEnvironment.h"
+#include "formula/Evaluator.h"
 #include "formula/FormulaContext.h"
 #include "formula/Opcodes.h"
+#include "formula/RuntimeErrors.h"
+
+#include "platform/NumberText.h"
+#include "platform/TextFormat.h"
+
+#include <chrono>
+#include <cstdio>
 
 #include <cstdlib>
 #include <fstream>
@@ -26,14 +35,16 @@ const char* const kHelp =
     "  --kind time        formula of a time graph f(t), variable T\n"
     "  --ft N             the model has N f(t) functions FT1..FTN (default 0)\n"
     "  --fx N             the model has N f(x,t) functions FX1..FXN (default 0)\n"
-    "  --at VALUE         (comes with the evaluator) evaluate at this argument\n"
-    "  --repeat N         (comes with the evaluator) evaluate N times and print the rate\n"
+    "  --at V1,V2,...     evaluate at each of these arguments (default 0)\n"
+    "  --repeat N         evaluate N times (cycling through the arguments) and\n"
+    "                     print \"evaluations/s: RATE\"\n"
     "  --help             show this text\n"
     "\n"
-    "Output: \"compiled: N instructions\" and exit code 0; a warning is printed as\n"
-    "\"warning: MESSAGE\" first; a compile error prints \"error: LINE MESSAGE\"\n"
-    "(LINE 0-based, -1 for errors of no line) and exits with 1. Line ends may be\n"
-    "CR LF, LF or CR.\n";
+    "Output: \"compiled: N instructions\", then one value per argument (%.17g),\n"
+    "each followed by \"runtime error: MESSAGE\" when the evaluation failed, and\n"
+    "exit code 0; a warning is printed as \"warning: MESSAGE\" first; a compile\n"
+    "error prints \"error: LINE MESSAGE\" (LINE 0-based, -1 for errors of no line)\n"
+    "and exits with 1. Line ends may be CR LF, LF or CR.\n";
 
 // A project with no objects but model functions.
 class DriverContext : public formula::FormulaContext {
@@ -87,6 +98,27 @@ bool parseCount(const char* text, int& value) {
     return true;
 }
 
+bool parseValues(const std::string& text, std::vector<double>& values) {
+    values.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        double value = 0;
+        if (item.empty() || platform::parseDouble(item, value) != item.size()) return false;
+        values.push_back(value);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return !values.empty();
+}
+
+bool parseRepeat(const char* text, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && value > 0;
+}
+
 int usageError(const std::string& message) {
     std::cerr << "formula_eval: " << message << "\n" << kHelp;
     return 2;
@@ -98,6 +130,8 @@ int main(int argc, char** argv) {
     DriverContext context;
     formula::FormulaGraph graph;
     std::string path = "-";
+    std::vector<double> arguments{0.0};
+    long long repeat = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -112,8 +146,10 @@ int main(int argc, char** argv) {
         } else if ((arg == "--ft" || arg == "--fx") && hasValue) {
             if (!parseCount(argv[++i], arg == "--ft" ? context.ft : context.fx))
                 return usageError("bad count for " + arg);
-        } else if ((arg == "--at" || arg == "--repeat") && hasValue) {
-            ++i; // taken by the evaluator once it exists
+        } else if (arg == "--at" && hasValue) {
+            if (!parseValues(argv[++i], arguments)) return usageError("bad values for --at");
+        } else if (arg == "--repeat" && hasValue) {
+            if (!parseRepeat(argv[++i], repeat)) return usageError("bad count for --repeat");
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             return usageError("unknown option \"" + arg + "\"");
         } else {
@@ -139,5 +175,34 @@ int main(int argc, char** argv) {
     }
     if (!eq.message.empty()) std::cout << "warning: " << eq.message << "\n";
     std::cout << "compiled: " << code.nInstr << " instructions\n";
+
+    formula::EvalEnvironment environment;
+    formula::Evaluator evaluator(environment);
+    formula::EvalRequest request;
+    request.code = &code;
+    request.equation = &eq;
+    request.graph = &graph;
+    for (double x : arguments) {
+        code.Reset();
+        request.x = x;
+        evaluator.Evaluate(request);
+        std::cout << platform::formatText("%.17g", {request.result}) << "\n";
+        if (formula::hasRuntimeError(code))
+            std::cout << "runtime error: " << formula::RuntimeErrorText(code, -1, context) << "\n";
+    }
+    if (repeat > 0) {
+        code.Reset();
+        auto start = std::chrono::steady_clock::now();
+        double sum = 0;
+        for (long long n = 0; n < repeat; ++n) {
+            request.x = arguments[static_cast<size_t>(n % static_cast<long long>(arguments.size()))];
+            evaluator.Evaluate(request);
+            sum += request.result;
+        }
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        double rate = elapsed.count() > 0 ? static_cast<double>(repeat) / elapsed.count() : 0.0;
+        std::cout << platform::formatText("evaluations/s: %.6g", {rate}) << "\n";
+        if (sum == 0.123456789) std::cout << "\n"; // keeps the loop from being optimised away
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "core/ArrayData.h"
 
+#include "formula/ArrayElementTypes.h"
 #include "formula/Opcodes.h"
 
 #include <algorithm>
@@ -95,8 +96,8 @@ bool ReadArrayDataImage(platform::RecordReader& reader, ARRAYDATA& array, bool& 
 std::array<int32_t, kElementSizeTableSize> ElementSizeTable()
 {
     std::array<int32_t, kElementSizeTableSize> sizes{};
-    constexpr int32_t known[] = {8, 4, 4, 4, 2, 2, 1, 1};
-    std::copy(std::begin(known), std::end(known), sizes.begin());
+    for (size_t type = 0; type < sizes.size(); ++type)
+        sizes[type] = static_cast<int32_t>(formula::GetElementSize(static_cast<int32_t>(type)));
     return sizes;
 }
 

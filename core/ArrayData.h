@@ -5,35 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/ArrayData.h"
 #include "platform/RecordIO.h"
 
-// One array of the formula language: a user array or one of the 18 built-in
-// arrays. In memory it holds the address of its element storage; its stored
-// form (project file, clipboard) is the 1544-byte image that
-// WriteArrayDataImage and ReadArrayDataImage produce and read field by field.
-struct ARRAYDATA {
-    static constexpr size_t kMaxDimensions = 20;
-    static constexpr size_t kImageSize = 1544;
-
-    char name[1001] = {};
-    int32_t dimensionCount = 0;
-    uint32_t extents[kMaxDimensions] = {};
-    // A first stride of 0 means block-tree storage; otherwise contiguous
-    // storage with these strides in elements.
-    int32_t strides[kMaxDimensions] = {};
-    int32_t elementType = 0;
-    void* data = nullptr; // element storage, null while not allocated
-    int32_t memorySize = 0;
-    int32_t elementCount = 0;
-    int32_t builtInNumber = 0; // 0 for a user array, 1 to 18 for a built-in one
-    int32_t reserved1[4] = {};
-    int32_t reserved2[5] = {};
-    char dimensionText[101] = {};
-    char initializer[101] = {};
-    char indexNames[101] = {};
-    int32_t sameValue = 0; // "Use same value for all elements"
-    int32_t reserved3[3] = {};
-};
+// The in-memory array record is the formula language's (formula/ArrayData.h);
+// its stored form is the 1544-byte image written and read here field by
+// field.
+using formula::ARRAYDATA;
 
 // Appends the 1544-byte image. The storage address does not travel: its word
 // is 1 when the array is allocated, else 0.

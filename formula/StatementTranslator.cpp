@@ -1,5 +1,7 @@
 #include "formula/StatementTranslator.h"
 
+#include <algorithm>
+
 #include "formula/CompilerMessages.h"
 #include "formula/Opcodes.h"
 #include "formula/ProgramText.h"
@@ -532,7 +534,9 @@ StatementTranslator::Operand StatementTranslator::parseArrayReference(std::strin
     result.kind = Operand::Kind::ArrayRef;
     result.code = code;
     result.name = std::string(name);
-    result.dimensions = dimensions - written;
+    // The last given index keeps its dimension: the part runs from that
+    // entry on (M[2] of a 3 x 4 array is the 2 x 4 array of rows 2 and 3).
+    result.dimensions = dimensions - std::max(written - 1, 0);
     return result;
 }
 

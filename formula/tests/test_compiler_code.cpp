@@ -157,7 +157,7 @@ TEST(CompilerCode, TimeFormulaAssigningXOpensAnXBlock) {
 TEST(CompilerCode, LocOfAVariableAndOfAnArray) {
     FakeFormulaContext project;
     project.userArrays = {{"M", 2}};
-    project.addSubroutine("s", "loc(r), v[]", {kFormalReference, kFormalFirstArray});
+    project.addSubroutine("s", "loc(r), v[,]", {kFormalReference, kFormalFirstArray + 1});
     CompileOutcome r = compile(project, "y = 1\ns(loc(y), loc(M[2]))");
     ASSERT_EQ(r.eq.errorFlag, 0) << r.eq.message;
     const OPDATA& c = r.code;

@@ -1,0 +1,426 @@
+// The dispatch loop, the segment and x-block walks and the binding of model
+// data. Calls and formal parameters are in SubroutineCall.cpp, array element
+// access in ArrayAccess.cpp.
+
+#include "formula/Evaluator.h"
+
+#include "formula/NumericRoutines.h"
+#include "formula/RuntimeErrors.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+namespace formula {
+
+namespace {
+
+std::atomic_ref<std::int32_t> runState(std::int32_t& member) { return std::atomic_ref<std::int32_t>(member); }
+
+// A NaN on either side counts as a change.
+bool differs(double a, double b) { return !(a == b); }
+
+EvalStatus builtInNotAvailable(Evaluator&, Activation& activation, int opcode, int position) {
+    RecordBuiltinError(0, position, activation.frame, opcode);
+    return EvalStatus::Error;
+}
+
+std::array<SpecialHandler, kSpecialBuiltInCount>& specialHandlers() {
+    static std::array<SpecialHandler, kSpecialBuiltInCount> handlers = [] {
+        std::array<SpecialHandler, kSpecialBuiltInCount> table;
+        table.fill(&builtInNotAvailable);
+        return table;
+    }();
+    return handlers;
+}
+
+double noRoutine(const double* const*) { return kNotANumber; }
+
+} // namespace
+
+void SetSpecialHandler(int opcode, SpecialHandler handler) {
+    if (opcode < kFirstSpecialBuiltIn || opcode >= kBuiltInCount) return;
+    specialHandlers()[opcode - kFirstSpecialBuiltIn] = handler ? handler : &builtInNotAvailable;
+}
+
+// A private copy of one code object's value table, with argument addresses
+// that lead into the copy wherever the code's own addresses lead into its
+// table (system variables and parameters stay shared).
+struct Evaluator::PrivateTable {
+    const OPDATA* code = nullptr;
+    const double* source = nullptr;
+    std::vector<double> values;
+    std::vector<double*> args;
+};
+
+Evaluator::Evaluator(EvalEnvironment& environment, ValueTables tables)
+    : m_environment(environment), m_tables(tables), m_routines(mathRoutineTable()) {
+    for (MathRoutine& routine : m_routines)
+        if (!routine) routine = &noRoutine;
+    registerRuntimeMessages();
+}
+
+Evaluator::~Evaluator() = default;
+
+void Evaluator::releaseValueTables() { m_privateTables.clear(); }
+
+double* Evaluator::valueTable(OPDATA& code) {
+    Activation probe;
+    probe.frame.code = &code;
+    bindTables(probe);
+    return probe.values;
+}
+
+void Evaluator::bindTables(Activation& activation) {
+    OPDATA& code = *activation.frame.code;
+    if (m_tables == ValueTables::Shared) {
+        activation.values = code.values;
+        activation.args = code.argPtrs.data();
+        return;
+    }
+    for (const auto& table : m_privateTables) {
+        if (table->code == &code && table->source == code.values) {
+            activation.values = table->values.data();
+            activation.args = table->args.data();
+            return;
+        }
+    }
+    auto table = std::make_unique<PrivateTable>();
+    table->code = &code;
+    table->source = code.values;
+    std::size_t size = static_cast<std::size_t>(std::max(code.valuesCapacity, 0));
+    table->values.assign(code.values, code.values + size);
+    table->args = code.argPtrs;
+    auto begin = reinterpret_cast<std::uintptr_t>(code.values);
+    auto end = reinterpret_cast<std::uintptr_t>(code.values + size);
+    for (double*& address : table->args) {
+        auto at = reinterpret_cast<std::uintptr_t>(address);
+        if (at >= begin && at < end) address = table->values.data() + (address - code.values);
+    }
+    activation.values = table->values.data();
+    activation.args = table->args.data();
+    m_privateTables.push_back(std::move(table));
+}
+
+Activation& Evaluator::pushActivation() {
+    if (m_activeCount == m_activations.size()) m_activations.emplace_back();
+    Activation& activation = m_activations[m_activeCount++];
+    activation.caller = nullptr;
+    activation.accumulator = 0.0;
+    activation.target = ElementTarget{};
+    activation.state.formalCount = 0;
+    activation.state.level = -1;
+    return activation;
+}
+
+void Evaluator::popActivation() { --m_activeCount; }
+
+EvalStatus Evaluator::Evaluate(EvalRequest& request) {
+    OPDATA* code = request.code;
+    if (!code || !code->values || static_cast<int>(code->instructions.size()) != code->nInstr) {
+        request.result = kNotANumber;
+        return EvalStatus::Error;
+    }
+    EvalRequest* outerRequest = m_request;
+    const std::atomic<bool>* outerStop = m_stop;
+    m_request = &request;
+    m_stop = request.stop;
+    if (m_activeCount == 0) m_callDepth = 0;
+
+    Activation& activation = pushActivation();
+    activation.frame.subroutineIndex = request.subroutineIndex;
+    activation.frame.equation = request.equation;
+    activation.frame.code = code;
+    activation.frame.callerCode = code;
+    EvalStatus status = runActivation(activation);
+    request.result = status == EvalStatus::Done ? activation.accumulator : kNotANumber;
+    popActivation();
+
+    m_request = outerRequest;
+    m_stop = outerStop;
+    return status;
+}
+
+EvalStatus Evaluator::runActivation(Activation& activation) {
+    OPDATA& code = *activation.frame.code;
+    bindTables(activation);
+    if (runState(code.activations).fetch_add(1, std::memory_order_relaxed) == 0 && code.curPos >= 0) {
+        // The code still shows a position from a run that was cut off.
+        std::int32_t none = -2;
+        if (runState(code.errorSource).compare_exchange_strong(none, -1)) code.interruptPos = code.curPos;
+    }
+
+    NESTSTATE& state = activation.state;
+    state.formalCount = 0;
+    state.level = -1;
+    state.firstModelSlot = code.firstModelSlot;
+    if (activation.frame.subroutineIndex >= 0) bindFormals(activation);
+    state.firstSubroutineCode = kFirstUserCode + state.formalCount;
+    state.firstLibraryCode = state.firstSubroutineCode + m_environment.subroutineCount();
+    state.firstArrayCode = state.firstLibraryCode + m_environment.dllFunctionCount();
+
+    const FormulaGraph* graph = m_request->graph;
+    EvalStatus status;
+    if (graph && graph->timeGraph) {
+        status = bindTimeGraph(activation);
+        if (status == EvalStatus::Done) status = walkXBlocks(activation);
+    } else {
+        bindCoordinateGraph(activation);
+        status = walkSegments(activation);
+    }
+    if (status == EvalStatus::Returned) status = EvalStatus::Done;
+    if (status == EvalStatus::Stopped) return status; // the run stays marked where it was cut off
+    if (status == EvalStatus::Done) runState(code.curPos).store(-1, std::memory_order_relaxed);
+    else activation.accumulator = kNotANumber;
+    runState(code.activations).fetch_sub(1, std::memory_order_relaxed);
+    return status;
+}
+
+EvalStatus Evaluator::bindTimeGraph(Activation& activation) {
+    OPDATA& code = *activation.frame.code;
+    double* values = activation.values;
+    double t = m_request->x;
+    m_request->t = t;
+    int firstModel = code.firstModelSlot;
+    bool timeChanged = differs(t, values[SysT]);
+    if (timeChanged) {
+        for (std::int32_t n : code.ftUsed) values[firstModel + n] = m_environment.ftAt(n, t);
+        int firstCurve = firstModel + m_environment.ftTotal() + m_environment.fxTotal();
+        for (std::int32_t n : code.fcUsed) values[firstCurve + n] = m_environment.freeCurveAt(m_request->graph, n, t);
+    }
+    if (activation.frame.subroutineIndex >= 0 && activation.caller) {
+        double callerX = activation.caller->values[SysX];
+        bool xChanged = differs(callerX, values[SysX]);
+        bool rebind = (code.nFxUsed != 0 && (timeChanged || xChanged)) || (code.usesX && xChanged);
+        if (rebind) {
+            if (code.nFxUsed != 0 && std::isnan(callerX)) {
+                RecordRuntimeError(0, activation.frame, ErrorXUndefined);
+                return EvalStatus::Error;
+            }
+            values[SysX] = callerX;
+            if (code.nXBlocks > 0) recomputeFx(activation, code.xBlockFxList[0], callerX);
+        }
+    }
+    values[SysT] = t;
+    activation.accumulator = t;
+    return EvalStatus::Done;
+}
+
+void Evaluator::bindCoordinateGraph(Activation& activation) {
+    OPDATA& code = *activation.frame.code;
+    double* values = activation.values;
+    EvalRequest& request = *m_request;
+    double x = request.x;
+    activation.state.x = x;
+    bool xChanged = differs(x, values[SysX]);
+    values[SysX] = x;
+    bool timeChanged = false;
+    int firstModel = code.firstModelSlot;
+    int firstCurve = firstModel + m_environment.ftTotal() + m_environment.fxTotal();
+    for (std::int32_t n : code.fcUsed) values[firstCurve + n] = m_environment.freeCurveAt(request.graph, n, x);
+    if (request.timeIndex >= 0) {
+        double t = m_environment.storedTime(request.timeIndex);
+        request.t = t;
+        if (differs(t, values[SysT])) {
+            values[SysT] = t;
+            for (std::int32_t n : code.ftUsed) values[firstModel + n] = m_environment.ftAtTimeIndex(n, request.timeIndex);
+            timeChanged = true;
+        }
+    } else if (request.graph && differs(request.t, values[SysT])) {
+        values[SysT] = request.t;
+        for (std::int32_t n : code.ftUsed) values[firstModel + n] = m_environment.ftAt(n, request.t);
+    }
+    if (xChanged || timeChanged) recomputeFx(activation, code.fxUsed, x);
+    activation.accumulator = values[SysT];
+}
+
+void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x) {
+    int first = activation.frame.code->firstModelSlot + m_environment.ftTotal();
+    int hint = 0;
+    for (std::int32_t n : list) activation.values[first + n] = m_environment.fxAt(n, x, m_request->timeIndex, hint);
+}
+
+// The segment walk: top-level mode for graphs of coordinate functions and
+// code without a graph.
+EvalStatus Evaluator::walkSegments(Activation& activation) {
+    const OPDATA& code = *activation.frame.code;
+    const int instructionCount = code.nInstr;
+    const int segmentCount = code.nSegments;
+    int pc = 0;
+    int k = 0;
+    while ((pc < instructionCount && k < segmentCount) || k < segmentCount - 1) {
+        for (const int end = code.segEnd[k]; pc < end; ++pc) {
+            EvalStatus status = execute(activation, pc);
+            if (status != EvalStatus::Done) return status;
+        }
+        if (stopRequested()) return EvalStatus::Stopped;
+        if (code.segCond[k] && pc > 0 && differs(activation.values[code.instructions[pc - 1].resultSlot], 0.0)) {
+            ++k;
+            if (pc - 1 < instructionCount) runState(activation.frame.code->curPos).store(pc - 1, std::memory_order_relaxed);
+            continue;
+        }
+        int left = k;
+        pc = code.segJumpPc[left];
+        k = code.segJumpSeg[left];
+    }
+    return EvalStatus::Done;
+}
+
+// The x-block walk: top-level mode for graphs of time functions. After each
+// x block the f(x,t) functions it lists are interpolated at the new X.
+EvalStatus Evaluator::walkXBlocks(Activation& activation) {
+    const OPDATA& code = *activation.frame.code;
+    const int instructionCount = code.nInstr;
+    const int segmentCount = code.nSegments;
+    const int blockCount = code.nXBlocks;
+    int pc = 0;
+    int k = 0;
+    for (int j = 0; j < blockCount; ++j) {
+        while ((pc <= code.xBlockEnd[j] && k < segmentCount) || (j == blockCount - 1 && k < segmentCount - 1)) {
+            if (stopRequested()) return EvalStatus::Stopped;
+            if (pc < code.segEnd[k]) {
+                EvalStatus status = execute(activation, pc);
+                if (status != EvalStatus::Done) return status;
+                ++pc;
+                continue;
+            }
+            if (code.segCond[k] && pc > 0 && differs(activation.values[code.instructions[pc - 1].resultSlot], 0.0)) {
+                ++k;
+                continue;
+            }
+            int left = k;
+            pc = code.segJumpPc[left];
+            k = code.segJumpSeg[left];
+            if (code.segJumpBlock[left] >= 0) {
+                j = code.segJumpBlock[left] - 1;
+                if (pc < instructionCount) runState(activation.frame.code->curPos).store(pc, std::memory_order_relaxed);
+                break;
+            }
+        }
+        if (j >= 0 && pc > code.xBlockEnd[j] && !code.xBlockFxList[j].empty())
+            recomputeFx(activation, code.xBlockFxList[j], activation.values[SysX]);
+    }
+    return EvalStatus::Done;
+}
+
+EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last, double& result) {
+    const OPDATA& code = *activation.frame.code;
+    const int segmentCount = code.nSegments;
+    int k = static_cast<int>(std::upper_bound(code.segEnd.begin(), code.segEnd.begin() + segmentCount, first) -
+                             code.segEnd.begin());
+    EvalStatus status = EvalStatus::Done;
+    for (int pc = first; pc <= last;) {
+        status = execute(activation, pc);
+        if (status != EvalStatus::Done) break;
+        ++pc;
+        if (k < segmentCount && pc == code.segEnd[k]) {
+            int left = k;
+            pc = code.segJumpPc[left];
+            k = code.segJumpSeg[left];
+        }
+    }
+    if (status == EvalStatus::Returned) status = EvalStatus::Done;
+    result = status == EvalStatus::Done ? activation.accumulator : kNotANumber;
+    return status;
+}
+
+inline EvalStatus Evaluator::execute(Activation& activation, int position) {
+    if (stopRequested()) return EvalStatus::Stopped;
+    OPDATA& code = *activation.frame.code;
+    runState(code.curPos).store(position, std::memory_order_relaxed);
+    const Instruction& instruction = code.instructions[position];
+    const int opcode = instruction.opcode;
+    if (static_cast<unsigned>(opcode) < static_cast<unsigned>(kRoutineCount)) [[likely]] {
+        double value = m_routines[opcode](activation.args + instruction.argStart);
+        activation.values[instruction.resultSlot] = value;
+        activation.accumulator = value;
+        if (instruction.storeFlag) return storeIntoTarget(activation, position);
+        if (opcode == OpEquality) assign(activation, instruction, value);
+        return EvalStatus::Done;
+    }
+    return executeObject(activation, position, opcode);
+}
+
+EvalStatus Evaluator::executeObject(Activation& activation, int position, int opcode) {
+    if (opcode < kFirstUserCode) return executeBuiltIn(activation, position, opcode);
+    const NESTSTATE& state = activation.state;
+    if (opcode < state.firstSubroutineCode) return executeFormal(activation, position, opcode - kFirstUserCode);
+    if (opcode < state.firstLibraryCode) return callSubroutine(activation, position, opcode - state.firstSubroutineCode);
+    if (opcode < state.firstArrayCode) return callDll(activation, position, opcode - state.firstLibraryCode, false);
+    return accessArray(activation, position, opcode - state.firstArrayCode, nullptr);
+}
+
+// A built-in by opcode: directly, or through a formal parameter bound to it.
+EvalStatus Evaluator::executeBuiltIn(Activation& activation, int position, int opcode) {
+    const Instruction& instruction = activation.frame.code->instructions[position];
+    if (opcode < 0 || opcode >= kBuiltInCount) {
+        RecordBuiltinError(0, position, activation.frame, std::clamp(opcode, 0, kBuiltInCount - 1));
+        return EvalStatus::Error;
+    }
+    if (opcode < kRoutineCount) {
+        activation.values[instruction.resultSlot] = m_routines[opcode](activation.args + instruction.argStart);
+        return finishValue(activation, position, opcode);
+    }
+    if (opcode == OpReturn) {
+        activation.accumulator = instruction.argCount > 0 ? *activation.args[instruction.argStart] : kNotANumber;
+        return EvalStatus::Returned;
+    }
+    EvalStatus status;
+    if (opcode == OpLoc) {
+        status = executeLoc(activation, position);
+    } else if (isNestedBuiltIn(opcode)) {
+        NESTSTATE& state = activation.state;
+        if (state.level >= kMaxNestedBuiltIns - 1) {
+            RecordRuntimeError(position, activation.frame, ErrorNesting);
+            return EvalStatus::Error;
+        }
+        ++state.level;
+        status = specialHandlers()[opcode - kFirstSpecialBuiltIn](*this, activation, opcode, position);
+        --state.level;
+    } else {
+        status = specialHandlers()[opcode - kFirstSpecialBuiltIn](*this, activation, opcode, position);
+    }
+    if (status != EvalStatus::Done) return status;
+    return finishValue(activation, position, opcode);
+}
+
+EvalStatus Evaluator::finishValue(Activation& activation, int position, int opcode) {
+    const Instruction& instruction = activation.frame.code->instructions[position];
+    double value = activation.values[instruction.resultSlot];
+    activation.accumulator = value;
+    if (instruction.storeFlag) return storeIntoTarget(activation, position);
+    if (opcode == OpEquality) assign(activation, instruction, value);
+    return EvalStatus::Done;
+}
+
+void Evaluator::assign(Activation& activation, const Instruction& instruction, double value) {
+    double* target = activation.args[instruction.argStart];
+    *target = value;
+    int formals = activation.state.formalCount;
+    if (formals == 0) return;
+    auto slot = (reinterpret_cast<std::intptr_t>(target) - reinterpret_cast<std::intptr_t>(activation.values)) /
+                static_cast<std::intptr_t>(sizeof(double));
+    if (slot >= kFirstFormalSlot && slot < kFirstFormalSlot + formals)
+        writeThroughFormal(activation, static_cast<int>(slot - kFirstFormalSlot), value);
+}
+
+// An assigned reference parameter writes the caller's variable at once; when
+// that variable is itself a reference parameter of the caller, on up.
+void Evaluator::writeThroughFormal(Activation& activation, int formal, double value) {
+    Activation* current = &activation;
+    while (current->state.formals[formal].kind == RefVariable) {
+        double* reference = current->state.formals[formal].reference;
+        if (!reference) return;
+        *reference = value;
+        Activation* caller = current->caller;
+        if (!caller || caller->state.formalCount == 0) return;
+        auto slot = (reinterpret_cast<std::intptr_t>(reference) - reinterpret_cast<std::intptr_t>(caller->values)) /
+                    static_cast<std::intptr_t>(sizeof(double));
+        if (slot < kFirstFormalSlot || slot >= kFirstFormalSlot + caller->state.formalCount) return;
+        formal = static_cast<int>(slot - kFirstFormalSlot);
+        current = caller;
+    }
+}
+
+} // namespace formula

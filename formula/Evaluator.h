@@ -1,0 +1,147 @@
+#pragma once
+// The evaluator of compiled code: one flat dispatch loop over a code object's
+// instructions, the segment walk for if, else and while, the binding of model
+// data into value slots, subroutine calls, array element access and the
+// recording of run-time errors.
+//
+// An Evaluator belongs to the thread that evaluates: it holds the activation
+// records, the call depth and the search hints, so several threads may run
+// one code object at once, each with its own Evaluator. With
+// ValueTables::Private an Evaluator also runs on its own copies of the code
+// objects' value tables (taken at first use), which such threads need because
+// a value table holds the temporaries of a run; with ValueTables::Shared it
+// runs on the code objects' own tables, where the results stay visible to
+// their owners (the calculation worker's way, one job at a time).
+//
+// Use:
+//     Evaluator evaluator(environment);
+//     EvalRequest request;
+//     request.code = &code; request.equation = &eq; request.graph = &graph;
+//     request.x = 0.5;
+//     evaluator.Evaluate(request);   // request.result: the value, NaN after an error
+//     if (hasRuntimeError(code)) text = RuntimeErrorText(code, -1, formulaContext);
+// Call code.Reset() before a new calculation to clear the error record.
+
+#include "formula/BuiltInFunctions.h"
+#include "formula/EvalEnvironment.h"
+#include "formula/EvalFrame.h"
+#include "formula/FormulaContext.h"
+#include "formula/OpData.h"
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace formula {
+
+enum class EvalStatus {
+    Done,    // the activation ended normally
+    Error,   // a run-time error was recorded; the result is NaN
+    Stopped, // the stop flag was seen; nothing was unwound in the code objects
+    Returned, // inside the loop only: Return ended the activation normally
+};
+
+enum class ValueTables { Shared, Private };
+
+// The calculation context fields the evaluator reads and writes.
+struct EvalRequest {
+    double x = 0.0;                     // the argument: X, or t in a graph of time functions
+    double t = 0.0;                     // time of the point (written for time graphs and time indices)
+    int timeIndex = -1;                 // stored time index of the point, -1 none
+    const FormulaGraph* graph = nullptr; // null for code without a graph
+    int subroutineIndex = -1;           // the code is this subroutine, run at top level
+    EQDATA* equation = nullptr;
+    OPDATA* code = nullptr;
+    const std::atomic<bool>* stop = nullptr; // set by the waiting side to end the job
+    double result = 0.0;
+};
+
+class Evaluator;
+
+// A special built-in (opcodes 62-81 but Return): called with the running
+// activation and the instruction position; it writes its result into the
+// instruction's result slot, or records a run-time error and returns Error.
+using SpecialHandler = EvalStatus (*)(Evaluator& evaluator, Activation& activation, int opcode, int position);
+
+// Installs the handler of one special built-in (start-up, before any thread
+// evaluates). Every slot starts with a handler that records a run-time error
+// of the built-in: those built-ins are not available yet.
+void SetSpecialHandler(int opcode, SpecialHandler handler);
+
+class Evaluator {
+public:
+    explicit Evaluator(EvalEnvironment& environment, ValueTables tables = ValueTables::Shared);
+    ~Evaluator();
+    Evaluator(const Evaluator&) = delete;
+    Evaluator& operator=(const Evaluator&) = delete;
+
+    // Runs the request's code object from its start (top-level mode). The
+    // outcome goes to request.result; request.t is written as the binding
+    // says. Starts a new job: the call depth is 0.
+    EvalStatus Evaluate(EvalRequest& request);
+
+    // Runs the instructions first..last of the activation's code once, with
+    // its frame and state (the special built-ins' inner expressions, the
+    // integrators, the array initialiser). The value goes to `result`.
+    EvalStatus EvaluateRange(Activation& activation, int first, int last, double& result);
+
+    // The value table this evaluator runs `code` on (the code object's own, or
+    // this thread's copy): where a caller sets index variables before a run.
+    double* valueTable(OPDATA& code);
+    // Forgets the private copies (a new job, or code objects recompiled).
+    void releaseValueTables();
+
+    EvalEnvironment& environment() { return m_environment; }
+    const EvalRequest& request() const { return *m_request; }
+    int callDepth() const { return m_callDepth; }
+    bool stopRequested() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+
+    // Stores `value` into the remembered array element (after an instruction
+    // with the store flag); records the error for a read-only array.
+    EvalStatus storeIntoTarget(Activation& activation, int position);
+
+private:
+    struct PrivateTable;
+
+    Activation& pushActivation();
+    void popActivation();
+    void bindTables(Activation& activation);
+    EvalStatus runActivation(Activation& activation);
+    EvalStatus bindTimeGraph(Activation& activation);
+    void bindCoordinateGraph(Activation& activation);
+    EvalStatus walkSegments(Activation& activation);
+    EvalStatus walkXBlocks(Activation& activation);
+    void recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x);
+    EvalStatus execute(Activation& activation, int position);
+    EvalStatus executeObject(Activation& activation, int position, int opcode);
+    EvalStatus executeBuiltIn(Activation& activation, int position, int opcode);
+    EvalStatus finishValue(Activation& activation, int position, int opcode);
+    void assign(Activation& activation, const Instruction& instruction, double value);
+    void writeThroughFormal(Activation& activation, int formal, double value);
+
+    // Subroutine calls and formal parameters (SubroutineCall.cpp).
+    EvalStatus callSubroutine(Activation& activation, int position, int subroutine);
+    EvalStatus callDll(Activation& activation, int position, int function, bool throughFormal);
+    void bindFormals(Activation& callee);
+    EvalStatus executeFormal(Activation& activation, int position, int formal);
+    EvalStatus executeLoc(Activation& activation, int position);
+
+    // Array element access (ArrayAccess.cpp).
+    EvalStatus accessArray(Activation& activation, int position, int arrayNumber, const FORMALDATA* formal);
+
+    EvalEnvironment& m_environment;
+    ValueTables m_tables;
+    MathRoutineTable m_routines;
+    EvalRequest* m_request = nullptr;
+    const std::atomic<bool>* m_stop = nullptr;
+    int m_callDepth = 0;
+    // Activation records by depth; a deque keeps them in place as it grows,
+    // so a chain of calls allocates only the first time it gets that deep.
+    std::deque<Activation> m_activations;
+    std::size_t m_activeCount = 0;
+    std::vector<std::unique_ptr<PrivateTable>> m_privateTables;
+};
+
+} // namespace formula
