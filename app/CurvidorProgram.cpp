@@ -32,6 +32,7 @@ std::string ProgramName()
 
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
+    , m_modelCommands(app)
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -39,7 +40,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
 
 CCurvidorProgram::~CCurvidorProgram()
 {
-    // Windows and their views go before the templates that own the documents.
+    // The model host forgets the frame before it goes; windows and their
+    // views go before the templates that own the documents.
+    m_modelCommands.Disconnect();
     m_mainFrame.reset();
     m_documents.reset();
 }
@@ -68,6 +71,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.m_whiteColorIndex = m_mainFrame->m_formatTables.WhiteColorIndex();
     m_app.m_startupComplete = 1;
     m_mainFrame->m_modelRecord = &m_app.m_modelContext;
+    m_modelCommands.Connect(*m_mainFrame);
 
     OpenNewGraphWindow(kGraphTemplateId);
     if (commandLine.namesFile()) {
@@ -89,6 +93,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::NewTimeGraph, [this] { OpenNewGraphWindow(kGraphTemplateId); });
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
+    m_modelCommands.Register(*this);
 }
 
 void CCurvidorProgram::OnUserInterfaceLanguage()
@@ -115,6 +120,7 @@ bool CCurvidorProgram::CreateMainFrame()
     hooks.isModelLoaded = [this] { return !m_app.m_modelLibraryPath.empty(); };
     hooks.closeProject = [this] { return CloseProjectForExit(); };
     hooks.writeSettingsFiles = [this] { WriteApplicationSettingsFiles(m_app); };
+    m_modelCommands.AddFrameHooks(hooks);
     m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));
     if (!m_mainFrame->Create()) {
         m_mainFrame.reset();
@@ -169,8 +175,10 @@ bool CCurvidorProgram::CloseProjectForExit()
 {
     // The project's own close (save question, end of a run, of the editor and
     // of the model) comes with the project commands; with nothing that could
-    // be lost yet, closing the project closes its windows.
+    // be lost yet, closing the project ends a run, releases the model and
+    // closes the windows.
     m_app.m_projectClosing = 1;
+    m_app.ResetModel(true, true);
     m_documents->CloseAllDocuments();
     m_app.m_projectClosing = 0;
     return true;

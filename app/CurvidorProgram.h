@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "app/ModelCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 
@@ -28,6 +29,7 @@ public:
 
     frame::CMainFrame* mainFrame() const { return m_mainFrame.get(); }
     frame::CDocManager& documents() const { return *m_documents; }
+    CModelCommands& modelCommands() { return m_modelCommands; }
 
 private:
     void RegisterApplicationCommands();
@@ -43,6 +45,7 @@ private:
 
     CGraphApp& m_app;
     ProgramLocation m_program;
+    CModelCommands m_modelCommands;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };

@@ -23,9 +23,15 @@ struct ModelHostHooks {
     std::function<void(bool redraw)> takeOverModelData;
     // The Start/Stop simulation menu item and the window title.
     std::function<void()> updateSimulationMenuItem;
-    // The 50 ms progress timer of a run.
-    std::function<void()> startProgressTimer;
+    // The 50 ms progress timer of a run. Unattended: the fitting or the
+    // memory watch restarts the run, whose memory warnings stay given.
+    std::function<void(bool unattended)> startProgressTimer;
     std::function<void()> killProgressTimer;
+    // Called over and over while a thread waits for the simulation thread to
+    // end; each call returns after a few milliseconds. The window thread
+    // shows here the message boxes the run asks for, since the run cannot
+    // end while it waits for an answer.
+    std::function<void()> waitingForSimulation;
     // "Model function file...": lets the user choose a model; called when a
     // run is asked for without one.
     std::function<void()> chooseModelFile;

@@ -91,7 +91,7 @@ void CGraphApp::StartStopSimulation(bool unattended, bool quiet)
         m_askDefaults = 0;
     }
     if (m_hostHooks.startProgressTimer)
-        m_hostHooks.startProgressTimer();
+        m_hostHooks.startProgressTimer(unattended);
     s.stopRequest.store(0);
     TakeHostMemoryExhausted();
     if (!m_simulationThread.Start(m_pfnFunc, &m_modelContext)) {
@@ -137,6 +137,8 @@ void CGraphApp::TakeOverEndedRun(bool refreshUi, bool redraw)
     // The thread is waited for without a time-out and without the data lock:
     // the plug-in polls stopRequest and needs the lock to finish its step.
     const bool hadThread = m_simulationThread.Exists();
+    while (hadThread && !m_simulationThread.HasEnded() && m_hostHooks.waitingForSimulation)
+        m_hostHooks.waitingForSimulation();
     const int32_t exitCode = m_simulationThread.Wait();
     if (hadThread)
         m_simulationExitCode = exitCode;

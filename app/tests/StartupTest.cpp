@@ -1,4 +1,5 @@
 #include "../../frame/tests/ui/TestApplication.h"
+#include "ThreadCount.h"
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
@@ -13,23 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
-
-int threadCount()
-{
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(tasks))
-            count += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return count;
-}
 
 } // namespace
 

@@ -28,7 +28,7 @@ TEST_F(SimulationRunTest, StopRequestEndsTheRunAndLeavesNoThread)
 {
     LoadTestModel();
     int timerStarts = 0, timerKills = 0, menuUpdates = 0;
-    app->m_hostHooks.startProgressTimer = [&] { ++timerStarts; };
+    app->m_hostHooks.startProgressTimer = [&](bool) { ++timerStarts; };
     app->m_hostHooks.killProgressTimer = [&] { ++timerKills; };
     app->m_hostHooks.updateSimulationMenuItem = [&] { ++menuUpdates; };
     app->m_editorCalled = 1;

@@ -25,8 +25,6 @@ namespace frame {
 
 namespace {
 
-// Status text shown after creation and whenever a run ends.
-constexpr const char* kIdleStatus = " ";
 // The toolbar and the commands placed directly on the menu bar have no popup
 // that would update them before they show, so they are updated this often.
 constexpr int kBarUpdateIntervalMs = 250;
@@ -84,8 +82,12 @@ CMainFrame::CMainFrame(CDocManager& documents, CCmdTarget* application, MainFram
 CMainFrame::~CMainFrame()
 {
     // The child windows go first, while the frame's members still stand.
+    // Closed windows are deleted later, so their views no longer tell this
+    // frame when they go.
     if (m_mdiArea)
         m_mdiArea->closeAllSubWindows();
+    for (CView* view : m_graphViews)
+        disconnect(view, nullptr, this, nullptr);
     delete m_commands;
 }
 
@@ -108,6 +110,9 @@ bool CMainFrame::Create()
     m_updateTimer = new QTimer(this);
     connect(m_updateTimer, &QTimer::timeout, this, [this] { UpdateBarCommands(); });
     m_updateTimer->start(kBarUpdateIntervalMs);
+    m_simTimer = new QTimer(this);
+    m_simTimer->setInterval(kSimulationTimerIntervalMs);
+    connect(m_simTimer, &QTimer::timeout, this, [this] { OnTimer(kSimulationTimerId); });
     UpdateSimulationMenuItem();
     UpdateTitle();
     UpdateBarCommands();
@@ -146,7 +151,7 @@ void CMainFrame::CreateStatusBar()
     m_statusPane = new QLabel(this);
     m_statusPane->setObjectName(QStringLiteral("statusPane"));
     statusBar()->addWidget(m_statusPane, 1);
-    SetStatusText(kIdleStatus);
+    SetStatusText(kIdleStatusText);
 }
 
 void CMainFrame::CreateTimeBarArea()
@@ -506,6 +511,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_hooks.writeSettingsFiles)
         m_hooks.writeSettingsFiles();
     m_updateTimer->stop();
+    KillProgressTimer();
     event->accept();
 }
 

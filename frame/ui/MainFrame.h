@@ -2,10 +2,12 @@
 #include "frame/CmdTarget.h"
 #include "frame/FormatTables.h"
 #include "frame/MenuLayout.h"
+#include "frame/ProgressTick.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +44,15 @@ struct MainFrameHooks {
     std::function<bool()> closeProject;
     // Writes the language and defaults files as the frame goes.
     std::function<void()> writeSettingsFiles;
+    // The running simulation, for the progress timer: the run's FUNC has
+    // returned; the application's take-over of the ended run; the recount of
+    // the stored data size; the stored model data and the estimate of all
+    // data the project keeps, in bytes.
+    std::function<bool()> simulationThreadEnded;
+    std::function<void()> finishEndedSimulation;
+    std::function<void()> updateStoredDataSize;
+    std::function<uint64_t()> storedDataBytes;
+    std::function<uint64_t()> estimatedDataBytes;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,
@@ -77,6 +88,25 @@ public:
 
     // Keeps the text of the "Start simulation" command current.
     void UpdateSimulationMenuItem();
+
+    // The progress of a simulation run (SimulationProgress.cpp). The
+    // application starts the 50 ms timer when a run starts (unattended: the
+    // memory warnings of the run stay given) and kills it when it stops the
+    // run; the tick ends it when it finds the run ended.
+    void StartProgressTimer(bool unattended);
+    void KillProgressTimer();
+    // One tick of the timer `timerId`.
+    void OnTimer(int timerId);
+    // The store changed outside a run: the graphs take over the data from
+    // the count they already have.
+    void TakeOverModelData(bool redraw);
+    // Takes the model data store's new contents into all graphs: from index
+    // `first` (-1: all data are new), with X rescaling for no graph (mode 0),
+    // all that rescale automatically (1) or only those whose formula curves
+    // wait (2), rescaling allowed by `rescale`, tables that show all data
+    // refilled when `tables` is set.
+    void UpdateGraphsFromModelData(int first, int mode, int rescale, int tables);
+    ProgressState m_progress;
     // Sets the title from the program, project and active graph (the text
     // passed by others is never used as it is).
     void UpdateTitle();
@@ -119,6 +149,7 @@ private:
     void RewriteProgrammingPopup(QMenu& popup);
     void AppendWindowList(QMenu& popup);
     void Tile(Qt::Orientation orientation);
+    class ProgressHost;
 
     CDocManager& m_documents;
     CCmdTarget* m_application;
@@ -129,6 +160,7 @@ private:
     QToolBar* m_timeBarArea = nullptr;
     QLabel* m_statusPane = nullptr;
     QTimer* m_updateTimer = nullptr;
+    QTimer* m_simTimer = nullptr;
     ChildKind m_activeKind = ChildKind::None;
     ChildKind m_shownMenuKind = ChildKind::None;
     bool m_menuShown = false;

@@ -1,13 +1,13 @@
 #include "frame/ui/QtMessageBox.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/WindowThreadBoxes.h"
 #include "platform/StringTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 
 namespace frame {
 
@@ -122,19 +122,14 @@ int QtMessageBoxAnswer(const QMessageBox& box, unsigned type)
 
 int RunQtMessageBox(const platform::MessageBoxRequest& request)
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return platform::defaultAnswer(request.type);
-    if (QThread::currentThread() != application->thread()) {
-        // Widgets live on the window thread: it shows the box while we wait.
-        int result = platform::defaultAnswer(request.type);
-        QMetaObject::invokeMethod(
-            application, [&request] { return RunQtMessageBox(request); }, Qt::BlockingQueuedConnection, &result);
-        return result;
-    }
-    std::unique_ptr<QMessageBox> box = CreateQtMessageBox(request);
-    box->exec();
-    return QtMessageBoxAnswer(*box, request.type);
+    // Widgets live on the window thread: a box asked for on another thread is
+    // shown there while the asking thread waits.
+    static const platform::MessageBoxHandler showHere = [](const platform::MessageBoxRequest& here) {
+        std::unique_ptr<QMessageBox> box = CreateQtMessageBox(here);
+        box->exec();
+        return QtMessageBoxAnswer(*box, here.type);
+    };
+    return AskOnWindowThread(request, showHere);
 }
 
 void InstallQtMessageBox()

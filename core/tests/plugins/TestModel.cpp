@@ -9,8 +9,12 @@
 // group with the set template "Rate" (two sets), two f(t) and two f(x,t)
 // functions and a grid of five nodes. FUNC stores "Points" output points
 // (t = 0, 0.1, ...); with Points < 0 it runs until it is asked to stop.
-// Points = 999999 asks for a block the host must refuse.
+// Points = -2 also asks the question "Go on?" (type 52, without the data
+// lock) after the first point and ends the run when the answer is No.
+// Each point leaves the status text "Point N". Points = 999999 asks for a
+// block the host must refuse.
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -204,6 +208,22 @@ TEST_EXPORT void DEFAULTCONFIG(MODELRECORD* m)
 }
 
 #ifndef TESTMODEL_NO_FUNC
+namespace {
+
+constexpr int32_t kAskingRun = -2;
+constexpr uint32_t kQuestionStyle = 52;
+constexpr int32_t kAnswerNo = 7;
+char g_statusText[64];
+
+// Under the data lock: the status text the host shows once.
+void SetStatus(HOSTSERVICES& s, int32_t stored)
+{
+    std::snprintf(g_statusText, sizeof g_statusText, "Point %d", static_cast<int>(stored));
+    s.statusText = g_statusText;
+}
+
+} // namespace
+
 TEST_EXPORT int32_t FUNC(MODELRECORD* m)
 {
     HOSTSERVICES& s = m->services;
@@ -224,7 +244,11 @@ TEST_EXPORT int32_t FUNC(MODELRECORD* m)
             s.tCurrent = t;
             s.tNext = t + 0.1;
             s.newData = 1;
+            SetStatus(s, s.nTimes);
         }
+        if (points == kAskingRun && i == 0 &&
+            s.pfnMessageBox(s.hMainWnd, "Go on?", "Test model", kQuestionStyle) == kAnswerNo)
+            return 2;
         if (points < 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -1,0 +1,155 @@
+#include "app/ModelCommands.h"
+
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/WindowThreadBoxes.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr const char* kBrowseTitle = "Browse for a model function file";
+constexpr const char* kBrowseDifferentTitle = "Browse for a different model function file";
+constexpr const char* kLibraryFilter = "Shared libraries (*.so);;All files (*)";
+// How long one wait step for the ending run lasts before it looks again.
+constexpr std::chrono::milliseconds kRunWaitStep{5};
+
+// Runs `work` on the thread of `frame`: at once when called there, else
+// queued (it is dropped when the frame is gone by then). The fitting worker
+// starts runs from its own thread.
+void OnFrameThread(frame::CMainFrame* frame, std::function<void()> work)
+{
+    if (QThread::currentThread() == frame->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(frame, std::move(work), Qt::QueuedConnection);
+}
+
+// The canonical absolute path of an existing file, else the path as given
+// (the loader then reports it).
+std::string CanonicalPath(const std::string& path)
+{
+    const QString canonical = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical.toStdString();
+}
+
+} // namespace
+
+std::optional<std::string> BrowseForModelFile(const ModelFileChoice& choice, QWidget* owner)
+{
+    QFileDialog dialog(owner, QString::fromStdString(choice.title));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QString::fromLatin1(kLibraryFilter));
+    dialog.setOption(QFileDialog::ReadOnly, true);
+    if (!choice.initialPath.empty()) {
+        const QFileInfo initial(QString::fromStdString(choice.initialPath));
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+CModelCommands::CModelCommands(CGraphApp& app)
+    : m_app(app)
+{
+}
+
+CModelCommands::~CModelCommands()
+{
+    Disconnect();
+}
+
+void CModelCommands::Register(frame::CCmdTarget& target)
+{
+    target.OnCommand(cmd::ModelFunctionFile, [this] { OnModelFunctionFile(); });
+    target.OnCommand(cmd::StartSimulation, [this] { m_app.StartStopSimulation(false, false); });
+    target.OnCommand(
+        cmd::DeleteModelData, [this] { m_app.OnDeleteAllModelData(); },
+        [this](frame::CCmdUI& ui) { ui.Enable(CanDeleteModelData()); });
+}
+
+void CModelCommands::AddFrameHooks(frame::MainFrameHooks& hooks)
+{
+    hooks.isSimulationRunning = [this] { return m_app.m_simulationRunning != 0; };
+    hooks.canDeleteModelData = [this] { return CanDeleteModelData(); };
+    hooks.simulationThreadEnded = [this] { return !m_app.m_simulationThread.Exists() || m_app.SimulationThreadEnded(); };
+    hooks.finishEndedSimulation = [this] { m_app.FinishEndedSimulation(); };
+    hooks.updateStoredDataSize = [this] { m_app.UpdateStoredDataSize(false); };
+    hooks.storedDataBytes = [this] { return uint64_t(m_app.m_storedBytes); };
+    hooks.estimatedDataBytes = [this] {
+        // The graphs' curve data join this once the graph windows keep them.
+        uint64_t bytes = uint64_t(m_app.m_storedBytes) + m_app.m_curveBytes;
+        const auto& arrays = m_app.m_userArrays.arrays;
+        const size_t userArrays = std::min(arrays.size(), size_t(std::max(m_app.m_userArrays.count, 0)));
+        for (size_t i = 0; i < userArrays; ++i) {
+            if (arrays[i].data && arrays[i].memorySize > 0)
+                bytes += uint64_t(arrays[i].memorySize);
+        }
+        return bytes;
+    };
+}
+
+void CModelCommands::Connect(frame::CMainFrame& frame)
+{
+    m_frame = &frame;
+    frame::CMainFrame* target = &frame;
+    ModelHostHooks& hooks = m_app.m_hostHooks;
+    hooks.updateSimulationMenuItem = [target] { OnFrameThread(target, [target] { target->UpdateSimulationMenuItem(); }); };
+    hooks.startProgressTimer = [target](bool unattended) {
+        OnFrameThread(target, [target, unattended] { target->StartProgressTimer(unattended); });
+    };
+    hooks.killProgressTimer = [target] { OnFrameThread(target, [target] { target->KillProgressTimer(); }); };
+    hooks.takeOverModelData = [target](bool redraw) {
+        OnFrameThread(target, [target, redraw] { target->TakeOverModelData(redraw); });
+    };
+    hooks.chooseModelFile = [this] { OnModelFunctionFile(); };
+    hooks.waitingForSimulation = [] { frame::ServeWaitingMessageBoxes(kRunWaitStep); };
+}
+
+void CModelCommands::Disconnect()
+{
+    if (!m_frame)
+        return;
+    ModelHostHooks& hooks = m_app.m_hostHooks;
+    hooks.updateSimulationMenuItem = nullptr;
+    hooks.startProgressTimer = nullptr;
+    hooks.killProgressTimer = nullptr;
+    hooks.takeOverModelData = nullptr;
+    hooks.chooseModelFile = nullptr;
+    hooks.waitingForSimulation = nullptr;
+    m_frame = nullptr;
+}
+
+ModelFileChoice CModelCommands::CurrentModelFileChoice() const
+{
+    ModelFileChoice choice;
+    const bool lastLoadFailed = !m_app.m_modelLibraryPath.empty() && !m_app.m_pluginModule;
+    choice.title = lastLoadFailed ? kBrowseDifferentTitle : kBrowseTitle;
+    choice.initialPath = m_app.m_modelLibraryPath;
+    return choice;
+}
+
+void CModelCommands::OnModelFunctionFile()
+{
+    if (!m_chooseModelFile)
+        return;
+    const std::optional<std::string> chosen = m_chooseModelFile(CurrentModelFileChoice(), m_frame);
+    if (!chosen || chosen->empty())
+        return;
+    m_app.LoadModelLibrary(CanonicalPath(*chosen));
+}
+
+bool CModelCommands::CanDeleteModelData() const
+{
+    const HOSTSERVICES& services = m_app.m_modelContext.services;
+    return !m_app.m_simulationRunning && (services.nTimes > 0 || services.stateSize > 0 || services.pState);
+}

@@ -1,0 +1,338 @@
+// The model and run commands driven through the frame as the user drives
+// them: the model file command with a scripted file choice, start, progress,
+// stop, restart, deleting the data, and the run's questions.
+#include "../../frame/tests/ui/TestApplication.h"
+#include "ThreadCount.h"
+#include "app/CurvidorProgram.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/QtMessageBox.h"
+#include "frame/ui/WindowThreadBoxes.h"
+#include "platform/SystemInfo.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+namespace answer = platform::answer;
+
+std::string PluginPath(const std::string& name)
+{
+    return platform::programFolder() + "/lib" + name + ".so";
+}
+
+// Keeps the event loop going until `done` holds; false after 10 s.
+template <typename Predicate> bool PumpUntil(Predicate done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Answers boxes from a script and records each, with whether it was shown on
+// the window thread. Installed behind the window-thread relay as the Qt box is.
+class WindowThreadScript {
+public:
+    WindowThreadScript()
+    {
+        m_previous = platform::setMessageBoxHandler(frame::OnWindowThread([this](const platform::MessageBoxRequest& r) {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            shown.push_back(r.text);
+            onWindowThread.push_back(QThread::currentThread() == QCoreApplication::instance()->thread());
+            if (answers.empty())
+                return platform::defaultAnswer(r.type);
+            const int next = answers.front();
+            answers.pop_front();
+            return next;
+        }));
+    }
+    ~WindowThreadScript() { platform::setMessageBoxHandler(std::move(m_previous)); }
+    size_t count()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return shown.size();
+    }
+
+    std::deque<int> answers;
+    std::vector<std::string> shown;
+    std::vector<bool> onWindowThread;
+
+private:
+    std::mutex m_mutex;
+    platform::MessageBoxHandler m_previous;
+};
+
+class ModelCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        threadsBefore = threadCount();
+        app = std::make_unique<CGraphApp>();
+        program = std::make_unique<CCurvidorProgram>(*app);
+        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        frame = program->mainFrame();
+        program->modelCommands().m_chooseModelFile = [this](const ModelFileChoice& choice, QWidget*) {
+            choices.push_back(choice);
+            return chosenFile;
+        };
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            EXPECT_TRUE(frame->close());
+        }
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+        EXPECT_LE(threadCount(), threadsBefore) << "a thread outlived the program";
+    }
+
+    void LoadTestModel()
+    {
+        chosenFile = PluginPath("TestModel");
+        frame->ExecuteCommand(cmd::ModelFunctionFile);
+        ASSERT_NE(app->m_pfnFunc, nullptr);
+    }
+    void SetPoints(int32_t points) { *static_cast<int32_t*>(app->m_modelContext.records[0].params[0].value) = points; }
+    int32_t Stored()
+    {
+        std::lock_guard<platform::RecursiveLock> guard(app->m_dataLock);
+        return app->m_modelContext.services.nTimes;
+    }
+    std::string SimulationText() { return frame->action(cmd::StartSimulation)->text().toStdString(); }
+    bool Enabled(int id)
+    {
+        frame->UpdateCommandUI({frame->action(id)});
+        return frame->action(id)->isEnabled();
+    }
+
+    int threadsBefore = 0;
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<CCurvidorProgram> program;
+    frame::CMainFrame* frame = nullptr;
+    std::optional<std::string> chosenFile;
+    std::vector<ModelFileChoice> choices;
+};
+
+} // namespace
+
+TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPath)
+{
+    WindowThreadScript boxes;
+    // Cancelled: nothing is loaded and nothing is said.
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].title, "Browse for a model function file");
+    EXPECT_EQ(choices[0].initialPath, "");
+    EXPECT_EQ(app->m_pfnFunc, nullptr);
+
+    // A file that is not there: the loader's message, no model.
+    chosenFile = platform::programFolder() + "/libNoSuchModel.so";
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("could not be loaded"), std::string::npos) << boxes.shown[0];
+    EXPECT_EQ(app->m_pfnFunc, nullptr);
+
+    // A roundabout path is loaded by its canonical form, which the next
+    // dialog starts at.
+    const std::string folder = platform::programFolder();
+    chosenFile = folder + "/../" + QFileInfo(QString::fromStdString(folder)).fileName().toStdString() + "/./libTestModel.so";
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    EXPECT_NE(app->m_pfnFunc, nullptr);
+    EXPECT_EQ(app->m_modelLibraryPath, PluginPath("TestModel"));
+    chosenFile.reset();
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    EXPECT_EQ(choices.back().title, "Browse for a model function file");
+    EXPECT_EQ(choices.back().initialPath, PluginPath("TestModel"));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(ModelCommandsTest, StartWithoutAModelAsksForTheModelFileAndStopsWhenCancelled)
+{
+    WindowThreadScript boxes;
+    frame->ExecuteCommand(cmd::StartSimulation);
+    EXPECT_EQ(choices.size(), 1u);
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(SimulationText(), "&Start simulation");
+}
+
+TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    SetPoints(-1);
+    EXPECT_EQ(SimulationText(), "&Start simulation");
+    EXPECT_FALSE(Enabled(cmd::DeleteModelData));
+
+    // The editor was never opened: the default parameters are offered.
+    boxes.answers = {answer::Yes};
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("default parameter values"), std::string::npos);
+    EXPECT_EQ(app->m_simulationRunning, 1);
+    EXPECT_EQ(SimulationText(), "&Stop simulation");
+    EXPECT_TRUE(frame->toolBar()->actions().contains(frame->action(cmd::StartSimulation)));
+    EXPECT_EQ(frame->m_progress.simTimerId, frame::kSimulationTimerId);
+    EXPECT_FALSE(Enabled(cmd::DeleteModelData));
+
+    ASSERT_TRUE(PumpUntil([&] { return frame->statusText().rfind("Point ", 0) == 0 && frame->m_progress.shownTimeCount >= 3; }));
+
+    frame->ExecuteCommand(cmd::StartSimulation);
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_FALSE(app->m_simulationThread.Exists());
+    EXPECT_EQ(SimulationText(), "&Start simulation");
+    EXPECT_EQ(frame->m_progress.simTimerId, 0);
+    EXPECT_EQ(frame->statusText(), " ");
+    const int32_t firstRun = Stored();
+    EXPECT_EQ(frame->m_progress.shownTimeCount, firstRun);
+    EXPECT_TRUE(Enabled(cmd::DeleteModelData));
+
+    // The restart asks nothing: the question was answered and data exist.
+    frame->ExecuteCommand(cmd::StartSimulation);
+    EXPECT_EQ(app->m_simulationRunning, 1);
+    EXPECT_EQ(boxes.count(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_progress.shownTimeCount > firstRun + 2; }));
+    frame->ExecuteCommand(cmd::StartSimulation);
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_GT(Stored(), firstRun + 2);
+
+    boxes.answers = {answer::No, answer::Yes};
+    frame->ExecuteCommand(cmd::DeleteModelData);
+    EXPECT_GT(Stored(), 0);
+    frame->ExecuteCommand(cmd::DeleteModelData);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2], "Do you want to delete all model data?");
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_FALSE(Enabled(cmd::DeleteModelData));
+    EXPECT_TRUE(std::all_of(boxes.onWindowThread.begin(), boxes.onWindowThread.end(), [](bool on) { return on; }));
+}
+
+TEST_F(ModelCommandsTest, RunThatEndsByItselfIsTakenOverByTheProgressTimer)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    app->m_editorCalled = 1;
+    SetPoints(5);
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_TRUE(PumpUntil([&] { return app->m_simulationRunning == 0; }));
+    EXPECT_FALSE(app->m_simulationThread.Exists());
+    EXPECT_EQ(Stored(), 5);
+    EXPECT_EQ(frame->m_progress.shownTimeCount, 5);
+    EXPECT_EQ(frame->m_progress.simTimerId, 0);
+    EXPECT_EQ(frame->statusText(), " ");
+    EXPECT_EQ(SimulationText(), "&Start simulation");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ModelCommandsTest, QuestionOfTheRunIsAskedOnTheWindowThreadWhileTheRunGoesOn)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    app->m_editorCalled = 1;
+    SetPoints(-2);
+    boxes.answers = {answer::Yes};
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1 && frame->m_progress.shownTimeCount >= 3; }));
+    EXPECT_EQ(boxes.shown[0], "Go on?");
+    EXPECT_TRUE(boxes.onWindowThread[0]);
+    frame->ExecuteCommand(cmd::StartSimulation);
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_EQ(app->m_simulationExitCode, 0);
+}
+
+// The user stops the run while its question waits, before the window thread
+// has shown it: the stop shows the question while it waits for the run, the
+// answer lets the run see the stop, and nobody waits for the other.
+TEST_F(ModelCommandsTest, StoppingARunThatWaitsForAnAnswerDoesNotDeadlock)
+{
+    struct Case {
+        int answer;
+        int32_t exitCode; // the test model ends with 2 on No
+    } cases[] = {{answer::Yes, 0}, {answer::No, 2}};
+    LoadTestModel();
+    app->m_editorCalled = 1;
+    for (const Case& c : cases) {
+        WindowThreadScript boxes;
+        boxes.answers = {c.answer};
+        SetPoints(-2);
+        frame->ExecuteCommand(cmd::StartSimulation);
+        // No events are handled here, so the question stays queued.
+        for (int i = 0; i < 10000 && frame::WaitingMessageBoxCount() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(frame::WaitingMessageBoxCount(), 1u);
+        frame->ExecuteCommand(cmd::StartSimulation);
+        EXPECT_EQ(app->m_simulationRunning, 0);
+        EXPECT_FALSE(app->m_simulationThread.Exists());
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_TRUE(boxes.onWindowThread[0]);
+        EXPECT_EQ(app->m_simulationExitCode, c.exitCode);
+        EXPECT_EQ(frame::WaitingMessageBoxCount(), 0u);
+        EXPECT_EQ(SimulationText(), "&Start simulation");
+    }
+}
+
+TEST_F(ModelCommandsTest, StoppingWhileTheQtBoxWaitsShowsTheBoxAndEnds)
+{
+    frame::InstallQtMessageBox();
+    LoadTestModel();
+    app->m_editorCalled = 1;
+    SetPoints(-2);
+    frame->ExecuteCommand(cmd::StartSimulation);
+    for (int i = 0; i < 10000 && frame::WaitingMessageBoxCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(frame::WaitingMessageBoxCount(), 1u);
+    // The box shows inside the stop's wait; its own event loop runs this.
+    QString shownText;
+    std::function<void()> clickYes = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, clickYes);
+            return;
+        }
+        shownText = box->text();
+        box->button(QMessageBox::Yes)->click();
+    };
+    QTimer::singleShot(10, clickYes);
+    frame->ExecuteCommand(cmd::StartSimulation);
+    platform::setMessageBoxHandler({});
+    EXPECT_EQ(shownText, "Go on?");
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_EQ(app->m_simulationExitCode, 0);
+}
+
+TEST_F(ModelCommandsTest, ClosingTheProgramDuringARunEndsTheRun)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    app->m_editorCalled = 1;
+    SetPoints(-1);
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_progress.shownTimeCount >= 2; }));
+    EXPECT_TRUE(frame->close());
+    frame = nullptr;
+    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_FALSE(app->m_simulationThread.Exists());
+    EXPECT_EQ(app->m_pfnFunc, nullptr); // the model is released with the project
+}

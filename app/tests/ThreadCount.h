@@ -1,0 +1,26 @@
+#pragma once
+#include <dirent.h>
+
+#include <fstream>
+#include <string>
+
+// Threads of this process, counted in /proc/self/task. Qt's global thread
+// pool keeps idle workers ("Thread (pooled)") for a while after the widgets
+// used them; they belong to Qt, not to the program, and are not counted.
+inline int threadCount()
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return 0;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name != "Thread (pooled)";
+    }
+    closedir(tasks);
+    return count;
+}

@@ -1,0 +1,159 @@
+#include "frame/ProgressTick.h"
+
+#include "core/PluginInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+using namespace frame;
+
+namespace {
+
+constexpr uint64_t kMiB = uint64_t(1) << 20;
+
+// Records what a tick asks for.
+class FakeHost : public ProgressTickHost {
+public:
+    bool SimulationThreadEnded() override { return ended; }
+    void UpdateGraphsFrom(int32_t first) override { updates.push_back(first); }
+    void UpdateStoredDataSize() override { ++sizeUpdates; }
+    void ShowStatus(const std::string& text) override { status.push_back(text); }
+    MemoryFigures ReadMemory() override { return memory; }
+    void PostTimeLimitsCommand() override { ++posts; }
+    void FinishEndedRun() override { ++finished; }
+
+    bool ended = false;
+    MemoryFigures memory{0, 0, 8000 * kMiB, 16000 * kMiB, 0};
+    std::vector<int32_t> updates;
+    std::vector<std::string> status;
+    int sizeUpdates = 0;
+    int posts = 0;
+    int finished = 0;
+};
+
+class ProgressTickTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services.pDataLock = &lock;
+        state.simTimerId = kSimulationTimerId;
+    }
+    void Tick() { RunProgressTick(kSimulationTimerId, state, services, host); }
+
+    platform::RecursiveLock lock;
+    HOSTSERVICES services{};
+    ProgressState state;
+    FakeHost host;
+    char text[32] = "Simulation in progress";
+};
+
+} // namespace
+
+TEST_F(ProgressTickTest, TickWhileTheLockIsBusyChangesNothingAndTheNextCatchesUp)
+{
+    services.nTimes = 3;
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread holder([&] {
+        std::lock_guard<platform::RecursiveLock> guard(lock);
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    Tick();
+    EXPECT_TRUE(host.updates.empty());
+    EXPECT_EQ(state.shownTimeCount, 0);
+    services.nTimes = 7;
+    release.set_value();
+    holder.join();
+
+    Tick();
+    EXPECT_EQ(host.updates, std::vector<int32_t>{0});
+    EXPECT_EQ(state.shownTimeCount, 7);
+    EXPECT_EQ(host.sizeUpdates, 1);
+    Tick(); // nothing new
+    EXPECT_EQ(host.updates.size(), 1u);
+}
+
+TEST_F(ProgressTickTest, ChangedDataAreTakenOverAndTheFlagCleared)
+{
+    services.nTimes = 2;
+    state.shownTimeCount = 2;
+    services.newData = 1;
+    Tick();
+    EXPECT_EQ(host.updates, std::vector<int32_t>{2});
+    EXPECT_EQ(services.newData, 0);
+}
+
+TEST_F(ProgressTickTest, StatusTextIsShownOnce)
+{
+    services.statusText = text;
+    Tick();
+    Tick();
+    EXPECT_EQ(host.status, std::vector<std::string>{"Simulation in progress"});
+    EXPECT_EQ(services.statusText, nullptr);
+}
+
+TEST_F(ProgressTickTest, OtherTimersAndAStoppedTimerAreIgnored)
+{
+    services.nTimes = 1;
+    services.statusText = text;
+    RunProgressTick(1050, state, services, host);
+    state.simTimerId = 0;
+    RunProgressTick(0, state, services, host);
+    EXPECT_TRUE(host.updates.empty());
+    EXPECT_TRUE(host.status.empty());
+}
+
+TEST_F(ProgressTickTest, EndedRunIsHandedToTheApplicationAndTheStatusCleared)
+{
+    host.ended = true;
+    services.nTimes = 4;
+    Tick();
+    EXPECT_EQ(host.finished, 1);
+    EXPECT_EQ(host.status, std::vector<std::string>{" "});
+    EXPECT_EQ(state.simTimerId, 0);
+    EXPECT_TRUE(host.updates.empty()); // the application's take-over brings them
+    Tick();
+    EXPECT_EQ(host.finished, 1);
+}
+
+TEST_F(ProgressTickTest, LargeDataAskForTheTimeLimitsOncePerTickAndNotWhileTheDialogIsOpen)
+{
+    host.memory.estimatedBytes = 1800 * kMiB;
+    Tick();
+    Tick();
+    EXPECT_EQ(host.posts, 2); // above 1700 MiB the request repeats
+    EXPECT_TRUE(state.memoryWarned[LargeData]);
+    state.timeLimitsDialogOpen = true;
+    Tick();
+    EXPECT_EQ(host.posts, 2);
+}
+
+TEST(MemoryWatch, WarnsOnceAndRepeatsOnlyTheSevereCases)
+{
+    struct Case {
+        const char* what;
+        MemoryFigures figures;
+        bool firstTick;
+        bool secondTick;
+    } cases[] = {
+        {"plenty", {100 * kMiB, 100 * kMiB, 8000 * kMiB, 16000 * kMiB, 300 * kMiB}, false, false},
+        {"data above 1400 MiB", {1500 * kMiB, 1500 * kMiB, 8000 * kMiB, 16000 * kMiB, 0}, true, false},
+        {"process above 1400 MiB", {100 * kMiB, 100 * kMiB, 8000 * kMiB, 16000 * kMiB, 1500 * kMiB}, true, false},
+        {"data above 1700 MiB", {1800 * kMiB, 1800 * kMiB, 8000 * kMiB, 16000 * kMiB, 0}, true, true},
+        {"low memory", {1000 * kMiB, 1000 * kMiB, 800 * kMiB, 16000 * kMiB, 0}, true, false},
+        {"very low memory", {1000 * kMiB, 1000 * kMiB, 100 * kMiB, 16000 * kMiB, 0}, true, true},
+        {"little available, little stored", {100 * kMiB, 100 * kMiB, 800 * kMiB, 16000 * kMiB, 0}, false, false},
+        {"unknown total", {1000 * kMiB, 1000 * kMiB, 100 * kMiB, 0, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        bool warned[MemoryWarningCount] = {};
+        EXPECT_EQ(MemoryNeedsAttention(c.figures, warned), c.firstTick) << c.what;
+        EXPECT_EQ(MemoryNeedsAttention(c.figures, warned), c.secondTick) << c.what;
+        EXPECT_FALSE(warned[VeryLowMemory]) << c.what;
+        EXPECT_FALSE(warned[VeryLargeData]) << c.what;
+    }
+}
