@@ -1,6 +1,6 @@
 #include "frame/MessageBoxes.h"
 
-#include "ScriptedMessageBox.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace mb = platform::mb;
 TEST(MessageBoxes, NullCaptionGivesProgramTitleAndGivenCaptionStays)
 {
     platform::setApplicationTitle("Curvidor");
-    ScriptedMessageBox boxes(platform::answer::No);
+    ScriptedMessageBoxes boxes(platform::answer::No);
     EXPECT_EQ(ShowAppMessageBox(nullptr, "text", nullptr, mb::YesNo), platform::answer::No);
     EXPECT_EQ(ShowAppMessageBox(nullptr, "text", "Closing the project", mb::YesNo), platform::answer::No);
     ASSERT_EQ(boxes.shown.size(), 2u);
@@ -23,7 +23,7 @@ TEST(MessageBoxes, NullCaptionGivesProgramTitleAndGivenCaptionStays)
 TEST(MessageBoxes, RelabellingOnlyWithLanguageLibrary)
 {
     auto language = std::make_shared<platform::StringTable>();
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     int before = 0;
     ShowMessageBox(nullptr, nullptr, "plain", nullptr, mb::Ok);
     ShowMessageBox(language.get(), nullptr, "localized", nullptr, mb::YesNoCancel, [&] { ++before; });
@@ -53,7 +53,7 @@ TEST(MessageBoxes, DefaultIconRuleOfTheApplicationRoutine)
     for (const Case& c : cases)
         EXPECT_EQ(WithDefaultMessageBoxIcon(c.type), c.expected) << c.type;
 
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     DoAppMessageBox(nullptr, nullptr, "prompt", mb::RetryCancel);
     DoAppMessageBox(nullptr, nullptr, "prompt", mb::Ok);
     ASSERT_EQ(boxes.shown.size(), 2u);

@@ -1,6 +1,6 @@
 #include "frame/NumberEntry.h"
 
-#include "ScriptedMessageBox.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ struct Entry {
 // Reads `text` against [-1e150, 1e150] (non-strict), reporting every error.
 Entry readOpenRange(const std::string& text, const std::string& name = "tCur")
 {
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     FakeEdit edit(text);
     double result = -7;
     int code = ReadNumberFromEdit(nullptr, &edit, result, name, 0, -1e150, "-1e150", 0, 1e150, "1e150", nullptr,
@@ -77,7 +77,7 @@ TEST(NumberEntry, FormatErrorWithoutNameHasNoPrefixAndSilentModeReturnsAtOnce)
 {
     EXPECT_EQ(readOpenRange("x", "").message, "Incorrect number format.");
 
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     FakeEdit edit("12abc");
     std::string buffer;
     double result = 4;
@@ -92,7 +92,7 @@ TEST(NumberEntry, FormatErrorWithoutNameHasNoPrefixAndSilentModeReturnsAtOnce)
 
 TEST(NumberEntry, FormatErrorBoxUsesWarningIconAndRestoresFocus)
 {
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     FakeEdit edit("??");
     double result = 0;
     int code = ReadNumberFromEdit(nullptr, &edit, result, "", 0, 0, "0", 0, 1, "1", nullptr, 1, 1, 0, 1, nullptr);
@@ -111,7 +111,7 @@ TEST(NumberEntry, InfinitiesGiveTheirCodes)
     } cases[] = {{"1.#INF", entry::PlusInfinity}, {"1e400", entry::PlusInfinity}, {"-1.#INF", entry::MinusInfinity},
                  {"1.#inf00", entry::PlusInfinity}, {"-1e999", entry::MinusInfinity}};
     for (const Case& c : cases) {
-        ScriptedMessageBox boxes;
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
         FakeEdit edit(c.text);
         double result = 9;
         int code = ReadNumberFromEdit(nullptr, &edit, result, "x", 0, -kInf, "-inf", 0, kInf, "inf", nullptr, 1, 1,
@@ -136,7 +136,7 @@ TEST(NumberEntry, RangeMessagesNameTheViolatedBound)
         {0, 0, "101", "Time multiplier can not be greater than 100 %."},
     };
     for (const Case& c : cases) {
-        ScriptedMessageBox boxes;
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
         FakeEdit edit(c.text);
         double result = 5;
         int code = ReadNumberFromEdit(nullptr, &edit, result, "Time multiplier", c.strictLower, 0, "0",
@@ -156,7 +156,7 @@ TEST(NumberEntry, RangeMessagesNameTheViolatedBound)
 
 TEST(NumberEntry, SilentRangeErrorReplacesValueAndTextByTheBound)
 {
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     FakeEdit edit("0");
     double result = 5;
     std::string buffer;
@@ -183,7 +183,7 @@ TEST(NumberEntry, SilentRangeErrorReplacesValueAndTextByTheBound)
 
 TEST(NumberEntry, ReadsTextBufferWithoutEditAndCutsLongTexts)
 {
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     std::string buffer = "12,25";
     double result = 0;
     EXPECT_EQ(ReadNumberFromEdit(nullptr, nullptr, result, "", 0, 0, "0", 0, 100, "100", nullptr, 1, 1, 0, 1,
@@ -203,7 +203,7 @@ TEST(NumberEntry, LanguageLibraryRelabelsAndSelectsAlternativeWording)
     auto language = std::make_shared<platform::StringTable>();
     language->set(2004, "%s > %s!");
     language->set(2005, "%s should exceed %s");
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     FakeEdit edit("0");
     double result = 0;
     ReadNumberFromEdit(nullptr, &edit, result, "a", 1, 0, "0", 0, 1, "1", language.get(), 1, 1, 1, 0, nullptr);

@@ -181,8 +181,9 @@ CView* CMainFrame::activeView() const
     return child ? child->GetActiveView() : nullptr;
 }
 
-bool CMainFrame::ExecuteCommand(int id)
+CCommandRoute CMainFrame::commandRoute()
 {
+    // The active view, its document, its child frame, the frame, the program.
     CCommandRoute route;
     CView* view = activeView();
     route.Add(view);
@@ -190,6 +191,12 @@ bool CMainFrame::ExecuteCommand(int id)
     route.Add(activeChild());
     route.Add(this);
     route.Add(m_application);
+    return route;
+}
+
+bool CMainFrame::ExecuteCommand(int id)
+{
+    CCommandRoute route = commandRoute();
     // The command may close the frame; update only what still stands.
     bool handled = route.Execute(id);
     UpdateBarCommands();
@@ -198,13 +205,7 @@ bool CMainFrame::ExecuteCommand(int id)
 
 void CMainFrame::UpdateCommandUI(const QList<QAction*>& actions)
 {
-    CCommandRoute route;
-    CView* view = activeView();
-    route.Add(view);
-    route.Add(view ? view->GetDocument() : nullptr);
-    route.Add(activeChild());
-    route.Add(this);
-    route.Add(m_application);
+    CCommandRoute route = commandRoute();
     for (QAction* entry : actions) {
         int id = commandOf(entry);
         if (id == 0 || entry->isSeparator() || entry->menu())

@@ -83,6 +83,8 @@ public:
     bool ExecuteCommand(int id);
     // Runs the update handlers of `actions` (disabling unhandled commands).
     void UpdateCommandUI(const QList<QAction*>& actions);
+    // The targets a command is offered to, in order.
+    CCommandRoute commandRoute();
     // Updates the always visible items: toolbar buttons and commands on the bar.
     void UpdateBarCommands();
 

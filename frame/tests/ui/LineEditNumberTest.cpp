@@ -1,6 +1,6 @@
 #include "frame/ui/LineEditNumber.h"
 
-#include "../ScriptedMessageBox.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "TestApplication.h"
 
 #include <QLineEdit>
@@ -29,7 +29,7 @@ TEST(LineEditNumber, SilentRangeErrorWritesTheBoundIntoTheEdit)
 TEST(LineEditNumber, ShownErrorSelectsTheTextForCorrection)
 {
     testApplication();
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     QLineEdit edit(QStringLiteral("12,5x"));
     edit.show();
     double result = 3;

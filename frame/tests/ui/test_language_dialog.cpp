@@ -1,6 +1,6 @@
 #include "frame/ui/LanguageDialog.h"
 
-#include "../ScriptedMessageBox.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "TestApplication.h"
 #include "platform/StringTable.h"
 
@@ -129,7 +129,7 @@ TEST(LanguageDialog, CommandShowsEnglishAndTellsWhenTheLanguageChangesAtTheNextS
 
     for (int row : {0, 1}) {
         LanguageState state = StateWithThreeLanguages();
-        ScriptedMessageBox boxes;
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
         QString caption;
         OnNextModalDialog([&caption, row](QDialog* dialog) {
             caption = dialog->windowTitle();
@@ -153,7 +153,7 @@ TEST(LanguageDialog, CommandShowsEnglishAndTellsWhenTheLanguageChangesAtTheNextS
 
     // Cancel changes nothing and says nothing.
     LanguageState state = StateWithThreeLanguages();
-    ScriptedMessageBox boxes;
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
     OnNextModalDialog([](QDialog* dialog) {
         dialog->findChild<QListWidget*>()->setCurrentRow(2);
         dialog->reject();
