@@ -219,6 +219,7 @@ constexpr STRINGRESOURCE kEnglish[] = {
     {320, "Some parameter sets of layer %d refer to charge carriers, traps, charge states or processes that are not defined. Further computation is impossible."},
     {321, "The state density model of some charge carriers of layer %d is not defined. Further computation is impossible."},
     {322, "The parameters of the model are incomplete. Further computation is impossible."},
+    {323, "The stored grid of the last point does not fit the layers of the model. The simulation starts from the initial state."},
     {2000, "English"},
     {2001, "Charge carrier kinetics - _Curvidor plugin_ - User Manual.pdf"},
     {2002, "Simulation of charge carrier kinetics"},

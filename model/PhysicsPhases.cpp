@@ -1,31 +1,12 @@
 #include "model/PhysicsPhases.h"
 
-#include <limits>
-
 #include "model/PhaseProtocol.h"
 
 namespace drift {
 
-// The physics routines are not built yet: each phase is a named place that
-// computes nothing, and the step limit is left open so the step control alone
-// sets the time step.
-
-void AddPhotogenerationAndSpaceCharge(SimulatorState&, const PhaseShare&) {}
-void ComputeTransportQuantities(SimulatorState&, const PhaseShare&) {}
-void SmoothCurrentDensities(SimulatorState&, const PhaseShare&) {}
-void ComputeLocalRates(SimulatorState&, const PhaseShare&) {}
-void AddCurrentDivergence(SimulatorState&, const PhaseShare&) {}
-void FindFastestChargeChange(SimulatorState&, const PhaseShare&) {}
-
-void FindStepLimit(SimulatorState& state, const PhaseShare& share)
-{
-    state.shares[share.thread].stepLimit = std::numeric_limits<double>::infinity();
-}
-
-void UpdateConcentrationsExplicitly(SimulatorState&, const PhaseShare&) {}
-void SmoothConcentrations(SimulatorState&, const PhaseShare&) {}
-void CorrectProfileEdges(SimulatorState&, const PhaseShare&) {}
-void RemoveNegativeConcentrations(SimulatorState&, const PhaseShare&) {}
+// The phase bodies live in files of their own: SpaceCharge (0),
+// NodeTransport (6), ReactionRates (1, 2), StepLimit (3, 4), ExplicitUpdate
+// (5), ConcentrationSmoothing (7, 8, 10) and NegativeConcentrations (9).
 
 void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int phaseNumber, int thread)
 {
@@ -56,7 +37,5 @@ void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol)
     protocol.RunPhase(phase::ChargeRateScale);
 }
 
-void UpdateAfterExplicitStep(SimulatorState&) {}
-void MergeSmoothedConcentrations(SimulatorState&, bool) {}
 
 } // namespace drift

@@ -8,8 +8,9 @@
 
 namespace drift {
 
-// Start mode, grids and initial state (lock held). For now each layer gets
-// its initial node count and the run starts at the host's current time.
+// Start mode, time origin and next output time, grids, per-layer arrays
+// and initial state (lock held). A continuation whose stored grid does not
+// fit the layers starts from the initial state, with a message.
 ReadOutcome SetUpGridAndInitialState(SimulatorState& state, RunDialog& dialog);
 
 // The (layer, node) pairs of all layers in order, and the largest layer.

@@ -6,8 +6,10 @@
 #include "model/ModelIdentity.h"
 #include "model/PhaseProtocol.h"
 #include "model/PhysicsPhases.h"
+#include "model/PointOutput.h"
 #include "model/RunParameters.h"
 #include "model/RunSetUp.h"
+#include "model/SpatialGrid.h"
 #include "model/StepControl.h"
 #include "model/ThreadOptimizer.h"
 #include "model/ThreadSetup.h"
@@ -90,6 +92,11 @@ public:
             if (!Step())
                 return;
             CountStep(stepStart);
+            if (m_state.timing.firstPointPending) {
+                m_dialog.EnterLock();
+                FillFirstPointStepValues(m_state, m_state.timing.lastStepTime);
+                m_dialog.LeaveLock();
+            }
             if (FinalTimeReached(m_state))
                 return;
         }
@@ -101,12 +108,14 @@ private:
     bool Step()
     {
         RunTransportPhases(m_state, m_protocol);
-        if (m_state.pointDue)
+        if (PointDue(m_state)) {
             StorePoint();
+            if (m_state.finalPointStored) // the run ends on its final time
+                return false;
+        }
         m_state.restartRequest = kRestartNone;
         m_protocol.RunPhase(phase::StepLimit);
-        ChooseTimeStep(m_state);
-        PublishTime();
+        ChooseTimeStep(m_state, m_dialog);
         ++m_state.stepCount;
         m_protocol.RunPhase(phase::ExplicitUpdate);
         UpdateAfterExplicitStep(m_state);
@@ -115,21 +124,18 @@ private:
         return !StopRequested() && !m_protocol.WorkFailed();
     }
 
+    // Hands the point to the host and moves the next output time on.
     void StorePoint()
     {
         m_dialog.EnterLock();
         if (m_state.processTime.sum >= m_state.finalTime)
             m_state.finalPointStored = true;
         m_services.computeTime = m_clock.At(ComputingClock::TickCount());
+        HandPointToHost(m_state, m_services.computeTime);
+        m_services.newData = 1;
         m_dialog.LeaveLock();
-    }
-
-    void PublishTime()
-    {
-        m_dialog.EnterLock();
-        m_services.tCurrent = m_state.processTime.sum;
-        m_services.tCurrentInc = m_state.processTime.compensation;
-        m_dialog.LeaveLock();
+        AdvanceNextOutputTime(m_state, m_dialog);
+        ResetStepCounters(m_state);
     }
 
     void RunSmoothingPhases()
@@ -163,6 +169,7 @@ private:
         if (ticksPerMicrosecond <= 0.0)
             return;
         const double microseconds = (platform::highResolutionCounter() - stepStart) / ticksPerMicrosecond;
+        m_state.timing.lastStepTime = microseconds * 1e-6;
         const int count = m_optimizer.OnStep(microseconds, m_state.threads.threadCount);
         if (count != m_state.threads.threadCount)
             UseThreadCount(m_state, m_partition, m_protocol, count);
@@ -206,6 +213,7 @@ void EndPass(SimulatorState& state, RunDialog& dialog)
     services.statusText = nullptr;
     std::copy(kModelVersion, kModelVersion + 4, services.dataVersion);
     ReleasePassBuffers(state);
+    ReleaseLayerNodeArrays(state);
 }
 
 } // namespace

@@ -7,10 +7,14 @@
 // node work list that the phases share.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/PluginInterface.h"
+#include "model/LayerArrays.h"
+#include "model/RunTiming.h"
 #include "model/numerics/CompensatedSum.h"
+#include "model/numerics/StationaritySmoothing.h"
 
 namespace drift {
 
@@ -199,7 +203,10 @@ struct ThreadPlan {
 // What one thread computes in a phase for the main thread to combine after
 // it; one cache line each, so threads never share a line.
 struct alignas(64) ThreadShare {
-    double stepLimit = 0.0; // largest time step the thread's nodes allow (phase 4)
+    double stepLimit = 0.0;          // primary limit of the time step from the thread's nodes (phase 4)
+    double stepLimitSecondary = 0.0; // limit from nodes whose charges are all below the threshold
+    bool primaryLimitSeen = false;   // the thread computed a primary candidate in this phase 4
+    SmoothingStatistics rateStatistics; // adaptive time smoothing of the thread's node rates
 };
 
 // Per-record output buffers of one pass (one point's f(t) values and profile
@@ -230,9 +237,13 @@ struct SimulatorState {
     std::vector<int32_t> nodeWorkNode;
     int maxNodes = 0;
 
+    // Grid and per-node arrays of every layer, and the stack-wide values.
+    GridArrays grid;
+
     // Time of the run.
     CompensatedPair processTime;
     double finalTime = 0.0;
+    RunTiming timing;
     double nextOutputTime = 0.0;
     double timeStep = 0.0;
     int64_t stepCount = 0;
@@ -243,6 +254,10 @@ struct SimulatorState {
     bool smoothCurrentsThisStep = false;
     bool smoothConcentrationsThisStep = false;
     bool adaptiveSmoothingThisStep = false;
+
+    // The run's computing time in seconds, read by a worker under the data
+    // lock when it polls the host's requests in a long repair (set by the run).
+    std::function<double()> computingTime;
 
     char statusText[2000] = {};
 

@@ -1,18 +1,36 @@
 #pragma once
-// Time step and output step control of the run, in its least form: the step
-// is the smallest limit of the threads and dtMax, clipped so that the run
-// lands exactly on the next output time, which is the final time.
+// Time step and output step control: when a point is stored, how long the
+// next step is, and when the next point is due. Times land exactly on the
+// output times (compensated sums), and the step-control counters space the
+// stored points by minR, maxR and dtMax_graph.
+#include "model/RunDialog.h"
 #include "model/SimulatorState.h"
 
 namespace drift {
 
-// After phase 4: chooses the time step and the new process time (the caller
-// publishes it under the data lock). Sets pointDue when the step lands on
-// the next output time.
-void ChooseTimeStep(SimulatorState& state);
+// The time rounded to 14 significant digits ("%21.14g" and back), so that a
+// typed time value is not missed by a rounding difference.
+double Round14(double t);
 
-// Whether stepping is over: the process time passed the final time, or the
-// point at the final time has been stored.
+// Whether a point is due at the top of this step. When none is due and the
+// run was restarted for changed parameters, the counters start afresh.
+bool PointDue(SimulatorState& state);
+
+// The counters after a stored point.
+void ResetStepCounters(SimulatorState& state);
+
+// After a stored point: the next output time on the graph-step lattice,
+// moved to an earlier additional time point of the host, never just short of
+// the final time. Takes the data lock for the additional time points.
+void AdvanceNextOutputTime(SimulatorState& state, RunDialog& dialog);
+
+// After phase 4: the time step from the threads' limits, dtMax and the
+// counters, clipped to the next output time; publishes the new process
+// time and the time of the next stored point under the data lock.
+void ChooseTimeStep(SimulatorState& state, RunDialog& dialog);
+
+// Whether stepping is over: the point at the final time has been stored, or
+// the process time passed the final time.
 bool FinalTimeReached(const SimulatorState& state);
 
 } // namespace drift

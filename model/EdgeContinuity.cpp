@@ -1,0 +1,127 @@
+// Main thread after phase 2: continuity of the edge nodes of every layer and
+// the rates of the free surface charges of the edges.
+#include "model/BoundaryCurrents.h"
+#include "model/ReactionRates.h"
+#include "model/TransportQuantities.h"
+
+namespace drift {
+namespace {
+
+double& SurfaceChargeRateOfEdge(SimulatorState& state, int edge) // edge k lies before layer k
+{
+    return edge == 1 ? state.grid.stack.leftSurfaceChargeRate : state.grid.layers[edge - 1].surfaceChargeRate;
+}
+
+// Effective current of the edge node: the carrier's current plus what the
+// interface traps of that side capture.
+double EffectiveEdgeCurrent(const SimulatorState& state, int L, int c, int side)
+{
+    const CarrierArrays& carrier = state.grid.layers[L].carriers[c];
+    const int j = side == 0 ? 0 : state.grid.layers[L].nodeCount - 1;
+    const double trapCurrent = state.layers[L].carrierCharge[c] * phys::ElementaryCharge * carrier.interfaceCaptureRate[side];
+    return carrier.current[j] + (side == 0 ? trapCurrent : -trapCurrent);
+}
+
+// The edge node joins the neighbour layer's edge node: the divergence across
+// the interface goes to the neighbour's node (each of the two joined nodes
+// gets it from the pass of the other side).
+bool JoinAcrossInterface(SimulatorState& state, int L, int c, int side, double effective)
+{
+    const LayerData& d = state.layers[L];
+    const int code = side == 0 ? d.edgeTransmissionA[c] : d.edgeTransmissionB[c];
+    const int other = side == 0 ? L - 1 : L + 1;
+    const bool inner = other >= 1 && other <= state.LayerCount();
+    if (!inner || !(code == transmission::Transparent || code == transmission::Barrier))
+        return false;
+    const int partner = side == 0 ? d.edgeRefA[c] : d.edgeRefB[c];
+    if (partner < 0 || partner >= state.layers[other].CarrierCount())
+        return false;
+    const int z = state.layers[other].carrierCharge[partner];
+    const LayerArrays& here = state.grid.layers[L];
+    LayerArrays& there = state.grid.layers[other];
+    if (z == 0 || here.nodeCount < 2 || there.nodeCount < 2)
+        return true;
+    // Nodes a (left of the interface), the joined node, b (right of it).
+    const LayerArrays& left = side == 0 ? there : here;
+    const LayerArrays& right = side == 0 ? here : there;
+    const int leftCarrier = side == 0 ? partner : c;
+    const int rightCarrier = side == 0 ? c : partner;
+    const int lastLeft = left.nodeCount - 1;
+    const double ja = left.carriers[leftCarrier].current[lastLeft - 1];
+    const double jb = right.carriers[rightCarrier].current[1];
+    const double ha = left.h[lastLeft], hb = right.h[1];
+    const double divergence = CentralDerivative(ja, effective, jb, hb / ha, ha + hb);
+    const int target = side == 0 ? there.nodeCount - 1 : 0;
+    there.carriers[partner].rate[target] -= divergence / (z * phys::ElementaryCharge);
+    return true;
+}
+
+bool OhmicSurface(const SimulatorState& state, int L, int code, int side)
+{
+    if (code != transmission::Ohmic)
+        return false;
+    const bool inner = side == 0 ? L > 1 : L < state.LayerCount();
+    const int loneElectrode = side == 0 ? 1 : 0; // the configuration without an electrode on this side
+    return inner || state.system.electrodeConfiguration == loneElectrode;
+}
+
+void EdgeNodeContinuity(SimulatorState& state, int L, int c, int side)
+{
+    const LayerData& d = state.layers[L];
+    LayerArrays& layer = state.grid.layers[L];
+    CarrierArrays& carrier = layer.carriers[c];
+    const int z = d.carrierCharge[c];
+    const int last = layer.nodeCount - 1;
+    const int j = side == 0 ? 0 : last;
+    const double effective = EffectiveEdgeCurrent(state, L, c, side);
+    carrier.edgeCurrent[side] = effective;
+    const int code = side == 0 ? d.edgeTransmissionA[c] : d.edgeTransmissionB[c];
+    if (OhmicSurface(state, L, code, side)) {
+        const double into = carrier.current[j] / phys::ElementaryCharge;
+        SurfaceChargeRateOfEdge(state, L + side) += side == 0 ? -into : into;
+    }
+    if (JoinAcrossInterface(state, L, c, side, effective) || z == 0)
+        return;
+    const double divergence = side == 0 ? (carrier.current[1] - effective) / layer.h[1]
+                                        : (effective - carrier.current[last - 1]) / layer.h[last];
+    carrier.rate[j] -= divergence / (z * phys::ElementaryCharge);
+}
+
+constexpr double kIncrementSmoothingFactor = 0.1;
+constexpr double kNodeSmoothingScale = 1e20;
+
+void SmoothEdgeRates(SimulatorState& state, int L, int j)
+{
+    SmoothingStatistics& statistics = state.shares[0].rateStatistics;
+    for (CarrierArrays& carrier : state.grid.layers[L].carriers)
+        if (!carrier.rateSmoothing.empty())
+            AdaptiveSmoothingStep(kNodeSmoothingScale, carrier.rate[j], carrier.rateSmoothing[j], statistics,
+                                  kIncrementSmoothingFactor);
+}
+
+} // namespace
+
+void ComputeEdgeContinuity(SimulatorState& state)
+{
+    state.grid.stack.leftSurfaceChargeRate = 0.0;
+    for (int L = 1; L <= state.LayerCount(); ++L)
+        state.grid.layers[L].surfaceChargeRate = 0.0;
+    for (int L = 1; L <= state.LayerCount(); ++L) {
+        const int n = state.grid.layers[L].nodeCount;
+        for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
+            for (int j = 1; j < n - 1; ++j)
+                if (j < 2 || j > n - 3)
+                    SubtractCurrentDivergence(state, L, c, j);
+            EdgeNodeContinuity(state, L, c, 0);
+            EdgeNodeContinuity(state, L, c, 1);
+        }
+    }
+    for (int L = 1; L <= state.LayerCount(); ++L) {
+        const int n = state.grid.layers[L].nodeCount;
+        for (int j = 0; j < n; ++j)
+            if (j < 2 || j > n - 3)
+                SmoothEdgeRates(state, L, j);
+    }
+}
+
+} // namespace drift

@@ -1,0 +1,97 @@
+// Phase 0: the pairs of a photon pulse added at once, and the space charge of
+// every node from the concentrations of the previous step.
+#include <cmath>
+
+#include "model/PhaseNodes.h"
+
+namespace drift {
+namespace {
+
+// Pairs per m^3 that one spectral component's pulse creates at node j.
+double PulseGeneration(const SimulatorState& state, int L, int component, int j)
+{
+    const LayerArrays& layer = state.grid.layers[L];
+    const double flux = state.grid.stack.photonFluxVarying[component][L];
+    if (!(flux > 0.0))
+        return 0.0;
+    const double alpha = state.system.absorption[component][L];
+    const int last = layer.nodeCount - 1;
+    const double depth = state.system.index60 != 0 ? layer.x[last] - layer.x[j] : layer.x[j] - layer.x[0];
+    return alpha * flux * std::exp(-alpha * depth);
+}
+
+double ComponentYield(const LayerData& data, int process, int component)
+{
+    const std::vector<double>& yields = data.photoComponentYields[process];
+    return component < static_cast<int>(yields.size()) ? yields[component] : data.photoYield[process];
+}
+
+// At an edge node a process counts only when neither carrier is held at a
+// fixed concentration there.
+bool FreeAtNode(const LayerArrays& layer, int a, int b, int j)
+{
+    const CarrierArrays& ca = layer.carriers[a];
+    const CarrierArrays& cb = layer.carriers[b];
+    if (j == 0 && (ca.fixedLeft >= 0.0 || cb.fixedLeft >= 0.0))
+        return false;
+    if (j == layer.nodeCount - 1 && (ca.fixedRight >= 0.0 || cb.fixedRight >= 0.0))
+        return false;
+    return true;
+}
+
+void AddPulsePairs(SimulatorState& state, int L, int j)
+{
+    const LayerData& data = state.layers[L];
+    LayerArrays& layer = state.grid.layers[L];
+    const int processes = static_cast<int>(data.photoCarriers[0].size());
+    for (int p = 0; p < processes; ++p) {
+        const int a = data.photoCarriers[0][p];
+        const int b = data.photoCarriers[1][p];
+        if (a < 0 || b < 0 || !FreeAtNode(layer, a, b, j))
+            continue;
+        double pairs = 0.0;
+        for (int s = 0; s < state.system.ComponentCount(); ++s) {
+            const double generation = PulseGeneration(state, L, s, j);
+            const double yield = ComponentYield(data, p, s);
+            if (generation != 0.0 && yield != 0.0)
+                pairs += yield * generation;
+        }
+        layer.carriers[a].n[j] += pairs;
+        layer.carriers[b].n[j] += pairs;
+    }
+}
+
+void ComputeSpaceCharge(SimulatorState& state, int L, int j)
+{
+    const LayerData& data = state.layers[L];
+    LayerArrays& layer = state.grid.layers[L];
+    double rho = 0.0;
+    for (int c = 0; c < data.CarrierCount(); ++c)
+        rho += data.carrierCharge[c] * layer.carriers[c].n[j];
+    for (int t = 0; t < data.TrapCount(); ++t) {
+        TrapArrays& trap = layer.traps[t];
+        if (!data.trapInSpaceCharge[t])
+            continue;
+        double trapCharge = 0.0;
+        for (size_t k = 0; k < trap.states.size(); ++k)
+            trapCharge += data.trapStateCharges[t][k] * trap.states[k].N[j];
+        trap.chargeDensity[j] = trapCharge;
+        rho += trapCharge;
+    }
+    layer.spaceCharge[j] = rho;
+}
+
+} // namespace
+
+void AddPhotogenerationAndSpaceCharge(SimulatorState& state, const PhaseShare& share)
+{
+    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int first, int stride) {
+        for (int j = first; j < layer.nodeCount; j += stride) {
+            if (layer.photonPulseActive)
+                AddPulsePairs(state, L, j);
+            ComputeSpaceCharge(state, L, j);
+        }
+    });
+}
+
+} // namespace drift

@@ -1,0 +1,46 @@
+#include "model/TransportQuantities.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "model/numerics/SiliconMobility.h"
+
+namespace drift {
+
+double CentralDerivative(double before, double here, double after, double ratio, double width)
+{
+    if (ratio == 1.0)
+        return (after - before) / width;
+    return ((here - before) * ratio + (after - here) / ratio) / width;
+}
+
+double CarrierMobility(const LayerData& layer, int c, double E, double totalTraps, double T)
+{
+    switch (layer.mobilityModel[c]) {
+    case 1: return layer.mobilityParamA[c] * std::exp(layer.mobilityParamB[c] * std::sqrt(std::fabs(E)));
+    case 2: return SiElectronMobility(E, totalTraps, T);
+    case 3: return SiHoleMobility(E, totalTraps, T);
+    default: return layer.mobility[c];
+    }
+}
+
+double CarrierDiffusion(const LayerData& layer, int c, double mobility, double T)
+{
+    if (layer.diffusionModel[c] != 1)
+        return layer.diffusionCoefficient[c];
+    const int z = std::abs(layer.carrierCharge[c]);
+    return z == 0 ? 0.0 : phys::BoltzmannEv * T * mobility / z;
+}
+
+CarrierCurrent CarrierCurrentDensity(int z, double n, double mobility, double diffusion, double E, double gradient)
+{
+    CarrierCurrent j;
+    if (z == 0)
+        return j;
+    j.drift = std::abs(z) * phys::ElementaryCharge * n * mobility * E;
+    j.diffusion = -z * phys::ElementaryCharge * diffusion * gradient;
+    j.total = j.drift + j.diffusion;
+    return j;
+}
+
+} // namespace drift

@@ -1,0 +1,42 @@
+#pragma once
+// A hand-built stack of layers for the physics tests: parameters set in code,
+// arrays sized by the run's own allocation, and one time step driven through
+// the phases and the main thread's work on a single thread.
+#include <memory>
+
+#include "model/SimulatorState.h"
+#include "model/WorkPartition.h"
+
+namespace drift::test {
+
+class PhysicsStack {
+public:
+    PhysicsStack();
+
+    SimulatorState& state() { return *m_state; }
+    LayerData& data(int L) { return m_state->layers[L]; }
+    LayerArrays& arrays(int L) { return m_state->grid.layers[L]; }
+
+    // Appends a layer of thickness d (m), relative permittivity epsR, n nodes
+    // and interval ratio R (refined towards the right edge when R != 1).
+    int AddLayer(double d, double epsR, int n, double R = 1.0);
+    // Appends a carrier with charge number z, constant mobility and diffusion
+    // coefficient, blocking at both edges; returns its index.
+    int AddCarrier(int L, int z, double mobility, double diffusion);
+    void AddTransformation(int L, int from, int to, double k);
+    void AddRecombination(int L, int a, int b, double k);
+
+    // Sizes every array; call after the last Add.
+    void Finish();
+
+    // One step of length dt (dt <= 0: the step limit of the phases).
+    void Step(double dt);
+    // sum over the nodes of n times the cell width.
+    double Amount(int L, int c);
+
+private:
+    std::unique_ptr<SimulatorState> m_state;
+    WorkPartition m_partition;
+};
+
+} // namespace drift::test

@@ -1,0 +1,126 @@
+// Runs of DriftKernel through the program's host: the default configuration
+// to its final time, the stored points and their units, and a continuation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/GraphApp.h"
+#include "model/SpatialGrid.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+class DriftRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setMessageBoxHandler(
+            [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
+        app = std::make_unique<CGraphApp>();
+        ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        app->m_editorCalled = 1;
+    }
+    HOSTSERVICES& Services() { return app->m_modelContext.services; }
+    LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
+    void Run()
+    {
+        app->StartStopSimulation(false, false);
+        app->WaitForSimulation();
+    }
+    std::unique_ptr<CGraphApp> app;
+};
+
+TEST_F(DriftRunTest, DefaultConfigurationRunsToItsFinalTimeLandingExactly)
+{
+    const double tFinal = Services().tFinal;
+    const double tStart = Services().tCurrent;
+    Run();
+    const HOSTSERVICES& s = Services();
+    ASSERT_GE(s.nTimes, 2);
+    EXPECT_EQ(s.times.data[0], tStart);
+    EXPECT_EQ(s.times.data[s.nTimes - 1], tFinal);
+    EXPECT_EQ(s.tCurrent, tFinal);
+    EXPECT_EQ(s.tCurrentInc, 0.0);
+    for (int i = 1; i < s.nTimes; ++i)
+        EXPECT_LT(s.times.data[i - 1], s.times.data[i]);
+
+    // One layer of its initial node count; record 0 shares its grid.
+    const LAYERRECORD& layer = Record(1);
+    ASSERT_EQ(layer.nodeCounts.count, s.nTimes);
+    const int32_t n = layer.nodeCounts.data[0];
+    EXPECT_EQ(n, *static_cast<int32_t*>(layer.params[10].value));
+    EXPECT_EQ(Record(0).nodeCounts.count, 0);
+    // Node coordinates in micrometres from x0 to x0 + w, and profile 0 the intervals.
+    const float* x = layer.nodesFloat.data[s.nTimes - 1];
+    const double x0 = s.coord1, w = s.coord2 - s.coord1;
+    EXPECT_FLOAT_EQ(x[0], static_cast<float>(x0));
+    EXPECT_FLOAT_EQ(x[n - 1], static_cast<float>(x0 + w));
+    const float* h = layer.fxFloat[0].data[s.nTimes - 1];
+    EXPECT_NEAR(h[1], x[1] - x[0], 1e-5 * w);
+    // f(t) value 0 of the layer is its node count; record 0's value 10 the steps.
+    EXPECT_EQ(layer.ftValues[0].data[s.nTimes - 1], n);
+    EXPECT_GT(Record(0).ftValues[10].data[s.nTimes - 1], 0.0);
+    EXPECT_GT(Record(0).ftValues[6].data[0], 0.0); // the first point's step filled in later
+}
+
+TEST_F(DriftRunTest, ContinuationResumesAtTheLastStoredTime)
+{
+    const double tFinal = Services().tFinal;
+    Services().tFinal = tFinal / 2;
+    Run();
+    const int first = Services().nTimes;
+    ASSERT_GE(first, 2);
+    EXPECT_EQ(Services().times.data[first - 1], tFinal / 2);
+    Services().tFinal = tFinal;
+    Run();
+    const HOSTSERVICES& s = Services();
+    ASSERT_GT(s.nTimes, first);
+    EXPECT_EQ(s.times.data[s.nTimes - 1], tFinal);
+    for (int i = 1; i < s.nTimes; ++i)
+        EXPECT_LT(s.times.data[i - 1], s.times.data[i]) << i;
+    EXPECT_EQ(Record(1).nodeCounts.data[s.nTimes - 1], Record(1).nodeCounts.data[0]);
+}
+
+struct GridCase {
+    int n;
+    double R, d;
+    int left, right;
+    std::vector<double> intervals;
+};
+
+TEST(SpatialGridTest, IntervalsFollowTheRatioAndFlags)
+{
+    const double c = std::cbrt(4.0);
+    const double h1 = 15.0 * (c - 1.0) / (4.0 * c - 1.0);
+    const GridCase cases[] = {
+        {5, 4.0, 10.0, 0, 0, {1, 4, 4, 1}},
+        {4, 3.0, 5.0, 0, 0, {1, 3, 1}},
+        {5, 4.0, 10.0, 1, 1, {4, 1, 1, 4}},
+        {3, 7.0, 2.0, 1, 1, {1, 1}},
+        {2, 7.0, 2.0, 0, 1, {2}},
+        {5, 4.0, 15.0, 0, 1, {h1, h1 * c, h1 * c * c, h1 * 4.0}},
+        {6, 1.0, 5.0, 0, 1, {1, 1, 1, 1, 1}},
+        {4, -2.0, 3.0, 0, 1, {1, 1, 1}}, // a ratio that is not positive: uniform
+    };
+    for (const GridCase& g : cases) {
+        drift::LayerArrays a;
+        drift::BuildLayerGrid(a, 1.0, g.d, g.n, g.R, g.left, g.right);
+        ASSERT_EQ(a.nodeCount, g.n);
+        for (int i = 1; i < g.n; ++i) {
+            EXPECT_NEAR(a.x[i] - a.x[i - 1], g.intervals[i - 1], 1e-12) << g.n << " " << i;
+            EXPECT_NEAR(a.h[i], g.intervals[i - 1], 1e-12);
+        }
+        EXPECT_NEAR(a.x[g.n - 1], 1.0 + g.d, 1e-12);
+    }
+}
+
+TEST(SpatialGridTest, ArraySizesAreCheckedForOverflow)
+{
+    EXPECT_THROW(drift::CheckedArraySize(int64_t(1) << 40, int64_t(1) << 40), std::length_error);
+    EXPECT_THROW(drift::CheckedArraySize(-1), std::length_error);
+    EXPECT_EQ(drift::CheckedArraySize(1000, 8), 8000u);
+}
+
+} // namespace

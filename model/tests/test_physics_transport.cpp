@@ -1,0 +1,185 @@
+// Field, potential and transport against known answers.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PhysicsStack.h"
+#include "model/FieldSolver.h"
+#include "model/PhysicsPhases.h"
+#include "model/NegativeConcentrations.h"
+
+namespace drift::test {
+namespace {
+
+struct SlabCase {
+    int configuration;
+    double (*potential)(double x, double d, double a); // a = e rho / eps
+};
+
+// The potential of a uniformly charged slab of thickness d with its
+// electrodes: the integration is exact for a uniform charge, so the result
+// matches to rounding (1e-9 relative to the largest potential).
+TEST(PhysicsTransport, PotentialOfAUniformlyChargedSlabMatchesTheParabola)
+{
+    const SlabCase cases[] = {
+        {2, [](double x, double d, double a) { return a * x * (d - x) / 2.0; }},   // both electrodes at 0 V
+        {0, [](double x, double d, double a) { return a * (d * x - x * x / 2.0); }}, // left electrode only
+        {1, [](double x, double d, double a) { return a * (d * d - x * x) / 2.0; }}, // right electrode only
+    };
+    for (const SlabCase& c : cases) {
+        PhysicsStack stack;
+        const double d = 1e-6, rho = 1e22;
+        const int L = stack.AddLayer(d, 4.0, 21, 3.0);
+        const int ions = stack.AddCarrier(L, 1, 0.0, 0.0);
+        stack.state().system.electrodeConfiguration = c.configuration;
+        stack.Finish();
+        stack.arrays(L).carriers[ions].n.assign(21, rho);
+        stack.Step(1e-12);
+        const double a = phys::ElementaryCharge * rho * stack.data(L).inverseEpsilon;
+        const LayerArrays& layer = stack.arrays(L);
+        const double scale = a * d * d;
+        for (int j = 0; j < 21; ++j)
+            EXPECT_NEAR(layer.potential[j], c.potential(layer.x[j], d, a), 1e-9 * scale)
+                << "configuration " << c.configuration << " node " << j;
+        const double total = rho * d;
+        const StackValues& values = stack.state().grid.stack;
+        EXPECT_NEAR(values.leftElectrodeCharge + values.rightElectrodeCharge, -total, 1e-9 * total);
+    }
+}
+
+TEST(PhysicsTransport, StackWithoutChargeHasZeroFieldAndTheLinearPotentialOfItsElectrodes)
+{
+    PhysicsStack stack;
+    const int L = stack.AddLayer(2e-6, 3.0, 7);
+    stack.AddCarrier(L, 1, 1e-8, 0.0);
+    stack.state().grid.stack.rightPotential = {2.0, 0.0};
+    stack.Finish();
+    stack.Step(1e-12);
+    const LayerArrays& layer = stack.arrays(L);
+    for (int j = 0; j < 7; ++j) {
+        EXPECT_NEAR(layer.field[j], -1e6, 1e-6);
+        EXPECT_NEAR(layer.potential[j], 2.0 * j / 6.0, 1e-12);
+    }
+}
+
+struct ConservationCase {
+    double ratio;        // interval ratio of the grid
+    double rightVoltage; // V
+    int layers;
+    double tolerance;    // relative
+};
+
+// Drift and diffusion of one carrier between blocking contacts: the amount
+// of carriers (trapezoidal integral) changes only by rounding on uniform
+// grids (1e-10 relative), while the profile moves far from its start. On a
+// graded grid the interval-weighted difference is second-order but not
+// conservative: the tolerance there is 1e-6.
+TEST(PhysicsTransport, BlockingContactsConserveTheCharge)
+{
+    for (const ConservationCase c :
+         {ConservationCase{1.0, 0.0, 1, 1e-10}, ConservationCase{4.0, 1.0, 1, 1e-6},
+          ConservationCase{1.0, -0.5, 2, 1e-10}}) {
+        PhysicsStack stack;
+        double amount = 0.0;
+        for (int l = 0; l < c.layers; ++l) {
+            const int L = stack.AddLayer(1e-6, 3.0, 31, c.ratio);
+            stack.AddCarrier(L, 1, 1e-7, 2.5e-9);
+        }
+        for (int l = 2; l <= c.layers; ++l) { // the two layers pass the carrier across their interface
+            stack.data(l - 1).edgeTransmissionB[0] = 2;
+            stack.data(l - 1).edgeRefB[0] = 0;
+            stack.data(l).edgeTransmissionA[0] = 2;
+            stack.data(l).edgeRefA[0] = 0;
+        }
+        stack.state().grid.stack.rightPotential = {c.rightVoltage, 0.0};
+        stack.Finish();
+        const double width = stack.state().grid.stack.length;
+        for (int L = 1; L <= c.layers; ++L) {
+            LayerArrays& layer = stack.arrays(L);
+            for (int j = 0; j < layer.nodeCount; ++j) {
+                const double u = (layer.x[j] - 0.4 * width) / (0.1 * width);
+                layer.carriers[0].n[j] = 1e20 * std::exp(-u * u) + 1e12;
+            }
+            amount += stack.Amount(L, 0);
+        }
+        const double start = stack.arrays(1).carriers[0].n[0];
+        for (int step = 0; step < 300; ++step)
+            stack.Step(0.0);
+        double after = 0.0;
+        for (int L = 1; L <= c.layers; ++L)
+            after += stack.Amount(L, 0);
+        EXPECT_NEAR(after, amount, c.tolerance * amount) << "ratio " << c.ratio << " voltage " << c.rightVoltage;
+        EXPECT_NE(stack.arrays(1).carriers[0].n[0], start);
+        EXPECT_GT(stack.state().processTime.sum, 0.0);
+    }
+}
+
+TEST(PhysicsTransport, ChargeNumberZeroCarriesNoCurrent)
+{
+    PhysicsStack stack;
+    const int L = stack.AddLayer(1e-6, 3.0, 6);
+    const int neutral = stack.AddCarrier(L, 0, 1e-6, 1e-6);
+    stack.state().grid.stack.rightPotential = {1.0, 0.0};
+    stack.Finish();
+    for (int j = 0; j < 6; ++j)
+        stack.arrays(L).carriers[neutral].n[j] = 1e20 * (j + 1);
+    const std::vector<double> before = stack.arrays(L).carriers[neutral].n;
+    stack.Step(1e-9);
+    for (int j = 0; j < 6; ++j) {
+        EXPECT_EQ(stack.arrays(L).carriers[neutral].current[j], 0.0);
+        EXPECT_EQ(stack.arrays(L).carriers[neutral].n[j], before[j]);
+    }
+}
+
+struct RepairCase {
+    std::vector<double> n;
+    bool changes;
+};
+
+TEST(PhysicsNegativeConcentrations, RepairKeepsTheAmountAndLeavesWhatItCannotMerge)
+{
+    const RepairCase cases[] = {
+        {{1.0, 2.0, -0.5, 3.0, 1.0}, true},   // interior node merges with the larger neighbour
+        {{-1.0, 4.0, 1.0, 1.0, 1.0}, true},   // first node merges with its inner neighbour
+        {{1.0, 1.0, 1.0, 4.0, -1.0}, true},   // last node likewise
+        {{1.0, -0.0, -1.0, 0.0, 1.0}, false}, // both neighbours not positive
+        {{1.0, 2.0, 3.0, 2.0, 1.0}, false},   // nothing negative
+    };
+    const std::vector<double> h = {0.5, 0.5, 1.0, 2.0, 1.0};
+    auto amount = [&h](const std::vector<double>& n) {
+        double sum = 0.0;
+        for (size_t j = 1; j < n.size(); ++j)
+            sum += 0.5 * (n[j - 1] + n[j]) * h[j];
+        return sum;
+    };
+    for (const RepairCase& c : cases) {
+        std::vector<double> n = c.n;
+        RepairNegativeConcentrations({n.data(), h.data(), 5, 0, 4, 0.0}, nullptr);
+        if (!c.changes) {
+            EXPECT_EQ(n, c.n);
+            continue;
+        }
+        for (double v : n)
+            EXPECT_GE(v, 0.0);
+        EXPECT_NEAR(amount(n), amount(c.n), 1e-14);
+    }
+}
+
+TEST(PhysicsNegativeConcentrations, StopRequestEndsALongRepairWithinTenPasses)
+{
+    // A run of negatives that the forward sweep clears one node per pass.
+    std::vector<double> n(60, -1.0);
+    n[0] = 1e6;
+    const std::vector<double> h(60, 1.0);
+    int checks = 0;
+    const bool stopped = RepairNegativeConcentrations({n.data(), h.data(), 60, 0, 59, 0.0}, [&checks] {
+        ++checks;
+        return true;
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(checks, 1);
+}
+
+} // namespace
+} // namespace drift::test
