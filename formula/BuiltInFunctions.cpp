@@ -2,6 +2,7 @@
 
 #include "formula/GammaFunctions.h"
 #include "formula/NumericRoutines.h"
+#include "formula/PowerRoutine.h"
 #include "formula/RandomGenerator.h"
 
 #include "platform/MessageBox.h"
@@ -100,7 +101,7 @@ constexpr MathRoutineTable makeRoutineTable()
   t[OpSubtract] = [](Args a) { return *a[0] - *a[1]; };
   t[OpDivide] = [](Args a) { return *a[0] / *a[1]; };
   t[OpMultiply] = [](Args a) { return *a[0] * *a[1]; };
-  t[OpPower] = [](Args a) { return std::pow(*a[0], *a[1]); };
+  t[OpPower] = [](Args a) { return Power(*a[0], *a[1]); };
   t[OpEquality] = [](Args a) { return *a[1]; };
   t[OpGT] = [](Args a) { return truthValue(*a[0] > *a[1]); };
   t[OpLT] = [](Args a) { return truthValue(*a[0] < *a[1]); };

@@ -30,6 +30,18 @@ struct DllCallOutcome {
     std::int32_t errorCode = 0; // the word: the error code, or the declared count after an exception
 };
 
+// One user library call as compiled code makes it: the function, the
+// calling instruction's arguments and where they come from.
+struct DllCallSite {
+    int function = 0;
+    const double* const* args = nullptr; // the argument addresses, in written order
+    int argCount = 0;
+    bool throughFormal = false;          // called through a formal parameter bound to the function
+    const OPDATA* code = nullptr;        // the calling code: argSlots and slotReadOnly of the instruction
+    int position = 0;                    // the calling instruction
+    const double* values = nullptr;      // the value table the arguments point into (companions at + nSlots)
+};
+
 class EvalEnvironment {
 public:
     virtual ~EvalEnvironment() = default;
@@ -47,6 +59,12 @@ public:
     virtual double fxAt(int /*fx*/, double /*x*/, int /*timeIndex*/, int& /*hint*/) const { return kNotANumber; }
     // Free curve n of the graph at x.
     virtual double freeCurveAt(const FormulaGraph* /*graph*/, int /*curve*/, double /*x*/) const { return kNotANumber; }
+
+    // The application's system values (slot order of the system
+    // variables), where compiled code reads iPoint ... curForm; null when the
+    // code keeps them in its own table. The integration built-ins store IER,
+    // AbsErr and nEval there.
+    virtual double* systemValues() { return nullptr; }
 
     // Subroutines in project order.
     virtual int subroutineCount() const { return 0; }
@@ -68,6 +86,11 @@ public:
     virtual DllCallOutcome callDll(int /*function*/, const double* const* /*args*/, int /*argCount*/,
                                    bool /*throughFormal*/) {
         return {};
+    }
+    // The same with the call site (what the evaluator calls); by default the
+    // arguments alone.
+    virtual DllCallOutcome callDll(const DllCallSite& site) {
+        return callDll(site.function, site.args, site.argCount, site.throughFormal);
     }
 };
 

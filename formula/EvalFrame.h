@@ -98,7 +98,7 @@ struct NESTSTATE {
     FORMALDATA formals[kMaxArguments];
     std::int32_t firstModelSlot = 0;
     std::int32_t firstSubroutineCode = kFirstUserCode;
-    std::int32_t firstLibraryCode = kFirstUserCode;
+    std::int32_t firstLibraryCode = -1; // -1: not counted yet in this activation
     std::int32_t firstArrayCode = kFirstUserCode;
     std::int32_t level = -1; // nesting level of the special built-in now running
 };
@@ -119,6 +119,8 @@ struct Activation {
     double* const* args = nullptr;
     double accumulator = 0.0;
     ElementTarget target;
+    // Where a stop cut the run off (the code object shows it then), -1 none.
+    std::int32_t cutPos = -1;
 };
 
 } // namespace formula

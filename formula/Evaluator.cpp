@@ -5,6 +5,7 @@
 #include "formula/Evaluator.h"
 
 #include "formula/NumericRoutines.h"
+#include "formula/PowerRoutine.h"
 #include "formula/RuntimeErrors.h"
 
 #include <algorithm>
@@ -72,13 +73,18 @@ double* Evaluator::valueTable(OPDATA& code) {
     return probe.values;
 }
 
-void Evaluator::bindTables(Activation& activation) {
+inline void Evaluator::bindTables(Activation& activation) {
     OPDATA& code = *activation.frame.code;
-    if (m_tables == ValueTables::Shared) {
+    if (m_tables == ValueTables::Shared) [[likely]] {
         activation.values = code.values;
         activation.args = code.argPtrs.data();
         return;
     }
+    bindPrivateTables(activation);
+}
+
+void Evaluator::bindPrivateTables(Activation& activation) {
+    OPDATA& code = *activation.frame.code;
     for (const auto& table : m_privateTables) {
         if (table->code == &code && table->source == code.values) {
             activation.values = table->values.data();
@@ -104,8 +110,9 @@ void Evaluator::bindTables(Activation& activation) {
 }
 
 Activation& Evaluator::pushActivation() {
-    if (m_activeCount == m_activations.size()) m_activations.emplace_back();
-    Activation& activation = m_activations[m_activeCount++];
+    if (m_activeCount == m_activations.size()) [[unlikely]]
+        m_activations.push_back(std::make_unique<Activation>());
+    Activation& activation = *m_activations[m_activeCount++];
     activation.caller = nullptr;
     activation.accumulator = 0.0;
     activation.target = ElementTarget{};
@@ -126,7 +133,10 @@ EvalStatus Evaluator::Evaluate(EvalRequest& request) {
     const std::atomic<bool>* outerStop = m_stop;
     m_request = &request;
     m_stop = request.stop;
-    if (m_activeCount == 0) m_callDepth = 0;
+    if (m_activeCount == 0) {
+        m_callDepth = 0;
+        m_cutOffCodes.clear();
+    }
 
     Activation& activation = pushActivation();
     activation.frame.subroutineIndex = request.subroutineIndex;
@@ -139,41 +149,6 @@ EvalStatus Evaluator::Evaluate(EvalRequest& request) {
 
     m_request = outerRequest;
     m_stop = outerStop;
-    return status;
-}
-
-EvalStatus Evaluator::runActivation(Activation& activation) {
-    OPDATA& code = *activation.frame.code;
-    bindTables(activation);
-    if (runState(code.activations).fetch_add(1, std::memory_order_relaxed) == 0 && code.curPos >= 0) {
-        // The code still shows a position from a run that was cut off.
-        std::int32_t none = -2;
-        if (runState(code.errorSource).compare_exchange_strong(none, -1)) code.interruptPos = code.curPos;
-    }
-
-    NESTSTATE& state = activation.state;
-    state.formalCount = 0;
-    state.level = -1;
-    state.firstModelSlot = code.firstModelSlot;
-    if (activation.frame.subroutineIndex >= 0) bindFormals(activation);
-    state.firstSubroutineCode = kFirstUserCode + state.formalCount;
-    state.firstLibraryCode = state.firstSubroutineCode + m_environment.subroutineCount();
-    state.firstArrayCode = state.firstLibraryCode + m_environment.dllFunctionCount();
-
-    const FormulaGraph* graph = m_request->graph;
-    EvalStatus status;
-    if (graph && graph->timeGraph) {
-        status = bindTimeGraph(activation);
-        if (status == EvalStatus::Done) status = walkXBlocks(activation);
-    } else {
-        bindCoordinateGraph(activation);
-        status = walkSegments(activation);
-    }
-    if (status == EvalStatus::Returned) status = EvalStatus::Done;
-    if (status == EvalStatus::Stopped) return status; // the run stays marked where it was cut off
-    if (status == EvalStatus::Done) runState(code.curPos).store(-1, std::memory_order_relaxed);
-    else activation.accumulator = kNotANumber;
-    runState(code.activations).fetch_sub(1, std::memory_order_relaxed);
     return status;
 }
 
@@ -207,7 +182,7 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation) {
     return EvalStatus::Done;
 }
 
-void Evaluator::bindCoordinateGraph(Activation& activation) {
+[[gnu::always_inline]] inline void Evaluator::bindCoordinateGraph(Activation& activation) {
     OPDATA& code = *activation.frame.code;
     double* values = activation.values;
     EvalRequest& request = *m_request;
@@ -217,8 +192,10 @@ void Evaluator::bindCoordinateGraph(Activation& activation) {
     values[SysX] = x;
     bool timeChanged = false;
     int firstModel = code.firstModelSlot;
-    int firstCurve = firstModel + m_environment.ftTotal() + m_environment.fxTotal();
-    for (std::int32_t n : code.fcUsed) values[firstCurve + n] = m_environment.freeCurveAt(request.graph, n, x);
+    if (!code.fcUsed.empty()) {
+        int firstCurve = firstModel + m_environment.ftTotal() + m_environment.fxTotal();
+        for (std::int32_t n : code.fcUsed) values[firstCurve + n] = m_environment.freeCurveAt(request.graph, n, x);
+    }
     if (request.timeIndex >= 0) {
         double t = m_environment.storedTime(request.timeIndex);
         request.t = t;
@@ -231,7 +208,7 @@ void Evaluator::bindCoordinateGraph(Activation& activation) {
         values[SysT] = request.t;
         for (std::int32_t n : code.ftUsed) values[firstModel + n] = m_environment.ftAt(n, request.t);
     }
-    if (xChanged || timeChanged) recomputeFx(activation, code.fxUsed, x);
+    if ((xChanged || timeChanged) && !code.fxUsed.empty()) recomputeFx(activation, code.fxUsed, x);
     activation.accumulator = values[SysT];
 }
 
@@ -241,23 +218,80 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
     for (std::int32_t n : list) activation.values[first + n] = m_environment.fxAt(n, x, m_request->timeIndex, hint);
 }
 
+// The dispatch loop over the instructions first..end-1 of one segment. The
+// operators that make up most formulas run inline; the other routines by
+// table, everything else (special built-ins, user objects) out of line.
+[[gnu::always_inline]] inline EvalStatus Evaluator::runInstructions(Activation& activation, int first, int end) {
+    const Instruction* const instructions = activation.frame.code->instructions.data();
+    double* const values = activation.values;
+    double* const* const args = activation.args;
+    for (int pc = first; pc < end; ++pc) {
+        const Instruction& instruction = instructions[pc];
+        double* const* const a = args + instruction.argStart;
+        const int opcode = instruction.opcode;
+        double value;
+        switch (opcode) {
+        case OpAdd: value = *a[0] + *a[1]; break;
+        case OpSubtract: value = *a[0] - *a[1]; break;
+        case OpDivide: value = *a[0] / *a[1]; break;
+        case OpMultiply: value = *a[0] * *a[1]; break;
+        case OpPower: value = Power(*a[0], *a[1]); break;
+        case OpEquality:
+            value = *a[1];
+            values[instruction.resultSlot] = value;
+            activation.accumulator = value;
+            if (instruction.storeFlag) {
+                EvalStatus status = storeIntoTarget(activation, pc);
+                if (status != EvalStatus::Done) return status;
+            } else {
+                *a[0] = value;
+                if (activation.state.formalCount != 0) assignFormal(activation, a[0], value);
+            }
+            continue;
+        default:
+            if (static_cast<unsigned>(opcode) < static_cast<unsigned>(kRoutineCount)) [[likely]] {
+                value = m_routines[opcode](a);
+                break;
+            }
+            if (EvalStatus status = executeObject(activation, pc, opcode); status != EvalStatus::Done)
+                return status == EvalStatus::Stopped ? stopAt(activation, pc) : status;
+            continue;
+        }
+        values[instruction.resultSlot] = value;
+        activation.accumulator = value;
+        if (instruction.storeFlag) [[unlikely]] {
+            if (EvalStatus status = storeIntoTarget(activation, pc); status != EvalStatus::Done) return status;
+        }
+    }
+    return EvalStatus::Done;
+}
+
 // The segment walk: top-level mode for graphs of coordinate functions and
-// code without a graph.
-EvalStatus Evaluator::walkSegments(Activation& activation) {
+// code without a graph. The stop flag is read at every segment end, which
+// every loop passes once per round, and the position is kept in the walk.
+[[gnu::always_inline]] inline EvalStatus Evaluator::walkSegments(Activation& activation) {
     const OPDATA& code = *activation.frame.code;
     const int instructionCount = code.nInstr;
     const int segmentCount = code.nSegments;
+    const std::int32_t* const segEnd = code.segEnd.data();
+    const std::uint8_t* const segCond = code.segCond.data();
+    const Instruction* const instructions = code.instructions.data();
+    const double* const values = activation.values;
+    if (stopRequested()) return stopAt(activation, -1);
     int pc = 0;
     int k = 0;
     while ((pc < instructionCount && k < segmentCount) || k < segmentCount - 1) {
-        for (const int end = code.segEnd[k]; pc < end; ++pc) {
-            EvalStatus status = execute(activation, pc);
-            if (status != EvalStatus::Done) return status;
+        const int end = segEnd[k];
+        if (pc < end) {
+            EvalStatus status = runInstructions(activation, pc, end);
+            if (status != EvalStatus::Done) [[unlikely]]
+                return status;
+            pc = end;
         }
-        if (stopRequested()) return EvalStatus::Stopped;
-        if (code.segCond[k] && pc > 0 && differs(activation.values[code.instructions[pc - 1].resultSlot], 0.0)) {
+        if (stopRequested()) [[unlikely]]
+            return stopAt(activation, pc - 1);
+        if (segCond[k] && pc > 0 && differs(values[instructions[pc - 1].resultSlot], 0.0)) {
             ++k;
-            if (pc - 1 < instructionCount) runState(activation.frame.code->curPos).store(pc - 1, std::memory_order_relaxed);
             continue;
         }
         int left = k;
@@ -271,18 +305,23 @@ EvalStatus Evaluator::walkSegments(Activation& activation) {
 // x block the f(x,t) functions it lists are interpolated at the new X.
 EvalStatus Evaluator::walkXBlocks(Activation& activation) {
     const OPDATA& code = *activation.frame.code;
-    const int instructionCount = code.nInstr;
     const int segmentCount = code.nSegments;
     const int blockCount = code.nXBlocks;
     int pc = 0;
     int k = 0;
     for (int j = 0; j < blockCount; ++j) {
-        while ((pc <= code.xBlockEnd[j] && k < segmentCount) || (j == blockCount - 1 && k < segmentCount - 1)) {
-            if (stopRequested()) return EvalStatus::Stopped;
+        while (true) {
+            const bool inBlock = pc <= code.xBlockEnd[j] && k < segmentCount;
+            const bool lastBlockLoops = j == blockCount - 1 && k < segmentCount - 1;
+            if (!inBlock && !lastBlockLoops) break;
+            if (stopRequested()) return stopAt(activation, pc - 1);
             if (pc < code.segEnd[k]) {
-                EvalStatus status = execute(activation, pc);
+                // Up to the segment end, or to the block end unless the last
+                // block's loops keep the walk going regardless of it.
+                const int end = lastBlockLoops ? code.segEnd[k] : std::min(code.segEnd[k], code.xBlockEnd[j] + 1);
+                EvalStatus status = runInstructions(activation, pc, end);
                 if (status != EvalStatus::Done) return status;
-                ++pc;
+                pc = end;
                 continue;
             }
             if (code.segCond[k] && pc > 0 && differs(activation.values[code.instructions[pc - 1].resultSlot], 0.0)) {
@@ -294,7 +333,6 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation) {
             k = code.segJumpSeg[left];
             if (code.segJumpBlock[left] >= 0) {
                 j = code.segJumpBlock[left] - 1;
-                if (pc < instructionCount) runState(activation.frame.code->curPos).store(pc, std::memory_order_relaxed);
                 break;
             }
         }
@@ -304,20 +342,86 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation) {
     return EvalStatus::Done;
 }
 
+// The run state of a code object (its activation count and position) is
+// written only when a run is cut off or ends after one was: a run that goes
+// normally leaves the object's cache line alone, which keeps the hot path
+// free of atomic read-modify-writes and lets threads share one code object.
+EvalStatus Evaluator::runActivation(Activation& activation) {
+    OPDATA& code = *activation.frame.code;
+    bindTables(activation);
+    activation.cutPos = -1;
+    if (runState(code.activations).load(std::memory_order_relaxed) == 0 &&
+        runState(code.curPos).load(std::memory_order_relaxed) >= 0) {
+        // The code still shows a position from a run that was cut off.
+        std::int32_t none = -2;
+        if (runState(code.errorSource).compare_exchange_strong(none, -1)) code.interruptPos = code.curPos;
+    }
+
+    NESTSTATE& state = activation.state;
+    state.formalCount = 0;
+    state.level = -1;
+    state.firstModelSlot = code.firstModelSlot;
+    if (activation.frame.subroutineIndex >= 0) bindFormals(activation);
+    state.firstSubroutineCode = kFirstUserCode + state.formalCount;
+    state.firstLibraryCode = -1; // counted at the first user object (objectRanges)
+
+    const FormulaGraph* graph = m_request->graph;
+    EvalStatus status;
+    if (graph && graph->timeGraph) {
+        status = bindTimeGraph(activation);
+        if (status == EvalStatus::Done) status = walkXBlocks(activation);
+    } else {
+        bindCoordinateGraph(activation);
+        status = walkSegments(activation);
+    }
+    if (status == EvalStatus::Returned) status = EvalStatus::Done;
+    if (status == EvalStatus::Stopped) {
+        markCutOff(activation);
+        return status;
+    }
+    if (status == EvalStatus::Done) {
+        if (runState(code.curPos).load(std::memory_order_relaxed) != -1)
+            runState(code.curPos).store(-1, std::memory_order_relaxed);
+    } else {
+        activation.accumulator = kNotANumber;
+    }
+    return status;
+}
+
+// A run cut off by the stop flag stays marked as running, at the position it
+// had reached. Activations unwind from the innermost, whose position a
+// recursive code object keeps.
+void Evaluator::markCutOff(Activation& activation) {
+    OPDATA& code = *activation.frame.code;
+    runState(code.activations).fetch_add(1, std::memory_order_relaxed);
+    if (activation.cutPos < 0) return;
+    if (std::find(m_cutOffCodes.begin(), m_cutOffCodes.end(), &code) != m_cutOffCodes.end()) return;
+    m_cutOffCodes.push_back(&code);
+    runState(code.curPos).store(activation.cutPos, std::memory_order_relaxed);
+}
+
+EvalStatus Evaluator::stopAt(Activation& activation, int position) {
+    if (activation.cutPos < 0) activation.cutPos = position;
+    return EvalStatus::Stopped;
+}
+
 EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last, double& result) {
     const OPDATA& code = *activation.frame.code;
     const int segmentCount = code.nSegments;
     int k = static_cast<int>(std::upper_bound(code.segEnd.begin(), code.segEnd.begin() + segmentCount, first) -
                              code.segEnd.begin());
-    EvalStatus status = EvalStatus::Done;
-    for (int pc = first; pc <= last;) {
-        status = execute(activation, pc);
-        if (status != EvalStatus::Done) break;
-        ++pc;
-        if (k < segmentCount && pc == code.segEnd[k]) {
+    EvalStatus status = stopRequested() ? stopAt(activation, first) : EvalStatus::Done;
+    for (int pc = first; pc <= last && status == EvalStatus::Done;) {
+        // To the end of the segment (where the walk wraps round) or of the range.
+        const bool wraps = k < segmentCount && code.segEnd[k] > pc;
+        const int end = wraps ? std::min(code.segEnd[k], last + 1) : last + 1;
+        status = runInstructions(activation, pc, end);
+        pc = end;
+        if (status == EvalStatus::Done && wraps && pc == code.segEnd[k]) {
             int left = k;
             pc = code.segJumpPc[left];
             k = code.segJumpSeg[left];
+            if (stopRequested()) status = stopAt(activation, end - 1);
         }
     }
     if (status == EvalStatus::Returned) status = EvalStatus::Done;
@@ -325,26 +429,21 @@ EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last,
     return status;
 }
 
-inline EvalStatus Evaluator::execute(Activation& activation, int position) {
-    if (stopRequested()) return EvalStatus::Stopped;
-    OPDATA& code = *activation.frame.code;
-    runState(code.curPos).store(position, std::memory_order_relaxed);
-    const Instruction& instruction = code.instructions[position];
-    const int opcode = instruction.opcode;
-    if (static_cast<unsigned>(opcode) < static_cast<unsigned>(kRoutineCount)) [[likely]] {
-        double value = m_routines[opcode](activation.args + instruction.argStart);
-        activation.values[instruction.resultSlot] = value;
-        activation.accumulator = value;
-        if (instruction.storeFlag) return storeIntoTarget(activation, position);
-        if (opcode == OpEquality) assign(activation, instruction, value);
-        return EvalStatus::Done;
+// The opcode ranges of the user's objects need the project's counts of
+// subroutines and library functions: counted once per activation, at the
+// first instruction that names such an object.
+const NESTSTATE& Evaluator::objectRanges(Activation& activation) {
+    NESTSTATE& state = activation.state;
+    if (state.firstLibraryCode < 0) {
+        state.firstLibraryCode = state.firstSubroutineCode + m_environment.subroutineCount();
+        state.firstArrayCode = state.firstLibraryCode + m_environment.dllFunctionCount();
     }
-    return executeObject(activation, position, opcode);
+    return state;
 }
 
 EvalStatus Evaluator::executeObject(Activation& activation, int position, int opcode) {
     if (opcode < kFirstUserCode) return executeBuiltIn(activation, position, opcode);
-    const NESTSTATE& state = activation.state;
+    const NESTSTATE& state = objectRanges(activation);
     if (opcode < state.firstSubroutineCode) return executeFormal(activation, position, opcode - kFirstUserCode);
     if (opcode < state.firstLibraryCode) return callSubroutine(activation, position, opcode - state.firstSubroutineCode);
     if (opcode < state.firstArrayCode) return callDll(activation, position, opcode - state.firstLibraryCode, false);
@@ -397,8 +496,12 @@ EvalStatus Evaluator::finishValue(Activation& activation, int position, int opco
 void Evaluator::assign(Activation& activation, const Instruction& instruction, double value) {
     double* target = activation.args[instruction.argStart];
     *target = value;
+    if (activation.state.formalCount != 0) assignFormal(activation, target, value);
+}
+
+// An assignment to a formal parameter's slot also writes through the binding.
+void Evaluator::assignFormal(Activation& activation, const double* target, double value) {
     int formals = activation.state.formalCount;
-    if (formals == 0) return;
     auto slot = (reinterpret_cast<std::intptr_t>(target) - reinterpret_cast<std::intptr_t>(activation.values)) /
                 static_cast<std::intptr_t>(sizeof(double));
     if (slot >= kFirstFormalSlot && slot < kFirstFormalSlot + formals)

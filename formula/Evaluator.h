@@ -30,7 +30,6 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -108,17 +107,22 @@ private:
     Activation& pushActivation();
     void popActivation();
     void bindTables(Activation& activation);
+    void bindPrivateTables(Activation& activation);
     EvalStatus runActivation(Activation& activation);
     EvalStatus bindTimeGraph(Activation& activation);
     void bindCoordinateGraph(Activation& activation);
     EvalStatus walkSegments(Activation& activation);
     EvalStatus walkXBlocks(Activation& activation);
     void recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x);
-    EvalStatus execute(Activation& activation, int position);
+    EvalStatus runInstructions(Activation& activation, int first, int end);
+    EvalStatus stopAt(Activation& activation, int position);
+    void markCutOff(Activation& activation);
+    const NESTSTATE& objectRanges(Activation& activation);
     EvalStatus executeObject(Activation& activation, int position, int opcode);
     EvalStatus executeBuiltIn(Activation& activation, int position, int opcode);
     EvalStatus finishValue(Activation& activation, int position, int opcode);
     void assign(Activation& activation, const Instruction& instruction, double value);
+    void assignFormal(Activation& activation, const double* target, double value);
     void writeThroughFormal(Activation& activation, int formal, double value);
 
     // Subroutine calls and formal parameters (SubroutineCall.cpp).
@@ -137,11 +141,13 @@ private:
     EvalRequest* m_request = nullptr;
     const std::atomic<bool>* m_stop = nullptr;
     int m_callDepth = 0;
-    // Activation records by depth; a deque keeps them in place as it grows,
-    // so a chain of calls allocates only the first time it gets that deep.
-    std::deque<Activation> m_activations;
+    // Activation records by depth, each kept in place as the list grows, so
+    // a chain of calls allocates only the first time it gets that deep.
+    std::vector<std::unique_ptr<Activation>> m_activations;
     std::size_t m_activeCount = 0;
     std::vector<std::unique_ptr<PrivateTable>> m_privateTables;
+    // Code objects whose position a cut-off job has marked already.
+    std::vector<const OPDATA*> m_cutOffCodes;
 };
 
 } // namespace formula

@@ -5,7 +5,6 @@
 #include "formula/Evaluator.h"
 #include "formula/RuntimeErrors.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -135,7 +134,6 @@ EvalStatus Evaluator::callSubroutine(Activation& activation, int position, int s
         result = callee.accumulator;
         popActivation();
         if (status == EvalStatus::Stopped) return status;
-        std::atomic_ref<std::int32_t>(callerCode.curPos).store(position, std::memory_order_relaxed);
         if (hasRuntimeError(callerCode)) {
             if (!hadError) callerCode.errorLine = instruction.srcLine;
             OPDATA* above = activation.frame.callerCode;
@@ -150,8 +148,15 @@ EvalStatus Evaluator::callSubroutine(Activation& activation, int position, int s
 
 EvalStatus Evaluator::callDll(Activation& activation, int position, int function, bool throughFormal) {
     const Instruction& instruction = activation.frame.code->instructions[position];
-    DllCallOutcome outcome =
-        m_environment.callDll(function, activation.args + instruction.argStart, instruction.argCount, throughFormal);
+    DllCallSite site;
+    site.function = function;
+    site.args = activation.args + instruction.argStart;
+    site.argCount = instruction.argCount;
+    site.throughFormal = throughFormal;
+    site.code = activation.frame.code;
+    site.position = position;
+    site.values = activation.values;
+    DllCallOutcome outcome = m_environment.callDll(site);
     if (outcome.failed) {
         activation.values[instruction.resultSlot] = kNotANumber;
         RecordDllError(outcome.errorCode, position, activation.frame, function);

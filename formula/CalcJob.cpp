@@ -1,0 +1,289 @@
+// The job kinds of the calculation worker: a sequence of values for a graph
+// curve, a fitting evaluation with its residual sums, an array initialiser
+// and a single value; and the copies in and out of the caller's records.
+
+#include "formula/CalcJob.h"
+
+#include "formula/ArrayRuntime.h"
+#include "formula/Opcodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace formula {
+
+namespace {
+
+bool sequencePresent(const SEQUENCEJOB* sequence) {
+    return sequence && sequence->count > 0 && sequence->values &&
+           (sequence->doubleAbscissas ? sequence->xDouble != nullptr : sequence->xFloat != nullptr);
+}
+
+bool fitPresent(const FITJOB* fit) {
+    return fit && fit->timeIndices && fit->times && fit->abscissas && fit->measured && fit->results && fit->weights;
+}
+
+// Truncation toward zero of a position given as a system value; -1 for a
+// value that is no position.
+std::int64_t truncatedPosition(double value) {
+    if (!(value > -1.0 && value < 2147483647.0)) return -1;
+    return static_cast<std::int64_t>(value);
+}
+
+struct FitRange {
+    std::int64_t first = 0;
+    std::int64_t count = 0; // 0: nothing to evaluate
+};
+
+// The dataset's positions: first = iBase - 0.5 and last = first + (nPoints -
+// 0.5), both truncated toward zero.
+FitRange fitRange(const double* systemValues) {
+    if (!systemValues) return {};
+    std::int64_t first = truncatedPosition(systemValues[SysIBase] - 0.5);
+    std::int64_t span = truncatedPosition(systemValues[SysNPoints] - 0.5);
+    if (first < 0 || span < 0) return {first < 0 ? 0 : first, 0};
+    return {first, span + 1};
+}
+
+template <typename T>
+std::vector<T> slice(const T* source, std::int64_t first, std::int64_t count) {
+    return count > 0 ? std::vector<T>(source + first, source + first + count) : std::vector<T>{};
+}
+
+void setSystemValue(CalculationWorker::Job& job, int variable, double value) {
+    if (job.systemValues) job.systemValues[variable] = value;
+}
+
+void beginPoint(CalculationWorker::Job& job, std::int32_t number, double x) {
+    job.argument.store(x, std::memory_order_relaxed);
+    job.point.store(number, std::memory_order_release);
+    setSystemValue(job, SysIPoint, number);
+    job.request.x = x;
+}
+
+// A stop seen between two points: point i is the first one not computed.
+void stopBefore(CalculationWorker::Job& job, std::size_t i) {
+    job.point.store(static_cast<std::int32_t>(i + 1), std::memory_order_release);
+    job.status = EvalStatus::Stopped;
+}
+
+void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
+    const bool timeGraph = job.request.graph && job.request.graph->timeGraph;
+    for (std::size_t i = 0; i < job.abscissas.size(); ++i) {
+        if (job.stop.load(std::memory_order_relaxed)) {
+            stopBefore(job, i);
+            return;
+        }
+        const double x = job.abscissas[i];
+        beginPoint(job, static_cast<std::int32_t>(i + 1), x);
+        if (timeGraph) {
+            if (job.timeIndexFromPoint) {
+                job.request.timeIndex = static_cast<int>(i);
+                if (job.abscissasAreModelTimes) setSystemValue(job, SysITime, static_cast<double>(i + 1));
+            }
+            job.request.t = x;
+        }
+        job.status = evaluator.Evaluate(job.request);
+        if (job.status == EvalStatus::Stopped) return;
+        job.results[i] = job.request.result;
+        job.result = job.request.result;
+    }
+}
+
+void runFit(CalculationWorker::Job& job, Evaluator& evaluator) {
+    std::int32_t previousTimeIndex = -1;
+    std::size_t group = 0;
+    for (std::size_t i = 0; i < job.results.size(); ++i) {
+        if (job.stop.load(std::memory_order_relaxed)) {
+            stopBefore(job, i);
+            return;
+        }
+        const std::int32_t timeIndex = job.timeIndices[i];
+        beginPoint(job, static_cast<std::int32_t>(i + 1), job.fitAbscissas[i]);
+        setSystemValue(job, SysITime, static_cast<double>(timeIndex) + 1);
+        job.request.timeIndex = timeIndex;
+        job.request.t = job.times[i];
+        if (!job.groupStarts.empty()) {
+            if (timeIndex == previousTimeIndex) {
+                if (job.systemValues) job.systemValues[SysIXpoint] += 1;
+            } else {
+                // A dataset with more time changes than groups keeps the last group's bounds.
+                if (group < job.groupStarts.size()) {
+                    setSystemValue(job, SysIStart, static_cast<double>(job.groupStarts[group]) + 1);
+                    setSystemValue(job, SysIEnd, static_cast<double>(job.groupEnds[group]) + 1);
+                }
+                setSystemValue(job, SysIXpoint, 1);
+                previousTimeIndex = timeIndex;
+                ++group;
+            }
+        }
+        job.status = evaluator.Evaluate(job.request);
+        if (job.status == EvalStatus::Stopped) return;
+        const double value = job.request.result;
+        job.results[i] = value;
+        job.result = value;
+        if (job.fitStopRequest && job.fitStopRequest->load(std::memory_order_relaxed) != 0) return;
+        if (!std::isfinite(value) && job.nonFinite == 0) job.nonFinite = 1;
+        const double residual = (job.measured[i] - value) / job.weights[i];
+        job.sumSquares += residual * residual;
+        job.sumAbsolute += std::fabs(residual);
+    }
+}
+
+// The initialiser runs once for all elements unless it depends on the
+// element: through the index variables, by reading the array it initialises,
+// or through functions whose value changes from call to call.
+bool evaluatesPerElement(const ARRAYDATA& array, const OPDATA& code, std::int32_t arrayNumber) {
+    if (array.sameValue) return false;
+    bool readsItself = arrayNumber >= 0 && static_cast<std::size_t>(arrayNumber) < code.arrayRead.size() &&
+                       code.arrayRead[arrayNumber] != 0;
+    return code.usesIndexVars || readsItself || code.usesVolatileFunctions;
+}
+
+void runArray(CalculationWorker::Job& job, Evaluator& evaluator) {
+    OPDATA& code = *job.request.code;
+    double* values = evaluator.valueTable(code);
+    std::vector<double*> indexSlots;
+    const int dimensions = std::clamp(job.array->dimensionCount, 0, kMaxArrayDimensions);
+    for (int d = 0; d < dimensions && kSystemVariableCount + d < code.nSlots; ++d)
+        indexSlots.push_back(values + kSystemVariableCount + d);
+    ArrayInitializer initializer;
+    initializer.indexSlots = indexSlots;
+    initializer.iPoint = job.systemValues ? job.systemValues + SysIPoint : nullptr;
+    initializer.evaluateOnce = evaluatesPerElement(*job.array, code, job.arrayNumber) ? 0 : 1;
+    initializer.evaluate = [&](bool) {
+        if (job.status == EvalStatus::Stopped) return kNotANumber;
+        EvalStatus status = evaluator.Evaluate(job.request);
+        if (status == EvalStatus::Stopped) job.status = status;
+        return job.request.result;
+    };
+    job.status = EvalStatus::Done;
+    RunArrayInitializer(*job.array, initializer);
+    job.result = job.status == EvalStatus::Stopped ? kNotANumber : job.request.result;
+}
+
+void fillNaN(double* values, std::int64_t from, std::int64_t to) {
+    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to; ++i) values[i] = kNotANumber;
+}
+
+} // namespace
+
+CalcJobKind CalcJobKindOf(const CalcJobs& jobs) {
+    if (sequencePresent(jobs.sequence)) return CalcJobKind::Sequence;
+    if (fitPresent(jobs.fit)) return CalcJobKind::Fit;
+    if (jobs.array && jobs.array->array) return CalcJobKind::Array;
+    return CalcJobKind::Single;
+}
+
+void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, const CalcJobs& jobs) {
+    job.kind = CalcJobKindOf(jobs);
+    EvalRequest& request = job.request;
+    request.x = context.x;
+    request.t = context.t;
+    request.timeIndex = context.timeIndex;
+    request.graph = context.pGraph;
+    request.subroutineIndex = -1;
+    request.equation = context.pEqData;
+    request.code = context.pCode;
+    request.stop = &job.stop;
+    job.systemValues = jobs.systemValues;
+    job.argument = context.x;
+    if (jobs.systemValues) {
+        job.point = static_cast<std::int32_t>(truncatedPosition(jobs.systemValues[SysIPoint] + 0.5));
+        job.pointCount = jobs.systemValues[SysNPoints];
+    }
+    switch (job.kind) {
+    case CalcJobKind::Sequence: {
+        const SEQUENCEJOB& sequence = *jobs.sequence;
+        job.abscissas.resize(sequence.count);
+        for (std::int32_t i = 0; i < sequence.count; ++i)
+            job.abscissas[i] = sequence.doubleAbscissas ? sequence.xDouble[i] : static_cast<double>(sequence.xFloat[i]);
+        job.results.assign(sequence.count, kNotANumber);
+        job.timeIndexFromPoint = sequence.timeIndexFromPoint != 0;
+        job.abscissasAreModelTimes = sequence.abscissasAreModelTimes != 0;
+        break;
+    }
+    case CalcJobKind::Fit: {
+        const FITJOB& fit = *jobs.fit;
+        FitRange range = fitRange(jobs.systemValues);
+        job.fitFirst = static_cast<std::int32_t>(range.first);
+        job.timeIndices = slice(fit.timeIndices, range.first, range.count);
+        job.times = slice(fit.times, range.first, range.count);
+        job.fitAbscissas = slice(fit.abscissas, range.first, range.count);
+        job.measured = slice(fit.measured, range.first, range.count);
+        job.weights = slice(fit.weights, range.first, range.count);
+        job.results = slice(static_cast<const double*>(fit.results), range.first, range.count);
+        if (fit.groupStarts && fit.groupEnds && fit.groupCount > 0) {
+            job.groupStarts.assign(fit.groupStarts, fit.groupStarts + fit.groupCount);
+            job.groupEnds.assign(fit.groupEnds, fit.groupEnds + fit.groupCount);
+        }
+        job.fitStopRequest = fit.stopRequest;
+        job.sumSquares = fit.sumSquares ? *fit.sumSquares : 0.0;
+        job.sumAbsolute = fit.sumAbsolute ? *fit.sumAbsolute : 0.0;
+        job.nonFinite = fit.nonFinite ? *fit.nonFinite : 0;
+        break;
+    }
+    case CalcJobKind::Array:
+        job.array = jobs.array->array;
+        job.arrayNumber = jobs.array->arrayNumber;
+        break;
+    case CalcJobKind::Single: break;
+    }
+}
+
+void RunCalcJob(CalculationWorker::Job& job, Evaluator& evaluator) {
+    switch (job.kind) {
+    case CalcJobKind::Sequence: runSequence(job, evaluator); break;
+    case CalcJobKind::Fit: runFit(job, evaluator); break;
+    case CalcJobKind::Array: runArray(job, evaluator); break;
+    case CalcJobKind::Single:
+        job.status = evaluator.Evaluate(job.request);
+        job.result = job.request.result;
+        break;
+    }
+}
+
+void DeliverCalcJob(const CalculationWorker::Job& job, const CalcJobs& jobs, bool aborted) {
+    // Of an aborted job only the points before the current one are final.
+    const std::int64_t current = job.point.load(std::memory_order_acquire) - 1;
+    const std::int64_t count = static_cast<std::int64_t>(job.results.size());
+    const std::int64_t kept = aborted ? std::clamp<std::int64_t>(current, 0, count) : count;
+    if (job.kind == CalcJobKind::Sequence) {
+        double* values = jobs.sequence->values;
+        std::copy(job.results.begin(), job.results.begin() + kept, values);
+        fillNaN(values, kept, count);
+        return;
+    }
+    if (job.kind != CalcJobKind::Fit) return;
+    const FITJOB& fit = *jobs.fit;
+    double* results = fit.results + job.fitFirst;
+    std::copy(job.results.begin(), job.results.begin() + kept, results);
+    fillNaN(results, kept, count);
+    if (!aborted) {
+        if (fit.sumSquares) *fit.sumSquares = job.sumSquares;
+        if (fit.sumAbsolute) *fit.sumAbsolute = job.sumAbsolute;
+        if (fit.nonFinite) *fit.nonFinite = job.nonFinite;
+        return;
+    }
+    if (fit.nonFinite && *fit.nonFinite == 0) *fit.nonFinite = 1;
+    if (fit.sumSquares) *fit.sumSquares = kNotANumber;
+    if (fit.sumAbsolute) *fit.sumAbsolute = kNotANumber;
+}
+
+void RefuseCalcJob(const CalcJobs& jobs) {
+    switch (CalcJobKindOf(jobs)) {
+    case CalcJobKind::Sequence: fillNaN(jobs.sequence->values, 0, jobs.sequence->count); break;
+    case CalcJobKind::Fit: {
+        const FITJOB& fit = *jobs.fit;
+        FitRange range = fitRange(jobs.systemValues);
+        fillNaN(fit.results, range.first, range.first + range.count);
+        if (fit.nonFinite && *fit.nonFinite == 0) *fit.nonFinite = 1;
+        if (fit.sumSquares) *fit.sumSquares = kNotANumber;
+        if (fit.sumAbsolute) *fit.sumAbsolute = kNotANumber;
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace formula

@@ -1,0 +1,432 @@
+// QAGS and QAGI: globally adaptive bisection with the 21-point Gauss-Kronrod
+// rule (finite interval) or the 15-point rule on the interval mapped onto
+// (0, 1] (infinite ranges), extrapolated by the epsilon algorithm. Both share
+// one adaptive loop, as their published versions differ only in the rule, the
+// first small-interval size and the evaluation count.
+
+#include "formula/Integration.h"
+
+#include "formula/Evaluator.h"
+#include "formula/IntegrationGuard.h"
+#include "formula/IntegrationKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace formula {
+
+using namespace quadpack;
+
+bool INTEGRAND::evaluate(double x, double& value) {
+    if (!evaluator) {
+        abandonedStatus = static_cast<int>(EvalStatus::Error);
+        return false;
+    }
+    if (variable) *variable = x;
+    EvalStatus status;
+    if (first < 0 && last < 0) {
+        if (!request) {
+            abandonedStatus = static_cast<int>(EvalStatus::Error);
+            return false;
+        }
+        status = evaluator->Evaluate(*request);
+        value = request->result;
+    } else {
+        if (!activation) {
+            abandonedStatus = static_cast<int>(EvalStatus::Error);
+            return false;
+        }
+        status = evaluator->EvaluateRange(*activation, first, last, value);
+    }
+    if (status == EvalStatus::Stopped) {
+        abandonedStatus = static_cast<int>(status);
+        return false;
+    }
+    // A run-time error leaves NaN, which ends the integration with status 10.
+    return true;
+}
+
+double MachineConstant(int i) {
+    switch (i) {
+    case 1: return std::numeric_limits<double>::min();
+    case 2: return std::numeric_limits<double>::max();
+    case 3: return std::numeric_limits<double>::epsilon() / 2;
+    case 4: return std::numeric_limits<double>::epsilon();
+    case 5: return 0.30102999566398119521; // log10(2)
+    default: return 0.0;
+    }
+}
+
+namespace {
+
+// QK21: 21-point Kronrod rule with the 10-point Gauss rule for the error.
+RuleResult RuleGaussKronrod21(CheckedIntegrand& f, double a, double b) {
+    static constexpr double xgk[11] = {
+        0.995657163025808080735527280689003, 0.973906528517171720077964012084452,
+        0.930157491355708226001207180059508, 0.865063366688984510732096688423493,
+        0.780817726586416897063717578345042, 0.679409568299024406234327365114874,
+        0.562757134668604683339000099272694, 0.433395394129247190799265943165784,
+        0.294392862701460198131126603103866, 0.148874338981631210884826001129720,
+        0.000000000000000000000000000000000};
+    static constexpr double wgk[11] = {
+        0.011694638867371874278064396062192, 0.032558162307964727478818972459390,
+        0.054755896574351996031381300244580, 0.075039674810919952767043140916190,
+        0.093125454583697605535065465083366, 0.109387158802297641899210590325805,
+        0.123491976262065851077208980114307, 0.134709217311473325928054001771707,
+        0.142775938577060080797094273138717, 0.147739104901338491374841515972068,
+        0.149445554002916905664936468389821};
+    static constexpr double wg[5] = {0.066671344308688137593568809893332, 0.149451349150580593145776339657697,
+                                     0.219086362515982043995534934228163, 0.269266719309996355091226921569469,
+                                     0.295524224714752870173892994651338};
+    const double centr = 0.5 * (a + b);
+    const double hlgth = 0.5 * (b - a);
+    const double dhlgth = std::fabs(hlgth);
+    double fv1[10], fv2[10];
+    double resg = 0;
+    const double fc = f(centr);
+    double resk = wgk[10] * fc;
+    double resabs = std::fabs(resk);
+    for (int j = 0; j < 5; ++j) {
+        const int jtw = 2 * j + 1;
+        const double absc = hlgth * xgk[jtw];
+        const double fval1 = f(centr - absc);
+        const double fval2 = f(centr + absc);
+        fv1[jtw] = fval1;
+        fv2[jtw] = fval2;
+        const double fsum = fval1 + fval2;
+        resg += wg[j] * fsum;
+        resk += wgk[jtw] * fsum;
+        resabs += wgk[jtw] * (std::fabs(fval1) + std::fabs(fval2));
+    }
+    for (int j = 0; j < 5; ++j) {
+        const int jtwm1 = 2 * j;
+        const double absc = hlgth * xgk[jtwm1];
+        const double fval1 = f(centr - absc);
+        const double fval2 = f(centr + absc);
+        fv1[jtwm1] = fval1;
+        fv2[jtwm1] = fval2;
+        const double fsum = fval1 + fval2;
+        resk += wgk[jtwm1] * fsum;
+        resabs += wgk[jtwm1] * (std::fabs(fval1) + std::fabs(fval2));
+    }
+    const double reskh = resk * 0.5;
+    double resasc = wgk[10] * std::fabs(fc - reskh);
+    for (int j = 0; j < 10; ++j) resasc += wgk[j] * (std::fabs(fv1[j] - reskh) + std::fabs(fv2[j] - reskh));
+    RuleResult rule;
+    rule.result = resk * hlgth;
+    rule.resabs = resabs * dhlgth;
+    rule.resasc = resasc * dhlgth;
+    checkValue(rule.result);
+    rule.abserr = KronrodError(std::fabs((resk - resg) * hlgth), rule.resabs, rule.resasc);
+    return rule;
+}
+
+// QK15I: 15-point Kronrod rule on (a, b) inside (0, 1] for the range mapped
+// by x = boun + dinf (1 - t) / t; for inf = 2, f(x) + f(-x).
+RuleResult RuleGaussKronrod15Infinite(CheckedIntegrand& f, double boun, int inf, double a, double b) {
+    static constexpr double xgk[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                                      0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                                      0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                                      0.207784955007898467600689403773245, 0.000000000000000000000000000000000};
+    static constexpr double wgk[8] = {0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+                                      0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+                                      0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+                                      0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+    static constexpr double wg[8] = {0.0, 0.129484966168869693270611432679082,
+                                     0.0, 0.279705391489276667901467771423780,
+                                     0.0, 0.381830050505118944950369775488975,
+                                     0.0, 0.417959183673469387755102040816327};
+    const double dinf = std::min(1, inf);
+    const double centr = 0.5 * (a + b);
+    const double hlgth = 0.5 * (b - a);
+    auto mapped = [&](double t) {
+        const double x = boun + dinf * (1.0 - t) / t;
+        double value = f(x);
+        if (inf == 2) value += f(-x);
+        return (value / t) / t;
+    };
+    double fv1[7], fv2[7];
+    const double fc = mapped(centr);
+    double resg = wg[7] * fc;
+    double resk = wgk[7] * fc;
+    double resabs = std::fabs(resk);
+    for (int j = 0; j < 7; ++j) {
+        const double absc = hlgth * xgk[j];
+        const double fval1 = mapped(centr - absc);
+        const double fval2 = mapped(centr + absc);
+        fv1[j] = fval1;
+        fv2[j] = fval2;
+        const double fsum = fval1 + fval2;
+        resg += wg[j] * fsum;
+        resk += wgk[j] * fsum;
+        resabs += wgk[j] * (std::fabs(fval1) + std::fabs(fval2));
+    }
+    const double reskh = resk * 0.5;
+    double resasc = wgk[7] * std::fabs(fc - reskh);
+    for (int j = 0; j < 7; ++j) resasc += wgk[j] * (std::fabs(fv1[j] - reskh) + std::fabs(fv2[j] - reskh));
+    RuleResult rule;
+    rule.result = resk * hlgth;
+    rule.resasc = resasc * hlgth;
+    rule.resabs = resabs * hlgth;
+    checkValue(rule.result);
+    rule.abserr = KronrodError(std::fabs((resk - resg) * hlgth), rule.resabs, rule.resasc);
+    return rule;
+}
+
+bool toleranceIsInvalid(double epsabs, double epsrel) {
+    return epsabs <= 0 && epsrel < std::max(50.0 * MachineConstant(4), 0.5e-28);
+}
+
+// QAGSE and QAGIE: the adaptive loop with extrapolation over [a, b] (the
+// mapped interval for QAGIE). `rule` integrates one subinterval; `firstSmall`
+// is the first small-interval size. Returns the status with QUADPACK's
+// internal codes already lowered.
+template <typename Rule>
+std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double firstSmall, double epsabs,
+                                       double epsrel, int limit, double& result, double& abserr, int& last,
+                                       Subintervals list) {
+    const double epmach = MachineConstant(4);
+    const double uflow = MachineConstant(1);
+    const double oflow = MachineConstant(2);
+    std::int32_t ier = 0;
+    last = 0;
+    result = 0;
+    abserr = 0;
+    list.a(1) = a;
+    list.b(1) = b;
+    list.r(1) = 0;
+    list.e(1) = 0;
+    if (toleranceIsInvalid(epsabs, epsrel)) return IntegrationInvalidInput;
+
+    // First approximation to the integral.
+    int ierro = 0;
+    RuleResult first = rule(a, b);
+    result = first.result;
+    abserr = first.abserr;
+    const double defabs = first.resabs;
+    const double dres = std::fabs(result);
+    double errbnd = std::max(epsabs, epsrel * dres);
+    last = 1;
+    list.r(1) = result;
+    list.e(1) = abserr;
+    list.order(1) = 1;
+    if (abserr <= 100.0 * epmach * defabs && abserr > errbnd) ier = 2;
+    if (limit == 1) ier = 1;
+    if (ier != 0 || (abserr <= errbnd && abserr != first.resasc) || abserr == 0) return ier;
+
+    EpsilonTable table;
+    table.epstab[0] = result;
+    double errmax = abserr;
+    int maxerr = 1;
+    double area = result;
+    double errsum = abserr;
+    abserr = oflow;
+    int nrmax = 1;
+    int numrl2 = 2;
+    int ktmin = 0;
+    bool extrap = false;
+    bool noext = false;
+    int iroff1 = 0, iroff2 = 0, iroff3 = 0;
+    const int ksgn = dres >= (1.0 - 50.0 * epmach) * defabs ? 1 : -1;
+    double small = 0, erlarg = 0, ertest = 0, correc = 0;
+
+    enum class End { Loop, Final, Sum } end = End::Loop;
+    for (last = 2; last <= limit; ++last) {
+        // Bisect the subinterval with the largest error estimate.
+        const double a1 = list.a(maxerr);
+        const double b1 = 0.5 * (list.a(maxerr) + list.b(maxerr));
+        const double a2 = b1;
+        const double b2 = list.b(maxerr);
+        const double erlast = errmax;
+        const RuleResult left = rule(a1, b1);
+        const RuleResult right = rule(a2, b2);
+        const double area12 = left.result + right.result;
+        const double erro12 = left.abserr + right.abserr;
+        errsum = errsum + erro12 - errmax;
+        area = area + area12 - list.r(maxerr);
+        if (left.resasc != left.abserr && right.resasc != right.abserr) {
+            if (std::fabs(list.r(maxerr) - area12) <= 1.0e-5 * std::fabs(area12) && erro12 >= 0.99 * errmax) {
+                if (extrap) ++iroff2;
+                else ++iroff1;
+            }
+            if (last > 10 && erro12 > errmax) ++iroff3;
+        }
+        list.r(maxerr) = left.result;
+        list.r(last) = right.result;
+        errbnd = std::max(epsabs, epsrel * std::fabs(area));
+        checkValue(errsum);
+        checkValue(area);
+
+        if (iroff1 + iroff2 >= 10 || iroff3 >= 20) ier = 2;
+        if (iroff2 >= 5) ierro = 3;
+        if (last == limit) ier = 1;
+        if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
+            ier = 4;
+
+        list.storeHalves(maxerr, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
+        SortByError(limit, last, maxerr, errmax, list, nrmax);
+        if (errsum <= errbnd) {
+            end = End::Sum;
+            break;
+        }
+        if (ier != 0) {
+            end = End::Final;
+            break;
+        }
+        if (last == 2) {
+            small = firstSmall;
+            erlarg = errsum;
+            ertest = errbnd;
+            table.epstab[1] = area;
+            continue;
+        }
+        if (noext) continue;
+        erlarg -= erlast;
+        if (std::fabs(b1 - a1) > small) erlarg += erro12;
+        if (!extrap) {
+            // Extrapolate only once the smallest interval is next to bisect.
+            if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small) continue;
+            extrap = true;
+            nrmax = 2;
+        }
+        bool largeLeft = false;
+        if (ierro != 3 && erlarg > ertest) {
+            // Bisect the large intervals first while their errors dominate.
+            const int id = nrmax;
+            int jupbnd = last;
+            if (last > 2 + limit / 2) jupbnd = limit + 3 - last;
+            for (int k = id; k <= jupbnd; ++k) {
+                maxerr = list.order(nrmax);
+                errmax = list.e(maxerr);
+                if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small) {
+                    largeLeft = true;
+                    break;
+                }
+                ++nrmax;
+            }
+        }
+        if (largeLeft) continue;
+        // Extrapolation.
+        ++numrl2;
+        table.epstab[numrl2 - 1] = area;
+        double reseps = 0, abseps = 0;
+        table.extrapolate(numrl2, reseps, abseps);
+        ++ktmin;
+        if (ktmin > 5 && abserr < 1.0e-3 * errsum) ier = 5;
+        if (abseps < abserr) {
+            ktmin = 0;
+            abserr = abseps;
+            result = reseps;
+            correc = erlarg;
+            ertest = std::max(epsabs, epsrel * std::fabs(reseps));
+            if (abserr <= ertest) {
+                end = End::Final;
+                break;
+            }
+        }
+        if (numrl2 == 1) noext = true;
+        if (ier == 5) {
+            end = End::Final;
+            break;
+        }
+        maxerr = list.order(1);
+        errmax = list.e(maxerr);
+        nrmax = 1;
+        extrap = false;
+        small *= 0.5;
+        erlarg = errsum;
+    }
+    if (last > limit) last = limit;
+    if (end == End::Loop) end = End::Final;
+
+    // The final result: the extrapolated value or the sum of the pieces.
+    if (end == End::Final) {
+        bool useSum = false;
+        bool testDivergence = true;
+        if (abserr == oflow) {
+            useSum = true;
+        } else if (ier + ierro != 0) {
+            if (ierro == 3) abserr += correc;
+            if (ier == 0) ier = 3;
+            if (result != 0 && area != 0) {
+                useSum = abserr / std::fabs(result) > errsum / std::fabs(area);
+            } else if (abserr > errsum) {
+                useSum = true;
+            } else if (area == 0) {
+                testDivergence = false;
+            }
+        }
+        if (useSum) {
+            end = End::Sum;
+        } else if (testDivergence && !(ksgn == -1 && std::max(std::fabs(result), std::fabs(area)) <= defabs * 0.01)) {
+            if (0.01 > result / area || result / area > 100.0 || errsum > std::fabs(area)) ier = 6;
+        }
+    }
+    if (end == End::Sum) {
+        result = list.sumOfIntegrals(last);
+        abserr = errsum;
+    }
+    if (ier > 2) --ier;
+    return ier;
+}
+
+Subintervals partition(int limit, std::int32_t* iwork, double* work) {
+    return Subintervals{work, work + limit, work + 2 * limit, work + 3 * limit, iwork};
+}
+
+} // namespace
+
+void IntegrateFinite(Integrand& f, double a, double b, double epsabs, double epsrel, double& result, double& abserr,
+                     std::int32_t& neval, std::int32_t& ier, std::int32_t limit, std::int32_t lenw, std::int32_t& last,
+                     std::int32_t* iwork, double* work) {
+    FloatingPointGuard guard;
+    ier = IntegrationInvalidInput;
+    neval = 0;
+    last = 0;
+    result = 0;
+    abserr = 0;
+    if (limit < 1 || lenw < 4 * static_cast<std::int64_t>(limit) || !iwork || !work) return;
+    CheckedIntegrand integrand(f);
+    int lastSubinterval = 0;
+    try {
+        auto rule = [&](double lo, double hi) { return RuleGaussKronrod21(integrand, lo, hi); };
+        ier = AdaptiveWithExtrapolation(rule, a, b, 0.375 * std::fabs(b - a), epsabs, epsrel, limit, result, abserr,
+                                        lastSubinterval, partition(limit, iwork, work));
+        last = lastSubinterval;
+        neval = ier == IntegrationInvalidInput && last == 0 ? 0 : 42 * last - 21;
+    } catch (const Abandon& abandon) {
+        ier = abandon.status;
+        last = lastSubinterval;
+        neval = integrand.evaluations();
+    }
+}
+
+void IntegrateInfinite(Integrand& f, double bound, std::int32_t inf, double epsabs, double epsrel, double& result,
+                       double& abserr, std::int32_t& neval, std::int32_t& ier, std::int32_t limit, std::int32_t lenw,
+                       std::int32_t& last, std::int32_t* iwork, double* work) {
+    FloatingPointGuard guard;
+    ier = IntegrationInvalidInput;
+    neval = 0;
+    last = 0;
+    result = 0;
+    abserr = 0;
+    if (limit < 1 || lenw < 4 * static_cast<std::int64_t>(limit) || !iwork || !work) return;
+    const double boun = inf == 2 ? 0.0 : bound;
+    CheckedIntegrand integrand(f);
+    int lastSubinterval = 0;
+    try {
+        auto rule = [&](double lo, double hi) { return RuleGaussKronrod15Infinite(integrand, boun, inf, lo, hi); };
+        ier = AdaptiveWithExtrapolation(rule, 0.0, 1.0, 0.375, epsabs, epsrel, limit, result, abserr,
+                                        lastSubinterval, partition(limit, iwork, work));
+        last = lastSubinterval;
+        neval = ier == IntegrationInvalidInput && last == 0 ? 0 : 30 * last - 15;
+        if (inf == 2) neval *= 2;
+    } catch (const Abandon& abandon) {
+        ier = abandon.status;
+        last = lastSubinterval;
+        neval = integrand.evaluations();
+    }
+}
+
+} // namespace formula

@@ -1,0 +1,21 @@
+#pragma once
+// The power operator a^b: the C library's pow, with a shortcut for the
+// exponents 2 and 3 that yields exactly what pow yields.
+
+namespace formula {
+
+// pow(base, exponent) of the C library, bit for bit. The exponents 2 and 3
+// take a shortcut on processors with fused multiply-add: the power is formed
+// exactly (for 3: to about 2^-104 relative) and rounded once, which is the
+// correctly rounded power. The library's pow is within 0.54 units in the last
+// place of the exact power, so it returns that same double whenever the exact
+// power lies within 0.4375 units of it (another double is then at least
+// 0.5625 units away); every other case (close to the middle
+// between two doubles, a power of two with a remainder, zero, infinity, NaN,
+// results outside [2^-960, 2^1000]) goes to pow itself.
+double Power(double base, double exponent);
+
+// The library's pow, without the shortcut (for tests that compare the two).
+double LibraryPower(double base, double exponent);
+
+} // namespace formula

@@ -1,0 +1,329 @@
+#include "LibraryTestProject.h"
+
+#include "formula/BreakCalcState.h"
+#include "formula/CalculationWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <thread>
+
+namespace formula::testing {
+namespace {
+
+// A short time-out, so that the Break dialog opens at once.
+constexpr std::int32_t kShortTimeoutMs = 30;
+
+struct WorkerFixture : ::testing::Test {
+    LibraryTestProject project;
+    CalculationWorker worker{project};
+    platform::RecursiveLock dataLock;
+    CALCCONTEXT context;
+    CalcJobs jobs;
+    BreakDialogHandler previousHandler;
+
+    WorkerFixture() { jobs.systemValues = project.context.systemVariableValues.data(); }
+    ~WorkerFixture() override { setBreakDialogHandler(previousHandler); }
+
+    void scriptBreakDialog(BreakDialogHandler handler) { previousHandler = setBreakDialogHandler(std::move(handler)); }
+
+    double run(CompiledFormula& formula, double x = 0.0) {
+        context.pCode = &formula.outcome.code;
+        context.pEqData = &formula.outcome.eq;
+        context.pGraph = formula.target == Target::Expression ? nullptr : &formula.graph;
+        context.x = x;
+        return worker.RunCalculationAndWait(context, jobs, &dataLock);
+    }
+    double* systemValues() { return project.context.systemVariableValues.data(); }
+    void callLibrary(const char* name) { reinterpret_cast<void (*)()>(project.library->symbol(name))(); }
+};
+
+TEST(CalcTimeout, FollowsTheDurationOfThePreviousJob) {
+    struct Case { double seconds; int timeoutMs; } cases[] = {
+        {0.0, 2000}, {1.99, 2000}, {2.0, 500}, {2.5, 500}, {3.0, 1000}, {3.49, 1000},
+        {3.5, 1500}, {4.0, 1500}, {4.01, 2000}, {60.0, 2000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NextCalcTimeoutMs(c.seconds), c.timeoutMs) << c.seconds;
+}
+
+TEST_F(WorkerFixture, ValuesAndSequencesRunOnOnePersistentWorker) {
+    auto single = project.formula("X*2");
+    EXPECT_DOUBLE_EQ(run(*single, 3), 6);
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Finished);
+
+    auto curve = project.formula("X*10+iPoint");
+    const double abscissas[] = {1, 2, 3, 4};
+    double values[4] = {};
+    SEQUENCEJOB sequence;
+    sequence.count = 4;
+    sequence.xDouble = abscissas;
+    sequence.values = values;
+    jobs.sequence = &sequence;
+    run(*curve);
+    EXPECT_EQ(std::vector<double>(values, values + 4), (std::vector<double>{11, 22, 33, 44}));
+
+    // Float abscissas in a graph of time functions whose points are the
+    // model's stored times: t = x, the time index and iTime follow the point.
+    auto timeCurve = project.formula("T+iTime*100+FT1*0", Target::TimeFormula);
+    const float times[] = {0.5f, 1.5f};
+    sequence.count = 2;
+    sequence.doubleAbscissas = 0;
+    sequence.xFloat = times;
+    sequence.timeIndexFromPoint = 1;
+    sequence.abscissasAreModelTimes = 1;
+    run(*timeCurve);
+    EXPECT_DOUBLE_EQ(values[0], 100.5);
+    EXPECT_DOUBLE_EQ(values[1], 201.5);
+
+    // A count of 0 is no sequence: a single value runs.
+    sequence.count = 0;
+    values[0] = -7;
+    EXPECT_DOUBLE_EQ(run(*single, 4), 8);
+    EXPECT_DOUBLE_EQ(values[0], -7);
+    EXPECT_EQ(worker.workersStarted(), 1);
+}
+
+TEST_F(WorkerFixture, FittingJobSumsResidualsPerTimeGroup) {
+    auto fitting = project.formula("iStart*100+iXpoint");
+    const std::int32_t timeIndices[] = {0, 0, 1};
+    const double times[] = {0, 0, 1}, abscissas[] = {1, 2, 3};
+    const std::int32_t groupStarts[] = {0, 2}, groupEnds[] = {1, 2};
+    const double measured[] = {100, 100, 300}, weights[] = {1, 1, 0.5};
+    double results[3] = {555, 555, 555};
+    double sumSquares = 0, sumAbsolute = 0;
+    std::int32_t nonFinite = 0;
+    std::atomic<std::int32_t> stopRequest{0};
+    FITJOB fit{timeIndices, times, abscissas, groupStarts, groupEnds, measured, results, weights,
+               &sumSquares, &sumAbsolute, &nonFinite, 2, &stopRequest};
+    jobs.fit = &fit;
+    systemValues()[SysIBase] = 1;
+    systemValues()[SysNPoints] = 3;
+
+    run(*fitting);
+    EXPECT_EQ(std::vector<double>(results, results + 3), (std::vector<double>{101, 102, 301}));
+    EXPECT_DOUBLE_EQ(sumSquares, 1 + 4 + 4);  // residuals -1, -2 and -1 / 0.5
+    EXPECT_DOUBLE_EQ(sumAbsolute, 1 + 2 + 2);
+    EXPECT_EQ(nonFinite, 0);
+
+    // The fitting's stop request ends the job after the point it was seen at,
+    // without that point's residual; the later results keep their contents.
+    std::fill(results, results + 3, 555);
+    sumSquares = sumAbsolute = 0;
+    stopRequest = 1;
+    run(*fitting);
+    EXPECT_EQ(std::vector<double>(results, results + 3), (std::vector<double>{101, 555, 555}));
+    EXPECT_DOUBLE_EQ(sumSquares, 0);
+}
+
+TEST_F(WorkerFixture, ArrayJobRunsTheInitialiserPerElementOrOnce) {
+    TestArray& array = project.addArray("A", {3});
+    project.context.initialiserDimensions = 1;
+    project.context.indexNames = "i";
+    auto perElement = project.formula("i*10", Target::Expression);
+    ARRAYJOB arrayJob{&array.record, 0};
+    jobs.array = &arrayJob;
+    run(*perElement);
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Finished);
+    EXPECT_DOUBLE_EQ(project.element(0, 0), 10);
+    EXPECT_DOUBLE_EQ(project.element(0, 2), 30);
+
+    // "Use same value for all elements": one evaluation, stored everywhere.
+    array.record.sameValue = 1;
+    run(*perElement);
+    EXPECT_DOUBLE_EQ(project.element(0, 2), 10);
+
+    // An array job runs even for code marked aborted.
+    perElement->outcome.code.abortState = 2;
+    array.record.sameValue = 0;
+    project.setElement(0, 2, 0);
+    run(*perElement);
+    EXPECT_DOUBLE_EQ(project.element(0, 2), 30);
+}
+
+TEST_F(WorkerFixture, DataLockIsHeldForTheWholeJobExceptAFit) {
+    project.addFunction("blockUntilReleased", 0);
+    auto blocking = project.formula("blockUntilReleased()");
+    blocking->outcome.code.timeoutMs = kShortTimeoutMs;
+    callLibrary("holdBlocked");
+    bool lockedDuringJob = false;
+    scriptBreakDialog([&](BreakCalcProgress& progress) {
+        // Another thread cannot take the lock while the job runs.
+        std::thread probe([&] {
+            lockedDuringJob = !dataLock.try_lock();
+            if (!lockedDuringJob) dataLock.unlock();
+        });
+        probe.join();
+        callLibrary("releaseBlocked");
+        BreakCalcFields fields = progress.openFields();
+        while (progress.tick(fields)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return false;
+    });
+    EXPECT_DOUBLE_EQ(run(*blocking), 5);
+    EXPECT_TRUE(lockedDuringJob);
+}
+
+TEST_F(WorkerFixture, BreakDialogClosesItselfWhenTheJobEndsAndShowsTheJob) {
+    project.addFunction("blockUntilReleased", 0);
+    auto blocking = project.formula("blockUntilReleased()");
+    blocking->outcome.code.timeoutMs = kShortTimeoutMs;
+    callLibrary("holdBlocked");
+    context.formulaIndex = 2;
+    context.graphNumber = 0;
+    context.graphTitle = "Currents";
+    systemValues()[SysIPoint] = 1;
+    systemValues()[SysNPoints] = 1;
+    int opened = 0;
+    BreakCalcFields shown;
+    scriptBreakDialog([&](BreakCalcProgress& progress) {
+        ++opened;
+        shown = progress.openFields();
+        callLibrary("releaseBlocked");
+        BreakCalcFields fields = shown;
+        while (progress.tick(fields)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return false;
+    });
+    EXPECT_DOUBLE_EQ(run(*blocking, 0.25), 5);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Finished);
+    EXPECT_EQ(shown.caption, "Previous sequence was calculated longer than 2 s"); // time-out below 2000 ms
+    EXPECT_EQ(shown.graph, "1: Currents");
+    EXPECT_EQ(shown.formulaId, "F3");
+    EXPECT_EQ(shown.points, "1 / 1");
+    EXPECT_EQ(shown.seconds, "0");
+    EXPECT_EQ(blocking->outcome.code.timeoutMs, 2000); // a short job: the full time-out again
+}
+
+TEST_F(WorkerFixture, FirstBreakStopsTheEvaluatorAndMarksTheCodeAborted) {
+    auto endless = project.formula("i=0\nwhile (1) i=i+1\ni");
+    endless->outcome.code.timeoutMs = kShortTimeoutMs;
+    int opened = 0;
+    scriptBreakDialog([&](BreakCalcProgress&) { return ++opened > 0; });
+    const double abscissas[] = {1, 2, 3};
+    double values[3] = {7, 7, 7};
+    SEQUENCEJOB sequence;
+    sequence.count = 3;
+    sequence.xDouble = abscissas;
+    sequence.values = values;
+    jobs.sequence = &sequence;
+
+    EXPECT_TRUE(std::isnan(run(*endless)));
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Stopped);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(endless->outcome.code.abortState, 2);
+    EXPECT_EQ(endless->outcome.code.timeoutMs, 2000);
+    for (double v : values) EXPECT_TRUE(std::isnan(v)); // from the point being computed on
+
+    // The aborted code is refused at once, without a dialog.
+    std::fill(values, values + 3, 7.0);
+    EXPECT_TRUE(std::isnan(run(*endless)));
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Refused);
+    EXPECT_EQ(opened, 1);
+    for (double v : values) EXPECT_TRUE(std::isnan(v));
+
+    // The next job starts a new worker.
+    jobs.sequence = nullptr;
+    auto plain = project.formula("X+1");
+    EXPECT_DOUBLE_EQ(run(*plain, 1), 2);
+    EXPECT_EQ(worker.workersStarted(), 2);
+}
+
+TEST_F(WorkerFixture, AbortWhileASimulationRunsGivesState3) {
+    CalcWaitHooks hooks;
+    hooks.simulationOrFitRunning = [] { return true; };
+    worker.setHooks(hooks);
+    auto endless = project.formula("i=0\nwhile (1) i=i+1\ni");
+    endless->outcome.code.timeoutMs = kShortTimeoutMs;
+    scriptBreakDialog([](BreakCalcProgress&) { return true; });
+    EXPECT_TRUE(std::isnan(run(*endless)));
+    EXPECT_EQ(endless->outcome.code.abortState, 3);
+}
+
+TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall) {
+    project.addFunction("blockUntilReleased", 0);
+    auto stuck = project.formula("blockUntilReleased()");
+    stuck->outcome.code.timeoutMs = kShortTimeoutMs;
+    callLibrary("holdBlocked");
+    int opened = 0, stopPressed = 0;
+    CalcWaitHooks hooks;
+    hooks.stopPressed = [&] { ++stopPressed; };
+    worker.setHooks(hooks);
+    scriptBreakDialog([&](BreakCalcProgress&) { return ++opened > 0; });
+
+    EXPECT_TRUE(std::isnan(run(*stuck)));
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Abandoned);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(stopPressed, 2);
+    EXPECT_EQ(stuck->outcome.code.abortState, 2);
+    EXPECT_FALSE(worker.calculationRunning());
+
+    // The next job runs on a new worker while the old one still hangs.
+    auto plain = project.formula("X*3");
+    EXPECT_DOUBLE_EQ(run(*plain, 2), 6);
+    EXPECT_EQ(worker.workersStarted(), 2);
+    EXPECT_EQ(worker.liveWorkers(), 2);
+
+    // Released, the abandoned worker sees its stop word and ends.
+    callLibrary("releaseBlocked");
+    for (int i = 0; i < 1000 && worker.liveWorkers() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(worker.liveWorkers(), 1);
+    worker.EndCalculationWorker();
+    EXPECT_EQ(worker.liveWorkers(), 0);
+}
+
+// The deepest allowed chain of subroutine calls runs on the worker's stack;
+// the library function at its bottom tells how deep the stack went.
+TEST_F(WorkerFixture, ThousandNestedSubroutineCallsFitTheWorkerStack) {
+    project.addFunction("stackAddress", 0);
+    project.declareSubroutine("down", "n", {kFormalValue},
+                              // Slots are shared by all levels: the bottom test comes first.
+                              "r=0\nif (n<=1) r=stackAddress()\nif (n>1) r=down(n-1)\nr");
+    project.compileSubroutines();
+    ASSERT_FALSE(project.subroutineCode[0].eq.errorFlag) << project.subroutineCode[0].eq.message;
+    auto shallow = project.formula("down(1)");
+    auto deep = project.formula("down(1000)");
+    const double top = run(*shallow);
+    const double bottom = run(*deep);
+    const double bytes = top - bottom;
+    EXPECT_FALSE(hasRuntimeError(deep->outcome.code)) << RuntimeErrorText(deep->outcome.code, -1, project.context);
+    ASSERT_TRUE(std::isfinite(bytes));
+    EXPECT_GT(bytes, 0);
+    // A wide margin for the frames above and below the chain.
+    EXPECT_LT(bytes, kCalcWorkerStackBytes / 4);
+    RecordProperty("StackBytesPerCallLevel", static_cast<int>(bytes / 999));
+    std::printf("stack use per subroutine call level: %.0f bytes\n", bytes / 999);
+}
+
+TEST(BreakCalcState, CaptionFollowsTheTimeOutAndSwitchesAfterTwoSeconds) {
+    OPDATA code;
+    CALCCONTEXT context;
+    CalculationWorker::Job job;
+    job.started = std::chrono::steady_clock::now();
+
+    code.timeoutMs = 2000;
+    job.pointCount = 1;
+    EXPECT_EQ(BreakCalcState(job, context, code, "%g").openFields().caption,
+              "Calculation time of a formula value exceeds 2 s");
+    job.pointCount = 2;
+    EXPECT_EQ(BreakCalcState(job, context, code, "%g").openFields().caption,
+              "Calculation time of a sequence of values exceeds 2 s");
+
+    code.timeoutMs = 500;
+    BreakCalcState early(job, context, code, "%g");
+    BreakCalcFields fields = early.openFields();
+    EXPECT_EQ(fields.caption, "Previous sequence was calculated longer than 2 s");
+    ASSERT_TRUE(early.tick(fields));
+    EXPECT_EQ(code.timeoutMs, 500); // not yet 2 s
+    job.started -= std::chrono::milliseconds(2100);
+    ASSERT_TRUE(early.tick(fields));
+    EXPECT_EQ(fields.caption, "Calculation time of a sequence of values exceeds 2 s");
+    EXPECT_EQ(code.timeoutMs, 2000);
+    EXPECT_EQ(fields.seconds, "2");
+
+    job.done = true;
+    EXPECT_FALSE(early.tick(fields));
+}
+
+} // namespace
+} // namespace formula::testing

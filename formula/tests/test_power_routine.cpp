@@ -1,0 +1,70 @@
+// The power operator's shortcut for the exponents 2 and 3 must give the C
+// library's pow bit for bit. x * x alone would not: it differs from pow for
+// about one x in a thousand, and x * x * x for one in four.
+
+#include "formula/BuiltInFunctions.h"
+#include "formula/PowerRoutine.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace formula;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+void expectSameBits(double base, double exponent) {
+    const double shortcut = Power(base, exponent);
+    const double library = LibraryPower(base, exponent);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(shortcut), std::bit_cast<std::uint64_t>(library))
+        << std::hexfloat << base << " ^ " << exponent << ": " << shortcut << " against pow " << library;
+}
+
+TEST(PowerRoutine, SquareAndCubeOfSpecialValuesMatchPow) {
+    const double specials[] = {0.0, -0.0, kInf, -kInf, std::nan(""), -std::nan(""), 1, -1, 2, -2, 0.5, 3, 10,
+                               0.1, -0.1, 1.1, 1e-300, -1e-300, 1e300, -1e300,
+                               std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                               0x1p-480, 0x1p-320, 0x1p333, 0x1p500, 0x1p511, 0x1p512,
+                               0x1.fffffffffffffp-481, 0x1.0000000000001p-320, 0x1.fffffffffffffp+499,
+                               // squares exactly halfway between two doubles
+                               94906267.0, 134217727.0, -134217727.0 * 0x1p-40};
+    for (double x : specials) {
+        expectSameBits(x, 2);
+        expectSameBits(x, 3);
+    }
+}
+
+TEST(PowerRoutine, SquareAndCubeMatchPowOverRandomDoubles) {
+    std::mt19937_64 random(20240611);
+    int shortcutDiffersFromProduct = 0;
+    for (int i = 0; i < 200000; ++i) {
+        // Random sign and mantissa, exponents across the whole range.
+        const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFull) | ((random() % 2046 + 1) << 52);
+        const double x = std::bit_cast<double>(bits);
+        expectSameBits(x, 2);
+        expectSameBits(x, 3);
+        if (LibraryPower(x, 2) != x * x) ++shortcutDiffersFromProduct;
+    }
+    EXPECT_GT(shortcutDiffersFromProduct, 0) << "pow(x, 2) and x * x agree on every sample";
+}
+
+TEST(PowerRoutine, OtherExponentsAndTheOperatorRoutineArePow) {
+    const double one = 1;
+    for (double exponent : {0.0, 1.0, -1.0, -2.0, 0.5, 2.5, 4.0, -3.0, kInf, std::nan("")})
+        for (double x : {-2.0, -0.0, 0.3, 7.0})
+            expectSameBits(x, exponent);
+    const double base = 1.1, exponent = 3;
+    const double* args[] = {&base, &exponent};
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(mathRoutine(OpPower)(args)),
+              std::bit_cast<std::uint64_t>(LibraryPower(base, exponent * one)));
+}
+
+} // namespace

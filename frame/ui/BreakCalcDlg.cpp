@@ -1,0 +1,80 @@
+#include "frame/ui/BreakCalcDlg.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool runDialog(formula::BreakCalcProgress& progress)
+{
+    CBreakCalcDlg dialog(progress, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+CBreakCalcDlg::CBreakCalcDlg(formula::BreakCalcProgress& progress, QWidget* parent)
+    : QDialog(parent), m_progress(progress)
+{
+    setModal(true);
+    auto* layout = new QGridLayout(this);
+    const char* labels[FieldCount] = {"Graph:", "Formula:", "Formula ID:", "Argument value:", "n =", "Time:"};
+    for (int i = 0; i < FieldCount; ++i) {
+        layout->addWidget(new QLabel(QString::fromLatin1(labels[i]), this), i, 0);
+        m_fields[i] = new QLabel(this);
+        m_fields[i]->setMinimumWidth(160);
+        layout->addWidget(m_fields[i], i, 1);
+    }
+    layout->addWidget(new QLabel(QStringLiteral("s"), this), TimeField, 2);
+    m_stopButton = new QPushButton(QStringLiteral("Stop calculation"), this);
+    m_stopButton->setDefault(true);
+    layout->addWidget(m_stopButton, FieldCount, 0, 1, 3, Qt::AlignHCenter);
+    connect(m_stopButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_shown = m_progress.openFields();
+    showFields(m_shown);
+    connect(&m_timer, &QTimer::timeout, this, &CBreakCalcDlg::OnTimer);
+    m_timer.start(kTimerMs);
+}
+
+QString CBreakCalcDlg::fieldText(Field field) const { return m_fields[field]->text(); }
+
+void CBreakCalcDlg::OnTimer()
+{
+    // The fields that do not change stay as they are.
+    if (!m_progress.tick(m_shown)) {
+        m_timer.stop();
+        reject();
+        return;
+    }
+    showFields(m_shown);
+}
+
+void CBreakCalcDlg::showFields(const formula::BreakCalcFields& fields)
+{
+    setWindowTitle(fromUtf8(fields.caption));
+    const std::string* texts[FieldCount] = {&fields.graph, &fields.formula, &fields.formulaId,
+                                            &fields.argument, &fields.points, &fields.seconds};
+    for (int i = 0; i < FieldCount; ++i)
+        m_fields[i]->setText(fromUtf8(*texts[i]));
+}
+
+void InstallBreakCalcDialog()
+{
+    formula::setBreakDialogHandler([](formula::BreakCalcProgress& progress) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return false;
+        if (QThread::currentThread() == application->thread())
+            return runDialog(progress);
+        bool stop = false;
+        QMetaObject::invokeMethod(
+            application, [&] { stop = runDialog(progress); }, Qt::BlockingQueuedConnection);
+        return stop;
+    });
+}
