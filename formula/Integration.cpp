@@ -79,47 +79,8 @@ RuleResult RuleGaussKronrod21(CheckedIntegrand& f, double a, double b) {
     static constexpr double wg[5] = {0.066671344308688137593568809893332, 0.149451349150580593145776339657697,
                                      0.219086362515982043995534934228163, 0.269266719309996355091226921569469,
                                      0.295524224714752870173892994651338};
-    const double centr = 0.5 * (a + b);
-    const double hlgth = 0.5 * (b - a);
-    const double dhlgth = std::fabs(hlgth);
-    double fv1[10], fv2[10];
-    double resg = 0;
-    const double fc = f(centr);
-    double resk = wgk[10] * fc;
-    double resabs = std::fabs(resk);
-    for (int j = 0; j < 5; ++j) {
-        const int jtw = 2 * j + 1;
-        const double absc = hlgth * xgk[jtw];
-        const double fval1 = f(centr - absc);
-        const double fval2 = f(centr + absc);
-        fv1[jtw] = fval1;
-        fv2[jtw] = fval2;
-        const double fsum = fval1 + fval2;
-        resg += wg[j] * fsum;
-        resk += wgk[jtw] * fsum;
-        resabs += wgk[jtw] * (std::fabs(fval1) + std::fabs(fval2));
-    }
-    for (int j = 0; j < 5; ++j) {
-        const int jtwm1 = 2 * j;
-        const double absc = hlgth * xgk[jtwm1];
-        const double fval1 = f(centr - absc);
-        const double fval2 = f(centr + absc);
-        fv1[jtwm1] = fval1;
-        fv2[jtwm1] = fval2;
-        const double fsum = fval1 + fval2;
-        resk += wgk[jtwm1] * fsum;
-        resabs += wgk[jtwm1] * (std::fabs(fval1) + std::fabs(fval2));
-    }
-    const double reskh = resk * 0.5;
-    double resasc = wgk[10] * std::fabs(fc - reskh);
-    for (int j = 0; j < 10; ++j) resasc += wgk[j] * (std::fabs(fv1[j] - reskh) + std::fabs(fv2[j] - reskh));
-    RuleResult rule;
-    rule.result = resk * hlgth;
-    rule.resabs = resabs * dhlgth;
-    rule.resasc = resasc * dhlgth;
-    checkValue(rule.result);
-    rule.abserr = KronrodError(std::fabs((resk - resg) * hlgth), rule.resabs, rule.resasc);
-    return rule;
+    static constexpr KronrodRule rule{10, xgk, wgk, wg, nullptr, false};
+    return ApplyKronrodRule(rule, f, a, b);
 }
 
 // QK15I: 15-point Kronrod rule on (a, b) inside (0, 1] for the range mapped
@@ -137,41 +98,15 @@ RuleResult RuleGaussKronrod15Infinite(CheckedIntegrand& f, double boun, int inf,
                                      0.0, 0.279705391489276667901467771423780,
                                      0.0, 0.381830050505118944950369775488975,
                                      0.0, 0.417959183673469387755102040816327};
+    static constexpr KronrodRule rule{7, xgk, wgk, wg, &wg[7], true};
     const double dinf = std::min(1, inf);
-    const double centr = 0.5 * (a + b);
-    const double hlgth = 0.5 * (b - a);
     auto mapped = [&](double t) {
         const double x = boun + dinf * (1.0 - t) / t;
         double value = f(x);
         if (inf == 2) value += f(-x);
         return (value / t) / t;
     };
-    double fv1[7], fv2[7];
-    const double fc = mapped(centr);
-    double resg = wg[7] * fc;
-    double resk = wgk[7] * fc;
-    double resabs = std::fabs(resk);
-    for (int j = 0; j < 7; ++j) {
-        const double absc = hlgth * xgk[j];
-        const double fval1 = mapped(centr - absc);
-        const double fval2 = mapped(centr + absc);
-        fv1[j] = fval1;
-        fv2[j] = fval2;
-        const double fsum = fval1 + fval2;
-        resg += wg[j] * fsum;
-        resk += wgk[j] * fsum;
-        resabs += wgk[j] * (std::fabs(fval1) + std::fabs(fval2));
-    }
-    const double reskh = resk * 0.5;
-    double resasc = wgk[7] * std::fabs(fc - reskh);
-    for (int j = 0; j < 7; ++j) resasc += wgk[j] * (std::fabs(fv1[j] - reskh) + std::fabs(fv2[j] - reskh));
-    RuleResult rule;
-    rule.result = resk * hlgth;
-    rule.resasc = resasc * hlgth;
-    rule.resabs = resabs * hlgth;
-    checkValue(rule.result);
-    rule.abserr = KronrodError(std::fabs((resk - resg) * hlgth), rule.resabs, rule.resasc);
-    return rule;
+    return ApplyKronrodRule(rule, mapped, a, b);
 }
 
 bool toleranceIsInvalid(double epsabs, double epsrel) {

@@ -30,6 +30,21 @@ double KronrodError(double abserr, double resabs, double resasc) {
     return abserr;
 }
 
+RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double hlgth) {
+    const double dhlgth = std::fabs(hlgth);
+    const double reskh = sums.resk * 0.5;
+    double resasc = rule.wgk[rule.pairs] * std::fabs(sums.fc - reskh);
+    for (int j = 0; j < rule.pairs; ++j)
+        resasc += rule.wgk[j] * (std::fabs(sums.fv1[j] - reskh) + std::fabs(sums.fv2[j] - reskh));
+    RuleResult result;
+    result.result = sums.resk * hlgth;
+    result.resabs = sums.resabs * dhlgth;
+    result.resasc = resasc * dhlgth;
+    checkValue(result.result);
+    result.abserr = KronrodError(std::fabs((sums.resk - sums.resg) * hlgth), result.resabs, result.resasc);
+    return result;
+}
+
 void Subintervals::storeHalves(int maxerr, int last, double a1, double b1, double a2, double b2, double area1,
                                double error1, double area2, double error2) {
     r(maxerr) = area1;

@@ -1,12 +1,13 @@
 #pragma once
 // Pieces shared by the integration drivers (internal to Integration*.cpp):
 // the counted and checked integrand call, the subinterval list with its error
-// order (QPSRT), the epsilon algorithm (QELG) and the error estimate of the
-// Gauss-Kronrod rules. Indices of subintervals count from 1, as in QUADPACK,
-// so the algorithms read as published.
+// order (QPSRT), the epsilon algorithm (QELG) and the application of a
+// Gauss-Kronrod rule with its error estimate. Indices of subintervals count
+// from 1, as in QUADPACK, so the algorithms read as published.
 
 #include "formula/Integration.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace formula::quadpack {
@@ -45,6 +46,66 @@ struct RuleResult {
 
 // The rules' common error estimate from |(resk - resg) * hlgth|.
 double KronrodError(double abserr, double resabs, double resasc);
+
+// The nodes and weights of a Gauss-Kronrod pair and the order in which the
+// published rule adds its terms; the sums keep that order, so each rule's
+// results stay those of its published version to the bit.
+struct KronrodRule {
+    static constexpr int kMaxPairs = 10;
+    int pairs;                 // abscissae pairs around the centre (at most kMaxPairs)
+    const double* xgk;         // pairs + 1 Kronrod nodes, the centre last
+    const double* wgk;         // their weights
+    const double* wg;          // Gauss weights, see interleaved
+    const double* centreGauss; // Gauss weight of the centre; null when the Gauss rule has no centre node
+    // false: wg holds the weights of the odd Kronrod nodes, which are summed
+    // first, then the even ones (QK21, QK15W). true: wg runs beside xgk with
+    // zeros at the Kronrod-only nodes, and one loop adds all nodes in order
+    // (QK15I).
+    bool interleaved;
+};
+
+// The sums of one rule application over [centr - hlgth, centr + hlgth].
+struct KronrodSums {
+    double fc = 0;
+    double fv1[KronrodRule::kMaxPairs] = {};
+    double fv2[KronrodRule::kMaxPairs] = {};
+    double resg = 0;
+    double resk = 0;
+    double resabs = 0;
+};
+
+// resasc, the scaled results, the value check and the error estimate.
+RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double hlgth);
+
+// Applies `rule` over [a, b] to f, a callable double(double).
+template <typename Function>
+RuleResult ApplyKronrodRule(const KronrodRule& rule, Function&& f, double a, double b) {
+    const double centr = 0.5 * (a + b);
+    const double hlgth = 0.5 * (b - a);
+    KronrodSums sums;
+    sums.fc = f(centr);
+    if (rule.centreGauss) sums.resg = *rule.centreGauss * sums.fc;
+    sums.resk = rule.wgk[rule.pairs] * sums.fc;
+    sums.resabs = std::fabs(sums.resk);
+    auto addPair = [&](int k, const double* gaussWeight) {
+        const double absc = hlgth * rule.xgk[k];
+        const double fval1 = f(centr - absc);
+        const double fval2 = f(centr + absc);
+        sums.fv1[k] = fval1;
+        sums.fv2[k] = fval2;
+        const double fsum = fval1 + fval2;
+        if (gaussWeight) sums.resg += *gaussWeight * fsum;
+        sums.resk += rule.wgk[k] * fsum;
+        sums.resabs += rule.wgk[k] * (std::fabs(fval1) + std::fabs(fval2));
+    };
+    if (rule.interleaved) {
+        for (int j = 0; j < rule.pairs; ++j) addPair(j, &rule.wg[j]);
+    } else {
+        for (int j = 0; j < rule.pairs / 2; ++j) addPair(2 * j + 1, &rule.wg[j]);
+        for (int j = 0; j < (rule.pairs + 1) / 2; ++j) addPair(2 * j, nullptr);
+    }
+    return FinishKronrodRule(rule, sums, hlgth);
+}
 
 // The subinterval list in the caller's work arrays.
 struct Subintervals {

@@ -39,48 +39,9 @@ RuleResult RuleGaussKronrod15Weighted(CheckedIntegrand& f, double omega, int int
                                       0.2044329400752989,  0.2094821410847278};
     static constexpr double wg[4] = {0.1294849661688697, 0.2797053914892767, 0.3818300505051889,
                                      0.4179591836734694};
-    const double centr = 0.5 * (a + b);
-    const double hlgth = 0.5 * (b - a);
-    const double dhlgth = std::fabs(hlgth);
+    static constexpr KronrodRule rule{7, xgk, wgk, wg, &wg[3], false};
     auto weighted = [&](double x) { return f(x) * weightFunction(x, omega, integr); };
-    double fv1[7], fv2[7];
-    const double fc = weighted(centr);
-    double resg = wg[3] * fc;
-    double resk = wgk[7] * fc;
-    double resabs = std::fabs(resk);
-    for (int j = 0; j < 3; ++j) {
-        const int jtw = 2 * j + 1;
-        const double absc = hlgth * xgk[jtw];
-        const double fval1 = weighted(centr - absc);
-        const double fval2 = weighted(centr + absc);
-        fv1[jtw] = fval1;
-        fv2[jtw] = fval2;
-        const double fsum = fval1 + fval2;
-        resg += wg[j] * fsum;
-        resk += wgk[jtw] * fsum;
-        resabs += wgk[jtw] * (std::fabs(fval1) + std::fabs(fval2));
-    }
-    for (int j = 0; j < 4; ++j) {
-        const int jtwm1 = 2 * j;
-        const double absc = hlgth * xgk[jtwm1];
-        const double fval1 = weighted(centr - absc);
-        const double fval2 = weighted(centr + absc);
-        fv1[jtwm1] = fval1;
-        fv2[jtwm1] = fval2;
-        const double fsum = fval1 + fval2;
-        resk += wgk[jtwm1] * fsum;
-        resabs += wgk[jtwm1] * (std::fabs(fval1) + std::fabs(fval2));
-    }
-    const double reskh = resk * 0.5;
-    double resasc = wgk[7] * std::fabs(fc - reskh);
-    for (int j = 0; j < 7; ++j) resasc += wgk[j] * (std::fabs(fv1[j] - reskh) + std::fabs(fv2[j] - reskh));
-    RuleResult rule;
-    rule.result = resk * hlgth;
-    rule.resabs = resabs * dhlgth;
-    rule.resasc = resasc * dhlgth;
-    checkValue(rule.result);
-    rule.abserr = KronrodError(std::fabs((resk - resg) * hlgth), rule.resabs, rule.resasc);
-    return rule;
+    return ApplyKronrodRule(rule, weighted, a, b);
 }
 
 // DGTSL: solves the tridiagonal system with subdiagonal c[1..n-1],

@@ -42,16 +42,10 @@ private:
 };
 
 void ThreePointOldPass::run() {
-  const int s = m_window.start();
-  if (m_window.size() < s + 2)
+  if (!m_window.beginPass(m_slopePrev))
     return;
-  if (s > 0)
-    m_window.load(s - 1);
-  m_window.load(s);
-  m_window.load(s + 1);
-  m_slopePrev = m_window.slopeTo(s + 1);
-  m_runStart = s;
-  for (int p = s + 2; p <= m_window.end(); ++p)
+  m_runStart = m_window.start();
+  for (int p = m_window.start() + 2; p <= m_window.end(); ++p)
     visit(p);
 }
 

@@ -56,6 +56,17 @@ ThreePointWindow::ThreePointWindow(int yIsDouble, int c, int hasLeft, int hasRig
 
 void ThreePointWindow::load(int p) { m_w[index(p)] = ReadCurveValue(m_y, m_yIsDouble, index(p)); }
 
+bool ThreePointWindow::beginPass(double& firstSlope) {
+  if (m_c < m_start + 2)
+    return false;
+  if (m_start > 0)
+    load(m_start - 1);
+  load(m_start);
+  load(m_start + 1);
+  firstSlope = slopeTo(m_start + 1);
+  return true;
+}
+
 double ThreePointWindow::slopeTo(int p) const {
   const double wa = value(p - 1);
   const double wb = value(p);

@@ -39,6 +39,11 @@ public:
   double value(int p) const { return m_w[index(p)]; }
   // Copies the curve's value at position p into the work array.
   void load(int p);
+  // Loads what a pass reads before its first visit, at start() + 2: the near
+  // neighbour and the first two range points; firstSlope receives the slope
+  // between those two. False, with nothing loaded, when the window is too
+  // short for a pass.
+  bool beginPass(double& firstSlope);
   // x(p) - x(p-1), negative in the decreasing direction.
   double step(int p) const { return m_direction == 0 ? m_dx[p] : -m_dx[m_c - p]; }
   // Slope rule between positions p-1 and p of the work array.
