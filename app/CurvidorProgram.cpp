@@ -7,6 +7,7 @@
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/AboutDlg.h"
+#include "frame/ui/BreakCalcDlg.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/LanguageDialog.h"
 #include "frame/ui/MainFrame.h"
@@ -52,6 +53,8 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     // The grid families need no class registration: Qt widgets are classes.
     // The language list starts with the built-in English only.
     m_app.m_languages = {1, {"EN"}, {"English"}};
+    // A formula job that runs long shows the Break dialog on the window thread.
+    InstallBreakCalcDialog();
     m_program = ProgramLocation::FromProgramPath(programPath, ProgramName());
     ChooseApplicationLanguage(m_app, m_program, frame::RunFirstStartLanguageDialog);
     ReadApplicationDefaults(m_app, m_program);

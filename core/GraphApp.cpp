@@ -5,9 +5,12 @@
 
 #include "core/ClipboardFormats.h"
 #include "core/CoreStrings.h"
+#include "core/FormulaProject.h"
 #include "core/HostCallbacks.h"
 #include "core/HostMessageBox.h"
 #include "core/ModelHostStrings.h"
+#include "formula/CalcContext.h"
+#include "formula/SpecialBuiltIns.h"
 
 namespace {
 
@@ -40,7 +43,10 @@ CGraphApp* theApp()
 
 CGraphApp::CGraphApp()
     : m_pBreakShown(std::make_unique<int32_t>(0))
+    , m_pCalcRequest(std::make_unique<formula::CALCCONTEXT>())
     , m_reservedSince(ReservedSince())
+    , m_pFitJob(std::make_unique<formula::FITJOB>())
+    , m_pSequenceJob(std::make_unique<formula::SEQUENCEJOB>())
 {
     RegisterCoreStrings();
     RegisterModelHostStrings();
@@ -58,6 +64,10 @@ CGraphApp::CGraphApp()
     m_buildDateParts = ParseBuildDate(m_buildDateText);
     m_buildDate = m_buildDateParts.number();
     m_buildRevision = kBuildRevision;
+    // The handlers of the special built-ins belong in the evaluator's tables
+    // before any code runs; installing them again is harmless.
+    formula::InstallSpecialBuiltIns();
+    m_formulaProject = std::make_unique<FormulaProject>(*this);
     g_app = this;
 }
 
@@ -73,16 +83,6 @@ CGraphApp::~CGraphApp()
     }
     if (g_app == this)
         g_app = nullptr;
-}
-
-void CGraphApp::EndCalculationWorker()
-{
-    if (!m_calcThread.joinable())
-        return;
-    m_calcExitRequested = true;
-    m_calcStartEvent.set();
-    m_calcThread.join();
-    m_calcExitRequested = false;
 }
 
 void CGraphApp::InitialiseModelContext()

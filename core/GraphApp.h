@@ -13,6 +13,7 @@
 #include "core/BuildDate.h"
 #include "core/DefaultSettings.h"
 #include "core/FixedText.h"
+#include "core/FormulaData.h"
 #include "core/MessageText.h"
 #include "core/ModelHostHooks.h"
 #include "core/PluginInterface.h"
@@ -21,11 +22,16 @@
 #include "core/SimulationThread.h"
 #include "formula/Opcodes.h"
 #include "platform/DynamicLibrary.h"
-#include "platform/Event.h"
 #include "platform/RecursiveLock.h"
 #include "platform/StringTable.h"
 
 struct ModelLanguageStrings;
+class FormulaProject;
+namespace formula {
+struct CALCCONTEXT;
+struct SEQUENCEJOB;
+struct FITJOB;
+} // namespace formula
 
 // A set of equidistant additional times.
 struct SPECPOINTSET {
@@ -70,8 +76,15 @@ public:
         return FormatMessageText(m_messageBuffer, id, arguments);
     }
 
-    // Ends the calculation worker: asks it to leave its loop, wakes it and
-    // waits for it. The worker checks m_calcExitRequested each time it wakes.
+    // The project as the formula language sees it, with the calculation
+    // worker (core/FormulaProject.h).
+    FormulaProject& Formulas() { return *m_formulaProject; }
+    // Runs the job that m_pCalcRequest and the job records describe (sequence,
+    // fitting, the array initialiser of m_pArrayJob, else a single value) on
+    // the calculation worker and returns its result; NaN when it was refused.
+    // The data lock is held for the job, a fitting job excepted.
+    double RunCalculationAndWait();
+    // Ends the calculation worker and waits for it (an abandoned one is left).
     void EndCalculationWorker();
 
     // Versions and build of the project being read and of the model and editor.
@@ -91,10 +104,6 @@ public:
     // The data lock: guards the model data store and the plotted data. The
     // model context carries its address for the plug-in.
     platform::RecursiveLock m_dataLock;
-    platform::Event m_calcStartEvent{platform::EventReset::Automatic};
-    platform::Event m_calcDoneEvent{platform::EventReset::Automatic};
-    std::thread m_calcThread;
-    std::atomic<bool> m_calcExitRequested{false};
     // Delimiter sets of the text import and export: a pair per copy (built-in,
     // program default, project).
     FixedText<100> m_textDelimiters[3][2] = {};
@@ -116,6 +125,8 @@ public:
     ARRAYDATA m_arrayTemplate;
     ArrayViewImage m_arrayViewTemplate;
     ImportOptionsImage m_importOptions[3]; // project, program default, built-in
+    // The calculation job record a caller fills before RunCalculationAndWait.
+    std::unique_ptr<formula::CALCCONTEXT> m_pCalcRequest;
     int32_t m_callDepth = 0;
     std::array<SizingLayoutImage, kDialogLayoutCount> m_dialogLayouts;
     // Guards the fitting's stop request only; never held with the data lock.
@@ -125,6 +136,9 @@ public:
     FixedText<4> m_languageCode = {};
     FixedText<30> m_numberFormat[3] = {}; // the project's number formats
     const ReservedSinceTables& m_reservedSince;
+    Subroutines m_subroutines;
+    DllFunctions m_dllFunctions;
+    GlobalParameters m_globalParameters;
     // Values of the system variables by slot (slots 0 and 1, T and X, live in
     // each code object).
     std::array<double, formula::kSystemVariableCount> m_systemValues = {};
@@ -133,7 +147,11 @@ public:
         std::vector<ARRAYDATA> arrays;    // user arrays, then the 18 built-in arrays
         std::vector<ArrayViewImage> views; // one per user array
     } m_userArrays;
+    // Job records of the calculation worker: the array whose initialiser runs
+    // (null: none), the fitting job and the sequence job.
     ARRAYDATA* m_pArrayJob = nullptr;
+    std::unique_ptr<formula::FITJOB> m_pFitJob;
+    std::unique_ptr<formula::SEQUENCEJOB> m_pSequenceJob;
     int32_t m_refreshProgramsOnRedraw = 1;
     int32_t m_sliderSyncEnabled = 1;
     int32_t m_integrationStatus = 0;
@@ -294,6 +312,9 @@ public:
     int32_t m_simulationExitCode = 0; // FUNC's exit code of the last run
 
 private:
+    // Last member but the host's: it reads the members above while a job runs.
+    std::unique_ptr<FormulaProject> m_formulaProject;
+
     void TakeOverEndedRun(bool refreshUi, bool redraw);
     void InitialiseModelContext();
     void RegisterClipboardFormats();

@@ -2,7 +2,7 @@
 // them: the model file command with a scripted file choice, start, progress,
 // stop, restart, deleting the data, and the run's questions.
 #include "../../frame/tests/ui/TestApplication.h"
-#include "ThreadCount.h"
+#include "platform/testing/ThreadCount.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"

@@ -1,8 +1,12 @@
 #include "../../frame/tests/ui/TestApplication.h"
-#include "ThreadCount.h"
+#include "platform/testing/ThreadCount.h"
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "core/FormulaProject.h"
 #include "core/GraphApp.h"
+#include "formula/BreakDialogHook.h"
+#include "formula/CalcContext.h"
+#include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/MainFrame.h"
@@ -35,6 +39,22 @@ TEST(CommandLine, NamesFileAndOptions)
     EXPECT_EQ(ParseCommandLine({"--", "--exit-after-startup"}).fileName, "--exit-after-startup");
 }
 
+// Compiles `text` as an expression of the project and runs it on the worker.
+static double RunExpression(CGraphApp& app, const std::string& text)
+{
+    formula::EQDATA eq;
+    formula::OPDATA code;
+    formula::CompileProgram(app.Formulas(), text, &eq, &code, nullptr, -1, 0);
+    formula::CALCCONTEXT& context = *app.m_pCalcRequest;
+    context = formula::CALCCONTEXT{};
+    context.pCode = &code;
+    context.pEqData = &eq;
+    const double result = app.RunCalculationAndWait();
+    context.pCode = nullptr;
+    context.pEqData = nullptr;
+    return result;
+}
+
 TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
 {
     testApplication();
@@ -63,6 +83,11 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         EXPECT_EQ(frame->activeKind(), frame::ChildKind::Graph);
         EXPECT_EQ(frame->windowTitle(), "Curvidor - 1: Graph1");
         EXPECT_TRUE(frame->action(cmd::AppAbout)->isEnabled());
+
+        // Long calculations show the Break dialog; a job runs on the
+        // application's worker, which shut-down ends below.
+        EXPECT_TRUE(formula::breakDialogHandler());
+        EXPECT_DOUBLE_EQ(RunExpression(*app, "1+2"), 3.0);
 
         EXPECT_TRUE(frame->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

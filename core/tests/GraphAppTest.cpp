@@ -9,6 +9,7 @@
 
 #include "core/BuildDate.h"
 #include "core/ClipboardFormats.h"
+#include "core/FormulaProject.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -137,9 +138,11 @@ TEST_F(GraphAppTest, WorkerRecordsAndFlags)
 {
     ASSERT_NE(app->m_pBreakShown, nullptr);
     EXPECT_EQ(*app->m_pBreakShown, 0);
-    EXPECT_FALSE(app->m_calcThread.joinable());
-    EXPECT_FALSE(app->m_calcStartEvent.isSet());
-    EXPECT_FALSE(app->m_calcDoneEvent.isSet());
+    // The calculation worker starts with the first job.
+    EXPECT_EQ(app->Formulas().worker().workersStarted(), 0);
+    EXPECT_NE(app->m_pCalcRequest, nullptr);
+    EXPECT_NE(app->m_pFitJob, nullptr);
+    EXPECT_NE(app->m_pSequenceJob, nullptr);
     EXPECT_EQ(app->m_refreshProgramsOnRedraw, 1);
     EXPECT_EQ(app->m_sliderSyncEnabled, 1);
     EXPECT_EQ(app->m_rewriteLanguageFile, 0);
@@ -154,29 +157,6 @@ TEST_F(GraphAppTest, WorkerRecordsAndFlags)
     EXPECT_EQ(app->m_analysisTemplate, AnalysisOptionsTemplate());
     EXPECT_EQ(app->m_smoothingTemplate, SmoothingOptionsTemplate());
     EXPECT_EQ(app->m_arrayViewTemplate, ArrayViewTemplate());
-}
-
-TEST_F(GraphAppTest, CalculationEventsResetAutomatically)
-{
-    app->m_calcStartEvent.set();
-    EXPECT_TRUE(app->m_calcStartEvent.waitFor(std::chrono::milliseconds(0)));
-    EXPECT_FALSE(app->m_calcStartEvent.isSet());
-}
-
-TEST_F(GraphAppTest, DestructionEndsTheCalculationWorker)
-{
-    std::atomic<bool> ended = false;
-    CGraphApp* object = app.get();
-    app->m_calcThread = std::thread([object, &ended] {
-        while (true) {
-            object->m_calcStartEvent.wait();
-            if (object->m_calcExitRequested)
-                break;
-        }
-        ended = true;
-    });
-    app.reset();
-    EXPECT_TRUE(ended);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#include "core/FormulaData.h"
+
+#include <algorithm>
+
+namespace {
+
+// The count field, never beyond the entries that exist.
+int Bounded(int32_t count, std::initializer_list<size_t> sizes)
+{
+    size_t limit = std::max(count, 0);
+    for (size_t size : sizes)
+        limit = std::min(limit, size);
+    return static_cast<int>(limit);
+}
+
+} // namespace
+
+int GlobalParameters::Count() const
+{
+    return Bounded(count, {parameters.size(), values.size()});
+}
+
+int Subroutines::Count() const
+{
+    return Bounded(count, {texts.size(), equations.size(), codes.size(), arguments.size()});
+}
+
+int Subroutines::Add(std::string name, std::string text, formula::FUNCARGINFO formals)
+{
+    const int index = Count();
+    texts.resize(index);
+    equations.resize(index);
+    codes.resize(index);
+    arguments.resize(index);
+    texts.push_back(std::move(text));
+    equations.emplace_back().name = std::move(name);
+    codes.emplace_back();
+    arguments.push_back(std::move(formals));
+    count = index + 1;
+    return index;
+}
+
+int DllFunctions::Count() const
+{
+    return Bounded(count, {functions.size()});
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The project's formula-language data that the application object holds:
+// global parameters, subroutines and user library functions. Compiled code
+// keeps addresses into these (the parameter values, the subroutines' code
+// objects), so the containers keep their elements in place while they grow;
+// whoever removes or reorders entries recompiles the code that refers to them.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "formula/EqData.h"
+#include "formula/FuncArgInfo.h"
+#include "formula/OpData.h"
+#include "formula/UserLibrary.h"
+
+struct GlobalParameters {
+    int32_t count = 0;
+    std::vector<formula::PARMDATA> parameters;
+    // The values compiled code reads and writes, one per parameter.
+    std::vector<double> values;
+
+    int Count() const;
+};
+
+struct Subroutines {
+    int32_t count = 0;
+    std::vector<std::string> texts;
+    std::deque<formula::EQDATA> equations; // name, compile outcome, local parameters
+    std::deque<formula::OPDATA> codes;
+    std::vector<formula::FUNCARGINFO> arguments;
+    // The subroutines' run states need a reset before the next calculation.
+    int32_t resetRunStates = 0;
+
+    int Count() const;
+    // Appends one subroutine (not compiled yet) and returns its index.
+    int Add(std::string name, std::string text, formula::FUNCARGINFO formals);
+};
+
+struct DllFunctions {
+    int32_t count = 0;
+    std::vector<std::string> paths;
+    std::vector<std::string> declarations;
+    // Name, declared argument count, bound address and the library.
+    std::vector<formula::UserFunction> functions;
+
+    int Count() const;
+};

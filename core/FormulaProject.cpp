@@ -1,0 +1,294 @@
+#include "core/FormulaProject.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/GraphApp.h"
+#include "core/ModelFunctionViews.h"
+#include "formula/ArrayElementTypes.h"
+#include "formula/DatasetInterpolation.h"
+#include "formula/Opcodes.h"
+#include "formula/UserLibrary.h"
+
+using formula::kNotANumber;
+
+namespace {
+
+bool InTable(const double* address, const double* table, size_t count)
+{
+    return table && address >= table && address < table + count;
+}
+
+bool InCodeTable(const double* address, const formula::OPDATA* code)
+{
+    return code && code->nSlots > 0 && InTable(address, code->values, static_cast<size_t>(code->nSlots));
+}
+
+// Code that has been compiled: a subroutine's code object before its first
+// compilation has no instructions.
+bool Compiled(const formula::OPDATA& code)
+{
+    return code.nInstr > 0;
+}
+
+} // namespace
+
+FormulaProject::FormulaProject(CGraphApp& app)
+    : m_app(app)
+    , m_worker(*this)
+{
+    m_worker.setHooks(WaitHooks());
+}
+
+FormulaProject::~FormulaProject() = default;
+
+formula::CalcWaitHooks FormulaProject::WaitHooks()
+{
+    formula::CalcWaitHooks hooks;
+    CGraphApp& app = m_app;
+    hooks.simulationOrFitRunning = [&app] { return app.m_simulationRunning != 0 || app.m_fitRunning != 0; };
+    // No progress refresh competes with the modal Break dialog.
+    hooks.beforeBreakDialog = [&app] {
+        if (app.m_simulationRunning && app.m_hostHooks.killProgressTimer)
+            app.m_hostHooks.killProgressTimer();
+        *app.m_pBreakShown = 1;
+    };
+    hooks.afterBreakDialog = [&app] {
+        if (app.m_simulationRunning && app.m_hostHooks.startProgressTimer)
+            app.m_hostHooks.startProgressTimer(true);
+    };
+    hooks.numberFormat = [&app] { return std::string(FixedTextView(app.m_numberFormat[0])); };
+    return hooks;
+}
+
+double FormulaProject::RunCalculationAndWait(formula::CALCCONTEXT& context, const formula::CalcJobs& jobs,
+                                             platform::RecursiveLock* dataLock)
+{
+    std::lock_guard guard(m_callLock);
+    m_runningCode = context.pCode;
+    const double result = m_worker.RunCalculationAndWait(context, jobs, dataLock);
+    m_runningCode = nullptr;
+    return result;
+}
+
+// ---- Both interfaces.
+
+int FormulaProject::ftTotal() const
+{
+    return m_app.m_ftTotal;
+}
+
+int FormulaProject::fxTotal() const
+{
+    return m_app.m_fxTotal;
+}
+
+double* FormulaProject::systemValues()
+{
+    return m_app.m_systemValues.data();
+}
+
+int FormulaProject::subroutineCount() const
+{
+    return m_app.m_subroutines.Count();
+}
+
+int FormulaProject::dllFunctionCount() const
+{
+    return m_app.m_dllFunctions.Count();
+}
+
+// The built-in arrays are always the last entries, so the user arrays are
+// whatever precedes them.
+int FormulaProject::userArrayCount() const
+{
+    const int total = static_cast<int>(m_app.m_userArrays.arrays.size());
+    return std::max(total - formula::kBuiltInArrayCount, 0);
+}
+
+// ---- FormulaContext.
+
+int FormulaProject::globalParameterCount() const
+{
+    return m_app.m_globalParameters.Count();
+}
+
+std::string FormulaProject::globalParameterName(int index) const
+{
+    return index >= 0 && index < globalParameterCount() ? m_app.m_globalParameters.parameters[index].name
+                                                        : std::string();
+}
+
+double* FormulaProject::globalParameterValues()
+{
+    return globalParameterCount() > 0 ? m_app.m_globalParameters.values.data() : nullptr;
+}
+
+int FormulaProject::initialiserDimensionCount() const
+{
+    return m_initialiserArray ? m_initialiserArray->dimensionCount : 0;
+}
+
+std::string FormulaProject::initialiserIndexNames() const
+{
+    if (!m_initialiserArray)
+        return {};
+    const char* names = m_initialiserArray->indexNames;
+    return std::string(names, strnlen(names, sizeof m_initialiserArray->indexNames));
+}
+
+std::string FormulaProject::subroutineName(int index) const
+{
+    return index >= 0 && index < subroutineCount() ? m_app.m_subroutines.equations[index].name : std::string();
+}
+
+formula::FUNCARGINFO FormulaProject::subroutineArguments(int index) const
+{
+    return index >= 0 && index < subroutineCount() ? m_app.m_subroutines.arguments[index] : formula::FUNCARGINFO{};
+}
+
+bool FormulaProject::subroutineHasErrors(int index) const
+{
+    return index >= 0 && index < subroutineCount() && m_app.m_subroutines.equations[index].errorFlag != 0;
+}
+
+const formula::OPDATA* FormulaProject::subroutineCode(int index) const
+{
+    if (index < 0 || index >= subroutineCount())
+        return nullptr;
+    const formula::OPDATA& code = m_app.m_subroutines.codes[index];
+    return Compiled(code) ? &code : nullptr;
+}
+
+std::string FormulaProject::dllFunctionName(int index) const
+{
+    return index >= 0 && index < dllFunctionCount() ? m_app.m_dllFunctions.functions[index].name : std::string();
+}
+
+int FormulaProject::dllArgumentCount(int index) const
+{
+    return index >= 0 && index < dllFunctionCount() ? m_app.m_dllFunctions.functions[index].declaredCount : 0;
+}
+
+bool FormulaProject::dllFunctionBound(int index) const
+{
+    return index >= 0 && index < dllFunctionCount() && m_app.m_dllFunctions.functions[index].address;
+}
+
+const formula::ARRAYDATA* FormulaProject::arrayAt(int index) const
+{
+    const auto& arrays = m_app.m_userArrays.arrays;
+    return index >= 0 && static_cast<size_t>(index) < arrays.size() ? &arrays[index] : nullptr;
+}
+
+std::string FormulaProject::arrayName(int index) const
+{
+    const formula::ARRAYDATA* array = arrayAt(index);
+    return array ? std::string(array->name, strnlen(array->name, sizeof array->name)) : std::string();
+}
+
+int FormulaProject::arrayDimensionCount(int index) const
+{
+    const formula::ARRAYDATA* array = arrayAt(index);
+    return array ? array->dimensionCount : 0;
+}
+
+// ---- EvalEnvironment.
+
+double FormulaProject::storedTime(int timeIndex) const
+{
+    const DynArray<double>& times = m_app.m_modelContext.services.times;
+    return times.data && timeIndex >= 0 && timeIndex < times.count ? times.data[timeIndex] : kNotANumber;
+}
+
+double FormulaProject::ftAt(int ft, double t) const
+{
+    return formula::InterpolateFtFunction(ModelTimeFunctionView(m_app, ft), t);
+}
+
+double FormulaProject::ftAtTimeIndex(int ft, int timeIndex) const
+{
+    const formula::TimeFunctionData view = ModelTimeFunctionView(m_app, ft);
+    return view.values && timeIndex >= 0 && timeIndex < view.valueCount ? view.values[timeIndex] : kNotANumber;
+}
+
+double FormulaProject::fxAt(int fx, double x, int timeIndex, int& hint) const
+{
+    int32_t interval = hint;
+    const double value = formula::InterpolateFxFunction(ModelProfileView(m_app, fx, timeIndex), x, &interval);
+    hint = interval;
+    return value;
+}
+
+double FormulaProject::freeCurveAt(const formula::FormulaGraph* graph, int curve, double x) const
+{
+    return m_freeCurves ? formula::InterpolateFreeCurve(m_freeCurves(graph, curve), x) : kNotANumber;
+}
+
+formula::SubroutineEntry FormulaProject::subroutine(int index)
+{
+    if (index < 0 || index >= subroutineCount())
+        return {};
+    Subroutines& subroutines = m_app.m_subroutines;
+    formula::OPDATA& code = subroutines.codes[index];
+    return {Compiled(code) ? &code : nullptr, &subroutines.equations[index], &subroutines.arguments[index]};
+}
+
+formula::ARRAYDATA* FormulaProject::array(int index)
+{
+    return const_cast<formula::ARRAYDATA*>(arrayAt(index));
+}
+
+// XL rows are records and FX rows functions; their third extent is the node
+// count at time index j and their type the precision of what is stored.
+void FormulaProject::refreshVariableArray(formula::ARRAYDATA& array, int i, int j)
+{
+    formula::NodeProfileData view;
+    bool precise = false;
+    switch (array.builtInNumber - 1) {
+    case formula::ArrXL:
+        view = ModelGridView(m_app, i, j);
+        precise = view.nodesDouble != nullptr;
+        break;
+    case formula::ArrFX:
+        view = ModelProfileView(m_app, i, j);
+        precise = view.valuesDouble != nullptr;
+        break;
+    default:
+        if (m_graphArrays)
+            m_graphArrays(array, i, j);
+        return;
+    }
+    array.extents[2] = static_cast<uint32_t>(std::max(view.nodeCount, 0));
+    array.elementType = precise ? formula::ElementDouble : formula::ElementFloat;
+}
+
+formula::DllCallOutcome FormulaProject::callDll(const formula::DllCallSite& site)
+{
+    if (site.function < 0 || site.function >= dllFunctionCount()) {
+        formula::DllCallOutcome refused;
+        refused.failed = true;
+        return refused;
+    }
+    const formula::OPDATA* callingCode = site.code;
+    return formula::CallUserFunctionAt(m_app.m_dllFunctions.functions[site.function], site, *this,
+                                       [this, callingCode](const double* address) {
+                                           return ownsAddress(address, callingCode);
+                                       });
+}
+
+bool FormulaProject::ownsAddress(const double* address, const formula::OPDATA* callingCode) const
+{
+    if (InCodeTable(address, m_runningCode.load()) || InCodeTable(address, callingCode))
+        return true;
+    if (InTable(address, m_app.m_systemValues.data(), m_app.m_systemValues.size()))
+        return true;
+    const GlobalParameters& globals = m_app.m_globalParameters;
+    if (InTable(address, globals.values.data(), static_cast<size_t>(globals.Count())))
+        return true;
+    const Subroutines& subroutines = m_app.m_subroutines;
+    for (int s = 0; s < subroutines.Count(); ++s)
+        if (InCodeTable(address, &subroutines.codes[s]))
+            return true;
+    return false;
+}

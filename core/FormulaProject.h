@@ -1,0 +1,101 @@
+#pragma once
+// The open project as the formula language sees it: what the compiler asks
+// of the project (FormulaContext) and what running code reads (EvalEnvironment),
+// answered from the application object, and the calculation worker that runs
+// every formula job of the program. The application object owns one.
+//
+// Model data are read without taking the data lock: the waiting side of a
+// job holds it for the worker (a fitting job excepted, while no simulation
+// may start), and compilation runs on the window thread, which holds it.
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "formula/CalculationWorker.h"
+#include "formula/DatasetViews.h"
+#include "formula/EvalEnvironment.h"
+#include "formula/FormulaContext.h"
+
+class CGraphApp;
+
+class FormulaProject : public formula::FormulaContext, public formula::EvalEnvironment {
+public:
+    explicit FormulaProject(CGraphApp& app);
+    ~FormulaProject() override;
+    FormulaProject(const FormulaProject&) = delete;
+    FormulaProject& operator=(const FormulaProject&) = delete;
+
+    formula::CalculationWorker& worker() { return m_worker; }
+    // Runs one job on the worker (see CalculationWorker::RunCalculationAndWait);
+    // the job's code is the running code while it runs.
+    double RunCalculationAndWait(formula::CALCCONTEXT& context, const formula::CalcJobs& jobs,
+                                 platform::RecursiveLock* dataLock);
+
+    // The array whose initialiser is compiled next (null: none).
+    void setInitialiserArray(const formula::ARRAYDATA* array) { m_initialiserArray = array; }
+    // The graphs' free curves: curve n (0-based) of a graph; the graph side
+    // installs it, without it free curves have no data.
+    using FreeCurveSource = std::function<formula::FreeCurveData(const formula::FormulaGraph*, int curve)>;
+    void setFreeCurveSource(FreeCurveSource source) { m_freeCurves = std::move(source); }
+    // The graphs' built-in arrays XC, FC, XF and FA: brings the third extent
+    // and the element type up to date for leading indices i, j (see
+    // EvalEnvironment::refreshVariableArray); installed by the graph side.
+    using GraphArrayRefresh = std::function<void(formula::ARRAYDATA& array, int i, int j)>;
+    void setGraphArrayRefresh(GraphArrayRefresh refresh) { m_graphArrays = std::move(refresh); }
+
+    // Both interfaces.
+    int ftTotal() const override;
+    int fxTotal() const override;
+    double* systemValues() override;
+    int subroutineCount() const override;
+    int dllFunctionCount() const override;
+    int userArrayCount() const override;
+
+    // FormulaContext.
+    int globalParameterCount() const override;
+    std::string globalParameterName(int index) const override;
+    double* globalParameterValues() override;
+    int initialiserDimensionCount() const override;
+    std::string initialiserIndexNames() const override;
+    std::string subroutineName(int index) const override;
+    formula::FUNCARGINFO subroutineArguments(int index) const override;
+    bool subroutineHasErrors(int index) const override;
+    const formula::OPDATA* subroutineCode(int index) const override;
+    std::string dllFunctionName(int index) const override;
+    int dllArgumentCount(int index) const override;
+    bool dllFunctionBound(int index) const override;
+    std::string arrayName(int index) const override;
+    int arrayDimensionCount(int index) const override;
+
+    // EvalEnvironment.
+    double storedTime(int timeIndex) const override;
+    double ftAt(int ft, double t) const override;
+    double ftAtTimeIndex(int ft, int timeIndex) const override;
+    double fxAt(int fx, double x, int timeIndex, int& hint) const override;
+    double freeCurveAt(const formula::FormulaGraph* graph, int curve, double x) const override;
+    formula::SubroutineEntry subroutine(int index) override;
+    formula::ARRAYDATA* array(int index) override;
+    void refreshVariableArray(formula::ARRAYDATA& array, int i, int j) override;
+    formula::DllCallOutcome callDll(const formula::DllCallSite& site) override;
+    using formula::EvalEnvironment::callDll;
+
+    // True when `address` lies in a value table of ours that a library may
+    // read and write: the running code's, a subroutine's, the global
+    // parameters' or the system values.
+    bool ownsAddress(const double* address, const formula::OPDATA* callingCode) const;
+
+private:
+    formula::CalcWaitHooks WaitHooks();
+    const formula::ARRAYDATA* arrayAt(int index) const;
+
+    CGraphApp& m_app;
+    const formula::ARRAYDATA* m_initialiserArray = nullptr;
+    // The top-level code of the job that runs now, whose value table a user
+    // library may be handed addresses into; one caller at a time.
+    std::mutex m_callLock;
+    std::atomic<const formula::OPDATA*> m_runningCode{nullptr};
+    FreeCurveSource m_freeCurves;
+    GraphArrayRefresh m_graphArrays;
+    formula::CalculationWorker m_worker;
+};
