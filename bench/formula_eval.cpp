@@ -36,8 +36,8 @@ const char* const kHelp =
     "  --ft N             the model has N f(t) functions FT1..FTN (default 0)\n"
     "  --fx N             the model has N f(x,t) functions FX1..FXN (default 0)\n"
     "  --at V1,V2,...     evaluate at each of these arguments (default 0)\n"
-    "  --repeat N         evaluate N times (cycling through the arguments) and\n"
-    "                     print \"evaluations/s: RATE\"\n"
+    "  --repeat N         evaluate N times as one curve (cycling through the\n"
+    "                     arguments) and print \"evaluations/s: RATE\"\n"
     "  --help             show this text\n"
     "\n"
     "Output: \"compiled: N instructions\", then one value per argument (%.17g),\n"
@@ -194,11 +194,13 @@ int main(int argc, char** argv) {
         code.Reset();
         auto start = std::chrono::steady_clock::now();
         double sum = 0;
+        evaluator.BeginCurve(request);
         for (long long n = 0; n < repeat; ++n) {
             request.x = arguments[static_cast<size_t>(n % static_cast<long long>(arguments.size()))];
-            evaluator.Evaluate(request);
+            evaluator.EvaluatePoint();
             sum += request.result;
         }
+        evaluator.EndCurve();
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         double rate = elapsed.count() > 0 ? static_cast<double>(repeat) / elapsed.count() : 0.0;
         std::cout << platform::formatText("evaluations/s: %.6g", {rate}) << "\n";

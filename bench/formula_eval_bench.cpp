@@ -1,6 +1,9 @@
 // Evaluations per second of the formula evaluator against muparser on the
 // same expressions: two formulas and a short program with a loop (muparser
-// has no loops; its row computes the same sum as one expression).
+// has no loops; its row computes the same sum as one expression). Single
+// evaluations (Curvidor, Muparser) and million-point curves (CurvidorCurve
+// through the evaluator's curve path, MuparserBulk through muparser's bulk
+// mode on one thread), the curves reported as time per point.
 
 #include "formula/Compiler.h"
 #include "formula/EvalEnvironment.h"
@@ -9,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
+#include <omp.h>
 
 #include <string>
 #include <vector>
@@ -53,32 +57,70 @@ const char* const kMuparser[] = {
     "x*1+x*2+x*3+x*4+x*5+x*6+x*7+x*8+x*9+x*10",
 };
 
-void Curvidor(benchmark::State& state) {
+constexpr std::size_t kCurvePoints = 1000000;
+
+// One formula compiled as the formula of a coordinate graph.
+struct CompiledFormula {
     BenchContext context;
     formula::FormulaGraph graph;
     formula::EQDATA eq;
     formula::OPDATA code;
-    std::string text = kFormulas[state.range(0)];
-    if (state.range(0) == 1) text = "pi=3.14159265358979\r\n" + text;
-    formula::CompileProgram(context, text, &eq, &code, &graph, -1, 0);
-    if (eq.errorFlag) {
-        state.SkipWithError(eq.message.c_str());
+    formula::EvalEnvironment environment;
+    formula::Evaluator evaluator{environment};
+    formula::EvalRequest request;
+
+    explicit CompiledFormula(int index) {
+        std::string text = kFormulas[index];
+        if (index == 1) text = "pi=3.14159265358979\r\n" + text;
+        formula::CompileProgram(context, text, &eq, &code, &graph, -1, 0);
+        request.code = &code;
+        request.equation = &eq;
+        request.graph = &graph;
+    }
+};
+
+std::vector<double> curveAbscissas() {
+    std::vector<double> xs(kCurvePoints);
+    for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<double>(i) * 1e-6;
+    return xs;
+}
+
+void reportPoints(benchmark::State& state, std::size_t pointsPerIteration) {
+    const double points = static_cast<double>(state.iterations()) * static_cast<double>(pointsPerIteration);
+    state.counters["evaluations/s"] = benchmark::Counter(points, benchmark::Counter::kIsRate);
+    state.counters["s/point"] = benchmark::Counter(points, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void Curvidor(benchmark::State& state) {
+    CompiledFormula formula(static_cast<int>(state.range(0)));
+    if (formula.eq.errorFlag) {
+        state.SkipWithError(formula.eq.message.c_str());
         return;
     }
-    formula::EvalEnvironment environment;
-    formula::Evaluator evaluator(environment);
-    formula::EvalRequest request;
-    request.code = &code;
-    request.equation = &eq;
-    request.graph = &graph;
     double x = 0;
     for (auto _ : state) {
-        request.x = x;
+        formula.request.x = x;
         x += 1e-6;
-        evaluator.Evaluate(request);
-        benchmark::DoNotOptimize(request.result);
+        formula.evaluator.Evaluate(formula.request);
+        benchmark::DoNotOptimize(formula.request.result);
     }
-    state.counters["evaluations/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    reportPoints(state, 1);
+}
+
+void CurvidorCurve(benchmark::State& state) {
+    CompiledFormula formula(static_cast<int>(state.range(0)));
+    if (formula.eq.errorFlag) {
+        state.SkipWithError(formula.eq.message.c_str());
+        return;
+    }
+    const std::vector<double> xs = curveAbscissas();
+    std::vector<double> values(xs.size());
+    for (auto _ : state) {
+        formula.evaluator.EvaluateSequence(formula.request, xs.data(), values.data(), xs.size());
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    reportPoints(state, xs.size());
 }
 
 void Muparser(benchmark::State& state) {
@@ -93,12 +135,40 @@ void Muparser(benchmark::State& state) {
         x += 1e-6;
         benchmark::DoNotOptimize(parser.Eval());
     }
-    state.counters["evaluations/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    reportPoints(state, 1);
+}
+
+// muparser's bulk mode reads every variable as an array indexed by the point.
+void MuparserBulk(benchmark::State& state) {
+    std::vector<double> x = curveAbscissas();
+    std::vector<double> a(x.size(), 1.5), b(x.size(), 3.0), values(x.size());
+    mu::Parser parser;
+    parser.DefineVar("x", x.data());
+    parser.DefineVar("a", a.data());
+    parser.DefineVar("b", b.data());
+    parser.SetExpr(kMuparser[state.range(0)]);
+    for (auto _ : state) {
+        parser.Eval(values.data(), static_cast<int>(values.size()));
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    reportPoints(state, values.size());
 }
 
 BENCHMARK(Curvidor)->DenseRange(0, 2);
 BENCHMARK(Muparser)->DenseRange(0, 2);
+BENCHMARK(CurvidorCurve)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(MuparserBulk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // muparser's bulk mode spreads the points over OpenMP threads; one
+    // thread keeps the comparison per point.
+    omp_set_num_threads(1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -67,7 +67,9 @@ void stopBefore(CalculationWorker::Job& job, std::size_t i) {
     job.status = EvalStatus::Stopped;
 }
 
-void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
+// The points of a sequence run through the evaluator's curve path: the entry
+// work once per curve, the invariant instructions once.
+void runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator) {
     const bool timeGraph = job.request.graph && job.request.graph->timeGraph;
     for (std::size_t i = 0; i < job.abscissas.size(); ++i) {
         if (job.stop.load(std::memory_order_relaxed)) {
@@ -83,11 +85,17 @@ void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
             }
             job.request.t = x;
         }
-        job.status = evaluator.Evaluate(job.request);
+        job.status = evaluator.EvaluatePoint();
         if (job.status == EvalStatus::Stopped) return;
         job.results[i] = job.request.result;
         job.result = job.request.result;
     }
+}
+
+void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
+    evaluator.BeginCurve(job.request);
+    runSequencePoints(job, evaluator);
+    evaluator.EndCurve();
 }
 
 void runFit(CalculationWorker::Job& job, Evaluator& evaluator) {

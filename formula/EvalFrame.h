@@ -117,6 +117,9 @@ struct Activation {
     // code object's own, or the evaluating thread's private copies.
     double* values = nullptr;
     double* const* args = nullptr;
+    // The instruction stream the dispatch loop runs: the code's own, or a
+    // curve's copy with its invariant runs skipped (CurveInvariants.h).
+    const Instruction* instructions = nullptr;
     double accumulator = 0.0;
     ElementTarget target;
     // Where a stop cut the run off (the code object shows it then), -1 none.

@@ -4,6 +4,7 @@
 
 #include "formula/Evaluator.h"
 
+#include "formula/CurveInvariants.h"
 #include "formula/NumericRoutines.h"
 #include "formula/PowerRoutine.h"
 #include "formula/RuntimeErrors.h"
@@ -75,6 +76,7 @@ double* Evaluator::valueTable(OPDATA& code) {
 
 inline void Evaluator::bindTables(Activation& activation) {
     OPDATA& code = *activation.frame.code;
+    activation.instructions = code.instructions.data();
     if (m_tables == ValueTables::Shared) [[likely]] {
         activation.values = code.values;
         activation.args = code.argPtrs.data();
@@ -113,12 +115,16 @@ Activation& Evaluator::pushActivation() {
     if (m_activeCount == m_activations.size()) [[unlikely]]
         m_activations.push_back(std::make_unique<Activation>());
     Activation& activation = *m_activations[m_activeCount++];
+    resetActivation(activation);
+    return activation;
+}
+
+inline void Evaluator::resetActivation(Activation& activation) {
     activation.caller = nullptr;
     activation.accumulator = 0.0;
     activation.target = ElementTarget{};
     activation.state.formalCount = 0;
     activation.state.level = -1;
-    return activation;
 }
 
 void Evaluator::popActivation() { --m_activeCount; }
@@ -150,6 +156,98 @@ EvalStatus Evaluator::Evaluate(EvalRequest& request) {
     m_request = outerRequest;
     m_stop = outerStop;
     return status;
+}
+
+// The curve path keeps the activation of Evaluate pushed and bound from the
+// first point to the last. Code that Evaluate would refuse, subroutine code
+// and a curve begun inside another evaluation go through Evaluate per point.
+void Evaluator::BeginCurve(EvalRequest& request) {
+    m_curve.request = &request;
+    m_curve.activation = nullptr;
+    m_curve.invariantsPending = false;
+    OPDATA* code = request.code;
+    if (!code || !code->values || static_cast<int>(code->instructions.size()) != code->nInstr ||
+        request.subroutineIndex >= 0 || m_activeCount != 0)
+        return;
+    m_request = &request;
+    m_stop = request.stop;
+    Activation& activation = pushActivation();
+    activation.frame.subroutineIndex = request.subroutineIndex;
+    activation.frame.equation = request.equation;
+    activation.frame.code = code;
+    activation.frame.callerCode = code;
+    bindTables(activation);
+    m_curve.activation = &activation;
+    const int modelSlots = std::max<int>(m_environment.ftTotal() + m_environment.fxTotal(),
+                                         static_cast<int>(code->ftDepends.size() + code->fxDepends.size())) +
+                           static_cast<int>(code->fcDepends.size());
+    m_curve.invariants = FindCurveInvariants(*code, modelSlots);
+    m_curve.invariantsPending = !m_curve.invariants.empty();
+}
+
+EvalStatus Evaluator::EvaluatePoint() {
+    if (!m_curve.activation) return Evaluate(*m_curve.request);
+    Activation& activation = *m_curve.activation;
+    m_callDepth = 0;
+    m_cutOffCodes.clear();
+    resetActivation(activation);
+    EvalStatus status = runBoundActivation(activation);
+    m_request->result = status == EvalStatus::Done ? activation.accumulator : kNotANumber;
+    if (m_curve.invariantsPending && status == EvalStatus::Done) [[unlikely]]
+        applyInvariants(activation);
+    return status;
+}
+
+void Evaluator::EndCurve() {
+    if (m_curve.activation) {
+        popActivation();
+        m_request = nullptr;
+        m_stop = nullptr;
+    }
+    m_curve.activation = nullptr;
+    m_curve.request = nullptr;
+    m_curve.invariantsPending = false;
+}
+
+std::size_t Evaluator::EvaluateSequence(EvalRequest& request, const double* xs, double* out, std::size_t n) {
+    BeginCurve(request);
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        request.x = xs[i];
+        if (EvaluatePoint() == EvalStatus::Stopped) break;
+        out[i] = request.result;
+    }
+    EndCurve();
+    return i;
+}
+
+// After a point that ran the whole code as written: every invariant takes
+// the value it has at every point (the same operation on the same inputs),
+// and the further points run the stream that skips them.
+void Evaluator::applyInvariants(Activation& activation) {
+    const OPDATA& code = *activation.frame.code;
+    for (std::int32_t position : m_curve.invariants) {
+        const Instruction& instruction = code.instructions[position];
+        double* const* a = activation.args + instruction.argStart;
+        const double value = instruction.opcode == OpEquality ? *a[1] : computeRoutine(instruction.opcode, a);
+        activation.values[instruction.resultSlot] = value;
+        if (instruction.opcode == OpEquality) *a[0] = value;
+    }
+    BuildCurveInstructions(code, m_curve.invariants, m_curve.instructions);
+    activation.instructions = m_curve.instructions.data();
+    m_curve.invariantsPending = false;
+}
+
+// An operator or math built-in as the dispatch loop computes it.
+[[gnu::always_inline]] inline double Evaluator::computeRoutine(int opcode, double* const* a) const {
+    switch (opcode) {
+    case OpAdd: return *a[0] + *a[1];
+    case OpSubtract: return *a[0] - *a[1];
+    case OpDivide: return *a[0] / *a[1];
+    case OpMultiply: return *a[0] * *a[1];
+    case OpPower: return Power(*a[0], *a[1]);
+    default: return m_routines[opcode](a);
+    }
 }
 
 EvalStatus Evaluator::bindTimeGraph(Activation& activation) {
@@ -222,7 +320,7 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
 // operators that make up most formulas run inline; the other routines by
 // table, everything else (special built-ins, user objects) out of line.
 [[gnu::always_inline]] inline EvalStatus Evaluator::runInstructions(Activation& activation, int first, int end) {
-    const Instruction* const instructions = activation.frame.code->instructions.data();
+    const Instruction* const instructions = activation.instructions;
     double* const values = activation.values;
     double* const* const args = activation.args;
     for (int pc = first; pc < end; ++pc) {
@@ -236,6 +334,12 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
         case OpDivide: value = *a[0] / *a[1]; break;
         case OpMultiply: value = *a[0] * *a[1]; break;
         case OpPower: value = Power(*a[0], *a[1]); break;
+        case kOpSkipInvariants:
+            // The run's values stand in their slots; the accumulator takes
+            // the last one's, as if the run had been executed.
+            pc = std::min(instruction.innerStart, end) - 1;
+            activation.accumulator = values[instructions[pc].resultSlot];
+            continue;
         case OpEquality:
             value = *a[1];
             values[instruction.resultSlot] = value;
@@ -347,8 +451,12 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation) {
 // normally leaves the object's cache line alone, which keeps the hot path
 // free of atomic read-modify-writes and lets threads share one code object.
 EvalStatus Evaluator::runActivation(Activation& activation) {
-    OPDATA& code = *activation.frame.code;
     bindTables(activation);
+    return runBoundActivation(activation);
+}
+
+EvalStatus Evaluator::runBoundActivation(Activation& activation) {
+    OPDATA& code = *activation.frame.code;
     activation.cutPos = -1;
     if (runState(code.activations).load(std::memory_order_relaxed) == 0 &&
         runState(code.curPos).load(std::memory_order_relaxed) >= 0) {

@@ -21,6 +21,17 @@
 //     evaluator.Evaluate(request);   // request.result: the value, NaN after an error
 //     if (hasRuntimeError(code)) text = RuntimeErrorText(code, -1, formulaContext);
 // Call code.Reset() before a new calculation to clear the error record.
+//
+// A graph curve evaluates one code object at many points in a row; the curve
+// path does the entry and exit work of Evaluate (checks, request and
+// activation set-up, table binding) once per curve instead of per point, and
+// computes the instructions whose value cannot change from point to point
+// once (CurveInvariants.h). Every point yields bit for bit what Evaluate
+// would, with the same error records and stop behaviour:
+//     evaluator.BeginCurve(request);
+//     for (each point) { request.x = ...; evaluator.EvaluatePoint(); ... request.result ... }
+//     evaluator.EndCurve();
+// or, with nothing to do between the points, EvaluateSequence.
 
 #include "formula/BuiltInFunctions.h"
 #include "formula/EvalEnvironment.h"
@@ -30,6 +41,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -81,6 +94,19 @@ public:
     // says. Starts a new job: the call depth is 0.
     EvalStatus Evaluate(EvalRequest& request);
 
+    // The curve path. BeginCurve binds `request` for a run of points; until
+    // EndCurve the evaluator serves only EvaluatePoint, which evaluates the
+    // request as it stands (x, t, timeIndex may change between points; the
+    // code, equation, graph and stop flag may not) like Evaluate does.
+    void BeginCurve(EvalRequest& request);
+    EvalStatus EvaluatePoint();
+    void EndCurve();
+    // out[i] = the value at xs[i] for i = 0..n-1, through the curve path.
+    // Returns the number of points computed: n, or fewer when the stop flag
+    // ended the run (the point it ended in and those after it are not
+    // written).
+    std::size_t EvaluateSequence(EvalRequest& request, const double* xs, double* out, std::size_t n);
+
     // Runs the instructions first..last of the activation's code once, with
     // its frame and state (the special built-ins' inner expressions, the
     // integrators, the array initialiser). The value goes to `result`.
@@ -103,12 +129,23 @@ public:
 
 private:
     struct PrivateTable;
+    struct CurveState {
+        EvalRequest* request = nullptr;
+        Activation* activation = nullptr; // null: the points go through Evaluate
+        bool invariantsPending = false;    // computed after the first point that ends normally
+        std::vector<std::int32_t> invariants;
+        std::vector<Instruction> instructions;
+    };
 
     Activation& pushActivation();
     void popActivation();
     void bindTables(Activation& activation);
     void bindPrivateTables(Activation& activation);
     EvalStatus runActivation(Activation& activation);
+    EvalStatus runBoundActivation(Activation& activation);
+    void resetActivation(Activation& activation);
+    void applyInvariants(Activation& activation);
+    double computeRoutine(int opcode, double* const* a) const;
     EvalStatus bindTimeGraph(Activation& activation);
     void bindCoordinateGraph(Activation& activation);
     EvalStatus walkSegments(Activation& activation);
@@ -148,6 +185,7 @@ private:
     std::vector<std::unique_ptr<PrivateTable>> m_privateTables;
     // Code objects whose position a cut-off job has marked already.
     std::vector<const OPDATA*> m_cutOffCodes;
+    CurveState m_curve;
 };
 
 } // namespace formula
