@@ -19,9 +19,12 @@ double CGraphApp::RunCalculationAndWait()
         arrayJob.arrayNumber = userArray ? static_cast<int32_t>(number) : -1;
         jobs.array = &arrayJob;
     }
+    formula::INTEGRATIONJOB integrationJob{m_integrationStatus, m_integrationLower, m_integrationUpper};
+    jobs.integration = &integrationJob;
     m_calculationRunning = 1;
     m_callDepth = 0;
     const double result = Formulas().RunCalculationAndWait(*m_pCalcRequest, jobs, &m_dataLock);
+    m_integrationStatus = integrationJob.status;
     m_calculationRunning = 0;
     return result;
 }

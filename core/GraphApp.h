@@ -80,8 +80,9 @@ public:
     // worker (core/FormulaProject.h).
     FormulaProject& Formulas() { return *m_formulaProject; }
     // Runs the job that m_pCalcRequest and the job records describe (sequence,
-    // fitting, the array initialiser of m_pArrayJob, else a single value) on
-    // the calculation worker and returns its result; NaN when it was refused.
+    // fitting, the array initialiser of m_pArrayJob, the integral that a
+    // negative m_integrationStatus asks for, else a single value) on the
+    // calculation worker and returns its result; NaN when it was refused.
     // The data lock is held for the job, a fitting job excepted.
     double RunCalculationAndWait();
     // Ends the calculation worker and waits for it (an abandoned one is left).
@@ -154,6 +155,8 @@ public:
     std::unique_ptr<formula::SEQUENCEJOB> m_pSequenceJob;
     int32_t m_refreshProgramsOnRedraw = 1;
     int32_t m_sliderSyncEnabled = 1;
+    // Integration job: 0 none, negative to ask for one, after the job the
+    // integrator's status (0 also after a refused or cut-off job).
     int32_t m_integrationStatus = 0;
     double m_integrationLower = 0.0;
     double m_integrationUpper = 0.0;

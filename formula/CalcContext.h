@@ -1,7 +1,7 @@
 #pragma once
 // The records through which a caller describes one formula calculation to the
 // calculation worker: CALCCONTEXT (the code to run and the point it runs at)
-// and the job records of the three job kinds besides a single value.
+// and the job records of the four job kinds besides a single value.
 // The application owns one of each; a caller fills them and calls
 // CalculationWorker::RunCalculationAndWait. The worker never reads them
 // directly: each job copies what it needs into a record of its own, so a
@@ -75,15 +75,28 @@ struct ARRAYJOB {
     std::int32_t arrayNumber = -1;   // the array's number among the user arrays
 };
 
+// The integral of the whole formula over X from `lower` to `upper`, for the
+// data analysis. The caller asks for it with a negative status; after the
+// job the status is the integrator's (IntegrationStatus, Integration.h), or
+// 0 when the job was refused or cut off by a Break (the result is then NaN).
+struct INTEGRATIONJOB {
+    std::int32_t status = 0; // 0: no integration job
+    double lower = 0.0;
+    double upper = 0.0;
+};
+
 // The job records of one calculation; a null or empty record is absent. The
-// first present kind runs: sequence, fitting, array, else a single value.
+// first present kind runs: sequence, fitting, array, integration, else a
+// single value.
 struct CalcJobs {
     const SEQUENCEJOB* sequence = nullptr;
     const FITJOB* fit = nullptr;
     const ARRAYJOB* array = nullptr;
+    INTEGRATIONJOB* integration = nullptr;
     // The application's 18 system-variable values, which the compiled code
     // reads: the worker writes iPoint, iTime, iStart, iEnd and iXpoint into
-    // them and reads nPoints and iBase.
+    // them, and IER, AbsErr and nEval after an integration, and reads
+    // nPoints and iBase.
     double* systemValues = nullptr;
 };
 

@@ -1,14 +1,16 @@
 // The job kinds of the calculation worker: a sequence of values for a graph
-// curve, a fitting evaluation with its residual sums, an array initialiser
-// and a single value; and the copies in and out of the caller's records.
+// curve, a fitting evaluation with its residual sums, an array initialiser,
+// an integral of the formula and a single value; and the copies in and out of the caller's records.
 
 #include "formula/CalcJob.h"
 
 #include "formula/ArrayRuntime.h"
+#include "formula/Integration.h"
 #include "formula/Opcodes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace formula {
 
@@ -170,6 +172,48 @@ void runArray(CalculationWorker::Job& job, Evaluator& evaluator) {
     job.result = job.status == EvalStatus::Stopped ? kNotANumber : job.request.result;
 }
 
+// The integration settings of the data analysis: the defaults of Int.
+constexpr double kIntegrationEpsRel = 1e-5;
+constexpr std::int32_t kIntegrationLimit = 200;
+constexpr std::int32_t kIntegrationWorkLength = 4 * kIntegrationLimit;
+
+// The integral of the whole formula over X, which the integrand sets before
+// each evaluation. A status that is not negative asks for nothing: the
+// result is NaN and the status stays.
+void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator) {
+    job.result = kNotANumber;
+    if (job.integrationStatus >= 0) return;
+    std::vector<double> work;
+    std::vector<std::int32_t> iwork;
+    try {
+        work.resize(kIntegrationWorkLength);
+        iwork.resize(kIntegrationLimit);
+    } catch (const std::bad_alloc&) {
+        job.integrationStatus = IntegrationNoMemory;
+        return;
+    }
+    INTEGRAND integrand;
+    integrand.variable = &job.request.x;
+    integrand.evaluator = &evaluator;
+    integrand.request = &job.request;
+    double result = 0, abserr = 0;
+    std::int32_t neval = 0, ier = 0, last = 0;
+    IntegrateFinite(integrand, job.integrationLower, job.integrationUpper, 0.0, kIntegrationEpsRel, result, abserr,
+                    neval, ier, kIntegrationLimit, kIntegrationWorkLength, last, iwork.data(), work.data());
+    if (ier == IntegrationAbandoned && integrand.abandonedStatus == static_cast<int>(EvalStatus::Stopped)) {
+        job.status = EvalStatus::Stopped;
+        return;
+    }
+    // Anything else that abandoned the integration failed outside the code.
+    if (ier == IntegrationAbandoned) ier = IntegrationFloatingPoint;
+    job.status = EvalStatus::Done;
+    job.integrationStatus = ier;
+    setSystemValue(job, SysIER, ier);
+    setSystemValue(job, SysAbsErr, abserr);
+    setSystemValue(job, SysNEval, neval);
+    job.result = ier == IntegrationFloatingPoint ? kNotANumber : result;
+}
+
 void fillNaN(double* values, std::int64_t from, std::int64_t to) {
     for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to; ++i) values[i] = kNotANumber;
 }
@@ -180,6 +224,7 @@ CalcJobKind CalcJobKindOf(const CalcJobs& jobs) {
     if (sequencePresent(jobs.sequence)) return CalcJobKind::Sequence;
     if (fitPresent(jobs.fit)) return CalcJobKind::Fit;
     if (jobs.array && jobs.array->array) return CalcJobKind::Array;
+    if (jobs.integration && jobs.integration->status != 0) return CalcJobKind::Integration;
     return CalcJobKind::Single;
 }
 
@@ -235,6 +280,11 @@ void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, con
         job.array = jobs.array->array;
         job.arrayNumber = jobs.array->arrayNumber;
         break;
+    case CalcJobKind::Integration:
+        job.integrationStatus = jobs.integration->status;
+        job.integrationLower = jobs.integration->lower;
+        job.integrationUpper = jobs.integration->upper;
+        break;
     case CalcJobKind::Single: break;
     }
 }
@@ -244,6 +294,7 @@ void RunCalcJob(CalculationWorker::Job& job, Evaluator& evaluator) {
     case CalcJobKind::Sequence: runSequence(job, evaluator); break;
     case CalcJobKind::Fit: runFit(job, evaluator); break;
     case CalcJobKind::Array: runArray(job, evaluator); break;
+    case CalcJobKind::Integration: runIntegration(job, evaluator); break;
     case CalcJobKind::Single:
         job.status = evaluator.Evaluate(job.request);
         job.result = job.request.result;
@@ -260,6 +311,12 @@ void DeliverCalcJob(const CalculationWorker::Job& job, const CalcJobs& jobs, boo
         double* values = jobs.sequence->values;
         std::copy(job.results.begin(), job.results.begin() + kept, values);
         fillNaN(values, kept, count);
+        return;
+    }
+    if (job.kind == CalcJobKind::Integration) {
+        // A cut-off request is used up, so that the next job does not
+        // integrate again.
+        jobs.integration->status = aborted ? 0 : job.integrationStatus;
         return;
     }
     if (job.kind != CalcJobKind::Fit) return;
@@ -290,6 +347,7 @@ void RefuseCalcJob(const CalcJobs& jobs) {
         if (fit.sumAbsolute) *fit.sumAbsolute = kNotANumber;
         break;
     }
+    case CalcJobKind::Integration: jobs.integration->status = 0; break;
     default: break;
     }
 }

@@ -15,7 +15,7 @@
 
 namespace formula {
 
-enum class CalcJobKind { Single, Sequence, Fit, Array };
+enum class CalcJobKind { Single, Sequence, Fit, Array, Integration };
 
 struct CalculationWorker::Job {
     CalcJobKind kind = CalcJobKind::Single;
@@ -37,6 +37,11 @@ struct CalculationWorker::Job {
     // Array initialiser: runs on the array's own storage.
     ARRAYDATA* array = nullptr;
     std::int32_t arrayNumber = -1;
+
+    // Integration: the bounds and the status (negative: integrate), then the
+    // integrator's status.
+    double integrationLower = 0.0, integrationUpper = 0.0;
+    std::int32_t integrationStatus = 0;
 
     // Results: the sequence's values or the fitting results (preset with the
     // caller's, which a stop request keeps), the residual sums and the flag.
@@ -60,7 +65,8 @@ struct CalculationWorker::Job {
     }
 };
 
-// The kind that runs: the first present of sequence, fitting, array.
+// The kind that runs: the first present of sequence, fitting, array,
+// integration.
 CalcJobKind CalcJobKindOf(const CalcJobs& jobs);
 // Copies what the worker needs of the caller's records into `job`.
 void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, const CalcJobs& jobs);

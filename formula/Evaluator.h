@@ -127,6 +127,13 @@ public:
     // with the store flag); records the error for a read-only array.
     EvalStatus storeIntoTarget(Activation& activation, int position);
 
+    // Stores into a variable slot of the running code as an assignment does:
+    // a reference parameter writes its caller's variable too.
+    void storeVariable(Activation& activation, double* target, double value) {
+        *target = value;
+        if (activation.state.formalCount != 0) assignFormal(activation, target, value);
+    }
+
 private:
     struct PrivateTable;
     struct CurveState {

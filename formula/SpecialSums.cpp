@@ -82,8 +82,9 @@ EvalStatus RootHandler(Evaluator& evaluator, Activation& activation, int opcode,
 
     const int code = iflag - 1;
     if (withOptions) {
-        // A variable passed by location arrives as its own slot.
-        *call.argument(7) = code;
+        // A variable passed by location arrives as its own slot; a reference
+        // parameter passes the status on to its caller's variable.
+        call.evaluator.storeVariable(call.activation, call.argument(7), code);
     } else {
         // Constants stay as written: writing into them would change the
         // next evaluation's starting interval.

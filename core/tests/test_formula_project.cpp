@@ -167,6 +167,25 @@ TEST_F(FormulaProjectTest, CoordinateFunctionsOfRecordZeroUseTheSharedGrid)
     EXPECT_NEAR(Run(*xl, 0.0, 1), 6.0, 1e-6);
 }
 
+TEST_F(FormulaProjectTest, IntegrationJobIntegratesAModelTimeFunction)
+{
+    LoadTestModel();
+    RunToEnd(3); // FT3 = 10 t + 101, linear between the stored times
+    auto formula = TimeFormula("FT3");
+    app->m_integrationStatus = -1;
+    app->m_integrationLower = 0.0;
+    app->m_integrationUpper = 0.2;
+
+    EXPECT_NEAR(Run(*formula, 0.0), 0.2 + 101 * 0.2, 1e-9);
+    EXPECT_EQ(app->m_integrationStatus, 0);
+    EXPECT_EQ(app->m_systemValues[formula::SysIER], 0);
+    EXPECT_EQ(app->m_systemValues[formula::SysNEval], 21);
+    EXPECT_EQ(app->m_calculationRunning, 0);
+
+    // With the request answered, the next job is a single value again.
+    EXPECT_DOUBLE_EQ(Run(*formula, 0.1), 102.0);
+}
+
 TEST_F(FormulaProjectTest, ArrayInitialiserAndFormulaUseAUserArray)
 {
     ARRAYDATA& values = AddUserArray("V", 3);

@@ -142,6 +142,82 @@ TEST_F(WorkerFixture, ArrayJobRunsTheInitialiserPerElementOrOnce) {
     EXPECT_DOUBLE_EQ(project.element(0, 2), 30);
 }
 
+TEST_F(WorkerFixture, IntegrationJobIntegratesTheFormulaOverX) {
+    auto square = project.formula("X*X");
+    INTEGRATIONJOB integration{-1, 0, 3};
+    jobs.integration = &integration;
+    EXPECT_NEAR(run(*square), 9, 1e-12);
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Finished);
+    EXPECT_EQ(integration.status, 0);
+    EXPECT_EQ(systemValues()[SysIER], 0);
+    EXPECT_EQ(systemValues()[SysNEval], 21); // one 21-point rule is exact for a parabola
+    EXPECT_LT(systemValues()[SysAbsErr], 1e-10);
+
+    // Reversed bounds, and a singular integrand that needs extrapolation.
+    auto inverseRoot = project.formula("1/sqrt(X)");
+    integration = {-1, 1, 0};
+    EXPECT_NEAR(run(*inverseRoot), -2, 1e-5);
+    EXPECT_EQ(integration.status, 0);
+    EXPECT_GT(systemValues()[SysNEval], 21);
+
+    // An integrand that is not a number: status 10 and NaN, IER 10.
+    auto undefined = project.formula("ln(X)");
+    integration = {-1, -1, 1};
+    EXPECT_TRUE(std::isnan(run(*undefined)));
+    EXPECT_EQ(integration.status, 10);
+    EXPECT_EQ(systemValues()[SysIER], 10);
+
+    // A status that is not negative asks for nothing: NaN, the status stays.
+    integration = {10, 0, 3};
+    EXPECT_TRUE(std::isnan(run(*square)));
+    EXPECT_EQ(integration.status, 10);
+
+    // Without a request the formula's single value runs.
+    integration = {0, 0, 3};
+    EXPECT_DOUBLE_EQ(run(*square, 2), 4);
+
+    // A sequence job comes first; the request waits for its own job.
+    const double abscissas[] = {1, 2};
+    double values[2] = {};
+    SEQUENCEJOB sequence;
+    sequence.count = 2;
+    sequence.xDouble = abscissas;
+    sequence.values = values;
+    jobs.sequence = &sequence;
+    integration = {-1, 0, 3};
+    run(*square);
+    EXPECT_DOUBLE_EQ(values[1], 4);
+    EXPECT_EQ(integration.status, -1);
+}
+
+TEST_F(WorkerFixture, BreakDuringALongIntegralEndsItAndUsesUpTheRequest) {
+    auto slow = project.formula("i=0\nwhile (i < 1e15) i=i+1\nX");
+    slow->outcome.code.timeoutMs = kShortTimeoutMs;
+    int opened = 0;
+    scriptBreakDialog([&](BreakCalcProgress&) { return ++opened > 0; });
+    systemValues()[SysIER] = 7;
+    INTEGRATIONJOB integration{-1, 0, 1};
+    jobs.integration = &integration;
+    EXPECT_TRUE(std::isnan(run(*slow)));
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Stopped);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(slow->outcome.code.abortState, 2);
+    EXPECT_EQ(integration.status, 0);
+    EXPECT_EQ(systemValues()[SysIER], 7);
+
+    // Refused at once next time, and the request is used up as well.
+    integration.status = -1;
+    EXPECT_TRUE(std::isnan(run(*slow)));
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Refused);
+    EXPECT_EQ(integration.status, 0);
+
+    // A new worker integrates the next formula.
+    auto line = project.formula("2*X");
+    integration = {-1, 0, 2};
+    EXPECT_NEAR(run(*line), 4, 1e-12);
+    EXPECT_EQ(worker.workersStarted(), 2);
+}
+
 TEST_F(WorkerFixture, DataLockIsHeldForTheWholeJobExceptAFit) {
     project.addFunction("blockUntilReleased", 0);
     auto blocking = project.formula("blockUntilReleased()");

@@ -205,6 +205,23 @@ TEST_F(SpecialBuiltIns, RootLeavesConstantsAloneAndRoot2StoresItsStatus) {
     EXPECT_EQ(run("s = 9\nr = Root2(u-1, u, 0, 3, 1e-9, 0, loc(s))\ns"), 1);
 }
 
+// B and C are values: the user's bracket stays as written, so every point of
+// a curve starts from it. Root2's status goes to the variable it names by
+// location, also through a reference parameter to the caller's variable.
+TEST_F(SpecialBuiltIns, RootKeepsTheUsersBracketAndRoot2StatusReachesTheNamedVariable) {
+    EXPECT_EQ(run("b = 0\nc = 2\nr = Root(u*u-2, u, b, c)\nb + 10*c"), 20);
+    project.context.globals = {"G"};
+    project.context.globalValues = {9};
+    project.declareSubroutine("findRoot", "loc(st)", {kFormalReference}, "Root2(u-1, u, 0, 3, 1e-9, 0, loc(st))");
+    project.compileSubroutines();
+    ASSERT_FALSE(project.subroutineCode[0].eq.errorFlag) << project.subroutineCode[0].eq.message;
+    std::string message;
+    EXPECT_EQ(run("r = Root2(u*u+1, u, 0, 3, 1e-9, 0, loc(G))\nG", &message), 3);
+    EXPECT_EQ(project.context.globalValues[0], 3);
+    EXPECT_EQ(run("s = 9\nr = findRoot(loc(s))\ns"), 1);
+    EXPECT_EQ(run("s = 9\nr = 1 + findRoot(loc(s))\nr*10 + s"), 21);
+}
+
 TEST_F(SpecialBuiltIns, BreakEndsALongSumAndAnIntegrationPromptly) {
     for (const char* text : {"Sum(i, i, 1, 1e15)", "Int(Sum(i, i, 1, 1e15), u, 0, 1)", "Root(Sum(i, i, 1, 1e15), u, 0, 1)"}) {
         auto formula = compile(text);
