@@ -7,13 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/ModelDriver.h"
 #include "core/GraphApp.h"
-#include "core/NoCase.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
@@ -30,11 +29,6 @@ int Usage()
 {
     std::fputs("usage: simulate --model PATH [--final T] [--threads N] [--set NAME=VALUE]...\n", stderr);
     return 2;
-}
-
-bool ParseNumber(const std::string& text, double& value)
-{
-    return !text.empty() && platform::parseDouble(text, value) == text.size() && std::isfinite(value);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -62,58 +56,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return !options.model.empty();
 }
 
-PARMDESCRIPTOR* FindParameter(MODELRECORD& model, const std::string& name)
-{
-    for (int r = 0; r < std::min<int>(model.nRecords, kModelRecordCount); ++r) {
-        LAYERRECORD& record = model.records[r];
-        for (int i = 0; i < std::clamp<int>(record.nParams, 0, kMaxParameters); ++i)
-            if (record.params[i].name && EqualNoCase(record.params[i].name, name))
-                return &record.params[i];
-    }
-    return nullptr;
-}
-
-// Sets a number or text parameter; false with a message when it cannot.
-bool SetParameter(MODELRECORD& model, const std::string& name, const std::string& text)
-{
-    PARMDESCRIPTOR* parameter = FindParameter(model, name);
-    if (!parameter || !parameter->value) {
-        std::fprintf(stderr, "simulate: the model has no parameter \"%s\"\n", name.c_str());
-        return false;
-    }
-    const int type = std::abs(parameter->type);
-    double number = 0.0;
-    if (type == PARM_TEXT) {
-        const size_t length = std::min(text.size(), size_t(kParameterTextSize - 1));
-        std::memcpy(parameter->value, text.data(), length);
-        static_cast<char*>(parameter->value)[length] = '\0';
-        return true;
-    }
-    if ((type != PARM_DOUBLE && type != PARM_INT) || !ParseNumber(text, number) ||
-        (type == PARM_INT && (number != std::floor(number) || std::fabs(number) > INT32_MAX))) {
-        std::fprintf(stderr, "simulate: \"%s\" is no value for parameter \"%s\"\n", text.c_str(), name.c_str());
-        return false;
-    }
-    if (type == PARM_DOUBLE)
-        *static_cast<double*>(parameter->value) = number;
-    else
-        *static_cast<int32_t*>(parameter->value) = static_cast<int32_t>(number);
-    return true;
-}
-
-int32_t LastNodeCount(const CGraphApp& app)
-{
-    const MODELRECORD& model = app.m_modelContext;
-    const int32_t last = model.services.nTimes - 1;
-    int32_t nodes = 0;
-    for (int r = 0; r < std::min<int>(model.nRecords, kModelRecordCount) && last >= 0; ++r) {
-        const DynArray<int32_t>& counts = model.records[r].nodeCounts;
-        if (last < counts.count && !(r == 0 && app.m_gridSharing))
-            nodes += counts.data[last];
-    }
-    return nodes;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,10 +74,10 @@ int main(int argc, char** argv)
     if (app->LoadModelLibrary(options.model) != 1)
         return 1;
     HOSTSERVICES& services = app->m_modelContext.services;
-    if (!options.finalTime.empty() && !ParseNumber(options.finalTime, services.tFinal))
+    if (!options.finalTime.empty() && !benchdriver::ParseNumber(options.finalTime, services.tFinal))
         return Usage();
     for (const auto& [name, value] : options.settings)
-        if (!SetParameter(app->m_modelContext, name, value))
+        if (!benchdriver::SetParameter(app->m_modelContext, name, value))
             return 1;
 
     app->m_editorCalled = 1; // the parameters are set here, not in the editor
@@ -147,7 +89,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", services.statusText);
     if (app->m_simulationExitCode != 0 || failed)
         return 1;
-    std::printf("points: %d\nnodes: %d\nseconds: %s\n", services.nTimes, LastNodeCount(*app),
+    std::printf("points: %d\nnodes: %d\nseconds: %s\n", services.nTimes, benchdriver::LastNodeCount(*app),
                 platform::formatText("%.3f", {seconds.count()}).c_str());
     return 0;
 }

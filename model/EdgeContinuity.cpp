@@ -13,13 +13,14 @@ double& SurfaceChargeRateOfEdge(SimulatorState& state, int edge) // edge k lies 
 }
 
 // Effective current of the edge node: the carrier's current plus what the
-// interface traps of that side capture.
+// interface traps of that side capture, which leaves the layer through the
+// edge (towards -x at the left edge, +x at the right one).
 double EffectiveEdgeCurrent(const SimulatorState& state, int L, int c, int side)
 {
     const CarrierArrays& carrier = state.grid.layers[L].carriers[c];
     const int j = side == 0 ? 0 : state.grid.layers[L].nodeCount - 1;
     const double trapCurrent = state.layers[L].carrierCharge[c] * phys::ElementaryCharge * carrier.interfaceCaptureRate[side];
-    return carrier.current[j] + (side == 0 ? trapCurrent : -trapCurrent);
+    return carrier.current[j] + (side == 0 ? -trapCurrent : trapCurrent);
 }
 
 // The edge node joins the neighbour layer's edge node: the divergence across
@@ -82,8 +83,13 @@ void EdgeNodeContinuity(SimulatorState& state, int L, int c, int side)
     }
     if (JoinAcrossInterface(state, L, c, side, effective) || z == 0)
         return;
-    const double divergence = side == 0 ? (carrier.current[1] - effective) / layer.h[1]
-                                        : (effective - carrier.current[last - 1]) / layer.h[last];
+    // The edge node's cell is half an interval wide and its neighbour's
+    // central difference sees only the node's own current, so the interface
+    // traps' part of the effective current counts twice here: what they
+    // capture then equals what the carrier loses.
+    const double edge = 2.0 * effective - carrier.current[j];
+    const double divergence = side == 0 ? (carrier.current[1] - edge) / layer.h[1]
+                                        : (edge - carrier.current[last - 1]) / layer.h[last];
     carrier.rate[j] -= divergence / (z * phys::ElementaryCharge);
 }
 

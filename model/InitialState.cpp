@@ -141,7 +141,7 @@ void BuildInitialState(SimulatorState& state, StartMode mode)
         const LayerData& layer = state.layers[l];
         LayerArrays& a = state.grid.layers[l];
         InterfaceTotals(layer, a);
-        if (mode == StartMode::NewRun)
+        if (mode != StartMode::StateBlock)
             InterfaceStates(layer, a);
         TrapProfiles(layer, a, a.x.empty() ? 0.0 : a.x[0]);
         if (mode == StartMode::NewRun)

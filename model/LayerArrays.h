@@ -49,6 +49,13 @@ struct SmoothingPassArrays {
     }
 };
 
+// The stationarity state of one monitored quantity: its turning points and
+// its adaptive smoothing (kept only while the stationarity test is on).
+struct MonitoredValue {
+    TurningPointState turning;
+    AdaptiveSmoothingState smoothing;
+};
+
 // One charge-carrier kind of a layer.
 struct CarrierArrays {
     std::vector<double> n;                // concentration
@@ -68,6 +75,7 @@ struct CarrierArrays {
     std::vector<AdaptiveSmoothingState> rateSmoothing;
 
     std::array<SmoothingPassArrays, 2> passes; // profile smoothing, variant 0 and 1
+    std::vector<MonitoredValue> stationarity;  // per node, stationarity test only
 
     double threshold = 0.0;    // n_thr: below it a concentration counts as 0
     double fixedLeft = -1.0;   // fixed concentration of node 0; negative: free
@@ -84,6 +92,7 @@ struct TrapStateArrays {
     std::vector<double> rate;          // r_N, m^-3 s^-1
     std::vector<double> rateSmoothed;  // stationary-state computation only
     std::vector<AdaptiveSmoothingState> rateSmoothing;
+    std::vector<MonitoredValue> stationarity; // per node, stationarity test only
     double threshold = 0.0;
     double amount = 0.0;                  // A_ts: amount in the layer, m^-2
     std::vector<double> partialIntegral;  // per thread: partial sums of the amount
@@ -103,6 +112,7 @@ struct InterfaceStateValues {
     double rate = 0.0;          // m^-2 s^-1
     double rateSmoothed = 0.0;
     AdaptiveSmoothingState rateSmoothing;
+    MonitoredValue stationarity;
     double threshold = 0.0;
 };
 
@@ -145,6 +155,7 @@ struct LayerArrays {
     // Layer values.
     CompensatedPair surfaceCharge;   // free surface charge of the right edge, e/m^2
     double surfaceChargeRate = 0.0;  // its rate of change, e/(m^2 s)
+    MonitoredValue surfaceChargeStationarity;
     double fieldIncrement = 0.0;     // uniform field increment Delta E_L, V/m
     double potentialOffset = 0.0;    // Delta phi_L, V
     std::array<double, 2> interfaceCharge{};     // largest interface-trap charge per edge, e/m^2
@@ -161,6 +172,10 @@ struct StackValues {
 
     CompensatedPair leftSurfaceCharge; // free surface charge of the system's left edge, e/m^2
     double leftSurfaceChargeRate = 0.0;
+    // Stationarity states of the stack-wide monitored charges, and one more
+    // group that a continued run carries on unchanged.
+    MonitoredValue leftElectrodeStationarity, leftEdgeStationarity, rightElectrodeStationarity,
+        carriedStationarity;
     std::array<double, kModelRecordCount + 1> edgeCharge{}; // sigma[k], edge k before layer k, e/m^2
 
     // Electrodes and the external circuit.

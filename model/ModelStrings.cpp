@@ -220,6 +220,7 @@ constexpr STRINGRESOURCE kEnglish[] = {
     {321, "The state density model of some charge carriers of layer %d is not defined. Further computation is impossible."},
     {322, "The parameters of the model are incomplete. Further computation is impossible."},
     {323, "The stored grid of the last point does not fit the layers of the model. The simulation starts from the initial state."},
+    {324, "The saved state of the simulation does not fit the parameters of the model and is discarded. The simulation continues from the stored points."},
     {2000, "English"},
     {2001, "Charge carrier kinetics - _Curvidor plugin_ - User Manual.pdf"},
     {2002, "Simulation of charge carrier kinetics"},

@@ -1,6 +1,11 @@
 #include "model/PhysicsPhases.h"
 
+#include "model/BoundaryCurrents.h"
+#include "model/ExternalCircuit.h"
+#include "model/FieldSolver.h"
+#include "model/InterfaceTrapKinetics.h"
 #include "model/PhaseProtocol.h"
+#include "model/ReactionRates.h"
 
 namespace drift {
 
@@ -28,14 +33,29 @@ void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int ph
 
 void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol)
 {
+    // The concentrations belong to the process time reached by the last step.
+    const double t = state.processTime.sum;
+    UpdatePhotonFluxes(state, t);
+    UpdateSourcePotential(state, t);
+    ApplyFixedEdgeConcentrations(state);
+    SumInterfaceCharges(state);
     protocol.RunPhase(phase::SpaceCharge);
+    SolveFieldAndPotential(state);
     protocol.RunPhase(phase::TransportQuantities);
-    if (state.smoothCurrentsThisStep)
+    ComputeEdgeTransport(state);
+    if (state.smoothCurrentsThisStep) {
         protocol.RunPhase(phase::CurrentSmoothing);
+        MergeSmoothedCurrents(state);
+    }
+    ComputeExternalCircuit(state);
     protocol.RunPhase(phase::LocalRates);
+    // Phase 1 writes every node's rates, the edge nodes included, so the
+    // interface traps add theirs once it is over.
+    ComputeInterfaceTrapRates(state);
     protocol.RunPhase(phase::CurrentDivergence);
+    ComputeEdgeContinuity(state);
+    FindInterfaceChargeRates(state);
     protocol.RunPhase(phase::ChargeRateScale);
 }
-
 
 } // namespace drift

@@ -66,6 +66,9 @@ void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol);
 // Main thread after phase 5: surface charges, interface traps, capacitor,
 // largest charge density.
 void UpdateAfterExplicitStep(SimulatorState& state);
+// Main thread after phase 10: the two directions of every current profile
+// combined into the carrier currents, and the conduction currents summed anew.
+void MergeSmoothedCurrents(SimulatorState& state);
 // Main thread after phase 7 (adaptive false) and phase 8 (adaptive true).
 void MergeSmoothedConcentrations(SimulatorState& state, bool adaptive);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/LayerOutputLayout.h"
+#include "model/SourceRate.h"
 #include "model/numerics/LayerAverage.h"
 
 namespace drift {
@@ -22,9 +24,10 @@ constexpr int kSystemProfiles = 4;
 // record declares that many functions.
 class ProfileWriter {
 public:
-    ProfileWriter(HOSTSERVICES& services, LAYERRECORD& record, int nodes)
+    // `replace` >= 0: the profiles replace those of stored point `replace`.
+    ProfileWriter(HOSTSERVICES& services, LAYERRECORD& record, int nodes, int replace)
         : m_services(services), m_record(record), m_nodes(nodes),
-          m_count(std::clamp<int>(record.nFx, 0, kMaxFunctions))
+          m_count(std::clamp<int>(record.nFx, 0, kMaxFunctions)), m_replace(replace)
     {
     }
 
@@ -38,14 +41,18 @@ public:
             double* p = m_services.pfnAllocDoubles(static_cast<uint32_t>(m_nodes));
             for (int i = 0; i < m_nodes; ++i)
                 p[i] = f(i) * factor;
-            m_services.pfnAppendLayerBlockSecondary(&m_record, k, p);
-            m_services.bytesStored += 8 * m_nodes;
+            if (!Replace(m_record.fxDouble[k], p)) {
+                m_services.pfnAppendLayerBlockSecondary(&m_record, k, p);
+                m_services.bytesStored += 8 * m_nodes;
+            }
         } else {
             float* p = static_cast<float*>(m_services.pfnAllocWords(static_cast<uint32_t>(m_nodes)));
             for (int i = 0; i < m_nodes; ++i)
                 p[i] = static_cast<float>(f(i) * factor);
-            m_services.pfnAppendLayerBlockPrimary(&m_record, k, p);
-            m_services.bytesStored += 4 * m_nodes;
+            if (!Replace(m_record.fxFloat[k], p)) {
+                m_services.pfnAppendLayerBlockPrimary(&m_record, k, p);
+                m_services.bytesStored += 4 * m_nodes;
+            }
         }
     }
     void AddArray(const std::vector<double>& v, double factor)
@@ -60,10 +67,29 @@ public:
     }
 
 private:
+    // In the recompute mode: releases the host's profile of the rewritten
+    // point and puts `p` in its place. A point the list does not hold takes
+    // nothing and releases `p`.
+    template <typename T> bool Replace(DynArray<T*>& list, T* p)
+    {
+        if (m_replace < 0)
+            return false;
+        if (list.data && m_replace < list.count) {
+            void* old = list.data[m_replace];
+            m_services.pfnFree(&old);
+            list.data[m_replace] = p;
+        } else {
+            void* unused = p;
+            m_services.pfnFree(&unused);
+        }
+        return true;
+    }
+
     HOSTSERVICES& m_services;
     LAYERRECORD& m_record;
     int m_nodes;
     int m_count;
+    int m_replace;
     int m_next = 0;
 };
 
@@ -93,7 +119,7 @@ void WidenRange(double& low, double& high, double first, double last, bool hadPo
     high = hadPoints ? std::max(high, last) : last;
 }
 
-void LayerProfiles(SimulatorState& state, int l)
+void LayerProfiles(SimulatorState& state, int l, int replace)
 {
     HOSTSERVICES& services = state.model->services;
     LAYERRECORD& record = state.model->records[l];
@@ -102,8 +128,9 @@ void LayerProfiles(SimulatorState& state, int l)
     const int n = a.nodeCount;
     if (record.nFx <= 0 || n < 1)
         return;
-    AppendNodes(services, record, n, [&a](int i) { return a.x[i]; });
-    ProfileWriter w(services, record, n);
+    if (replace < 0)
+        AppendNodes(services, record, n, [&a](int i) { return a.x[i]; });
+    ProfileWriter w(services, record, n, replace);
     w.AddArray(a.h, kToMicrometres);
     for (const CarrierArrays& c : a.carriers) {
         w.AddArray(c.n, kPerCubicCentimetre);
@@ -219,13 +246,25 @@ void LayerTimeValues(SimulatorState& state, int l)
             if (placement == 0 || (placement < 0) == (e == 0))
                 put(charge[e] * kPerSquareCentimetre);
     }
-    // Interface capture and release rates per area are not kept per process
-    // yet, and the state densities follow: the remaining values stay 0
-    // except the photogeneration averages at the end.
+    // Interface capture and release rates per area are not kept per
+    // process: they stay 0. The state densities and the photogeneration
+    // averages end the values.
     std::fill(v.begin() + static_cast<std::ptrdiff_t>(j), v.end(), 0.0);
+    int k = FirstInterfaceStateValue(layer, static_cast<int>(v.size()));
+    ForEachInterfaceStateValue(layer, [&](int i, int s, int e) {
+        const auto& states = a.interfaceTraps[i].states[e];
+        if (k >= 0 && k < static_cast<int>(v.size()) && s >= 0 && s < static_cast<int>(states.size()))
+            v[k] = states[s].density * kPerSquareCentimetre;
+        ++k;
+    });
+    const bool pulses = state.system.photonTimeType == 2;
+    size_t p = v.size() - std::min(v.size(), a.processRates.photogeneration.size());
+    for (const auto& rate : a.processRates.photogeneration)
+        if (p < v.size())
+            v[p++] = pulses ? 0.0 : Average(rate, a, d) * kPerCubicCentimetre;
 }
 
-void SystemProfiles(SimulatorState& state, bool shareNodes)
+void SystemProfiles(SimulatorState& state, bool shareNodes, int replace)
 {
     HOSTSERVICES& services = state.model->services;
     LAYERRECORD& record = state.model->records[0];
@@ -238,9 +277,9 @@ void SystemProfiles(SimulatorState& state, bool shareNodes)
         const LayerArrays& a = state.grid.layers[state.nodeWorkLayer[i]];
         return (a.*member)[state.nodeWorkNode[i]];
     };
-    if (!shareNodes)
+    if (!shareNodes && replace < 0)
         AppendNodes(services, record, nodes, [&](int i) { return at(i, &LayerArrays::x); });
-    ProfileWriter w(services, record, nodes);
+    ProfileWriter w(services, record, nodes, replace);
     w.Add([&](int i) { return at(i, &LayerArrays::spaceCharge); }, kPerCubicCentimetre);
     w.Add([&](int i) { return at(i, &LayerArrays::field); }, kVoltPerCentimetre);
     w.Add([&](int i) { return at(i, &LayerArrays::potential); }, 1.0);
@@ -275,7 +314,9 @@ void SystemTimeValues(SimulatorState& state, double computeTime)
         drop = right ? rightPotential - stack.sourcePotential : stack.sourcePotential - leftPotential;
         sourceCurrent = drop / sys.R;
     } else if (circuit) {
-        sourceCurrent = I;
+        // The capacitor takes C dU/dt of the source's current.
+        const double charging = sys.C > 0.0 ? sys.C * SourcePotentialRate(state) : 0.0;
+        sourceCurrent = right ? I - charging : I + charging;
     }
     const double capacitorCurrent = !circuit ? 0.0 : right ? I - sourceCurrent : sourceCurrent - I;
     const double values[kSystemTimeFunctions] = {
@@ -314,6 +355,33 @@ bool HostTakesPoints(const HOSTSERVICES& s)
            s.pfnAppendLayerBlockSecondary && s.pfnAppendTimeValue && s.pfnRegisterTimeBlock && s.pfnAppendTimeDouble;
 }
 
+namespace {
+
+// Writes element `index` of a host array when it holds it.
+template <typename T> void SetStored(DynArray<T>& list, int index, T value)
+{
+    if (list.data && index >= 0 && index < list.count)
+        list.data[index] = value;
+}
+
+// The f(t) values of record r: appended, or written over the last point.
+void HandTimeValues(SimulatorState& state, int r, int replace)
+{
+    HOSTSERVICES& services = state.model->services;
+    LAYERRECORD& record = state.model->records[r];
+    const std::vector<double>& values = state.records[r].ftValues;
+    for (size_t j = 0; j < values.size(); ++j) {
+        if (replace >= 0) {
+            SetStored(record.ftValues[j], replace, values[j]);
+            continue;
+        }
+        services.pfnAppendTimeFunctionValue(&record, static_cast<int32_t>(j), values[j]);
+        services.bytesStored += 8;
+    }
+}
+
+} // namespace
+
 void HandPointToHost(SimulatorState& state, double computeTime)
 {
     MODELRECORD& model = *state.model;
@@ -321,6 +389,7 @@ void HandPointToHost(SimulatorState& state, double computeTime)
     if (!HostTakesPoints(services))
         return;
     const bool hadPoints = services.nTimes > 0;
+    const int replace = state.timing.recomputeLast && hadPoints ? services.nTimes - 1 : -1;
     const bool oldHost = services.programVersion[0] == 0 ||
                          (services.programVersion[0] == 1 && services.programVersion[1] < 17);
     const bool shareNodes = state.recordCount == 2 && !oldHost;
@@ -330,14 +399,11 @@ void HandPointToHost(SimulatorState& state, double computeTime)
     SystemTimeValues(state, computeTime);
     for (int r = 0; r < state.recordCount; ++r) {
         LAYERRECORD& record = model.records[r];
-        for (size_t j = 0; j < state.records[r].ftValues.size(); ++j) {
-            services.pfnAppendTimeFunctionValue(&record, static_cast<int32_t>(j), state.records[r].ftValues[j]);
-            services.bytesStored += 8;
-        }
+        HandTimeValues(state, r, replace);
         if (r == 0)
-            SystemProfiles(state, shareNodes);
+            SystemProfiles(state, shareNodes, replace);
         else
-            LayerProfiles(state, r);
+            LayerProfiles(state, r, replace);
         if (r >= 1 && state.grid.layers[r].nodeCount > 0) {
             const LayerArrays& a = state.grid.layers[r];
             WidenRange(record.xMin, record.xMax, a.x.front() * kToMicrometres, a.x.back() * kToMicrometres, hadPoints);
@@ -352,13 +418,20 @@ void HandPointToHost(SimulatorState& state, double computeTime)
         const double last = lastLayer.x.empty() ? first : lastLayer.x.back();
         WidenRange(system.xMin, system.xMax, first * kToMicrometres, last * kToMicrometres, hadPoints);
     }
-
-    const bool firstOfStore = services.nTimes == 0;
-    ++services.nTimes;
     if (state.timing.firstPointIndex < 0) {
-        state.timing.firstPointIndex = services.nTimes - 1;
+        state.timing.firstPointIndex = replace >= 0 ? replace : services.nTimes;
         state.timing.firstPointPending = true;
     }
+
+    if (replace >= 0) {
+        SetStored(services.times, replace, services.tNext + services.tNextInc);
+        SetStored(services.pointFlags, replace, 0);
+        SetStored(services.computeTimes, replace, computeTime);
+        services.newData = 1;
+        return;
+    }
+    const bool firstOfStore = services.nTimes == 0 && !state.timing.sequenceMode;
+    ++services.nTimes;
     services.pfnAppendTimeValue(firstOfStore ? state.processTime.sum + state.processTime.compensation
                                              : services.tNext + services.tNextInc);
     services.pfnRegisterTimeBlock(0);

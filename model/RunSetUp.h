@@ -16,8 +16,4 @@ ReadOutcome SetUpGridAndInitialState(SimulatorState& state, RunDialog& dialog);
 // The (layer, node) pairs of all layers in order, and the largest layer.
 void BuildNodeWorkList(SimulatorState& state);
 
-// "[h : mm : ss] " and "Simulation in progress", or the fitting iteration
-// with its run index, published as the host's status text.
-void PublishInitialStatus(SimulatorState& state);
-
 } // namespace drift

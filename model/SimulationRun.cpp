@@ -10,7 +10,11 @@
 #include "model/RunParameters.h"
 #include "model/RunSetUp.h"
 #include "model/SpatialGrid.h"
+#include "model/StateBlock.h"
+#include "model/Stationarity.h"
+#include "model/StatusText.h"
 #include "model/StepControl.h"
+#include "model/numerics/TimeDependence.h"
 #include "model/ThreadOptimizer.h"
 #include "model/ThreadSetup.h"
 #include "model/WorkPartition.h"
@@ -74,19 +78,32 @@ void UseThreadCount(SimulatorState& state, WorkPartition& partition, PhaseProtoc
     state.threads.threadsCreated = std::max(state.threads.threadsCreated, protocol.ThreadsCreated());
     partition.Prepare(count);
     state.threads.threadCount = count;
+    state.timing.RememberThreadCount(count);
 }
 
 class TimeLoop {
 public:
     TimeLoop(SimulatorState& state, RunDialog& dialog, PhaseProtocol& protocol, WorkPartition& partition)
         : m_state(state), m_dialog(dialog), m_services(state.model->services), m_protocol(protocol),
-          m_partition(partition), m_optimizer(state.threads)
+          m_partition(partition), m_optimizer(state.threads), m_status(state.model->services)
     {
     }
 
     void Run()
     {
         m_clock.Start(m_services.computeTime, ComputingClock::TickCount());
+        // Workers read the clock under the data lock in long repairs.
+        m_state.computingTime = [this] { return m_clock.At(ComputingClock::TickCount()); };
+        RunSteps();
+        m_state.computingTime = nullptr;
+        m_dialog.EnterLock();
+        m_services.computeTime = m_clock.At(ComputingClock::TickCount());
+        m_dialog.LeaveLock();
+    }
+
+private:
+    void RunSteps()
+    {
         for (;;) {
             const int64_t stepStart = platform::highResolutionCounter();
             if (!Step())
@@ -102,16 +119,19 @@ public:
         }
     }
 
-private:
     // One time step; false when a stop or restart request, or a failed
     // phase, ends stepping.
     bool Step()
     {
+        if (m_state.timing.sequenceMode && AtProcessStart(m_state))
+            StartSequenceValue();
         RunTransportPhases(m_state, m_protocol);
         if (PointDue(m_state)) {
             StorePoint();
             if (m_state.finalPointStored) // the run ends on its final time
                 return false;
+            if (m_state.timing.sequenceMode && AfterSequencePoint())
+                return !StatusAndExits();
         }
         m_state.restartRequest = kRestartNone;
         m_protocol.RunPhase(phase::StepLimit);
@@ -121,21 +141,83 @@ private:
         UpdateAfterExplicitStep(m_state);
         RunSmoothingPhases();
         m_protocol.RunPhase(phase::NegativeRemoval);
-        return !StopRequested() && !m_protocol.WorkFailed();
+        return !StatusAndExits() && !m_protocol.WorkFailed();
+    }
+
+    // A new time value t of a stationary-state sequence: the source
+    // potential at t, the light pulses from their first time again, and the
+    // stationarity state afresh.
+    void StartSequenceValue()
+    {
+        SystemParameters& sys = m_state.system;
+        m_dialog.EnterLock();
+        const double t = m_services.tNext;
+        if (sys.electrodeConfiguration == 2) {
+            StackValues& stack = m_state.grid.stack;
+            stack.sourcePotential = PotentialTimeDependence(t, sys.potentialTimeType, sys.potentialTimeParams) +
+                                    sys.sourcePotential;
+            if (!(sys.R > 0.0))
+                (sys.sourceSide != 0 ? stack.rightPotential : stack.leftPotential) = {stack.sourcePotential, 0.0};
+        }
+        if (!sys.photonTimeParams.empty())
+            sys.photonTimeParams[0] = m_state.timing.firstPulseTime;
+        m_dialog.LeaveLock();
+        if (StationarityTestOn(m_state))
+            ResetStationarity(m_state);
+    }
+
+    // After a point of a sequence: true when the sequence moved on to its
+    // next time value (the rest of the step is skipped); otherwise later
+    // points of the same value replace this one.
+    bool AfterSequencePoint()
+    {
+        m_dialog.EnterLock();
+        const bool movesOn = SequenceMovesOn(m_state, m_services);
+        if (movesOn)
+            MoveSequenceOn(m_state, m_services);
+        else
+            m_state.timing.recomputeLast = m_services.nTimes >= 1;
+        m_dialog.LeaveLock();
+        return movesOn;
     }
 
     // Hands the point to the host and moves the next output time on.
     void StorePoint()
     {
+        if (StationarityTestOn(m_state))
+            EvaluateStationarity(m_state);
         m_dialog.EnterLock();
-        if (m_state.processTime.sum >= m_state.finalTime)
+        if (!m_state.timing.sequenceMode && m_state.processTime.sum >= m_state.finalTime) {
             m_state.finalPointStored = true;
+            // As after a step of length 0: the next stored time is this one.
+            m_services.tNext = m_state.processTime.sum;
+            m_services.tNextInc = m_state.processTime.compensation;
+        }
         m_services.computeTime = m_clock.At(ComputingClock::TickCount());
         HandPointToHost(m_state, m_services.computeTime);
+        m_state.timing.recomputeLast = false;
+        m_state.timing.lastStoredTime = m_state.processTime;
         m_services.newData = 1;
         m_dialog.LeaveLock();
         AdvanceNextOutputTime(m_state, m_dialog);
         ResetStepCounters(m_state);
+    }
+
+    // The status text of the step and the exits checked inside the loop:
+    // the sequence past its final time, stationarity reached (normal mode),
+    // the stop and restart requests. True when stepping ends.
+    bool StatusAndExits()
+    {
+        m_dialog.EnterLock();
+        m_services.computeTime = m_clock.At(ComputingClock::TickCount());
+        const bool stationarityOn = StationarityTestOn(m_state);
+        m_status.Publish(m_state, stationarityOn, m_state.timing.recomputeLast);
+        const bool end = SequenceEnded(m_state, m_services) ||
+                         (stationarityOn && !m_state.timing.sequenceMode && m_state.timing.stationary) ||
+                         m_services.stopRequest.load(std::memory_order_acquire) != 0 ||
+                         m_services.restartRequest != kRestartNone;
+        m_dialog.LeaveLock();
+        return end;
     }
 
     void RunSmoothingPhases()
@@ -152,15 +234,6 @@ private:
             return;
         m_protocol.RunPhase(phase::EdgeCorrection);
         MergeSmoothedConcentrations(m_state, true);
-    }
-
-    bool StopRequested()
-    {
-        m_dialog.EnterLock();
-        const bool stop = m_services.stopRequest.load(std::memory_order_acquire) != 0 ||
-                          m_services.restartRequest != kRestartNone;
-        m_dialog.LeaveLock();
-        return stop;
     }
 
     void CountStep(int64_t stepStart)
@@ -182,6 +255,7 @@ private:
     WorkPartition& m_partition;
     ThreadOptimizer m_optimizer;
     ComputingClock m_clock;
+    StepStatus m_status;
 };
 
 // Workers started, stepping, workers joined.
@@ -210,8 +284,9 @@ void EndPass(SimulatorState& state, RunDialog& dialog)
 {
     dialog.EnterLock();
     HOSTSERVICES& services = state.model->services;
-    services.statusText = nullptr;
+    WriteStateBlock(state, services);
     std::copy(kModelVersion, kModelVersion + 4, services.dataVersion);
+    services.statusText = nullptr;
     ReleasePassBuffers(state);
     ReleaseLayerNodeArrays(state);
 }

@@ -244,6 +244,12 @@ void BuildStoredGrid(SimulatorState& state, int l, int32_t n, double xl)
     state.layers[l].nodeCount = n;
 }
 
+void SizeLayerGrid(SimulatorState& state, int l, int32_t n)
+{
+    SizeGrid(state.grid.layers[l], n);
+    state.layers[l].nodeCount = n;
+}
+
 bool KeepsSmoothingState(const SimulatorState& state)
 {
     return state.system.alphaMin < kNoTimeSmoothing && state.system.auxiliaryValues != 0;
@@ -256,6 +262,7 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
     const size_t n = CheckedArraySize(a.nodeCount);
     const size_t threads = CheckedArraySize(std::max(1, state.threads.threadCapacity));
     const bool smoothing = KeepsSmoothingState(state);
+    const bool stationarity = state.system.alphaMin < kNoTimeSmoothing;
     for (auto* v : {&a.spaceCharge, &a.field, &a.potential, &a.conductionCurrent, &a.impurity, &a.chargeRate,
                     &a.chargeReference, &a.maxNodeCharge})
         v->assign(n, 0.0);
@@ -269,6 +276,8 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
             c.rateSmoothed.assign(n, 0.0);
             c.rateSmoothing.assign(n, AdaptiveSmoothingState{});
         }
+        if (stationarity)
+            c.stationarity.assign(n, MonitoredValue{});
         for (SmoothingPassArrays& p : c.passes) {
             p.values.assign(n, 0.0);
             p.work.assign(n, 0.0);
@@ -295,6 +304,8 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
                 s.rateSmoothed.assign(n, 0.0);
                 s.rateSmoothing.assign(n, AdaptiveSmoothingState{});
             }
+            if (stationarity)
+                s.stationarity.assign(n, MonitoredValue{});
             s.partialIntegral.assign(threads, 0.0);
         }
     }

@@ -35,6 +35,10 @@ void BuildNewRunGrids(SimulatorState& state);
 // left coordinate.
 void BuildStoredGrid(SimulatorState& state, int l, int32_t n, double xl);
 
+// Sizes the grid arrays (x, h, q, s) of layer `l` for n nodes, zeroed; the
+// caller fills them (a continuation from the state block).
+void SizeLayerGrid(SimulatorState& state, int l, int32_t n);
+
 // Sizes every per-node array of layer `l` for its node count and parameter
 // sets (the grid arrays x, h, q, s included).
 void AllocateLayerNodeArrays(SimulatorState& state, int l);

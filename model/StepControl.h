@@ -29,6 +29,23 @@ void AdvanceNextOutputTime(SimulatorState& state, RunDialog& dialog);
 // time and the time of the next stored point under the data lock.
 void ChooseTimeStep(SimulatorState& state, RunDialog& dialog);
 
+// The process time is exactly 0 (a time value of a stationary-state
+// sequence begins).
+bool AtProcessStart(const SimulatorState& state);
+
+// Stationary-state sequence: after a stored point, whether the sequence
+// moves to its next time value (stationarity reached, or the longest
+// transition done).
+bool SequenceMovesOn(const SimulatorState& state, const HOSTSERVICES& services);
+
+// Moves the sequence on (lock held): process and current time back to 0,
+// the time value advanced by the interval (or to an earlier additional time
+// point, or onto the final time when just short of it).
+void MoveSequenceOn(SimulatorState& state, HOSTSERVICES& services);
+
+// The sequence has passed the final time of the host.
+bool SequenceEnded(const SimulatorState& state, const HOSTSERVICES& services);
+
 // Whether stepping is over: the point at the final time has been stored, or
 // the process time passed the final time.
 bool FinalTimeReached(const SimulatorState& state);

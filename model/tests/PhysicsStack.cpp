@@ -1,7 +1,9 @@
 #include "PhysicsStack.h"
 
 #include "model/BoundaryCurrents.h"
+#include "model/ExternalCircuit.h"
 #include "model/FieldSolver.h"
+#include "model/InterfaceTrapKinetics.h"
 #include "model/PhysicsPhases.h"
 #include "model/ReactionRates.h"
 #include "model/SpatialGrid.h"
@@ -112,9 +114,12 @@ void PhysicsStack::Step(double dt)
     SolveFieldAndPotential(s);
     run(phase::TransportQuantities);
     ComputeEdgeTransport(s);
+    ComputeExternalCircuit(s);
     run(phase::LocalRates);
+    ComputeInterfaceTrapRates(s);
     run(phase::CurrentDivergence);
     ComputeEdgeContinuity(s);
+    FindInterfaceChargeRates(s);
     run(phase::ChargeRateScale);
     run(phase::StepLimit);
     s.timeStep = dt > 0.0 ? dt : CombinedStepLimit(s);

@@ -141,6 +141,8 @@ TEST(SimulationRun, DefaultConfigurationRunsToTheFinalTime)
     host.BindNewModel();
     HOSTSERVICES& s = host.Model().services;
     s.tFinal = 2.5;
+    // Without the stationarity test: a settled system would end the run early.
+    *static_cast<int32_t*>(host.Model().records[0].params[6].value) = 0;
     const int before = ThreadsOfProcess();
     EXPECT_EQ(testhost::Kernel().func(&host.Model()), 0);
     EXPECT_EQ(ThreadsOfProcess(), before);

@@ -21,7 +21,11 @@ protected:
         app = std::make_unique<CGraphApp>();
         ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
         app->m_editorCalled = 1;
+        // These runs go to their final time: no stationarity test.
+        SetSystemInt(6, 0);
     }
+    void SetSystemInt(int index, int32_t value) { *static_cast<int32_t*>(Record(0).params[index].value) = value; }
+    void SetSystemDouble(int index, double value) { *static_cast<double*>(Record(0).params[index].value) = value; }
     HOSTSERVICES& Services() { return app->m_modelContext.services; }
     LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
     void Run()

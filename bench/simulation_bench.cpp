@@ -1,0 +1,83 @@
+// Simulation speed of DriftKernel through the program's host: one layer
+// with drifting electrons and holes at about 200, 2,000 and 20,000 nodes,
+// on 1, 2, 4 and 8 threads and with the automatic thread count. The time
+// step is held at dtMax so every run does a known amount of work; the
+// counters give node-steps per second and nanoseconds per node-step.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "bench/ModelDriver.h"
+#include "core/GraphApp.h"
+#include "model/tests/host/HostModelSetup.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextFormat.h"
+
+namespace {
+
+constexpr double kStep = 1e-16;          // s, below what the physics limits
+constexpr double kNodeStepsPerRun = 4e5; // work of one run
+constexpr int kAutomaticThreads = -1;    // the thread count left to the run
+
+std::unique_ptr<CGraphApp> PreparedRun(int nodes, int threads, int steps)
+{
+    auto app = std::make_unique<CGraphApp>();
+    if (app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so") != 1)
+        return nullptr;
+    app->m_editorCalled = 1;
+    MODELRECORD& model = app->m_modelContext;
+    hosttest::DriftingPair(model);
+    auto set = [&model](const char* name, double value) {
+        return benchdriver::SetParameter(model, name, platform::formatText("%.17g", {value}));
+    };
+    const bool ok = set("nX", nodes) && set("nThreads", threads) && set("dtMax", kStep) &&
+                    set("dtMax_graph", kStep * steps / 4) && set("minR_graph", 1) && set("maxR", 1e9);
+    *static_cast<int32_t*>(model.records[0].params[6].value) = 0; // no stationarity test
+    model.services.tFinal = model.services.tMin + kStep * steps;
+    return ok ? std::move(app) : nullptr;
+}
+
+void BM_Simulation(benchmark::State& state)
+{
+    const int nodes = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const int steps = std::max(20, static_cast<int>(kNodeStepsPerRun / nodes));
+    platform::setMessageBoxHandler([](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
+    double nodeSteps = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CGraphApp> app = PreparedRun(nodes, threads, steps);
+        if (!app) {
+            state.SkipWithError("the model could not be set up");
+            return;
+        }
+        state.ResumeTiming();
+        app->StartStopSimulation(false, false);
+        app->WaitForSimulation();
+        state.PauseTiming();
+        const HOSTSERVICES& s = app->m_modelContext.services;
+        const double done = s.nTimes > 0 ? app->m_modelContext.records[0].ftValues[10].data[s.nTimes - 1] : 0.0;
+        nodeSteps += done * benchdriver::LastNodeCount(*app);
+        app.reset();
+        state.ResumeTiming();
+    }
+    state.counters["node_steps_per_s"] = benchmark::Counter(nodeSteps, benchmark::Counter::kIsRate);
+    state.counters["ns_per_node_step"] =
+        benchmark::Counter(nodeSteps * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void Arguments(benchmark::internal::Benchmark* b)
+{
+    for (int nodes : {201, 2001, 20001})
+        for (int threads : {1, 2, 4, 8, kAutomaticThreads})
+            b->Args({nodes, threads});
+}
+
+BENCHMARK(BM_Simulation)->Apply(Arguments)->ArgNames({"nodes", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

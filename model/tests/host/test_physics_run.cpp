@@ -1,0 +1,200 @@
+// Runs of DriftKernel with physics through the program's host: a layer of
+// two carriers of opposite charge between blocking electrodes drifts in an
+// applied field; the stored profiles stay finite and nonnegative, each
+// carrier's amount is kept, and more threads store the same values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/GraphApp.h"
+#include "model/ParameterAccess.h"
+#include "model/ParameterTables.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+constexpr int kProfilesPerCarrier = 6; // n, j, j_drift, j_diff, mu, gradient
+
+class PhysicsRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setMessageBoxHandler(
+            [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
+        app = std::make_unique<CGraphApp>();
+        ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        app->m_editorCalled = 1;
+    }
+    HOSTSERVICES& Services() { return app->m_modelContext.services; }
+    LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
+
+    char* HostText(const char* text)
+    {
+        const size_t length = text ? std::strlen(text) : 0;
+        char* block = Services().pfnAllocText(static_cast<int32_t>(length + 1));
+        std::memcpy(block, text ? text : "", length);
+        block[length] = '\0';
+        return block;
+    }
+    void* HostCopy(const PARMDESCRIPTOR& source)
+    {
+        size_t bytes = 0;
+        switch (std::abs(source.type)) {
+        case PARM_DOUBLE: bytes = 8; break;
+        case PARM_INT: bytes = 4; break;
+        case PARM_TEXT: bytes = kParameterTextSize; break;
+        case PARM_BYTES: std::memcpy(&bytes, source.value, 4); break;
+        default: return nullptr;
+        }
+        char* block = Services().pfnAllocData(static_cast<int32_t>(bytes));
+        std::memcpy(block, source.value, bytes);
+        return block;
+    }
+
+    // Gives layer 1 carrier sets (copies of the group's template; the
+    // default configuration has none) with charges `charges`, a uniform
+    // initial concentration (per cm^3) and the profiles they deliver.
+    void AddCarriers(const std::vector<int>& charges, double n0, double mobility)
+    {
+        LAYERRECORD& layer = Record(1);
+        ASSERT_NE(layer.setCount, nullptr);
+        const int fixed = layer.fixedEnd[layer.nGroups];
+        ASSERT_EQ(layer.nParams, fixed);
+        const int per = layer.paramsPerSet[drift::group::Carrier];
+        const PARMDESCRIPTOR* tmpl = layer.setTemplates[drift::group::Carrier];
+        for (size_t s = 0; s < charges.size(); ++s) {
+            PARMDESCRIPTOR* set = &layer.params[fixed + s * per];
+            for (int j = 0; j < per; ++j) {
+                set[j].type = tmpl[j].type;
+                set[j].value = HostCopy(tmpl[j]);
+                set[j].name = HostText(tmpl[j].name);
+                set[j].description = tmpl[j].description;
+            }
+            drift::SetNumberValue(set[2], charges[s]);
+            drift::SetNumberValue(set[4], mobility);
+            drift::SetNumberValue(set[95], n0);
+        }
+        layer.setCount[drift::group::Carrier] = static_cast<int16_t>(charges.size());
+        layer.nParams = static_cast<int16_t>(fixed + charges.size() * per);
+        const int profiles = 1 + kProfilesPerCarrier * static_cast<int>(charges.size());
+        for (int k = layer.nFx; k < profiles; ++k)
+            layer.fxNames[k] = HostText("profile");
+        layer.nFx = layer.nFxFloat = static_cast<int16_t>(profiles);
+        for (int k = 0; k < profiles; ++k) {
+            layer.fxFloatList[k] = static_cast<int16_t>(k);
+            layer.fxDoublePrecision[k] = 0;
+        }
+    }
+    void SetSystem(int index, double value) { drift::SetNumberValue(Record(0).params[index], value); }
+
+    void Run()
+    {
+        app->StartStopSimulation(false, false);
+        app->WaitForSimulation();
+    }
+
+    // Holes and electrons in 1 V between blocking electrodes, slow enough
+    // that they cross the layer about twice in the run (cm^2/(V s)) and so
+    // few that their own field does not matter.
+    void DriftingPair(int threads)
+    {
+        const double d = drift::NumberValue(Record(1).params[drift::layer::W]) * 1e-4; // cm
+        AddCarriers({1, -1}, 1e8, 4.0 * d * d / Services().tFinal);
+        SetSystem(15, threads); // nThreads
+        SetSystem(21, 1.0);     // U1
+        SetSystem(24, 1.0);     // U2, the source
+        SetSystem(0, 0.01);     // maxChange
+        SetSystem(12, 0);       // sm_carriers: the three-point fits do not keep the amount
+    }
+
+    const float* Profile(int k, int point) { return Record(1).fxFloat[k].data[point]; }
+
+    double Amount(int carrier, int point)
+    {
+        const float* n = Profile(1 + kProfilesPerCarrier * carrier, point);
+        const float* x = Record(1).nodesFloat.data[point];
+        double sum = 0.0;
+        for (int j = 1; j < Record(1).nodeCounts.data[point]; ++j)
+            sum += 0.5 * (double(n[j - 1]) + n[j]) * (double(x[j]) - x[j - 1]);
+        return sum;
+    }
+
+    std::unique_ptr<CGraphApp> app;
+};
+
+TEST_F(PhysicsRunTest, DriftingCarriersStayFiniteNonnegativeAndKeepTheirAmount)
+{
+    DriftingPair(1);
+    const double tFinal = Services().tFinal;
+    Run();
+    const HOSTSERVICES& s = Services();
+    ASSERT_GE(s.nTimes, 2);
+    EXPECT_EQ(s.times.data[s.nTimes - 1], tFinal);
+    const int last = s.nTimes - 1;
+    const int n = Record(1).nodeCounts.data[last];
+    for (int c = 0; c < 2; ++c) {
+        const float* conc = Profile(1 + kProfilesPerCarrier * c, last);
+        for (int j = 0; j < n; ++j) {
+            EXPECT_TRUE(std::isfinite(conc[j])) << c << " " << j;
+            EXPECT_GE(conc[j], 0.0f) << c << " " << j;
+        }
+        // Blocking edges and no processes: the amount stays, up to the
+        // explicit scheme on the refined grid (its central differences
+        // weight unequal intervals) and the float profiles: 6e-4 here.
+        EXPECT_NEAR(Amount(c, last) / Amount(c, 0), 1.0, 1e-3) << c;
+    }
+    // The field moved the carriers: the holes (carrier 0) gather at the
+    // left edge, the electrons at the right.
+    const float* holes = Profile(1, last);
+    const float* electrons = Profile(1 + kProfilesPerCarrier, last);
+    EXPECT_GT(holes[0], holes[n - 1]);
+    EXPECT_GT(electrons[n - 1], electrons[0]);
+}
+
+struct StoredRun {
+    std::vector<double> times;
+    std::vector<std::vector<float>> profiles;
+};
+
+StoredRun Capture(LAYERRECORD& layer, const HOSTSERVICES& s)
+{
+    StoredRun run;
+    run.times.assign(s.times.data, s.times.data + s.nTimes);
+    for (int point = 0; point < s.nTimes; ++point)
+        for (int k = 0; k < layer.nFx; ++k) {
+            const float* p = layer.fxFloat[k].data[point];
+            run.profiles.emplace_back(p, p + layer.nodeCounts.data[point]);
+        }
+    return run;
+}
+
+class PhysicsThreadsTest : public PhysicsRunTest, public ::testing::WithParamInterface<int> {};
+
+// Every node is computed by the same arithmetic whichever thread takes it,
+// and the main thread combines the threads' results in thread order only
+// where the step does not depend on it (limits are minima), so the stored
+// values are bit-identical.
+TEST_P(PhysicsThreadsTest, MoreThreadsStoreTheSameValues)
+{
+    DriftingPair(1);
+    Run();
+    const StoredRun single = Capture(Record(1), Services());
+    ASSERT_GE(single.times.size(), 2u);
+
+    SetUp();
+    DriftingPair(GetParam());
+    Run();
+    const StoredRun many = Capture(Record(1), Services());
+    ASSERT_EQ(many.times, single.times);
+    ASSERT_EQ(many.profiles.size(), single.profiles.size());
+    for (size_t k = 0; k < many.profiles.size(); ++k)
+        ASSERT_EQ(many.profiles[k], single.profiles[k]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, PhysicsThreadsTest, ::testing::Values(2, 4));
+
+} // namespace
