@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string>
 
 #include "model/InitialState.h"
-#include "model/ModelStrings.h"
 #include "model/SpatialGrid.h"
 #include "model/StateBlock.h"
 #include "model/Stationarity.h"
 #include "model/StoredContinuation.h"
-#include "model/numerics/TimeDependence.h"
 #include "model/StepControl.h"
-#include "platform/TextFormat.h"
+#include "model/numerics/TimeDependence.h"
 
 namespace drift {
 
