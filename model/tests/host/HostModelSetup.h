@@ -1,14 +1,20 @@
 #pragma once
-// Parameter set-up for runs of DriftKernel through the program's host:
-// carrier sets added to layer 1 (the default configuration has none), in
-// host-allocated blocks as the editor would leave them.
+// Runs of DriftKernel through the program's host: a fixture with the bundled
+// model loaded, and carrier sets added to layer 1 (the default configuration
+// has none) in host-allocated blocks as the editor would leave them.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/GraphApp.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterTables.h"
+#include "platform/SystemInfo.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 namespace hosttest {
 
@@ -38,9 +44,10 @@ inline void* HostCopy(HOSTSERVICES& services, const PARMDESCRIPTOR& source)
     return block;
 }
 
-// Carrier sets of layer 1 with charges `charges` and the uniform initial
-// concentration n0 (per cm^3), with the profiles they deliver (as floats).
-inline void AddCarriers(MODELRECORD& model, const std::vector<int>& charges, double n0)
+// Carrier sets of layer 1 with charges `charges`, the uniform initial
+// concentration n0 (per cm^3) and, when given, the mobility (cm^2/(V s)),
+// with the profiles they deliver (as floats).
+inline void AddCarriers(MODELRECORD& model, const std::vector<int>& charges, double n0, double mobility = 0.0)
 {
     HOSTSERVICES& services = model.services;
     LAYERRECORD& layer = model.records[1];
@@ -56,6 +63,8 @@ inline void AddCarriers(MODELRECORD& model, const std::vector<int>& charges, dou
             set[j].description = tmpl[j].description;
         }
         drift::SetNumberValue(set[2], charges[s]);
+        if (mobility > 0.0)
+            drift::SetNumberValue(set[4], mobility);
         drift::SetNumberValue(set[95], n0);
     }
     layer.setCount[drift::group::Carrier] = static_cast<int16_t>(charges.size());
@@ -78,5 +87,41 @@ inline void DriftingPair(MODELRECORD& model)
     drift::SetNumberValue(model.records[0].params[24], 1.0); // U2, the source
     drift::SetNumberValue(model.records[0].params[0], 0.01); // maxChange
 }
+
+// The application object with the bundled model bound and its parameters
+// taken as edited; message boxes are recorded and answered by default.
+class DriftHostTest : public ::testing::Test {
+protected:
+    // Tests may call it again for a fresh program.
+    void SetUp() override
+    {
+        m_boxes.shown.clear();
+        app = std::make_unique<CGraphApp>();
+        ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        app->m_editorCalled = 1;
+    }
+    HOSTSERVICES& Services() { return app->m_modelContext.services; }
+    LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
+    // Sets system parameter `index` of record 0 by its type.
+    void SetSystem(int index, double value) { drift::SetNumberValue(Record(0).params[index], value); }
+    void Run()
+    {
+        app->StartStopSimulation(false, false);
+        app->WaitForSimulation();
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const platform::MessageBoxRequest& box : m_boxes.shown)
+            texts.push_back(box.text);
+        return texts;
+    }
+
+private:
+    ScriptedMessageBoxes m_boxes; // outlives the application object
+
+protected:
+    std::unique_ptr<CGraphApp> app;
+};
 
 } // namespace hosttest

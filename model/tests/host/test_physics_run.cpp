@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GraphApp.h"
+#include "model/tests/host/HostModelSetup.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterTables.h"
 #include "platform/MessageBox.h"
@@ -17,93 +18,17 @@
 
 namespace {
 
-constexpr int kProfilesPerCarrier = 6; // n, j, j_drift, j_diff, mu, gradient
+using hosttest::kProfilesPerCarrier;
 
-class PhysicsRunTest : public ::testing::Test {
+class PhysicsRunTest : public hosttest::DriftHostTest {
 protected:
-    void SetUp() override
-    {
-        platform::setMessageBoxHandler(
-            [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
-        app = std::make_unique<CGraphApp>();
-        ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-        app->m_editorCalled = 1;
-    }
-    HOSTSERVICES& Services() { return app->m_modelContext.services; }
-    LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
-
-    char* HostText(const char* text)
-    {
-        const size_t length = text ? std::strlen(text) : 0;
-        char* block = Services().pfnAllocText(static_cast<int32_t>(length + 1));
-        std::memcpy(block, text ? text : "", length);
-        block[length] = '\0';
-        return block;
-    }
-    void* HostCopy(const PARMDESCRIPTOR& source)
-    {
-        size_t bytes = 0;
-        switch (std::abs(source.type)) {
-        case PARM_DOUBLE: bytes = 8; break;
-        case PARM_INT: bytes = 4; break;
-        case PARM_TEXT: bytes = kParameterTextSize; break;
-        case PARM_BYTES: std::memcpy(&bytes, source.value, 4); break;
-        default: return nullptr;
-        }
-        char* block = Services().pfnAllocData(static_cast<int32_t>(bytes));
-        std::memcpy(block, source.value, bytes);
-        return block;
-    }
-
-    // Gives layer 1 carrier sets (copies of the group's template; the
-    // default configuration has none) with charges `charges`, a uniform
-    // initial concentration (per cm^3) and the profiles they deliver.
-    void AddCarriers(const std::vector<int>& charges, double n0, double mobility)
-    {
-        LAYERRECORD& layer = Record(1);
-        ASSERT_NE(layer.setCount, nullptr);
-        const int fixed = layer.fixedEnd[layer.nGroups];
-        ASSERT_EQ(layer.nParams, fixed);
-        const int per = layer.paramsPerSet[drift::group::Carrier];
-        const PARMDESCRIPTOR* tmpl = layer.setTemplates[drift::group::Carrier];
-        for (size_t s = 0; s < charges.size(); ++s) {
-            PARMDESCRIPTOR* set = &layer.params[fixed + s * per];
-            for (int j = 0; j < per; ++j) {
-                set[j].type = tmpl[j].type;
-                set[j].value = HostCopy(tmpl[j]);
-                set[j].name = HostText(tmpl[j].name);
-                set[j].description = tmpl[j].description;
-            }
-            drift::SetNumberValue(set[2], charges[s]);
-            drift::SetNumberValue(set[4], mobility);
-            drift::SetNumberValue(set[95], n0);
-        }
-        layer.setCount[drift::group::Carrier] = static_cast<int16_t>(charges.size());
-        layer.nParams = static_cast<int16_t>(fixed + charges.size() * per);
-        const int profiles = 1 + kProfilesPerCarrier * static_cast<int>(charges.size());
-        for (int k = layer.nFx; k < profiles; ++k)
-            layer.fxNames[k] = HostText("profile");
-        layer.nFx = layer.nFxFloat = static_cast<int16_t>(profiles);
-        for (int k = 0; k < profiles; ++k) {
-            layer.fxFloatList[k] = static_cast<int16_t>(k);
-            layer.fxDoublePrecision[k] = 0;
-        }
-    }
-    void SetSystem(int index, double value) { drift::SetNumberValue(Record(0).params[index], value); }
-
-    void Run()
-    {
-        app->StartStopSimulation(false, false);
-        app->WaitForSimulation();
-    }
-
     // Holes and electrons in 1 V between blocking electrodes, slow enough
     // that they cross the layer about twice in the run (cm^2/(V s)) and so
     // few that their own field does not matter.
     void DriftingPair(int threads)
     {
         const double d = drift::NumberValue(Record(1).params[drift::layer::W]) * 1e-4; // cm
-        AddCarriers({1, -1}, 1e8, 4.0 * d * d / Services().tFinal);
+        hosttest::AddCarriers(app->m_modelContext, {1, -1}, 1e8, 4.0 * d * d / Services().tFinal);
         SetSystem(15, threads); // nThreads
         SetSystem(21, 1.0);     // U1
         SetSystem(24, 1.0);     // U2, the source
@@ -123,7 +48,6 @@ protected:
         return sum;
     }
 
-    std::unique_ptr<CGraphApp> app;
 };
 
 TEST_F(PhysicsRunTest, DriftingCarriersStayFiniteNonnegativeAndKeepTheirAmount)

@@ -6,34 +6,20 @@
 #include <memory>
 
 #include "core/GraphApp.h"
+#include "model/tests/host/HostModelSetup.h"
 #include "model/SpatialGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 
 namespace {
 
-class DriftRunTest : public ::testing::Test {
+class DriftRunTest : public hosttest::DriftHostTest {
 protected:
     void SetUp() override
     {
-        platform::setMessageBoxHandler(
-            [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
-        app = std::make_unique<CGraphApp>();
-        ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-        app->m_editorCalled = 1;
-        // These runs go to their final time: no stationarity test.
-        SetSystemInt(6, 0);
+        DriftHostTest::SetUp();
+        SetSystem(6, 0); // these runs go to their final time: no stationarity test
     }
-    void SetSystemInt(int index, int32_t value) { *static_cast<int32_t*>(Record(0).params[index].value) = value; }
-    void SetSystemDouble(int index, double value) { *static_cast<double*>(Record(0).params[index].value) = value; }
-    HOSTSERVICES& Services() { return app->m_modelContext.services; }
-    LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
-    void Run()
-    {
-        app->StartStopSimulation(false, false);
-        app->WaitForSimulation();
-    }
-    std::unique_ptr<CGraphApp> app;
 };
 
 TEST_F(DriftRunTest, DefaultConfigurationRunsToItsFinalTimeLandingExactly)

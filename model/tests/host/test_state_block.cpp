@@ -18,35 +18,18 @@
 
 namespace {
 
-class StateBlockRunTest : public ::testing::Test {
+class StateBlockRunTest : public hosttest::DriftHostTest {
 protected:
     void SetUp() override
     {
-        messages.clear();
-        platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& r) {
-            messages.push_back(r.text);
-            return platform::defaultAnswer(r.type);
-        });
-        app = std::make_unique<CGraphApp>();
-        ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-        app->m_editorCalled = 1;
-        SetSystemInt(6, 0);  // no stationarity test
-        SetSystemInt(15, 1); // one thread: the same sums in every run
+        DriftHostTest::SetUp();
+        SetSystem(6, 0);  // no stationarity test
+        SetSystem(15, 1); // one thread: the same sums in every run
         hosttest::DriftingPair(app->m_modelContext);
         // A short run of a few hundred steps and ten stored points.
         Services().tFinal = Services().tMin + 2e-12;
-        SetSystemDouble(4, 2e-13); // dtMax_graph
-        SetSystemDouble(91, 1.0);  // minR_graph: the graph step stays dtMax_graph
-    }
-    void TearDown() override { platform::setMessageBoxHandler(nullptr); }
-    void SetSystemInt(int index, int32_t value) { *static_cast<int32_t*>(Record(0).params[index].value) = value; }
-    void SetSystemDouble(int index, double value) { *static_cast<double*>(Record(0).params[index].value) = value; }
-    HOSTSERVICES& Services() { return app->m_modelContext.services; }
-    LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
-    void Run()
-    {
-        app->StartStopSimulation(false, false);
-        app->WaitForSimulation();
+        SetSystem(4, 2e-13); // dtMax_graph
+        SetSystem(91, 1.0);  // minR_graph: the graph step stays dtMax_graph
     }
     // The last point's profile k of layer 1.
     std::vector<double> LastProfile(int k)
@@ -61,14 +44,11 @@ protected:
     }
     bool Shown(const char* start) const
     {
-        for (const std::string& m : messages)
+        for (const std::string& m : Messages())
             if (m.rfind(start, 0) == 0)
                 return true;
         return false;
     }
-
-    std::unique_ptr<CGraphApp> app;
-    std::vector<std::string> messages;
 };
 
 TEST_F(StateBlockRunTest, ContinuationFromTheBlockResumesExactlyWhereTheRunStopped)
@@ -76,7 +56,7 @@ TEST_F(StateBlockRunTest, ContinuationFromTheBlockResumesExactlyWhereTheRunStopp
     const double tFinal = Services().tFinal;
     Run();
     const int straightPoints = Services().nTimes;
-    ASSERT_GE(straightPoints, 2) << (messages.empty() ? std::string() : messages[0]);
+    ASSERT_GE(straightPoints, 2) << (Messages().empty() ? std::string() : Messages()[0]);
     const std::vector<double> straight = LastProfile(1);
     ASSERT_GT(Services().stateSize, 0);
 
@@ -96,7 +76,7 @@ TEST_F(StateBlockRunTest, ContinuationFromTheBlockResumesExactlyWhereTheRunStopp
 
     Services().tFinal = tFinal;
     Run();
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Messages().empty());
     ASSERT_EQ(s.nTimes, straightPoints);
     for (int i = 1; i < s.nTimes; ++i)
         EXPECT_LT(s.times.data[i - 1], s.times.data[i]) << i;
@@ -157,11 +137,11 @@ TEST_F(StateBlockRunTest, StationarityMovesAStationarySequenceThroughItsTimeValu
     app = std::make_unique<CGraphApp>();
     ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
     app->m_editorCalled = 1;
-    SetSystemInt(6, 1);        // stationarity test
-    SetSystemDouble(7, 0.1);   // alphaMin
-    SetSystemInt(8, 1);        // stationary-state sequence
-    SetSystemDouble(10, 1.0);  // interval
-    SetSystemDouble(11, 1e6);  // maxTime
+    SetSystem(6, 1);        // stationarity test
+    SetSystem(7, 0.1);   // alphaMin
+    SetSystem(8, 1);        // stationary-state sequence
+    SetSystem(10, 1.0);  // interval
+    SetSystem(11, 1e6);  // maxTime
     Services().tFinal = Services().tMin + 3.0;
     Run();
     const HOSTSERVICES& s = Services();
