@@ -109,6 +109,7 @@ protected:
         app->StartStopSimulation(false, false);
         app->WaitForSimulation();
     }
+    ScriptedMessageBoxes& Boxes() { return m_boxes; }
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> texts;

@@ -1,0 +1,66 @@
+// The run's questions and its threads as the program's host sees them: the
+// question reaches the program's message box with its text and type, a No
+// ends the run without data, and a stopped run leaves no thread behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "model/tests/host/HostModelSetup.h"
+#include "platform/MessageBox.h"
+#include "platform/RecursiveLock.h"
+#include "platform/SystemInfo.h"
+#include "platform/testing/ThreadCount.h"
+
+namespace {
+
+using RunControlTest = hosttest::DriftHostTest;
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(RunControlTest, TooManyThreadsAskFirstAndNoEndsTheRunWithoutData)
+{
+    SetSystem(15, 100); // nThreads beyond every machine's processors
+    Boxes().answers = {platform::answer::No};
+    const int before = threadCount();
+    Run();
+
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    const platform::MessageBoxRequest& box = Boxes().shown[0];
+    EXPECT_EQ(box.text, "Number of simulation threads (64) exceeds the number of logical processors in the system (" +
+                            std::to_string(platform::processorCount()) +
+                            "). A system slowdown is therefore possible. Do you want to continue?");
+    EXPECT_EQ(box.caption, "Attention!");
+    EXPECT_EQ(box.type, platform::mb::YesNo | platform::mb::IconExclamation);
+    EXPECT_EQ(Services().nTimes, 0);
+    EXPECT_EQ(threadCount(), before);
+}
+
+TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
+{
+    SetSystem(6, 0);  // no stationarity test: the run goes on until stopped
+    SetSystem(15, 4); // four threads: the simulation thread does one share
+    Services().tFinal = 1e9;
+    const int before = threadCount();
+    app->StartStopSimulation(false, true);
+    // The simulation thread and its three workers.
+    EXPECT_TRUE(WaitFor([&] { return threadCount() == before + 4; }));
+    EXPECT_TRUE(WaitFor([&] {
+        std::lock_guard<platform::RecursiveLock> hold(app->m_dataLock);
+        return Services().nTimes > 1;
+    }));
+    app->StopSimulation(false, false);
+    EXPECT_EQ(threadCount(), before);
+    EXPECT_TRUE(Boxes().shown.empty());
+}
+
+} // namespace
