@@ -54,7 +54,7 @@ Conversion parseConversion(std::string_view text)
     return c;
 }
 
-std::string specification(const Conversion& c, const char* lengthModifier, char kind)
+std::string conversionText(const Conversion& c, const char* lengthModifier, char kind)
 {
     std::string spec = "%" + c.flags;
     if (c.width >= 0)
@@ -149,7 +149,7 @@ std::string renderFloating(double value, const Conversion& c)
 {
     if (!std::isfinite(value))
         return specialText(value, c);
-    return widenExponent(printOne(specification(c, "", c.kind), value), c);
+    return widenExponent(printOne(conversionText(c, "", c.kind), value), c);
 }
 
 std::string renderArgument(const FormatArgument& argument, const Conversion& c)
@@ -157,7 +157,7 @@ std::string renderArgument(const FormatArgument& argument, const Conversion& c)
     const auto& value = argument.value();
     if (c.kind == 's') {
         if (const auto* text = std::get_if<std::string>(&value))
-            return printOne(specification(c, "", 's'), text->c_str());
+            return printOne(conversionText(c, "", 's'), text->c_str());
         Conversion general = c;
         general.kind = 'g';
         general.precision = -1;
@@ -177,7 +177,7 @@ std::string renderArgument(const FormatArgument& argument, const Conversion& c)
         }
         if (c.kind == 'c')
             return std::string(1, static_cast<char>(number));
-        return printOne(specification(c, "ll", c.kind), number);
+        return printOne(conversionText(c, "ll", c.kind), number);
     }
     double number = 0;
     if (const auto* floating = std::get_if<double>(&value))
