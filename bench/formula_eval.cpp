@@ -2,6 +2,7 @@
 // coordinate graph (variable X) or of a time graph (variable T), with the real
 // compiler, evaluates it with the real evaluator and reports the outcome.
 
+#include "bench/BenchFormulaContext.h"
 #include "formula/Compiler.h"
 #include "formula/EvalEnvironment.h"
 #include "formula/Evaluator.h"
@@ -46,32 +47,6 @@ const char* const kHelp =
     "error prints \"error: LINE MESSAGE\" (LINE 0-based, -1 for errors of no line)\n"
     "and exits with 1. Line ends may be CR LF, LF or CR.\n";
 
-// A project with no objects but model functions.
-class DriverContext : public formula::FormulaContext {
-public:
-    int ft = 0, fx = 0;
-    std::vector<double> system = std::vector<double>(formula::kSystemVariableCount, 0.0);
-    int ftTotal() const override { return ft; }
-    int fxTotal() const override { return fx; }
-    int globalParameterCount() const override { return 0; }
-    std::string globalParameterName(int) const override { return {}; }
-    double* globalParameterValues() override { return nullptr; }
-    double* systemValues() override { return system.data(); }
-    int initialiserDimensionCount() const override { return 0; }
-    std::string initialiserIndexNames() const override { return {}; }
-    int subroutineCount() const override { return 0; }
-    std::string subroutineName(int) const override { return {}; }
-    formula::FUNCARGINFO subroutineArguments(int) const override { return {}; }
-    bool subroutineHasErrors(int) const override { return false; }
-    const formula::OPDATA* subroutineCode(int) const override { return nullptr; }
-    int dllFunctionCount() const override { return 0; }
-    std::string dllFunctionName(int) const override { return {}; }
-    int dllArgumentCount(int) const override { return 0; }
-    bool dllFunctionBound(int) const override { return false; }
-    int userArrayCount() const override { return 0; }
-    std::string arrayName(int index) const override { return std::string(formula::kBuiltInArrayNames[index]); }
-    int arrayDimensionCount(int) const override { return 1; }
-};
 
 // The compiler ends lines at CR (CR LF); accept LF and CR alike.
 std::string toCrLf(const std::string& text) {
@@ -127,7 +102,7 @@ int usageError(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    DriverContext context;
+    BenchFormulaContext context;
     formula::FormulaGraph graph;
     std::string path = "-";
     std::vector<double> arguments{0.0};

@@ -5,6 +5,7 @@
 // through the evaluator's curve path, MuparserBulk through muparser's bulk
 // mode on one thread), the curves reported as time per point.
 
+#include "bench/BenchFormulaContext.h"
 #include "formula/Compiler.h"
 #include "formula/EvalEnvironment.h"
 #include "formula/Evaluator.h"
@@ -19,31 +20,13 @@
 
 namespace {
 
-class BenchContext : public formula::FormulaContext {
-public:
-    std::vector<std::string> names{"a", "b"};
-    std::vector<double> globals{1.5, 3.0};
-    std::vector<double> system = std::vector<double>(formula::kSystemVariableCount, 0.0);
-    int ftTotal() const override { return 0; }
-    int fxTotal() const override { return 0; }
-    int globalParameterCount() const override { return 2; }
-    std::string globalParameterName(int i) const override { return names[i]; }
-    double* globalParameterValues() override { return globals.data(); }
-    double* systemValues() override { return system.data(); }
-    int initialiserDimensionCount() const override { return 0; }
-    std::string initialiserIndexNames() const override { return {}; }
-    int subroutineCount() const override { return 0; }
-    std::string subroutineName(int) const override { return {}; }
-    formula::FUNCARGINFO subroutineArguments(int) const override { return {}; }
-    bool subroutineHasErrors(int) const override { return false; }
-    const formula::OPDATA* subroutineCode(int) const override { return nullptr; }
-    int dllFunctionCount() const override { return 0; }
-    std::string dllFunctionName(int) const override { return {}; }
-    int dllArgumentCount(int) const override { return 0; }
-    bool dllFunctionBound(int) const override { return false; }
-    int userArrayCount() const override { return 0; }
-    std::string arrayName(int index) const override { return std::string(formula::kBuiltInArrayNames[index]); }
-    int arrayDimensionCount(int) const override { return 1; }
+// Two global parameters for the second formula.
+struct BenchContext : BenchFormulaContext {
+    BenchContext()
+    {
+        names = {"a", "b"};
+        globals = {1.5, 3.0};
+    }
 };
 
 const char* const kFormulas[] = {
