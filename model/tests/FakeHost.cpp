@@ -1,4 +1,5 @@
 #include "FakeHost.h"
+#include "ParameterValueBytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -226,14 +227,9 @@ char* FakeHost::NewText(const std::string& text)
 
 void* FakeHost::CopyValue(const PARMDESCRIPTOR& source)
 {
-    size_t bytes = 0;
-    switch (std::abs(source.type)) {
-    case PARM_DOUBLE: bytes = 8; break;
-    case PARM_INT: bytes = 4; break;
-    case PARM_TEXT: bytes = kParameterTextSize; break;
-    case PARM_BYTES: std::memcpy(&bytes, source.value, 4); break;
-    default: return nullptr;
-    }
+    const size_t bytes = ParameterValueBytes(source);
+    if (bytes == 0)
+        return nullptr;
     char* block = HostAllocBytes(static_cast<int32_t>(bytes));
     std::memcpy(block, source.value, bytes);
     return block;

@@ -40,6 +40,16 @@ public:
 
     MODELRECORD& Model() { return *m_model; }
     LAYERRECORD& Record(int i) { return m_model->records[i]; }
+    // Index in layer 1's parameters of the first slot of `set` of `group`:
+    // the 14 plain parameters, then the groups' sets in order.
+    int LayerSetStart(int group, int set)
+    {
+        const LAYERRECORD& layer = Record(1);
+        int first = 14;
+        for (int g = 0; g < group; ++g)
+            first += layer.setCount[g] * layer.paramsPerSet[g];
+        return first + set * layer.paramsPerSet[group];
+    }
 
     // CONSTANTS, then DEFAULTCONFIG: a new model as the program binds it.
     void BindNewModel();

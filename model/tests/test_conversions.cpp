@@ -26,16 +26,8 @@ struct StoredProject {
         host.FreeModelDefinitions();
         Kernel().constants(&host.Model());
     }
-    int First(int group, int set)
-    {
-        const LAYERRECORD& layer = host.Record(1);
-        int first = 14;
-        for (int g = 0; g < group; ++g)
-            first += layer.setCount[g] * layer.paramsPerSet[g];
-        return first + set * layer.paramsPerSet[group];
-    }
     PARMDESCRIPTOR& System(int index) { return host.Record(0).params[index]; }
-    PARMDESCRIPTOR& LayerSlot(int group, int set, int slot) { return host.Record(1).params[First(group, set) + slot]; }
+    PARMDESCRIPTOR& LayerSlot(int group, int set, int slot) { return host.Record(1).params[host.LayerSetStart(group, set) + slot]; }
     PARMDESCRIPTOR& Absorption(int layer) { return System(92 + 2 + layer); }
     void Set(PARMDESCRIPTOR& d, double value)
     {

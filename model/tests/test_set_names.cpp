@@ -42,18 +42,10 @@ protected:
         SetInt(Slot(7, 0, 1), 0);
         SetInt(Slot(7, 0, 3), -1);
     }
-    int First(int group, int set)
-    {
-        const LAYERRECORD& layer = host.Record(1);
-        int first = 14;
-        for (int g = 0; g < group; ++g)
-            first += layer.setCount[g] * layer.paramsPerSet[g];
-        return first + set * layer.paramsPerSet[group];
-    }
-    PARMDESCRIPTOR& Slot(int group, int set, int slot) { return host.Record(1).params[First(group, set) + slot]; }
+    PARMDESCRIPTOR& Slot(int group, int set, int slot) { return host.Record(1).params[host.LayerSetStart(group, set) + slot]; }
     std::string Name(int group, int set)
     {
-        return drift::FormatIndexedParameterName(host.Record(1), host.Record(1), group, set, First(group, set));
+        return drift::FormatIndexedParameterName(host.Record(1), host.Record(1), group, set, host.LayerSetStart(group, set));
     }
     FakeHost host;
 };

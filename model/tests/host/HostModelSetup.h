@@ -13,6 +13,7 @@
 #include "core/GraphApp.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterTables.h"
+#include "model/tests/ParameterValueBytes.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -31,14 +32,9 @@ inline char* HostText(HOSTSERVICES& services, const char* text)
 
 inline void* HostCopy(HOSTSERVICES& services, const PARMDESCRIPTOR& source)
 {
-    size_t bytes = 0;
-    switch (std::abs(source.type)) {
-    case PARM_DOUBLE: bytes = 8; break;
-    case PARM_INT: bytes = 4; break;
-    case PARM_TEXT: bytes = kParameterTextSize; break;
-    case PARM_BYTES: std::memcpy(&bytes, source.value, 4); break;
-    default: return nullptr;
-    }
+    const size_t bytes = ParameterValueBytes(source);
+    if (bytes == 0)
+        return nullptr;
     char* block = services.pfnAllocData(static_cast<int32_t>(bytes));
     std::memcpy(block, source.value, bytes);
     return block;
