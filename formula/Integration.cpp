@@ -310,58 +310,67 @@ Subintervals partition(int limit, std::int32_t* iwork, double* work) {
     return Subintervals{work, work + limit, work + 2 * limit, work + 3 * limit, iwork};
 }
 
+// The outputs of a driver before it integrates; false when the limit or the
+// work arrays cannot serve (status 6, nothing evaluated).
+bool BeginIntegration(double& result, double& abserr, std::int32_t& neval, std::int32_t& ier, std::int32_t limit,
+                      std::int32_t lenw, std::int32_t& last, const std::int32_t* iwork, const double* work) {
+    ier = IntegrationInvalidInput;
+    neval = 0;
+    last = 0;
+    result = 0;
+    abserr = 0;
+    return limit >= 1 && lenw >= 4 * static_cast<std::int64_t>(limit) && iwork && work;
+}
+
+// Adaptive integration of `rule` over [a, b] with the first interval size
+// `firstSize`. The evaluation count is `pointsPerRule` per rule application
+// (2 * last - 1 of them); an abandoned run reports what the integrand
+// actually evaluated. Returns false when the run was abandoned.
+template <typename Rule>
+bool RunAdaptive(CheckedIntegrand& integrand, const Rule& rule, double a, double b, double firstSize, double epsabs,
+                 double epsrel, std::int32_t limit, std::int32_t* iwork, double* work, int pointsPerRule,
+                 double& result, double& abserr, std::int32_t& neval, std::int32_t& ier, std::int32_t& last) {
+    int lastSubinterval = 0;
+    try {
+        ier = AdaptiveWithExtrapolation(rule, a, b, firstSize, epsabs, epsrel, limit, result, abserr, lastSubinterval,
+                                        partition(limit, iwork, work));
+        last = lastSubinterval;
+        neval = ier == IntegrationInvalidInput && last == 0 ? 0 : pointsPerRule * (2 * last - 1);
+        return true;
+    } catch (const Abandon& abandon) {
+        ier = abandon.status;
+        last = lastSubinterval;
+        neval = integrand.evaluations();
+        return false;
+    }
+}
+
 } // namespace
 
 void IntegrateFinite(Integrand& f, double a, double b, double epsabs, double epsrel, double& result, double& abserr,
                      std::int32_t& neval, std::int32_t& ier, std::int32_t limit, std::int32_t lenw, std::int32_t& last,
                      std::int32_t* iwork, double* work) {
     FloatingPointGuard guard;
-    ier = IntegrationInvalidInput;
-    neval = 0;
-    last = 0;
-    result = 0;
-    abserr = 0;
-    if (limit < 1 || lenw < 4 * static_cast<std::int64_t>(limit) || !iwork || !work) return;
+    if (!BeginIntegration(result, abserr, neval, ier, limit, lenw, last, iwork, work)) return;
     CheckedIntegrand integrand(f);
-    int lastSubinterval = 0;
-    try {
-        auto rule = [&](double lo, double hi) { return RuleGaussKronrod21(integrand, lo, hi); };
-        ier = AdaptiveWithExtrapolation(rule, a, b, 0.375 * std::fabs(b - a), epsabs, epsrel, limit, result, abserr,
-                                        lastSubinterval, partition(limit, iwork, work));
-        last = lastSubinterval;
-        neval = ier == IntegrationInvalidInput && last == 0 ? 0 : 42 * last - 21;
-    } catch (const Abandon& abandon) {
-        ier = abandon.status;
-        last = lastSubinterval;
-        neval = integrand.evaluations();
-    }
+    auto rule = [&](double lo, double hi) { return RuleGaussKronrod21(integrand, lo, hi); };
+    RunAdaptive(integrand, rule, a, b, 0.375 * std::fabs(b - a), epsabs, epsrel, limit, iwork, work, 21, result,
+                abserr, neval, ier, last);
 }
 
 void IntegrateInfinite(Integrand& f, double bound, std::int32_t inf, double epsabs, double epsrel, double& result,
                        double& abserr, std::int32_t& neval, std::int32_t& ier, std::int32_t limit, std::int32_t lenw,
                        std::int32_t& last, std::int32_t* iwork, double* work) {
     FloatingPointGuard guard;
-    ier = IntegrationInvalidInput;
-    neval = 0;
-    last = 0;
-    result = 0;
-    abserr = 0;
-    if (limit < 1 || lenw < 4 * static_cast<std::int64_t>(limit) || !iwork || !work) return;
+    if (!BeginIntegration(result, abserr, neval, ier, limit, lenw, last, iwork, work)) return;
     const double boun = inf == 2 ? 0.0 : bound;
     CheckedIntegrand integrand(f);
-    int lastSubinterval = 0;
-    try {
-        auto rule = [&](double lo, double hi) { return RuleGaussKronrod15Infinite(integrand, boun, inf, lo, hi); };
-        ier = AdaptiveWithExtrapolation(rule, 0.0, 1.0, 0.375, epsabs, epsrel, limit, result, abserr,
-                                        lastSubinterval, partition(limit, iwork, work));
-        last = lastSubinterval;
-        neval = ier == IntegrationInvalidInput && last == 0 ? 0 : 30 * last - 15;
-        if (inf == 2) neval *= 2;
-    } catch (const Abandon& abandon) {
-        ier = abandon.status;
-        last = lastSubinterval;
-        neval = integrand.evaluations();
-    }
+    auto rule = [&](double lo, double hi) { return RuleGaussKronrod15Infinite(integrand, boun, inf, lo, hi); };
+    // Over the whole line each rule point evaluates the integrand twice.
+    if (RunAdaptive(integrand, rule, 0.0, 1.0, 0.375, epsabs, epsrel, limit, iwork, work, 15, result, abserr, neval,
+                    ier, last) &&
+        inf == 2)
+        neval *= 2;
 }
 
 } // namespace formula
