@@ -33,13 +33,13 @@ void Advance(double& n, double& compensation, double rate, double threshold, dou
         CompensatedAdd(rate * dt, &n, &compensation);
 }
 
-void UpdateCarriers(SimulatorState& state, int L, LayerArrays& layer, int first, int stride, int thread, double dt)
+void UpdateCarriers(SimulatorState& state, int L, LayerArrays& layer, int begin, int end, int thread, double dt)
 {
     const int last = layer.nodeCount - 1;
     for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
         CarrierArrays& carrier = layer.carriers[c];
         double integral = 0.0;
-        for (int j = first; j <= last; j += stride) {
+        for (int j = begin; j < end; ++j) {
             if (!HeldFixed(carrier, j, last))
                 Advance(carrier.n[j], carrier.nCompensation[j], EffectiveRate(carrier.rate, carrier.rateSmoothed, j),
                         carrier.threshold, dt);
@@ -60,14 +60,14 @@ size_t LargestState(const TrapArrays& trap, int j)
     return largest;
 }
 
-void UpdateTrap(TrapArrays& trap, const LayerArrays& layer, int first, int stride, int thread, double dt)
+void UpdateTrap(TrapArrays& trap, const LayerArrays& layer, int begin, int end, int thread, double dt)
 {
     const size_t states = trap.states.size();
     if (states == 0)
         return;
     // Per-state partial sums are written once per state after the loop; the
     // loop runs state by state so it needs no local array.
-    for (int j = first; j < layer.nodeCount; j += stride) {
+    for (int j = begin; j < end; ++j) {
         const size_t largest = LargestState(trap, j);
         double others = 0.0, othersCompensation = 0.0;
         for (size_t k = 0; k < states; ++k) {
@@ -87,7 +87,7 @@ void UpdateTrap(TrapArrays& trap, const LayerArrays& layer, int first, int strid
     for (size_t k = 0; k < states; ++k) {
         TrapStateArrays& s = trap.states[k];
         double integral = 0.0;
-        for (int j = first; j < layer.nodeCount; j += stride)
+        for (int j = begin; j < end; ++j)
             integral += s.N[j] * CellWidth(layer, j);
         if (static_cast<size_t>(thread) < s.partialIntegral.size())
             s.partialIntegral[thread] = integral;
@@ -99,12 +99,12 @@ void UpdateTrap(TrapArrays& trap, const LayerArrays& layer, int first, int strid
 void UpdateConcentrationsExplicitly(SimulatorState& state, const PhaseShare& share)
 {
     const double dt = state.timeStep;
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int first, int stride) {
-        UpdateCarriers(state, L, layer, first, stride, share.thread, dt);
+    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+        UpdateCarriers(state, L, layer, begin, end, share.thread, dt);
         const LayerData& d = state.layers[L];
         for (int t = 0; t < d.TrapCount(); ++t)
             if (d.trapKinetics[t] != 0 && d.trapSrhIndex[t] < 0)
-                UpdateTrap(layer.traps[t], layer, first, stride, share.thread, dt);
+                UpdateTrap(layer.traps[t], layer, begin, end, share.thread, dt);
     });
 }
 

@@ -63,8 +63,8 @@ void ComputeNodeTransport(SimulatorState& state, int L, int j)
 
 void ComputeTransportQuantities(SimulatorState& state, const PhaseShare& share)
 {
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int first, int stride) {
-        for (int j = first; j < layer.nodeCount; j += stride)
+    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+        for (int j = begin; j < end; ++j)
             if (IsInteriorNode(j, layer.nodeCount))
                 ComputeNodeTransport(state, L, j);
     });

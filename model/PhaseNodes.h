@@ -1,24 +1,33 @@
 #pragma once
-// The nodes of a node phase that one thread takes, layer by layer. Thread k
-// of s takes the entries k, k + s, k + 2s, ... of the node work list, which
-// lists every layer's nodes in order; within layer L these are the nodes
-// first, first + s, ... where first follows from the layer's offset in the
-// list. Visiting them per layer lets a phase keep per-layer sums in locals
-// and write each thread's result once.
+// The nodes of a node phase that one thread takes, layer by layer. The node
+// work list lists every layer's nodes in order; thread k of s takes the k-th
+// of s contiguous blocks of nearly equal length. Contiguous blocks keep each
+// thread on cache lines of its own (an interleaved split would make every
+// thread write into the lines of all others), and a node's values do not
+// depend on which thread computes them. Visiting the blocks per layer lets a
+// phase keep per-layer sums in locals and write each thread's result once.
+#include <algorithm>
+
 #include "model/PhysicsPhases.h"
 
 namespace drift {
 
-// Calls visit(L, layerArrays, firstNode, stride) for every layer.
+// Calls visit(L, layerArrays, begin, end) for every layer, with the thread's
+// nodes begin..end-1 of that layer (an empty range where it has none).
 template <class Visit> void ForEachLayerShare(SimulatorState& state, const PhaseShare& share, Visit&& visit)
 {
-    const int stride = static_cast<int>(share.NodeStride());
-    const int thread = static_cast<int>(share.FirstNode());
+    long long total = 0;
+    for (int L = 1; L <= state.LayerCount(); ++L)
+        total += state.grid.layers[L].nodeCount;
+    const long long threads = static_cast<long long>(share.threadCount);
+    const long long blockBegin = total * share.thread / threads;
+    const long long blockEnd = total * (share.thread + 1) / threads;
     long long offset = 0;
     for (int L = 1; L <= state.LayerCount(); ++L) {
         LayerArrays& layer = state.grid.layers[L];
-        const int first = static_cast<int>(((thread - offset) % stride + stride) % stride);
-        visit(L, layer, first, stride);
+        const long long begin = std::clamp(blockBegin - offset, 0LL, static_cast<long long>(layer.nodeCount));
+        const long long end = std::clamp(blockEnd - offset, begin, static_cast<long long>(layer.nodeCount));
+        visit(L, layer, static_cast<int>(begin), static_cast<int>(end));
         offset += layer.nodeCount;
     }
 }

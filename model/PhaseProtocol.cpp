@@ -8,9 +8,9 @@ namespace drift {
 
 namespace {
 
-// Checks of a ready flag before the waiting side blocks: a short phase is
-// usually over within them, and a machine with more threads than processors
-// then loses no processor to spinning.
+// Checks of a waited-for word before the waiting side blocks: a short phase
+// is usually over within them, and a machine with more threads than
+// processors then loses little processor time to spinning.
 constexpr int kSpinChecks = 4000;
 
 inline void RelaxProcessor()
@@ -20,6 +20,24 @@ inline void RelaxProcessor()
 #else
     std::this_thread::yield();
 #endif
+}
+
+// Spins, then blocks, until `word` no longer holds `value`; returns what it
+// holds then.
+template <class T> T WaitWhileEqual(const std::atomic<T>& word, T value)
+{
+    for (int i = 0; i < kSpinChecks; ++i) {
+        const T now = word.load(std::memory_order_acquire);
+        if (now != value)
+            return now;
+        RelaxProcessor();
+    }
+    for (;;) {
+        word.wait(value, std::memory_order_acquire);
+        const T now = word.load(std::memory_order_acquire);
+        if (now != value)
+            return now;
+    }
 }
 
 } // namespace
@@ -39,15 +57,14 @@ bool PhaseProtocol::EnsureThreads(int threads)
     while (m_created < threads && m_created < kMaxThreads) {
         WorkerSlot& slot = m_slots[m_created];
         slot.ready.store(0, std::memory_order_relaxed);
-        slot.start = std::make_unique<platform::Event>(platform::EventReset::Automatic);
         try {
             const int index = m_created;
-            slot.thread = std::thread([this, index] { WorkerLoop(index); });
+            const uint32_t generation = m_generation.load(std::memory_order_relaxed);
+            slot.thread = std::thread([this, index, generation] { WorkerLoop(index, generation); });
         } catch (const std::system_error&) {
-            slot.start.reset();
             return false;
         }
-        WaitUntilReady(slot);
+        WaitWhileEqual(slot.ready, 0);
         ++m_created;
     }
     return true;
@@ -62,40 +79,38 @@ void PhaseProtocol::RunShare(int phase, int thread)
     }
 }
 
-void PhaseProtocol::WorkerLoop(int thread)
+// A worker takes part in a generation when the main thread cleared its ready
+// flag before advancing it; the others (beyond the current thread count)
+// only follow the generation.
+void PhaseProtocol::WorkerLoop(int thread, uint32_t generation)
 {
     WorkerSlot& slot = m_slots[thread];
+    slot.ready.store(1, std::memory_order_release);
+    slot.ready.notify_one();
     for (;;) {
-        slot.ready.store(1, std::memory_order_release);
-        slot.ready.notify_one();
-        slot.start->wait();
+        generation = WaitWhileEqual(m_generation, generation);
         if (m_quit.load(std::memory_order_acquire))
             return;
-        RunShare(m_phaseNumber.load(std::memory_order_acquire), thread);
+        if (slot.ready.load(std::memory_order_acquire) != 0)
+            continue;
+        RunShare(m_phaseNumber.load(std::memory_order_relaxed), thread);
         if (m_plan.phaseTimingOn)
             slot.endStamp = platform::highResolutionCounter();
+        slot.ready.store(1, std::memory_order_release);
+        slot.ready.notify_one();
     }
-}
-
-void PhaseProtocol::WaitUntilReady(WorkerSlot& slot)
-{
-    for (int i = 0; i < kSpinChecks; ++i) {
-        if (slot.ready.load(std::memory_order_acquire))
-            return;
-        RelaxProcessor();
-    }
-    while (!slot.ready.load(std::memory_order_acquire))
-        slot.ready.wait(0, std::memory_order_acquire);
 }
 
 void PhaseProtocol::RunPhase(int phase)
 {
     const int threads = std::min(m_plan.threadCount, m_created);
-    m_phaseNumber.store(phase, std::memory_order_release);
+    m_phaseNumber.store(phase, std::memory_order_relaxed);
     const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
-    for (int k = 1; k < threads; ++k) {
-        m_slots[k].ready.store(0, std::memory_order_relaxed);
-        m_slots[k].start->set();
+    if (threads > 1) {
+        for (int k = 1; k < threads; ++k)
+            m_slots[k].ready.store(0, std::memory_order_release);
+        m_generation.fetch_add(1, std::memory_order_release);
+        m_generation.notify_all();
     }
     RunShare(phase, 0);
     SyncThreadsAndTime(phase, startStamp);
@@ -108,7 +123,7 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
     if (timing)
         m_slots[0].endStamp = platform::highResolutionCounter();
     for (int k = 1; k < threads; ++k)
-        WaitUntilReady(m_slots[k]);
+        WaitWhileEqual(m_slots[k].ready, 0);
     if (!timing)
         return;
     const int64_t now = platform::highResolutionCounter();
@@ -120,14 +135,13 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
 void PhaseProtocol::Shutdown()
 {
     m_quit.store(true, std::memory_order_release);
-    for (int k = 1; k < m_created; ++k) {
-        WorkerSlot& slot = m_slots[k];
-        if (!slot.thread.joinable())
-            continue;
-        slot.start->set();
-        slot.thread.join();
-    }
+    m_generation.fetch_add(1, std::memory_order_release);
+    m_generation.notify_all();
+    for (int k = 1; k < m_created; ++k)
+        if (m_slots[k].thread.joinable())
+            m_slots[k].thread.join();
     m_created = 1;
+    m_quit.store(false, std::memory_order_relaxed);
 }
 
 } // namespace drift

@@ -1,24 +1,28 @@
 #pragma once
 // The hand-over of the phases of a time step between the simulation thread
 // (thread 0, the coordinator) and its workers (threads 1..63). The main
-// thread publishes the phase number, clears each worker's ready flag and sets
-// its start event, computes thread 0's share itself and then waits until
-// every worker has set its ready flag again. Each thread writes only its own
-// items of a phase, so no lock is needed inside one; the ready flags carry
-// the ordering (release by the worker, acquire by the main thread).
+// thread publishes the phase number, clears the ready flag of each worker
+// that takes part and advances the start generation, computes thread 0's
+// share itself and then waits until every such worker has set its ready
+// flag again. Each thread writes only its own items of a phase, so no lock
+// is needed inside one; the ready flags carry the ordering (release by the
+// worker, acquire by the main thread, and the other way round at the start).
 //
-// At the end of a run every worker is told to quit while it waits at its
-// start event and is joined: none outlives the protocol object.
+// A time step has about a dozen phases of a few microseconds each, so both
+// sides first spin on the word they wait for and only then block on it: a
+// wake-up through the system per phase and worker would cost more than the
+// phase itself.
+//
+// At the end of a run every worker is told to quit and is joined: none
+// outlives the protocol object.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <thread>
 
 #include "model/PhaseTiming.h"
 #include "model/SimulatorState.h"
-#include "platform/Event.h"
 
 namespace drift {
 
@@ -34,7 +38,7 @@ public:
     PhaseProtocol& operator=(const PhaseProtocol&) = delete;
 
     // Creates workers until `threads` threads exist (the main thread
-    // included) and waits until each new one waits at its start event.
+    // included) and waits until each new one waits for its first phase.
     // False when the system refused a thread; the ones made stay usable.
     bool EnsureThreads(int threads);
     int ThreadsCreated() const { return m_created; }
@@ -54,13 +58,12 @@ private:
     struct alignas(64) WorkerSlot {
         std::atomic<int32_t> ready{0};
         int64_t endStamp = 0;
-        std::unique_ptr<platform::Event> start;
         std::thread thread;
     };
 
-    void WorkerLoop(int thread);
+    void WorkerLoop(int thread, uint32_t generation);
     void RunShare(int phase, int thread);
-    void WaitUntilReady(WorkerSlot& slot);
+    uint32_t WaitForNextGeneration(uint32_t seen);
     void SyncThreadsAndTime(int phase, int64_t startStamp);
 
     const ThreadPlan& m_plan;
@@ -68,7 +71,8 @@ private:
     PhaseWork m_work;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
-    alignas(64) std::atomic<int32_t> m_phaseNumber{0};
+    alignas(64) std::atomic<uint32_t> m_generation{0};
+    std::atomic<int32_t> m_phaseNumber{0};
     std::atomic<bool> m_quit{false};
     std::atomic<bool> m_failed{false};
 };

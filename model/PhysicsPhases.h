@@ -36,9 +36,6 @@ struct PhaseShare {
     int threadCount = 1;
     const WorkPartition* partition = nullptr;
 
-    // Indices into the node work list: thread, thread + threadCount, ...
-    size_t FirstNode() const { return static_cast<size_t>(thread); }
-    size_t NodeStride() const { return static_cast<size_t>(threadCount); }
     // Indices into partition->UnitsA() (phases 7, 8, 10) and UnitsB() (phase 9).
     const std::vector<int32_t>& ProfileItems() const { return partition->ItemsA(threadCount, thread); }
     const std::vector<int32_t>& CarrierItems() const { return partition->ItemsB(threadCount, thread); }

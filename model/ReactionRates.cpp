@@ -266,8 +266,8 @@ void SmoothRateInTime(CarrierArrays& carrier, int j, SmoothingStatistics& statis
 
 void ComputeLocalRates(SimulatorState& state, const PhaseShare& share)
 {
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int first, int stride) {
-        for (int j = first; j < layer.nodeCount; j += stride) {
+    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+        for (int j = begin; j < end; ++j) {
             const NodeRates node{state, state.layers[L], layer, L, j};
             ClearRatesAndFindChargeScale(node);
             AddTransformations(node);
@@ -295,8 +295,8 @@ void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int j)
 void AddCurrentDivergence(SimulatorState& state, const PhaseShare& share)
 {
     SmoothingStatistics& statistics = state.shares[share.thread].rateStatistics;
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int first, int stride) {
-        for (int j = first; j < layer.nodeCount; j += stride) {
+    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+        for (int j = begin; j < end; ++j) {
             if (!IsInteriorNode(j, layer.nodeCount))
                 continue;
             for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {

@@ -85,8 +85,8 @@ void ComputeSpaceCharge(SimulatorState& state, int L, int j)
 
 void AddPhotogenerationAndSpaceCharge(SimulatorState& state, const PhaseShare& share)
 {
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int first, int stride) {
-        for (int j = first; j < layer.nodeCount; j += stride) {
+    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+        for (int j = begin; j < end; ++j) {
             if (layer.photonPulseActive)
                 AddPulsePairs(state, L, j);
             ComputeSpaceCharge(state, L, j);

@@ -156,8 +156,8 @@ void LimitNode(SimulatorState& state, LimitContext& limit, int L, const LayerArr
 
 void FindFastestChargeChange(SimulatorState& state, const PhaseShare& share)
 {
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int first, int stride) {
-        for (int j = first; j < layer.nodeCount; j += stride)
+    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+        for (int j = begin; j < end; ++j)
             FindNodeChargeRate(state, L, layer, j);
     });
 }
@@ -172,8 +172,8 @@ void FindStepLimit(SimulatorState& state, const PhaseShare& share)
     if (!(maxChange > 0.0) || maxChange >= kNoStepLimit)
         return; // no relative change bound: no node limits the step
     LimitContext limit{mine, maxChange, state.grid.stack.cutThreshold};
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int first, int stride) {
-        for (int j = first; j < layer.nodeCount; j += stride)
+    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+        for (int j = begin; j < end; ++j)
             LimitNode(state, limit, L, layer, j);
     });
 }

@@ -7,13 +7,6 @@
 
 namespace drift {
 
-double CentralDerivative(double before, double here, double after, double ratio, double width)
-{
-    if (ratio == 1.0)
-        return (after - before) / width;
-    return ((here - before) * ratio + (after - here) / ratio) / width;
-}
-
 double CarrierMobility(const LayerData& layer, int c, double E, double totalTraps, double T)
 {
     switch (layer.mobilityModel[c]) {

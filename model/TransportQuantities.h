@@ -12,7 +12,12 @@ inline double AboveThreshold(double n, double threshold) { return n < threshold 
 // Gradient at a node from its two neighbours: the central difference when
 // both intervals are equal (ratio exactly 1), else the interval-weighted form.
 // ratio = h[j+1] / h[j], width = h[j] + h[j+1].
-double CentralDerivative(double before, double here, double after, double ratio, double width);
+inline double CentralDerivative(double before, double here, double after, double ratio, double width)
+{
+    if (ratio == 1.0)
+        return (after - before) / width;
+    return ((here - before) * ratio + (after - here) / ratio) / width;
+}
 
 // Mobility (m^2/(V s)) of carrier c by its mobility model at field E (V/m),
 // total bulk-trap concentration totalTraps (m^-3) and temperature T (K).

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 // Compensated summation of the simulator. Times, electrode potentials and
 // surface charges of a run are kept as a pair (sum, compensation) so that
 // millions of tiny increments do not vanish in the rounding of a large sum.
@@ -16,9 +18,43 @@ struct CompensatedPair {
 // the sum it stands for is *S - *C (not *S + *C as for CompensatedAdd).
 void KahanAdd(double* S, double* C, double x);
 
+namespace compensated_detail {
+
+inline bool signsDiffer(double a, double b) { return (a < 0.0) != (b < 0.0); }
+
+// Splitting constant of the method: d = (0.46 v - v) + v drops the low bits
+// of v so that (b - d) - (v - d) is exact where b - v would round.
+inline double splitPoint(double v) { return (0.46 * v - v) + v; }
+
+} // namespace compensated_detail
+
 // Doubly compensated addition of x to the pair (*S, *C): the rounding error
-// of every addition is carried in *C, so *S + *C is the running sum.
-void CompensatedAdd(double x, double* S, double* C);
+// of every addition is carried in *C, so *S + *C is the running sum. Inline:
+// the explicit update calls it for every concentration of every node.
+inline void CompensatedAdd(double x, double* S, double* C) {
+  using compensated_detail::signsDiffer;
+  using compensated_detail::splitPoint;
+  const bool xIsSmaller = std::fabs(x) <= std::fabs(*S);
+  const double a = xIsSmaller ? x : *S;
+  const double b = xIsSmaller ? *S : x;
+
+  const double c = a + b;
+  double e;
+  if (signsDiffer(a, b)) {
+    e = b - c;
+  } else {
+    const double d = splitPoint(c);
+    e = (b - d) - (c - d);
+  }
+  const double r = (a + e) + *C;
+  *S = r + c;
+  if (signsDiffer(r, c)) {
+    *C = r + (c - *S);
+  } else {
+    const double d = splitPoint(*S);
+    *C = r + ((c - d) - (*S - d));
+  }
+}
 
 inline void CompensatedAdd(double x, CompensatedPair* pair) {
   CompensatedAdd(x, &pair->sum, &pair->compensation);
