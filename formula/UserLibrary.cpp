@@ -4,6 +4,7 @@
 #include "formula/EvalFrame.h"
 
 #include "platform/DynamicLibrary.h"
+#include "platform/FaultGuard.h"
 
 #include <ffi.h>
 
@@ -105,6 +106,29 @@ bool BindUserFunction(UserFunction& function, std::shared_ptr<UserLibrary> libra
     return true;
 }
 
+namespace {
+
+struct LibraryCall {
+    ffi_cif* cif;
+    void* address;
+    void** arguments;
+    double result = kNotANumber;
+    bool threw = false;
+};
+
+// The call itself, run under the fault guard: a fault or an exception in the
+// library ends it without a result.
+void runLibraryCall(void* context) noexcept {
+    auto& call = *static_cast<LibraryCall*>(context);
+    try {
+        ffi_call(call.cif, FFI_FN(call.address), &call.result, call.arguments);
+    } catch (...) {
+        call.threw = true;
+    }
+}
+
+} // namespace
+
 DllCallOutcome CallUserFunction(const UserFunction& function, const double* values, double* const* addresses) {
     const std::int32_t declared = function.declaredCount;
     DllCallOutcome outcome;
@@ -132,16 +156,11 @@ DllCallOutcome CallUserFunction(const UserFunction& function, const double* valu
     std::shared_ptr<UserLibrary> keepLoaded = function.library;
     std::fenv_t environment;
     std::fegetenv(&environment);
-    double result = kNotANumber;
-    bool threw = false;
-    try {
-        ffi_call(&cif, FFI_FN(function.address), &result, arguments);
-    } catch (...) {
-        threw = true;
-    }
+    LibraryCall call{&cif, function.address, arguments};
+    const bool completed = platform::RunGuardedAgainstFaults(runLibraryCall, &call) && !call.threw;
     std::fesetenv(&environment);
-    if (threw) return outcome;
-    outcome.value = result;
+    if (!completed) return outcome;
+    outcome.value = call.result;
     outcome.errorCode = errorCodeOf(word);
     outcome.failed = word != declared;
     return outcome;

@@ -10,7 +10,9 @@
 // The libraries are loaded by canonical absolute path only. Calls go through
 // libffi; the floating-point environment (rounding mode, exception masks and
 // flags) is saved before and restored after every call, so a library cannot
-// disturb the evaluator. Addresses passed to a library always point into our
+// disturb the evaluator. A processor fault or an exception inside the
+// library ends the call as a failure with the declared count as its error
+// code (platform/FaultGuard.h). Addresses passed to a library always point into our
 // own storage: a variable's own slot, a temporary copy of a read-only value,
 // or an array element reached through its handle.
 

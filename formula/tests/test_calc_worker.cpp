@@ -218,6 +218,18 @@ TEST_F(WorkerFixture, BreakDuringALongIntegralEndsItAndUsesUpTheRequest) {
     EXPECT_EQ(worker.workersStarted(), 2);
 }
 
+// A library that overflows the worker's stack ends its job with a run-time
+// error; the same worker takes the next job.
+TEST_F(WorkerFixture, StackOverflowInsideALibraryEndsOnlyTheJob) {
+    project.addFunction("recurseForever", 1);
+    auto overflowing = project.formula("recurseForever(X)");
+    EXPECT_TRUE(std::isnan(run(*overflowing)));
+    EXPECT_EQ(overflowing->outcome.code.errorKind, ErrorDll);
+    auto line = project.formula("2*X");
+    EXPECT_DOUBLE_EQ(run(*line, 3), 6);
+    EXPECT_EQ(worker.workersStarted(), 1);
+}
+
 TEST_F(WorkerFixture, DataLockIsHeldForTheWholeJobExceptAFit) {
     project.addFunction("blockUntilReleased", 0);
     auto blocking = project.formula("blockUntilReleased()");

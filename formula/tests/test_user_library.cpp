@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <string>
 
 namespace formula::testing {
 namespace {
@@ -97,6 +98,28 @@ TEST(UserLibrary, FloatingPointEnvironmentIsRestoredAfterTheCall) {
     auto formula = project.formula("roundUpward()+1/3");
     evaluate(evaluator, *formula, 0);
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+
+// A fault inside the library ends the call like an error of the library
+// (the error word still holds the declared count), the program goes on and
+// the next calls run normally.
+TEST(UserLibrary, FaultInsideTheLibraryIsARuntimeError) {
+    LibraryTestProject project;
+    for (const char* name : {"writeThroughNull", "divideByZero", "recurseForever"}) project.addFunction(name, 1);
+    project.addFunction("failNegative", 1);
+    Evaluator evaluator(project);
+    for (const char* name : {"writeThroughNull", "divideByZero", "recurseForever"}) {
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            auto formula = project.formula(std::string(name) + "(X)");
+            EXPECT_TRUE(std::isnan(evaluate(evaluator, *formula, 1))) << name;
+            EXPECT_EQ(formula->outcome.code.errorKind, ErrorDll) << name;
+            EXPECT_EQ(RuntimeErrorText(formula->outcome.code, -1, project.context),
+                      "Runtime error in DLL function \"" + std::string(name) + "\".");
+        }
+        auto healthy = project.formula("failNegative(X)");
+        EXPECT_DOUBLE_EQ(evaluate(evaluator, *healthy, 3), 6) << name;
+        EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    }
 }
 
 TEST(UserLibrary, LoadingAndBindingRefuseWhatTheyCannotUse) {

@@ -95,3 +95,34 @@ void holdBlocked(void)
 {
     atomic_store(&released, 0);
 }
+
+/* Faults: a write through a null address, an integer division by zero and
+   a recursion without end. */
+double writeThroughNull(long *ier, double a)
+{
+    volatile int *volatile nowhere = 0;
+    (void)ier;
+    *nowhere = (int)a;
+    return a;
+}
+
+double divideByZero(long *ier, double a)
+{
+    volatile int zero = 0;
+    (void)ier;
+    return (double)((int)a / zero);
+}
+
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
+static double recurse(volatile double depth)
+{
+    volatile char frame[256];
+    frame[0] = (char)depth;
+    return recurse(depth + 1) + frame[0];
+}
+
+double recurseForever(long *ier, double a)
+{
+    (void)ier;
+    return recurse(a);
+}
