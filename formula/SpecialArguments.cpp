@@ -30,7 +30,9 @@ void Call::setResult(double value) const { activation.values[instruction().resul
 
 EvalStatus Call::evaluateInner(double x, double& value) const {
     if (evaluator.stopRequested()) return EvalStatus::Stopped;
-    *argument(2) = x;
+    // As an assignment: a subroutine's reference parameter passes the value
+    // on to its caller's variable.
+    evaluator.storeVariable(activation, argument(2), x);
     double ignored = 0;
     EvalStatus status = evaluator.EvaluateRange(activation, instruction().innerStart, position - 1, ignored);
     // The inner expression's value is in its own argument slot, also when it

@@ -1,5 +1,7 @@
 #include "EvalTestProject.h"
 
+#include "formula/SpecialBuiltIns.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +10,13 @@ namespace formula::testing {
 namespace {
 
 TEST(SubroutineCalls, PassValuesReferencesArraysAndFunctions) {
+    InstallSpecialBuiltIns(); // for Sum
     EvalTestProject project;
     project.addArray("A", {3, 4});
     for (int i = 0; i < 12; ++i) project.setElement(0, i, 10 * (i / 4 + 1) + (i % 4 + 1)); // A[i,j] = 10i + j
     project.declareSubroutine("twice", "p", {kFormalValue}, "p*2");
     project.declareSubroutine("setb", "loc(b)", {kFormalReference}, "b=b+5\nb*1");
+    project.declareSubroutine("sumOver", "loc(b)", {kFormalReference}, "Sum(b, b, 1, 3)");
     project.declareSubroutine("corner", "m[,]", {3}, "m[1,1]");
     project.declareSubroutine("row", "r[]", {2}, "r[1]+r[2]");
     project.declareSubroutine("apply", "f()", {kFormalFirstFunction + 1}, "f(3)");
@@ -22,6 +26,7 @@ TEST(SubroutineCalls, PassValuesReferencesArraysAndFunctions) {
     struct Case { const char* text; double expected; } cases[] = {
         {"twice(X+1)", 6},
         {"v=1\nw=setb(loc(v))\nv+w", 12},          // the caller's variable changed
+        {"v=0\nw=sumOver(loc(v))\nv*100+w", 306},  // a summation variable, too
         {"corner(loc(A))", 11},
         {"corner(loc(A[2]))", 21},                 // rows from 2 on, still two-dimensional
         {"row(loc(A[2,3]))", 23 + 24},             // the caller's (2,3) and (2,4)
