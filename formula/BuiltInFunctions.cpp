@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <utility>
 #include <math.h> // the Bessel functions j0, j1, jn, y0, y1, yn
 
 namespace formula {
@@ -94,9 +95,69 @@ double showValues(double first, double second)
   return 0;
 }
 
+using UnaryFunctionTable = std::array<UnaryFunction, kRoutineCount>;
+
+constexpr UnaryFunctionTable makeUnaryTable()
+{
+  UnaryFunctionTable u{};
+  u[OpNot] = [](double x) { return truthValue(x == 0); };
+  u[OpExp] = ::exp;
+  u[OpLn] = ::log;
+  u[OpLg] = ::log10;
+  u[OpSqrt] = ::sqrt;
+  u[OpSin] = ::sin;
+  u[OpCos] = ::cos;
+  u[OpTg] = ::tan;
+  u[OpArcsin] = ::asin;
+  u[OpArccos] = ::acos;
+  u[OpArctg] = ::atan;
+  u[OpSinh] = ::sinh;
+  u[OpCosh] = ::cosh;
+  u[OpTanh] = ::tanh;
+  u[OpJ0] = ::j0;
+  u[OpJ1] = ::j1;
+  u[OpY0] = ::y0;
+  u[OpY1] = ::y1;
+  u[OpAbs] = ::fabs;
+  u[OpCeil] = ::ceil;
+  u[OpFloor] = ::floor;
+  u[OpNear] = [](double x) { return RoundHalfAwayFromZero(x); };
+  u[OpErf] = [](double x) { return errorFunction(x, [](double v) { return std::erf(v); }); };
+  u[OpErfc] = [](double x) { return errorFunction(x, [](double v) { return std::erfc(v); }); };
+  u[OpGamma] = [](double x) { return GammaFunction(x); };
+  u[OpLngamma] = [](double x) { return LnAbsGamma(x); };
+  return u;
+}
+
+constexpr UnaryFunctionTable kUnaryTable = makeUnaryTable();
+
+// Whether the unary table has a function for the opcode, by the opcode
+// alone: the address of a library function is no constant to test.
+constexpr bool hasUnaryFunction(int opcode)
+{
+  return opcode >= kFirstBuiltInFunction && opcode < kRoutineCount && builtInArgumentCount(opcode) == 1 &&
+         opcode != OpSrand;
+}
+
+// The routine of a function of one argument calls that function, so that the
+// routine and the function yield the same bits.
+template <std::size_t opcode>
+constexpr void addUnaryRoutine(MathRoutineTable& t)
+{
+  if constexpr (hasUnaryFunction(opcode))
+    t[opcode] = [](Args a) { return kUnaryTable[opcode](*a[0]); };
+}
+
+template <std::size_t... opcodes>
+constexpr void addUnaryRoutines(MathRoutineTable& t, std::index_sequence<opcodes...>)
+{
+  (addUnaryRoutine<opcodes>(t), ...);
+}
+
 constexpr MathRoutineTable makeRoutineTable()
 {
   MathRoutineTable t{};
+  addUnaryRoutines(t, std::make_index_sequence<kRoutineCount>());
   t[OpAdd] = [](Args a) { return *a[0] + *a[1]; };
   t[OpSubtract] = [](Args a) { return *a[0] - *a[1]; };
   t[OpDivide] = [](Args a) { return *a[0] / *a[1]; };
@@ -112,35 +173,13 @@ constexpr MathRoutineTable makeRoutineTable()
   // A NaN is neither 0 nor false: it counts as true in the logical operators.
   t[OpAND] = [](Args a) { return truthValue(!(*a[0] == 0 || *a[1] == 0)); };
   t[OpOR] = [](Args a) { return truthValue(*a[0] != 0 || *a[1] != 0); };
-  t[OpNot] = [](Args a) { return truthValue(*a[0] == 0); };
-  t[OpExp] = [](Args a) { return std::exp(*a[0]); };
-  t[OpLn] = [](Args a) { return std::log(*a[0]); };
-  t[OpLg] = [](Args a) { return std::log10(*a[0]); };
-  t[OpSqrt] = [](Args a) { return std::sqrt(*a[0]); };
-  t[OpSin] = [](Args a) { return std::sin(*a[0]); };
-  t[OpCos] = [](Args a) { return std::cos(*a[0]); };
-  t[OpTg] = [](Args a) { return std::tan(*a[0]); };
-  t[OpArcsin] = [](Args a) { return std::asin(*a[0]); };
-  t[OpArccos] = [](Args a) { return std::acos(*a[0]); };
-  t[OpArctg] = [](Args a) { return std::atan(*a[0]); };
   t[OpArctg2] = [](Args a) { return std::atan2(*a[0], *a[1]); };
-  t[OpSinh] = [](Args a) { return std::sinh(*a[0]); };
-  t[OpCosh] = [](Args a) { return std::cosh(*a[0]); };
-  t[OpTanh] = [](Args a) { return std::tanh(*a[0]); };
-  t[OpJ0] = [](Args a) { return ::j0(*a[0]); };
-  t[OpJ1] = [](Args a) { return ::j1(*a[0]); };
   t[OpJn] = [](Args a) { return besselOfOrder(::jn, *a[0], *a[1]); };
-  t[OpY0] = [](Args a) { return ::y0(*a[0]); };
-  t[OpY1] = [](Args a) { return ::y1(*a[0]); };
   t[OpYn] = [](Args a) { return besselOfOrder(::yn, *a[0], *a[1]); };
-  t[OpAbs] = [](Args a) { return std::fabs(*a[0]); };
   t[OpLdexp] = [](Args a) {
     return std::isnan(*a[1]) ? kNotANumber : std::ldexp(*a[0], integerArgument(*a[1]));
   };
   t[OpFmod] = [](Args a) { return std::fmod(*a[0], *a[1]); };
-  t[OpCeil] = [](Args a) { return std::ceil(*a[0]); };
-  t[OpFloor] = [](Args a) { return std::floor(*a[0]); };
-  t[OpNear] = [](Args a) { return RoundHalfAwayFromZero(*a[0]); };
   t[OpSrand] = [](Args a) {
     threadRandomGenerator().seed(seedOf(*a[0]));
     return 0.0;
@@ -151,10 +190,6 @@ constexpr MathRoutineTable makeRoutineTable()
   t[OpCounter] = [](Args) { return performanceCounter(); };
   t[OpCounter1e15] = [](Args) { return performanceCounterModulo(); };
   t[OpCounterFreq] = [](Args) { return performanceFrequency(); };
-  t[OpErf] = [](Args a) { return errorFunction(*a[0], [](double x) { return std::erf(x); }); };
-  t[OpErfc] = [](Args a) { return errorFunction(*a[0], [](double x) { return std::erfc(x); }); };
-  t[OpGamma] = [](Args a) { return GammaFunction(*a[0]); };
-  t[OpLngamma] = [](Args a) { return LnAbsGamma(*a[0]); };
   t[OpGammp] = [](Args a) { return IncompleteGamma(*a[0], *a[1]); };
   // max and min take the second argument whenever either is a NaN; equal
   // values give the first (max) or the second (min).
@@ -181,6 +216,11 @@ static_assert(hasRoutineExactlyOutsideTheGap(), "every opcode 0-61 but 14-18 nee
 } // namespace
 
 const MathRoutineTable& mathRoutineTable() { return kRoutineTable; }
+
+UnaryFunction unaryFunction(int opcode)
+{
+  return hasUnaryFunction(opcode) ? kUnaryTable[opcode] : nullptr;
+}
 
 MathRoutine mathRoutine(int opcode)
 {

@@ -25,4 +25,10 @@ const MathRoutineTable& mathRoutineTable();
 // outside 0-61, the special built-ins and user objects included).
 MathRoutine mathRoutine(int opcode);
 
+// The math built-ins of one argument without side effects (Not, exp ...
+// lngamma) as functions of that value, for callers that run one over many
+// values; their routines call these. Null for every other opcode.
+using UnaryFunction = double (*)(double value);
+UnaryFunction unaryFunction(int opcode);
+
 } // namespace formula

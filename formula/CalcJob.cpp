@@ -69,14 +69,14 @@ void stopBefore(CalculationWorker::Job& job, std::size_t i) {
     job.status = EvalStatus::Stopped;
 }
 
-// The points of a sequence run through the evaluator's curve path: the entry
-// work once per curve, the invariant instructions once.
-void runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator) {
+// Points first..end-1 of a sequence, one by one; false when a stop ended
+// them.
+bool runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator, std::size_t first, std::size_t end) {
     const bool timeGraph = job.request.graph && job.request.graph->timeGraph;
-    for (std::size_t i = 0; i < job.abscissas.size(); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         if (job.stop.load(std::memory_order_relaxed)) {
             stopBefore(job, i);
-            return;
+            return false;
         }
         const double x = job.abscissas[i];
         beginPoint(job, static_cast<std::int32_t>(i + 1), x);
@@ -88,15 +88,52 @@ void runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator) {
             job.request.t = x;
         }
         job.status = evaluator.EvaluatePoint();
-        if (job.status == EvalStatus::Stopped) return;
+        if (job.status == EvalStatus::Stopped) return false;
         job.results[i] = job.request.result;
         job.result = job.request.result;
     }
+    return true;
 }
 
+// Points from `first` on in blocks. The code reads no point number, so the
+// point number and argument that the Break dialog shows move on per block.
+void runSequenceBlocks(CalculationWorker::Job& job, Evaluator& evaluator, std::size_t first) {
+    const std::size_t n = job.abscissas.size();
+    for (std::size_t i = first; i < n;) {
+        if (job.stop.load(std::memory_order_relaxed)) {
+            stopBefore(job, i);
+            return;
+        }
+        const std::size_t count = std::min(CurveBlocks::kBlockSize, n - i);
+        beginPoint(job, static_cast<std::int32_t>(i + count), job.abscissas[i + count - 1]);
+        const std::size_t done = evaluator.EvaluateCurveBlock(job.abscissas.data() + i, job.results.data() + i, count);
+        if (done < count) {
+            stopBefore(job, i + done);
+            return;
+        }
+        job.status = EvalStatus::Done;
+        job.result = job.results[i + count - 1];
+        i += count;
+    }
+}
+
+bool readsPointNumber(const OPDATA& code) {
+    return std::find(code.argSlots.begin(), code.argSlots.end(), SysIPoint) != code.argSlots.end();
+}
+
+// The points of a sequence run through the evaluator's curve path: the entry
+// work once per curve, the invariant instructions once, and after the first
+// point in blocks where the code allows.
 void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
     evaluator.BeginCurve(job.request);
-    runSequencePoints(job, evaluator);
+    const std::size_t n = job.abscissas.size();
+    if (runSequencePoints(job, evaluator, 0, std::min<std::size_t>(n, 1)) && n > 1) {
+        const bool timeGraph = job.request.graph && job.request.graph->timeGraph;
+        if (!timeGraph && !readsPointNumber(*job.request.code) && evaluator.PlanCurveBlocks())
+            runSequenceBlocks(job, evaluator, 1);
+        else
+            runSequencePoints(job, evaluator, 1, n);
+    }
     evaluator.EndCurve();
 }
 

@@ -11,17 +11,6 @@ namespace formula {
 
 namespace {
 
-// Built-ins whose value or effect changes from call to call.
-bool isVolatile(int opcode) {
-    switch (opcode) {
-    case OpSrand: case OpRand: case OpTime: case OpClock: case OpCounter: case OpCounter1e15:
-    case OpCounterFreq: case OpMessage:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool hasOnlyPureOperations(const OPDATA& code) {
     for (const Instruction& instruction : code.instructions) {
         if (instruction.opcode < 0 || instruction.opcode >= kRoutineCount) return false;
@@ -128,7 +117,7 @@ private:
 
     bool qualifies(int p) const {
         const Instruction& instruction = m_code.instructions[p];
-        if (isVolatile(instruction.opcode)) return false;
+        if (IsVolatileBuiltIn(instruction.opcode)) return false;
         for (int a = firstReadArgument(instruction); a < instruction.argCount; ++a)
             if (!constantInput(argumentSlot(instruction, a))) return false;
         if (!ownOutput(instruction.resultSlot, p)) return false;
@@ -145,6 +134,16 @@ private:
 };
 
 } // namespace
+
+bool IsVolatileBuiltIn(int opcode) {
+    switch (opcode) {
+    case OpSrand: case OpRand: case OpTime: case OpClock: case OpCounter: case OpCounter1e15:
+    case OpCounterFreq: case OpMessage:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::vector<std::int32_t> FindCurveInvariants(const OPDATA& code, int modelSlots) {
     if (code.nInstr != static_cast<int>(code.instructions.size()) || !hasOnlyPureOperations(code)) return {};

@@ -24,6 +24,10 @@
 
 namespace formula {
 
+// Built-ins whose value or effect changes from call to call (random numbers,
+// clocks, counters, the message box).
+bool IsVolatileBuiltIn(int opcode);
+
 // The positions of the invariant instructions of `code`, in ascending order.
 // `modelSlots` is the number of model-data slots from firstModelSlot on.
 std::vector<std::int32_t> FindCurveInvariants(const OPDATA& code, int modelSlots);

@@ -211,14 +211,53 @@ void Evaluator::EndCurve() {
 
 std::size_t Evaluator::EvaluateSequence(EvalRequest& request, const double* xs, double* out, std::size_t n) {
     BeginCurve(request);
-    std::size_t i = 0;
-    for (; i < n; ++i) {
-        request.x = xs[i];
-        if (EvaluatePoint() == EvalStatus::Stopped) break;
-        out[i] = request.result;
+    // The first point runs as written: it binds the model data and computes
+    // the invariants. Then the points go in blocks where the code allows.
+    std::size_t i = evaluatePoints(xs, out, std::min<std::size_t>(n, 1));
+    if (i == 1) {
+        const bool inBlocks = PlanCurveBlocks();
+        while (i < n) {
+            const std::size_t count = inBlocks ? std::min(CurveBlocks::kBlockSize, n - i) : n - i;
+            const std::size_t done = inBlocks ? EvaluateCurveBlock(xs + i, out + i, count)
+                                              : evaluatePoints(xs + i, out + i, count);
+            i += done;
+            if (done < count) break;
+        }
     }
     EndCurve();
     return i;
+}
+
+bool Evaluator::PlanCurveBlocks() {
+    return m_curve.activation && !m_curve.invariantsPending &&
+           m_curve.blocks.Plan(*m_curve.activation, m_curve.request->graph);
+}
+
+// Returns the point a stop ended in, or `count`.
+std::size_t Evaluator::evaluatePoints(const double* xs, double* out, std::size_t count) {
+    EvalRequest& request = *m_curve.request;
+    for (std::size_t i = 0; i < count; ++i) {
+        request.x = xs[i];
+        if (EvaluatePoint() == EvalStatus::Stopped) return i;
+        out[i] = request.result;
+    }
+    return count;
+}
+
+// A block that the stop flag is set before, or that left a NaN, goes one
+// point at a time; EvaluatePoint stops as Evaluate does.
+std::size_t Evaluator::EvaluateCurveBlock(const double* xs, double* out, std::size_t count) {
+    if (count == 0) return 0;
+    const double x = xs[count - 1]; // before `out`, which may be `xs`, is written
+    if (stopRequested() || !m_curve.blocks.Run(xs, out, count)) return evaluatePoints(xs, out, count);
+    // The request and activation as the block's last point leaves them.
+    EvalRequest& request = *m_curve.request;
+    Activation& activation = *m_curve.activation;
+    activation.state.x = x;
+    activation.accumulator = out[count - 1];
+    request.x = x;
+    request.result = out[count - 1];
+    return count;
 }
 
 // After a point that ran the whole code as written: every invariant takes

@@ -31,9 +31,12 @@
 //     evaluator.BeginCurve(request);
 //     for (each point) { request.x = ...; evaluator.EvaluatePoint(); ... request.result ... }
 //     evaluator.EndCurve();
-// or, with nothing to do between the points, EvaluateSequence.
+// or, with nothing to do between the points, EvaluateSequence, which runs
+// code that allows it in blocks of points (CurveBlocks.h) and reads the stop
+// flag once per block there.
 
 #include "formula/BuiltInFunctions.h"
+#include "formula/CurveBlocks.h"
 #include "formula/EvalEnvironment.h"
 #include "formula/EvalFrame.h"
 #include "formula/FormulaContext.h"
@@ -101,11 +104,23 @@ public:
     void BeginCurve(EvalRequest& request);
     EvalStatus EvaluatePoint();
     void EndCurve();
-    // out[i] = the value at xs[i] for i = 0..n-1, through the curve path.
+    // out[i] = the value at xs[i] for i = 0..n-1, through the curve path
+    // (`out` may be `xs` itself).
     // Returns the number of points computed: n, or fewer when the stop flag
     // ended the run (the point it ended in and those after it are not
-    // written).
+    // written). In blocks of points the flag is read before each block, as if
+    // it had been set just before the block's first point.
     std::size_t EvaluateSequence(EvalRequest& request, const double* xs, double* out, std::size_t n);
+
+    // The block run of a curve, for callers with work between the blocks.
+    // After the first point of a curve (BeginCurve, EvaluatePoint): true when
+    // the further points may go in blocks. The code must then read nothing
+    // that the caller changes from point to point.
+    bool PlanCurveBlocks();
+    // out[i] = the value at xs[i] for i < count (count at most
+    // CurveBlocks::kBlockSize; `out` may be `xs`). Returns count, or the
+    // point a stop ended in (a stop set before the block ends it at once).
+    std::size_t EvaluateCurveBlock(const double* xs, double* out, std::size_t count);
 
     // Runs the instructions first..last of the activation's code once, with
     // its frame and state (the special built-ins' inner expressions, the
@@ -142,6 +157,7 @@ private:
         bool invariantsPending = false;    // computed after the first point that ends normally
         std::vector<std::int32_t> invariants;
         std::vector<Instruction> instructions;
+        CurveBlocks blocks;
     };
 
     Activation& pushActivation();
@@ -152,6 +168,7 @@ private:
     EvalStatus runBoundActivation(Activation& activation);
     void resetActivation(Activation& activation);
     void applyInvariants(Activation& activation);
+    std::size_t evaluatePoints(const double* xs, double* out, std::size_t count);
     double computeRoutine(int opcode, double* const* a) const;
     EvalStatus bindTimeGraph(Activation& activation);
     void bindCoordinateGraph(Activation& activation);

@@ -2,6 +2,8 @@
 // The power operator a^b: the C library's pow, with a shortcut for the
 // exponents 2 and 3 that yields exactly what pow yields.
 
+#include <cstddef>
+
 namespace formula {
 
 // pow(base, exponent) of the C library, bit for bit. The exponents 2 and 3
@@ -14,6 +16,12 @@ namespace formula {
 // between two doubles, a power of two with a remainder, zero, infinity, NaN,
 // results outside [2^-960, 2^1000]) goes to pow itself.
 double Power(double base, double exponent);
+
+// out[i] = Power(base[i], exponent) for i < count, bit for bit; `out` must
+// not overlap `base`. With the shortcut the powers are formed for all points
+// first and pow runs only for those that do not round safely, which keeps
+// the loop free of calls and of hard-to-predict branches.
+void PowerOfBlock(const double* base, double exponent, double* out, std::size_t count);
 
 // The library's pow, without the shortcut (for tests that compare the two).
 double LibraryPower(double base, double exponent);

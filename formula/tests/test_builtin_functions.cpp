@@ -61,6 +61,11 @@ TEST(BuiltInFunctions, TableHasRoutinesExactlyForOpcodesZeroToSixtyOneOutsideThe
   for (int op : {-1, int(OpLoc), int(OpReturn), int(OpHist2), kFirstUserCode, 1000})
     EXPECT_EQ(mathRoutine(op), nullptr) << op;
   EXPECT_EQ(mathRoutineTable()[OpAdd], mathRoutine(OpAdd));
+  // Every built-in of one argument but srand (it has a side effect) has its
+  // function of one value, which its routine calls.
+  for (int op = kFirstBuiltInFunction; op < kRoutineCount; ++op)
+    EXPECT_EQ(unaryFunction(op) != nullptr, builtInArgumentCount(op) == 1 && op != OpSrand) << op;
+  EXPECT_EQ(unaryFunction(OpAdd), nullptr);
 }
 
 TEST(BuiltInFunctions, ArithmeticFollowsIeee)

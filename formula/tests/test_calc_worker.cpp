@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace formula::testing {
 namespace {
@@ -83,6 +85,32 @@ TEST_F(WorkerFixture, ValuesAndSequencesRunOnOnePersistentWorker) {
     EXPECT_DOUBLE_EQ(run(*single, 4), 8);
     EXPECT_DOUBLE_EQ(values[0], -7);
     EXPECT_EQ(worker.workersStarted(), 1);
+}
+
+// A long sequence goes in blocks where the code allows; every value is the
+// single evaluation's, also for code that reads the point number, and the
+// job ends with the last point's number.
+TEST_F(WorkerFixture, LongSequencesGiveTheValuesOfSingleEvaluations) {
+    constexpr int kPoints = 200; // the first point, three blocks and a short one
+    std::vector<double> abscissas(kPoints), values(kPoints);
+    for (int i = 0; i < kPoints; ++i) abscissas[i] = -2.0 + 0.02 * i;
+    SEQUENCEJOB sequence;
+    sequence.count = kPoints;
+    sequence.xDouble = abscissas.data();
+    sequence.values = values.data();
+    for (const char* text : {"sin(X)*exp(-X^2)+X^3", "X*10+iPoint", "1/X"}) {
+        auto curve = project.formula(text);
+        jobs.sequence = &sequence;
+        run(*curve);
+        EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Finished) << text;
+        EXPECT_EQ(systemValues()[SysIPoint], kPoints) << text;
+        jobs.sequence = nullptr;
+        for (int i = 0; i < kPoints; ++i) {
+            systemValues()[SysIPoint] = i + 1;
+            const double single = run(*curve, abscissas[i]);
+            ASSERT_EQ(std::memcmp(&values[i], &single, sizeof single), 0) << text << " at " << i;
+        }
+    }
 }
 
 TEST_F(WorkerFixture, FittingJobSumsResidualsPerTimeGroup) {

@@ -2,7 +2,7 @@
 // evaluation yields, with the same error records and side effects, and the
 // invariant instructions it computes once per curve.
 
-#include "EvalTestProject.h"
+#include "CurveTestProject.h"
 
 #include "formula/CurveInvariants.h"
 #include "formula/RandomGenerator.h"
@@ -10,28 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 namespace formula::testing {
 namespace {
-
-// A project with two global parameters, a user array A of 5 and two
-// subroutines, as each formula of the table finds it.
-std::unique_ptr<EvalTestProject> makeProject() {
-    auto project = std::make_unique<EvalTestProject>();
-    project->context.globals = {"g", "h"};
-    project->context.globalValues = {1.5, 3.0};
-    project->addArray("A", {5});
-    for (int i = 0; i < 5; ++i) project->setElement(0, i, i + 1);
-    project->declareSubroutine("twice", "p", {kFormalValue}, "p*2");
-    project->declareSubroutine("bump", "p", {kFormalValue}, "g=g+p\ng");
-    project->compileSubroutines();
-    return project;
-}
-
-std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 struct RunRecord {
     std::vector<std::uint64_t> values;
@@ -50,18 +33,10 @@ RunRecord finish(RunRecord record, EvalTestProject& project, const OPDATA& code)
     return record;
 }
 
-EvalRequest requestFor(CompiledFormula& formula) {
-    EvalRequest request;
-    request.code = &formula.outcome.code;
-    request.equation = &formula.outcome.eq;
-    request.graph = formula.target == Target::Expression ? nullptr : &formula.graph;
-    return request;
-}
-
 const std::vector<double> kAbscissas = {-1, 0, 0.5, 1, 2, 2.5, 3, 4, 6, std::nan(""), 2, 7};
 
 RunRecord runSingle(const char* text, Target target) {
-    auto project = makeProject();
+    auto project = makeCurveProject();
     auto formula = compileFormula(*project, text, target);
     EXPECT_FALSE(formula->outcome.eq.errorFlag) << text << ": " << formula->outcome.eq.message;
     Evaluator evaluator(*project);
@@ -79,7 +54,7 @@ RunRecord runSingle(const char* text, Target target) {
 }
 
 RunRecord runCurve(const char* text, Target target) {
-    auto project = makeProject();
+    auto project = makeCurveProject();
     auto formula = compileFormula(*project, text, target);
     Evaluator evaluator(*project);
     threadRandomGenerator().seed(1);
@@ -152,7 +127,7 @@ TEST(CurvePath, FindsTheInstructionsThatDoNotDependOnX) {
         {"twice(g)+sin(h)", {}},              // calls could write anything: nothing qualifies
     };
     for (const Case& c : cases) {
-        auto project = makeProject();
+        auto project = makeCurveProject();
         auto formula = compileFormula(*project, c.text);
         ASSERT_FALSE(formula->outcome.eq.errorFlag) << c.text << ": " << formula->outcome.eq.message;
         EXPECT_EQ(FindCurveInvariants(formula->outcome.code, 2 + 2 + 2), c.invariants) << c.text;
@@ -160,7 +135,7 @@ TEST(CurvePath, FindsTheInstructionsThatDoNotDependOnX) {
 }
 
 TEST(CurvePath, VolatileBuiltInsRunAtEveryPoint) {
-    auto project = makeProject();
+    auto project = makeCurveProject();
     auto formula = compileFormula(*project, "q=srand(3)\nrand()+g*2");
     Evaluator evaluator(*project);
     EvalRequest request = requestFor(*formula);
@@ -180,7 +155,7 @@ TEST(CurvePath, VolatileBuiltInsRunAtEveryPoint) {
 }
 
 TEST(CurvePath, StopFlagEndsTheCurveLikeASingleEvaluation) {
-    auto project = makeProject();
+    auto project = makeCurveProject();
     auto formula = compileFormula(*project, "X*2");
     Evaluator evaluator(*project);
     std::atomic<bool> stop{true};

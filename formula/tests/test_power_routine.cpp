@@ -67,4 +67,23 @@ TEST(PowerRoutine, OtherExponentsAndTheOperatorRoutineArePow) {
               std::bit_cast<std::uint64_t>(LibraryPower(base, exponent * one)));
 }
 
+TEST(PowerRoutine, PowerOfBlockIsPowAtEveryPoint) {
+    // Special values among random ones, in a count that is no multiple of the
+    // block kernel's chunk.
+    std::vector<double> bases = {0.0, -0.0, kInf, -kInf, std::nan(""), 1, -1, 1e-300, 1e300, 0x1p-480, 0x1p512,
+                                 std::numeric_limits<double>::denorm_min(), 94906267.0, 134217727.0};
+    std::mt19937_64 random(7);
+    while (bases.size() < 1000) {
+        const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFull) | ((random() % 2046 + 1) << 52);
+        bases.push_back(std::bit_cast<double>(bits));
+    }
+    for (double exponent : {2.0, 3.0, 0.5, -1.0, 4.0}) {
+        std::vector<double> out(bases.size());
+        PowerOfBlock(bases.data(), exponent, out.data(), out.size());
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i]), std::bit_cast<std::uint64_t>(LibraryPower(bases[i], exponent)))
+                << std::hexfloat << bases[i] << " ^ " << exponent;
+    }
+}
+
 } // namespace
