@@ -137,7 +137,7 @@ void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
     evaluator.EndCurve();
 }
 
-void runFit(CalculationWorker::Job& job, Evaluator& evaluator) {
+void runFitPoints(CalculationWorker::Job& job, Evaluator& evaluator) {
     std::int32_t previousTimeIndex = -1;
     std::size_t group = 0;
     for (std::size_t i = 0; i < job.results.size(); ++i) {
@@ -164,7 +164,7 @@ void runFit(CalculationWorker::Job& job, Evaluator& evaluator) {
                 ++group;
             }
         }
-        job.status = evaluator.Evaluate(job.request);
+        job.status = evaluator.EvaluatePoint();
         if (job.status == EvalStatus::Stopped) return;
         const double value = job.request.result;
         job.results[i] = value;
@@ -175,6 +175,15 @@ void runFit(CalculationWorker::Job& job, Evaluator& evaluator) {
         job.sumSquares += residual * residual;
         job.sumAbsolute += std::fabs(residual);
     }
+}
+
+// The fitting points run through the curve path too: what changes from
+// point to point (x, t, the time index and the system values) the curve path
+// reads at every point.
+void runFit(CalculationWorker::Job& job, Evaluator& evaluator) {
+    evaluator.BeginCurve(job.request);
+    runFitPoints(job, evaluator);
+    evaluator.EndCurve();
 }
 
 // The initialiser runs once for all elements unless it depends on the
