@@ -105,7 +105,7 @@ protected:
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.reset();
-        EXPECT_LE(threadCount(), threadsBefore) << "a thread outlived the program";
+        EXPECT_TRUE(threadCountFallsTo(threadsBefore)) << "a thread outlived the program";
     }
 
     void LoadTestModel()

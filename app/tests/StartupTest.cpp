@@ -94,7 +94,7 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         EXPECT_EQ(program.documents().DocumentCount(), 0u);
     }
     app.reset();
-    EXPECT_LE(threadCount(), threadsBefore);
+    EXPECT_TRUE(threadCountFallsTo(threadsBefore));
 }
 
 TEST(Startup, ProgramStartsAndQuitsUnderOffscreenPlatform)

@@ -28,15 +28,6 @@ std::string WithCrLf(const std::string& text)
     return out;
 }
 
-// The worker has left its loop when its end returns; the system thread may
-// take a moment more to go.
-bool ThreadsDropTo(int count)
-{
-    for (int i = 0; i < 200 && threadCount() > count; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return threadCount() == count;
-}
-
 struct Compiled {
     EQDATA eq;
     OPDATA code;
@@ -258,13 +249,13 @@ TEST_F(FormulaProjectTest, ShutDownEndsTheWorker)
 
     app->EndCalculationWorker();
     EXPECT_EQ(app->Formulas().worker().liveWorkers(), 0);
-    EXPECT_TRUE(ThreadsDropTo(before));
+    EXPECT_TRUE(threadCountFallsTo(before));
 
     // The next job starts a new worker, and destruction ends it.
     EXPECT_DOUBLE_EQ(Run(*formula, 0.0), 3.0);
     EXPECT_EQ(app->Formulas().worker().workersStarted(), 2);
     app.reset();
-    EXPECT_TRUE(ThreadsDropTo(before));
+    EXPECT_TRUE(threadCountFallsTo(before));
 }
 
 } // namespace

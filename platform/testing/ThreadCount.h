@@ -1,8 +1,10 @@
 #pragma once
 #include <dirent.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 // Threads of this process, counted in /proc/self/task. Qt's global thread
 // pool keeps idle workers ("Thread (pooled)") for a while after the widgets
@@ -23,4 +25,14 @@ inline int threadCount()
     }
     closedir(tasks);
     return count;
+}
+
+// Waits up to a second until at most `count` threads are left and says
+// whether it came to that. A worker that has reported its end may still be
+// leaving the system for a moment (a detached thread cannot be joined).
+inline bool threadCountFallsTo(int count)
+{
+    for (int i = 0; i < 200 && threadCount() > count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return threadCount() <= count;
 }
