@@ -224,7 +224,7 @@ constexpr std::int32_t kIntegrationLimit = 200;
 constexpr std::int32_t kIntegrationWorkLength = 4 * kIntegrationLimit;
 
 // The integral of the whole formula over X, which the integrand sets before
-// each evaluation. A status that is not negative asks for nothing: the
+// each evaluation of the curve path. A status that is not negative asks for nothing: the
 // result is NaN and the status stays.
 void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator) {
     job.result = kNotANumber;
@@ -242,10 +242,13 @@ void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator) {
     integrand.variable = &job.request.x;
     integrand.evaluator = &evaluator;
     integrand.request = &job.request;
+    integrand.onCurve = true;
     double result = 0, abserr = 0;
     std::int32_t neval = 0, ier = 0, last = 0;
+    evaluator.BeginCurve(job.request);
     IntegrateFinite(integrand, job.integrationLower, job.integrationUpper, 0.0, kIntegrationEpsRel, result, abserr,
                     neval, ier, kIntegrationLimit, kIntegrationWorkLength, last, iwork.data(), work.data());
+    evaluator.EndCurve();
     if (ier == IntegrationAbandoned && integrand.abandonedStatus == static_cast<int>(EvalStatus::Stopped)) {
         job.status = EvalStatus::Stopped;
         return;

@@ -30,7 +30,7 @@ bool INTEGRAND::evaluate(double x, double& value) {
             abandonedStatus = static_cast<int>(EvalStatus::Error);
             return false;
         }
-        status = evaluator->Evaluate(*request);
+        status = onCurve ? evaluator->EvaluatePoint() : evaluator->Evaluate(*request);
         value = request->result;
     } else {
         if (!activation) {

@@ -63,6 +63,9 @@ struct INTEGRAND final : Integrand {
     Evaluator* evaluator = nullptr;
     Activation* activation = nullptr; // range mode
     EvalRequest* request = nullptr;   // whole-formula mode
+    // Whole-formula mode on a curve begun on `request` (Evaluator::BeginCurve):
+    // each point through EvaluatePoint, with the entry work done once.
+    bool onCurve = false;
     std::int32_t first = -1;
     std::int32_t last = -1;
     // The outcome of the evaluation that abandoned the integration (Stopped,
