@@ -45,8 +45,7 @@ void UpdateCarriers(SimulatorState& state, int L, LayerArrays& layer, int begin,
                         carrier.threshold, dt);
             integral += carrier.n[j] * CellWidth(layer, j);
         }
-        if (static_cast<size_t>(thread) < carrier.partialIntegral.size())
-            carrier.partialIntegral[thread] = integral;
+        carrier.partialIntegral.Set(thread, integral);
     }
 }
 
@@ -89,8 +88,7 @@ void UpdateTrap(TrapArrays& trap, const LayerArrays& layer, int begin, int end, 
         double integral = 0.0;
         for (int j = begin; j < end; ++j)
             integral += s.N[j] * CellWidth(layer, j);
-        if (static_cast<size_t>(thread) < s.partialIntegral.size())
-            s.partialIntegral[thread] = integral;
+        s.partialIntegral.Set(thread, integral);
     }
 }
 

@@ -57,6 +57,32 @@ struct MonitoredValue {
 };
 
 // One charge-carrier kind of a layer.
+// One partial sum per thread, written by the threads in the same phase and
+// added up by the main thread afterwards. The sums lie a cache line apart,
+// so no thread writes into a line that another one writes.
+class PerThreadSums {
+public:
+    void Resize(int threads) { m_values.assign(static_cast<size_t>(threads) * kStride, 0.0); }
+    int Count() const { return static_cast<int>(m_values.size() / kStride); }
+    void Set(int thread, double value)
+    {
+        if (thread >= 0 && thread < Count())
+            m_values[static_cast<size_t>(thread) * kStride] = value;
+    }
+    // The sum over threads 0..threads-1 in thread order.
+    double Sum(int threads) const
+    {
+        double sum = 0.0;
+        for (int k = 0; k < threads && k < Count(); ++k)
+            sum += m_values[static_cast<size_t>(k) * kStride];
+        return sum;
+    }
+
+private:
+    static constexpr size_t kStride = 64 / sizeof(double);
+    std::vector<double> m_values;
+};
+
 struct CarrierArrays {
     std::vector<double> n;                // concentration
     std::vector<double> nCompensation;    // compensation term of n's compensated sum
@@ -82,7 +108,7 @@ struct CarrierArrays {
     double fixedRight = -1.0;  // fixed concentration of the last node; negative: free
     std::array<double, 2> interfaceCaptureRate{}; // net capture by interface traps per edge, m^-2 s^-1
     std::array<double, 2> edgeCurrent{};          // effective current of the edge nodes, A/m^2
-    std::vector<double> partialIntegral;          // per thread: integral of n over the layer (phase 5)
+    PerThreadSums partialIntegral;                // per thread: integral of n over the layer (phase 5)
 };
 
 // One charge state of a bulk trap kind.
@@ -95,7 +121,7 @@ struct TrapStateArrays {
     std::vector<MonitoredValue> stationarity; // per node, stationarity test only
     double threshold = 0.0;
     double amount = 0.0;                  // A_ts: amount in the layer, m^-2
-    std::vector<double> partialIntegral;  // per thread: partial sums of the amount
+    PerThreadSums partialIntegral;        // per thread: partial sums of the amount
 };
 
 // One bulk trap kind.

@@ -12,14 +12,6 @@ namespace drift {
 
 namespace {
 
-double SumOfThreads(const std::vector<double>& partial, int threads)
-{
-    double sum = 0.0;
-    for (int k = 0; k < threads && k < static_cast<int>(partial.size()); ++k)
-        sum += partial[k];
-    return sum;
-}
-
 // Advances the states of one side of an interface trap, keeping the largest
 // state at the total minus the others so the total stays exact.
 void AdvanceInterfaceSide(const std::vector<int32_t>& charges, std::vector<InterfaceStateValues>& states,
@@ -60,12 +52,12 @@ void UpdateAfterExplicitStep(SimulatorState& state)
         const LayerData& layer = state.layers[l];
         LayerArrays& a = state.grid.layers[l];
         for (int c = 0; c < layer.CarrierCount(); ++c)
-            largest = std::max(largest, SumOfThreads(a.carriers[c].partialIntegral, threads) *
+            largest = std::max(largest, a.carriers[c].partialIntegral.Sum(threads) *
                                             std::abs(layer.carrierCharge[c]) / L);
         for (int t = 0; t < layer.TrapCount(); ++t)
             for (size_t s = 0; s < a.traps[t].states.size(); ++s) {
                 TrapStateArrays& st = a.traps[t].states[s];
-                st.amount = SumOfThreads(st.partialIntegral, threads);
+                st.amount = st.partialIntegral.Sum(threads);
                 largest = std::max(largest, std::abs(layer.trapStateCharges[t][s]) * st.amount / L);
             }
     }

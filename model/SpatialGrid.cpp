@@ -286,7 +286,7 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
             p.slotOfPoint.assign(n, -1);
             p.BindCandidates();
         }
-        c.partialIntegral.assign(threads, 0.0);
+        c.partialIntegral.Resize(threads);
     }
 
     a.traps.assign(layer.TrapCount(), TrapArrays{});
@@ -306,7 +306,7 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
             }
             if (stationarity)
                 s.stationarity.assign(n, MonitoredValue{});
-            s.partialIntegral.assign(threads, 0.0);
+            s.partialIntegral.Resize(threads);
         }
     }
 
