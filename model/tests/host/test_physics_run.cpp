@@ -79,6 +79,35 @@ TEST_F(PhysicsRunTest, DriftingCarriersStayFiniteNonnegativeAndKeepTheirAmount)
     EXPECT_GT(electrons[n - 1], electrons[0]);
 }
 
+// Layers too thin for the interior node phases (fewer than four nodes, and
+// four and five around the limit) run to the end with finite, nonnegative
+// profiles on the node count asked for.
+class SmallLayerTest : public PhysicsRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SmallLayerTest, RunsToTheEndWithFiniteProfiles)
+{
+    const int nodes = GetParam();
+    *static_cast<int32_t*>(Record(1).params[10].value) = nodes;
+    DriftingPair(1);
+    SetSystem(6, 0); // no stationarity test: the run goes to its final time
+    Run();
+    const HOSTSERVICES& s = Services();
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_GE(s.nTimes, 2);
+    EXPECT_EQ(s.times.data[s.nTimes - 1], s.tFinal);
+    const int last = s.nTimes - 1;
+    ASSERT_EQ(Record(1).nodeCounts.data[last], nodes);
+    for (int c = 0; c < 2; ++c) {
+        const float* conc = Profile(1 + kProfilesPerCarrier * c, last);
+        for (int j = 0; j < nodes; ++j) {
+            EXPECT_TRUE(std::isfinite(conc[j])) << c << " " << j;
+            EXPECT_GE(conc[j], 0.0f) << c << " " << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, SmallLayerTest, ::testing::Values(2, 3, 4, 5));
+
 struct StoredRun {
     std::vector<double> times;
     std::vector<std::vector<float>> profiles;
