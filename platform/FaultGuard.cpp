@@ -48,9 +48,11 @@ void PassToPrevious(int signal, siginfo_t* info, void* machineContext)
         previous.sa_handler(signal);
         return;
     }
-    // The default action: the faulting instruction runs again and the
-    // signal, now unhandled, ends the process as it would have without us.
+    // The default action, as it would have been without us: the signal is
+    // sent again (a fault would also recur when its instruction runs again)
+    // and ends the process once this handler returns.
     std::signal(signal, SIG_DFL);
+    raise(signal);
 }
 
 void OnFault(int signal, siginfo_t* info, void* machineContext)
