@@ -4,6 +4,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/WindowThreadBoxes.h"
+#include "platform/SystemInfo.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,6 +53,8 @@ std::optional<std::string> BrowseForModelFile(const ModelFileChoice& choice, QWi
         const QFileInfo initial(QString::fromStdString(choice.initialPath));
         dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());
+    } else if (!choice.initialFolder.empty()) {
+        dialog.setDirectory(QString::fromStdString(choice.initialFolder));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -135,6 +138,8 @@ ModelFileChoice CModelCommands::CurrentModelFileChoice() const
     const bool lastLoadFailed = !m_app.m_modelLibraryPath.empty() && !m_app.m_pluginModule;
     choice.title = lastLoadFailed ? kBrowseDifferentTitle : kBrowseTitle;
     choice.initialPath = m_app.m_modelLibraryPath;
+    if (choice.initialPath.empty())
+        choice.initialFolder = platform::programFolder();
     return choice;
 }
 

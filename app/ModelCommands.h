@@ -13,10 +13,12 @@ struct MainFrameHooks;
 } // namespace frame
 
 // What the model file dialog offers: its title and the file it starts at
-// (empty: none).
+// (empty: none), or else the folder it opens in (the program's, where the
+// bundled model lies).
 struct ModelFileChoice {
     std::string title;
     std::string initialPath;
+    std::string initialFolder;
 };
 
 // Shows the model file dialog; the chosen path, or nothing when cancelled.

@@ -145,6 +145,7 @@ TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPat
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].title, "Browse for a model function file");
     EXPECT_EQ(choices[0].initialPath, "");
+    EXPECT_EQ(choices[0].initialFolder, platform::programFolder()); // where the bundled model lies
     EXPECT_EQ(app->m_pfnFunc, nullptr);
 
     // A file that is not there: the loader's message, no model.
