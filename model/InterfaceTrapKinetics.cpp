@@ -1,5 +1,6 @@
 #include "model/InterfaceTrapKinetics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,11 +13,13 @@ constexpr double kIncrementSmoothingFactor = 0.1;
 constexpr double kRateSmoothingScale = 1e20;
 
 // Where a process of layer L with carrier side `side` meets its trap: the
-// trap's layer and its side there, or nullptr when the trap is not at that
-// edge (a trap of a neighbour layer sits only at the shared edge).
-std::vector<InterfaceStateValues>* TrapSideAt(SimulatorState& state, int L, int trapLayer, int trap, int side)
+// states of the trap's side there (its index in `trapSide`), or nullptr when
+// the trap is not at that edge (a trap of a neighbour layer sits only at the
+// shared edge).
+std::vector<InterfaceStateValues>* TrapSideAt(SimulatorState& state, int L, int trapLayer, int trap, int side,
+                                              int& trapSide)
 {
-    int trapSide = side;
+    trapSide = side;
     if (trapLayer == L - 1 && side == 0)
         trapSide = 1;
     else if (trapLayer == L + 1 && side == 1)
@@ -54,7 +57,8 @@ void AddLayerCaptures(SimulatorState& state, int L)
         if (c < 0 || c >= d.CarrierCount())
             continue;
         for (int side = 0; side < 2; ++side) {
-            auto* states = TrapSideAt(state, L, d.icaptureLayer[k], d.icaptureTrap[k], side);
+            int trapSide = side;
+            auto* states = TrapSideAt(state, L, d.icaptureLayer[k], d.icaptureTrap[k], side, trapSide);
             const int32_t from = d.icaptureStates[0][k], to = d.icaptureStates[1][k];
             if (!states || !ValidState(*states, from) || !ValidState(*states, to))
                 continue;
@@ -62,6 +66,7 @@ void AddLayerCaptures(SimulatorState& state, int L)
             const double n = carrier.n[side == 0 ? 0 : last];
             const double amount = d.icaptureCoefficient[k] * (*states)[from].density * n;
             Transfer(*states, from, to, amount, carrier.interfaceCaptureRate[side], 1.0);
+            layer.processRates.interfaceCapture[k][trapSide] = amount;
         }
     }
 }
@@ -75,12 +80,14 @@ void AddLayerReleases(SimulatorState& state, int L)
         if (c < 0 || c >= d.CarrierCount())
             continue;
         for (int side = 0; side < 2; ++side) {
-            auto* states = TrapSideAt(state, L, d.ireleaseLayer[k], d.ireleaseTrap[k], side);
+            int trapSide = side;
+            auto* states = TrapSideAt(state, L, d.ireleaseLayer[k], d.ireleaseTrap[k], side, trapSide);
             const int32_t from = d.ireleaseStates[0][k], to = d.ireleaseStates[1][k];
             if (!states || !ValidState(*states, from) || !ValidState(*states, to))
                 continue;
             const double amount = d.ireleaseCoefficient[k] * (*states)[from].density;
             Transfer(*states, from, to, amount, layer.carriers[c].interfaceCaptureRate[side], -1.0);
+            layer.processRates.interfaceRelease[k][trapSide] = amount;
         }
     }
 }
@@ -91,6 +98,10 @@ void ClearRates(SimulatorState& state)
         LayerArrays& layer = state.grid.layers[L];
         for (CarrierArrays& carrier : layer.carriers)
             carrier.interfaceCaptureRate = {};
+        std::fill(layer.processRates.interfaceCapture.begin(), layer.processRates.interfaceCapture.end(),
+                  std::array<double, 2>{});
+        std::fill(layer.processRates.interfaceRelease.begin(), layer.processRates.interfaceRelease.end(),
+                  std::array<double, 2>{});
         for (InterfaceTrapArrays& trap : layer.interfaceTraps)
             for (auto& side : trap.states)
                 for (InterfaceStateValues& s : side)

@@ -153,6 +153,10 @@ struct InterfaceTrapArrays {
 struct ProcessRateArrays {
     std::vector<std::vector<double>> transformation, generation, recombination, capture, release, srh,
         photogeneration;
+    // Interface captures and releases of the layer: the rate per area on
+    // each side of the trap they act on (edge 0, 1 of the trap's layer),
+    // m^-2 s^-1.
+    std::vector<std::array<double, 2>> interfaceCapture, interfaceRelease;
 };
 
 // The grid and the per-node arrays of one layer.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/InterfaceTrapKinetics.h"
 #include "model/LayerOutputLayout.h"
 #include "model/SourceRate.h"
 #include "model/numerics/LayerAverage.h"
@@ -246,9 +247,22 @@ void LayerTimeValues(SimulatorState& state, int l)
             if (placement == 0 || (placement < 0) == (e == 0))
                 put(charge[e] * kPerSquareCentimetre);
     }
-    // Interface capture and release rates per area are not kept per
-    // process: they stay 0. The state densities and the photogeneration
-    // averages end the values.
+    // Interface captures, then releases: the rate per area on each side of
+    // its trap that the trap occupies.
+    auto putInterfaceRates = [&](const std::vector<int32_t>& trapLayers, const std::vector<int32_t>& traps,
+                                 const std::vector<std::array<double, 2>>& rates) {
+        for (size_t k = 0; k < rates.size() && k < traps.size() && k < trapLayers.size(); ++k) {
+            const int T = trapLayers[k], i = traps[k];
+            if (T < 1 || T >= state.recordCount || i < 0 || i >= state.layers[T].InterfaceTrapCount())
+                continue;
+            for (int e = 0; e < 2; ++e)
+                if (InterfaceTrapOnSide(state.layers[T].itrapPlacement[i], e))
+                    put(rates[k][e] * kPerSquareCentimetre);
+        }
+    };
+    putInterfaceRates(layer.icaptureLayer, layer.icaptureTrap, a.processRates.interfaceCapture);
+    putInterfaceRates(layer.ireleaseLayer, layer.ireleaseTrap, a.processRates.interfaceRelease);
+    // The state densities and the photogeneration averages end the values.
     std::fill(v.begin() + static_cast<std::ptrdiff_t>(j), v.end(), 0.0);
     int k = FirstInterfaceStateValue(layer, static_cast<int>(v.size()));
     ForEachInterfaceStateValue(layer, [&](int i, int s, int e) {

@@ -328,6 +328,8 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
     rates(a.processRates.release, layer.releaseTrap.size());
     rates(a.processRates.srh, layer.srhTrap.size());
     rates(a.processRates.photogeneration, layer.photoYieldModel.size());
+    a.processRates.interfaceCapture.assign(layer.icaptureTrap.size(), {});
+    a.processRates.interfaceRelease.assign(layer.ireleaseTrap.size(), {});
 }
 
 void ReleaseLayerNodeArrays(SimulatorState& state)

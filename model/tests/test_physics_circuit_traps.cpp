@@ -149,6 +149,9 @@ TEST(InterfaceTraps, CaptureAndReleaseRatesAtTheOccupiedEdges)
             EXPECT_DOUBLE_EQ(t.State(side, 0).rate, released - captured) << placement << " " << side;
             EXPECT_DOUBLE_EQ(t.State(side, 1).rate, captured - released);
             EXPECT_DOUBLE_EQ(t.stack.arrays(t.L).carriers[0].interfaceCaptureRate[side], captured - released);
+            // Each process keeps its own rate per side for the output.
+            EXPECT_DOUBLE_EQ(t.stack.arrays(t.L).processRates.interfaceCapture[0][side], captured);
+            EXPECT_DOUBLE_EQ(t.stack.arrays(t.L).processRates.interfaceRelease[0][side], released);
         }
     }
 }
