@@ -208,7 +208,9 @@ TEST(CurveBlocks, StopFlagSetMidCurveEndsTheRunBeforeABlock) {
 
     Evaluator single(*project);
     for (std::size_t i : {std::size_t{0}, std::size_t{1}, done / 2, done - 1}) {
-        if (i < done) EXPECT_EQ(bits(out[i]), bits(evaluate(single, *formula, xs[i]))) << i;
+        if (i < done) {
+            EXPECT_EQ(bits(out[i]), bits(evaluate(single, *formula, xs[i]))) << i;
+        }
     }
 }
 
