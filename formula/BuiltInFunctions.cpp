@@ -2,6 +2,7 @@
 
 #include "formula/GammaFunctions.h"
 #include "formula/NumericRoutines.h"
+#include "formula/Operators.h"
 #include "formula/PowerRoutine.h"
 #include "formula/RandomGenerator.h"
 
@@ -154,25 +155,19 @@ constexpr void addUnaryRoutines(MathRoutineTable& t, std::index_sequence<opcodes
   (addUnaryRoutine<opcodes>(t), ...);
 }
 
+template <int... opcodes>
+constexpr void addOperatorRoutines(MathRoutineTable& t)
+{
+  ((t[opcodes] = [](Args a) { return applyOperator<opcodes>(*a[0], *a[1]); }), ...);
+}
+
 constexpr MathRoutineTable makeRoutineTable()
 {
   MathRoutineTable t{};
   addUnaryRoutines(t, std::make_index_sequence<kRoutineCount>());
-  t[OpAdd] = [](Args a) { return *a[0] + *a[1]; };
-  t[OpSubtract] = [](Args a) { return *a[0] - *a[1]; };
-  t[OpDivide] = [](Args a) { return *a[0] / *a[1]; };
-  t[OpMultiply] = [](Args a) { return *a[0] * *a[1]; };
+  addOperatorRoutines<OpAdd, OpSubtract, OpDivide, OpMultiply, OpGT, OpLT, OpGE, OpLE, OpEQ, OpNE, OpAND, OpOR>(t);
   t[OpPower] = [](Args a) { return Power(*a[0], *a[1]); };
   t[OpEquality] = [](Args a) { return *a[1]; };
-  t[OpGT] = [](Args a) { return truthValue(*a[0] > *a[1]); };
-  t[OpLT] = [](Args a) { return truthValue(*a[0] < *a[1]); };
-  t[OpGE] = [](Args a) { return truthValue(*a[0] >= *a[1]); };
-  t[OpLE] = [](Args a) { return truthValue(*a[0] <= *a[1]); };
-  t[OpEQ] = [](Args a) { return truthValue(*a[0] == *a[1]); };
-  t[OpNE] = [](Args a) { return truthValue(!(*a[0] == *a[1])); };
-  // A NaN is neither 0 nor false: it counts as true in the logical operators.
-  t[OpAND] = [](Args a) { return truthValue(!(*a[0] == 0 || *a[1] == 0)); };
-  t[OpOR] = [](Args a) { return truthValue(*a[0] != 0 || *a[1] != 0); };
   t[OpArctg2] = [](Args a) { return std::atan2(*a[0], *a[1]); };
   t[OpJn] = [](Args a) { return besselOfOrder(::jn, *a[0], *a[1]); };
   t[OpYn] = [](Args a) { return besselOfOrder(::yn, *a[0], *a[1]); };

@@ -4,6 +4,7 @@
 #include "formula/CurveBlocks.h"
 
 #include "formula/CurveInvariants.h"
+#include "formula/Operators.h"
 #include "formula/PowerRoutine.h"
 
 #include <algorithm>
@@ -154,16 +155,16 @@ bool CurveBlocks::Run(const double* xs, double* out, std::size_t count) {
         const double* const b = lanes(step.inputs[1], xs);
         switch (step.opcode) {
         case OpAdd:
-            eachLane(a, b, o, [](double u, double v) { return u + v; });
+            eachLane(a, b, o, [](double u, double v) { return applyOperator<OpAdd>(u, v); });
             break;
         case OpSubtract:
-            eachLane(a, b, o, [](double u, double v) { return u - v; });
+            eachLane(a, b, o, [](double u, double v) { return applyOperator<OpSubtract>(u, v); });
             break;
         case OpDivide:
-            eachLane(a, b, o, [](double u, double v) { return u / v; });
+            eachLane(a, b, o, [](double u, double v) { return applyOperator<OpDivide>(u, v); });
             break;
         case OpMultiply:
-            eachLane(a, b, o, [](double u, double v) { return u * v; });
+            eachLane(a, b, o, [](double u, double v) { return applyOperator<OpMultiply>(u, v); });
             break;
         case OpPower:
             if (step.constantExponent) {

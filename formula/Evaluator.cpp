@@ -6,6 +6,7 @@
 
 #include "formula/CurveInvariants.h"
 #include "formula/NumericRoutines.h"
+#include "formula/Operators.h"
 #include "formula/PowerRoutine.h"
 #include "formula/RuntimeErrors.h"
 
@@ -280,10 +281,10 @@ void Evaluator::applyInvariants(Activation& activation) {
 // An operator or math built-in as the dispatch loop computes it.
 [[gnu::always_inline]] inline double Evaluator::computeRoutine(int opcode, double* const* a) const {
     switch (opcode) {
-    case OpAdd: return *a[0] + *a[1];
-    case OpSubtract: return *a[0] - *a[1];
-    case OpDivide: return *a[0] / *a[1];
-    case OpMultiply: return *a[0] * *a[1];
+    case OpAdd: return applyOperator<OpAdd>(*a[0], *a[1]);
+    case OpSubtract: return applyOperator<OpSubtract>(*a[0], *a[1]);
+    case OpDivide: return applyOperator<OpDivide>(*a[0], *a[1]);
+    case OpMultiply: return applyOperator<OpMultiply>(*a[0], *a[1]);
     case OpPower: return Power(*a[0], *a[1]);
     default: return m_routines[opcode](a);
     }
@@ -368,10 +369,10 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
         const int opcode = instruction.opcode;
         double value;
         switch (opcode) {
-        case OpAdd: value = *a[0] + *a[1]; break;
-        case OpSubtract: value = *a[0] - *a[1]; break;
-        case OpDivide: value = *a[0] / *a[1]; break;
-        case OpMultiply: value = *a[0] * *a[1]; break;
+        case OpAdd: value = applyOperator<OpAdd>(*a[0], *a[1]); break;
+        case OpSubtract: value = applyOperator<OpSubtract>(*a[0], *a[1]); break;
+        case OpDivide: value = applyOperator<OpDivide>(*a[0], *a[1]); break;
+        case OpMultiply: value = applyOperator<OpMultiply>(*a[0], *a[1]); break;
         case OpPower: value = Power(*a[0], *a[1]); break;
         case kOpSkipInvariants:
             // The run's values stand in their slots; the accumulator takes
