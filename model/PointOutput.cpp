@@ -180,6 +180,90 @@ double InterfaceTrapCharge(const LayerData& layer, const LayerArrays& a, int edg
     return q;
 }
 
+
+void SystemProfiles(SimulatorState& state, bool shareNodes, int replace)
+{
+    HOSTSERVICES& services = state.model->services;
+    LAYERRECORD& record = state.model->records[0];
+    if (record.nFx <= 0)
+        return;
+    const int64_t total = state.grid.stack.totalNodes;
+    const int nodes = static_cast<int>(total);
+    // Global node -> (layer, node) through the node work list.
+    auto at = [&state](int i, auto member) {
+        const LayerArrays& a = state.grid.layers[state.nodeWorkLayer[i]];
+        return (a.*member)[state.nodeWorkNode[i]];
+    };
+    if (!shareNodes && replace < 0)
+        AppendNodes(services, record, nodes, [&](int i) { return at(i, &LayerArrays::x); });
+    ProfileWriter w(services, record, nodes, replace);
+    w.Add([&](int i) { return at(i, &LayerArrays::spaceCharge); }, kPerCubicCentimetre);
+    w.Add([&](int i) { return at(i, &LayerArrays::field); }, kVoltPerCentimetre);
+    w.Add([&](int i) { return at(i, &LayerArrays::potential); }, 1.0);
+    w.Add([&](int i) { return at(i, &LayerArrays::conductionCurrent); }, kPerSquareCentimetre);
+    w.FillRest();
+}
+
+void SystemTimeValues(SimulatorState& state, double computeTime)
+{
+    const StackValues& stack = state.grid.stack;
+    const SystemParameters& sys = state.system;
+    std::vector<double>& v = state.records[0].ftValues;
+    double totalCharge = stack.leftSurfaceCharge.sum + stack.leftElectrodeCharge + stack.rightElectrodeCharge;
+    for (int l = 1; l < state.recordCount; ++l) {
+        const LayerArrays& a = state.grid.layers[l];
+        totalCharge += a.surfaceCharge.sum + InterfaceTrapCharge(state.layers[l], a, 0) +
+                       InterfaceTrapCharge(state.layers[l], a, 1);
+        for (int32_t i = 1; i < a.nodeCount; ++i)
+            totalCharge += 0.5 * (a.spaceCharge[i - 1] + a.spaceCharge[i]) * a.h[i];
+    }
+    const bool circuit = sys.electrodeConfiguration == 2;
+    const double J = stack.totalCurrent;
+    const double I = J * sys.electrodeArea;
+    const int last = state.recordCount - 1;
+    const double rightPotential = last >= 1 && state.grid.layers[last].nodeCount > 0
+                                      ? state.grid.layers[last].potential.back() : 0.0;
+    const double leftPotential = state.recordCount > 1 && state.grid.layers[1].nodeCount > 0
+                                     ? state.grid.layers[1].potential.front() : 0.0;
+    const bool right = sys.sourceSide != 0;
+    double sourceCurrent = 0.0, drop = 0.0;
+    if (circuit && sys.R > 0.0) {
+        drop = right ? rightPotential - stack.sourcePotential : stack.sourcePotential - leftPotential;
+        sourceCurrent = drop / sys.R;
+    } else if (circuit) {
+        // The capacitor takes C dU/dt of the source's current.
+        const double charging = sys.C > 0.0 ? sys.C * SourcePotentialRate(state) : 0.0;
+        sourceCurrent = right ? I - charging : I + charging;
+    }
+    const double capacitorCurrent = !circuit ? 0.0 : right ? I - sourceCurrent : sourceCurrent - I;
+    const double values[kSystemTimeFunctions] = {
+        totalCharge * kPerSquareCentimetre,
+        J * kPerSquareCentimetre,
+        I,
+        sourceCurrent,
+        capacitorCurrent,
+        stack.externalPhotonFlux * kPerSquareCentimetre,
+        state.timing.lastStep < 0.0 ? 0.0 : state.timing.lastStep,
+        state.timing.lastStepTime < 0.0 ? 0.0 : state.timing.lastStepTime,
+        static_cast<double>(state.threads.threadCount),
+        computeTime,
+        static_cast<double>(state.stepCount),
+        stack.leftElectrodeCharge * kPerSquareCentimetre,
+        stack.rightElectrodeCharge * kPerSquareCentimetre,
+        stack.sourcePotential,
+        drop,
+        leftPotential,
+        (stack.leftSurfaceCharge.sum + (state.recordCount > 1
+                                            ? InterfaceTrapCharge(state.layers[1], state.grid.layers[1], 0) : 0.0)) *
+            kPerSquareCentimetre,
+        stack.leftSurfaceCharge.sum * kPerSquareCentimetre,
+    };
+    for (size_t j = 0; j < v.size(); ++j)
+        v[j] = j < static_cast<size_t>(kSystemTimeFunctions) ? values[j] : 0.0;
+}
+
+} // namespace
+
 void LayerTimeValues(SimulatorState& state, int l)
 {
     RecordBuffers& out = state.records[l];
@@ -277,89 +361,6 @@ void LayerTimeValues(SimulatorState& state, int l)
         if (p < v.size())
             v[p++] = pulses ? 0.0 : Average(rate, a, d) * kPerCubicCentimetre;
 }
-
-void SystemProfiles(SimulatorState& state, bool shareNodes, int replace)
-{
-    HOSTSERVICES& services = state.model->services;
-    LAYERRECORD& record = state.model->records[0];
-    if (record.nFx <= 0)
-        return;
-    const int64_t total = state.grid.stack.totalNodes;
-    const int nodes = static_cast<int>(total);
-    // Global node -> (layer, node) through the node work list.
-    auto at = [&state](int i, auto member) {
-        const LayerArrays& a = state.grid.layers[state.nodeWorkLayer[i]];
-        return (a.*member)[state.nodeWorkNode[i]];
-    };
-    if (!shareNodes && replace < 0)
-        AppendNodes(services, record, nodes, [&](int i) { return at(i, &LayerArrays::x); });
-    ProfileWriter w(services, record, nodes, replace);
-    w.Add([&](int i) { return at(i, &LayerArrays::spaceCharge); }, kPerCubicCentimetre);
-    w.Add([&](int i) { return at(i, &LayerArrays::field); }, kVoltPerCentimetre);
-    w.Add([&](int i) { return at(i, &LayerArrays::potential); }, 1.0);
-    w.Add([&](int i) { return at(i, &LayerArrays::conductionCurrent); }, kPerSquareCentimetre);
-    w.FillRest();
-}
-
-void SystemTimeValues(SimulatorState& state, double computeTime)
-{
-    const StackValues& stack = state.grid.stack;
-    const SystemParameters& sys = state.system;
-    std::vector<double>& v = state.records[0].ftValues;
-    double totalCharge = stack.leftSurfaceCharge.sum + stack.leftElectrodeCharge + stack.rightElectrodeCharge;
-    for (int l = 1; l < state.recordCount; ++l) {
-        const LayerArrays& a = state.grid.layers[l];
-        totalCharge += a.surfaceCharge.sum + InterfaceTrapCharge(state.layers[l], a, 0) +
-                       InterfaceTrapCharge(state.layers[l], a, 1);
-        for (int32_t i = 1; i < a.nodeCount; ++i)
-            totalCharge += 0.5 * (a.spaceCharge[i - 1] + a.spaceCharge[i]) * a.h[i];
-    }
-    const bool circuit = sys.electrodeConfiguration == 2;
-    const double J = stack.totalCurrent;
-    const double I = J * sys.electrodeArea;
-    const int last = state.recordCount - 1;
-    const double rightPotential = last >= 1 && state.grid.layers[last].nodeCount > 0
-                                      ? state.grid.layers[last].potential.back() : 0.0;
-    const double leftPotential = state.recordCount > 1 && state.grid.layers[1].nodeCount > 0
-                                     ? state.grid.layers[1].potential.front() : 0.0;
-    const bool right = sys.sourceSide != 0;
-    double sourceCurrent = 0.0, drop = 0.0;
-    if (circuit && sys.R > 0.0) {
-        drop = right ? rightPotential - stack.sourcePotential : stack.sourcePotential - leftPotential;
-        sourceCurrent = drop / sys.R;
-    } else if (circuit) {
-        // The capacitor takes C dU/dt of the source's current.
-        const double charging = sys.C > 0.0 ? sys.C * SourcePotentialRate(state) : 0.0;
-        sourceCurrent = right ? I - charging : I + charging;
-    }
-    const double capacitorCurrent = !circuit ? 0.0 : right ? I - sourceCurrent : sourceCurrent - I;
-    const double values[kSystemTimeFunctions] = {
-        totalCharge * kPerSquareCentimetre,
-        J * kPerSquareCentimetre,
-        I,
-        sourceCurrent,
-        capacitorCurrent,
-        stack.externalPhotonFlux * kPerSquareCentimetre,
-        state.timing.lastStep < 0.0 ? 0.0 : state.timing.lastStep,
-        state.timing.lastStepTime < 0.0 ? 0.0 : state.timing.lastStepTime,
-        static_cast<double>(state.threads.threadCount),
-        computeTime,
-        static_cast<double>(state.stepCount),
-        stack.leftElectrodeCharge * kPerSquareCentimetre,
-        stack.rightElectrodeCharge * kPerSquareCentimetre,
-        stack.sourcePotential,
-        drop,
-        leftPotential,
-        (stack.leftSurfaceCharge.sum + (state.recordCount > 1
-                                            ? InterfaceTrapCharge(state.layers[1], state.grid.layers[1], 0) : 0.0)) *
-            kPerSquareCentimetre,
-        stack.leftSurfaceCharge.sum * kPerSquareCentimetre,
-    };
-    for (size_t j = 0; j < v.size(); ++j)
-        v[j] = j < static_cast<size_t>(kSystemTimeFunctions) ? values[j] : 0.0;
-}
-
-} // namespace
 
 // A host without every output callback cannot take points.
 bool HostTakesPoints(const HOSTSERVICES& s)

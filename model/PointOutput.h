@@ -9,6 +9,10 @@ namespace drift {
 
 void HandPointToHost(SimulatorState& state, double computeTime);
 
+// The f(t) values of layer record l, written into state.records[l].ftValues
+// (sized by the caller; values beyond its size are dropped).
+void LayerTimeValues(SimulatorState& state, int l);
+
 // After the first step that follows the first point of the run: that
 // point's step and step-processing time when they are still 0.
 void FillFirstPointStepValues(SimulatorState& state, double stepSeconds);

@@ -7,6 +7,7 @@
 #include "model/ExternalCircuit.h"
 #include "model/FieldSolver.h"
 #include "model/InterfaceTrapKinetics.h"
+#include "model/PointOutput.h"
 #include "model/PhysicsPhases.h"
 
 namespace drift::test {
@@ -152,6 +153,31 @@ TEST(InterfaceTraps, CaptureAndReleaseRatesAtTheOccupiedEdges)
             // Each process keeps its own rate per side for the output.
             EXPECT_DOUBLE_EQ(t.stack.arrays(t.L).processRates.interfaceCapture[0][side], captured);
             EXPECT_DOUBLE_EQ(t.stack.arrays(t.L).processRates.interfaceRelease[0][side], released);
+        }
+    }
+}
+
+// The layer's f(t) values end with the interface trap's densities and charge
+// densities, then each capture's and each release's rate per area on the
+// sides the trap occupies (left before right), in units of cm^-2 s^-1.
+TEST(InterfaceTraps, CaptureAndReleaseRatesReachTheLayerOutput)
+{
+    const double k = 1e-17, e = 1e3;
+    for (const int placement : {-1, 1, 0}) {
+        TrapStack t(placement, k, e);
+        const int sides = placement == 0 ? 2 : 1;
+        const size_t first = 8 + 6 + 2 * sides; // layer values, the carrier's, the trap's
+        std::vector<double>& v = t.stack.state().records[t.L].ftValues;
+        v.assign(first + 2 * sides, -1.0);
+        for (int side = 0; side < 2; ++side)
+            if (InterfaceTrapOnSide(placement, side))
+                t.State(side, 1).density = 4e12; // to be released
+        ComputeInterfaceTrapRates(t.stack.state());
+        LayerTimeValues(t.stack.state(), t.L);
+        const double n = 1e21, captured = k * 1e13 * n * 1e-4, released = e * 4e12 * 1e-4;
+        for (int s = 0; s < sides; ++s) {
+            EXPECT_DOUBLE_EQ(v[first + s], captured) << placement << " " << s;
+            EXPECT_DOUBLE_EQ(v[first + sides + s], released) << placement << " " << s;
         }
     }
 }
