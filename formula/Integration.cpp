@@ -162,7 +162,7 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
     int ktmin = 0;
     bool extrap = false;
     bool noext = false;
-    int iroff1 = 0, iroff2 = 0, iroff3 = 0;
+    RoundoffCounts roundoff;
     const int ksgn = dres >= (1.0 - 50.0 * epmach) * defabs ? 1 : -1;
     double small = 0, erlarg = 0, ertest = 0, correc = 0;
 
@@ -180,21 +180,15 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
         const double erro12 = left.abserr + right.abserr;
         errsum = errsum + erro12 - errmax;
         area = area + area12 - list.r(maxerr);
-        if (left.resasc != left.abserr && right.resasc != right.abserr) {
-            if (std::fabs(list.r(maxerr) - area12) <= 1.0e-5 * std::fabs(area12) && erro12 >= 0.99 * errmax) {
-                if (extrap) ++iroff2;
-                else ++iroff1;
-            }
-            if (last > 10 && erro12 > errmax) ++iroff3;
-        }
+        roundoff.Count(left, right, list.r(maxerr), errmax, last, extrap);
         list.r(maxerr) = left.result;
         list.r(last) = right.result;
         errbnd = std::max(epsabs, epsrel * std::fabs(area));
         checkValue(errsum);
         checkValue(area);
 
-        if (iroff1 + iroff2 >= 10 || iroff3 >= 20) ier = 2;
-        if (iroff2 >= 5) ierro = 3;
+        if (roundoff.LimitsAccuracy()) ier = 2;
+        if (roundoff.SpoilsExtrapolation()) ierro = 3;
         if (last == limit) ier = 1;
         if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
             ier = 4;
@@ -225,23 +219,8 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
             extrap = true;
             nrmax = 2;
         }
-        bool largeLeft = false;
-        if (ierro != 3 && erlarg > ertest) {
-            // Bisect the large intervals first while their errors dominate.
-            const int id = nrmax;
-            int jupbnd = last;
-            if (last > 2 + limit / 2) jupbnd = limit + 3 - last;
-            for (int k = id; k <= jupbnd; ++k) {
-                maxerr = list.order(nrmax);
-                errmax = list.e(maxerr);
-                if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small) {
-                    largeLeft = true;
-                    break;
-                }
-                ++nrmax;
-            }
-        }
-        if (largeLeft) continue;
+        if (ierro != 3 && erlarg > ertest && FindLargeInterval(limit, last, small, list, nrmax, maxerr, errmax))
+            continue;
         // Extrapolation.
         ++numrl2;
         table.epstab[numrl2 - 1] = area;

@@ -72,6 +72,20 @@ double Subintervals::sumOfIntegrals(int last) const {
     return sum;
 }
 
+bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr,
+                       double& errmax) {
+    const int id = nrmax;
+    int jupbnd = last;
+    if (last > 2 + limit / 2) jupbnd = limit + 3 - last;
+    for (int k = id; k <= jupbnd; ++k) {
+        maxerr = list.order(nrmax);
+        errmax = list.e(maxerr);
+        if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small) return true;
+        ++nrmax;
+    }
+    return false;
+}
+
 void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& list, int& nrmax) {
     if (last <= 2) {
         list.order(1) = 1;

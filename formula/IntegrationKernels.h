@@ -132,6 +132,38 @@ struct Subintervals {
 // receive the subinterval to bisect next.
 void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& list, int& nrmax);
 
+// The round-off watch over the bisections: bisections that hardly changed
+// the integral while keeping the error (counted apart before and after the
+// extrapolation began), and late bisections whose error grew.
+struct RoundoffCounts {
+    int iroff1 = 0, iroff2 = 0, iroff3 = 0;
+
+    // After the bisection of a subinterval with integral `previous` and
+    // error `errmax` into `left` and `right`, at subinterval count `last`.
+    void Count(const RuleResult& left, const RuleResult& right, double previous, double errmax, int last,
+               bool extrap) {
+        if (left.resasc == left.abserr || right.resasc == right.abserr) return;
+        const double area12 = left.result + right.result;
+        const double erro12 = left.abserr + right.abserr;
+        if (std::fabs(previous - area12) <= 1.0e-5 * std::fabs(area12) && erro12 >= 0.99 * errmax) {
+            if (extrap) ++iroff2;
+            else ++iroff1;
+        }
+        if (last > 10 && erro12 > errmax) ++iroff3;
+    }
+    // Round-off keeps the requested accuracy out of reach (status 2).
+    bool LimitsAccuracy() const { return iroff1 + iroff2 >= 10 || iroff3 >= 20; }
+    // Round-off spoils the extrapolation's error estimate.
+    bool SpoilsExtrapolation() const { return iroff2 >= 5; }
+};
+
+// Before an extrapolation: walks down the error order from position nrmax
+// for a subinterval wider than `small`. True when one is found; maxerr and
+// errmax then name it as the next to bisect, so the large intervals are
+// bisected first while their errors dominate.
+bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr,
+                       double& errmax);
+
 // The table of the epsilon algorithm (QELG) with its last three results.
 struct EpsilonTable {
     double epstab[52] = {};

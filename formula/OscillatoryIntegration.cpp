@@ -421,7 +421,7 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
     bool extrap = false;
     bool noext = false;
     int ierro = 0;
-    int iroff1 = 0, iroff2 = 0, iroff3 = 0;
+    RoundoffCounts roundoff;
     int ktmin = 0;
     double small = std::fabs(b - a) * 0.75;
     int numrl2 = 0;
@@ -452,13 +452,7 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
         const double erro12 = left.abserr + right.abserr;
         errsum = errsum + erro12 - errmax;
         area = area + area12 - list.r(maxerr);
-        if (left.resasc != left.abserr && right.resasc != right.abserr) {
-            if (std::fabs(list.r(maxerr) - area12) <= 1.0e-5 * std::fabs(area12) && erro12 >= 0.99 * errmax) {
-                if (extrap) ++iroff2;
-                else ++iroff1;
-            }
-            if (last > 10 && erro12 > errmax) ++iroff3;
-        }
+        roundoff.Count(left, right, list.r(maxerr), errmax, last, extrap);
         list.r(maxerr) = left.result;
         list.r(last) = right.result;
         nnlog[maxerr - 1] = nrmom;
@@ -467,8 +461,8 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
         checkValue(errsum);
         checkValue(area);
 
-        if (iroff1 + iroff2 >= 10 || iroff3 >= 20) ier = 2;
-        if (iroff2 >= 5) ierro = 3;
+        if (roundoff.LimitsAccuracy()) ier = 2;
+        if (roundoff.SpoilsExtrapolation()) ierro = 3;
         if (last == limit) ier = 1;
         if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
             ier = 4;
@@ -515,22 +509,8 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
             extrap = true;
             nrmax = 2;
         }
-        bool largeLeft = false;
-        if (ierro != 3 && erlarg > ertest) {
-            int jupbnd = last;
-            if (last > limit / 2 + 2) jupbnd = limit + 3 - last;
-            const int id = nrmax;
-            for (int k = id; k <= jupbnd; ++k) {
-                maxerr = list.order(nrmax);
-                errmax = list.e(maxerr);
-                if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small) {
-                    largeLeft = true;
-                    break;
-                }
-                ++nrmax;
-            }
-        }
-        if (largeLeft) continue;
+        if (ierro != 3 && erlarg > ertest && FindLargeInterval(limit, last, small, list, nrmax, maxerr, errmax))
+            continue;
         // Extrapolation.
         ++numrl2;
         table2.epstab[numrl2 - 1] = area;
