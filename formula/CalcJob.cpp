@@ -224,8 +224,8 @@ constexpr std::int32_t kIntegrationLimit = 200;
 constexpr std::int32_t kIntegrationWorkLength = 4 * kIntegrationLimit;
 
 // The integral of the whole formula over X, which the integrand sets before
-// each evaluation of the curve path. A status that is not negative asks for nothing: the
-// result is NaN and the status stays.
+// each evaluation of the curve path. A status that is not negative asks for
+// nothing: the result is NaN and the status stays.
 void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator) {
     job.result = kNotANumber;
     if (job.integrationStatus >= 0) return;

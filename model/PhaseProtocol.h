@@ -63,7 +63,6 @@ private:
 
     void WorkerLoop(int thread, uint32_t generation);
     void RunShare(int phase, int thread);
-    uint32_t WaitForNextGeneration(uint32_t seen);
     void SyncThreadsAndTime(int phase, int64_t startStamp);
 
     const ThreadPlan& m_plan;
