@@ -365,7 +365,13 @@ TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall) {
     CalcWaitHooks hooks;
     hooks.stopPressed = [&] { ++stopPressed; };
     worker.setHooks(hooks);
-    scriptBreakDialog([&](BreakCalcProgress&) { return ++opened > 0; });
+    // The first press must find the worker inside the library: on a busy
+    // machine it may not have reached the call when the dialog opens.
+    auto inside = reinterpret_cast<int (*)()>(project.library->symbol("insideBlockedCall"));
+    scriptBreakDialog([&](BreakCalcProgress&) {
+        while (!inside()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ++opened > 0;
+    });
 
     EXPECT_TRUE(std::isnan(run(*stuck)));
     EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Abandoned);

@@ -74,16 +74,24 @@ double stackAddress(long *ier)
     return (double)(uintptr_t)&marker;
 }
 
-static atomic_int released;
+static atomic_int released, inside;
 
 /* Blocks until releaseBlocked() is called. */
 double blockUntilReleased(long *ier)
 {
     struct timespec pause = {0, 1000000};
     (void)ier;
+    atomic_store(&inside, 1);
     while (!atomic_load(&released))
         nanosleep(&pause, NULL);
+    atomic_store(&inside, 0);
     return 5.0;
+}
+
+/* Whether a call of blockUntilReleased() is waiting now. */
+int insideBlockedCall(void)
+{
+    return atomic_load(&inside);
 }
 
 void releaseBlocked(void)
