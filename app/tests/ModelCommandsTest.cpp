@@ -184,6 +184,9 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
     WindowThreadScript boxes;
     LoadTestModel();
     SetPoints(-1);
+    // On a busy machine the first run may store many points before the
+    // pump sees three: the restart must not find the final time passed.
+    app->m_modelContext.services.tFinal = 1e9;
     EXPECT_EQ(SimulationText(), "&Start simulation");
     EXPECT_FALSE(Enabled(cmd::DeleteModelData));
 

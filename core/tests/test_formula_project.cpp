@@ -224,7 +224,12 @@ TEST_F(FormulaProjectTest, BreakDuringARunPausesTheProgressTimerAndMarksTheCode)
     app->m_simulationRunning = 1; // as seen by the hooks; no run is started
     auto endless = Compile("i=0\nwhile (1) i=i+1\ni", nullptr);
     endless->code.timeoutMs = 20;
-    BreakDialogHandler previous = setBreakDialogHandler([](BreakCalcProgress&) { return true; });
+    // Stop at the first opening, then wait long enough for the evaluator to
+    // reach its next instruction even on a busy machine.
+    BreakDialogHandler previous = setBreakDialogHandler([&](BreakCalcProgress&) {
+        endless->code.timeoutMs = 60000;
+        return true;
+    });
 
     EXPECT_TRUE(std::isnan(Run(*endless, 0.0)));
     setBreakDialogHandler(previous);

@@ -31,6 +31,18 @@ struct WorkerFixture : ::testing::Test {
 
     void scriptBreakDialog(BreakDialogHandler handler) { previousHandler = setBreakDialogHandler(std::move(handler)); }
 
+    // Presses "Stop calculation" at the first opening and lengthens the wait
+    // that follows: on a busy machine the evaluator may take longer than the
+    // short time-out to reach its next instruction, and a second opening
+    // would press again and leave the worker behind.
+    void stopAtFirstOpening(CompiledFormula& formula, int* opened = nullptr) {
+        scriptBreakDialog([&formula, opened](BreakCalcProgress&) {
+            if (opened) ++*opened;
+            formula.outcome.code.timeoutMs = 60000;
+            return true;
+        });
+    }
+
     double run(CompiledFormula& formula, double x = 0.0) {
         context.pCode = &formula.outcome.code;
         context.pEqData = &formula.outcome.eq;
@@ -222,7 +234,7 @@ TEST_F(WorkerFixture, BreakDuringALongIntegralEndsItAndUsesUpTheRequest) {
     auto slow = project.formula("i=0\nwhile (i < 1e15) i=i+1\nX");
     slow->outcome.code.timeoutMs = kShortTimeoutMs;
     int opened = 0;
-    scriptBreakDialog([&](BreakCalcProgress&) { return ++opened > 0; });
+    stopAtFirstOpening(*slow, &opened);
     systemValues()[SysIER] = 7;
     INTEGRATIONJOB integration{-1, 0, 1};
     jobs.integration = &integration;
@@ -315,7 +327,7 @@ TEST_F(WorkerFixture, FirstBreakStopsTheEvaluatorAndMarksTheCodeAborted) {
     auto endless = project.formula("i=0\nwhile (1) i=i+1\ni");
     endless->outcome.code.timeoutMs = kShortTimeoutMs;
     int opened = 0;
-    scriptBreakDialog([&](BreakCalcProgress&) { return ++opened > 0; });
+    stopAtFirstOpening(*endless, &opened);
     const double abscissas[] = {1, 2, 3};
     double values[3] = {7, 7, 7};
     SEQUENCEJOB sequence;
@@ -351,7 +363,7 @@ TEST_F(WorkerFixture, AbortWhileASimulationRunsGivesState3) {
     worker.setHooks(hooks);
     auto endless = project.formula("i=0\nwhile (1) i=i+1\ni");
     endless->outcome.code.timeoutMs = kShortTimeoutMs;
-    scriptBreakDialog([](BreakCalcProgress&) { return true; });
+    stopAtFirstOpening(*endless);
     EXPECT_TRUE(std::isnan(run(*endless)));
     EXPECT_EQ(endless->outcome.code.abortState, 3);
 }
