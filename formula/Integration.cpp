@@ -255,28 +255,9 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
     if (end == End::Loop) end = End::Final;
 
     // The final result: the extrapolated value or the sum of the pieces.
-    if (end == End::Final) {
-        bool useSum = false;
-        bool testDivergence = true;
-        if (abserr == oflow) {
-            useSum = true;
-        } else if (ier + ierro != 0) {
-            if (ierro == 3) abserr += correc;
-            if (ier == 0) ier = 3;
-            if (result != 0 && area != 0) {
-                useSum = abserr / std::fabs(result) > errsum / std::fabs(area);
-            } else if (abserr > errsum) {
-                useSum = true;
-            } else if (area == 0) {
-                testDivergence = false;
-            }
-        }
-        if (useSum) {
-            end = End::Sum;
-        } else if (testDivergence && !(ksgn == -1 && std::max(std::fabs(result), std::fabs(area)) <= defabs * 0.01)) {
-            if (0.01 > result / area || result / area > 100.0 || errsum > std::fabs(area)) ier = 6;
-        }
-    }
+    if (end == End::Final &&
+        FinalResultIsTheSum({result, area, errsum, correc, defabs, ksgn, ierro, false}, abserr == oflow, ier, abserr))
+        end = End::Sum;
     if (end == End::Sum) {
         result = list.sumOfIntegrals(last);
         abserr = errsum;

@@ -86,6 +86,27 @@ bool FindLargeInterval(int limit, int last, double small, Subintervals& list, in
     return false;
 }
 
+bool FinalResultIsTheSum(const ExtrapolationEnd& end, bool noExtrapolation, std::int32_t& ier, double& abserr) {
+    if (noExtrapolation) return true;
+    if (ier + end.ierro != 0) {
+        if (end.ierro == 3) abserr += end.correc;
+        if (ier == 0) ier = 3;
+        if (end.result != 0 && end.area != 0) {
+            if (abserr / std::fabs(end.result) > end.errsum / std::fabs(end.area)) return true;
+        } else if (abserr > end.errsum) {
+            return true;
+        } else if (end.area == 0) {
+            return false;
+        }
+    }
+    if (end.ksgn == -1 && std::max(std::fabs(end.result), std::fabs(end.area)) <= end.defabs * 0.01) return false;
+    const double ratio = end.result / end.area;
+    const bool errorExceedsArea =
+        end.divergesAtEqual ? end.errsum >= std::fabs(end.area) : end.errsum > std::fabs(end.area);
+    if (0.01 > ratio || ratio > 100.0 || errorExceedsArea) ier = 6;
+    return false;
+}
+
 void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& list, int& nrmax) {
     if (last <= 2) {
         list.order(1) = 1;

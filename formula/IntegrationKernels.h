@@ -164,6 +164,27 @@ struct RoundoffCounts {
 bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr,
                        double& errmax);
 
+// What an extrapolating driver knows when its loop ends without meeting the
+// tolerance with the plain sum.
+struct ExtrapolationEnd {
+    double result; // the best extrapolated result
+    double area;   // the sum of the subintervals' integrals
+    double errsum; // the sum of their errors
+    double correc; // the error added when round-off spoiled the extrapolation
+    double defabs; // the first rule's integral of |f|
+    int ksgn;      // -1 when |f| nearly cancels over [a, b]
+    int ierro;     // 3 when round-off spoiled the extrapolation
+    // An error sum equal to |area| counts as divergence (the oscillatory
+    // driver's published test); otherwise only a larger one does.
+    bool divergesAtEqual;
+};
+
+// Chooses the final result: true when the sum of the pieces serves better
+// than the extrapolated value (always when `noExtrapolation`). Adds the
+// round-off correction to abserr, sets status 3 for round-off and 6 for
+// divergence.
+bool FinalResultIsTheSum(const ExtrapolationEnd& end, bool noExtrapolation, std::int32_t& ier, double& abserr);
+
 // The table of the epsilon algorithm (QELG) with its last three results.
 struct EpsilonTable {
     double epstab[52] = {};
