@@ -1,5 +1,13 @@
 include(GoogleTest)
 
+# curvidor_test_library(<target>)
+# A library built for the tests (a test model, a user function library). It
+# lands in bin/test-libraries, apart from the bundled model: the model file
+# dialog opens in the program folder and should offer only real models.
+function(curvidor_test_library target)
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/test-libraries)
+endfunction()
+
 # curvidor_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [UI])
 # One GoogleTest program per folder and kind. UI programs run on Qt's
 # offscreen platform so they need no display.

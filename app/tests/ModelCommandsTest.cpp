@@ -2,6 +2,7 @@
 // them: the model file command with a scripted file choice, start, progress,
 // stop, restart, deleting the data, and the run's questions.
 #include "../../frame/tests/ui/TestApplication.h"
+#include "platform/testing/TestLibraries.h"
 #include "platform/testing/ThreadCount.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
@@ -33,7 +34,7 @@ namespace answer = platform::answer;
 
 std::string PluginPath(const std::string& name)
 {
-    return platform::programFolder() + "/lib" + name + ".so";
+    return testLibraryFile(name);
 }
 
 // Keeps the event loop going until `done` holds; false after 10 s.
@@ -157,7 +158,7 @@ TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPat
 
     // A roundabout path is loaded by its canonical form, which the next
     // dialog starts at.
-    const std::string folder = platform::programFolder();
+    const std::string folder = testLibraryFolder();
     chosenFile = folder + "/../" + QFileInfo(QString::fromStdString(folder)).fileName().toStdString() + "/./libTestModel.so";
     frame->ExecuteCommand(cmd::ModelFunctionFile);
     EXPECT_NE(app->m_pfnFunc, nullptr);

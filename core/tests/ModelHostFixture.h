@@ -1,6 +1,6 @@
 #pragma once
 // An application object with a scripted message box, and the paths of the
-// test plug-ins built next to the test program.
+// test plug-ins.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,16 +11,15 @@
 #include "platform/MessageBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/SystemInfo.h"
+#include "platform/testing/TestLibraries.h"
 
 class ModelHostTest : public ::testing::Test {
 protected:
     void SetUp() override { app = std::make_unique<CGraphApp>(); }
     void TearDown() override { app.reset(); }
 
-    static std::string PluginPath(const std::string& name)
-    {
-        return platform::programFolder() + "/lib" + name + ".so";
-    }
+    static std::string PluginPath(const std::string& name) { return testLibraryFile(name); }
+    static std::string DriftKernelPath() { return platform::programFolder() + "/libDriftKernel.so"; }
     MODELRECORD& Model() { return app->m_modelContext; }
     HOSTSERVICES& Services() { return app->m_modelContext.services; }
     ARRAYDATA& Array(int which) { return app->BuiltInModelArray(which); }

@@ -198,7 +198,7 @@ TEST_F(FormulaProjectTest, ArrayInitialiserAndFormulaUseAUserArray)
 TEST_F(FormulaProjectTest, UserLibraryWritesThroughAddressesOfOurValueTables)
 {
     std::string error;
-    auto library = UserLibrary::load(platform::programFolder() + "/libTestUserLibrary.so", &error);
+    auto library = UserLibrary::load(testLibraryFile("TestUserLibrary"), &error);
     ASSERT_TRUE(library) << error;
     UserFunction function;
     ASSERT_TRUE(BindUserFunction(function, library, "doubleFirstClearSecond", -2, &error)) << error;

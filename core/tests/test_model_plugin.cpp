@@ -100,14 +100,14 @@ TEST_F(ModelPluginTest, DifferentModelAsksFirst)
     LoadTestModel();
     RunToEnd(2);
     answers = {platform::answer::No};
-    EXPECT_EQ(app->LoadModelLibrary(PluginPath("DriftKernel")), 0);
+    EXPECT_EQ(app->LoadModelLibrary(DriftKernelPath()), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Model change");
     EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Test model");
     EXPECT_EQ(Services().nTimes, 2);
 
     answers = {platform::answer::Yes, platform::answer::Yes}; // change, and lose the data
-    EXPECT_EQ(app->LoadModelLibrary(PluginPath("DriftKernel")), 1);
+    EXPECT_EQ(app->LoadModelLibrary(DriftKernelPath()), 1);
     EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Charge carrier kinetics");
     EXPECT_EQ(Services().nTimes, 0);
 }
@@ -115,7 +115,7 @@ TEST_F(ModelPluginTest, DifferentModelAsksFirst)
 TEST_F(ModelPluginTest, LoadsTheDriftKernelByPath)
 {
     const long before = HostLiveBlocks();
-    ASSERT_EQ(app->LoadModelLibrary(PluginPath("DriftKernel")), 1) << (boxes.empty() ? "" : boxes[0].text);
+    ASSERT_EQ(app->LoadModelLibrary(DriftKernelPath()), 1) << (boxes.empty() ? "" : boxes[0].text);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Charge carrier kinetics");
     EXPECT_EQ(std::vector<int32_t>(app->m_modelVersion, app->m_modelVersion + 4),

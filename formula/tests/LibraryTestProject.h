@@ -1,12 +1,12 @@
 #pragma once
 // An evaluator test project whose user library functions come from the test
-// library built next to the test program (tests/userlib/TestUserLibrary.c).
+// library (tests/userlib/TestUserLibrary.c).
 
 #include "EvalTestProject.h"
 
 #include "formula/UserLibrary.h"
 
-#include "platform/SystemInfo.h"
+#include "platform/testing/TestLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace formula::testing {
 
-inline std::string testLibraryPath() { return platform::programFolder() + "/libTestUserLibrary.so"; }
+inline std::string testLibraryPath() { return testLibraryFile("TestUserLibrary"); }
 
 class LibraryTestProject : public EvalTestProject {
 public:

@@ -126,10 +126,10 @@ TEST(UserLibrary, LoadingAndBindingRefuseWhatTheyCannotUse) {
     std::string error;
     EXPECT_FALSE(UserLibrary::load("libTestUserLibrary.so", &error)); // no bare names
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(UserLibrary::load(platform::programFolder() + "/noSuchLibrary.so", &error));
+    EXPECT_FALSE(UserLibrary::load(testLibraryFolder() + "/noSuchLibrary.so", &error));
 
     // A path with dots is made canonical before it is loaded.
-    auto library = UserLibrary::load(platform::programFolder() + "/../bin/libTestUserLibrary.so", &error);
+    auto library = UserLibrary::load(testLibraryFolder() + "/../test-libraries/libTestUserLibrary.so", &error);
     ASSERT_TRUE(library) << error;
     EXPECT_EQ(library->path(), testLibraryPath());
 
