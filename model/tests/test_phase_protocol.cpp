@@ -2,7 +2,6 @@
 // whole runs of FUNC through the spine with empty physics.
 #include <atomic>
 #include <chrono>
-#include <dirent.h>
 #include <thread>
 #include <vector>
 
@@ -12,30 +11,15 @@
 #include "RunFixture.h"
 #include "model/PhaseProtocol.h"
 #include "model/ThreadSetup.h"
+#include "platform/testing/ThreadCount.h"
 
 using namespace drift;
 using testhost::FakeHost;
 
-namespace {
-
-int ThreadsOfProcess()
-{
-    int count = 0;
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return -1;
-    while (dirent* entry = readdir(tasks))
-        if (entry->d_name[0] != '.')
-            ++count;
-    closedir(tasks);
-    return count;
-}
-
-} // namespace
 
 TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
 {
-    const int before = ThreadsOfProcess();
+    const int before = threadCount();
     {
         ThreadPlan plan = PlanThreads(6, 64, 0.0);
         PhaseTiming timing;
@@ -48,7 +32,7 @@ TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
             sums[thread] += phase + thread;
         });
         ASSERT_TRUE(protocol.EnsureThreads(plan.threadsCreated));
-        EXPECT_EQ(ThreadsOfProcess(), before + 5);
+        EXPECT_EQ(threadCount(), before + 5);
         const std::vector<int> sequence = {0, 6, 1, 2, 3, 4, 5, 9};
         for (int step = 0; step < 200; ++step) {
             for (int phase : sequence) {
@@ -64,7 +48,7 @@ TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
         EXPECT_EQ(seen[2].back(), 9);
         EXPECT_EQ(seen[0].size(), 200 * sequence.size() + 1);
     }
-    EXPECT_EQ(ThreadsOfProcess(), before);
+    EXPECT_TRUE(threadCountFallsTo(before)); // joined threads leave the system a moment later
 }
 
 TEST(PhaseProtocol, OneThreadRunsEverythingOnTheCallingThread)
@@ -143,9 +127,9 @@ TEST(SimulationRun, DefaultConfigurationRunsToTheFinalTime)
     s.tFinal = 2.5;
     // Without the stationarity test: a settled system would end the run early.
     *static_cast<int32_t*>(host.Model().records[0].params[6].value) = 0;
-    const int before = ThreadsOfProcess();
+    const int before = threadCount();
     EXPECT_EQ(testhost::Kernel().func(&host.Model()), 0);
-    EXPECT_EQ(ThreadsOfProcess(), before);
+    EXPECT_TRUE(threadCountFallsTo(before));
     EXPECT_EQ(s.tCurrent, 2.5);
     EXPECT_EQ(s.statusText, nullptr);
     EXPECT_EQ(s.dataVersion[0], 0);
@@ -164,10 +148,10 @@ TEST(SimulationRun, StopRequestEndsARunAndLeavesNoThreadBehind)
     f.SetPlain(0, 12, 3);     // concentration smoothing every third step
     HOSTSERVICES& s = f.host.Model().services;
     s.tFinal = 1e9;
-    const int before = ThreadsOfProcess();
+    const int before = threadCount();
     HostRun run(f.host.Model());
     // The simulation thread and its three workers.
-    EXPECT_TRUE(WaitFor([&] { return ThreadsOfProcess() == before + 4; }));
+    EXPECT_TRUE(WaitFor([&] { return threadCount() == before + 4; }));
     EXPECT_TRUE(WaitFor([&] {
         std::lock_guard<platform::RecursiveLock> hold(f.host.DataLock());
         return s.tCurrent > 0.0;
@@ -176,7 +160,7 @@ TEST(SimulationRun, StopRequestEndsARunAndLeavesNoThreadBehind)
     s.stopRequest = 1;
     EXPECT_TRUE(WaitFor([&] { return run.Done(); }));
     run.Join();
-    EXPECT_EQ(ThreadsOfProcess(), before);
+    EXPECT_TRUE(threadCountFallsTo(before));
     EXPECT_EQ(s.statusText, nullptr);
 }
 
@@ -187,22 +171,22 @@ TEST(SimulationRun, RestartRequestStartsANewPassWithTheChangedParameters)
     f.SetPlain(0, 1, 1e-9);
     HOSTSERVICES& s = f.host.Model().services;
     s.tFinal = 1e9;
-    const int before = ThreadsOfProcess();
+    const int before = threadCount();
     HostRun run(f.host.Model());
-    EXPECT_TRUE(WaitFor([&] { return ThreadsOfProcess() == before + 2; }));
+    EXPECT_TRUE(WaitFor([&] { return threadCount() == before + 2; }));
     {
         std::lock_guard<platform::RecursiveLock> hold(f.host.DataLock());
         f.SetPlain(0, 15, 3); // the new pass uses three threads
         s.restartRequest = kRestartParametersChanged;
     }
-    EXPECT_TRUE(WaitFor([&] { return ThreadsOfProcess() == before + 3; }));
+    EXPECT_TRUE(WaitFor([&] { return threadCount() == before + 3; }));
     {
         std::lock_guard<platform::RecursiveLock> hold(f.host.DataLock());
         EXPECT_EQ(s.restartRequest, kRestartNone); // taken by the new pass
     }
     s.stopRequest = 1;
     run.Join();
-    EXPECT_EQ(ThreadsOfProcess(), before);
+    EXPECT_TRUE(threadCountFallsTo(before));
 }
 
 TEST(SimulationRun, RefusedQuestionEndsTheRunWithoutData)
@@ -213,9 +197,9 @@ TEST(SimulationRun, RefusedQuestionEndsTheRunWithoutData)
     HOSTSERVICES& s = f.host.Model().services;
     s.tCurrent = 0.25;
     FakeHost::ScriptedAnswers() = {7};
-    const int before = ThreadsOfProcess();
+    const int before = threadCount();
     EXPECT_EQ(testhost::Kernel().func(&f.host.Model()), 0);
-    EXPECT_EQ(ThreadsOfProcess(), before);
+    EXPECT_TRUE(threadCountFallsTo(before));
     ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
     EXPECT_EQ(s.tCurrent, 0.25);
     EXPECT_EQ(s.nTimes, 0);
