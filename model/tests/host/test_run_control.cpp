@@ -59,7 +59,7 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
         return Services().nTimes > 1;
     }));
     app->StopSimulation(false, false);
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_TRUE(threadCountFallsTo(before)); // joined threads leave the system a moment later
     EXPECT_TRUE(Boxes().shown.empty());
 }
 
