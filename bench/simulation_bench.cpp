@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double kStep = 1e-16;          // s, below what the physics limits
-constexpr double kNodeStepsPerRun = 4e5; // work of one run
+constexpr double kNodeStepsPerRun = 4e6; // work of one run
 constexpr int kAutomaticThreads = -1;    // the thread count left to the run
 
 std::unique_ptr<CGraphApp> PreparedRun(int nodes, int threads, int steps)
