@@ -1,4 +1,5 @@
 // Field, potential and transport against known answers.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,71 @@ TEST(PhysicsTransport, BlockingContactsConserveTheCharge)
         EXPECT_NEAR(after, amount, c.tolerance * amount) << "ratio " << c.ratio << " voltage " << c.rightVoltage;
         EXPECT_NE(stack.arrays(1).carriers[0].n[0], start);
         EXPECT_GT(stack.state().processTime.sum, 0.0);
+    }
+}
+
+struct PacketCase {
+    int z;
+    double voltage;  // right electrode, V (left at 0 V)
+    double mobility; // m^2/(V s)
+    double diffusion;
+};
+
+// A thin Gaussian packet far from the contacts, too dilute to bend the
+// field: its centre moves at z mu E and its variance grows by 2 D t, as the
+// drift-diffusion equation gives. The explicit update takes v^2 dt^2 of the
+// variance in each step of length dt (the moments' own forward Euler step),
+// which is added to the expectation; then the two agree to rounding (1e-6
+// relative: the moments of the discrete scheme are exact).
+TEST(PhysicsTransport, APacketDriftsAtTheMobilityTimesTheFieldAndSpreadsByTwiceTheDiffusion)
+{
+    const PacketCase cases[] = {
+        {1, 0.0, 0.0, 2.5e-7},   // diffusion alone
+        {1, 1.0, 1e-5, 2.5e-7},  // drifts towards the left electrode
+        {-1, 1.0, 1e-5, 2.5e-7}, // against the field
+        {1, -2.0, 1e-5, 1e-8},   // nearly pure drift to the right
+    };
+    for (const PacketCase& c : cases) {
+        PhysicsStack stack;
+        const double d = 1e-6;
+        const int L = stack.AddLayer(d, 3.0, 401);
+        stack.AddCarrier(L, c.z, c.mobility, c.diffusion);
+        stack.state().grid.stack.rightPotential = {c.voltage, 0.0};
+        stack.Finish();
+        LayerArrays& layer = stack.arrays(L);
+        const double sigma = 0.04 * d;
+        for (int j = 0; j < layer.nodeCount; ++j) {
+            const double u = (layer.x[j] - 0.5 * d) / sigma;
+            layer.carriers[0].n[j] = 1e10 * std::exp(-0.5 * u * u);
+        }
+        // Mean and variance of the packet by the trapezoidal rule.
+        auto moments = [&layer](double& mean, double& variance) {
+            double m0 = 0.0, m1 = 0.0, m2 = 0.0;
+            const std::vector<double>& n = layer.carriers[0].n;
+            for (int j = 1; j < layer.nodeCount; ++j) {
+                const double h = layer.h[j];
+                m0 += 0.5 * h * (n[j - 1] + n[j]);
+                m1 += 0.5 * h * (n[j - 1] * layer.x[j - 1] + n[j] * layer.x[j]);
+                m2 += 0.5 * h * (n[j - 1] * layer.x[j - 1] * layer.x[j - 1] + n[j] * layer.x[j] * layer.x[j]);
+            }
+            mean = m1 / m0;
+            variance = m2 / m0 - mean * mean;
+        };
+        double mean0 = 0.0, variance0 = 0.0;
+        moments(mean0, variance0);
+        double squaredSteps = 0.0;
+        while (stack.state().processTime.sum < 1e-9) {
+            stack.Step(0.0);
+            squaredSteps += stack.state().timeStep * stack.state().timeStep;
+        }
+        const double t = stack.state().processTime.sum;
+        double mean = 0.0, variance = 0.0;
+        moments(mean, variance);
+        const double velocity = c.z * c.mobility * (-c.voltage / d);
+        const double shift = velocity * t;
+        const double spread = 2.0 * c.diffusion * t - velocity * velocity * squaredSteps;
+        EXPECT_NEAR(mean - mean0, shift, 1e-6 * std::max(std::abs(shift), sigma)) << c.z << " " << c.voltage;
+        EXPECT_NEAR(variance - variance0, spread, 1e-6 * spread) << c.z << " " << c.voltage;
     }
 }
 
