@@ -87,6 +87,25 @@ void PhysicsStack::AddRecombination(int L, int a, int b, double k)
     d.recombinationTrapCharge.push_back(0);
 }
 
+void PhysicsStack::AddPhotogeneration(int L, int a, int b, double yield)
+{
+    LayerData& d = m_state->layers[L];
+    d.photoCarriers[0].push_back(a);
+    d.photoCarriers[1].push_back(b);
+    d.photoYieldModel.push_back(0);
+    d.photoYield.push_back(yield);
+    d.photoComponentYields.emplace_back();
+}
+
+void PhysicsStack::SetAbsorption(const std::vector<double>& alpha)
+{
+    SystemParameters& system = m_state->system;
+    system.componentWeights = {1.0};
+    system.absorption.assign(1, {});
+    for (size_t L = 1; L <= alpha.size(); ++L)
+        system.absorption[0][L] = alpha[L - 1];
+}
+
 void PhysicsStack::Finish()
 {
     SimulatorState& s = *m_state;

@@ -3,6 +3,7 @@
 // arrays sized by the run's own allocation, and one time step driven through
 // the phases and the main thread's work on a single thread.
 #include <memory>
+#include <vector>
 
 #include "model/SimulatorState.h"
 #include "model/WorkPartition.h"
@@ -25,6 +26,10 @@ public:
     int AddCarrier(int L, int z, double mobility, double diffusion);
     void AddTransformation(int L, int from, int to, double k);
     void AddRecombination(int L, int a, int b, double k);
+    // Pairs of carriers a and b from absorbed photons with one yield.
+    void AddPhotogeneration(int L, int a, int b, double yield);
+    // One spectral component absorbed with alpha[L - 1] (1/m) in layer L.
+    void SetAbsorption(const std::vector<double>& alpha);
 
     // Sizes every array; call after the last Add.
     void Finish();
