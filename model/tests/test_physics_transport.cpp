@@ -181,6 +181,36 @@ TEST(PhysicsTransport, APacketDriftsAtTheMobilityTimesTheFieldAndSpreadsByTwiceT
     }
 }
 
+// Between blocking contacts a dilute carrier whose diffusion coefficient
+// obeys the Einstein relation D = mu kT / q settles into the Boltzmann
+// distribution of the applied potential: n(d) / n(0) = exp(-z V / kT). The
+// run lasts three diffusion times d^2 / D in steps of 0.8 of the explicit
+// scheme's stability limit h^2 / 2D (a run's own step limit bounds only the
+// relative change and exceeds that near the steady state); the scheme's steady
+// state differs from the exponential by 3e-3 relative on 41 nodes and by a
+// quarter of that on 81 (second order).
+TEST(PhysicsTransport, ADiluteCarrierSettlesIntoTheBoltzmannDistribution)
+{
+    for (const int z : {1, -1}) {
+        PhysicsStack stack;
+        const double d = 1e-6, voltage = 0.05, mobility = 1e-5;
+        const int L = stack.AddLayer(d, 3.0, 81);
+        const double kTeV = stack.state().system.kTeV;
+        const int carrier = stack.AddCarrier(L, z, mobility, mobility * kTeV);
+        stack.state().grid.stack.rightPotential = {voltage, 0.0};
+        stack.Finish();
+        LayerArrays& layer = stack.arrays(L);
+        layer.carriers[carrier].n.assign(layer.nodeCount, 1e10);
+        const double diffusionTime = d * d / (mobility * kTeV);
+        const double stable = 0.4 * layer.h[1] * layer.h[1] / (mobility * kTeV);
+        while (stack.state().processTime.sum < 3.0 * diffusionTime)
+            stack.Step(stable);
+        const std::vector<double>& n = layer.carriers[carrier].n;
+        const double expected = std::exp(-z * voltage / kTeV);
+        EXPECT_NEAR(n.back() / n.front(), expected, 1e-3 * expected) << "z = " << z;
+    }
+}
+
 TEST(PhysicsTransport, ChargeNumberZeroCarriesNoCurrent)
 {
     PhysicsStack stack;
