@@ -19,7 +19,6 @@ constexpr double kVoltPerCentimetre = 0.01;
 constexpr double kMobilityUnit = 1e4;         // m^2/(V s) -> cm^2/(V s)
 constexpr double kGradientUnit = 1e-8;        // 1/m^4 -> 1/cm^4
 constexpr int kSystemTimeFunctions = 18;
-constexpr int kSystemProfiles = 4;
 
 // Writes the f(x,t) profiles of one record in order, each only while the
 // record declares that many functions.
