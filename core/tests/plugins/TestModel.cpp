@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kNodes = 5;
+[[maybe_unused]] constexpr int kNodes = 5; // unused by the variant without FUNC
 
 char* Text(HOSTSERVICES& s, const char* text)
 {
