@@ -128,8 +128,7 @@ void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
     evaluator.BeginCurve(job.request);
     const std::size_t n = job.abscissas.size();
     if (runSequencePoints(job, evaluator, 0, std::min<std::size_t>(n, 1)) && n > 1) {
-        const bool timeGraph = job.request.graph && job.request.graph->timeGraph;
-        if (!timeGraph && !readsPointNumber(*job.request.code) && evaluator.PlanCurveBlocks())
+        if (!readsPointNumber(*job.request.code) && evaluator.PlanCurveBlocks())
             runSequenceBlocks(job, evaluator, 1);
         else
             runSequencePoints(job, evaluator, 1, n);

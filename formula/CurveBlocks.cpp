@@ -122,9 +122,9 @@ namespace {
 // An operator over all lanes of a block, also those past the block's points
 // (they hold leftovers that nothing reads): a loop of fixed length over
 // lanes that do not overlap, which the compiler runs as vectors.
-template <class Operator>
-void eachLane(const double* __restrict a, const double* __restrict b, double* __restrict out, Operator op) {
-    for (std::size_t i = 0; i < CurveBlocks::kBlockSize; ++i) out[i] = op(a[i], b[i]);
+template <int opcode>
+void eachLane(const double* __restrict a, const double* __restrict b, double* __restrict out) {
+    for (std::size_t i = 0; i < CurveBlocks::kBlockSize; ++i) out[i] = applyOperator<opcode>(a[i], b[i]);
 }
 
 } // namespace
@@ -154,18 +154,10 @@ bool CurveBlocks::Run(const double* xs, double* out, std::size_t count) {
         const double* const a = lanes(step.inputs[0], xs);
         const double* const b = lanes(step.inputs[1], xs);
         switch (step.opcode) {
-        case OpAdd:
-            eachLane(a, b, o, [](double u, double v) { return applyOperator<OpAdd>(u, v); });
-            break;
-        case OpSubtract:
-            eachLane(a, b, o, [](double u, double v) { return applyOperator<OpSubtract>(u, v); });
-            break;
-        case OpDivide:
-            eachLane(a, b, o, [](double u, double v) { return applyOperator<OpDivide>(u, v); });
-            break;
-        case OpMultiply:
-            eachLane(a, b, o, [](double u, double v) { return applyOperator<OpMultiply>(u, v); });
-            break;
+        case OpAdd: eachLane<OpAdd>(a, b, o); break;
+        case OpSubtract: eachLane<OpSubtract>(a, b, o); break;
+        case OpDivide: eachLane<OpDivide>(a, b, o); break;
+        case OpMultiply: eachLane<OpMultiply>(a, b, o); break;
         case OpPower:
             if (step.constantExponent) {
                 PowerOfBlock(a, step.exponent, o, count);
