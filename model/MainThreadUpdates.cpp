@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/InterfaceTrapKinetics.h"
 #include "model/PhysicsPhases.h"
 #include "model/numerics/SmoothingCandidates.h"
 
@@ -77,11 +78,8 @@ void UpdateAfterExplicitStep(SimulatorState& state)
         const LayerData& layer = state.layers[l];
         LayerArrays& a = state.grid.layers[l];
         for (int i = 0; i < layer.InterfaceTrapCount(); ++i) {
-            const int32_t placement = layer.itrapPlacement[i];
-            if (std::abs(placement) > 1)
-                continue;
             for (int e = 0; e < 2; ++e)
-                if (placement == 0 || (placement < 0) == (e == 0))
+                if (InterfaceTrapOnSide(layer.itrapPlacement[i], e))
                     AdvanceInterfaceSide(layer.itrapStateCharges[i], a.interfaceTraps[i].states[e],
                                          a.interfaceTraps[i].total[e], dt, L, largest);
         }

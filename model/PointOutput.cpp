@@ -315,8 +315,6 @@ void LayerTimeValues(SimulatorState& state, int l)
     // Interface traps: densities and charge densities of the sides occupied.
     for (int i = 0; i < layer.InterfaceTrapCount(); ++i) {
         const int32_t placement = layer.itrapPlacement[i];
-        if (std::abs(placement) > 1)
-            continue;
         double density[2] = {}, charge[2] = {};
         for (int e = 0; e < 2; ++e)
             for (size_t s = 0; s < a.interfaceTraps[i].states[e].size(); ++s) {
@@ -324,10 +322,10 @@ void LayerTimeValues(SimulatorState& state, int l)
                 charge[e] += layer.itrapStateCharges[i][s] * a.interfaceTraps[i].states[e][s].density;
             }
         for (int e = 0; e < 2; ++e)
-            if (placement == 0 || (placement < 0) == (e == 0))
+            if (InterfaceTrapOnSide(placement, e))
                 put(density[e] * kPerSquareCentimetre);
         for (int e = 0; e < 2; ++e)
-            if (placement == 0 || (placement < 0) == (e == 0))
+            if (InterfaceTrapOnSide(placement, e))
                 put(charge[e] * kPerSquareCentimetre);
     }
     // Interface captures, then releases: the rate per area on each side of
