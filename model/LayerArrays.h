@@ -56,7 +56,6 @@ struct MonitoredValue {
     AdaptiveSmoothingState smoothing;
 };
 
-// One charge-carrier kind of a layer.
 // One partial sum per thread, written by the threads in the same phase and
 // added up by the main thread afterwards. The sums lie a cache line apart,
 // so no thread writes into a line that another one writes.
@@ -83,6 +82,7 @@ private:
     std::vector<double> m_values;
 };
 
+// One charge-carrier kind of a layer.
 struct CarrierArrays {
     std::vector<double> n;                // concentration
     std::vector<double> nCompensation;    // compensation term of n's compensated sum

@@ -1,9 +1,9 @@
 #pragma once
-#include <cmath>
-
 // Compensated summation of the simulator. Times, electrode potentials and
 // surface charges of a run are kept as a pair (sum, compensation) so that
 // millions of tiny increments do not vanish in the rounding of a large sum.
+
+#include <cmath>
 
 namespace drift {
 
