@@ -16,7 +16,6 @@
 using namespace drift;
 using testhost::FakeHost;
 
-
 TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
 {
     const int before = threadCount();
