@@ -6,7 +6,7 @@
 // option that ends the program as soon as start-up is complete (used by the
 // start-up tests and scripts that check an installation).
 struct CCommandLineInfo {
-    std::string fileName;          // empty: the framework's New (an empty graph)
+    std::string fileName; // empty: the framework's New (an empty graph)
     bool exitAfterStartup = false;
     std::vector<std::string> unknownOptions;
 

@@ -25,7 +25,8 @@ std::unique_ptr<frame::CDocTemplate> placeholderTemplate(int id, frame::ChildKin
 void AddCurvidorDocumentTemplates(frame::CDocManager& documents, std::function<void(frame::CView*)> graphViewMade)
 {
     using frame::ChildKind;
-    documents.AddDocTemplate(placeholderTemplate(kGraphTemplateId, ChildKind::Graph, "Graph", std::move(graphViewMade)));
+    documents.AddDocTemplate(
+        placeholderTemplate(kGraphTemplateId, ChildKind::Graph, "Graph", std::move(graphViewMade)));
     documents.AddDocTemplate(placeholderTemplate(kInformationTemplateId, ChildKind::Information, "Information"));
     documents.AddDocTemplate(placeholderTemplate(kDataTableTemplateId, ChildKind::DataTable, "Table"));
     documents.AddDocTemplate(placeholderTemplate(kProgramTemplateId, ChildKind::ProgramEditor, "Program"));

@@ -84,7 +84,9 @@ void CModelCommands::AddFrameHooks(frame::MainFrameHooks& hooks)
 {
     hooks.isSimulationRunning = [this] { return m_app.m_simulationRunning != 0; };
     hooks.canDeleteModelData = [this] { return CanDeleteModelData(); };
-    hooks.simulationThreadEnded = [this] { return !m_app.m_simulationThread.Exists() || m_app.SimulationThreadEnded(); };
+    hooks.simulationThreadEnded = [this] {
+        return !m_app.m_simulationThread.Exists() || m_app.SimulationThreadEnded();
+    };
     hooks.finishEndedSimulation = [this] { m_app.FinishEndedSimulation(); };
     hooks.updateStoredDataSize = [this] { m_app.UpdateStoredDataSize(false); };
     hooks.storedDataBytes = [this] { return uint64_t(m_app.m_storedBytes); };
@@ -106,7 +108,9 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
     m_frame = &frame;
     frame::CMainFrame* target = &frame;
     ModelHostHooks& hooks = m_app.m_hostHooks;
-    hooks.updateSimulationMenuItem = [target] { OnFrameThread(target, [target] { target->UpdateSimulationMenuItem(); }); };
+    hooks.updateSimulationMenuItem = [target] {
+        OnFrameThread(target, [target] { target->UpdateSimulationMenuItem(); });
+    };
     hooks.startProgressTimer = [target](bool unattended) {
         OnFrameThread(target, [target, unattended] { target->StartProgressTimer(unattended); });
     };

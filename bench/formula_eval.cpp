@@ -26,36 +26,36 @@
 
 namespace {
 
-const char* const kHelp =
-    "Usage: formula_eval [options] [FILE]\n"
-    "Compiles a formula read from FILE, or from standard input when FILE is\n"
-    "missing or \"-\".\n"
-    "\n"
-    "Options:\n"
-    "  --kind coordinate  formula of a coordinate graph f(x), variable X (default)\n"
-    "  --kind time        formula of a time graph f(t), variable T\n"
-    "  --ft N             the model has N f(t) functions FT1..FTN (default 0)\n"
-    "  --fx N             the model has N f(x,t) functions FX1..FXN (default 0)\n"
-    "  --at V1,V2,...     evaluate at each of these arguments (default 0)\n"
-    "  --repeat N         evaluate N times as one curve (cycling through the\n"
-    "                     arguments) and print \"evaluations/s: RATE\"\n"
-    "  --help             show this text\n"
-    "\n"
-    "Output: \"compiled: N instructions\", then one value per argument (%.17g),\n"
-    "each followed by \"runtime error: MESSAGE\" when the evaluation failed, and\n"
-    "exit code 0; a warning is printed as \"warning: MESSAGE\" first; a compile\n"
-    "error prints \"error: LINE MESSAGE\" (LINE 0-based, -1 for errors of no line)\n"
-    "and exits with 1. Line ends may be CR LF, LF or CR.\n";
-
+const char* const kHelp = "Usage: formula_eval [options] [FILE]\n"
+                          "Compiles a formula read from FILE, or from standard input when FILE is\n"
+                          "missing or \"-\".\n"
+                          "\n"
+                          "Options:\n"
+                          "  --kind coordinate  formula of a coordinate graph f(x), variable X (default)\n"
+                          "  --kind time        formula of a time graph f(t), variable T\n"
+                          "  --ft N             the model has N f(t) functions FT1..FTN (default 0)\n"
+                          "  --fx N             the model has N f(x,t) functions FX1..FXN (default 0)\n"
+                          "  --at V1,V2,...     evaluate at each of these arguments (default 0)\n"
+                          "  --repeat N         evaluate N times as one curve (cycling through the\n"
+                          "                     arguments) and print \"evaluations/s: RATE\"\n"
+                          "  --help             show this text\n"
+                          "\n"
+                          "Output: \"compiled: N instructions\", then one value per argument (%.17g),\n"
+                          "each followed by \"runtime error: MESSAGE\" when the evaluation failed, and\n"
+                          "exit code 0; a warning is printed as \"warning: MESSAGE\" first; a compile\n"
+                          "error prints \"error: LINE MESSAGE\" (LINE 0-based, -1 for errors of no line)\n"
+                          "and exits with 1. Line ends may be CR LF, LF or CR.\n";
 
 // The compiler ends lines at CR (CR LF); accept LF and CR alike.
-std::string toCrLf(const std::string& text) {
+std::string toCrLf(const std::string& text)
+{
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\r') {
             out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         } else if (c == '\n') {
             out += "\r\n";
         } else {
@@ -65,43 +65,51 @@ std::string toCrLf(const std::string& text) {
     return out;
 }
 
-bool parseCount(const char* text, int& value) {
+bool parseCount(const char* text, int& value)
+{
     char* end = nullptr;
     long parsed = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < 0 || parsed > 2000) return false;
+    if (end == text || *end != '\0' || parsed < 0 || parsed > 2000)
+        return false;
     value = static_cast<int>(parsed);
     return true;
 }
 
-bool parseValues(const std::string& text, std::vector<double>& values) {
+bool parseValues(const std::string& text, std::vector<double>& values)
+{
     values.clear();
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
         std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         double value = 0;
-        if (item.empty() || platform::parseDouble(item, value) != item.size()) return false;
+        if (item.empty() || platform::parseDouble(item, value) != item.size())
+            return false;
         values.push_back(value);
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     return !values.empty();
 }
 
-bool parseRepeat(const char* text, long long& value) {
+bool parseRepeat(const char* text, long long& value)
+{
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return end != text && *end == '\0' && value > 0;
 }
 
-int usageError(const std::string& message) {
+int usageError(const std::string& message)
+{
     std::cerr << "formula_eval: " << message << "\n" << kHelp;
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     BenchFormulaContext context;
     formula::FormulaGraph graph;
     std::string path = "-";
@@ -115,16 +123,21 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--kind" && hasValue) {
             std::string kind = argv[++i];
-            if (kind == "time") graph.timeGraph = true;
-            else if (kind == "coordinate") graph.timeGraph = false;
-            else return usageError("unknown kind \"" + kind + "\"");
+            if (kind == "time")
+                graph.timeGraph = true;
+            else if (kind == "coordinate")
+                graph.timeGraph = false;
+            else
+                return usageError("unknown kind \"" + kind + "\"");
         } else if ((arg == "--ft" || arg == "--fx") && hasValue) {
             if (!parseCount(argv[++i], arg == "--ft" ? context.ft : context.fx))
                 return usageError("bad count for " + arg);
         } else if (arg == "--at" && hasValue) {
-            if (!parseValues(argv[++i], arguments)) return usageError("bad values for --at");
+            if (!parseValues(argv[++i], arguments))
+                return usageError("bad values for --at");
         } else if (arg == "--repeat" && hasValue) {
-            if (!parseRepeat(argv[++i], repeat)) return usageError("bad count for --repeat");
+            if (!parseRepeat(argv[++i], repeat))
+                return usageError("bad count for --repeat");
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             return usageError("unknown option \"" + arg + "\"");
         } else {
@@ -137,7 +150,8 @@ int main(int argc, char** argv) {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
         std::ifstream file(path, std::ios::binary);
-        if (!file) return usageError("cannot read \"" + path + "\"");
+        if (!file)
+            return usageError("cannot read \"" + path + "\"");
         text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
@@ -148,7 +162,8 @@ int main(int argc, char** argv) {
         std::cout << "error: " << line << " " << eq.message << "\n";
         return 1;
     }
-    if (!eq.message.empty()) std::cout << "warning: " << eq.message << "\n";
+    if (!eq.message.empty())
+        std::cout << "warning: " << eq.message << "\n";
     std::cout << "compiled: " << code.nInstr << " instructions\n";
 
     formula::EvalEnvironment environment;
@@ -179,7 +194,8 @@ int main(int argc, char** argv) {
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         double rate = elapsed.count() > 0 ? static_cast<double>(repeat) / elapsed.count() : 0.0;
         std::cout << platform::formatText("evaluations/s: %.6g", {rate}) << "\n";
-        if (sum == 0.123456789) std::cout << "\n"; // keeps the loop from being optimised away
+        if (sum == 0.123456789)
+            std::cout << "\n"; // keeps the loop from being optimised away
     }
     return 0;
 }

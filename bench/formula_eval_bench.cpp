@@ -52,9 +52,11 @@ struct CompiledFormula {
     formula::Evaluator evaluator{environment};
     formula::EvalRequest request;
 
-    explicit CompiledFormula(int index) {
+    explicit CompiledFormula(int index)
+    {
         std::string text = kFormulas[index];
-        if (index == 1) text = "pi=3.14159265358979\r\n" + text;
+        if (index == 1)
+            text = "pi=3.14159265358979\r\n" + text;
         formula::CompileProgram(context, text, &eq, &code, &graph, -1, 0);
         request.code = &code;
         request.equation = &eq;
@@ -62,19 +64,23 @@ struct CompiledFormula {
     }
 };
 
-std::vector<double> curveAbscissas() {
+std::vector<double> curveAbscissas()
+{
     std::vector<double> xs(kCurvePoints);
-    for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<double>(i) * 1e-6;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = static_cast<double>(i) * 1e-6;
     return xs;
 }
 
-void reportPoints(benchmark::State& state, std::size_t pointsPerIteration) {
+void reportPoints(benchmark::State& state, std::size_t pointsPerIteration)
+{
     const double points = static_cast<double>(state.iterations()) * static_cast<double>(pointsPerIteration);
     state.counters["evaluations/s"] = benchmark::Counter(points, benchmark::Counter::kIsRate);
     state.counters["s/point"] = benchmark::Counter(points, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void Curvidor(benchmark::State& state) {
+void Curvidor(benchmark::State& state)
+{
     CompiledFormula formula(static_cast<int>(state.range(0)));
     if (formula.eq.errorFlag) {
         state.SkipWithError(formula.eq.message.c_str());
@@ -90,7 +96,8 @@ void Curvidor(benchmark::State& state) {
     reportPoints(state, 1);
 }
 
-void CurvidorCurve(benchmark::State& state) {
+void CurvidorCurve(benchmark::State& state)
+{
     CompiledFormula formula(static_cast<int>(state.range(0)));
     if (formula.eq.errorFlag) {
         state.SkipWithError(formula.eq.message.c_str());
@@ -106,7 +113,8 @@ void CurvidorCurve(benchmark::State& state) {
     reportPoints(state, xs.size());
 }
 
-void Muparser(benchmark::State& state) {
+void Muparser(benchmark::State& state)
+{
     mu::Parser parser;
     double x = 0, a = 1.5, b = 3.0;
     parser.DefineVar("x", &x);
@@ -122,7 +130,8 @@ void Muparser(benchmark::State& state) {
 }
 
 // muparser's bulk mode reads every variable as an array indexed by the point.
-void MuparserBulk(benchmark::State& state) {
+void MuparserBulk(benchmark::State& state)
+{
     std::vector<double> x = curveAbscissas();
     std::vector<double> a(x.size(), 1.5), b(x.size(), 3.0), values(x.size());
     mu::Parser parser;
@@ -145,12 +154,14 @@ BENCHMARK(MuparserBulk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // muparser's bulk mode spreads the points over OpenMP threads; one
     // thread keeps the comparison per point.
     omp_set_num_threads(1);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -34,7 +34,7 @@ std::unique_ptr<CGraphApp> PreparedRun(int nodes, int threads, int steps)
         return benchdriver::SetParameter(model, name, platform::formatText("%.17g", {value}));
     };
     const bool ok = set("nX", nodes) && set("nThreads", threads) && set("dtMax", kStep) &&
-                    set("dtMax_graph", kStep * steps / 4) && set("minR_graph", 1) && set("maxR", 1e9);
+        set("dtMax_graph", kStep * steps / 4) && set("minR_graph", 1) && set("maxR", 1e9);
     *static_cast<int32_t*>(model.records[0].params[6].value) = 0; // no stationarity test
     model.services.tFinal = model.services.tMin + kStep * steps;
     return ok ? std::move(app) : nullptr;
@@ -45,7 +45,8 @@ void BM_Simulation(benchmark::State& state)
     const int nodes = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const int steps = std::max(20, static_cast<int>(kNodeStepsPerRun / nodes));
-    platform::setMessageBoxHandler([](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
+    platform::setMessageBoxHandler(
+        [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
     double nodeSteps = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -76,7 +77,11 @@ void Arguments(benchmark::internal::Benchmark* b)
             b->Args({nodes, threads});
 }
 
-BENCHMARK(BM_Simulation)->Apply(Arguments)->ArgNames({"nodes", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Simulation)
+    ->Apply(Arguments)
+    ->ArgNames({"nodes", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -9,23 +9,20 @@
 
 namespace {
 
-template <size_t Size>
-void setText(char (&field)[Size], std::string_view text)
+template <size_t Size> void setText(char (&field)[Size], std::string_view text)
 {
     std::memset(field, 0, Size);
     std::memcpy(field, text.data(), std::min(text.size(), Size - 1));
 }
 
-template <size_t Size>
-bool readText(platform::RecordReader& reader, char (&field)[Size])
+template <size_t Size> bool readText(platform::RecordReader& reader, char (&field)[Size])
 {
     bool ok = reader.readBytes(field, Size);
     field[Size - 1] = '\0';
     return ok;
 }
 
-template <typename Int, size_t Count>
-void readInts(platform::RecordReader& reader, Int (&values)[Count])
+template <typename Int, size_t Count> void readInts(platform::RecordReader& reader, Int (&values)[Count])
 {
     for (Int& value : values) {
         if constexpr (std::is_same_v<Int, uint32_t>)
@@ -36,7 +33,7 @@ void readInts(platform::RecordReader& reader, Int (&values)[Count])
 }
 
 constexpr std::array<int32_t, formula::kBuiltInArrayCount> kBuiltInDimensions = {3, 3, 1, 3, 2, 3, 1, 1, 1,
-                                                                        1, 2, 2, 1, 1, 1, 3, 3, 1};
+                                                                                 1, 2, 2, 1, 1, 1, 3, 3, 1};
 
 } // namespace
 

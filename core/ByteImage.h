@@ -28,8 +28,7 @@ inline void storeLittleEndian(uint8_t* bytes, size_t width, uint64_t value)
 // calculation and import options, fitting and curve templates) are held this
 // way, so what reaches a file is exactly these bytes, whatever this machine's
 // alignment and pointer size. Field accessors take the byte offset of the field.
-template <size_t Size>
-class ByteImage {
+template <size_t Size> class ByteImage {
 public:
     static constexpr size_t size() { return Size; }
 

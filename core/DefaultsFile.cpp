@@ -114,13 +114,12 @@ template <size_t Size> bool ReadText(platform::RecordReader& in, FixedText<Size>
 bool ReadItems(platform::RecordReader& in, DefaultSettings& defaults, bool withNumberFormats)
 {
     bool ok = ReadImage(in, defaults.axis[kTime]) && ReadImage(in, defaults.axis[kCoordinate]) &&
-              ReadImage(in, defaults.fonts[kSecondFont]) && ReadImage(in, defaults.fonts[kFirstFont]) &&
-              ReadImage(in, defaults.calcOptions) && in.readDouble(defaults.timeMultiplier) &&
-              ReadText(in, defaults.axisTitles[kTime]) && ReadText(in, defaults.axisTitles[kCoordinate]) &&
-              ReadImage(in, defaults.importOptions) && in.readInt32(defaults.infoFontSize) &&
-              in.readInt32(defaults.infoPlacement) && in.readInt32(defaults.curveIdOptions[kImportThreshold]) &&
-              in.readInt32(defaults.curveIdOptions[kCurveIdFirst]) &&
-              in.readInt32(defaults.curveIdOptions[kCurveIdSecond]);
+        ReadImage(in, defaults.fonts[kSecondFont]) && ReadImage(in, defaults.fonts[kFirstFont]) &&
+        ReadImage(in, defaults.calcOptions) && in.readDouble(defaults.timeMultiplier) &&
+        ReadText(in, defaults.axisTitles[kTime]) && ReadText(in, defaults.axisTitles[kCoordinate]) &&
+        ReadImage(in, defaults.importOptions) && in.readInt32(defaults.infoFontSize) &&
+        in.readInt32(defaults.infoPlacement) && in.readInt32(defaults.curveIdOptions[kImportThreshold]) &&
+        in.readInt32(defaults.curveIdOptions[kCurveIdFirst]) && in.readInt32(defaults.curveIdOptions[kCurveIdSecond]);
     if (!ok || !withNumberFormats)
         return ok;
     for (FixedText<30>& format : defaults.numberFormats) {
@@ -211,8 +210,7 @@ std::vector<uint8_t> BuildDefaultsFile(const DefaultsFileWriter& writer, const D
     return out.take();
 }
 
-DefaultsFileContents ParseDefaultsFile(std::span<const uint8_t> bytes,
-                                       const DefaultSettings& builtIn)
+DefaultsFileContents ParseDefaultsFile(std::span<const uint8_t> bytes, const DefaultSettings& builtIn)
 {
     DefaultsFileContents contents;
     if (bytes.size() != kDefaultsFileSize && bytes.size() != kOldDefaultsFileSize)

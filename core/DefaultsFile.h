@@ -21,7 +21,7 @@
 // The program that writes the file.
 struct DefaultsFileWriter {
     std::array<int32_t, 4> version{};
-    int32_t buildDate = 0;     // yyyymmdd
+    int32_t buildDate = 0; // yyyymmdd
     int32_t buildRevision = 0;
 };
 
@@ -51,8 +51,7 @@ struct DefaultsFileContents {
 
 // Takes a defaults file apart and checks it. The number formats of a
 // 2516-byte file are those of `builtIn`.
-DefaultsFileContents ParseDefaultsFile(std::span<const uint8_t> bytes,
-                                       const DefaultSettings& builtIn);
+DefaultsFileContents ParseDefaultsFile(std::span<const uint8_t> bytes, const DefaultSettings& builtIn);
 
 // Start-up: reads and checks the defaults file at `path`. Returns the program
 // defaults it holds, or nothing when there is no valid file (the built-in

@@ -271,10 +271,9 @@ formula::DllCallOutcome FormulaProject::callDll(const formula::DllCallSite& site
         return refused;
     }
     const formula::OPDATA* callingCode = site.code;
-    return formula::CallUserFunctionAt(m_app.m_dllFunctions.functions[site.function], site, *this,
-                                       [this, callingCode](const double* address) {
-                                           return ownsAddress(address, callingCode);
-                                       });
+    return formula::CallUserFunctionAt(
+        m_app.m_dllFunctions.functions[site.function], site, *this,
+        [this, callingCode](const double* address) { return ownsAddress(address, callingCode); });
 }
 
 bool FormulaProject::ownsAddress(const double* address, const formula::OPDATA* callingCode) const

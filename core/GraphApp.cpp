@@ -105,8 +105,8 @@ void CGraphApp::InitialiseModelContext()
 
 void CGraphApp::RegisterClipboardFormats()
 {
-    std::string* formats[kClipboardFormatCount] = {&m_cfCurveFormat, &m_cfFormulaData, &m_cfTextLabel,
-                                                   &m_cfLine,        &m_cfObjectGroup, &m_cfParameters,
+    std::string* formats[kClipboardFormatCount] = {&m_cfCurveFormat, &m_cfFormulaData,  &m_cfTextLabel,
+                                                   &m_cfLine,        &m_cfObjectGroup,  &m_cfParameters,
                                                    &m_cfSubroutines, &m_cfDllFunctions, &m_cfArrays};
     for (size_t i = 0; i < kClipboardFormatCount; ++i)
         *formats[i] = ClipboardMimeType(ClipboardFormatNames()[i]);

@@ -144,8 +144,8 @@ public:
     // each code object).
     std::array<double, formula::kSystemVariableCount> m_systemValues = {};
     struct UserArrays {
-        int32_t count = 0;                // user arrays, kept in front of the built-in ones
-        std::vector<ARRAYDATA> arrays;    // user arrays, then the 18 built-in arrays
+        int32_t count = 0;                 // user arrays, kept in front of the built-in ones
+        std::vector<ARRAYDATA> arrays;     // user arrays, then the 18 built-in arrays
         std::vector<ArrayViewImage> views; // one per user array
     } m_userArrays;
     // Job records of the calculation worker: the array whose initialiser runs
@@ -247,11 +247,11 @@ public:
     // Global number of each record's first f(t) and f(x,t) function.
     std::vector<int32_t> m_firstFt;
     std::vector<int32_t> m_firstFx;
-    uint32_t m_storedBytes = 0;   // bytes of stored model data, mirrored into bytesStored
-    int32_t m_countedTimes = 0;   // time values m_storedBytes counts
-    uint32_t m_curveBytes = 0;    // curve data of the graph windows (kept by them)
-    int32_t m_primaryDouble = 0;  // primary f(x,t) functions in double precision
-    int32_t m_allDouble = 0;      // all f(x,t) functions in double precision
+    uint32_t m_storedBytes = 0;  // bytes of stored model data, mirrored into bytesStored
+    int32_t m_countedTimes = 0;  // time values m_storedBytes counts
+    uint32_t m_curveBytes = 0;   // curve data of the graph windows (kept by them)
+    int32_t m_primaryDouble = 0; // primary f(x,t) functions in double precision
+    int32_t m_allDouble = 0;     // all f(x,t) functions in double precision
     std::unique_ptr<platform::DynamicLibrary> m_pluginModule;
     // The bound model's texts in the user interface language, which hStrings
     // points into; null when the plug-in's own English is used.
@@ -260,7 +260,7 @@ public:
     PFN_CONSTANTS m_pfnConstants = nullptr;
     int32_t m_simulationRunning = 0;
     int32_t m_fitRunning = 0;
-    int32_t m_editorCalled = 0;   // the parameter editor was started for this model
+    int32_t m_editorCalled = 0; // the parameter editor was started for this model
     // The time-limit options block kept with the project; word 0: keep the
     // data of the first time value when model data are deleted.
     int32_t m_timingOptions[42] = {};

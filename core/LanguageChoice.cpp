@@ -26,8 +26,9 @@ const LanguageLoadMessages& StartUpLoadMessages()
     static const LanguageLoadMessages messages = {{
         {"Incorrect resource file",
          "Resource file %s has incorrect format. English user interface language will be used."},
-        {"Incorrect resource file", "Resource file %s has incorrect format or corresponds to a different language. "
-                                    "English user interface language will be used."},
+        {"Incorrect resource file",
+         "Resource file %s has incorrect format or corresponds to a different language. "
+         "English user interface language will be used."},
         {"Resource file loading error",
          "Resource file %s could not be loaded. English user interface language will be used."},
         {"Resource file not found", "Resource file %s not found. English user interface language will be used."},
@@ -49,8 +50,8 @@ void ChooseOnFirstStart(const ProgramLocation& program, const FirstStartLanguage
         if (index >= 0)
             state.languageCode = state.languages.entries[static_cast<size_t>(index)].code;
     }
-    state.rewriteLanguageFile = !ReplaceFileContents(state.langFilePath,
-                                                     FormatLanguageFile(state.languageCode, state.languages));
+    state.rewriteLanguageFile =
+        !ReplaceFileContents(state.langFilePath, FormatLanguageFile(state.languageCode, state.languages));
 }
 
 // Reads the language file; returns the position mark of the language in force.
@@ -94,9 +95,9 @@ std::string LoadLanguageInForce(const ProgramLocation& program, LanguageState& s
         return {};
     std::string name;
     int32_t result = 0;
-    state.resources = LoadLanguageResourceLibrary(state.languageCode, std::string(), program.path,
-                                                  program.applicationName.c_str(), name, result,
-                                                  &StartUpLoadMessages());
+    state.resources =
+        LoadLanguageResourceLibrary(state.languageCode, std::string(), program.path, program.applicationName.c_str(),
+                                    name, result, &StartUpLoadMessages());
     if (!state.resources)
         state.rewriteLanguageFile = true;
     return name;

@@ -12,14 +12,14 @@
 // and written back to the language file on exit when the user chose another
 // one for the next start.
 struct LanguageState {
-    std::string languageCode = "EN";         // the language in force
+    std::string languageCode = "EN"; // the language in force
     std::string languageName = "English";
     std::string languageMenuText = "Language"; // text of the main frame's language switch
-    std::string nextLanguage = "EN";         // the language chosen for the next start
-    bool rewriteLanguageFile = false;        // write the language file on exit in any case
+    std::string nextLanguage = "EN";           // the language chosen for the next start
+    bool rewriteLanguageFile = false;          // write the language file on exit in any case
     std::string langFilePath;
     LanguageList languages = LanguageList::EnglishOnly();
-    LanguageResources resources;             // the table in force, null for English
+    LanguageResources resources; // the table in force, null for English
 };
 
 // The first-start dialog: shows the languages found and returns the chosen

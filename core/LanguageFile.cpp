@@ -37,7 +37,8 @@ std::vector<std::string_view> SplitTokens(std::string_view line)
 
 class LanguageFileParser {
 public:
-    LanguageFileParser(LanguageList languages, const LanguageNameLookup& lookUpName) : m_lookUpName(lookUpName)
+    LanguageFileParser(LanguageList languages, const LanguageNameLookup& lookUpName)
+        : m_lookUpName(lookUpName)
     {
         m_reading.languages = std::move(languages);
     }

@@ -19,8 +19,8 @@
 struct LanguageFileReading {
     enum class Status { Read, IncorrectFormat };
     Status status = Status::Read;
-    std::string languageCode;  // code of the "Language" line
-    LanguageList languages;    // the list given to the reader, with the file's languages
+    std::string languageCode; // code of the "Language" line
+    LanguageList languages;   // the list given to the reader, with the file's languages
     // Where the language in force belongs in the list when it is not listed:
     // the 1-based place its "Language" line had among the languages.
     int positionMark = 0;

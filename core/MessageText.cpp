@@ -28,8 +28,7 @@ char* CopyToMessageBuffer(std::span<char> buffer, std::string_view text)
     return buffer.data();
 }
 
-char* FormatMessageText(std::span<char> buffer, uint32_t id,
-                        std::initializer_list<platform::FormatArgument> arguments)
+char* FormatMessageText(std::span<char> buffer, uint32_t id, std::initializer_list<platform::FormatArgument> arguments)
 {
     std::string text = platform::loadString(id);
     if (arguments.size() == 0)

@@ -283,10 +283,11 @@ void CGraphApp::AppendNodeArray(int r, float* single, double* precise)
 void CGraphApp::AppendProfile(int r, int32_t k, float* single, double* precise)
 {
     const bool known = r >= 0 && r < RecordCount(m_modelContext) && static_cast<size_t>(r) < m_firstFx.size() &&
-                       k >= 0 && k < FunctionCount(m_modelContext.records[r].nFx);
+        k >= 0 && k < FunctionCount(m_modelContext.records[r].nFx);
     LAYERRECORD* record = known ? &m_modelContext.records[r] : nullptr;
-    const bool appended = record && (single ? DynArrayAppendOrReport(record->fxFloat[k], single)
-                                            : DynArrayAppendOrReport(record->fxDouble[k], precise));
+    const bool appended = record &&
+        (single ? DynArrayAppendOrReport(record->fxFloat[k], single)
+                : DynArrayAppendOrReport(record->fxDouble[k], precise));
     if (!appended) {
         ReleaseHostBlock(single);
         ReleaseHostBlock(precise);
@@ -379,8 +380,8 @@ static uint64_t StoredBytesAt(const CGraphApp& app, int32_t i)
         if (record.nFx <= 0)
             continue;
         const bool shared = r == 0 && app.m_gridSharing;
-        const uint64_t nodes = static_cast<uint64_t>(
-            std::max(EntryOr(model.records[shared ? 1 : r].nodeCounts, i, 0), 0));
+        const uint64_t nodes =
+            static_cast<uint64_t>(std::max(EntryOr(model.records[shared ? 1 : r].nodeCounts, i, 0), 0));
         bytes += (std::max<int>(record.nFxFloat, 0) + 2ull * std::max<int>(record.nFxDouble, 0)) * nodes * 4;
         if (!shared)
             bytes += nodes * 4 + 4 + (record.nodesDoublePrecision ? nodes * 4 : 0);

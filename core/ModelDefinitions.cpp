@@ -86,7 +86,8 @@ void CGraphApp::FreeModelDefinitions()
 {
     for (int r = 0; r < 2; ++r) {
         LAYERRECORD& record = m_modelContext.records[r];
-        const int fixed = record.nGroups >= 0 ? Clamped(record.fixedEnd[Clamped(record.nGroups, kMaxGroups)], kMaxParameters) : 0;
+        const int fixed =
+            record.nGroups >= 0 ? Clamped(record.fixedEnd[Clamped(record.nGroups, kMaxGroups)], kMaxParameters) : 0;
         ForEachFixedParameter(record, record, [&](int index, int) {
             PARMDESCRIPTOR& descriptor = record.params[index];
             ReleaseHostBlock(descriptor.description);

@@ -75,7 +75,8 @@ formula::NodeProfileData ModelProfileView(const CGraphApp& app, int fx, int32_t 
     formula::NodeProfileData view = ModelGridView(app, record, timeIndex);
     const LAYERRECORD& data = app.m_modelContext.records[record];
     const bool precise = data.fxDoublePrecision[k] != 0;
-    if (view.nodeCount <= 0 || (precise ? !HasEntry(data.fxDouble[k], timeIndex) : !HasEntry(data.fxFloat[k], timeIndex)))
+    if (view.nodeCount <= 0 ||
+        (precise ? !HasEntry(data.fxDouble[k], timeIndex) : !HasEntry(data.fxFloat[k], timeIndex)))
         return {};
     view.valuesDouble = precise ? data.fxDouble[k].data[timeIndex] : nullptr;
     view.valuesFloat = precise ? nullptr : data.fxFloat[k].data[timeIndex];

@@ -24,10 +24,12 @@ void RegisterModelHostStrings()
         {hostString::FuncMissing, "Function FUNC not found in the file \"%s\"."},
         {hostString::ConstantsMissing, "Function CONSTANTS not found in the file \"%s\"."},
         {hostString::DefaultConfigMissing, "Function DEFAULTCONFIG not found in the file \"%s\"."},
-        {hostString::DataWillBeLost, "If the model is changed, all data and parameters of the current model will be "
-                                     "lost. Do you want to continue?"},
-        {hostString::FinalTimeReached, "Simulation can not be started, because the time of the next computed f(t) "
-                                       "point is greater than the final time."},
+        {hostString::DataWillBeLost,
+         "If the model is changed, all data and parameters of the current model will be "
+         "lost. Do you want to continue?"},
+        {hostString::FinalTimeReached,
+         "Simulation can not be started, because the time of the next computed f(t) "
+         "point is greater than the final time."},
         {hostString::UseDefaultParameters,
          "Parameter editor has not been called yet. Do you want to use default parameter values?"},
         {hostString::UseDefaultParametersCaption, "Do you want to use default parameter values?"},

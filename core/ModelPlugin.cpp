@@ -53,7 +53,7 @@ bool AskYesNo(CGraphApp& app, uint32_t textId, std::initializer_list<platform::F
               uint32_t captionId, unsigned icon)
 {
     return ShowBox(app, textId, arguments, platform::loadString(captionId), platform::mb::YesNo | icon) ==
-           platform::answer::Yes;
+        platform::answer::Yes;
 }
 
 // A text of the plug-in's own string table, cut to `limit` characters.
@@ -123,10 +123,11 @@ void CompleteNames(const platform::DynamicLibrary& library, const MODULESTRINGS*
     else
         identity.names[AlternativeSlot] = identity.names[LocalizedSlot];
     identity.names[AlternativeSlot].back() = '\0';
-    static constexpr char kLithuanian[] = "\x4B\x72\xFB\x76\x69\x6E\x69\x6E\x6B\xF8\x20\x6B\x69\x6E\x65\x74\x69\x6B\x61";
+    static constexpr char kLithuanian[] =
+        "\x4B\x72\xFB\x76\x69\x6E\x69\x6E\x6B\xF8\x20\x6B\x69\x6E\x65\x74\x69\x6B\x61";
     const bool oldName = identity.version[0] == 0 &&
-                         (EqualNoCase(NameOf(identity, LocalizedSlot), kLithuanian) ||
-                          NameOf(identity, AlternativeSlot) == "Kruvininku kinetika");
+        (EqualNoCase(NameOf(identity, LocalizedSlot), kLithuanian) ||
+         NameOf(identity, AlternativeSlot) == "Kruvininku kinetika");
     SetName(identity, ModelNameSlot, oldName ? "Charge carrier kinetics" : NameOf(identity, AlternativeSlot));
 }
 
@@ -145,7 +146,8 @@ const MODULESTRINGS* ModuleStrings(const platform::DynamicLibrary& library)
 // the duration of a call into the new library.
 class DataVersionOverride {
 public:
-    DataVersionOverride(HOSTSERVICES& services, const int32_t (&version)[4]) : m_services(services)
+    DataVersionOverride(HOSTSERVICES& services, const int32_t (&version)[4])
+        : m_services(services)
     {
         std::copy(std::begin(services.dataVersion), std::end(services.dataVersion), m_saved);
         std::copy(std::begin(version), std::end(version), services.dataVersion);
@@ -212,8 +214,8 @@ std::shared_ptr<ModelLanguageStrings> LoadModelLanguage(const std::string& libra
         return nullptr;
     std::string languageName;
     int32_t result = 0;
-    LanguageResources table =
-        LoadLanguageResourceLibrary(code, std::string(), libraryPath, id, languageName, result, &ModelLanguageMessages());
+    LanguageResources table = LoadLanguageResourceLibrary(code, std::string(), libraryPath, id, languageName, result,
+                                                          &ModelLanguageMessages());
     if (!table)
         return nullptr;
     auto language = std::make_shared<ModelLanguageStrings>();
@@ -232,8 +234,7 @@ int CGraphApp::LoadModelLibrary(const std::string& path)
     const MODULESTRINGS* savedStrings = s.hStrings;
     std::error_code error;
     const std::string canonical = std::filesystem::canonical(path, error).string();
-    std::unique_ptr<platform::DynamicLibrary> library =
-        error ? nullptr : platform::DynamicLibrary::open(canonical);
+    std::unique_ptr<platform::DynamicLibrary> library = error ? nullptr : platform::DynamicLibrary::open(canonical);
     if (!library) {
         ShowError(*this, hostString::LibraryNotLoaded, path);
         return 0;
@@ -259,8 +260,8 @@ int CGraphApp::LoadModelLibrary(const std::string& path)
     const int32_t* version = identity.version;
     if (version[3] != kProgramVersion[2]) {
         ShowBox(*this, hostString::VersionIncompatible,
-                {path, kProgramVersion[0], kProgramVersion[1], kProgramVersion[2], kProgramVersion[3], path,
-                 version[0], version[1], version[2], version[3]},
+                {path, kProgramVersion[0], kProgramVersion[1], kProgramVersion[2], kProgramVersion[3], path, version[0],
+                 version[1], version[2], version[3]},
                 platform::loadString(hostString::VersionIncompatibleCaption),
                 platform::mb::Ok | platform::mb::IconStop);
         return refuse();
@@ -281,7 +282,8 @@ int CGraphApp::LoadModelLibrary(const std::string& path)
             compatible = isCompatible(&m_modelContext) != 0;
         }
         if (!compatible &&
-            !AskYesNo(*this, hostString::DifferentVersion, {path, reference[0], reference[1], path, version[0], version[1]},
+            !AskYesNo(*this, hostString::DifferentVersion,
+                      {path, reference[0], reference[1], path, version[0], version[1]},
                       hostString::DifferentVersionCaption, 0))
             return refuse();
     }

@@ -59,7 +59,7 @@ void CGraphApp::BuildModelFunctionName()
         const LAYERRECORD& definitions = k == 0 ? model.records[0] : first;
         const int groups = std::clamp<int>(definitions.nGroups, 0, kMaxGroups);
         const int count = std::clamp<int>(record.nParams, 0, kMaxParameters);
-        int index = 0;     // position in this record's list
+        int index = 0;      // position in this record's list
         int firstIndex = 0; // the corresponding position in record 1's list
         int ordinal = 0;
         for (int g = 0; g <= groups && index < count; ++g) {

@@ -19,15 +19,15 @@
 #include "platform/RecursiveLock.h"
 
 // Capacities of the records.
-constexpr int kModelHeaderSize = 1006;      // MODELRECORD::header
-constexpr int kModelRecordCount = 11;       // record 0 + at most 10 layers
-constexpr int kLayerNameSize = 1000;        // LAYERRECORD::name
-constexpr int kMaxParameters = 5000;        // LAYERRECORD::params
-constexpr int kMaxFunctions = 1000;         // f(t) and f(x,t) functions of one record
-constexpr int kMaxGroups = 1000;            // fixedEnd holds kMaxGroups + 1 entries
-constexpr int kGroupAttrCount = 6;          // LAYERRECORD::groupAttr
-constexpr int kParameterTextSize = 2000;    // block of a text value, of a plain name
-constexpr int kModelIdTextSize = 100;       // least size of each text buffer given to MODEL_ID_DATE
+constexpr int kModelHeaderSize = 1006;   // MODELRECORD::header
+constexpr int kModelRecordCount = 11;    // record 0 + at most 10 layers
+constexpr int kLayerNameSize = 1000;     // LAYERRECORD::name
+constexpr int kMaxParameters = 5000;     // LAYERRECORD::params
+constexpr int kMaxFunctions = 1000;      // f(t) and f(x,t) functions of one record
+constexpr int kMaxGroups = 1000;         // fixedEnd holds kMaxGroups + 1 entries
+constexpr int kGroupAttrCount = 6;       // LAYERRECORD::groupAttr
+constexpr int kParameterTextSize = 2000; // block of a text value, of a plain name
+constexpr int kModelIdTextSize = 100;    // least size of each text buffer given to MODEL_ID_DATE
 
 // PARMDESCRIPTOR::type by magnitude; a negative code is the same type marked
 // "not used" (the host keeps the sign and never interprets it).
@@ -40,12 +40,12 @@ enum ParameterType : int16_t {
 
 // Meaning of LAYERRECORD::groupAttr[i][g], read by the plug-in and the editor.
 enum GroupAttribute {
-    GROUP_NAME_KIND = 0,         // how a set is named
-    GROUP_FIRST_REF_GROUP = 1,   // group whose sets the first reference slot names
+    GROUP_NAME_KIND = 0,       // how a set is named
+    GROUP_FIRST_REF_GROUP = 1, // group whose sets the first reference slot names
     GROUP_SECOND_REF_GROUP = 2,
-    GROUP_FIRST_REF_SLOT = 3,    // template slot that holds the first reference
+    GROUP_FIRST_REF_SLOT = 3, // template slot that holds the first reference
     GROUP_SECOND_REF_SLOT = 4,
-    GROUP_VALUE_SLOT = 5,        // slot whose value is printed in the set's name, -1 none
+    GROUP_VALUE_SLOT = 5, // slot whose value is printed in the set's name, -1 none
 };
 
 // Values of HOSTSERVICES::restartRequest besides 1..94 (a value-only change).
@@ -95,9 +95,9 @@ typedef float* (*PFN_ALLOCFLOATS)(uint32_t n);
 typedef int32_t* (*PFN_ALLOCINTS)(uint32_t n);
 typedef int16_t* (*PFN_ALLOCSHORTS)(int32_t n);
 typedef char* (*PFN_ALLOCBYTES)(int32_t n);
-typedef void** (*PFN_ALLOCPOINTERS)(uint32_t n);  // n pointer-sized items
+typedef void** (*PFN_ALLOCPOINTERS)(uint32_t n); // n pointer-sized items
 typedef PARMDESCRIPTOR* (*PFN_ALLOCDESCRIPTORS)(uint32_t n);
-typedef void* (*PFN_ALLOCWORDS)(uint32_t n);      // n 4-byte items
+typedef void* (*PFN_ALLOCWORDS)(uint32_t n); // n 4-byte items
 // Releases the block *pointer refers to (none when null) and sets *pointer to
 // null; a null address is ignored.
 typedef void (*PFN_FREE)(void** pointer);
@@ -118,8 +118,8 @@ typedef int32_t (*PFN_MESSAGEBOX)(void* owner, const char* text, const char* cap
 // One record: record 0 holds the system-wide parameters and functions,
 // records 1 to 10 one layer each.
 struct LAYERRECORD {
-    char name[kLayerNameSize];   // a format of the layer number, "%02d" by default
-    int32_t nameMode;            // <0 "%s: %s" (name, function), >0 "%s (%s)" (function, name), 0 function alone
+    char name[kLayerNameSize]; // a format of the layer number, "%02d" by default
+    int32_t nameMode;          // <0 "%s: %s" (name, function), >0 "%s (%s)" (function, name), 0 function alone
     int16_t nParams;
     int16_t nFt;
     int16_t nFx;
@@ -127,31 +127,31 @@ struct LAYERRECORD {
     PARMDESCRIPTOR params[kMaxParameters]; // fixed parameters and sets in group order
     char* ftNames[kMaxFunctions];
     char* fxNames[kMaxFunctions];
-    char** auxNames;             // nAux further names
+    char** auxNames; // nAux further names
     int16_t nGroups;
-    int16_t fixedEnd[kMaxGroups + 1]; // fixed parameters that precede group g; [nGroups]: all of them
-    int16_t* setCount;           // per group: sets present in this record
-    int16_t* paramsPerSet;       // per group: descriptors of one set
+    int16_t fixedEnd[kMaxGroups + 1];    // fixed parameters that precede group g; [nGroups]: all of them
+    int16_t* setCount;                   // per group: sets present in this record
+    int16_t* paramsPerSet;               // per group: descriptors of one set
     int16_t* groupAttr[kGroupAttrCount]; // per group, see GroupAttribute
-    PARMDESCRIPTOR** setTemplates; // per group: paramsPerSet[g] template descriptors
-    char** fixedBaseNames;       // fixedEnd[nGroups] base names of the fixed parameters (blocks of 2000 bytes)
+    PARMDESCRIPTOR** setTemplates;       // per group: paramsPerSet[g] template descriptors
+    char** fixedBaseNames;               // fixedEnd[nGroups] base names of the fixed parameters (blocks of 2000 bytes)
 
-    DynArray<double> ftValues[kMaxFunctions];  // per f(t) function, per stored time
-    DynArray<int32_t> nodeCounts;              // per stored time
-    DynArray<float*> nodesFloat;               // node coordinates per stored time
+    DynArray<double> ftValues[kMaxFunctions]; // per f(t) function, per stored time
+    DynArray<int32_t> nodeCounts;             // per stored time
+    DynArray<float*> nodesFloat;              // node coordinates per stored time
     DynArray<double*> nodesDouble;
-    DynArray<float*> fxFloat[kMaxFunctions];   // per f(x,t) function: one profile per stored time
+    DynArray<float*> fxFloat[kMaxFunctions]; // per f(x,t) function: one profile per stored time
     DynArray<double*> fxDouble[kMaxFunctions];
     double xMin;
     double xMax;
 
-    int16_t nPrimary;                    // concentration functions (primary f(x,t) functions)
+    int16_t nPrimary; // concentration functions (primary f(x,t) functions)
     int16_t primaryFx[kMaxFunctions];
-    int16_t nFxFloat;                    // f(x,t) functions stored as floats
-    int16_t fxFloatList[kMaxFunctions];  // 0, 1, ... (nothing reads it)
-    int16_t nFxDouble;                   // f(x,t) functions stored as doubles
-    int16_t fxDoubleList[kMaxFunctions]; // reserved
-    int32_t nodesDoublePrecision;        // nonzero: nodes go to nodesDouble
+    int16_t nFxFloat;                         // f(x,t) functions stored as floats
+    int16_t fxFloatList[kMaxFunctions];       // 0, 1, ... (nothing reads it)
+    int16_t nFxDouble;                        // f(x,t) functions stored as doubles
+    int16_t fxDoubleList[kMaxFunctions];      // reserved
+    int32_t nodesDoublePrecision;             // nonzero: nodes go to nodesDouble
     int32_t fxDoublePrecision[kMaxFunctions]; // nonzero: function k goes to fxDouble[k]
     DynArray<int32_t> reservedInts[2];
     DynArray<void*> reservedPointers[2];
@@ -160,7 +160,7 @@ struct LAYERRECORD {
 // The tail of MODELRECORD that the host fills: time store, times, lock,
 // versions, flags and callbacks.
 struct HOSTSERVICES {
-    int32_t nTimes;                    // complete stored time values
+    int32_t nTimes; // complete stored time values
     DynArray<double> times;
     DynArray<int32_t> pointFlags;
     DynArray<double> computeTimes;
@@ -170,33 +170,33 @@ struct HOSTSERVICES {
     double tNext;
     double tNextInc;
     double tFinal;
-    double coord1;                     // x0 of record 0
-    double coord2;                     // x1 of record 0
+    double coord1; // x0 of record 0
+    double coord2; // x1 of record 0
     double xMin;
     double xMax;
     platform::RecursiveLock* pDataLock; // the data lock; header-only type, shared by both sides
-    int32_t gridSharingSupported;      // CONSTANTS sets 1; host -1 without model
+    int32_t gridSharingSupported;       // CONSTANTS sets 1; host -1 without model
     int32_t stateSize;
-    void* pState;                      // continuation state, from the host's allocators
+    void* pState; // continuation state, from the host's allocators
     int32_t programVersion[4];
-    int32_t dataVersion[4];            // model version of the parameter data, -1s when none
+    int32_t dataVersion[4]; // model version of the parameter data, -1s when none
     double computeTime;
-    char languageCode[4];              // user interface language, "EN" for English
+    char languageCode[4]; // user interface language, "EN" for English
     PFN_MESSAGEBOX pfnMessageBox;
     int32_t questionsAllowed;
-    const MODULESTRINGS* hStrings;     // the plug-in's texts; null: its built-in English
+    const MODULESTRINGS* hStrings; // the plug-in's texts; null: its built-in English
     int32_t fitRunIndex;
     int32_t fitRunCount;
     double* extraTimes;
     int32_t nExtraTimes;
     int32_t extraTimesChanged;
     int32_t fitIteration;
-    void* hMainWnd;                    // owner of the plug-in's message boxes
-    std::atomic<int32_t> stopRequest;  // polled without the lock by the plug-in's threads
+    void* hMainWnd;                   // owner of the plug-in's message boxes
+    std::atomic<int32_t> stopRequest; // polled without the lock by the plug-in's threads
     int32_t newData;
     int32_t restartRequest;
     int32_t bytesStored;
-    char* statusText;                  // shown once by the host, which then clears it
+    char* statusText; // shown once by the host, which then clears it
 
     // The nineteen callback slots, in slot order.
     PFN_ALLOCDOUBLES pfnAllocDoubles;
@@ -224,8 +224,8 @@ struct HOSTSERVICES {
 // The model context. The host owns it (one block, never moved while a model
 // is bound) and zero-initialises it before its own construction.
 struct MODELRECORD {
-    int16_t nRecords;                   // 1 + number of layers; 0 without a model
-    char header[kModelHeaderSize];      // written by CONSTANTS, carried by the host
+    int16_t nRecords;              // 1 + number of layers; 0 without a model
+    char header[kModelHeaderSize]; // written by CONSTANTS, carried by the host
     LAYERRECORD records[kModelRecordCount];
     HOSTSERVICES services;
 };
@@ -243,8 +243,8 @@ inline int ModelRecordIndex(const MODELRECORD& model, const LAYERRECORD* record)
 // The plug-in's exports, bound by name.
 extern "C" {
 // Buffers may be null; each non-null one holds at least kModelIdTextSize bytes.
-typedef void (*PFN_MODEL_ID_DATE)(char* name, char* id, int32_t* version, const char* languageCode,
-                                  char* secondName, char* date);
+typedef void (*PFN_MODEL_ID_DATE)(char* name, char* id, int32_t* version, const char* languageCode, char* secondName,
+                                  char* date);
 typedef int32_t (*PFN_ISCOMPATIBLE)(MODELRECORD* model);
 typedef void (*PFN_CONSTANTS)(MODELRECORD* model);
 typedef void (*PFN_DEFAULTCONFIG)(MODELRECORD* model);

@@ -28,10 +28,10 @@ std::string_view ReservedNameText(const ReservedName& entry)
     switch (entry.kind) {
     case ReservedNameKind::SystemVariable:
         return index >= 0 && index < formula::kSystemVariableCount ? formula::systemVariableName(index)
-                                                                     : std::string_view();
+                                                                   : std::string_view();
     case ReservedNameKind::BuiltInArray:
         return index >= 0 && index < formula::kBuiltInArrayCount ? formula::kBuiltInArrayNames[index]
-                                                                   : std::string_view();
+                                                                 : std::string_view();
     case ReservedNameKind::BuiltInOpcode:
         return index >= 0 && index < formula::kBuiltInCount ? formula::opcodeName(index) : std::string_view();
     }

@@ -6,8 +6,7 @@ namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-template <size_t Size>
-void setInt32Run(ByteImage<Size>& image, size_t offset, size_t count, int32_t value)
+template <size_t Size> void setInt32Run(ByteImage<Size>& image, size_t offset, size_t count, int32_t value)
 {
     for (size_t i = 0; i < count; ++i)
         image.setInt32(offset + 4 * i, value);

@@ -47,7 +47,8 @@ int32_t ConsistentTimeCount(const CGraphApp& app)
             continue;
         const int nFx = std::clamp<int>(record.nFx, 0, kMaxFunctions);
         for (int k = 0; k < nFx; ++k)
-            count = std::min(count, record.fxDoublePrecision[k] ? CountOf(record.fxDouble[k]) : CountOf(record.fxFloat[k]));
+            count =
+                std::min(count, record.fxDoublePrecision[k] ? CountOf(record.fxDouble[k]) : CountOf(record.fxFloat[k]));
         if (r == 0 && app.m_gridSharing)
             continue;
         count = std::min(count, CountOf(record.nodeCounts));

@@ -15,23 +15,31 @@ namespace {
 
 // The built-in arrays whose first index counts from 0 (kinds count from 1:
 // XL 4, I2FT 11, I2FX 12, NLFT 13, NLFX 14).
-bool firstIndexFromZero(int builtInNumber) {
+bool firstIndexFromZero(int builtInNumber)
+{
     switch (builtInNumber - 1) {
-    case ArrXL: case ArrI2FT: case ArrI2FX: case ArrNLFT: case ArrNLFX: return true;
+    case ArrXL:
+    case ArrI2FT:
+    case ArrI2FX:
+    case ArrNLFT:
+    case ArrNLFX: return true;
     default: return false;
     }
 }
 
 // floor(v) as an int within the range that array indices can take.
-int leadingIndex(double v) {
-    if (!(v > -2147483648.0 && v < 2147483647.0)) return -1;
+int leadingIndex(double v)
+{
+    if (!(v > -2147483648.0 && v < 2147483647.0))
+        return -1;
     int i = static_cast<int>(v);
     return v < 0 ? i - 1 : i;
 }
 
 } // namespace
 
-EvalStatus Evaluator::accessArray(Activation& activation, int position, int arrayNumber, const FORMALDATA* formal) {
+EvalStatus Evaluator::accessArray(Activation& activation, int position, int arrayNumber, const FORMALDATA* formal)
+{
     const OPDATA& code = *activation.frame.code;
     const Instruction& instruction = code.instructions[position];
     double* const* args = activation.args + instruction.argStart;
@@ -41,7 +49,8 @@ EvalStatus Evaluator::accessArray(Activation& activation, int position, int arra
         return EvalStatus::Error;
     };
     ARRAYDATA* array = m_environment.array(arrayNumber);
-    if (!array || !array->data) return fail(ArrayNotAllocated);
+    if (!array || !array->data)
+        return fail(ArrayNotAllocated);
     const bool ragged = IsRaggedBuiltInArray(array->builtInNumber);
 
     int dimensionOffset = formal ? formal->dimensionOffset : 0;
@@ -57,7 +66,8 @@ EvalStatus Evaluator::accessArray(Activation& activation, int position, int arra
     const double count = *args[dimensions];
     const bool partial = count >= 0;
     int used = dimensions;
-    if (partial && count + 0.5 < dimensions) used = static_cast<int>(count + 0.5);
+    if (partial && count + 0.5 < dimensions)
+        used = static_cast<int>(count + 0.5);
 
     if (ragged) {
         // The third extent and the type follow the curve, formula or layer
@@ -80,21 +90,25 @@ EvalStatus Evaluator::accessArray(Activation& activation, int position, int arra
     }
 
     double indexValues[kMaxArrayDimensions];
-    for (int d = 0; d < used; ++d) indexValues[d] = *args[d];
+    for (int d = 0; d < used; ++d)
+        indexValues[d] = *args[d];
     ArrayWalkResult walk;
-    if (WalkArrayIndices(*array, start, indexValues, used, walk) != kArrayAccessOk) return fail(ArrayIndexOutOfBounds);
+    if (WalkArrayIndices(*array, start, indexValues, used, walk) != kArrayAccessOk)
+        return fail(ArrayIndexOutOfBounds);
 
     if (!partial) {
         ArrayAccessOutcome reason = kArrayAccessOk;
         double value = 0;
-        if (!ReadArrayElement(*array, walk.position, value, &reason)) return fail(reason);
+        if (!ReadArrayElement(*array, walk.position, value, &reason))
+            return fail(reason);
         activation.values[instruction.resultSlot] = value;
         activation.accumulator = value;
         if (instruction.targetFlag) {
             activation.target = ElementTarget{arrayNumber, walk.position};
             return EvalStatus::Done;
         }
-        if (instruction.storeFlag) return storeIntoTarget(activation, position);
+        if (instruction.storeFlag)
+            return storeIntoTarget(activation, position);
         return EvalStatus::Done;
     }
 
@@ -111,19 +125,23 @@ EvalStatus Evaluator::accessArray(Activation& activation, int position, int arra
     if (!ragged) {
         elementOffset = used < 2 ? static_cast<std::int64_t>(array->extents[fixed]) - start.firstExtent + last : last;
     } else {
-        if (fixed == 1 && start.dimensionOffset == 0) newOffset = 1 + 4 * leadingIndex(indexValues[0] - 0.5);
+        if (fixed == 1 && start.dimensionOffset == 0)
+            newOffset = 1 + 4 * leadingIndex(indexValues[0] - 0.5);
         std::int64_t remaining = used < 2 ? start.firstExtent - last : array->extents[fixed] - last;
         elementOffset = 2 * remaining + (fixed == 2 && array->elementType == ElementFloat ? 1 : 0);
     }
     writeRefWord(activation.values + instruction.resultSlot + code.nSlots,
                  REFWORD::make(RefArray, arrayNumber, newOffset, static_cast<std::int32_t>(elementOffset)));
-    if (instruction.storeFlag) return storeIntoTarget(activation, position);
+    if (instruction.storeFlag)
+        return storeIntoTarget(activation, position);
     return EvalStatus::Done;
 }
 
-EvalStatus Evaluator::storeIntoTarget(Activation& activation, int position) {
+EvalStatus Evaluator::storeIntoTarget(Activation& activation, int position)
+{
     const ElementTarget& target = activation.target;
-    if (target.arrayNumber < 0) return EvalStatus::Done;
+    if (target.arrayNumber < 0)
+        return EvalStatus::Done;
     if (target.arrayNumber >= m_environment.userArrayCount()) {
         RecordArrayError(ArrayReadOnly, position, activation.frame, target.arrayNumber);
         return EvalStatus::Error;

@@ -113,7 +113,8 @@ bool ChangeArrayElementType(ARRAYDATA& array, int32_t previousType, void* owner,
         if (!converted)
             FreeArrayData(array);
     } else {
-        array.data = ConvertLeaf(array.data, detail::ElementCountOf(array), previousType, array.elementType, keepValues);
+        array.data =
+            ConvertLeaf(array.data, detail::ElementCountOf(array), previousType, array.elementType, keepValues);
         converted = array.data != nullptr;
     }
     if (!converted)

@@ -26,7 +26,10 @@ enum ElementType : int32_t {
 
 inline constexpr int kElementTypeCount = 8;
 
-constexpr bool IsValidElementType(int32_t type) { return type >= 0 && type < kElementTypeCount; }
+constexpr bool IsValidElementType(int32_t type)
+{
+    return type >= 0 && type < kElementTypeCount;
+}
 
 // Bytes of one element: 8, 4, 4, 4, 2, 2, 1, 1 for the codes 0 to 7, 0 for
 // any other code.
@@ -78,7 +81,10 @@ template <typename T> T loadElement(const void* address)
     std::memcpy(&value, address, sizeof value);
     return value;
 }
-template <typename T> void storeElement(void* address, T value) { std::memcpy(address, &value, sizeof value); }
+template <typename T> void storeElement(void* address, T value)
+{
+    std::memcpy(address, &value, sizeof value);
+}
 } // namespace detail
 
 // The address of element `index` of a block of elements of `type`; null for an
@@ -130,6 +136,9 @@ inline void SetTypedValue(double value, void* address, int32_t type)
 }
 
 // The evaluator's name for storing into a remembered array element.
-inline void StoreTypedElement(void* address, int32_t type, double value) { SetTypedValue(value, address, type); }
+inline void StoreTypedElement(void* address, int32_t type, double value)
+{
+    SetTypedValue(value, address, type);
+}
 
 } // namespace formula

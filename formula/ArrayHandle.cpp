@@ -63,7 +63,12 @@ bool IsRaggedBuiltInArray(int32_t builtInNumber)
 {
     // Built-in kinds count from 1: XC 1, FC 2, XL 4, FX 6, XF 16, FA 17.
     switch (builtInNumber) {
-    case 1: case 2: case 4: case 6: case 16: case 17: return true;
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 16:
+    case 17: return true;
     default: return false;
     }
 }
@@ -87,7 +92,7 @@ int64_t ArrayDimensionStep(const ARRAYDATA& array, int dimension)
 }
 
 ArrayAccessOutcome WalkArrayIndices(const ARRAYDATA& array, const ArrayWalkStart& start, const double* indexValues,
-                                  int count, ArrayWalkResult& result)
+                                    int count, ArrayWalkResult& result)
 {
     const int n = DimensionCount(array);
     result.position = start.position;

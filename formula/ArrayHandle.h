@@ -64,9 +64,9 @@ inline bool IndexFromShiftedValue(double shifted, uint32_t extent, uint32_t& ind
 // Where an index walk starts: a whole array (dimension offset 0, first extent
 // = extent 0, start 0) or the part bound to a formal parameter.
 struct ArrayWalkStart {
-    int32_t dimensionOffset = 0; // leading dimensions already fixed
-    uint32_t firstExtent = 0;    // entries left in the first remaining dimension
-    int64_t position = 0;        // position of the part's first element
+    int32_t dimensionOffset = 0;      // leading dimensions already fixed
+    uint32_t firstExtent = 0;         // entries left in the first remaining dimension
+    int64_t position = 0;             // position of the part's first element
     bool firstCountsFromZero = false; // the walk's first index counts from 0
 };
 
@@ -81,7 +81,7 @@ struct ArrayWalkResult {
 // kArrayAccessOk or kArrayIndexOutOfBounds (also for an index beyond the
 // array's dimensions).
 ArrayAccessOutcome WalkArrayIndices(const ARRAYDATA& array, const ArrayWalkStart& start, const double* indexValues,
-                                  int count, ArrayWalkResult& result);
+                                    int count, ArrayWalkResult& result);
 
 // The address of the element at `position`, or null with the reason:
 // kArrayNotAllocated when the array has no storage, kArrayIndexOutOfBounds when
@@ -101,7 +101,10 @@ bool ReadArrayElement(const ARRAYDATA& array, int64_t position, double& value, A
 bool WriteArrayElement(ARRAYDATA& array, int64_t position, double value, ArrayAccessOutcome* reason = nullptr);
 
 // A position travels in a double value slot; positions up to 2^53 are exact.
-inline double PositionToSlotValue(int64_t position) { return static_cast<double>(position); }
+inline double PositionToSlotValue(int64_t position)
+{
+    return static_cast<double>(position);
+}
 // The position in a slot value (rounded half up, as addresses in slots are);
 // false for a negative, non-finite or too large value.
 inline bool SlotValueToPosition(double value, int64_t& position)

@@ -25,7 +25,12 @@ inline int64_t ElementCountOf(const ARRAYDATA& array)
 // a block tree are skipped. The array must have storage and a valid shape.
 template <typename Enter, typename Leaf> class LeafWalk {
 public:
-    LeafWalk(const ARRAYDATA& array, Enter& enter, Leaf& leaf) : m_array(array), m_enter(enter), m_leaf(leaf) {}
+    LeafWalk(const ARRAYDATA& array, Enter& enter, Leaf& leaf)
+        : m_array(array)
+        , m_enter(enter)
+        , m_leaf(leaf)
+    {
+    }
 
     void run(bool wholeContiguousBlock)
     {

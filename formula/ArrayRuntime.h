@@ -6,9 +6,9 @@
 // and running an initialiser over all elements. Element access by index and
 // the handles of compiled code: formula/ArrayHandle.h.
 
-#include "formula/ArrayHandle.h"
 #include "formula/ArrayData.h"
 #include "formula/ArrayElementTypes.h"
+#include "formula/ArrayHandle.h"
 
 #include <cstdint>
 #include <functional>

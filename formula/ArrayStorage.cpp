@@ -57,7 +57,10 @@ void ReportArrayAllocationFailure(const ARRAYDATA& array, void* owner)
     platform::showMessageBox(std::move(request));
 }
 
-std::span<const platform::StringEntry> arrayMessageTexts() { return kTexts; }
+std::span<const platform::StringEntry> arrayMessageTexts()
+{
+    return kTexts;
+}
 
 void registerArrayMessages()
 {
@@ -65,8 +68,8 @@ void registerArrayMessages()
     std::call_once(once, [] { platform::addBuiltInStrings(kTexts); });
 }
 
-int64_t ComputeArrayMemory(int32_t type, int firstDimension, int n, const uint32_t* extents,
-                           int64_t* elementCountOut, double* bytesOut)
+int64_t ComputeArrayMemory(int32_t type, int firstDimension, int n, const uint32_t* extents, int64_t* elementCountOut,
+                           double* bytesOut)
 {
     const bool contiguous = type < 0;
     const int32_t elementType = contiguous ? -1 - type : type;
@@ -167,9 +170,8 @@ void* AllocateArrayData(ARRAYDATA& array, void* owner)
     FreeArrayData(array);
     if (ArrayShapeIsValid(array)) {
         array.data = array.isBlockTree()
-                         ? AllocateArrayBlocks(array.elementType, 0, array.dimensionCount, array.extents)
-                         : AllocateZeroed(static_cast<uint64_t>(detail::ElementCountOf(array)),
-                                          GetElementSize(array.elementType));
+            ? AllocateArrayBlocks(array.elementType, 0, array.dimensionCount, array.extents)
+            : AllocateZeroed(static_cast<uint64_t>(detail::ElementCountOf(array)), GetElementSize(array.elementType));
     }
     if (!array.data)
         ReportArrayAllocationFailure(array, owner);

@@ -19,41 +19,55 @@ constexpr platform::StringEntry kTexts[] = {
 constexpr std::int32_t kFullTimeoutMs = 2000;
 
 // A count shown as a whole number: value + 0.5 truncated toward zero.
-long long shownWhole(double value) {
+long long shownWhole(double value)
+{
     double shifted = value + 0.5;
-    if (!(shifted > -9.0e18 && shifted < 9.0e18)) return 0;
+    if (!(shifted > -9.0e18 && shifted < 9.0e18))
+        return 0;
     return static_cast<long long>(shifted);
 }
 
 } // namespace
 
-void registerBreakCalcTexts() {
+void registerBreakCalcTexts()
+{
     static std::once_flag once;
     std::call_once(once, [] { platform::addBuiltInStrings(kTexts); });
 }
 
 BreakCalcState::BreakCalcState(const CalculationWorker::Job& job, const CALCCONTEXT& context, OPDATA& code,
                                std::string numberFormat)
-    : m_job(job), m_context(context), m_code(code), m_numberFormat(std::move(numberFormat)) {
+    : m_job(job)
+    , m_context(context)
+    , m_code(code)
+    , m_numberFormat(std::move(numberFormat))
+{
     registerBreakCalcTexts();
-    if (!platform::isFloatingConversion(m_numberFormat)) m_numberFormat = "%g";
+    if (!platform::isFloatingConversion(m_numberFormat))
+        m_numberFormat = "%g";
 }
 
-BreakCalcFields BreakCalcState::openFields() {
-    std::uint32_t caption = m_code.timeoutMs < kFullTimeoutMs     ? MsgBreakPreviousSequence
-                            : shownWhole(m_job.pointCount) >= 2 ? MsgBreakSequenceExceeds
-                                                                : MsgBreakValueExceeds;
+BreakCalcFields BreakCalcState::openFields()
+{
+    std::uint32_t caption = m_code.timeoutMs < kFullTimeoutMs ? MsgBreakPreviousSequence
+        : shownWhole(m_job.pointCount) >= 2                   ? MsgBreakSequenceExceeds
+                                                              : MsgBreakValueExceeds;
     m_caption = platform::loadString(caption);
     BreakCalcFields fields;
-    if (m_context.pGraph) fields.graph = platform::formatText("%d: %s", {m_context.graphNumber + 1, m_context.graphTitle});
-    if (m_context.pEqData) fields.formula = m_context.pEqData->name;
-    if (m_context.formulaIndex >= 0) fields.formulaId = platform::formatText("F%d", {m_context.formulaIndex + 1});
+    if (m_context.pGraph)
+        fields.graph = platform::formatText("%d: %s", {m_context.graphNumber + 1, m_context.graphTitle});
+    if (m_context.pEqData)
+        fields.formula = m_context.pEqData->name;
+    if (m_context.formulaIndex >= 0)
+        fields.formulaId = platform::formatText("F%d", {m_context.formulaIndex + 1});
     fillProgress(fields);
     return fields;
 }
 
-bool BreakCalcState::tick(BreakCalcFields& fields) {
-    if (m_job.done.load(std::memory_order_acquire)) return false;
+bool BreakCalcState::tick(BreakCalcFields& fields)
+{
+    if (m_job.done.load(std::memory_order_acquire))
+        return false;
     if (m_code.timeoutMs < kFullTimeoutMs && m_job.elapsedSeconds() > 2.0) {
         m_caption = platform::loadString(MsgBreakSequenceExceeds);
         m_code.timeoutMs = kFullTimeoutMs;
@@ -62,7 +76,8 @@ bool BreakCalcState::tick(BreakCalcFields& fields) {
     return true;
 }
 
-void BreakCalcState::fillProgress(BreakCalcFields& fields) const {
+void BreakCalcState::fillProgress(BreakCalcFields& fields) const
+{
     fields.caption = m_caption;
     fields.points = platform::formatText(
         "%d / %d", {shownWhole(m_job.point.load(std::memory_order_relaxed)), shownWhole(m_job.pointCount)});

@@ -48,7 +48,8 @@ struct BreakDialogSlot {
     std::mutex lock;
     BreakDialogHandler handler;
 };
-inline BreakDialogSlot& breakDialogSlot() {
+inline BreakDialogSlot& breakDialogSlot()
+{
     static BreakDialogSlot slot;
     return slot;
 }
@@ -56,13 +57,15 @@ inline BreakDialogSlot& breakDialogSlot() {
 
 // Installs the handler (an empty one restores the default); returns the
 // previous one, so a test can put it back.
-inline BreakDialogHandler setBreakDialogHandler(BreakDialogHandler handler) {
+inline BreakDialogHandler setBreakDialogHandler(BreakDialogHandler handler)
+{
     detail::BreakDialogSlot& slot = detail::breakDialogSlot();
     std::lock_guard guard(slot.lock);
     return std::exchange(slot.handler, std::move(handler));
 }
 
-inline BreakDialogHandler breakDialogHandler() {
+inline BreakDialogHandler breakDialogHandler()
+{
     detail::BreakDialogSlot& slot = detail::breakDialogSlot();
     std::lock_guard guard(slot.lock);
     return slot.handler;

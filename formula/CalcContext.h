@@ -19,28 +19,28 @@
 namespace formula {
 
 struct CALCCONTEXT {
-    double x = 0.0;                      // X, or the time in a graph of time functions
+    double x = 0.0;                       // X, or the time in a graph of time functions
     const FormulaGraph* pGraph = nullptr; // null for code without a graph
-    std::int32_t timeIndex = -1;         // stored model time index of the point, -1 none
-    double t = 0.0;                      // time value for the model data
-    std::int32_t formulaIndex = -1;      // formula in its graph, -1 when none
-    std::int32_t subroutineIndex = -1;   // always -1 when a job starts: top-level code
-    EQDATA* pEqData = nullptr;           // source of the code; its name is shown in the Break dialog
-    OPDATA* pCode = nullptr;             // the code to run
+    std::int32_t timeIndex = -1;          // stored model time index of the point, -1 none
+    double t = 0.0;                       // time value for the model data
+    std::int32_t formulaIndex = -1;       // formula in its graph, -1 when none
+    std::int32_t subroutineIndex = -1;    // always -1 when a job starts: top-level code
+    EQDATA* pEqData = nullptr;            // source of the code; its name is shown in the Break dialog
+    OPDATA* pCode = nullptr;              // the code to run
     // What the Break dialog shows of the graph: its 0-based number and title.
     std::int32_t graphNumber = -1;
     std::string graphTitle;
-    double result = 0.0;                 // the value; NaN after a run-time error or an abort
+    double result = 0.0; // the value; NaN after a run-time error or an abort
 };
 
 // The values of one formula at many abscissas, for a graph curve. The
 // results go to `values`, which must hold `count` doubles.
 struct SEQUENCEJOB {
-    std::int32_t count = 0;             // 0: no sequence job
-    std::int32_t doubleAbscissas = 1;   // non-zero: xDouble holds the abscissas, else xFloat
+    std::int32_t count = 0;           // 0: no sequence job
+    std::int32_t doubleAbscissas = 1; // non-zero: xDouble holds the abscissas, else xFloat
     const double* xDouble = nullptr;
     const float* xFloat = nullptr;
-    double* values = nullptr;           // the formula's value array in its graph
+    double* values = nullptr; // the formula's value array in its graph
     // A formula of a graph of time functions without equidistant points of
     // its own takes the time index of each point from its position; when the
     // abscissas are the model's stored times, iTime follows too.
@@ -60,10 +60,10 @@ struct FITJOB {
     const double* measured = nullptr;
     double* results = nullptr;
     const double* weights = nullptr;
-    double* sumSquares = nullptr;   // sum of squared weighted residuals
-    double* sumAbsolute = nullptr;  // sum of absolute weighted residuals
+    double* sumSquares = nullptr;      // sum of squared weighted residuals
+    double* sumAbsolute = nullptr;     // sum of absolute weighted residuals
     std::int32_t* nonFinite = nullptr; // set to 1 when a result was NaN or infinite
-    std::int32_t groupCount = 0;    // entries of groupStarts and groupEnds
+    std::int32_t groupCount = 0;       // entries of groupStarts and groupEnds
     // The fitting's stop request: goes from 0 to 1 during a job (may be null).
     const std::atomic<std::int32_t>* stopRequest = nullptr;
 };
@@ -71,8 +71,8 @@ struct FITJOB {
 // An array initialiser run over the array: the initialiser's code is the
 // context's pCode.
 struct ARRAYJOB {
-    ARRAYDATA* array = nullptr;      // null: no array job
-    std::int32_t arrayNumber = -1;   // the array's number among the user arrays
+    ARRAYDATA* array = nullptr;    // null: no array job
+    std::int32_t arrayNumber = -1; // the array's number among the user arrays
 };
 
 // The integral of the whole formula over X from `lower` to `upper`, for the

@@ -16,19 +16,23 @@ namespace formula {
 
 namespace {
 
-bool sequencePresent(const SEQUENCEJOB* sequence) {
+bool sequencePresent(const SEQUENCEJOB* sequence)
+{
     return sequence && sequence->count > 0 && sequence->values &&
-           (sequence->doubleAbscissas ? sequence->xDouble != nullptr : sequence->xFloat != nullptr);
+        (sequence->doubleAbscissas ? sequence->xDouble != nullptr : sequence->xFloat != nullptr);
 }
 
-bool fitPresent(const FITJOB* fit) {
+bool fitPresent(const FITJOB* fit)
+{
     return fit && fit->timeIndices && fit->times && fit->abscissas && fit->measured && fit->results && fit->weights;
 }
 
 // Truncation toward zero of a position given as a system value; -1 for a
 // value that is no position.
-std::int64_t truncatedPosition(double value) {
-    if (!(value > -1.0 && value < 2147483647.0)) return -1;
+std::int64_t truncatedPosition(double value)
+{
+    if (!(value > -1.0 && value < 2147483647.0))
+        return -1;
     return static_cast<std::int64_t>(value);
 }
 
@@ -39,24 +43,30 @@ struct FitRange {
 
 // The dataset's positions: first = iBase - 0.5 and last = first + (nPoints -
 // 0.5), both truncated toward zero.
-FitRange fitRange(const double* systemValues) {
-    if (!systemValues) return {};
+FitRange fitRange(const double* systemValues)
+{
+    if (!systemValues)
+        return {};
     std::int64_t first = truncatedPosition(systemValues[SysIBase] - 0.5);
     std::int64_t span = truncatedPosition(systemValues[SysNPoints] - 0.5);
-    if (first < 0 || span < 0) return {first < 0 ? 0 : first, 0};
+    if (first < 0 || span < 0)
+        return {first < 0 ? 0 : first, 0};
     return {first, span + 1};
 }
 
-template <typename T>
-std::vector<T> slice(const T* source, std::int64_t first, std::int64_t count) {
+template <typename T> std::vector<T> slice(const T* source, std::int64_t first, std::int64_t count)
+{
     return count > 0 ? std::vector<T>(source + first, source + first + count) : std::vector<T>{};
 }
 
-void setSystemValue(CalculationWorker::Job& job, int variable, double value) {
-    if (job.systemValues) job.systemValues[variable] = value;
+void setSystemValue(CalculationWorker::Job& job, int variable, double value)
+{
+    if (job.systemValues)
+        job.systemValues[variable] = value;
 }
 
-void beginPoint(CalculationWorker::Job& job, std::int32_t number, double x) {
+void beginPoint(CalculationWorker::Job& job, std::int32_t number, double x)
+{
     job.argument.store(x, std::memory_order_relaxed);
     job.point.store(number, std::memory_order_release);
     setSystemValue(job, SysIPoint, number);
@@ -64,14 +74,16 @@ void beginPoint(CalculationWorker::Job& job, std::int32_t number, double x) {
 }
 
 // A stop seen between two points: point i is the first one not computed.
-void stopBefore(CalculationWorker::Job& job, std::size_t i) {
+void stopBefore(CalculationWorker::Job& job, std::size_t i)
+{
     job.point.store(static_cast<std::int32_t>(i + 1), std::memory_order_release);
     job.status = EvalStatus::Stopped;
 }
 
 // Points first..end-1 of a sequence, one by one; false when a stop ended
 // them.
-bool runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator, std::size_t first, std::size_t end) {
+bool runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator, std::size_t first, std::size_t end)
+{
     const bool timeGraph = job.request.graph && job.request.graph->timeGraph;
     for (std::size_t i = first; i < end; ++i) {
         if (job.stop.load(std::memory_order_relaxed)) {
@@ -83,12 +95,14 @@ bool runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator, std::s
         if (timeGraph) {
             if (job.timeIndexFromPoint) {
                 job.request.timeIndex = static_cast<int>(i);
-                if (job.abscissasAreModelTimes) setSystemValue(job, SysITime, static_cast<double>(i + 1));
+                if (job.abscissasAreModelTimes)
+                    setSystemValue(job, SysITime, static_cast<double>(i + 1));
             }
             job.request.t = x;
         }
         job.status = evaluator.EvaluatePoint();
-        if (job.status == EvalStatus::Stopped) return false;
+        if (job.status == EvalStatus::Stopped)
+            return false;
         job.results[i] = job.request.result;
         job.result = job.request.result;
     }
@@ -97,7 +111,8 @@ bool runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator, std::s
 
 // Points from `first` on in blocks. The code reads no point number, so the
 // point number and argument that the Break dialog shows move on per block.
-void runSequenceBlocks(CalculationWorker::Job& job, Evaluator& evaluator, std::size_t first) {
+void runSequenceBlocks(CalculationWorker::Job& job, Evaluator& evaluator, std::size_t first)
+{
     const std::size_t n = job.abscissas.size();
     for (std::size_t i = first; i < n;) {
         if (job.stop.load(std::memory_order_relaxed)) {
@@ -117,14 +132,16 @@ void runSequenceBlocks(CalculationWorker::Job& job, Evaluator& evaluator, std::s
     }
 }
 
-bool readsPointNumber(const OPDATA& code) {
+bool readsPointNumber(const OPDATA& code)
+{
     return std::find(code.argSlots.begin(), code.argSlots.end(), SysIPoint) != code.argSlots.end();
 }
 
 // The points of a sequence run through the evaluator's curve path: the entry
 // work once per curve, the invariant instructions once, and after the first
 // point in blocks where the code allows.
-void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
+void runSequence(CalculationWorker::Job& job, Evaluator& evaluator)
+{
     evaluator.BeginCurve(job.request);
     const std::size_t n = job.abscissas.size();
     if (runSequencePoints(job, evaluator, 0, std::min<std::size_t>(n, 1)) && n > 1) {
@@ -136,7 +153,8 @@ void runSequence(CalculationWorker::Job& job, Evaluator& evaluator) {
     evaluator.EndCurve();
 }
 
-void runFitPoints(CalculationWorker::Job& job, Evaluator& evaluator) {
+void runFitPoints(CalculationWorker::Job& job, Evaluator& evaluator)
+{
     std::int32_t previousTimeIndex = -1;
     std::size_t group = 0;
     for (std::size_t i = 0; i < job.results.size(); ++i) {
@@ -151,7 +169,8 @@ void runFitPoints(CalculationWorker::Job& job, Evaluator& evaluator) {
         job.request.t = job.times[i];
         if (!job.groupStarts.empty()) {
             if (timeIndex == previousTimeIndex) {
-                if (job.systemValues) job.systemValues[SysIXpoint] += 1;
+                if (job.systemValues)
+                    job.systemValues[SysIXpoint] += 1;
             } else {
                 // A dataset with more time changes than groups keeps the last group's bounds.
                 if (group < job.groupStarts.size()) {
@@ -164,12 +183,15 @@ void runFitPoints(CalculationWorker::Job& job, Evaluator& evaluator) {
             }
         }
         job.status = evaluator.EvaluatePoint();
-        if (job.status == EvalStatus::Stopped) return;
+        if (job.status == EvalStatus::Stopped)
+            return;
         const double value = job.request.result;
         job.results[i] = value;
         job.result = value;
-        if (job.fitStopRequest && job.fitStopRequest->load(std::memory_order_relaxed) != 0) return;
-        if (!std::isfinite(value) && job.nonFinite == 0) job.nonFinite = 1;
+        if (job.fitStopRequest && job.fitStopRequest->load(std::memory_order_relaxed) != 0)
+            return;
+        if (!std::isfinite(value) && job.nonFinite == 0)
+            job.nonFinite = 1;
         const double residual = (job.measured[i] - value) / job.weights[i];
         job.sumSquares += residual * residual;
         job.sumAbsolute += std::fabs(residual);
@@ -179,7 +201,8 @@ void runFitPoints(CalculationWorker::Job& job, Evaluator& evaluator) {
 // The fitting points run through the curve path too: what changes from
 // point to point (x, t, the time index and the system values) the curve path
 // reads at every point.
-void runFit(CalculationWorker::Job& job, Evaluator& evaluator) {
+void runFit(CalculationWorker::Job& job, Evaluator& evaluator)
+{
     evaluator.BeginCurve(job.request);
     runFitPoints(job, evaluator);
     evaluator.EndCurve();
@@ -188,14 +211,17 @@ void runFit(CalculationWorker::Job& job, Evaluator& evaluator) {
 // The initialiser runs once for all elements unless it depends on the
 // element: through the index variables, by reading the array it initialises,
 // or through functions whose value changes from call to call.
-bool evaluatesPerElement(const ARRAYDATA& array, const OPDATA& code, std::int32_t arrayNumber) {
-    if (array.sameValue) return false;
+bool evaluatesPerElement(const ARRAYDATA& array, const OPDATA& code, std::int32_t arrayNumber)
+{
+    if (array.sameValue)
+        return false;
     bool readsItself = arrayNumber >= 0 && static_cast<std::size_t>(arrayNumber) < code.arrayRead.size() &&
-                       code.arrayRead[arrayNumber] != 0;
+        code.arrayRead[arrayNumber] != 0;
     return code.usesIndexVars || readsItself || code.usesVolatileFunctions;
 }
 
-void runArray(CalculationWorker::Job& job, Evaluator& evaluator) {
+void runArray(CalculationWorker::Job& job, Evaluator& evaluator)
+{
     OPDATA& code = *job.request.code;
     double* values = evaluator.valueTable(code);
     std::vector<double*> indexSlots;
@@ -207,9 +233,11 @@ void runArray(CalculationWorker::Job& job, Evaluator& evaluator) {
     initializer.iPoint = job.systemValues ? job.systemValues + SysIPoint : nullptr;
     initializer.evaluateOnce = evaluatesPerElement(*job.array, code, job.arrayNumber) ? 0 : 1;
     initializer.evaluate = [&](bool) {
-        if (job.status == EvalStatus::Stopped) return kNotANumber;
+        if (job.status == EvalStatus::Stopped)
+            return kNotANumber;
         EvalStatus status = evaluator.Evaluate(job.request);
-        if (status == EvalStatus::Stopped) job.status = status;
+        if (status == EvalStatus::Stopped)
+            job.status = status;
         return job.request.result;
     };
     job.status = EvalStatus::Done;
@@ -225,9 +253,11 @@ constexpr std::int32_t kIntegrationWorkLength = 4 * kIntegrationLimit;
 // The integral of the whole formula over X, which the integrand sets before
 // each evaluation of the curve path. A status that is not negative asks for
 // nothing: the result is NaN and the status stays.
-void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator) {
+void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator)
+{
     job.result = kNotANumber;
-    if (job.integrationStatus >= 0) return;
+    if (job.integrationStatus >= 0)
+        return;
     std::vector<double> work;
     std::vector<std::int32_t> iwork;
     try {
@@ -253,7 +283,8 @@ void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator) {
         return;
     }
     // Anything else that abandoned the integration failed outside the code.
-    if (ier == IntegrationAbandoned) ier = IntegrationFloatingPoint;
+    if (ier == IntegrationAbandoned)
+        ier = IntegrationFloatingPoint;
     job.status = EvalStatus::Done;
     job.integrationStatus = ier;
     setSystemValue(job, SysIER, ier);
@@ -262,21 +293,29 @@ void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator) {
     job.result = ier == IntegrationFloatingPoint ? kNotANumber : result;
 }
 
-void fillNaN(double* values, std::int64_t from, std::int64_t to) {
-    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to; ++i) values[i] = kNotANumber;
+void fillNaN(double* values, std::int64_t from, std::int64_t to)
+{
+    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to; ++i)
+        values[i] = kNotANumber;
 }
 
 } // namespace
 
-CalcJobKind CalcJobKindOf(const CalcJobs& jobs) {
-    if (sequencePresent(jobs.sequence)) return CalcJobKind::Sequence;
-    if (fitPresent(jobs.fit)) return CalcJobKind::Fit;
-    if (jobs.array && jobs.array->array) return CalcJobKind::Array;
-    if (jobs.integration && jobs.integration->status != 0) return CalcJobKind::Integration;
+CalcJobKind CalcJobKindOf(const CalcJobs& jobs)
+{
+    if (sequencePresent(jobs.sequence))
+        return CalcJobKind::Sequence;
+    if (fitPresent(jobs.fit))
+        return CalcJobKind::Fit;
+    if (jobs.array && jobs.array->array)
+        return CalcJobKind::Array;
+    if (jobs.integration && jobs.integration->status != 0)
+        return CalcJobKind::Integration;
     return CalcJobKind::Single;
 }
 
-void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, const CalcJobs& jobs) {
+void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, const CalcJobs& jobs)
+{
     job.kind = CalcJobKindOf(jobs);
     EvalRequest& request = job.request;
     request.x = context.x;
@@ -337,7 +376,8 @@ void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, con
     }
 }
 
-void RunCalcJob(CalculationWorker::Job& job, Evaluator& evaluator) {
+void RunCalcJob(CalculationWorker::Job& job, Evaluator& evaluator)
+{
     switch (job.kind) {
     case CalcJobKind::Sequence: runSequence(job, evaluator); break;
     case CalcJobKind::Fit: runFit(job, evaluator); break;
@@ -350,7 +390,8 @@ void RunCalcJob(CalculationWorker::Job& job, Evaluator& evaluator) {
     }
 }
 
-void DeliverCalcJob(const CalculationWorker::Job& job, const CalcJobs& jobs, bool aborted) {
+void DeliverCalcJob(const CalculationWorker::Job& job, const CalcJobs& jobs, bool aborted)
+{
     // Of an aborted job only the points before the current one are final.
     const std::int64_t current = job.point.load(std::memory_order_acquire) - 1;
     const std::int64_t count = static_cast<std::int64_t>(job.results.size());
@@ -367,32 +408,43 @@ void DeliverCalcJob(const CalculationWorker::Job& job, const CalcJobs& jobs, boo
         jobs.integration->status = aborted ? 0 : job.integrationStatus;
         return;
     }
-    if (job.kind != CalcJobKind::Fit) return;
+    if (job.kind != CalcJobKind::Fit)
+        return;
     const FITJOB& fit = *jobs.fit;
     double* results = fit.results + job.fitFirst;
     std::copy(job.results.begin(), job.results.begin() + kept, results);
     fillNaN(results, kept, count);
     if (!aborted) {
-        if (fit.sumSquares) *fit.sumSquares = job.sumSquares;
-        if (fit.sumAbsolute) *fit.sumAbsolute = job.sumAbsolute;
-        if (fit.nonFinite) *fit.nonFinite = job.nonFinite;
+        if (fit.sumSquares)
+            *fit.sumSquares = job.sumSquares;
+        if (fit.sumAbsolute)
+            *fit.sumAbsolute = job.sumAbsolute;
+        if (fit.nonFinite)
+            *fit.nonFinite = job.nonFinite;
         return;
     }
-    if (fit.nonFinite && *fit.nonFinite == 0) *fit.nonFinite = 1;
-    if (fit.sumSquares) *fit.sumSquares = kNotANumber;
-    if (fit.sumAbsolute) *fit.sumAbsolute = kNotANumber;
+    if (fit.nonFinite && *fit.nonFinite == 0)
+        *fit.nonFinite = 1;
+    if (fit.sumSquares)
+        *fit.sumSquares = kNotANumber;
+    if (fit.sumAbsolute)
+        *fit.sumAbsolute = kNotANumber;
 }
 
-void RefuseCalcJob(const CalcJobs& jobs) {
+void RefuseCalcJob(const CalcJobs& jobs)
+{
     switch (CalcJobKindOf(jobs)) {
     case CalcJobKind::Sequence: fillNaN(jobs.sequence->values, 0, jobs.sequence->count); break;
     case CalcJobKind::Fit: {
         const FITJOB& fit = *jobs.fit;
         FitRange range = fitRange(jobs.systemValues);
         fillNaN(fit.results, range.first, range.first + range.count);
-        if (fit.nonFinite && *fit.nonFinite == 0) *fit.nonFinite = 1;
-        if (fit.sumSquares) *fit.sumSquares = kNotANumber;
-        if (fit.sumAbsolute) *fit.sumAbsolute = kNotANumber;
+        if (fit.nonFinite && *fit.nonFinite == 0)
+            *fit.nonFinite = 1;
+        if (fit.sumSquares)
+            *fit.sumSquares = kNotANumber;
+        if (fit.sumAbsolute)
+            *fit.sumAbsolute = kNotANumber;
         break;
     }
     case CalcJobKind::Integration: jobs.integration->status = 0; break;

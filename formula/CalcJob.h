@@ -55,12 +55,13 @@ struct CalculationWorker::Job {
     // Shared while the job runs.
     std::atomic<bool> stop{false};
     std::atomic<bool> done{false};
-    std::atomic<std::int32_t> point{0};  // iPoint of the point being computed (1-based)
-    std::atomic<double> argument{0.0};   // its x
-    double pointCount = 0.0;             // nPoints when the job started
+    std::atomic<std::int32_t> point{0}; // iPoint of the point being computed (1-based)
+    std::atomic<double> argument{0.0};  // its x
+    double pointCount = 0.0;            // nPoints when the job started
     std::chrono::steady_clock::time_point started;
 
-    double elapsedSeconds() const {
+    double elapsedSeconds() const
+    {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 };

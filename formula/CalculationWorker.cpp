@@ -31,17 +31,20 @@ constexpr auto kPollInterval = std::chrono::milliseconds(50);
 // The worker's loop: one job per start signal. A job cut off by its stop word
 // ends the worker too, as the evaluator's own exit did; the next job starts a
 // new one.
-void workerLoop(const std::shared_ptr<CalculationWorker::WorkerLink>& link, EvalEnvironment& environment) {
+void workerLoop(const std::shared_ptr<CalculationWorker::WorkerLink>& link, EvalEnvironment& environment)
+{
     Evaluator evaluator(environment);
     for (;;) {
         link->start.wait();
         std::shared_ptr<CalculationWorker::Job> job;
         {
             std::lock_guard guard(link->lock);
-            if (link->exitRequested) return;
+            if (link->exitRequested)
+                return;
             job = std::move(link->job);
         }
-        if (!job) continue;
+        if (!job)
+            continue;
         try {
             RunCalcJob(*job, evaluator);
         } catch (...) {
@@ -54,40 +57,61 @@ void workerLoop(const std::shared_ptr<CalculationWorker::WorkerLink>& link, Eval
         const bool ends = job->workerEnds;
         job->done.store(true, std::memory_order_release);
         link->done.set();
-        if (ends) return;
+        if (ends)
+            return;
     }
 }
 
 // Without an installed dialog the wait goes on as if nobody pressed anything.
-bool waitWithoutDialog(BreakCalcProgress& progress) {
+bool waitWithoutDialog(BreakCalcProgress& progress)
+{
     BreakCalcFields fields = progress.openFields();
-    while (progress.tick(fields)) std::this_thread::sleep_for(kPollInterval);
+    while (progress.tick(fields))
+        std::this_thread::sleep_for(kPollInterval);
     return false;
 }
 
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
+void call(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
 }
 
 } // namespace
 
-int NextCalcTimeoutMs(double seconds) {
-    if (seconds < 2.0) return 2000;
-    if (seconds < 3.0) return 500;
-    if (seconds < 3.5) return 1000;
-    if (seconds <= 4.0) return 1500;
+int NextCalcTimeoutMs(double seconds)
+{
+    if (seconds < 2.0)
+        return 2000;
+    if (seconds < 3.0)
+        return 500;
+    if (seconds < 3.5)
+        return 1000;
+    if (seconds <= 4.0)
+        return 1500;
     return 2000;
 }
 
 CalculationWorker::CalculationWorker(EvalEnvironment& environment, std::size_t stackBytes)
-    : m_environment(environment), m_stackBytes(stackBytes) {}
+    : m_environment(environment)
+    , m_stackBytes(stackBytes)
+{
+}
 
-CalculationWorker::~CalculationWorker() { EndCalculationWorker(); }
+CalculationWorker::~CalculationWorker()
+{
+    EndCalculationWorker();
+}
 
-void CalculationWorker::setHooks(CalcWaitHooks hooks) { m_hooks = std::move(hooks); }
+void CalculationWorker::setHooks(CalcWaitHooks hooks)
+{
+    m_hooks = std::move(hooks);
+}
 
-bool CalculationWorker::ensureWorker() {
-    if (m_link) return true;
+bool CalculationWorker::ensureWorker()
+{
+    if (m_link)
+        return true;
     auto link = std::make_shared<WorkerLink>();
     std::shared_ptr<std::atomic<int>> live = m_liveWorkers;
     EvalEnvironment* environment = &m_environment;
@@ -108,9 +132,11 @@ bool CalculationWorker::ensureWorker() {
     return true;
 }
 
-void CalculationWorker::EndCalculationWorker() {
+void CalculationWorker::EndCalculationWorker()
+{
     std::lock_guard jobGuard(m_jobLock);
-    if (!m_link) return;
+    if (!m_link)
+        return;
     {
         std::lock_guard guard(m_link->lock);
         m_link->exitRequested = true;
@@ -121,7 +147,8 @@ void CalculationWorker::EndCalculationWorker() {
 }
 
 double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const CalcJobs& jobs,
-                                                platform::RecursiveLock* dataLock) {
+                                                platform::RecursiveLock* dataLock)
+{
     OPDATA* code = context.pCode;
     const CalcJobKind kind = CalcJobKindOf(jobs);
     if (!code || (code->abortState >= 2 && kind != CalcJobKind::Array)) {
@@ -132,7 +159,8 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
 
     std::lock_guard jobGuard(m_jobLock);
     std::unique_lock<platform::RecursiveLock> dataGuard;
-    if (dataLock && kind != CalcJobKind::Fit) dataGuard = std::unique_lock(*dataLock);
+    if (dataLock && kind != CalcJobKind::Fit)
+        dataGuard = std::unique_lock(*dataLock);
 
     context.subroutineIndex = -1;
     auto job = std::make_shared<Job>();
@@ -176,7 +204,8 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
 
 // Waits with the code's time-out; after each time-out the Break dialog runs
 // until the job is done or the user presses "Stop calculation".
-CalcOutcome CalculationWorker::waitForJob(Job& job, CALCCONTEXT& context) {
+CalcOutcome CalculationWorker::waitForJob(Job& job, CALCCONTEXT& context)
+{
     OPDATA& code = *context.pCode;
     std::shared_ptr<WorkerLink> link = m_link;
     while (!link->done.waitFor(std::chrono::milliseconds(code.timeoutMs > 0 ? code.timeoutMs : kFullTimeoutMs))) {
@@ -184,9 +213,11 @@ CalcOutcome CalculationWorker::waitForJob(Job& job, CALCCONTEXT& context) {
         BreakCalcState progress(job, context, code, m_hooks.numberFormat ? m_hooks.numberFormat() : std::string());
         BreakDialogHandler handler = breakDialogHandler();
         const bool stopPressed = handler ? handler(progress) : waitWithoutDialog(progress);
-        if (stopPressed) call(m_hooks.stopPressed);
+        if (stopPressed)
+            call(m_hooks.stopPressed);
         call(m_hooks.afterBreakDialog);
-        if (!stopPressed) continue;
+        if (!stopPressed)
+            continue;
         if (job.stop.exchange(true)) {
             // Second press: the evaluator did not come back to an instruction.
             abandonWorker(job);
@@ -199,7 +230,8 @@ CalcOutcome CalculationWorker::waitForJob(Job& job, CALCCONTEXT& context) {
 // Leaves the worker behind. Its stop word stays set, so if it ever comes back
 // from where it hangs it stops at its next instruction and ends; it holds
 // only its own link and job record.
-void CalculationWorker::abandonWorker(Job& job) {
+void CalculationWorker::abandonWorker(Job& job)
+{
     job.stop.store(true);
     std::lock_guard guard(m_link->lock);
     m_link->exitRequested = true;

@@ -18,7 +18,7 @@ namespace formula {
 // a row, so that a called subroutine not compiled yet does not fail this one.
 // Returns -1 when the program compiled (with or without a warning) or when an
 // error belongs to no line; else the 0-based line of the error.
-int CompileProgram(FormulaContext& context, std::string text, EQDATA* eq, OPDATA* code,
-                   const FormulaGraph* graph, int subroutineIndex, int ignoreSubroutineErrors);
+int CompileProgram(FormulaContext& context, std::string text, EQDATA* eq, OPDATA* code, const FormulaGraph* graph,
+                   int subroutineIndex, int ignoreSubroutineErrors);
 
 } // namespace formula

@@ -17,7 +17,8 @@ constexpr platform::StringEntry kTexts[] = {
     {2379, "Error: the expression ends with an arithmetic or logical operator symbol."},
     {2380, "Error: the expression ends with the comma."},
     {2381, "Error: mismatched parentheses."},
-    {2382, "Incorrect usage of the comma (the comma can only be used to separate function arguments or array indices)."},
+    {2382,
+     "Incorrect usage of the comma (the comma can only be used to separate function arguments or array indices)."},
     {2383, "Incorrect usage of parentheses or of the comma."},
     {2384, "Error: the right parenthesis precedes the left parenthesis."},
     {2385, "Error: illegal character sequence before the assignment operator."},
@@ -31,7 +32,8 @@ constexpr platform::StringEntry kTexts[] = {
     {2393, "Error: numerical constants can not appear before the assignment operator."},
     {2394, "Error: the right parenthesis precedes a numerical constant."},
     {2395, "Incorrect syntax."},
-    {2396, "Error: an illegal sequence of two binary operators, or an operator and a separator, or two separators found."},
+    {2396,
+     "Error: an illegal sequence of two binary operators, or an operator and a separator, or two separators found."},
     {2398, "Error: the right parenthesis precedes a function name."},
     {2399, "Error: the right parenthesis precedes the name of a variable \"%s\"."},
     {2400, "Unknown separator '%c'"},
@@ -44,10 +46,14 @@ constexpr platform::StringEntry kTexts[] = {
     {2410, "Error: variable \"%s\" is used without first initializing variable \"%s\"."},
     {2415, "Too many operands or function arguments."},
     {2416, "Error: the identifier \"%s\" may not appear on the left-hand side of an assignment statement."},
-    {2417, "Error: in this formula, the identifier \"%s\" can not appear on the left-hand side of an assignment statement."},
+    {2417,
+     "Error: in this formula, the identifier \"%s\" can not appear on the left-hand side of an assignment statement."},
     {2418, "DLL function \"%s\" could not be loaded."},
-    {2419, "Warning: the result may be undefined (some \"if\", \"else\" or \"while\" blocks are empty, or some \"else\" blocks are missing)."},
-    {2420, "Warning: variable \"%s\" may be used before its value is set (see previous \"if\" or \"while\" operators)."},
+    {2419,
+     "Warning: the result may be undefined (some \"if\", \"else\" or \"while\" blocks are empty, or some \"else\" "
+     "blocks are missing)."},
+    {2420,
+     "Warning: variable \"%s\" may be used before its value is set (see previous \"if\" or \"while\" operators)."},
     {2646, "Error: the right brace belonging to a higher-level \"if\" or \"while\" operator must be on the next line."},
     {2650, "There are errors in subroutine \"%s\"."},
     {2651, "Error: mismatched parentheses or brackets."},
@@ -62,7 +68,9 @@ constexpr platform::StringEntry kTexts[] = {
     {2731, "Error: the read-only variable \"%s\" is used as an argument of function \"loc\"."},
     {2732, "Error: an expression is used as an argument of function \"loc\"."},
     {2733, "Error: wrong argument type (DLL function \"%s\", argument No. %d)."},
-    {2735, "Error: the read-only variable \"%s\" is used as an argument of DLL function \"%s\", which only accepts adresses of variables."},
+    {2735,
+     "Error: the read-only variable \"%s\" is used as an argument of DLL function \"%s\", which only accepts adresses "
+     "of variables."},
     {2736, "Error: wrong argument type (subroutine \"%s\", argument No. %d)."},
     {2737, "Error: a call to function \"%s\" has too few arguments."},
     {2738, "Error: a call to function \"%s\" has too many arguments."},
@@ -71,14 +79,19 @@ constexpr platform::StringEntry kTexts[] = {
     {2746, "Error: wrong argument type (built-in function \"%s\", argument No. %d)."},
     {2750, "Error: location of the built-in function \"loc\" can not be used as an argument of another function."},
     {2765, "Error: interpolated f(x,t) functions are referenced, but \"t\" values are not the model time values."},
-    {2767, "Error: in subroutines, the identifier \"%s\" can not appear on the left-hand side of an assignment statement."},
-    {2779, "Error: an interpolated model function (e.g., \"FX1\", \"FT2\", etc.) is referenced, but there is no active graph window."},
+    {2767,
+     "Error: in subroutines, the identifier \"%s\" can not appear on the left-hand side of an assignment statement."},
+    {2779,
+     "Error: an interpolated model function (e.g., \"FX1\", \"FT2\", etc.) is referenced, but there is no active graph "
+     "window."},
     {2780, "Error: a system variable (e.g., \"t\", \"x\", etc.) is referenced, but there is no active graph window."},
     {2781, "Error: the built-in array \"%s\" is read-only."},
     {2782, "Error: the identifier \"%s\" of a built-in array can not appear before the assignment operator."},
     {2783, "The identifier \"%s\" of an array is used incorrectly."},
     {2784, "Error: the identifier \"%s\" of a built-in function can not appear before the assignment operator."},
-    {2785, "Error: \"%s\" is a function identifier (a formal parameter) and it can not appear before the assignment operator."},
+    {2785,
+     "Error: \"%s\" is a function identifier (a formal parameter) and it can not appear before the assignment "
+     "operator."},
     {2786, "Error: the identifier \"%s\" of a subroutine can not appear before the assignment operator."},
     {2787, "Error: the identifier \"%s\" of a DLL function can not appear before the assignment operator."},
     {2788, "Error: the system variable \"%s\" is referenced, but there is no active graph window."},
@@ -88,15 +101,21 @@ constexpr platform::StringEntry kTexts[] = {
     {2794, "Error: a read-only variable is used as argument No. %d of function \"%s\"."},
     {2795, "Error: a constant is used as argument No. %d of function \"%s\"."},
     {2796, "Error: an expression is used as argument No. %d of function \"%s\"."},
-    {2810, "Error: the first character after function name \"%s\", which is used as argument of \"loc\", is not the right parenthesis."},
+    {2810,
+     "Error: the first character after function name \"%s\", which is used as argument of \"loc\", is not the right "
+     "parenthesis."},
     {2905, "Error: wrong argument type (function \"%s\", argument No. %d)."},
 };
 
 } // namespace
 
-std::span<const platform::StringEntry> compilerMessageTexts() { return kTexts; }
+std::span<const platform::StringEntry> compilerMessageTexts()
+{
+    return kTexts;
+}
 
-void registerCompilerMessages() {
+void registerCompilerMessages()
+{
     static std::once_flag once;
     std::call_once(once, [] { platform::addBuiltInStrings(kTexts); });
 }

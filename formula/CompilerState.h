@@ -25,11 +25,28 @@ struct CompileError {
 // Names taken from the statement text are cut to 50 characters in messages.
 std::string cutName(std::string_view name);
 
-enum class SlotKind : std::uint8_t { System, IndexVariable, Formal, Local, Global, Ft, Fx, Fc, Variable, Constant, Result };
+enum class SlotKind : std::uint8_t {
+    System,
+    IndexVariable,
+    Formal,
+    Local,
+    Global,
+    Ft,
+    Fx,
+    Fc,
+    Variable,
+    Constant,
+    Result
+};
 
 struct CompilerState {
     CompilerState(FormulaContext& context, OPDATA& code, int subroutineIndex)
-        : context(context), code(code), ids(context, subroutineIndex), subroutineIndex(subroutineIndex) {}
+        : context(context)
+        , code(code)
+        , ids(context, subroutineIndex)
+        , subroutineIndex(subroutineIndex)
+    {
+    }
 
     FormulaContext& context;
     OPDATA& code;

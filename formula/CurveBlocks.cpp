@@ -15,22 +15,28 @@ namespace formula {
 namespace {
 
 // One segment that the walk runs once: after it the walk leaves the code.
-bool runsOnceThrough(const OPDATA& code) {
+bool runsOnceThrough(const OPDATA& code)
+{
     return code.nSegments == 1 && !code.segEnd.empty() && code.segEnd[0] == code.nInstr && !code.segCond[0] &&
-           code.segJumpSeg[0] >= 1;
+        code.segJumpSeg[0] >= 1;
 }
 
-bool runsPerLane(const Instruction& instruction) {
+bool runsPerLane(const Instruction& instruction)
+{
     const int opcode = instruction.opcode;
-    if (opcode < 0 || opcode >= kRoutineCount) return false;
-    if (opcode >= kOperatorCount && opcode < kFirstBuiltInFunction) return false; // no routine
-    if (IsVolatileBuiltIn(opcode) || instruction.storeFlag || instruction.targetFlag) return false;
+    if (opcode < 0 || opcode >= kRoutineCount)
+        return false;
+    if (opcode >= kOperatorCount && opcode < kFirstBuiltInFunction)
+        return false; // no routine
+    if (IsVolatileBuiltIn(opcode) || instruction.storeFlag || instruction.targetFlag)
+        return false;
     return instruction.argCount == builtInArgumentCount(opcode);
 }
 
 } // namespace
 
-bool CurveBlocks::Plan(const Activation& activation, const FormulaGraph* graph) {
+bool CurveBlocks::Plan(const Activation& activation, const FormulaGraph* graph)
+{
     const OPDATA& code = *activation.frame.code;
     m_steps.clear();
     m_writeBacks.clear();
@@ -54,7 +60,8 @@ bool CurveBlocks::Plan(const Activation& activation, const FormulaGraph* graph) 
             position = end;
             continue;
         }
-        if (!planInstruction(instruction, activation.args + instruction.argStart, values)) return false;
+        if (!planInstruction(instruction, activation.args + instruction.argStart, values))
+            return false;
         result = m_sources[values + instruction.resultSlot].lanes;
         ++position;
     }
@@ -62,9 +69,11 @@ bool CurveBlocks::Plan(const Activation& activation, const FormulaGraph* graph) 
     m_resultLanes = result >= 0 ? result : readFrom(values + SysT);
 
     m_computed.assign(static_cast<std::size_t>(m_laneCount), 0);
-    for (const Step& step : m_steps) m_computed[step.output] = 1;
+    for (const Step& step : m_steps)
+        m_computed[step.output] = 1;
     for (const auto& [address, source] : m_sources)
-        if (!source.constant) m_writeBacks.push_back(WriteBack{address, source.lanes, computed(source.lanes)});
+        if (!source.constant)
+            m_writeBacks.push_back(WriteBack{address, source.lanes, computed(source.lanes)});
     m_lanes.resize(static_cast<std::size_t>(m_laneCount) * kBlockSize);
     for (const auto& [index, value] : m_constants)
         std::fill_n(m_lanes.data() + static_cast<std::size_t>(index) * kBlockSize, kBlockSize, value);
@@ -74,8 +83,10 @@ bool CurveBlocks::Plan(const Activation& activation, const FormulaGraph* graph) 
 // An instruction reads its arguments, then writes its result slot (and an
 // assignment its target). An assignment needs no step: the slots it writes
 // take the lanes of its value.
-bool CurveBlocks::planInstruction(const Instruction& instruction, double* const* args, double* values) {
-    if (!runsPerLane(instruction)) return false;
+bool CurveBlocks::planInstruction(const Instruction& instruction, double* const* args, double* values)
+{
+    if (!runsPerLane(instruction))
+        return false;
     double* const resultAddress = values + instruction.resultSlot;
     if (instruction.opcode == OpEquality) {
         const std::int32_t value = readFrom(args[1]);
@@ -83,8 +94,10 @@ bool CurveBlocks::planInstruction(const Instruction& instruction, double* const*
     }
     Step step;
     step.opcode = instruction.opcode;
-    for (int k = 0; k < instruction.argCount; ++k) step.inputs[k] = readFrom(args[k]);
-    for (int k = instruction.argCount; k < static_cast<int>(step.inputs.size()); ++k) step.inputs[k] = step.inputs[0];
+    for (int k = 0; k < instruction.argCount; ++k)
+        step.inputs[k] = readFrom(args[k]);
+    for (int k = instruction.argCount; k < static_cast<int>(step.inputs.size()); ++k)
+        step.inputs[k] = step.inputs[0];
     if (step.opcode == OpPower && m_sources[args[1]].constant) {
         step.constantExponent = true;
         step.exponent = *args[1];
@@ -97,7 +110,8 @@ bool CurveBlocks::planInstruction(const Instruction& instruction, double* const*
 
 // The lanes a read sees: those of the slot's last write in this pass, or
 // (never written so far) its value now, the same at every point.
-std::int32_t CurveBlocks::readFrom(double* address) {
+std::int32_t CurveBlocks::readFrom(double* address)
+{
     auto [at, added] = m_sources.try_emplace(address);
     if (added) {
         at->second = Source{m_laneCount++, true};
@@ -109,10 +123,13 @@ std::int32_t CurveBlocks::readFrom(double* address) {
 // False where a block cannot give the slot the value it has at each point:
 // the system variables are bound per point, and a slot read before this
 // write carries its value from one point to the next.
-bool CurveBlocks::writeTo(double* address, std::int32_t lanes, const double* values) {
-    if (address >= values && address < values + kSystemVariableCount) return false;
+bool CurveBlocks::writeTo(double* address, std::int32_t lanes, const double* values)
+{
+    if (address >= values && address < values + kSystemVariableCount)
+        return false;
     auto [at, added] = m_sources.try_emplace(address);
-    if (!added && at->second.constant) return false;
+    if (!added && at->second.constant)
+        return false;
     at->second = Source{lanes, false};
     return true;
 }
@@ -122,26 +139,31 @@ namespace {
 // An operator over all lanes of a block, also those past the block's points
 // (they hold leftovers that nothing reads): a loop of fixed length over
 // lanes that do not overlap, which the compiler runs as vectors.
-template <int opcode>
-void eachLane(const double* __restrict a, const double* __restrict b, double* __restrict out) {
-    for (std::size_t i = 0; i < CurveBlocks::kBlockSize; ++i) out[i] = applyOperator<opcode>(a[i], b[i]);
+template <int opcode> void eachLane(const double* __restrict a, const double* __restrict b, double* __restrict out)
+{
+    for (std::size_t i = 0; i < CurveBlocks::kBlockSize; ++i)
+        out[i] = applyOperator<opcode>(a[i], b[i]);
 }
 
 } // namespace
 
 // Only computed lanes can hold a NaN other than the point-by-point run's.
-bool CurveBlocks::leavesNaN(const double* xs, std::size_t count) const {
+bool CurveBlocks::leavesNaN(const double* xs, std::size_t count) const
+{
     if (computed(m_resultLanes)) {
         const double* const result = lanes(m_resultLanes, xs);
         for (std::size_t i = 0; i < count; ++i)
-            if (std::isnan(result[i])) return true;
+            if (std::isnan(result[i]))
+                return true;
     }
     for (const WriteBack& writeBack : m_writeBacks)
-        if (writeBack.computed && std::isnan(lanes(writeBack.lanes, xs)[count - 1])) return true;
+        if (writeBack.computed && std::isnan(lanes(writeBack.lanes, xs)[count - 1]))
+            return true;
     return false;
 }
 
-bool CurveBlocks::Run(const double* xs, double* out, std::size_t count) {
+bool CurveBlocks::Run(const double* xs, double* out, std::size_t count)
+{
     // A short block's abscissas go to the spare lanes 0, so that every lane
     // an operator reads lies in the lane table.
     if (count < kBlockSize) {
@@ -162,12 +184,14 @@ bool CurveBlocks::Run(const double* xs, double* out, std::size_t count) {
             if (step.constantExponent) {
                 PowerOfBlock(a, step.exponent, o, count);
             } else {
-                for (std::size_t i = 0; i < count; ++i) o[i] = Power(a[i], b[i]);
+                for (std::size_t i = 0; i < count; ++i)
+                    o[i] = Power(a[i], b[i]);
             }
             break;
         default: {
             if (step.unary) {
-                for (std::size_t i = 0; i < count; ++i) o[i] = step.unary(a[i]);
+                for (std::size_t i = 0; i < count; ++i)
+                    o[i] = step.unary(a[i]);
                 break;
             }
             const double* const c = lanes(step.inputs[2], xs);
@@ -179,11 +203,14 @@ bool CurveBlocks::Run(const double* xs, double* out, std::size_t count) {
         }
         }
     }
-    if (leavesNaN(xs, count)) return false;
-    for (const WriteBack& writeBack : m_writeBacks) *writeBack.address = lanes(writeBack.lanes, xs)[count - 1];
+    if (leavesNaN(xs, count))
+        return false;
+    for (const WriteBack& writeBack : m_writeBacks)
+        *writeBack.address = lanes(writeBack.lanes, xs)[count - 1];
     // Last, as `out` may be the abscissas themselves.
     const double* const result = lanes(m_resultLanes, xs);
-    if (result != out) std::copy_n(result, count, out);
+    if (result != out)
+        std::copy_n(result, count, out);
     return true;
 }
 

@@ -84,7 +84,8 @@ private:
     bool leavesNaN(const double* xs, std::size_t count) const;
     std::int32_t readFrom(double* address);
     bool writeTo(double* address, std::int32_t lanes, const double* values);
-    const double* lanes(std::int32_t index, const double* xs) const {
+    const double* lanes(std::int32_t index, const double* xs) const
+    {
         return index == kXLanes ? xs : m_lanes.data() + static_cast<std::size_t>(index) * kBlockSize;
     }
 
@@ -95,7 +96,7 @@ private:
     std::vector<Step> m_steps;
     std::vector<WriteBack> m_writeBacks;
     std::int32_t m_resultLanes = kXLanes;
-    std::vector<double> m_lanes; // lanes i at [i * kBlockSize, (i + 1) * kBlockSize)
+    std::vector<double> m_lanes;          // lanes i at [i * kBlockSize, (i + 1) * kBlockSize)
     std::vector<std::uint8_t> m_computed; // by lanes: the output of a step
     // Planning state, kept to reuse its storage from curve to curve.
     std::unordered_map<double*, Source> m_sources;

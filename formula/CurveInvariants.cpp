@@ -11,10 +11,13 @@ namespace formula {
 
 namespace {
 
-bool hasOnlyPureOperations(const OPDATA& code) {
+bool hasOnlyPureOperations(const OPDATA& code)
+{
     for (const Instruction& instruction : code.instructions) {
-        if (instruction.opcode < 0 || instruction.opcode >= kRoutineCount) return false;
-        if (instruction.storeFlag || instruction.targetFlag) return false;
+        if (instruction.opcode < 0 || instruction.opcode >= kRoutineCount)
+            return false;
+        if (instruction.storeFlag || instruction.targetFlag)
+            return false;
     }
     return true;
 }
@@ -28,7 +31,9 @@ struct SlotUse {
 
 class InvariantSearch {
 public:
-    InvariantSearch(const OPDATA& code, int modelSlots) : m_code(code) {
+    InvariantSearch(const OPDATA& code, int modelSlots)
+        : m_code(code)
+    {
         m_modelEnd = code.firstModelSlot + std::max(modelSlots, 0);
         m_prefixEnd = code.nSegments > 0 ? code.segEnd[0] : 0;
         m_jumpTargets.assign(code.segJumpPc.begin(), code.segJumpPc.end());
@@ -38,10 +43,12 @@ public:
         recordUses();
     }
 
-    std::vector<std::int32_t> find() {
+    std::vector<std::int32_t> find()
+    {
         std::vector<std::int32_t> positions;
         for (int p = 0; p < static_cast<int>(m_code.instructions.size()); ++p) {
-            if (!qualifies(p)) continue;
+            if (!qualifies(p))
+                continue;
             m_invariant[p] = 1;
             positions.push_back(p);
         }
@@ -53,75 +60,100 @@ private:
 
     // Slots that change between points or that other code writes: the
     // system variables, index variables, model data and anything unknown.
-    bool varies(int slot) const {
-        if (!valid(slot) || slot < kSystemVariableCount) return true;
+    bool varies(int slot) const
+    {
+        if (!valid(slot) || slot < kSystemVariableCount)
+            return true;
         if (slot < m_code.firstModelSlot)
             return slot >= static_cast<int>(m_code.slotReadOnly.size()) || m_code.slotReadOnly[slot] != 0;
         return slot < m_modelEnd;
     }
 
-    int argumentSlot(const Instruction& instruction, int index) const {
+    int argumentSlot(const Instruction& instruction, int index) const
+    {
         return m_code.argSlots[static_cast<std::size_t>(instruction.argStart + index)];
     }
     int firstReadArgument(const Instruction& instruction) const { return instruction.opcode == OpEquality ? 1 : 0; }
 
-    void recordUses() {
+    void recordUses()
+    {
         for (int p = 0; p < static_cast<int>(m_code.instructions.size()); ++p) {
             const Instruction& instruction = m_code.instructions[p];
             write(instruction.resultSlot, p);
-            if (instruction.opcode == OpEquality && instruction.argCount > 0) write(argumentSlot(instruction, 0), p);
-            for (int a = firstReadArgument(instruction); a < instruction.argCount; ++a) read(argumentSlot(instruction, a), p);
+            if (instruction.opcode == OpEquality && instruction.argCount > 0)
+                write(argumentSlot(instruction, 0), p);
+            for (int a = firstReadArgument(instruction); a < instruction.argCount; ++a)
+                read(argumentSlot(instruction, a), p);
         }
     }
-    void write(int slot, int position) {
-        if (!valid(slot)) return;
+    void write(int slot, int position)
+    {
+        if (!valid(slot))
+            return;
         SlotUse& use = m_slots[slot];
         ++use.writers;
         use.writer = position;
     }
-    void read(int slot, int position) {
-        if (!valid(slot)) return;
+    void read(int slot, int position)
+    {
+        if (!valid(slot))
+            return;
         SlotUse& use = m_slots[slot];
-        if (use.firstRead < 0) use.firstRead = position;
+        if (use.firstRead < 0)
+            use.firstRead = position;
         use.lastRead = position;
     }
 
-    int segmentEnd(int position) const {
+    int segmentEnd(int position) const
+    {
         auto end = m_code.segEnd.begin() + m_code.nSegments;
         auto at = std::upper_bound(m_code.segEnd.begin(), end, position);
         return at == end ? static_cast<int>(m_code.instructions.size()) : *at;
     }
-    bool jumpLandsIn(int after, int upTo) const {
+    bool jumpLandsIn(int after, int upTo) const
+    {
         auto at = std::upper_bound(m_jumpTargets.begin(), m_jumpTargets.end(), after);
         return at != m_jumpTargets.end() && *at <= upTo;
     }
 
     // Every read of `slot` sees what the instruction at `writer` wrote in
     // the same evaluation.
-    bool readsFollow(int slot, int writer) const {
+    bool readsFollow(int slot, int writer) const
+    {
         const SlotUse& use = m_slots[slot];
-        if (use.firstRead < 0) return true;
-        if (use.firstRead <= writer) return false;
-        if (writer < m_prefixEnd) return true;
+        if (use.firstRead < 0)
+            return true;
+        if (use.firstRead <= writer)
+            return false;
+        if (writer < m_prefixEnd)
+            return true;
         return use.lastRead < segmentEnd(writer) && !jumpLandsIn(writer, use.lastRead);
     }
 
-    bool constantInput(int slot) const {
-        if (varies(slot)) return false;
+    bool constantInput(int slot) const
+    {
+        if (varies(slot))
+            return false;
         const SlotUse& use = m_slots[slot];
         return use.writers == 0 || (use.writers == 1 && m_invariant[use.writer]);
     }
-    bool ownOutput(int slot, int position) const {
+    bool ownOutput(int slot, int position) const
+    {
         return !varies(slot) && m_slots[slot].writers == 1 && readsFollow(slot, position);
     }
 
-    bool qualifies(int p) const {
+    bool qualifies(int p) const
+    {
         const Instruction& instruction = m_code.instructions[p];
-        if (IsVolatileBuiltIn(instruction.opcode)) return false;
+        if (IsVolatileBuiltIn(instruction.opcode))
+            return false;
         for (int a = firstReadArgument(instruction); a < instruction.argCount; ++a)
-            if (!constantInput(argumentSlot(instruction, a))) return false;
-        if (!ownOutput(instruction.resultSlot, p)) return false;
-        if (instruction.opcode != OpEquality) return true;
+            if (!constantInput(argumentSlot(instruction, a)))
+                return false;
+        if (!ownOutput(instruction.resultSlot, p))
+            return false;
+        if (instruction.opcode != OpEquality)
+            return true;
         return p < m_prefixEnd && instruction.argCount == 2 && ownOutput(argumentSlot(instruction, 0), p);
     }
 
@@ -135,29 +167,38 @@ private:
 
 } // namespace
 
-bool IsVolatileBuiltIn(int opcode) {
+bool IsVolatileBuiltIn(int opcode)
+{
     switch (opcode) {
-    case OpSrand: case OpRand: case OpTime: case OpClock: case OpCounter: case OpCounter1e15:
-    case OpCounterFreq: case OpMessage:
-        return true;
-    default:
-        return false;
+    case OpSrand:
+    case OpRand:
+    case OpTime:
+    case OpClock:
+    case OpCounter:
+    case OpCounter1e15:
+    case OpCounterFreq:
+    case OpMessage: return true;
+    default: return false;
     }
 }
 
-std::vector<std::int32_t> FindCurveInvariants(const OPDATA& code, int modelSlots) {
-    if (code.nInstr != static_cast<int>(code.instructions.size()) || !hasOnlyPureOperations(code)) return {};
+std::vector<std::int32_t> FindCurveInvariants(const OPDATA& code, int modelSlots)
+{
+    if (code.nInstr != static_cast<int>(code.instructions.size()) || !hasOnlyPureOperations(code))
+        return {};
     return InvariantSearch(code, modelSlots).find();
 }
 
 void BuildCurveInstructions(const OPDATA& code, const std::vector<std::int32_t>& invariants,
-                            std::vector<Instruction>& out) {
+                            std::vector<Instruction>& out)
+{
     out.assign(code.instructions.begin(), code.instructions.end());
     // A run ends where the walk may enter or leave it: segment ends, jump
     // targets and x-block ends.
     std::vector<std::int32_t> breaks(code.segEnd.begin(), code.segEnd.begin() + code.nSegments);
     breaks.insert(breaks.end(), code.segJumpPc.begin(), code.segJumpPc.end());
-    for (std::int32_t end : code.xBlockEnd) breaks.push_back(end + 1);
+    for (std::int32_t end : code.xBlockEnd)
+        breaks.push_back(end + 1);
     std::sort(breaks.begin(), breaks.end());
     auto isBreak = [&](std::int32_t p) { return std::binary_search(breaks.begin(), breaks.end(), p); };
 

@@ -12,8 +12,8 @@ namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-template <typename X, typename Y> double InterpolateProfile(const X* nodes, const Y* values, int32_t n, double x,
-                                                            int32_t* intervalOut)
+template <typename X, typename Y>
+double InterpolateProfile(const X* nodes, const Y* values, int32_t n, double x, int32_t* intervalOut)
 {
     const int32_t e = detail::FindInterval(nodes, n, x, -1);
     if (intervalOut)
@@ -21,8 +21,8 @@ template <typename X, typename Y> double InterpolateProfile(const X* nodes, cons
     return detail::InterpolateOn(nodes, values, e, x);
 }
 
-template <typename X> double InterpolateProfile(const X* nodes, const NodeProfileData& profile, double x,
-                                                int32_t* intervalOut)
+template <typename X>
+double InterpolateProfile(const X* nodes, const NodeProfileData& profile, double x, int32_t* intervalOut)
 {
     if (profile.valuesDouble)
         return InterpolateProfile(nodes, profile.valuesDouble, profile.nodeCount, x, intervalOut);
@@ -31,8 +31,14 @@ template <typename X> double InterpolateProfile(const X* nodes, const NodeProfil
 
 } // namespace
 
-int32_t FindDatasetInterval(const double* a, int32_t n, double u) { return detail::FindInterval(a, n, u, -1); }
-int32_t FindDatasetInterval(const float* a, int32_t n, double u) { return detail::FindInterval(a, n, u, -1); }
+int32_t FindDatasetInterval(const double* a, int32_t n, double u)
+{
+    return detail::FindInterval(a, n, u, -1);
+}
+int32_t FindDatasetInterval(const float* a, int32_t n, double u)
+{
+    return detail::FindInterval(a, n, u, -1);
+}
 
 double InterpolateFtFunction(const TimeFunctionData& function, double t)
 {

@@ -21,15 +21,15 @@ struct PARMDATA {
 // EQDATA: one formula of a graph or one subroutine.
 struct EQDATA {
     std::string name;
-    std::int32_t ownPointCount = 0;   // > 0: the formula has its own equidistant grid
-    std::int32_t xDatasetLink = -1;   // >= 0: argument values come from that X dataset
-    std::int32_t modelLink = -1;      // >= 0: the record whose model times or nodes give X
-    std::int32_t ownValues = 0;       // nonzero: the argument values are the formula's own
-    std::int16_t errorFlag = 0;       // 1 after a failed compilation
+    std::int32_t ownPointCount = 0; // > 0: the formula has its own equidistant grid
+    std::int32_t xDatasetLink = -1; // >= 0: argument values come from that X dataset
+    std::int32_t modelLink = -1;    // >= 0: the record whose model times or nodes give X
+    std::int32_t ownValues = 0;     // nonzero: the argument values are the formula's own
+    std::int16_t errorFlag = 0;     // 1 after a failed compilation
     std::uint8_t storedValues = 0;
-    std::uint8_t status = 0;          // 2 after a failed compilation
+    std::uint8_t status = 0; // 2 after a failed compilation
     std::int16_t updateWord = 0;
-    std::string message;              // compile error, warning or empty (<= 1000 characters)
+    std::string message; // compile error, warning or empty (<= 1000 characters)
     std::int32_t localCount = 0;
     std::array<PARMDATA, kMaxLocalParameters> locals{};
 

@@ -36,10 +36,10 @@ struct DllCallSite {
     int function = 0;
     const double* const* args = nullptr; // the argument addresses, in written order
     int argCount = 0;
-    bool throughFormal = false;          // called through a formal parameter bound to the function
-    const OPDATA* code = nullptr;        // the calling code: argSlots and slotReadOnly of the instruction
-    int position = 0;                    // the calling instruction
-    const double* values = nullptr;      // the value table the arguments point into (companions at + nSlots)
+    bool throughFormal = false;     // called through a formal parameter bound to the function
+    const OPDATA* code = nullptr;   // the calling code: argSlots and slotReadOnly of the instruction
+    int position = 0;               // the calling instruction
+    const double* values = nullptr; // the value table the arguments point into (companions at + nSlots)
 };
 
 class EvalEnvironment {
@@ -77,19 +77,21 @@ public:
     // Brings the third extent and the element type of one of the built-in
     // arrays XC, FC, XF, FA, XL, FX up to date for the leading indices i and
     // j (0-based; for XL i is the record, for FX the function number).
-    virtual void refreshVariableArray(ARRAYDATA& /*array*/, int /*i*/, int /*j*/) {}
+    virtual void refreshVariableArray(ARRAYDATA& /*array*/, int /*i*/, int /*j*/) { }
 
     // User library functions: their count and the call of function d with
     // the instruction's argument addresses. The implementation guards the
     // floating-point control word and every exception of the library.
     virtual int dllFunctionCount() const { return 0; }
     virtual DllCallOutcome callDll(int /*function*/, const double* const* /*args*/, int /*argCount*/,
-                                   bool /*throughFormal*/) {
+                                   bool /*throughFormal*/)
+    {
         return {};
     }
     // The same with the call site (what the evaluator calls); by default the
     // arguments alone.
-    virtual DllCallOutcome callDll(const DllCallSite& site) {
+    virtual DllCallOutcome callDll(const DllCallSite& site)
+    {
         return callDll(site.function, site.args, site.argCount, site.throughFormal);
     }
 };

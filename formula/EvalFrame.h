@@ -16,8 +16,8 @@
 
 namespace formula {
 
-inline constexpr int kMaxCallDepth = 1000;      // subroutine calls active at once
-inline constexpr int kMaxNestedBuiltIns = 20;   // Int ... Root2 inside one another
+inline constexpr int kMaxCallDepth = 1000;    // subroutine calls active at once
+inline constexpr int kMaxNestedBuiltIns = 20; // Int ... Root2 inside one another
 inline constexpr int kFirstFormalSlot = kSystemVariableCount;
 
 // Kinds of a reference word and of a formal parameter binding.
@@ -41,7 +41,8 @@ struct REFWORD {
 
     int kind() const { return kindAndOffset >> 13; }
     int dimensionOffset() const { return kindAndOffset & 0x1FFF; }
-    static REFWORD make(int kind, int objectIndex, int dimensionOffset, std::int32_t elementOffset) {
+    static REFWORD make(int kind, int objectIndex, int dimensionOffset, std::int32_t elementOffset)
+    {
         REFWORD w;
         w.objectIndex = static_cast<std::uint16_t>(objectIndex);
         w.kindAndOffset = static_cast<std::uint16_t>(((kind & 7) << 13) | (dimensionOffset & 0x1FFF));
@@ -51,18 +52,23 @@ struct REFWORD {
 };
 static_assert(sizeof(REFWORD) == 8);
 
-inline REFWORD readRefWord(const double* companion) {
+inline REFWORD readRefWord(const double* companion)
+{
     REFWORD w;
     std::memcpy(static_cast<void*>(&w), companion, sizeof w);
     return w;
 }
-inline void writeRefWord(double* companion, const REFWORD& w) { std::memcpy(companion, &w, sizeof w); }
+inline void writeRefWord(double* companion, const REFWORD& w)
+{
+    std::memcpy(companion, &w, sizeof w);
+}
 
 // The address of a variable (loc) travels as a full 64-bit number, exact in a
 // double because user-space addresses stay below 2^53; array references travel
 // as handles (ArrayHandle.h): the array number in the reference word, the
 // position in the value.
-inline double addressToNumber(const void* address) {
+inline double addressToNumber(const void* address)
+{
     return static_cast<double>(reinterpret_cast<std::uintptr_t>(address));
 }
 

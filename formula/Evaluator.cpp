@@ -19,17 +19,25 @@ namespace formula {
 
 namespace {
 
-std::atomic_ref<std::int32_t> runState(std::int32_t& member) { return std::atomic_ref<std::int32_t>(member); }
+std::atomic_ref<std::int32_t> runState(std::int32_t& member)
+{
+    return std::atomic_ref<std::int32_t>(member);
+}
 
 // A NaN on either side counts as a change.
-bool differs(double a, double b) { return !(a == b); }
+bool differs(double a, double b)
+{
+    return !(a == b);
+}
 
-EvalStatus builtInNotAvailable(Evaluator&, Activation& activation, int opcode, int position) {
+EvalStatus builtInNotAvailable(Evaluator&, Activation& activation, int opcode, int position)
+{
     RecordBuiltinError(0, position, activation.frame, opcode);
     return EvalStatus::Error;
 }
 
-std::array<SpecialHandler, kSpecialBuiltInCount>& specialHandlers() {
+std::array<SpecialHandler, kSpecialBuiltInCount>& specialHandlers()
+{
     static std::array<SpecialHandler, kSpecialBuiltInCount> handlers = [] {
         std::array<SpecialHandler, kSpecialBuiltInCount> table;
         table.fill(&builtInNotAvailable);
@@ -38,12 +46,17 @@ std::array<SpecialHandler, kSpecialBuiltInCount>& specialHandlers() {
     return handlers;
 }
 
-double noRoutine(const double* const*) { return kNotANumber; }
+double noRoutine(const double* const*)
+{
+    return kNotANumber;
+}
 
 } // namespace
 
-void SetSpecialHandler(int opcode, SpecialHandler handler) {
-    if (opcode < kFirstSpecialBuiltIn || opcode >= kBuiltInCount) return;
+void SetSpecialHandler(int opcode, SpecialHandler handler)
+{
+    if (opcode < kFirstSpecialBuiltIn || opcode >= kBuiltInCount)
+        return;
     specialHandlers()[opcode - kFirstSpecialBuiltIn] = handler ? handler : &builtInNotAvailable;
 }
 
@@ -58,24 +71,33 @@ struct Evaluator::PrivateTable {
 };
 
 Evaluator::Evaluator(EvalEnvironment& environment, ValueTables tables)
-    : m_environment(environment), m_tables(tables), m_routines(mathRoutineTable()) {
+    : m_environment(environment)
+    , m_tables(tables)
+    , m_routines(mathRoutineTable())
+{
     for (MathRoutine& routine : m_routines)
-        if (!routine) routine = &noRoutine;
+        if (!routine)
+            routine = &noRoutine;
     registerRuntimeMessages();
 }
 
 Evaluator::~Evaluator() = default;
 
-void Evaluator::releaseValueTables() { m_privateTables.clear(); }
+void Evaluator::releaseValueTables()
+{
+    m_privateTables.clear();
+}
 
-double* Evaluator::valueTable(OPDATA& code) {
+double* Evaluator::valueTable(OPDATA& code)
+{
     Activation probe;
     probe.frame.code = &code;
     bindTables(probe);
     return probe.values;
 }
 
-inline void Evaluator::bindTables(Activation& activation) {
+inline void Evaluator::bindTables(Activation& activation)
+{
     OPDATA& code = *activation.frame.code;
     activation.instructions = code.instructions.data();
     if (m_tables == ValueTables::Shared) [[likely]] {
@@ -86,7 +108,8 @@ inline void Evaluator::bindTables(Activation& activation) {
     bindPrivateTables(activation);
 }
 
-void Evaluator::bindPrivateTables(Activation& activation) {
+void Evaluator::bindPrivateTables(Activation& activation)
+{
     OPDATA& code = *activation.frame.code;
     for (const auto& table : m_privateTables) {
         if (table->code == &code && table->source == code.values) {
@@ -105,14 +128,16 @@ void Evaluator::bindPrivateTables(Activation& activation) {
     auto end = reinterpret_cast<std::uintptr_t>(code.values + size);
     for (double*& address : table->args) {
         auto at = reinterpret_cast<std::uintptr_t>(address);
-        if (at >= begin && at < end) address = table->values.data() + (address - code.values);
+        if (at >= begin && at < end)
+            address = table->values.data() + (address - code.values);
     }
     activation.values = table->values.data();
     activation.args = table->args.data();
     m_privateTables.push_back(std::move(table));
 }
 
-Activation& Evaluator::pushActivation() {
+Activation& Evaluator::pushActivation()
+{
     if (m_activeCount == m_activations.size()) [[unlikely]]
         m_activations.push_back(std::make_unique<Activation>());
     Activation& activation = *m_activations[m_activeCount++];
@@ -120,7 +145,8 @@ Activation& Evaluator::pushActivation() {
     return activation;
 }
 
-inline void Evaluator::resetActivation(Activation& activation) {
+inline void Evaluator::resetActivation(Activation& activation)
+{
     activation.caller = nullptr;
     activation.accumulator = 0.0;
     activation.target = ElementTarget{};
@@ -128,9 +154,13 @@ inline void Evaluator::resetActivation(Activation& activation) {
     activation.state.level = -1;
 }
 
-void Evaluator::popActivation() { --m_activeCount; }
+void Evaluator::popActivation()
+{
+    --m_activeCount;
+}
 
-EvalStatus Evaluator::Evaluate(EvalRequest& request) {
+EvalStatus Evaluator::Evaluate(EvalRequest& request)
+{
     OPDATA* code = request.code;
     if (!code || !code->values || static_cast<int>(code->instructions.size()) != code->nInstr) {
         request.result = kNotANumber;
@@ -162,7 +192,8 @@ EvalStatus Evaluator::Evaluate(EvalRequest& request) {
 // The curve path keeps the activation of Evaluate pushed and bound from the
 // first point to the last. Code that Evaluate would refuse, subroutine code
 // and a curve begun inside another evaluation go through Evaluate per point.
-void Evaluator::BeginCurve(EvalRequest& request) {
+void Evaluator::BeginCurve(EvalRequest& request)
+{
     m_curve.request = &request;
     m_curve.activation = nullptr;
     m_curve.invariantsPending = false;
@@ -181,13 +212,15 @@ void Evaluator::BeginCurve(EvalRequest& request) {
     m_curve.activation = &activation;
     const int modelSlots = std::max<int>(m_environment.ftTotal() + m_environment.fxTotal(),
                                          static_cast<int>(code->ftDepends.size() + code->fxDepends.size())) +
-                           static_cast<int>(code->fcDepends.size());
+        static_cast<int>(code->fcDepends.size());
     m_curve.invariants = FindCurveInvariants(*code, modelSlots);
     m_curve.invariantsPending = !m_curve.invariants.empty();
 }
 
-EvalStatus Evaluator::EvaluatePoint() {
-    if (!m_curve.activation) return Evaluate(*m_curve.request);
+EvalStatus Evaluator::EvaluatePoint()
+{
+    if (!m_curve.activation)
+        return Evaluate(*m_curve.request);
     Activation& activation = *m_curve.activation;
     m_callDepth = 0;
     m_cutOffCodes.clear();
@@ -199,7 +232,8 @@ EvalStatus Evaluator::EvaluatePoint() {
     return status;
 }
 
-void Evaluator::EndCurve() {
+void Evaluator::EndCurve()
+{
     if (m_curve.activation) {
         popActivation();
         m_request = nullptr;
@@ -210,7 +244,8 @@ void Evaluator::EndCurve() {
     m_curve.invariantsPending = false;
 }
 
-std::size_t Evaluator::EvaluateSequence(EvalRequest& request, const double* xs, double* out, std::size_t n) {
+std::size_t Evaluator::EvaluateSequence(EvalRequest& request, const double* xs, double* out, std::size_t n)
+{
     BeginCurve(request);
     // The first point runs as written: it binds the model data and computes
     // the invariants. Then the points go in blocks where the code allows.
@@ -219,27 +254,31 @@ std::size_t Evaluator::EvaluateSequence(EvalRequest& request, const double* xs, 
         const bool inBlocks = PlanCurveBlocks();
         while (i < n) {
             const std::size_t count = inBlocks ? std::min(CurveBlocks::kBlockSize, n - i) : n - i;
-            const std::size_t done = inBlocks ? EvaluateCurveBlock(xs + i, out + i, count)
-                                              : evaluatePoints(xs + i, out + i, count);
+            const std::size_t done =
+                inBlocks ? EvaluateCurveBlock(xs + i, out + i, count) : evaluatePoints(xs + i, out + i, count);
             i += done;
-            if (done < count) break;
+            if (done < count)
+                break;
         }
     }
     EndCurve();
     return i;
 }
 
-bool Evaluator::PlanCurveBlocks() {
+bool Evaluator::PlanCurveBlocks()
+{
     return m_curve.activation && !m_curve.invariantsPending &&
-           m_curve.blocks.Plan(*m_curve.activation, m_curve.request->graph);
+        m_curve.blocks.Plan(*m_curve.activation, m_curve.request->graph);
 }
 
 // Returns the point a stop ended in, or `count`.
-std::size_t Evaluator::evaluatePoints(const double* xs, double* out, std::size_t count) {
+std::size_t Evaluator::evaluatePoints(const double* xs, double* out, std::size_t count)
+{
     EvalRequest& request = *m_curve.request;
     for (std::size_t i = 0; i < count; ++i) {
         request.x = xs[i];
-        if (EvaluatePoint() == EvalStatus::Stopped) return i;
+        if (EvaluatePoint() == EvalStatus::Stopped)
+            return i;
         out[i] = request.result;
     }
     return count;
@@ -247,10 +286,13 @@ std::size_t Evaluator::evaluatePoints(const double* xs, double* out, std::size_t
 
 // A block that the stop flag is set before, or that left a NaN, goes one
 // point at a time; EvaluatePoint stops as Evaluate does.
-std::size_t Evaluator::EvaluateCurveBlock(const double* xs, double* out, std::size_t count) {
-    if (count == 0) return 0;
+std::size_t Evaluator::EvaluateCurveBlock(const double* xs, double* out, std::size_t count)
+{
+    if (count == 0)
+        return 0;
     const double x = xs[count - 1]; // before `out`, which may be `xs`, is written
-    if (stopRequested() || !m_curve.blocks.Run(xs, out, count)) return evaluatePoints(xs, out, count);
+    if (stopRequested() || !m_curve.blocks.Run(xs, out, count))
+        return evaluatePoints(xs, out, count);
     // The request and activation as the block's last point leaves them.
     EvalRequest& request = *m_curve.request;
     Activation& activation = *m_curve.activation;
@@ -264,14 +306,16 @@ std::size_t Evaluator::EvaluateCurveBlock(const double* xs, double* out, std::si
 // After a point that ran the whole code as written: every invariant takes
 // the value it has at every point (the same operation on the same inputs),
 // and the further points run the stream that skips them.
-void Evaluator::applyInvariants(Activation& activation) {
+void Evaluator::applyInvariants(Activation& activation)
+{
     const OPDATA& code = *activation.frame.code;
     for (std::int32_t position : m_curve.invariants) {
         const Instruction& instruction = code.instructions[position];
         double* const* a = activation.args + instruction.argStart;
         const double value = instruction.opcode == OpEquality ? *a[1] : computeRoutine(instruction.opcode, a);
         activation.values[instruction.resultSlot] = value;
-        if (instruction.opcode == OpEquality) *a[0] = value;
+        if (instruction.opcode == OpEquality)
+            *a[0] = value;
     }
     BuildCurveInstructions(code, m_curve.invariants, m_curve.instructions);
     activation.instructions = m_curve.instructions.data();
@@ -279,7 +323,8 @@ void Evaluator::applyInvariants(Activation& activation) {
 }
 
 // An operator or math built-in as the dispatch loop computes it.
-[[gnu::always_inline]] inline double Evaluator::computeRoutine(int opcode, double* const* a) const {
+[[gnu::always_inline]] inline double Evaluator::computeRoutine(int opcode, double* const* a) const
+{
     switch (opcode) {
     case OpAdd: return applyOperator<OpAdd>(*a[0], *a[1]);
     case OpSubtract: return applyOperator<OpSubtract>(*a[0], *a[1]);
@@ -290,7 +335,8 @@ void Evaluator::applyInvariants(Activation& activation) {
     }
 }
 
-EvalStatus Evaluator::bindTimeGraph(Activation& activation) {
+EvalStatus Evaluator::bindTimeGraph(Activation& activation)
+{
     OPDATA& code = *activation.frame.code;
     double* values = activation.values;
     double t = m_request->x;
@@ -298,9 +344,11 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation) {
     int firstModel = code.firstModelSlot;
     bool timeChanged = differs(t, values[SysT]);
     if (timeChanged) {
-        for (std::int32_t n : code.ftUsed) values[firstModel + n] = m_environment.ftAt(n, t);
+        for (std::int32_t n : code.ftUsed)
+            values[firstModel + n] = m_environment.ftAt(n, t);
         int firstCurve = firstModel + m_environment.ftTotal() + m_environment.fxTotal();
-        for (std::int32_t n : code.fcUsed) values[firstCurve + n] = m_environment.freeCurveAt(m_request->graph, n, t);
+        for (std::int32_t n : code.fcUsed)
+            values[firstCurve + n] = m_environment.freeCurveAt(m_request->graph, n, t);
     }
     if (activation.frame.subroutineIndex >= 0 && activation.caller) {
         double callerX = activation.caller->values[SysX];
@@ -312,7 +360,8 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation) {
                 return EvalStatus::Error;
             }
             values[SysX] = callerX;
-            if (code.nXBlocks > 0) recomputeFx(activation, code.xBlockFxList[0], callerX);
+            if (code.nXBlocks > 0)
+                recomputeFx(activation, code.xBlockFxList[0], callerX);
         }
     }
     values[SysT] = t;
@@ -320,7 +369,8 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation) {
     return EvalStatus::Done;
 }
 
-[[gnu::always_inline]] inline void Evaluator::bindCoordinateGraph(Activation& activation) {
+[[gnu::always_inline]] inline void Evaluator::bindCoordinateGraph(Activation& activation)
+{
     OPDATA& code = *activation.frame.code;
     double* values = activation.values;
     EvalRequest& request = *m_request;
@@ -332,34 +382,41 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation) {
     int firstModel = code.firstModelSlot;
     if (!code.fcUsed.empty()) {
         int firstCurve = firstModel + m_environment.ftTotal() + m_environment.fxTotal();
-        for (std::int32_t n : code.fcUsed) values[firstCurve + n] = m_environment.freeCurveAt(request.graph, n, x);
+        for (std::int32_t n : code.fcUsed)
+            values[firstCurve + n] = m_environment.freeCurveAt(request.graph, n, x);
     }
     if (request.timeIndex >= 0) {
         double t = m_environment.storedTime(request.timeIndex);
         request.t = t;
         if (differs(t, values[SysT])) {
             values[SysT] = t;
-            for (std::int32_t n : code.ftUsed) values[firstModel + n] = m_environment.ftAtTimeIndex(n, request.timeIndex);
+            for (std::int32_t n : code.ftUsed)
+                values[firstModel + n] = m_environment.ftAtTimeIndex(n, request.timeIndex);
             timeChanged = true;
         }
     } else if (request.graph && differs(request.t, values[SysT])) {
         values[SysT] = request.t;
-        for (std::int32_t n : code.ftUsed) values[firstModel + n] = m_environment.ftAt(n, request.t);
+        for (std::int32_t n : code.ftUsed)
+            values[firstModel + n] = m_environment.ftAt(n, request.t);
     }
-    if ((xChanged || timeChanged) && !code.fxUsed.empty()) recomputeFx(activation, code.fxUsed, x);
+    if ((xChanged || timeChanged) && !code.fxUsed.empty())
+        recomputeFx(activation, code.fxUsed, x);
     activation.accumulator = values[SysT];
 }
 
-void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x) {
+void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x)
+{
     int first = activation.frame.code->firstModelSlot + m_environment.ftTotal();
     int hint = 0;
-    for (std::int32_t n : list) activation.values[first + n] = m_environment.fxAt(n, x, m_request->timeIndex, hint);
+    for (std::int32_t n : list)
+        activation.values[first + n] = m_environment.fxAt(n, x, m_request->timeIndex, hint);
 }
 
 // The dispatch loop over the instructions first..end-1 of one segment. The
 // operators that make up most formulas run inline; the other routines by
 // table, everything else (special built-ins, user objects) out of line.
-[[gnu::always_inline]] inline EvalStatus Evaluator::runInstructions(Activation& activation, int first, int end) {
+[[gnu::always_inline]] inline EvalStatus Evaluator::runInstructions(Activation& activation, int first, int end)
+{
     const Instruction* const instructions = activation.instructions;
     double* const values = activation.values;
     double* const* const args = activation.args;
@@ -386,10 +443,12 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
             activation.accumulator = value;
             if (instruction.storeFlag) {
                 EvalStatus status = storeIntoTarget(activation, pc);
-                if (status != EvalStatus::Done) return status;
+                if (status != EvalStatus::Done)
+                    return status;
             } else {
                 *a[0] = value;
-                if (activation.state.formalCount != 0) assignFormal(activation, a[0], value);
+                if (activation.state.formalCount != 0)
+                    assignFormal(activation, a[0], value);
             }
             continue;
         default:
@@ -404,7 +463,8 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
         values[instruction.resultSlot] = value;
         activation.accumulator = value;
         if (instruction.storeFlag) [[unlikely]] {
-            if (EvalStatus status = storeIntoTarget(activation, pc); status != EvalStatus::Done) return status;
+            if (EvalStatus status = storeIntoTarget(activation, pc); status != EvalStatus::Done)
+                return status;
         }
     }
     return EvalStatus::Done;
@@ -413,7 +473,8 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
 // The segment walk: top-level mode for graphs of coordinate functions and
 // code without a graph. The stop flag is read at every segment end, which
 // every loop passes once per round, and the position is kept in the walk.
-[[gnu::always_inline]] inline EvalStatus Evaluator::walkSegments(Activation& activation) {
+[[gnu::always_inline]] inline EvalStatus Evaluator::walkSegments(Activation& activation)
+{
     const OPDATA& code = *activation.frame.code;
     const int instructionCount = code.nInstr;
     const int segmentCount = code.nSegments;
@@ -421,7 +482,8 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
     const std::uint8_t* const segCond = code.segCond.data();
     const Instruction* const instructions = code.instructions.data();
     const double* const values = activation.values;
-    if (stopRequested()) return stopAt(activation, -1);
+    if (stopRequested())
+        return stopAt(activation, -1);
     int pc = 0;
     int k = 0;
     while ((pc < instructionCount && k < segmentCount) || k < segmentCount - 1) {
@@ -447,7 +509,8 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
 
 // The x-block walk: top-level mode for graphs of time functions. After each
 // x block the f(x,t) functions it lists are interpolated at the new X.
-EvalStatus Evaluator::walkXBlocks(Activation& activation) {
+EvalStatus Evaluator::walkXBlocks(Activation& activation)
+{
     const OPDATA& code = *activation.frame.code;
     const int segmentCount = code.nSegments;
     const int blockCount = code.nXBlocks;
@@ -457,14 +520,17 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation) {
         while (true) {
             const bool inBlock = pc <= code.xBlockEnd[j] && k < segmentCount;
             const bool lastBlockLoops = j == blockCount - 1 && k < segmentCount - 1;
-            if (!inBlock && !lastBlockLoops) break;
-            if (stopRequested()) return stopAt(activation, pc - 1);
+            if (!inBlock && !lastBlockLoops)
+                break;
+            if (stopRequested())
+                return stopAt(activation, pc - 1);
             if (pc < code.segEnd[k]) {
                 // Up to the segment end, or to the block end unless the last
                 // block's loops keep the walk going regardless of it.
                 const int end = lastBlockLoops ? code.segEnd[k] : std::min(code.segEnd[k], code.xBlockEnd[j] + 1);
                 EvalStatus status = runInstructions(activation, pc, end);
-                if (status != EvalStatus::Done) return status;
+                if (status != EvalStatus::Done)
+                    return status;
                 pc = end;
                 continue;
             }
@@ -490,26 +556,30 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation) {
 // written only when a run is cut off or ends after one was: a run that goes
 // normally leaves the object's cache line alone, which keeps the hot path
 // free of atomic read-modify-writes and lets threads share one code object.
-EvalStatus Evaluator::runActivation(Activation& activation) {
+EvalStatus Evaluator::runActivation(Activation& activation)
+{
     bindTables(activation);
     return runBoundActivation(activation);
 }
 
-EvalStatus Evaluator::runBoundActivation(Activation& activation) {
+EvalStatus Evaluator::runBoundActivation(Activation& activation)
+{
     OPDATA& code = *activation.frame.code;
     activation.cutPos = -1;
     if (runState(code.activations).load(std::memory_order_relaxed) == 0 &&
         runState(code.curPos).load(std::memory_order_relaxed) >= 0) {
         // The code still shows a position from a run that was cut off.
         std::int32_t none = -2;
-        if (runState(code.errorSource).compare_exchange_strong(none, -1)) code.interruptPos = code.curPos;
+        if (runState(code.errorSource).compare_exchange_strong(none, -1))
+            code.interruptPos = code.curPos;
     }
 
     NESTSTATE& state = activation.state;
     state.formalCount = 0;
     state.level = -1;
     state.firstModelSlot = code.firstModelSlot;
-    if (activation.frame.subroutineIndex >= 0) bindFormals(activation);
+    if (activation.frame.subroutineIndex >= 0)
+        bindFormals(activation);
     state.firstSubroutineCode = kFirstUserCode + state.formalCount;
     state.firstLibraryCode = -1; // counted at the first user object (objectRanges)
 
@@ -517,12 +587,14 @@ EvalStatus Evaluator::runBoundActivation(Activation& activation) {
     EvalStatus status;
     if (graph && graph->timeGraph) {
         status = bindTimeGraph(activation);
-        if (status == EvalStatus::Done) status = walkXBlocks(activation);
+        if (status == EvalStatus::Done)
+            status = walkXBlocks(activation);
     } else {
         bindCoordinateGraph(activation);
         status = walkSegments(activation);
     }
-    if (status == EvalStatus::Returned) status = EvalStatus::Done;
+    if (status == EvalStatus::Returned)
+        status = EvalStatus::Done;
     if (status == EvalStatus::Stopped) {
         markCutOff(activation);
         return status;
@@ -539,21 +611,27 @@ EvalStatus Evaluator::runBoundActivation(Activation& activation) {
 // A run cut off by the stop flag stays marked as running, at the position it
 // had reached. Activations unwind from the innermost, whose position a
 // recursive code object keeps.
-void Evaluator::markCutOff(Activation& activation) {
+void Evaluator::markCutOff(Activation& activation)
+{
     OPDATA& code = *activation.frame.code;
     runState(code.activations).fetch_add(1, std::memory_order_relaxed);
-    if (activation.cutPos < 0) return;
-    if (std::find(m_cutOffCodes.begin(), m_cutOffCodes.end(), &code) != m_cutOffCodes.end()) return;
+    if (activation.cutPos < 0)
+        return;
+    if (std::find(m_cutOffCodes.begin(), m_cutOffCodes.end(), &code) != m_cutOffCodes.end())
+        return;
     m_cutOffCodes.push_back(&code);
     runState(code.curPos).store(activation.cutPos, std::memory_order_relaxed);
 }
 
-EvalStatus Evaluator::stopAt(Activation& activation, int position) {
-    if (activation.cutPos < 0) activation.cutPos = position;
+EvalStatus Evaluator::stopAt(Activation& activation, int position)
+{
+    if (activation.cutPos < 0)
+        activation.cutPos = position;
     return EvalStatus::Stopped;
 }
 
-EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last, double& result) {
+EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last, double& result)
+{
     const OPDATA& code = *activation.frame.code;
     const int segmentCount = code.nSegments;
     int k = static_cast<int>(std::upper_bound(code.segEnd.begin(), code.segEnd.begin() + segmentCount, first) -
@@ -569,10 +647,12 @@ EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last,
             int left = k;
             pc = code.segJumpPc[left];
             k = code.segJumpSeg[left];
-            if (stopRequested()) status = stopAt(activation, end - 1);
+            if (stopRequested())
+                status = stopAt(activation, end - 1);
         }
     }
-    if (status == EvalStatus::Returned) status = EvalStatus::Done;
+    if (status == EvalStatus::Returned)
+        status = EvalStatus::Done;
     result = status == EvalStatus::Done ? activation.accumulator : kNotANumber;
     return status;
 }
@@ -580,7 +660,8 @@ EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last,
 // The opcode ranges of the user's objects need the project's counts of
 // subroutines and library functions: counted once per activation, at the
 // first instruction that names such an object.
-const NESTSTATE& Evaluator::objectRanges(Activation& activation) {
+const NESTSTATE& Evaluator::objectRanges(Activation& activation)
+{
     NESTSTATE& state = activation.state;
     if (state.firstLibraryCode < 0) {
         state.firstLibraryCode = state.firstSubroutineCode + m_environment.subroutineCount();
@@ -589,17 +670,23 @@ const NESTSTATE& Evaluator::objectRanges(Activation& activation) {
     return state;
 }
 
-EvalStatus Evaluator::executeObject(Activation& activation, int position, int opcode) {
-    if (opcode < kFirstUserCode) return executeBuiltIn(activation, position, opcode);
+EvalStatus Evaluator::executeObject(Activation& activation, int position, int opcode)
+{
+    if (opcode < kFirstUserCode)
+        return executeBuiltIn(activation, position, opcode);
     const NESTSTATE& state = objectRanges(activation);
-    if (opcode < state.firstSubroutineCode) return executeFormal(activation, position, opcode - kFirstUserCode);
-    if (opcode < state.firstLibraryCode) return callSubroutine(activation, position, opcode - state.firstSubroutineCode);
-    if (opcode < state.firstArrayCode) return callDll(activation, position, opcode - state.firstLibraryCode, false);
+    if (opcode < state.firstSubroutineCode)
+        return executeFormal(activation, position, opcode - kFirstUserCode);
+    if (opcode < state.firstLibraryCode)
+        return callSubroutine(activation, position, opcode - state.firstSubroutineCode);
+    if (opcode < state.firstArrayCode)
+        return callDll(activation, position, opcode - state.firstLibraryCode, false);
     return accessArray(activation, position, opcode - state.firstArrayCode, nullptr);
 }
 
 // A built-in by opcode: directly, or through a formal parameter bound to it.
-EvalStatus Evaluator::executeBuiltIn(Activation& activation, int position, int opcode) {
+EvalStatus Evaluator::executeBuiltIn(Activation& activation, int position, int opcode)
+{
     const Instruction& instruction = activation.frame.code->instructions[position];
     if (opcode < 0 || opcode >= kBuiltInCount) {
         RecordBuiltinError(0, position, activation.frame, std::clamp(opcode, 0, kBuiltInCount - 1));
@@ -628,47 +715,58 @@ EvalStatus Evaluator::executeBuiltIn(Activation& activation, int position, int o
     } else {
         status = specialHandlers()[opcode - kFirstSpecialBuiltIn](*this, activation, opcode, position);
     }
-    if (status != EvalStatus::Done) return status;
+    if (status != EvalStatus::Done)
+        return status;
     return finishValue(activation, position, opcode);
 }
 
-EvalStatus Evaluator::finishValue(Activation& activation, int position, int opcode) {
+EvalStatus Evaluator::finishValue(Activation& activation, int position, int opcode)
+{
     const Instruction& instruction = activation.frame.code->instructions[position];
     double value = activation.values[instruction.resultSlot];
     activation.accumulator = value;
-    if (instruction.storeFlag) return storeIntoTarget(activation, position);
-    if (opcode == OpEquality) assign(activation, instruction, value);
+    if (instruction.storeFlag)
+        return storeIntoTarget(activation, position);
+    if (opcode == OpEquality)
+        assign(activation, instruction, value);
     return EvalStatus::Done;
 }
 
-void Evaluator::assign(Activation& activation, const Instruction& instruction, double value) {
+void Evaluator::assign(Activation& activation, const Instruction& instruction, double value)
+{
     double* target = activation.args[instruction.argStart];
     *target = value;
-    if (activation.state.formalCount != 0) assignFormal(activation, target, value);
+    if (activation.state.formalCount != 0)
+        assignFormal(activation, target, value);
 }
 
 // An assignment to a formal parameter's slot also writes through the binding.
-void Evaluator::assignFormal(Activation& activation, const double* target, double value) {
+void Evaluator::assignFormal(Activation& activation, const double* target, double value)
+{
     int formals = activation.state.formalCount;
     auto slot = (reinterpret_cast<std::intptr_t>(target) - reinterpret_cast<std::intptr_t>(activation.values)) /
-                static_cast<std::intptr_t>(sizeof(double));
+        static_cast<std::intptr_t>(sizeof(double));
     if (slot >= kFirstFormalSlot && slot < kFirstFormalSlot + formals)
         writeThroughFormal(activation, static_cast<int>(slot - kFirstFormalSlot), value);
 }
 
 // An assigned reference parameter writes the caller's variable at once; when
 // that variable is itself a reference parameter of the caller, on up.
-void Evaluator::writeThroughFormal(Activation& activation, int formal, double value) {
+void Evaluator::writeThroughFormal(Activation& activation, int formal, double value)
+{
     Activation* current = &activation;
     while (current->state.formals[formal].kind == RefVariable) {
         double* reference = current->state.formals[formal].reference;
-        if (!reference) return;
+        if (!reference)
+            return;
         *reference = value;
         Activation* caller = current->caller;
-        if (!caller || caller->state.formalCount == 0) return;
+        if (!caller || caller->state.formalCount == 0)
+            return;
         auto slot = (reinterpret_cast<std::intptr_t>(reference) - reinterpret_cast<std::intptr_t>(caller->values)) /
-                    static_cast<std::intptr_t>(sizeof(double));
-        if (slot < kFirstFormalSlot || slot >= kFirstFormalSlot + caller->state.formalCount) return;
+            static_cast<std::intptr_t>(sizeof(double));
+        if (slot < kFirstFormalSlot || slot >= kFirstFormalSlot + caller->state.formalCount)
+            return;
         formal = static_cast<int>(slot - kFirstFormalSlot);
         current = caller;
     }

@@ -52,9 +52,9 @@
 namespace formula {
 
 enum class EvalStatus {
-    Done,    // the activation ended normally
-    Error,   // a run-time error was recorded; the result is NaN
-    Stopped, // the stop flag was seen; nothing was unwound in the code objects
+    Done,     // the activation ended normally
+    Error,    // a run-time error was recorded; the result is NaN
+    Stopped,  // the stop flag was seen; nothing was unwound in the code objects
     Returned, // inside the loop only: Return ended the activation normally
 };
 
@@ -62,11 +62,11 @@ enum class ValueTables { Shared, Private };
 
 // The calculation context fields the evaluator reads and writes.
 struct EvalRequest {
-    double x = 0.0;                     // the argument: X, or t in a graph of time functions
-    double t = 0.0;                     // time of the point (written for time graphs and time indices)
-    int timeIndex = -1;                 // stored time index of the point, -1 none
+    double x = 0.0;                      // the argument: X, or t in a graph of time functions
+    double t = 0.0;                      // time of the point (written for time graphs and time indices)
+    int timeIndex = -1;                  // stored time index of the point, -1 none
     const FormulaGraph* graph = nullptr; // null for code without a graph
-    int subroutineIndex = -1;           // the code is this subroutine, run at top level
+    int subroutineIndex = -1;            // the code is this subroutine, run at top level
     EQDATA* equation = nullptr;
     OPDATA* code = nullptr;
     const std::atomic<bool>* stop = nullptr; // set by the waiting side to end the job
@@ -144,9 +144,11 @@ public:
 
     // Stores into a variable slot of the running code as an assignment does:
     // a reference parameter writes its caller's variable too.
-    void storeVariable(Activation& activation, double* target, double value) {
+    void storeVariable(Activation& activation, double* target, double value)
+    {
         *target = value;
-        if (activation.state.formalCount != 0) assignFormal(activation, target, value);
+        if (activation.state.formalCount != 0)
+            assignFormal(activation, target, value);
     }
 
 private:
@@ -154,7 +156,7 @@ private:
     struct CurveState {
         EvalRequest* request = nullptr;
         Activation* activation = nullptr; // null: the points go through Evaluate
-        bool invariantsPending = false;    // computed after the first point that ends normally
+        bool invariantsPending = false;   // computed after the first point that ends normally
         std::vector<std::int32_t> invariants;
         std::vector<Instruction> instructions;
         CurveBlocks blocks;

@@ -12,8 +12,8 @@ class OPDATA;
 
 // The graph window whose formula is compiled.
 struct FormulaGraph {
-    bool timeGraph = false;   // a graph of time functions f(t)
-    int freeCurveCount = 0;   // its free curves FC1 ... FCn
+    bool timeGraph = false; // a graph of time functions f(t)
+    int freeCurveCount = 0; // its free curves FC1 ... FCn
 };
 
 class FormulaContext {

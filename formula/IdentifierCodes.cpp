@@ -10,16 +10,23 @@ namespace formula {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 // Base-5 signature of per-argument digits, wrapping in 8 bits.
-std::uint8_t signatureOfDigits(const std::vector<int>& digits) {
+std::uint8_t signatureOfDigits(const std::vector<int>& digits)
+{
     unsigned value = 0;
     unsigned weight = 1;
     for (int digit : digits) {
@@ -29,51 +36,68 @@ std::uint8_t signatureOfDigits(const std::vector<int>& digits) {
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
-std::uint8_t builtInSignature(int code) {
+std::uint8_t builtInSignature(int code)
+{
     if (code < kFirstSpecialBuiltIn)
         return signatureOfDigits(std::vector<int>(builtInArgumentCount(code), 1));
     const OPDESCRIPTOR& d = specialDescriptor(code);
-    if (d.argCount > 3) return kNotPassable;
+    if (d.argCount > 3)
+        return kNotPassable;
     std::vector<int> digits;
-    for (int i = 0; i < d.argCount; ++i) digits.push_back(d.kinds[i] <= 3 ? d.kinds[i] + 1 : 5);
+    for (int i = 0; i < d.argCount; ++i)
+        digits.push_back(d.kinds[i] <= 3 ? d.kinds[i] + 1 : 5);
     return signatureOfDigits(digits);
 }
 
-std::uint8_t subroutineSignature(const FUNCARGINFO& info) {
+std::uint8_t subroutineSignature(const FUNCARGINFO& info)
+{
     int count = info.formalCount();
-    if (count > 3) return kNotPassable;
+    if (count > 3)
+        return kNotPassable;
     std::vector<int> digits;
-    for (int i = 0; i < count; ++i) digits.push_back(info.signatures[i] <= 3 ? info.signatures[i] + 1 : 5);
+    for (int i = 0; i < count; ++i)
+        digits.push_back(info.signatures[i] <= 3 ? info.signatures[i] + 1 : 5);
     return signatureOfDigits(digits);
 }
 
-std::uint8_t dllSignature(int declared) {
-    if (declared >= 0 && declared <= 3) return signatureOfDigits(std::vector<int>(declared, 1));
-    if (declared >= -3 && declared < 0) return signatureOfDigits(std::vector<int>(-declared, 2));
+std::uint8_t dllSignature(int declared)
+{
+    if (declared >= 0 && declared <= 3)
+        return signatureOfDigits(std::vector<int>(declared, 1));
+    if (declared >= -3 && declared < 0)
+        return signatureOfDigits(std::vector<int>(-declared, 2));
     return kNotPassable;
 }
 
 // Argument count of a function formal of signature byte b (22 + s).
-int functionFormalArgumentCount(int b) {
-    if (b == 22) return 0;
-    if (b <= 27) return 1;
-    if (b <= 52) return 2;
+int functionFormalArgumentCount(int b)
+{
+    if (b == 22)
+        return 0;
+    if (b <= 27)
+        return 1;
+    if (b <= 52)
+        return 2;
     return 3;
 }
 
 } // namespace
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
-std::vector<std::string> ParseFormalNames(std::string_view list) {
+std::vector<std::string> ParseFormalNames(std::string_view list)
+{
     std::vector<std::string> names;
-    if (trimBlanks(list).empty()) return names;
+    if (trimBlanks(list).empty())
+        return names;
     int depth = 0;
     size_t start = 0;
     auto take = [&](size_t end) {
@@ -91,8 +115,10 @@ std::vector<std::string> ParseFormalNames(std::string_view list) {
     };
     for (size_t i = 0; i < list.size(); ++i) {
         char c = list[i];
-        if (c == '(' || c == '[') ++depth;
-        else if ((c == ')' || c == ']') && depth > 0) --depth;
+        if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
         else if (c == ',' && depth == 0) {
             take(i);
             start = i + 1;
@@ -102,43 +128,61 @@ std::vector<std::string> ParseFormalNames(std::string_view list) {
     return names;
 }
 
-std::uint8_t GetIdentifierSignature(const FormulaContext& context, int code) {
-    if (code < 0) return kNotPassable;
-    if (code < kBuiltInCount) return builtInSignature(code);
+std::uint8_t GetIdentifierSignature(const FormulaContext& context, int code)
+{
+    if (code < 0)
+        return kNotPassable;
+    if (code < kBuiltInCount)
+        return builtInSignature(code);
     int k = code - kFirstUserCode;
-    if (k < context.subroutineCount()) return subroutineSignature(context.subroutineArguments(k));
+    if (k < context.subroutineCount())
+        return subroutineSignature(context.subroutineArguments(k));
     k -= context.subroutineCount();
-    if (k < context.dllFunctionCount()) return dllSignature(context.dllArgumentCount(k));
+    if (k < context.dllFunctionCount())
+        return dllSignature(context.dllArgumentCount(k));
     return kNotPassable;
 }
 
 IdentifierTable::IdentifierTable(const FormulaContext& context, int subroutineIndex)
-    : m_context(context) {
+    : m_context(context)
+{
     m_subroutineCount = context.subroutineCount();
     m_dllCount = context.dllFunctionCount();
     m_userArrayCount = context.userArrayCount();
     m_arrayCount = m_userArrayCount + kBuiltInArrayCount;
-    if (subroutineIndex < 0 || subroutineIndex >= m_subroutineCount) return;
+    if (subroutineIndex < 0 || subroutineIndex >= m_subroutineCount)
+        return;
     FUNCARGINFO info = context.subroutineArguments(subroutineIndex);
     m_formalNames = ParseFormalNames(info.formalList);
     m_formalNames.resize(info.formalCount());
     m_formalBytes.assign(info.signatures.begin(), info.signatures.begin() + info.formalCount());
 }
 
-IdentifierTable::Kind IdentifierTable::kindOf(int code) const {
-    if (code < 0) return Kind::None;
-    if (code < kOperatorCount) return Kind::Operator;
-    if (code < kFirstBuiltInFunction) return Kind::Reserved;
-    if (code < kFirstSpecialBuiltIn) return Kind::BuiltIn;
-    if (code < kFirstUserCode) return Kind::Special;
-    if (code < firstSubroutineCode()) return Kind::Formal;
-    if (code < firstDllCode()) return Kind::Subroutine;
-    if (code < firstArrayCode()) return Kind::Dll;
-    if (code < endCode()) return Kind::Array;
+IdentifierTable::Kind IdentifierTable::kindOf(int code) const
+{
+    if (code < 0)
+        return Kind::None;
+    if (code < kOperatorCount)
+        return Kind::Operator;
+    if (code < kFirstBuiltInFunction)
+        return Kind::Reserved;
+    if (code < kFirstSpecialBuiltIn)
+        return Kind::BuiltIn;
+    if (code < kFirstUserCode)
+        return Kind::Special;
+    if (code < firstSubroutineCode())
+        return Kind::Formal;
+    if (code < firstDllCode())
+        return Kind::Subroutine;
+    if (code < firstArrayCode())
+        return Kind::Dll;
+    if (code < endCode())
+        return Kind::Array;
     return Kind::None;
 }
 
-int IdentifierTable::indexOf(int code) const {
+int IdentifierTable::indexOf(int code) const
+{
     switch (kindOf(code)) {
     case Kind::Formal: return code - kFirstUserCode;
     case Kind::Subroutine: return code - firstSubroutineCode();
@@ -148,7 +192,8 @@ int IdentifierTable::indexOf(int code) const {
     }
 }
 
-std::string IdentifierTable::nameOf(int code) const {
+std::string IdentifierTable::nameOf(int code) const
+{
     switch (kindOf(code)) {
     case Kind::Operator:
     case Kind::BuiltIn:
@@ -161,11 +206,14 @@ std::string IdentifierTable::nameOf(int code) const {
     }
 }
 
-bool IdentifierTable::LookupIdentifier(std::string_view text, int& code) const {
+bool IdentifierTable::LookupIdentifier(std::string_view text, int& code) const
+{
     code = -1;
-    if (text.size() > 1000) text = text.substr(0, 1000);
+    if (text.size() > 1000)
+        text = text.substr(0, 1000);
     text = trimBlanks(text);
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     for (int op = kFirstBuiltInFunction; op < kBuiltInCount; ++op) {
         if (EqualsIgnoreCase(text, opcodeName(op))) {
             code = op;
@@ -199,7 +247,8 @@ bool IdentifierTable::LookupIdentifier(std::string_view text, int& code) const {
     return false;
 }
 
-int IdentifierTable::GetArgumentCount(int code) const {
+int IdentifierTable::GetArgumentCount(int code) const
+{
     switch (kindOf(code)) {
     case Kind::Operator:
     case Kind::Reserved:
@@ -207,7 +256,8 @@ int IdentifierTable::GetArgumentCount(int code) const {
     case Kind::Special: return builtInArgumentCount(code);
     case Kind::Formal: {
         int b = m_formalBytes[indexOf(code)];
-        if (b < kFormalFirstFunction) return b - 1;
+        if (b < kFormalFirstFunction)
+            return b - 1;
         return functionFormalArgumentCount(b);
     }
     case Kind::Subroutine: return m_context.subroutineArguments(indexOf(code)).formalCount();
@@ -217,7 +267,8 @@ int IdentifierTable::GetArgumentCount(int code) const {
     }
 }
 
-std::uint8_t IdentifierTable::signature(int code) const {
+std::uint8_t IdentifierTable::signature(int code) const
+{
     switch (kindOf(code)) {
     case Kind::Operator:
     case Kind::BuiltIn:
@@ -232,22 +283,28 @@ std::uint8_t IdentifierTable::signature(int code) const {
     }
 }
 
-int IdentifierTable::arrayDimensions(int code) const {
+int IdentifierTable::arrayDimensions(int code) const
+{
     Kind kind = kindOf(code);
-    if (kind == Kind::Array) return m_context.arrayDimensionCount(indexOf(code));
+    if (kind == Kind::Array)
+        return m_context.arrayDimensionCount(indexOf(code));
     if (kind == Kind::Formal) {
         int b = m_formalBytes[indexOf(code)];
-        if (b >= kFormalFirstArray && b <= kFormalLastArray) return b - 1;
+        if (b >= kFormalFirstArray && b <= kFormalLastArray)
+            return b - 1;
     }
     return 0;
 }
 
-bool IdentifierTable::isBuiltInArray(int code) const {
+bool IdentifierTable::isBuiltInArray(int code) const
+{
     return kindOf(code) == Kind::Array && indexOf(code) >= m_userArrayCount;
 }
 
-int ScanOperator(std::string_view text, size_t& cursor) {
-    if (cursor >= text.size()) return -1;
+int ScanOperator(std::string_view text, size_t& cursor)
+{
+    if (cursor >= text.size())
+        return -1;
     char c = text[cursor];
     char next = cursor + 1 < text.size() ? text[cursor + 1] : '\0';
     int opcode = -1;
@@ -261,28 +318,38 @@ int ScanOperator(std::string_view text, size_t& cursor) {
     case '&': opcode = OpAND; break;
     case '|': opcode = OpOR; break;
     case '=':
-        if (next == '=') opcode = OpEQ, length = 2;
-        else opcode = OpEquality;
+        if (next == '=')
+            opcode = OpEQ, length = 2;
+        else
+            opcode = OpEquality;
         break;
     case '>':
-        if (next == '=') opcode = OpGE, length = 2;
-        else opcode = OpGT;
+        if (next == '=')
+            opcode = OpGE, length = 2;
+        else
+            opcode = OpGT;
         break;
     case '<':
-        if (next == '=') opcode = OpLE, length = 2;
-        else if (next == '>') opcode = OpNE, length = 2;
-        else opcode = OpLT;
+        if (next == '=')
+            opcode = OpLE, length = 2;
+        else if (next == '>')
+            opcode = OpNE, length = 2;
+        else
+            opcode = OpLT;
         break;
     case '!':
-        if (next == '=') opcode = OpNE, length = 2;
+        if (next == '=')
+            opcode = OpNE, length = 2;
         break;
     default: break;
     }
-    if (opcode >= 0) cursor += length;
+    if (opcode >= 0)
+        cursor += length;
     return opcode;
 }
 
-int OperatorPrecedence(int opcode) {
+int OperatorPrecedence(int opcode)
+{
     switch (opcode) {
     case OpAdd:
     case OpSubtract: return 5;
@@ -290,39 +357,58 @@ int OperatorPrecedence(int opcode) {
     case OpMultiply: return 6;
     case OpPower: return 7;
     case OpEquality: return 1;
-    case OpGT: case OpLT: case OpGE: case OpLE: case OpEQ: case OpNE: return 4;
+    case OpGT:
+    case OpLT:
+    case OpGE:
+    case OpLE:
+    case OpEQ:
+    case OpNE: return 4;
     case OpAND: return 3;
     case OpOR: return 2;
     default: return 0;
     }
 }
 
-bool IsLeftAssociative(int opcode) { return opcode != OpEquality && opcode <= OpOR; }
+bool IsLeftAssociative(int opcode)
+{
+    return opcode != OpEquality && opcode <= OpOR;
+}
 
-std::optional<size_t> ParseNumberBeforeSeparator(std::string_view text, double& value) {
+std::optional<size_t> ParseNumberBeforeSeparator(std::string_view text, double& value)
+{
     size_t pos = 0;
-    while (pos < text.size() && isBlank(text[pos])) ++pos;
-    if (pos >= text.size()) return std::nullopt;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    if (pos >= text.size())
+        return std::nullopt;
     // The number itself must start here: no further white space of any kind.
-    if (std::isspace(static_cast<unsigned char>(text[pos]))) return std::nullopt;
+    if (std::isspace(static_cast<unsigned char>(text[pos])))
+        return std::nullopt;
     size_t used = platform::parseDouble(text.substr(pos), value);
-    if (used == 0) return std::nullopt;
+    if (used == 0)
+        return std::nullopt;
     pos += used;
-    while (pos < text.size() && isBlank(text[pos])) ++pos;
-    if (pos < text.size() && kNumberFollowers.find(text[pos]) == std::string_view::npos) return std::nullopt;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    if (pos < text.size() && kNumberFollowers.find(text[pos]) == std::string_view::npos)
+        return std::nullopt;
     return pos;
 }
 
-bool IsNotNumber(std::string_view text, std::string& trimmed) {
+bool IsNotNumber(std::string_view text, std::string& trimmed)
+{
     std::string_view t = trimBlanks(text);
-    if (t.empty()) return false;
+    if (t.empty())
+        return false;
     trimmed.assign(t);
     double value = 0;
     return platform::parseDouble(t, value) == 0;
 }
 
-int FindSign(std::string_view text, int position) {
-    if (position < 0) position = 0;
+int FindSign(std::string_view text, int position)
+{
+    if (position < 0)
+        position = 0;
     size_t found = text.find_first_of("+-", static_cast<size_t>(position));
     return found == std::string_view::npos ? -1 : static_cast<int>(found);
 }

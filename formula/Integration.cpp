@@ -18,12 +18,14 @@ namespace formula {
 
 using namespace quadpack;
 
-bool INTEGRAND::evaluate(double x, double& value) {
+bool INTEGRAND::evaluate(double x, double& value)
+{
     if (!evaluator) {
         abandonedStatus = static_cast<int>(EvalStatus::Error);
         return false;
     }
-    if (variable) *variable = x;
+    if (variable)
+        *variable = x;
     EvalStatus status;
     if (first < 0 && last < 0) {
         if (!request) {
@@ -47,7 +49,8 @@ bool INTEGRAND::evaluate(double x, double& value) {
     return true;
 }
 
-double MachineConstant(int i) {
+double MachineConstant(int i)
+{
     switch (i) {
     case 1: return std::numeric_limits<double>::min();
     case 2: return std::numeric_limits<double>::max();
@@ -61,21 +64,18 @@ double MachineConstant(int i) {
 namespace {
 
 // QK21: 21-point Kronrod rule with the 10-point Gauss rule for the error.
-RuleResult RuleGaussKronrod21(CheckedIntegrand& f, double a, double b) {
+RuleResult RuleGaussKronrod21(CheckedIntegrand& f, double a, double b)
+{
     static constexpr double xgk[11] = {
-        0.995657163025808080735527280689003, 0.973906528517171720077964012084452,
-        0.930157491355708226001207180059508, 0.865063366688984510732096688423493,
-        0.780817726586416897063717578345042, 0.679409568299024406234327365114874,
-        0.562757134668604683339000099272694, 0.433395394129247190799265943165784,
-        0.294392862701460198131126603103866, 0.148874338981631210884826001129720,
-        0.000000000000000000000000000000000};
+        0.995657163025808080735527280689003, 0.973906528517171720077964012084452, 0.930157491355708226001207180059508,
+        0.865063366688984510732096688423493, 0.780817726586416897063717578345042, 0.679409568299024406234327365114874,
+        0.562757134668604683339000099272694, 0.433395394129247190799265943165784, 0.294392862701460198131126603103866,
+        0.148874338981631210884826001129720, 0.000000000000000000000000000000000};
     static constexpr double wgk[11] = {
-        0.011694638867371874278064396062192, 0.032558162307964727478818972459390,
-        0.054755896574351996031381300244580, 0.075039674810919952767043140916190,
-        0.093125454583697605535065465083366, 0.109387158802297641899210590325805,
-        0.123491976262065851077208980114307, 0.134709217311473325928054001771707,
-        0.142775938577060080797094273138717, 0.147739104901338491374841515972068,
-        0.149445554002916905664936468389821};
+        0.011694638867371874278064396062192, 0.032558162307964727478818972459390, 0.054755896574351996031381300244580,
+        0.075039674810919952767043140916190, 0.093125454583697605535065465083366, 0.109387158802297641899210590325805,
+        0.123491976262065851077208980114307, 0.134709217311473325928054001771707, 0.142775938577060080797094273138717,
+        0.147739104901338491374841515972068, 0.149445554002916905664936468389821};
     static constexpr double wg[5] = {0.066671344308688137593568809893332, 0.149451349150580593145776339657697,
                                      0.219086362515982043995534934228163, 0.269266719309996355091226921569469,
                                      0.295524224714752870173892994651338};
@@ -85,7 +85,8 @@ RuleResult RuleGaussKronrod21(CheckedIntegrand& f, double a, double b) {
 
 // QK15I: 15-point Kronrod rule on (a, b) inside (0, 1] for the range mapped
 // by x = boun + dinf (1 - t) / t; for inf = 2, f(x) + f(-x).
-RuleResult RuleGaussKronrod15Infinite(CheckedIntegrand& f, double boun, int inf, double a, double b) {
+RuleResult RuleGaussKronrod15Infinite(CheckedIntegrand& f, double boun, int inf, double a, double b)
+{
     static constexpr double xgk[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
                                       0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
                                       0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
@@ -94,22 +95,23 @@ RuleResult RuleGaussKronrod15Infinite(CheckedIntegrand& f, double boun, int inf,
                                       0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
                                       0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
                                       0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
-    static constexpr double wg[8] = {0.0, 0.129484966168869693270611432679082,
-                                     0.0, 0.279705391489276667901467771423780,
-                                     0.0, 0.381830050505118944950369775488975,
-                                     0.0, 0.417959183673469387755102040816327};
+    static constexpr double wg[8] = {
+        0.0, 0.129484966168869693270611432679082, 0.0, 0.279705391489276667901467771423780,
+        0.0, 0.381830050505118944950369775488975, 0.0, 0.417959183673469387755102040816327};
     static constexpr KronrodRule rule{7, xgk, wgk, wg, &wg[7], true};
     const double dinf = std::min(1, inf);
     auto mapped = [&](double t) {
         const double x = boun + dinf * (1.0 - t) / t;
         double value = f(x);
-        if (inf == 2) value += f(-x);
+        if (inf == 2)
+            value += f(-x);
         return (value / t) / t;
     };
     return ApplyKronrodRule(rule, mapped, a, b);
 }
 
-bool toleranceIsInvalid(double epsabs, double epsrel) {
+bool toleranceIsInvalid(double epsabs, double epsrel)
+{
     return epsabs <= 0 && epsrel < std::max(50.0 * MachineConstant(4), 0.5e-28);
 }
 
@@ -118,9 +120,9 @@ bool toleranceIsInvalid(double epsabs, double epsrel) {
 // is the first small-interval size. Returns the status with QUADPACK's
 // internal codes already lowered.
 template <typename Rule>
-std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double firstSmall, double epsabs,
-                                       double epsrel, int limit, double& result, double& abserr, int& last,
-                                       Subintervals list) {
+std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double firstSmall, double epsabs, double epsrel,
+                                       int limit, double& result, double& abserr, int& last, Subintervals list)
+{
     const double epmach = MachineConstant(4);
     const double uflow = MachineConstant(1);
     const double oflow = MachineConstant(2);
@@ -132,7 +134,8 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
     list.b(1) = b;
     list.r(1) = 0;
     list.e(1) = 0;
-    if (toleranceIsInvalid(epsabs, epsrel)) return IntegrationInvalidInput;
+    if (toleranceIsInvalid(epsabs, epsrel))
+        return IntegrationInvalidInput;
 
     // First approximation to the integral.
     int ierro = 0;
@@ -146,9 +149,12 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
     list.r(1) = result;
     list.e(1) = abserr;
     list.order(1) = 1;
-    if (abserr <= 100.0 * epmach * defabs && abserr > errbnd) ier = 2;
-    if (limit == 1) ier = 1;
-    if (ier != 0 || (abserr <= errbnd && abserr != first.resasc) || abserr == 0) return ier;
+    if (abserr <= 100.0 * epmach * defabs && abserr > errbnd)
+        ier = 2;
+    if (limit == 1)
+        ier = 1;
+    if (ier != 0 || (abserr <= errbnd && abserr != first.resasc) || abserr == 0)
+        return ier;
 
     EpsilonTable table;
     table.epstab[0] = result;
@@ -187,9 +193,12 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
         checkValue(errsum);
         checkValue(area);
 
-        if (roundoff.LimitsAccuracy()) ier = 2;
-        if (roundoff.SpoilsExtrapolation()) ierro = 3;
-        if (last == limit) ier = 1;
+        if (roundoff.LimitsAccuracy())
+            ier = 2;
+        if (roundoff.SpoilsExtrapolation())
+            ierro = 3;
+        if (last == limit)
+            ier = 1;
         if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
             ier = 4;
 
@@ -210,12 +219,15 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
             table.epstab[1] = area;
             continue;
         }
-        if (noext) continue;
+        if (noext)
+            continue;
         erlarg -= erlast;
-        if (std::fabs(b1 - a1) > small) erlarg += erro12;
+        if (std::fabs(b1 - a1) > small)
+            erlarg += erro12;
         if (!extrap) {
             // Extrapolate only once the smallest interval is next to bisect.
-            if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small) continue;
+            if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small)
+                continue;
             extrap = true;
             nrmax = 2;
         }
@@ -227,7 +239,8 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
         double reseps = 0, abseps = 0;
         table.extrapolate(numrl2, reseps, abseps);
         ++ktmin;
-        if (ktmin > 5 && abserr < 1.0e-3 * errsum) ier = 5;
+        if (ktmin > 5 && abserr < 1.0e-3 * errsum)
+            ier = 5;
         if (abseps < abserr) {
             ktmin = 0;
             abserr = abseps;
@@ -239,7 +252,8 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
                 break;
             }
         }
-        if (numrl2 == 1) noext = true;
+        if (numrl2 == 1)
+            noext = true;
         if (ier == 5) {
             end = End::Final;
             break;
@@ -251,8 +265,10 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
         small *= 0.5;
         erlarg = errsum;
     }
-    if (last > limit) last = limit;
-    if (end == End::Loop) end = End::Final;
+    if (last > limit)
+        last = limit;
+    if (end == End::Loop)
+        end = End::Final;
 
     // The final result: the extrapolated value or the sum of the pieces.
     if (end == End::Final &&
@@ -262,18 +278,21 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
         result = list.sumOfIntegrals(last);
         abserr = errsum;
     }
-    if (ier > 2) --ier;
+    if (ier > 2)
+        --ier;
     return ier;
 }
 
-Subintervals partition(int limit, std::int32_t* iwork, double* work) {
+Subintervals partition(int limit, std::int32_t* iwork, double* work)
+{
     return Subintervals{work, work + limit, work + 2 * limit, work + 3 * limit, iwork};
 }
 
 // The outputs of a driver before it integrates; false when the limit or the
 // work arrays cannot serve (status 6, nothing evaluated).
 bool BeginIntegration(double& result, double& abserr, std::int32_t& neval, std::int32_t& ier, std::int32_t limit,
-                      std::int32_t lenw, std::int32_t& last, const std::int32_t* iwork, const double* work) {
+                      std::int32_t lenw, std::int32_t& last, const std::int32_t* iwork, const double* work)
+{
     ier = IntegrationInvalidInput;
     neval = 0;
     last = 0;
@@ -289,7 +308,8 @@ bool BeginIntegration(double& result, double& abserr, std::int32_t& neval, std::
 template <typename Rule>
 bool RunAdaptive(CheckedIntegrand& integrand, const Rule& rule, double a, double b, double firstSize, double epsabs,
                  double epsrel, std::int32_t limit, std::int32_t* iwork, double* work, int pointsPerRule,
-                 double& result, double& abserr, std::int32_t& neval, std::int32_t& ier, std::int32_t& last) {
+                 double& result, double& abserr, std::int32_t& neval, std::int32_t& ier, std::int32_t& last)
+{
     int lastSubinterval = 0;
     try {
         ier = AdaptiveWithExtrapolation(rule, a, b, firstSize, epsabs, epsrel, limit, result, abserr, lastSubinterval,
@@ -309,20 +329,24 @@ bool RunAdaptive(CheckedIntegrand& integrand, const Rule& rule, double a, double
 
 void IntegrateFinite(Integrand& f, double a, double b, double epsabs, double epsrel, double& result, double& abserr,
                      std::int32_t& neval, std::int32_t& ier, std::int32_t limit, std::int32_t lenw, std::int32_t& last,
-                     std::int32_t* iwork, double* work) {
+                     std::int32_t* iwork, double* work)
+{
     FloatingPointGuard guard;
-    if (!BeginIntegration(result, abserr, neval, ier, limit, lenw, last, iwork, work)) return;
+    if (!BeginIntegration(result, abserr, neval, ier, limit, lenw, last, iwork, work))
+        return;
     CheckedIntegrand integrand(f);
     auto rule = [&](double lo, double hi) { return RuleGaussKronrod21(integrand, lo, hi); };
-    RunAdaptive(integrand, rule, a, b, 0.375 * std::fabs(b - a), epsabs, epsrel, limit, iwork, work, 21, result,
-                abserr, neval, ier, last);
+    RunAdaptive(integrand, rule, a, b, 0.375 * std::fabs(b - a), epsabs, epsrel, limit, iwork, work, 21, result, abserr,
+                neval, ier, last);
 }
 
 void IntegrateInfinite(Integrand& f, double bound, std::int32_t inf, double epsabs, double epsrel, double& result,
                        double& abserr, std::int32_t& neval, std::int32_t& ier, std::int32_t limit, std::int32_t lenw,
-                       std::int32_t& last, std::int32_t* iwork, double* work) {
+                       std::int32_t& last, std::int32_t* iwork, double* work)
+{
     FloatingPointGuard guard;
-    if (!BeginIntegration(result, abserr, neval, ier, limit, lenw, last, iwork, work)) return;
+    if (!BeginIntegration(result, abserr, neval, ier, limit, lenw, last, iwork, work))
+        return;
     const double boun = inf == 2 ? 0.0 : bound;
     CheckedIntegrand integrand(f);
     auto rule = [&](double lo, double hi) { return RuleGaussKronrod15Infinite(integrand, boun, inf, lo, hi); };

@@ -9,7 +9,8 @@ namespace formula {
 
 class FloatingPointGuard {
 public:
-    FloatingPointGuard() {
+    FloatingPointGuard()
+    {
         std::fegetenv(&m_saved);
         std::feclearexcept(FE_ALL_EXCEPT);
     }

@@ -6,31 +6,39 @@
 
 namespace formula::quadpack {
 
-double CheckedIntegrand::operator()(double x) {
+double CheckedIntegrand::operator()(double x)
+{
     double value = 0;
     ++m_evaluations;
-    if (!m_f.evaluate(x, value)) throw Abandon{IntegrationAbandoned};
+    if (!m_f.evaluate(x, value))
+        throw Abandon{IntegrationAbandoned};
     checkValue(value);
     return value;
 }
 
-void checkValue(double value) {
+void checkValue(double value)
+{
     // The driver cleared the sticky flags on entry: a raised invalid flag
     // means an invalid operation happened since, even if a later max() or
     // comparison let its NaN go.
-    if (std::isnan(value) || std::fetestexcept(FE_INVALID)) throw Abandon{IntegrationFloatingPoint};
+    if (std::isnan(value) || std::fetestexcept(FE_INVALID))
+        throw Abandon{IntegrationFloatingPoint};
 }
 
-double KronrodError(double abserr, double resabs, double resasc) {
+double KronrodError(double abserr, double resabs, double resasc)
+{
     const double epmach = MachineConstant(4);
     const double uflow = MachineConstant(1);
-    if (resasc != 0 && abserr != 0) abserr = resasc * std::min(1.0, std::pow(200.0 * abserr / resasc, 1.5));
-    if (resabs > uflow / (50.0 * epmach)) abserr = std::max(epmach * 50.0 * resabs, abserr);
+    if (resasc != 0 && abserr != 0)
+        abserr = resasc * std::min(1.0, std::pow(200.0 * abserr / resasc, 1.5));
+    if (resabs > uflow / (50.0 * epmach))
+        abserr = std::max(epmach * 50.0 * resabs, abserr);
     checkValue(abserr);
     return abserr;
 }
 
-RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double hlgth) {
+RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double hlgth)
+{
     const double dhlgth = std::fabs(hlgth);
     const double reskh = sums.resk * 0.5;
     double resasc = rule.wgk[rule.pairs] * std::fabs(sums.fc - reskh);
@@ -46,7 +54,8 @@ RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, d
 }
 
 void Subintervals::storeHalves(int maxerr, int last, double a1, double b1, double a2, double b2, double area1,
-                               double error1, double area2, double error2) {
+                               double error1, double area2, double error2)
+{
     r(maxerr) = area1;
     r(last) = area2;
     if (error2 > error1) {
@@ -66,48 +75,60 @@ void Subintervals::storeHalves(int maxerr, int last, double a1, double b1, doubl
     }
 }
 
-double Subintervals::sumOfIntegrals(int last) const {
+double Subintervals::sumOfIntegrals(int last) const
+{
     double sum = 0;
-    for (int k = 0; k < last; ++k) sum += rlist[k];
+    for (int k = 0; k < last; ++k)
+        sum += rlist[k];
     return sum;
 }
 
-bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr,
-                       double& errmax) {
+bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr, double& errmax)
+{
     const int id = nrmax;
     int jupbnd = last;
-    if (last > 2 + limit / 2) jupbnd = limit + 3 - last;
+    if (last > 2 + limit / 2)
+        jupbnd = limit + 3 - last;
     for (int k = id; k <= jupbnd; ++k) {
         maxerr = list.order(nrmax);
         errmax = list.e(maxerr);
-        if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small) return true;
+        if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small)
+            return true;
         ++nrmax;
     }
     return false;
 }
 
-bool FinalResultIsTheSum(const ExtrapolationEnd& end, bool noExtrapolation, std::int32_t& ier, double& abserr) {
-    if (noExtrapolation) return true;
+bool FinalResultIsTheSum(const ExtrapolationEnd& end, bool noExtrapolation, std::int32_t& ier, double& abserr)
+{
+    if (noExtrapolation)
+        return true;
     if (ier + end.ierro != 0) {
-        if (end.ierro == 3) abserr += end.correc;
-        if (ier == 0) ier = 3;
+        if (end.ierro == 3)
+            abserr += end.correc;
+        if (ier == 0)
+            ier = 3;
         if (end.result != 0 && end.area != 0) {
-            if (abserr / std::fabs(end.result) > end.errsum / std::fabs(end.area)) return true;
+            if (abserr / std::fabs(end.result) > end.errsum / std::fabs(end.area))
+                return true;
         } else if (abserr > end.errsum) {
             return true;
         } else if (end.area == 0) {
             return false;
         }
     }
-    if (end.ksgn == -1 && std::max(std::fabs(end.result), std::fabs(end.area)) <= end.defabs * 0.01) return false;
+    if (end.ksgn == -1 && std::max(std::fabs(end.result), std::fabs(end.area)) <= end.defabs * 0.01)
+        return false;
     const double ratio = end.result / end.area;
     const bool errorExceedsArea =
         end.divergesAtEqual ? end.errsum >= std::fabs(end.area) : end.errsum > std::fabs(end.area);
-    if (0.01 > ratio || ratio > 100.0 || errorExceedsArea) ier = 6;
+    if (0.01 > ratio || ratio > 100.0 || errorExceedsArea)
+        ier = 6;
     return false;
 }
 
-void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& list, int& nrmax) {
+void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& list, int& nrmax)
+{
     if (last <= 2) {
         list.order(1) = 1;
         list.order(2) = 2;
@@ -122,21 +143,24 @@ void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& 
         int ido = nrmax - 1;
         for (int i = 1; i <= ido; ++i) {
             int isucc = list.order(nrmax - 1);
-            if (errmax <= list.e(isucc)) break;
+            if (errmax <= list.e(isucc))
+                break;
             list.order(nrmax) = isucc;
             --nrmax;
         }
     }
     // Only the jupbn largest errors are kept in order.
     int jupbn = last;
-    if (last > limit / 2 + 2) jupbn = limit + 3 - last;
+    if (last > limit / 2 + 2)
+        jupbn = limit + 3 - last;
     double errmin = list.e(last);
     int jbnd = jupbn - 1;
     int ibeg = nrmax + 1;
     int i = ibeg;
     for (; i <= jbnd; ++i) {
         int isucc = list.order(i);
-        if (errmax >= list.e(isucc)) break;
+        if (errmax >= list.e(isucc))
+            break;
         list.order(i - 1) = isucc;
     }
     if (ibeg > jbnd || i > jbnd) {
@@ -156,13 +180,15 @@ void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& 
             list.order(k + 1) = isucc;
             --k;
         }
-        if (!placed) list.order(i) = last;
+        if (!placed)
+            list.order(i) = last;
     }
     maxerr = list.order(nrmax);
     ermax = list.e(maxerr);
 }
 
-void EpsilonTable::extrapolate(int& n, double& result, double& abserr) {
+void EpsilonTable::extrapolate(int& n, double& result, double& abserr)
+{
     // Entries are 1-based as in QUADPACK: e(k) is epstab[k - 1].
     auto e = [this](int k) -> double& { return epstab[k - 1]; };
     const double epmach = MachineConstant(4);
@@ -221,11 +247,13 @@ void EpsilonTable::extrapolate(int& n, double& result, double& abserr) {
         e(k1) = res;
         k1 -= 2;
         double error = err2 + std::fabs(res - e2) + err3;
-        if (error > abserr) continue;
+        if (error > abserr)
+            continue;
         abserr = error;
         result = res;
     }
-    if (n == limexp) n = 2 * (limexp / 2) - 1;
+    if (n == limexp)
+        n = 2 * (limexp / 2) - 1;
     int ib = (num % 2 == 0) ? 2 : 1;
     const int ie = newelm + 1;
     for (int i = 1; i <= ie; ++i) {

@@ -22,7 +22,10 @@ struct Abandon {
 // number (status 10).
 class CheckedIntegrand {
 public:
-    explicit CheckedIntegrand(Integrand& f) : m_f(f) {}
+    explicit CheckedIntegrand(Integrand& f)
+        : m_f(f)
+    {
+    }
     double operator()(double x);
     std::int32_t evaluations() const { return m_evaluations; }
 
@@ -78,13 +81,14 @@ struct KronrodSums {
 RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double hlgth);
 
 // Applies `rule` over [a, b] to f, a callable double(double).
-template <typename Function>
-RuleResult ApplyKronrodRule(const KronrodRule& rule, Function&& f, double a, double b) {
+template <typename Function> RuleResult ApplyKronrodRule(const KronrodRule& rule, Function&& f, double a, double b)
+{
     const double centr = 0.5 * (a + b);
     const double hlgth = 0.5 * (b - a);
     KronrodSums sums;
     sums.fc = f(centr);
-    if (rule.centreGauss) sums.resg = *rule.centreGauss * sums.fc;
+    if (rule.centreGauss)
+        sums.resg = *rule.centreGauss * sums.fc;
     sums.resk = rule.wgk[rule.pairs] * sums.fc;
     sums.resabs = std::fabs(sums.resk);
     auto addPair = [&](int k, const double* gaussWeight) {
@@ -94,15 +98,19 @@ RuleResult ApplyKronrodRule(const KronrodRule& rule, Function&& f, double a, dou
         sums.fv1[k] = fval1;
         sums.fv2[k] = fval2;
         const double fsum = fval1 + fval2;
-        if (gaussWeight) sums.resg += *gaussWeight * fsum;
+        if (gaussWeight)
+            sums.resg += *gaussWeight * fsum;
         sums.resk += rule.wgk[k] * fsum;
         sums.resabs += rule.wgk[k] * (std::fabs(fval1) + std::fabs(fval2));
     };
     if (rule.interleaved) {
-        for (int j = 0; j < rule.pairs; ++j) addPair(j, &rule.wg[j]);
+        for (int j = 0; j < rule.pairs; ++j)
+            addPair(j, &rule.wg[j]);
     } else {
-        for (int j = 0; j < rule.pairs / 2; ++j) addPair(2 * j + 1, &rule.wg[j]);
-        for (int j = 0; j < (rule.pairs + 1) / 2; ++j) addPair(2 * j, nullptr);
+        for (int j = 0; j < rule.pairs / 2; ++j)
+            addPair(2 * j + 1, &rule.wg[j]);
+        for (int j = 0; j < (rule.pairs + 1) / 2; ++j)
+            addPair(2 * j, nullptr);
     }
     return FinishKronrodRule(rule, sums, hlgth);
 }
@@ -140,16 +148,20 @@ struct RoundoffCounts {
 
     // After the bisection of a subinterval with integral `previous` and
     // error `errmax` into `left` and `right`, at subinterval count `last`.
-    void Count(const RuleResult& left, const RuleResult& right, double previous, double errmax, int last,
-               bool extrap) {
-        if (left.resasc == left.abserr || right.resasc == right.abserr) return;
+    void Count(const RuleResult& left, const RuleResult& right, double previous, double errmax, int last, bool extrap)
+    {
+        if (left.resasc == left.abserr || right.resasc == right.abserr)
+            return;
         const double area12 = left.result + right.result;
         const double erro12 = left.abserr + right.abserr;
         if (std::fabs(previous - area12) <= 1.0e-5 * std::fabs(area12) && erro12 >= 0.99 * errmax) {
-            if (extrap) ++iroff2;
-            else ++iroff1;
+            if (extrap)
+                ++iroff2;
+            else
+                ++iroff1;
         }
-        if (last > 10 && erro12 > errmax) ++iroff3;
+        if (last > 10 && erro12 > errmax)
+            ++iroff3;
     }
     // Round-off keeps the requested accuracy out of reach (status 2).
     bool LimitsAccuracy() const { return iroff1 + iroff2 >= 10 || iroff3 >= 20; }
@@ -161,8 +173,7 @@ struct RoundoffCounts {
 // for a subinterval wider than `small`. True when one is found; maxerr and
 // errmax then name it as the next to bisect, so the large intervals are
 // bisected first while their errors dominate.
-bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr,
-                       double& errmax);
+bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr, double& errmax);
 
 // What an extrapolating driver knows when its loop ends without meeting the
 // tolerance with the plain sum.

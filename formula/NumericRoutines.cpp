@@ -13,49 +13,49 @@ namespace {
 
 template <typename Value> int bisect(double x, const Value* values, int count, int start)
 {
-  if (x < values[0])
-    return -1;
-  if (x >= values[count - 1])
-    return count - 1;
-  int lo = 0;
-  int hi = count - 1;
-  int i = start;
-  for (;;) {
-    if (x > values[i])
-      lo = i;
-    else if (x == values[i])
-      return i;
-    else
-      hi = i;
-    i = (lo + hi) / 2;
-    if (i == lo)
-      return i;
-  }
+    if (x < values[0])
+        return -1;
+    if (x >= values[count - 1])
+        return count - 1;
+    int lo = 0;
+    int hi = count - 1;
+    int i = start;
+    for (;;) {
+        if (x > values[i])
+            lo = i;
+        else if (x == values[i])
+            return i;
+        else
+            hi = i;
+        i = (lo + hi) / 2;
+        if (i == lo)
+            return i;
+    }
 }
 
 template <typename Value> int walk(double x, const Value* values, int count, int start)
 {
-  int i = start;
-  if (x > values[start]) {
-    while (i < count && x > values[i])
-      ++i;
-    if (i == count || x < values[i])
-      return i - 1;
+    int i = start;
+    if (x > values[start]) {
+        while (i < count && x > values[i])
+            ++i;
+        if (i == count || x < values[i])
+            return i - 1;
+        return i;
+    }
+    while (i >= 0 && x < values[i])
+        --i;
     return i;
-  }
-  while (i >= 0 && x < values[i])
-    --i;
-  return i;
 }
 
 template <typename Value> int locate(double x, const Value* values, int count, int hint, int threshold)
 {
-  if (count < 1)
-    return -1;
-  int start = (hint >= 0 && hint < count) ? hint : count / 2;
-  if (count >= threshold)
-    return bisect(x, values, count, start);
-  return walk(x, values, count, start);
+    if (count < 1)
+        return -1;
+    int start = (hint >= 0 && hint < count) ? hint : count / 2;
+    if (count >= threshold)
+        return bisect(x, values, count, start);
+    return walk(x, values, count, start);
 }
 
 // A value as the user sees it: printed with the format and read back.
@@ -63,235 +63,238 @@ template <typename Value> int locate(double x, const Value* values, int count, i
 // "1.#INF" would read back as 1), as does a value whose format is unusable.
 double printedValue(double value, std::string_view format)
 {
-  if (!std::isfinite(value))
-    return value;
-  std::string text = platform::formatDouble(value, format);
-  double parsed = 0;
-  if (text.empty() || platform::parseDouble(text, parsed) == 0)
-    return value;
-  return parsed;
+    if (!std::isfinite(value))
+        return value;
+    std::string text = platform::formatDouble(value, format);
+    double parsed = 0;
+    if (text.empty() || platform::parseDouble(text, parsed) == 0)
+        return value;
+    return parsed;
 }
 
 template <typename Value> int bisectToNeighbour(double x, const Value* values, int count)
 {
-  int lo = 0;
-  int hi = count - 1;
-  int i = count / 2;
-  int step = 0;
-  do {
-    if (values[i] < x) {
-      step = (hi - i) / 2;
-      lo = i;
-    } else {
-      step = (lo - i) / 2;
-      hi = i;
+    int lo = 0;
+    int hi = count - 1;
+    int i = count / 2;
+    int step = 0;
+    do {
+        if (values[i] < x) {
+            step = (hi - i) / 2;
+            lo = i;
+        } else {
+            step = (lo - i) / 2;
+            hi = i;
+        }
+        i += step;
+    } while (step != 0);
+    return i;
+}
+
+template <typename Value> int rangeEnd(double e, const Value* values, int count, int i, std::string_view format)
+{
+    auto p = [&](int k) { return printedValue(values[k], format); };
+    double f = p(i);
+    if (f < e)
+        return (i < count - 1 && p(i + 1) <= e) ? i + 1 : i;
+    double previous = f;
+    while (i > 0 && f >= e) {
+        previous = f;
+        --i;
+        f = p(i);
     }
-    i += step;
-  } while (step != 0);
-  return i;
+    return (f < e && previous == e) ? i + 1 : i;
 }
 
-template <typename Value>
-int rangeEnd(double e, const Value* values, int count, int i, std::string_view format)
+template <typename Value> int rangeStart(double e, const Value* values, int count, int i, std::string_view format)
 {
-  auto p = [&](int k) { return printedValue(values[k], format); };
-  double f = p(i);
-  if (f < e)
-    return (i < count - 1 && p(i + 1) <= e) ? i + 1 : i;
-  double previous = f;
-  while (i > 0 && f >= e) {
-    previous = f;
-    --i;
-    f = p(i);
-  }
-  return (f < e && previous == e) ? i + 1 : i;
-}
-
-template <typename Value>
-int rangeStart(double e, const Value* values, int count, int i, std::string_view format)
-{
-  auto p = [&](int k) { return printedValue(values[k], format); };
-  double f = p(i);
-  if (f > e)
-    return (i > 0 && p(i - 1) >= e) ? i - 1 : i;
-  double previous = f;
-  while (i < count - 1 && f <= e) {
-    previous = f;
-    ++i;
-    f = p(i);
-  }
-  return (f > e && previous == e) ? i - 1 : i;
+    auto p = [&](int k) { return printedValue(values[k], format); };
+    double f = p(i);
+    if (f > e)
+        return (i > 0 && p(i - 1) >= e) ? i - 1 : i;
+    double previous = f;
+    while (i < count - 1 && f <= e) {
+        previous = f;
+        ++i;
+        f = p(i);
+    }
+    return (f > e && previous == e) ? i - 1 : i;
 }
 
 template <typename Value>
 int findPointIndex(int direction, double x, const Value* values, std::string_view format, int count)
 {
-  if (count < 1)
-    return direction != 0 ? -1 : 0;
-  int i = bisectToNeighbour(x, values, count);
-  double e = printedValue(x, format);
-  if (direction != 0)
-    return rangeEnd(e, values, count, i, format);
-  return rangeStart(e, values, count, i, format);
+    if (count < 1)
+        return direction != 0 ? -1 : 0;
+    int i = bisectToNeighbour(x, values, count);
+    double e = printedValue(x, format);
+    if (direction != 0)
+        return rangeEnd(e, values, count, i, format);
+    return rangeStart(e, values, count, i, format);
 }
 
 std::int64_t clampToInt32(double x)
 {
-  if (std::isnan(x))
-    return 0;
-  return static_cast<std::int64_t>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    if (std::isnan(x))
+        return 0;
+    return static_cast<std::int64_t>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-int toInt32(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, INT_MIN, INT_MAX)); }
+int toInt32(std::int64_t n)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(n, INT_MIN, INT_MAX));
+}
 
 // Moves one key with its index into the hole at `to`.
 void moveEntry(std::int64_t* keys, std::int32_t* indices, int from, int to)
 {
-  keys[to] = keys[from];
-  indices[to] = indices[from];
+    keys[to] = keys[from];
+    indices[to] = indices[from];
 }
 
 // Partitions keys[lo..hi] around keys[lo] by moving a hole; returns where the
 // pivot lands.
 int partition(std::int64_t* keys, int lo, int hi, std::int32_t* indices)
 {
-  std::int64_t pivot = keys[lo];
-  std::int32_t pivotIndex = indices[lo];
-  int i = lo;
-  int j = hi;
-  while (i < j) {
-    while (i < j && keys[j] >= pivot)
-      --j;
-    if (i != j)
-      moveEntry(keys, indices, j, i++);
-    while (i < j && keys[i] <= pivot)
-      ++i;
-    if (i != j)
-      moveEntry(keys, indices, i, j--);
-  }
-  keys[i] = pivot;
-  indices[i] = pivotIndex;
-  return i;
+    std::int64_t pivot = keys[lo];
+    std::int32_t pivotIndex = indices[lo];
+    int i = lo;
+    int j = hi;
+    while (i < j) {
+        while (i < j && keys[j] >= pivot)
+            --j;
+        if (i != j)
+            moveEntry(keys, indices, j, i++);
+        while (i < j && keys[i] <= pivot)
+            ++i;
+        if (i != j)
+            moveEntry(keys, indices, i, j--);
+    }
+    keys[i] = pivot;
+    indices[i] = pivotIndex;
+    return i;
 }
 
 } // namespace
 
-double RoundHalfAwayFromZero(double v) { return v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
+double RoundHalfAwayFromZero(double v)
+{
+    return v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
+}
 
 int LocateInSortedArray(double x, const double* values, int count, int hint, int threshold)
 {
-  return locate(x, values, count, hint, threshold);
+    return locate(x, values, count, hint, threshold);
 }
 
 int LocateInSortedFloatArray(double x, const float* values, int count, int hint, int threshold)
 {
-  return locate(x, values, count, hint, threshold);
+    return locate(x, values, count, hint, threshold);
 }
 
 int FindPointIndexByX(int direction, double x, const double* values, std::string_view format, int count)
 {
-  return findPointIndex(direction, x, values, format, count);
+    return findPointIndex(direction, x, values, format, count);
 }
 
 int FindPointIndexByX(int direction, double x, const float* values, std::string_view format, int count)
 {
-  return findPointIndex(direction, x, values, format, count);
+    return findPointIndex(direction, x, values, format, count);
 }
 
 int RoundToInteger(double x, const double* ref)
 {
-  std::int64_t n = clampToInt32(x);
-  double nd = static_cast<double>(n);
-  if (!ref) {
-    double f = x - nd;
-    if (f >= 0.5)
-      return toInt32(n + 1);
-    if (f <= -0.5)
-      return toInt32(n - 1);
+    std::int64_t n = clampToInt32(x);
+    double nd = static_cast<double>(n);
+    if (!ref) {
+        double f = x - nd;
+        if (f >= 0.5)
+            return toInt32(n + 1);
+        if (f <= -0.5)
+            return toInt32(n - 1);
+        return toInt32(n);
+    }
+    double r = *ref;
+    if (x > nd)
+        return toInt32(std::fabs(nd + 1 - r) < std::fabs(nd - r) ? n + 1 : n);
+    if (x < nd)
+        return toInt32(std::fabs(nd - 1 - r) < std::fabs(nd - r) ? n - 1 : n);
     return toInt32(n);
-  }
-  double r = *ref;
-  if (x > nd)
-    return toInt32(std::fabs(nd + 1 - r) < std::fabs(nd - r) ? n + 1 : n);
-  if (x < nd)
-    return toInt32(std::fabs(nd - 1 - r) < std::fabs(nd - r) ? n - 1 : n);
-  return toInt32(n);
 }
 
 double PowInt(double x, int n)
 {
-  std::uint32_t bits = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
-  double result = 1;
-  double base = x;
-  while (bits != 0) {
-    if (bits & 1u)
-      result *= base;
-    bits >>= 1;
-    if (bits != 0)
-      base *= base;
-  }
-  return n < 0 ? 1 / result : result;
+    std::uint32_t bits = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    double result = 1;
+    double base = x;
+    while (bits != 0) {
+        if (bits & 1u)
+            result *= base;
+        bits >>= 1;
+        if (bits != 0)
+            base *= base;
+    }
+    return n < 0 ? 1 / result : result;
 }
 
 double RoundToSignificantDigits(float x, int n)
 {
-  if (x == 0)
-    return 0;
-  double c = std::fabs(static_cast<double>(x));
-  if (!std::isfinite(c))
-    return x;
-  // Beyond +-400 the scale is 0 or infinite anyway; the clamp keeps k in range.
-  std::int64_t k = static_cast<std::int64_t>(std::trunc(std::log10(c))) + (c >= 1 ? 1 : 0) - n;
-  k = std::clamp<std::int64_t>(k, -400, 400);
-  double s = PowInt(10, static_cast<int>(k < 0 ? -k : k));
-  if (k < 0)
-    s = 1 / s;
-  double m = std::trunc(c / s + 0.5);
-  return std::copysign(m * s, static_cast<double>(x));
+    if (x == 0)
+        return 0;
+    double c = std::fabs(static_cast<double>(x));
+    if (!std::isfinite(c))
+        return x;
+    // Beyond +-400 the scale is 0 or infinite anyway; the clamp keeps k in range.
+    std::int64_t k = static_cast<std::int64_t>(std::trunc(std::log10(c))) + (c >= 1 ? 1 : 0) - n;
+    k = std::clamp<std::int64_t>(k, -400, 400);
+    double s = PowInt(10, static_cast<int>(k < 0 ? -k : k));
+    if (k < 0)
+        s = 1 / s;
+    double m = std::trunc(c / s + 0.5);
+    return std::copysign(m * s, static_cast<double>(x));
 }
 
 std::string FormatNumberByMagnitude(double x, double lo, double mid, double hi, std::string_view fmtSmall,
-                                    std::string_view fmtMid, std::string_view fmtLarge,
-                                    std::string_view fmtZero)
+                                    std::string_view fmtMid, std::string_view fmtLarge, std::string_view fmtZero)
 {
-  double a = std::fabs(x);
-  if (a == 0 && !fmtZero.empty())
-    return platform::formatText(fmtZero, {+0.0});
-  if (a >= lo && a < hi)
-    return platform::formatText(a >= mid ? fmtMid : fmtSmall, {x});
-  return platform::formatText(fmtLarge, {x});
+    double a = std::fabs(x);
+    if (a == 0 && !fmtZero.empty())
+        return platform::formatText(fmtZero, {+0.0});
+    if (a >= lo && a < hi)
+        return platform::formatText(a >= mid ? fmtMid : fmtSmall, {x});
+    return platform::formatText(fmtLarge, {x});
 }
 
 double FloatToDisplayDouble(float x, std::string_view format)
 {
-  if (!platform::isFloatingConversion(format))
-    format = "%-.6e";
-  return printedValue(static_cast<double>(x), format);
+    if (!platform::isFloatingConversion(format))
+        format = "%-.6e";
+    return printedValue(static_cast<double>(x), format);
 }
 
 void QuickSortKeysWithIndices(std::int64_t* keys, int lo, int hi, std::int32_t* indices)
 {
-  // Recurse into the smaller part and loop over the larger, so the stack
-  // depth stays logarithmic even for keys in descending order.
-  while (lo < hi) {
-    int i = partition(keys, lo, hi, indices);
-    if (i - lo < hi - i) {
-      QuickSortKeysWithIndices(keys, lo, i - 1, indices);
-      lo = i + 1;
-    } else {
-      QuickSortKeysWithIndices(keys, i + 1, hi, indices);
-      hi = i - 1;
+    // Recurse into the smaller part and loop over the larger, so the stack
+    // depth stays logarithmic even for keys in descending order.
+    while (lo < hi) {
+        int i = partition(keys, lo, hi, indices);
+        if (i - lo < hi - i) {
+            QuickSortKeysWithIndices(keys, lo, i - 1, indices);
+            lo = i + 1;
+        } else {
+            QuickSortKeysWithIndices(keys, i + 1, hi, indices);
+            hi = i - 1;
+        }
     }
-  }
 }
 
 void SortIndicesByKey(int count, std::int64_t* keys, std::int32_t* indices)
 {
-  if (count <= 0)
-    return;
-  for (int k = 0; k < count; ++k)
-    indices[k] = k;
-  QuickSortKeysWithIndices(keys, 0, count - 1, indices);
+    if (count <= 0)
+        return;
+    for (int k = 0; k < count; ++k)
+        indices[k] = k;
+    QuickSortKeysWithIndices(keys, 0, count - 1, indices);
 }
 
 } // namespace formula

@@ -54,8 +54,7 @@ double RoundToSignificantDigits(float x, int n);
 // lo <= a < mid; zero is printed as +0.0 with fmtZero when one is given (not
 // empty), else with fmtLarge. Not-a-number is printed with fmtLarge.
 std::string FormatNumberByMagnitude(double x, double lo, double mid, double hi, std::string_view fmtSmall,
-                                    std::string_view fmtMid, std::string_view fmtLarge,
-                                    std::string_view fmtZero = {});
+                                    std::string_view fmtMid, std::string_view fmtLarge, std::string_view fmtZero = {});
 
 // The double read back from the text of x printed with `format` ("%-.6e" when
 // empty or not a floating conversion): 0.1f becomes 0.1. Infinities and

@@ -6,7 +6,8 @@ namespace formula {
 
 // The table about to be resized: a table that another copy still holds is
 // copied first, so that copy's argument addresses stay valid.
-std::vector<double>& OPDATA::ownValueStore() {
+std::vector<double>& OPDATA::ownValueStore()
+{
     if (!m_valueStore)
         m_valueStore = std::make_shared<std::vector<double>>();
     else if (m_valueStore.use_count() > 1)
@@ -14,7 +15,8 @@ std::vector<double>& OPDATA::ownValueStore() {
     return *m_valueStore;
 }
 
-void OPDATA::SetConstant(int slot, double value) {
+void OPDATA::SetConstant(int slot, double value)
+{
     if (slot >= valuesCapacity) {
         int capacity = (slot / valuesGrowth + 1) * valuesGrowth;
         std::vector<double>& store = ownValueStore();
@@ -25,7 +27,8 @@ void OPDATA::SetConstant(int slot, double value) {
     values[slot] = value;
 }
 
-void OPDATA::Reset() {
+void OPDATA::Reset()
+{
     errorKind = 0;
     activations = 0;
     dllErrorIndex = 0;
@@ -37,7 +40,8 @@ void OPDATA::Reset() {
     interruptPos = -1;
 }
 
-void OPDATA::Prepare(const PrepareCounts& c) {
+void OPDATA::Prepare(const PrepareCounts& c)
+{
     Reset();
     firstModelSlot = kSystemVariableCount + c.indexVariables + c.formals + c.locals + c.globals;
     nSlots = firstModelSlot + c.ftFunctions + c.fxFunctions + c.freeCurves;
@@ -51,7 +55,8 @@ void OPDATA::Prepare(const PrepareCounts& c) {
 
     slotReadOnly.assign(nSlots, 1);
     int first = kSystemVariableCount + c.indexVariables + c.formals;
-    for (int s = first; s < firstModelSlot; ++s) slotReadOnly[s] = 0; // locals and globals
+    for (int s = first; s < firstModelSlot; ++s)
+        slotReadOnly[s] = 0; // locals and globals
 
     segCond.clear();
     fxUsed.clear();
@@ -86,8 +91,10 @@ void OPDATA::Prepare(const PrepareCounts& c) {
     firstUnsetReadLine = -1;
 }
 
-void OPDATA::CopyFrom(const OPDATA& other) {
-    if (&other == this) return;
+void OPDATA::CopyFrom(const OPDATA& other)
+{
+    if (&other == this)
+        return;
     std::int32_t ownSubroutine = isSubroutine;
     std::int32_t ownTimeGraph = timeGraph;
     *this = other;
@@ -95,10 +102,12 @@ void OPDATA::CopyFrom(const OPDATA& other) {
     timeGraph = ownTimeGraph;
 }
 
-void OPDATA::ResizeValues(int count) {
+void OPDATA::ResizeValues(int count)
+{
     std::vector<double>& store = ownValueStore();
     store.resize(static_cast<size_t>(count), 0.0);
-    for (int s = nSlots; s < count; ++s) store[s] = 0.0;
+    for (int s = nSlots; s < count; ++s)
+        store[s] = 0.0;
     values = store.data();
     valuesCapacity = count;
 }

@@ -8,20 +8,34 @@
 
 namespace formula {
 
-template <int opcode> constexpr double applyOperator(double a, double b) {
-    if constexpr (opcode == OpAdd) return a + b;
-    else if constexpr (opcode == OpSubtract) return a - b;
-    else if constexpr (opcode == OpDivide) return a / b;
-    else if constexpr (opcode == OpMultiply) return a * b;
-    else if constexpr (opcode == OpGT) return a > b ? 1.0 : 0.0;
-    else if constexpr (opcode == OpLT) return a < b ? 1.0 : 0.0;
-    else if constexpr (opcode == OpGE) return a >= b ? 1.0 : 0.0;
-    else if constexpr (opcode == OpLE) return a <= b ? 1.0 : 0.0;
-    else if constexpr (opcode == OpEQ) return a == b ? 1.0 : 0.0;
-    else if constexpr (opcode == OpNE) return !(a == b) ? 1.0 : 0.0;
-    else if constexpr (opcode == OpAND) return !(a == 0 || b == 0) ? 1.0 : 0.0;
-    else if constexpr (opcode == OpOR) return a != 0 || b != 0 ? 1.0 : 0.0;
-    else static_assert(opcode == OpAdd, "not an operator of two values");
+template <int opcode> constexpr double applyOperator(double a, double b)
+{
+    if constexpr (opcode == OpAdd)
+        return a + b;
+    else if constexpr (opcode == OpSubtract)
+        return a - b;
+    else if constexpr (opcode == OpDivide)
+        return a / b;
+    else if constexpr (opcode == OpMultiply)
+        return a * b;
+    else if constexpr (opcode == OpGT)
+        return a > b ? 1.0 : 0.0;
+    else if constexpr (opcode == OpLT)
+        return a < b ? 1.0 : 0.0;
+    else if constexpr (opcode == OpGE)
+        return a >= b ? 1.0 : 0.0;
+    else if constexpr (opcode == OpLE)
+        return a <= b ? 1.0 : 0.0;
+    else if constexpr (opcode == OpEQ)
+        return a == b ? 1.0 : 0.0;
+    else if constexpr (opcode == OpNE)
+        return !(a == b) ? 1.0 : 0.0;
+    else if constexpr (opcode == OpAND)
+        return !(a == 0 || b == 0) ? 1.0 : 0.0;
+    else if constexpr (opcode == OpOR)
+        return a != 0 || b != 0 ? 1.0 : 0.0;
+    else
+        static_assert(opcode == OpAdd, "not an operator of two values");
 }
 
 } // namespace formula

@@ -25,20 +25,19 @@ constexpr double kChebyshevNodes[11] = {
     0.608761429008720639416097542898164, 0.500000000000000000000000000000000, 0.382683432365089771728459984030399,
     0.258819045102520762348898837624048, 0.130526192220051591548406227895489};
 
-double weightFunction(double x, double omega, int integr) {
+double weightFunction(double x, double omega, int integr)
+{
     return integr == 1 ? std::cos(omega * x) : std::sin(omega * x);
 }
 
 // QK15W with the weight QWGTF.
-RuleResult RuleGaussKronrod15Weighted(CheckedIntegrand& f, double omega, int integr, double a, double b) {
-    static constexpr double xgk[8] = {0.9914553711208126, 0.9491079123427585, 0.8648644233597691,
-                                      0.7415311855993944, 0.5860872354676911, 0.4058451513773972,
-                                      0.2077849550078985, 0.0000000000000000};
-    static constexpr double wgk[8] = {0.02293532201052922, 0.06309209262997855, 0.1047900103222502,
-                                      0.1406532597155259,  0.1690047266392679,  0.1903505780647854,
-                                      0.2044329400752989,  0.2094821410847278};
-    static constexpr double wg[4] = {0.1294849661688697, 0.2797053914892767, 0.3818300505051889,
-                                     0.4179591836734694};
+RuleResult RuleGaussKronrod15Weighted(CheckedIntegrand& f, double omega, int integr, double a, double b)
+{
+    static constexpr double xgk[8] = {0.9914553711208126, 0.9491079123427585, 0.8648644233597691, 0.7415311855993944,
+                                      0.5860872354676911, 0.4058451513773972, 0.2077849550078985, 0.0000000000000000};
+    static constexpr double wgk[8] = {0.02293532201052922, 0.06309209262997855, 0.1047900103222502, 0.1406532597155259,
+                                      0.1690047266392679,  0.1903505780647854,  0.2044329400752989, 0.2094821410847278};
+    static constexpr double wg[4] = {0.1294849661688697, 0.2797053914892767, 0.3818300505051889, 0.4179591836734694};
     static constexpr KronrodRule rule{7, xgk, wgk, wg, &wg[3], false};
     auto weighted = [&](double x) { return f(x) * weightFunction(x, omega, integr); };
     return ApplyKronrodRule(rule, weighted, a, b);
@@ -48,7 +47,8 @@ RuleResult RuleGaussKronrod15Weighted(CheckedIntegrand& f, double omega, int int
 // diagonal d and superdiagonal e[0..n-2] by Gaussian elimination with partial
 // pivoting; the solution replaces b. Returns 0, or k + 1 when a zero pivot
 // stops the elimination at row k.
-int SolveTridiagonal(int n, double* c, double* d, double* e, double* b) {
+int SolveTridiagonal(int n, double* c, double* d, double* e, double* b)
+{
     c[0] = d[0];
     const int nm1 = n - 1;
     if (nm1 >= 1) {
@@ -63,7 +63,8 @@ int SolveTridiagonal(int n, double* c, double* d, double* e, double* b) {
                 std::swap(e[kp1], e[k]);
                 std::swap(b[kp1], b[k]);
             }
-            if (c[k] == 0) return k + 1;
+            if (c[k] == 0)
+                return k + 1;
             const double t = -c[kp1] / c[k];
             c[kp1] = d[kp1] + t * d[k];
             d[kp1] = e[kp1] + t * e[k];
@@ -71,18 +72,21 @@ int SolveTridiagonal(int n, double* c, double* d, double* e, double* b) {
             b[kp1] = b[kp1] + t * b[k];
         }
     }
-    if (c[n - 1] == 0) return n;
+    if (c[n - 1] == 0)
+        return n;
     b[n - 1] = b[n - 1] / c[n - 1];
     if (n > 1) {
         b[nm1 - 1] = (b[nm1 - 1] - d[nm1 - 1] * b[n - 1]) / c[nm1 - 1];
-        for (int k = n - 3; k >= 0; --k) b[k] = (b[k] - d[k] * b[k + 1] - e[k] * b[k + 2]) / c[k];
+        for (int k = n - 3; k >= 0; --k)
+            b[k] = (b[k] - d[k] * b[k + 1] - e[k] * b[k + 2]) / c[k];
     }
     return 0;
 }
 
 // QCHEB: the Chebyshev coefficients of degrees 12 and 24 from the 25 values
 // fval (1-based in the comments' formulas: v(i) is v[i - 1]).
-void ChebyshevSeries(double* fval, double* cheb12, double* cheb24) {
+void ChebyshevSeries(double* fval, double* cheb12, double* cheb24)
+{
     const double* x = kChebyshevNodes;
     auto X = [x](int i) { return x[i - 1]; };
     double v[12];
@@ -169,11 +173,13 @@ void ChebyshevSeries(double* fval, double* cheb12, double* cheb24) {
     C12(13) = V(1) - V(3);
     C24(13) = C12(13);
     alam = 1.0 / 6.0;
-    for (int i = 2; i <= 12; ++i) C12(i) = C12(i) * alam;
+    for (int i = 2; i <= 12; ++i)
+        C12(i) = C12(i) * alam;
     alam = 0.5 * alam;
     C12(1) = C12(1) * alam;
     C12(13) = C12(13) * alam;
-    for (int i = 2; i <= 24; ++i) C24(i) = C24(i) * alam;
+    for (int i = 2; i <= 24; ++i)
+        C24(i) = C24(i) * alam;
     C24(1) = 0.5 * alam * C24(1);
     C24(25) = 0.5 * alam * C24(25);
 }
@@ -191,7 +197,8 @@ struct MomentTable {
 
 // The moments of the cosine (odd positions) and sine (even positions) weight
 // on [-1, 1] for parint = omega * half length, into row m.
-void ComputeMoments(MomentTable& table, int m, double parint) {
+void ComputeMoments(MomentTable& table, int m, double parint)
+{
     const double par2 = parint * parint;
     const double par22 = par2 + 2.0;
     const double sinpar = std::sin(parint);
@@ -217,7 +224,7 @@ void ComputeMoments(MomentTable& table, int m, double parint) {
             const double an2 = an * an;
             V(i) = ((an2 - 4.0) * (2.0 * (par22 - an2 - an2) * V(i - 1) - ac) + as -
                     par2 * (an + 1.0) * (an + 2.0) * V(i - 2)) /
-                   (par2 * (an - 1.0) * (an - 2.0));
+                (par2 * (an - 1.0) * (an - 2.0));
             an += 2.0;
         }
     } else {
@@ -243,11 +250,12 @@ void ComputeMoments(MomentTable& table, int m, double parint) {
                               cospar + 3.0 * ass) /
                                  an2 -
                              cospar) /
-                            an2;
+            an2;
         V(noequ + 3) = V(noequ + 3) - 2.0 * asap * par2 * (an - 1.0) * (an - 2.0);
         SolveTridiagonal(noequ, d1, d, d2, &V(4));
     }
-    for (int j = 1; j <= 13; ++j) table.at(m, 2 * j - 1) = V(j);
+    for (int j = 1; j <= 13; ++j)
+        table.at(m, 2 * j - 1) = V(j);
 
     // With respect to the sine.
     V(1) = 2.0 * (sinpar - parint * cospar) / par2;
@@ -260,7 +268,7 @@ void ComputeMoments(MomentTable& table, int m, double parint) {
             const double an2 = an * an;
             V(i) = ((an2 - 4.0) * (2.0 * (par22 - an2 - an2) * V(i - 1) + as) + ac -
                     par2 * (an + 1.0) * (an + 2.0) * V(i - 2)) /
-                   (par2 * (an - 1.0) * (an - 2.0));
+                (par2 * (an - 1.0) * (an - 2.0));
             an += 2.0;
         }
     } else {
@@ -284,18 +292,20 @@ void ComputeMoments(MomentTable& table, int m, double parint) {
                               3.0 * ass - sinpar) /
                                  an2 -
                              sinpar) /
-                            an2;
+            an2;
         V(noequ + 2) = V(noequ + 2) - 2.0 * asap * par2 * (an - 1.0) * (an - 2.0);
         SolveTridiagonal(noequ, d1, d, d2, &V(3));
     }
-    for (int j = 1; j <= 12; ++j) table.at(m, 2 * j) = V(j);
+    for (int j = 1; j <= 12; ++j)
+        table.at(m, 2 * j) = V(j);
 }
 
 // QC25F over (a, b); nrmom is the bisection level of the subinterval, ksave 1
 // for the second half of a bisection (its moments are those of the first).
 // Sets evaluations to the number of integrand values used.
 RuleResult RuleClenshawCurtisWeighted(CheckedIntegrand& f, double a, double b, double omega, int integr, int nrmom,
-                                      int ksave, MomentTable& table, int& evaluations) {
+                                      int ksave, MomentTable& table, int& evaluations)
+{
     const double centr = 0.5 * (b + a);
     const double hlgth = 0.5 * (b - a);
     const double parint = omega * hlgth;
@@ -312,8 +322,10 @@ RuleResult RuleClenshawCurtisWeighted(CheckedIntegrand& f, double a, double b, d
         table.m = table.momcom + 1;
         ComputeMoments(table, table.m, parint);
     }
-    if (nrmom < table.momcom) table.m = nrmom + 1;
-    if (table.momcom < table.maxp1 - 1 && nrmom >= table.momcom) ++table.momcom;
+    if (nrmom < table.momcom)
+        table.m = nrmom + 1;
+    if (table.momcom < table.maxp1 - 1 && nrmom >= table.momcom)
+        ++table.momcom;
     const int m = table.m;
 
     double fval[25];
@@ -371,7 +383,8 @@ struct OscillatoryOutputs {
 // QAWOE with icall = 1: the moment table is built afresh.
 std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double omega, int integr, double epsabs,
                                  double epsrel, int limit, Subintervals list, std::int32_t* nnlog, MomentTable& table,
-                                 OscillatoryOutputs out) {
+                                 OscillatoryOutputs out)
+{
     const double epmach = MachineConstant(4);
     double& result = out.result;
     double& abserr = out.abserr;
@@ -406,9 +419,12 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
     list.r(1) = result;
     list.e(1) = abserr;
     list.order(1) = 1;
-    if (abserr <= 100.0 * epmach * defabs && abserr > errbnd) ier = 2;
-    if (limit == 1) ier = 1;
-    if (ier != 0 || abserr <= errbnd) return ier;
+    if (abserr <= 100.0 * epmach * defabs && abserr > errbnd)
+        ier = 2;
+    if (limit == 1)
+        ier = 1;
+    if (ier != 0 || abserr <= errbnd)
+        return ier;
 
     const double uflow = MachineConstant(1);
     const double oflow = MachineConstant(2);
@@ -432,7 +448,8 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
         extall = true;
         table2.epstab[0] = result;
     }
-    if (0.25 * std::fabs(b - a) * domega <= 2.0) extall = true;
+    if (0.25 * std::fabs(b - a) * domega <= 2.0)
+        extall = true;
     const int ksgn = dres >= (1.0 - 50.0 * epmach) * defabs ? 1 : -1;
     double erlarg = 0, ertest = 0, correc = 0;
 
@@ -461,9 +478,12 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
         checkValue(errsum);
         checkValue(area);
 
-        if (roundoff.LimitsAccuracy()) ier = 2;
-        if (roundoff.SpoilsExtrapolation()) ierro = 3;
-        if (last == limit) ier = 1;
+        if (roundoff.LimitsAccuracy())
+            ier = 2;
+        if (roundoff.SpoilsExtrapolation())
+            ierro = 3;
+        if (last == limit)
+            ier = 1;
         if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
             ier = 4;
 
@@ -485,22 +505,26 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
             erlarg = errsum;
             continue;
         }
-        if (noext) continue;
+        if (noext)
+            continue;
         bool startExtrapolation = false;
         if (extall) {
             erlarg -= erlast;
-            if (std::fabs(b1 - a1) > small) erlarg += erro12;
+            if (std::fabs(b1 - a1) > small)
+                erlarg += erro12;
             startExtrapolation = extrap;
         }
         if (!startExtrapolation) {
             // Is the interval to bisect next the smallest one?
             const double width = std::fabs(list.b(maxerr) - list.a(maxerr));
-            if (width > small) continue;
+            if (width > small)
+                continue;
             if (!extall) {
                 // Extrapolation starts once the next interval is integrated
                 // with the Gauss-Kronrod rule.
                 small *= 0.5;
-                if (0.25 * width * domega > 2.0) continue;
+                if (0.25 * width * domega > 2.0)
+                    continue;
                 extall = true;
                 ertest = errbnd;
                 erlarg = errsum;
@@ -518,7 +542,8 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
             double reseps = 0, abseps = 0;
             table2.extrapolate(numrl2, reseps, abseps);
             ++ktmin;
-            if (ktmin > 5 && abserr < 1.0e-3 * errsum) ier = 5;
+            if (ktmin > 5 && abserr < 1.0e-3 * errsum)
+                ier = 5;
             if (abseps < abserr) {
                 ktmin = 0;
                 abserr = abseps;
@@ -530,7 +555,8 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
                     break;
                 }
             }
-            if (numrl2 == 1) noext = true;
+            if (numrl2 == 1)
+                noext = true;
             if (ier == 5) {
                 end = End::Final;
                 break;
@@ -543,17 +569,21 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
         small *= 0.5;
         erlarg = errsum;
     }
-    if (last > limit) last = limit;
-    if (end == End::Loop) end = End::Final;
+    if (last > limit)
+        last = limit;
+    if (end == End::Loop)
+        end = End::Final;
 
-    if (end == End::Final && FinalResultIsTheSum({result, area, errsum, correc, defabs, ksgn, ierro, true},
-                                                 abserr == oflow || table2.nres == 0, ier, abserr))
+    if (end == End::Final &&
+        FinalResultIsTheSum({result, area, errsum, correc, defabs, ksgn, ierro, true},
+                            abserr == oflow || table2.nres == 0, ier, abserr))
         end = End::Sum;
     if (end == End::Sum) {
         result = list.sumOfIntegrals(last);
         abserr = errsum;
     }
-    if (ier > 2) --ier;
+    if (ier > 2)
+        --ier;
     return ier;
 }
 
@@ -562,7 +592,8 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
 void IntegrateOscillatory(Integrand& f, double a, double b, double omega, std::int32_t integr, double epsabs,
                           double epsrel, double& result, double& abserr, std::int32_t& neval, std::int32_t& ier,
                           std::int32_t leniw, std::int32_t maxp1, std::int32_t lenw, std::int32_t& last,
-                          std::int32_t* iwork, double* work) {
+                          std::int32_t* iwork, double* work)
+{
     FloatingPointGuard guard;
     ier = IntegrationInvalidInput;
     neval = 0;
@@ -586,7 +617,8 @@ void IntegrateOscillatory(Integrand& f, double a, double b, double omega, std::i
         last = lastSubinterval;
         neval = integrand.evaluations();
     }
-    if (integr == 2 && omega < 0) result = -result;
+    if (integr == 2 && omega < 0)
+        result = -result;
 }
 
 } // namespace formula

@@ -15,7 +15,8 @@ constexpr std::uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFull;
 // True when every double within 0.56 units in the last place of the exact
 // power value + tail (|tail| at most half a unit of value) is `value` itself.
 // Free of branches, so that a loop over a block of powers runs as vectors.
-[[gnu::always_inline]] inline bool roundsSafely(double value, double tail) {
+[[gnu::always_inline]] inline bool roundsSafely(double value, double tail)
+{
     const double magnitude = std::fabs(value);
     const bool inRange = (magnitude >= 0x1p-960) & (magnitude <= 0x1p1000);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -29,12 +30,14 @@ constexpr std::uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFull;
 #if defined(__x86_64__) || defined(__i386__)
 #define CURVIDOR_FMA_SHORTCUT 1
 
-bool processorHasFma() {
+bool processorHasFma()
+{
     __builtin_cpu_init();
     return __builtin_cpu_supports("fma");
 }
 
-bool processorHasAvx2() {
+bool processorHasAvx2()
+{
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
@@ -47,7 +50,8 @@ const bool kHasAvx2Fma = kHasFma && processorHasAvx2();
 // multiply-add, where __builtin_fma is one instruction.
 
 // x^2 = square + tail exactly.
-[[gnu::always_inline]] inline double squareParts(double x, double& tail) {
+[[gnu::always_inline]] inline double squareParts(double x, double& tail)
+{
     const double square = x * x;
     tail = __builtin_fma(x, x, -square);
     return square;
@@ -55,7 +59,8 @@ const bool kHasAvx2Fma = kHasFma && processorHasAvx2();
 
 // x^3 = cube + tail up to about 2^-104 |x^3|: x^2 = p + pe and p x = h + he
 // exactly, pe x is rounded once, and cube + tail = h + (he + pe x) exactly.
-[[gnu::always_inline]] inline double cubeParts(double x, double& tail) {
+[[gnu::always_inline]] inline double cubeParts(double x, double& tail)
+{
     const double p = x * x;
     const double pe = __builtin_fma(x, x, -p);
     const double h = p * x;
@@ -69,8 +74,8 @@ const bool kHasAvx2Fma = kHasFma && processorHasAvx2();
 
 using PowerParts = double (*)(double, double&);
 
-template <PowerParts parts>
-__attribute__((target("fma"))) double shortcutPower(double x, double exponent) {
+template <PowerParts parts> __attribute__((target("fma"))) double shortcutPower(double x, double exponent)
+{
     double tail;
     const double value = parts(x, tail);
     return roundsSafely(value, tail) ? value : LibraryPower(x, exponent);
@@ -83,7 +88,8 @@ constexpr std::size_t kChunk = 64;
 
 template <PowerParts parts>
 [[gnu::always_inline]] inline void shortcutChunk(const double* __restrict base, double* __restrict out,
-                                                 std::int64_t* __restrict unsafe) {
+                                                 std::int64_t* __restrict unsafe)
+{
     for (std::size_t i = 0; i < kChunk; ++i) {
         double tail;
         const double value = parts(base[i], tail);
@@ -94,7 +100,8 @@ template <PowerParts parts>
 
 template <PowerParts parts>
 __attribute__((target("avx2,fma"))) void shortcutPowerOfBlock(const double* base, double exponent, double* out,
-                                                          std::size_t count) {
+                                                              std::size_t count)
+{
     std::int64_t unsafe[kChunk];
     std::uint32_t listed[kChunk];
     for (std::size_t start = 0; start < count; start += kChunk) {
@@ -123,31 +130,39 @@ __attribute__((target("avx2,fma"))) void shortcutPowerOfBlock(const double* base
 
 } // namespace
 
-double LibraryPower(double base, double exponent) {
+double LibraryPower(double base, double exponent)
+{
     // Hide the exponent from the optimiser, which would turn pow(x, 2) into
     // x * x: that product is not always the library's result.
     asm("" : "+m"(exponent));
     return std::pow(base, exponent);
 }
 
-double Power(double base, double exponent) {
+double Power(double base, double exponent)
+{
 #ifdef CURVIDOR_FMA_SHORTCUT
     if (kHasFma) {
-        if (exponent == 2.0) return shortcutPower<squareParts>(base, exponent);
-        if (exponent == 3.0) return shortcutPower<cubeParts>(base, exponent);
+        if (exponent == 2.0)
+            return shortcutPower<squareParts>(base, exponent);
+        if (exponent == 3.0)
+            return shortcutPower<cubeParts>(base, exponent);
     }
 #endif
     return LibraryPower(base, exponent);
 }
 
-void PowerOfBlock(const double* base, double exponent, double* out, std::size_t count) {
+void PowerOfBlock(const double* base, double exponent, double* out, std::size_t count)
+{
 #ifdef CURVIDOR_FMA_SHORTCUT
     if (kHasAvx2Fma) {
-        if (exponent == 2.0) return shortcutPowerOfBlock<squareParts>(base, exponent, out, count);
-        if (exponent == 3.0) return shortcutPowerOfBlock<cubeParts>(base, exponent, out, count);
+        if (exponent == 2.0)
+            return shortcutPowerOfBlock<squareParts>(base, exponent, out, count);
+        if (exponent == 3.0)
+            return shortcutPowerOfBlock<cubeParts>(base, exponent, out, count);
     }
 #endif
-    for (std::size_t i = 0; i < count; ++i) out[i] = Power(base[i], exponent);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = Power(base[i], exponent);
 }
 
 } // namespace formula

@@ -23,12 +23,12 @@ struct Block {
     BlockKind kind = BlockKind::If;
     bool braced = false;
     bool inElse = false;
-    bool pendingElse = false;  // the if part ended; an else may follow on the next line
+    bool pendingElse = false; // the if part ended; an else may follow on the next line
     int headerPos = 0;
     int headerSegment = 0;
     int headerXBlocks = 0;
     int conditionSegment = 0;
-    int bodySegment = -1;      // the segment that ends after the if part
+    int bodySegment = -1; // the segment that ends after the if part
     int partStart = 0;
     bool bodyEmpty = false;
     bool elseEmpty = false;
@@ -39,15 +39,22 @@ struct Block {
 };
 
 // A keyword at the start of `text` (any letter case) followed by one of `followers` or the end.
-bool startsWithKeyword(std::string_view text, std::string_view keyword, std::string_view followers) {
-    if (text.size() < keyword.size() || !EqualsIgnoreCase(text.substr(0, keyword.size()), keyword)) return false;
+bool startsWithKeyword(std::string_view text, std::string_view keyword, std::string_view followers)
+{
+    if (text.size() < keyword.size() || !EqualsIgnoreCase(text.substr(0, keyword.size()), keyword))
+        return false;
     return text.size() == keyword.size() || followers.find(text[keyword.size()]) != std::string_view::npos;
 }
 
 class ProgramCompiler {
 public:
     ProgramCompiler(CompilerState& state, EQDATA& eq, int ignoreSubroutineErrors)
-        : m_state(state), m_eq(eq), m_translator(state), m_ignoreSubroutineErrors(ignoreSubroutineErrors) {}
+        : m_state(state)
+        , m_eq(eq)
+        , m_translator(state)
+        , m_ignoreSubroutineErrors(ignoreSubroutineErrors)
+    {
+    }
 
     void compileLines(const std::vector<std::string>& lines);
     void finish();
@@ -72,25 +79,30 @@ private:
     bool m_lastUndefined = false;
 };
 
-void ProgramCompiler::compileLines(const std::vector<std::string>& lines) {
+void ProgramCompiler::compileLines(const std::vector<std::string>& lines)
+{
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (isBlankText(lines[i])) continue;
+        if (isBlankText(lines[i]))
+            continue;
         m_state.line = static_cast<int>(i);
         processLine(lines[i]);
     }
     m_state.line = -1;
     finalizePending();
-    if (!m_blocks.empty()) failCompile(MsgKeywordUsage);
+    if (!m_blocks.empty())
+        failCompile(MsgKeywordUsage);
 }
 
-void ProgramCompiler::processLine(std::string line) {
+void ProgramCompiler::processLine(std::string line)
+{
     RewriteSigns(line);
     RewriteNestedArguments(line);
     std::string_view text = trimLeft(line);
     bool isElse = startsWithKeyword(text, "else", " \t{");
     bool pending = !m_blocks.empty() && m_blocks.back().pendingElse;
     if (isElse) {
-        if (!pending) failCompile(MsgKeywordUsage);
+        if (!pending)
+            failCompile(MsgKeywordUsage);
         startElse(text.substr(4));
         return;
     }
@@ -98,7 +110,8 @@ void ProgramCompiler::processLine(std::string line) {
     processPiece(text);
 }
 
-void ProgramCompiler::startElse(std::string_view rest) {
+void ProgramCompiler::startElse(std::string_view rest)
+{
     Block& block = m_blocks.back();
     block.pendingElse = false;
     block.inElse = true;
@@ -113,9 +126,11 @@ void ProgramCompiler::startElse(std::string_view rest) {
     processPiece(rest);
 }
 
-void ProgramCompiler::processPiece(std::string_view text) {
+void ProgramCompiler::processPiece(std::string_view text)
+{
     text = trimLeft(text);
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     for (auto [keyword, kind] : {std::pair{"if", BlockKind::If}, std::pair{"while", BlockKind::While}}) {
         std::string_view word(keyword);
         if (startsWithKeyword(text, word, " \t(") && trimLeft(text.substr(word.size())).starts_with("(")) {
@@ -129,9 +144,12 @@ void ProgramCompiler::processPiece(std::string_view text) {
         statementCompleted(false);
         return;
     }
-    if (!isBlankText(text.substr(brace + 1))) failCompile(MsgBraceNotLast);
-    if (m_blocks.empty() || m_blocks.back().pendingElse) failCompile(MsgKeywordUsage);
-    if (!m_blocks.back().braced) failCompile(MsgBraceOfHigherLevel);
+    if (!isBlankText(text.substr(brace + 1)))
+        failCompile(MsgBraceNotLast);
+    if (m_blocks.empty() || m_blocks.back().pendingElse)
+        failCompile(MsgKeywordUsage);
+    if (!m_blocks.back().braced)
+        failCompile(MsgBraceOfHigherLevel);
     std::string_view before = text.substr(0, brace);
     if (!isBlankText(before)) {
         m_translator.translateStatement(std::string(before), false);
@@ -139,15 +157,19 @@ void ProgramCompiler::processPiece(std::string_view text) {
     }
     m_blocks.back().braced = false;
     closePart(m_blocks.back());
-    if (m_blocks.back().pendingElse) return;
+    if (m_blocks.back().pendingElse)
+        return;
     completeBlock();
 }
 
-void ProgramCompiler::openHeader(BlockKind kind, std::string_view text) {
+void ProgramCompiler::openHeader(BlockKind kind, std::string_view text)
+{
     size_t close = FindMatchingClose(text, 0);
-    if (close == std::string_view::npos) failCompile(MsgMismatchedParentheses);
+    if (close == std::string_view::npos)
+        failCompile(MsgMismatchedParentheses);
     std::string_view condition = text.substr(1, close - 1);
-    if (isBlankText(condition)) failCompile(MsgHeaderEmpty);
+    if (isBlankText(condition))
+        failCompile(MsgHeaderEmpty);
 
     OPDATA& code = m_state.code;
     Block block;
@@ -169,12 +191,15 @@ void ProgramCompiler::openHeader(BlockKind kind, std::string_view text) {
     processPiece(rest);
 }
 
-void ProgramCompiler::intersectInto(std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& other) {
-    for (size_t s = 0; s < into.size(); ++s) into[s] = into[s] && (s >= other.size() || other[s]);
+void ProgramCompiler::intersectInto(std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& other)
+{
+    for (size_t s = 0; s < into.size(); ++s)
+        into[s] = into[s] && (s >= other.size() || other[s]);
 }
 
 // The governed part of the innermost block has ended: lay out its segments.
-void ProgramCompiler::closePart(Block& block) {
+void ProgramCompiler::closePart(Block& block)
+{
     OPDATA& code = m_state.code;
     bool empty = code.nInstr == block.partStart;
     if (block.kind == BlockKind::While) {
@@ -208,30 +233,34 @@ void ProgramCompiler::closePart(Block& block) {
 }
 
 // The innermost block is a complete statement now.
-void ProgramCompiler::completeBlock() {
+void ProgramCompiler::completeBlock()
+{
     Block block = std::move(m_blocks.back());
     m_blocks.pop_back();
     bool undefined = block.kind == BlockKind::While
-                         ? block.bodyEmpty
-                         : (!block.inElse || block.bodyEmpty || block.elseEmpty || block.bodyLastUndefined ||
-                            block.lastUndefined);
+        ? block.bodyEmpty
+        : (!block.inElse || block.bodyEmpty || block.elseEmpty || block.bodyLastUndefined || block.lastUndefined);
     statementCompleted(undefined);
 }
 
-void ProgramCompiler::statementCompleted(bool undefined) {
+void ProgramCompiler::statementCompleted(bool undefined)
+{
     if (m_blocks.empty()) {
         m_lastUndefined = undefined;
         return;
     }
     Block& block = m_blocks.back();
     block.lastUndefined = undefined;
-    if (block.braced || block.pendingElse) return;
+    if (block.braced || block.pendingElse)
+        return;
     closePart(block);
-    if (block.pendingElse) return;
+    if (block.pendingElse)
+        return;
     completeBlock();
 }
 
-void ProgramCompiler::finalizePending() {
+void ProgramCompiler::finalizePending()
+{
     while (!m_blocks.empty() && m_blocks.back().pendingElse) {
         m_blocks.back().pendingElse = false;
         completeBlock();
@@ -239,7 +268,8 @@ void ProgramCompiler::finalizePending() {
 }
 
 // Build the slot-name list and lay out the named slots.
-void layOutSlots(CompilerState& state, const EQDATA& eq, int indexCount) {
+void layOutSlots(CompilerState& state, const EQDATA& eq, int indexCount)
+{
     FormulaContext& context = state.context;
     for (int s = 0; s < kSystemVariableCount; ++s) {
         state.slotNames.emplace_back(systemVariableName(s));
@@ -283,23 +313,28 @@ void layOutSlots(CompilerState& state, const EQDATA& eq, int indexCount) {
 }
 
 // OR the summary of every subroutine that the code reaches into its own.
-void mergeCalledSubroutines(CompilerState& state) {
+void mergeCalledSubroutines(CompilerState& state)
+{
     OPDATA& code = state.code;
     int count = state.context.subroutineCount();
     std::vector<std::uint8_t> visited(count, 0);
     std::vector<int> stack;
     for (int s = 0; s < count; ++s)
-        if (code.subDepends[s]) stack.push_back(s);
+        if (code.subDepends[s])
+            stack.push_back(s);
     while (!stack.empty()) {
         int s = stack.back();
         stack.pop_back();
-        if (visited[s]) continue;
+        if (visited[s])
+            continue;
         visited[s] = 1;
         code.subDepends[s] = 1;
         const OPDATA* callee = state.context.subroutineCode(s);
-        if (!callee || callee == &code) continue;
+        if (!callee || callee == &code)
+            continue;
         auto merge = [](std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& from) {
-            for (size_t i = 0; i < into.size() && i < from.size(); ++i) into[i] |= from[i];
+            for (size_t i = 0; i < into.size() && i < from.size(); ++i)
+                into[i] |= from[i];
         };
         merge(code.fxDepends, callee->fxDepends);
         merge(code.ftDepends, callee->ftDepends);
@@ -316,38 +351,46 @@ void mergeCalledSubroutines(CompilerState& state) {
         code.writesGlobals |= callee->writesGlobals;
         code.passesGlobalLoc |= callee->passesGlobalLoc;
         for (int t = 0; t < count && t < static_cast<int>(callee->subDepends.size()); ++t)
-            if (callee->subDepends[t] && !visited[t]) stack.push_back(t);
+            if (callee->subDepends[t] && !visited[t])
+                stack.push_back(t);
     }
 }
 
-bool anySet(const std::vector<std::uint8_t>& flags) {
+bool anySet(const std::vector<std::uint8_t>& flags)
+{
     for (std::uint8_t f : flags)
-        if (f) return true;
+        if (f)
+            return true;
     return false;
 }
 
-void computeSummaryFlags(OPDATA& code) {
+void computeSummaryFlags(OPDATA& code)
+{
     code.dependsOnShared = code.usesGlobals || code.usesVariableData || code.callsSubroutines;
     code.dependsOnUserData = code.usesGlobals || code.usesUserArrays || code.callsSubroutines;
 }
 
-void ProgramCompiler::finish() {
+void ProgramCompiler::finish()
+{
     OPDATA& code = m_state.code;
     FormulaContext& context = m_state.context;
     m_state.endSegment(false);
     if (code.nInstr == 0) {
-        if (m_state.isSubroutine()) failCompile(MsgSubroutineEmpty);
+        if (m_state.isSubroutine())
+            failCompile(MsgSubroutineEmpty);
         throw CompileError{0, {}};
     }
     // The closing x block; in a subroutine it lists the f(x,t) functions to
     // interpolate at the caller's X.
     code.xBlockEnd.push_back(code.nInstr - 1);
     code.xBlockFxList.emplace_back();
-    if (m_state.isSubroutine()) code.xBlockFxList.back().assign(code.fxUsed.begin(), code.fxUsed.end());
+    if (m_state.isSubroutine())
+        code.xBlockFxList.back().assign(code.fxUsed.begin(), code.fxUsed.end());
     code.nXBlocks++;
 
     for (auto [subroutine, line] : m_state.subroutineCalls) {
-        if (!m_ignoreSubroutineErrors && subroutine != m_state.subroutineIndex && context.subroutineHasErrors(subroutine)) {
+        if (!m_ignoreSubroutineErrors && subroutine != m_state.subroutineIndex &&
+            context.subroutineHasErrors(subroutine)) {
             m_state.line = line;
             failCompile(MsgErrorsInSubroutine, {cutName(context.subroutineName(subroutine))});
         }
@@ -360,7 +403,8 @@ void ProgramCompiler::finish() {
     }
 
     bool usesModelFunctions = code.nFxUsed > 0 || code.nFtUsed > 0;
-    if (usesModelFunctions) code.usesVariableData = 1;
+    if (usesModelFunctions)
+        code.usesVariableData = 1;
     mergeCalledSubroutines(m_state);
     bool reachesModelFunctions = anySet(code.fxDepends) || anySet(code.ftDepends);
     if (!m_state.isSubroutine()) {
@@ -379,17 +423,20 @@ void ProgramCompiler::finish() {
             failCompile(MsgFxNotModelTimes);
         }
     }
-    if (reachesModelFunctions || code.callsSubroutines) code.usesVariableData = 1;
+    if (reachesModelFunctions || code.callsSubroutines)
+        code.usesVariableData = 1;
     int userArrays = context.userArrayCount();
     for (size_t a = 0; a < code.arrayRead.size(); ++a) {
-        if (!code.arrayRead[a]) continue;
+        if (!code.arrayRead[a])
+            continue;
         code.usesVariableData = 1;
-        if (static_cast<int>(a) < userArrays) code.usesUserArrays = 1;
+        if (static_cast<int>(a) < userArrays)
+            code.usesUserArrays = 1;
     }
     int builtIn = userArrays;
     code.usesModelData = code.arrayRead[builtIn + ArrTA] || code.arrayRead[builtIn + ArrXL] ||
-                         code.arrayRead[builtIn + ArrFT] || code.arrayRead[builtIn + ArrFX] ||
-                         (m_state.isSubroutine() && usesModelFunctions);
+        code.arrayRead[builtIn + ArrFT] || code.arrayRead[builtIn + ArrFX] ||
+        (m_state.isSubroutine() && usesModelFunctions);
 
     // The final value table: the slots and their companions.
     code.ResizeValues(2 * code.nSlots);
@@ -398,7 +445,8 @@ void ProgramCompiler::finish() {
     for (size_t i = 0; i < code.argSlots.size(); ++i) {
         int slot = code.argSlots[i];
         double* address = code.values + slot;
-        if (slot >= SysIPoint && slot < kSystemVariableCount && systemValues) address = systemValues + slot;
+        if (slot >= SysIPoint && slot < kSystemVariableCount && systemValues)
+            address = systemValues + slot;
         else if (slot >= m_state.firstLocalSlot && slot < m_state.firstGlobalSlot && code.localValues)
             address = code.localValues + (slot - m_state.firstLocalSlot);
         else if (slot >= m_state.firstGlobalSlot && slot < code.firstModelSlot && globalValues)
@@ -408,7 +456,8 @@ void ProgramCompiler::finish() {
     computeSummaryFlags(code);
 }
 
-void writeFailure(EQDATA& eq, OPDATA& code, const CompileError& error) {
+void writeFailure(EQDATA& eq, OPDATA& code, const CompileError& error)
+{
     eq.errorFlag = 1;
     eq.status = 2;
     eq.message = error.text.substr(0, kMaxMessageLength);
@@ -416,7 +465,8 @@ void writeFailure(EQDATA& eq, OPDATA& code, const CompileError& error) {
     code.firstUnsetReadLine = -1;
 }
 
-void issueWarning(CompilerState& state, EQDATA& eq, bool lastUndefined) {
+void issueWarning(CompilerState& state, EQDATA& eq, bool lastUndefined)
+{
     OPDATA& code = state.code;
     eq.message.clear();
     for (int f = 0; f < state.ids.formalCount(); ++f) {
@@ -426,19 +476,23 @@ void issueWarning(CompilerState& state, EQDATA& eq, bool lastUndefined) {
         }
     }
     if (state.unsetReadSlot >= 0) {
-        eq.message = platform::formatText(platform::loadString(WarnMayBeUsedBeforeSet), {state.slotNames[state.unsetReadSlot]});
+        eq.message =
+            platform::formatText(platform::loadString(WarnMayBeUsedBeforeSet), {state.slotNames[state.unsetReadSlot]});
         code.firstUnsetReadLine = state.unsetReadLine;
         return;
     }
-    if (lastUndefined) eq.message = platform::loadString(WarnResultMayBeUndefined);
+    if (lastUndefined)
+        eq.message = platform::loadString(WarnResultMayBeUndefined);
 }
 
 } // namespace
 
 int CompileProgram(FormulaContext& context, std::string text, EQDATA* eq, OPDATA* code, const FormulaGraph* graph,
-                   int subroutineIndex, int ignoreSubroutineErrors) {
+                   int subroutineIndex, int ignoreSubroutineErrors)
+{
     registerCompilerMessages();
-    if (subroutineIndex >= context.subroutineCount()) subroutineIndex = -1;
+    if (subroutineIndex >= context.subroutineCount())
+        subroutineIndex = -1;
     CompilerState state(context, *code, subroutineIndex);
     state.graph = subroutineIndex >= 0 ? nullptr : graph;
     int indexCount = std::clamp(context.initialiserDimensionCount(), 0, 20);
@@ -478,10 +532,12 @@ int CompileProgram(FormulaContext& context, std::string text, EQDATA* eq, OPDATA
     ProgramCompiler compiler(state, *eq, ignoreSubroutineErrors);
     try {
         bool anyLine = false;
-        for (const std::string& line : lines) anyLine = anyLine || !isBlankText(line);
+        for (const std::string& line : lines)
+            anyLine = anyLine || !isBlankText(line);
         if (!anyLine) {
             state.line = -1;
-            if (subroutineIndex >= 0) failCompile(MsgSubroutineEmpty);
+            if (subroutineIndex >= 0)
+                failCompile(MsgSubroutineEmpty);
             throw CompileError{0, {}};
         }
         compiler.compileLines(lines);

@@ -13,7 +13,10 @@ inline constexpr std::string_view kOperatorChars = "+-/*^=><&|";
 inline constexpr std::string_view kNameStopChars = "+-/*^=><&|!,()[]";
 inline constexpr std::string_view kBadNameChars = ".?;:{}\\'\"";
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 bool isBlankText(std::string_view text);
 std::string_view trimLeft(std::string_view text);
 std::string_view trimText(std::string_view text);

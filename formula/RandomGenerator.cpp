@@ -4,8 +4,8 @@ namespace formula {
 
 RandomGenerator& threadRandomGenerator()
 {
-  thread_local RandomGenerator generator;
-  return generator;
+    thread_local RandomGenerator generator;
+    return generator;
 }
 
 } // namespace formula

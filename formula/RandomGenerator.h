@@ -11,17 +11,17 @@ namespace formula {
 
 class RandomGenerator {
 public:
-  void seed(std::uint32_t seed) { m_state = seed; }
+    void seed(std::uint32_t seed) { m_state = seed; }
 
-  // The next value, an integer 0 to 32767.
-  int next()
-  {
-    m_state = m_state * 214013u + 2531011u;
-    return static_cast<int>((m_state >> 16) & 0x7FFFu);
-  }
+    // The next value, an integer 0 to 32767.
+    int next()
+    {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFFu);
+    }
 
 private:
-  std::uint32_t m_state = 1;
+    std::uint32_t m_state = 1;
 };
 
 // The generator of the calling thread.

@@ -9,11 +9,13 @@ namespace formula {
 
 namespace {
 
-bool sameSign(const ROOTSTATE& s, double f1, double f2) {
+bool sameSign(const ROOTSTATE& s, double f1, double f2)
+{
     return TransferSign(s.unit, f1) == TransferSign(s.unit, f2);
 }
 
-void start(double& x, double& B, double& C, double RE, double AE, std::int32_t& iflag, ROOTSTATE& s) {
+void start(double& x, double& B, double& C, double RE, double AE, std::int32_t& iflag, ROOTSTATE& s)
+{
     s.ER = MachineConstant(s.index);
     s.RW = std::max(RE, s.ER);
     s.AW = std::max(AE, 0.0);
@@ -26,7 +28,8 @@ void start(double& x, double& B, double& C, double RE, double AE, std::int32_t& 
 
 // Runs after the value at B has been stored; ends with a final status or
 // with the next abscissa to evaluate.
-void iterate(double& x, double& B, double& C, std::int32_t& iflag, ROOTSTATE& s) {
+void iterate(double& x, double& B, double& C, std::int32_t& iflag, ROOTSTATE& s)
+{
     if (std::fabs(s.FB) > std::fabs(s.FC)) {
         // B carries the smaller function value.
         s.A = B;
@@ -40,9 +43,12 @@ void iterate(double& x, double& B, double& C, std::int32_t& iflag, ROOTSTATE& s)
     s.ACMB = std::fabs(s.CMB);
     s.TOL = std::fabs(B) * s.RW + s.AW;
     if (s.TOL >= s.ACMB) {
-        if (sameSign(s, s.FB, s.FC)) iflag = RootNoSignChange;
-        else if (std::fabs(s.FB) > s.FX) iflag = RootNearPole;
-        else iflag = RootConverged;
+        if (sameSign(s, s.FB, s.FC))
+            iflag = RootNoSignChange;
+        else if (std::fabs(s.FB) > s.FX)
+            iflag = RootNearPole;
+        else
+            iflag = RootConverged;
         return;
     }
     if (s.KOUNT >= kRootMaxValues) {
@@ -67,23 +73,29 @@ void iterate(double& x, double& B, double& C, std::int32_t& iflag, ROOTSTATE& s)
             s.ACBS = s.ACMB;
         }
     }
-    if (bisect) B = (B + C) * 0.5;
-    else if (s.P <= std::fabs(s.Q) * s.TOL) B = B + TransferSign(s.TOL, s.CMB);
-    else if (s.P >= s.CMB * s.Q) B = (B + C) * 0.5;
-    else B = B + s.P / s.Q;
+    if (bisect)
+        B = (B + C) * 0.5;
+    else if (s.P <= std::fabs(s.Q) * s.TOL)
+        B = B + TransferSign(s.TOL, s.CMB);
+    else if (s.P >= s.CMB * s.Q)
+        B = (B + C) * 0.5;
+    else
+        B = B + s.P / s.Q;
     x = B;
     iflag = -3;
 }
 
 } // namespace
 
-double TransferSign(double a, double b) {
+double TransferSign(double a, double b)
+{
     double magnitude = std::fabs(a);
     return b >= 0 ? magnitude : -magnitude;
 }
 
 int FindRootStep(double& x, double fx, double& B, double& C, double RE, double AE, std::int32_t& iflag,
-                 ROOTSTATE& state) {
+                 ROOTSTATE& state)
+{
     switch (iflag) {
     case -1:
         state.FA = fx;
@@ -114,9 +126,7 @@ int FindRootStep(double& x, double fx, double& B, double& C, double RE, double A
         }
         iterate(x, B, C, iflag, state);
         return 0;
-    default:
-        start(x, B, C, RE, AE, iflag, state);
-        return 0;
+    default: start(x, B, C, RE, AE, iflag, state); return 0;
     }
 }
 

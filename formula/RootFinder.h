@@ -46,7 +46,10 @@ struct ROOTSTATE {
 };
 
 // A record ready for a fresh search (index 4, unit 1, all else 0).
-inline ROOTSTATE NewRootState() { return ROOTSTATE{}; }
+inline ROOTSTATE NewRootState()
+{
+    return ROOTSTATE{};
+}
 
 // |a| when b >= 0 (also -0), else -|a| (also when b is not a number).
 double TransferSign(double a, double b);

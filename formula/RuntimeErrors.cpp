@@ -13,22 +13,27 @@ namespace formula {
 namespace {
 
 const platform::StringEntry kRuntimeTexts[] = {
-    {MsgRuntimeCallDepth, "Runtime error: subroutine call depth (nesting level) exceeds %d. Stack overflow is possible."},
-    {MsgRuntimeXUndefined, "Runtime error: coordinate X value is undefined. Interpolated values of f(x,t) functions "
-                           "(i.e., \"FX1\", \"FX2\", etc.) can not be calculated."},
-    {MsgRuntimeNesting, "Runtime error: number of nested calls to built-in integration, summation or iteration "
-                        "functions exceeds %d."},
+    {MsgRuntimeCallDepth,
+     "Runtime error: subroutine call depth (nesting level) exceeds %d. Stack overflow is possible."},
+    {MsgRuntimeXUndefined,
+     "Runtime error: coordinate X value is undefined. Interpolated values of f(x,t) functions "
+     "(i.e., \"FX1\", \"FX2\", etc.) can not be calculated."},
+    {MsgRuntimeNesting,
+     "Runtime error: number of nested calls to built-in integration, summation or iteration "
+     "functions exceeds %d."},
     {MsgRuntimeArrayHead, "Runtime error when referencing array \"%s\""},
     {MsgRuntimeArrayHeadInSubroutine, "Runtime error in subroutine \"%s\" referencing array \"%s\""},
     {MsgRuntimeIndexOutOfBounds, " (index is out of bounds)."},
     {MsgRuntimeNotAllocated, " (array is not allocated)."},
     {MsgRuntimeReadOnly, " (an attempt to modify a read-only array)."},
     {MsgRuntimeBuiltInHead, "Runtime error when executing the built-in function \"%s\""},
-    {MsgRuntimeBuiltInHeadInSubroutine, "Runtime error in subroutine \"%s\" when executing the built-in function \"%s\""},
+    {MsgRuntimeBuiltInHeadInSubroutine,
+     "Runtime error in subroutine \"%s\" when executing the built-in function \"%s\""},
     {MsgRuntimeDll, "Runtime error in DLL function \"%s\"."},
     {MsgRuntimeDllInSubroutine, "Runtime error in subroutine \"%s\" while executing DLL function \"%s\"."},
     {MsgRuntimeDllCode, "Runtime error in DLL function \"%s\" (error code %d)."},
-    {MsgRuntimeDllCodeInSubroutine, "Runtime error in subroutine \"%s\" while executing DLL function \"%s\" (error code %d)."},
+    {MsgRuntimeDllCodeInSubroutine,
+     "Runtime error in subroutine \"%s\" while executing DLL function \"%s\" (error code %d)."},
     {MsgRuntimeInterrupted, "Execution of the program was interrupted at the highlighted line."},
     {MsgRuntimeInvertType, " (matrix elements are not 64-bit floating-point numbers)."},
     {MsgRuntimeInvertType + 1, " (matrix is not square)."},
@@ -45,10 +50,12 @@ const platform::StringEntry kRuntimeTexts[] = {
     {MsgRuntimeIntegrationFirst + 8, " (insufficient memory for work arrays)."},
     {MsgRuntimeIntegrationFirst + 9, " (floating-point exception)."},
     {MsgRuntimeSum2Zero, " (last argument is equal to zero)."},
-    {MsgRuntimeRootFirst, " (error code 1: a value B is found such that F(B) = 0. The interval [B,C] may not satisfy "
-                          "the stopping criterion)."},
-    {MsgRuntimeRootFirst + 1, " (error code 2: |F(B)| exceeds the input values |F(B)|, |F(C)|. It is likely that B is "
-                              "close to a pole of f)."},
+    {MsgRuntimeRootFirst,
+     " (error code 1: a value B is found such that F(B) = 0. The interval [B,C] may not satisfy "
+     "the stopping criterion)."},
+    {MsgRuntimeRootFirst + 1,
+     " (error code 2: |F(B)| exceeds the input values |F(B)|, |F(C)|. It is likely that B is "
+     "close to a pole of f)."},
     {MsgRuntimeRootFirst + 2, " (error code 3: no odd order root was found in the interval)."},
     {MsgRuntimeRootFirst + 3, " (error code 4: number of function evaluations exceeds 500)."},
     {MsgRuntimeHistNotFloat, " (elements of array No. %d are not floating-point numbers)."},
@@ -57,10 +64,14 @@ const platform::StringEntry kRuntimeTexts[] = {
 
 // Run state written by the evaluating threads; several threads may run one
 // code object, so every field is touched atomically.
-std::atomic_ref<std::int32_t> field(std::int32_t& member) { return std::atomic_ref<std::int32_t>(member); }
+std::atomic_ref<std::int32_t> field(std::int32_t& member)
+{
+    return std::atomic_ref<std::int32_t>(member);
+}
 
 // Claims the error record of `code` for one error; false when it holds one.
-bool claimErrorRecord(OPDATA& code, int source) {
+bool claimErrorRecord(OPDATA& code, int source)
+{
     std::int32_t none = -2;
     return field(code.errorSource).compare_exchange_strong(none, source, std::memory_order_acq_rel);
 }
@@ -71,15 +82,21 @@ struct ErrorRecord {
     int objectIndex = 0; // number + 1
 };
 
-void fillRecord(OPDATA& code, const ErrorRecord& record) {
+void fillRecord(OPDATA& code, const ErrorRecord& record)
+{
     code.errorKind = record.kind;
-    if (record.kind >= ErrorArray && record.kind <= ErrorDll) code.errorDetail = record.detail;
-    if (record.kind == ErrorArray) code.arrayErrorIndex = record.objectIndex;
-    if (record.kind == ErrorBuiltIn) code.builtinErrorIndex = record.objectIndex;
-    if (record.kind == ErrorDll) code.dllErrorIndex = record.objectIndex;
+    if (record.kind >= ErrorArray && record.kind <= ErrorDll)
+        code.errorDetail = record.detail;
+    if (record.kind == ErrorArray)
+        code.arrayErrorIndex = record.objectIndex;
+    if (record.kind == ErrorBuiltIn)
+        code.builtinErrorIndex = record.objectIndex;
+    if (record.kind == ErrorDll)
+        code.dllErrorIndex = record.objectIndex;
 }
 
-void record(int position, const EVALFRAME& frame, const ErrorRecord& error) {
+void record(int position, const EVALFRAME& frame, const ErrorRecord& error)
+{
     OPDATA& code = *frame.code;
     if (claimErrorRecord(code, frame.subroutineIndex)) {
         fillRecord(code, error);
@@ -92,29 +109,41 @@ void record(int position, const EVALFRAME& frame, const ErrorRecord& error) {
         fillRecord(*frame.callerCode, error);
 }
 
-std::uint32_t builtInDetailText(int opcode, int detail) {
+std::uint32_t builtInDetailText(int opcode, int detail)
+{
     switch (opcode) {
     case OpInvert: return detail >= 1 && detail <= 3 ? std::uint32_t(MsgRuntimeInvertType + detail - 1) : 0;
     case OpSize2: return detail == 1 ? std::uint32_t(MsgRuntimeSize2NotArray) : 0;
-    case OpInt: case OpInt2: case OpInti: case OpInti2: case OpIntw: case OpIntw2:
-        return detail >= 1 && detail <= 10 ? std::uint32_t(MsgRuntimeIntegrationFirst + detail - 1) : 0;
+    case OpInt:
+    case OpInt2:
+    case OpInti:
+    case OpInti2:
+    case OpIntw:
+    case OpIntw2: return detail >= 1 && detail <= 10 ? std::uint32_t(MsgRuntimeIntegrationFirst + detail - 1) : 0;
     case OpSum2: return detail == 1 ? std::uint32_t(MsgRuntimeSum2Zero) : 0;
-    case OpRoot: case OpRoot2: return detail >= 1 && detail <= 4 ? std::uint32_t(MsgRuntimeRootFirst + detail - 1) : 0;
-    case OpHist: case OpHist2:
-        if (detail >= 1 && detail <= 3) return MsgRuntimeHistNotFloat;
+    case OpRoot:
+    case OpRoot2: return detail >= 1 && detail <= 4 ? std::uint32_t(MsgRuntimeRootFirst + detail - 1) : 0;
+    case OpHist:
+    case OpHist2:
+        if (detail >= 1 && detail <= 3)
+            return MsgRuntimeHistNotFloat;
         return detail == 4 ? std::uint32_t(MsgRuntimeHistNotSorted) : 0;
     default: return 0;
     }
 }
 
-std::string subroutineName(const FormulaContext& context, int index) {
-    if (index < 0 || index >= context.subroutineCount()) return {};
+std::string subroutineName(const FormulaContext& context, int index)
+{
+    if (index < 0 || index >= context.subroutineCount())
+        return {};
     return context.subroutineName(index);
 }
 
-std::string arrayText(const OPDATA& code, bool here, const FormulaContext& context) {
+std::string arrayText(const OPDATA& code, bool here, const FormulaContext& context)
+{
     int array = code.arrayErrorIndex - 1;
-    std::string name = array >= 0 && array < context.userArrayCount() + kBuiltInArrayCount ? context.arrayName(array) : "";
+    std::string name =
+        array >= 0 && array < context.userArrayCount() + kBuiltInArrayCount ? context.arrayName(array) : "";
     std::string head = here ? platform::formatText(platform::loadString(MsgRuntimeArrayHead), {name})
                             : platform::formatText(platform::loadString(MsgRuntimeArrayHeadInSubroutine),
                                                    {subroutineName(context, code.errorSource), name});
@@ -123,7 +152,8 @@ std::string arrayText(const OPDATA& code, bool here, const FormulaContext& conte
     return head;
 }
 
-std::string builtInText(const OPDATA& code, bool here, const FormulaContext& context) {
+std::string builtInText(const OPDATA& code, bool here, const FormulaContext& context)
+{
     int opcode = code.builtinErrorIndex - 1;
     std::string name = opcode >= 0 && opcode < kBuiltInCount ? std::string(opcodeName(opcode)) : "";
     std::string text = here ? platform::formatText(platform::loadString(MsgRuntimeBuiltInHead), {name})
@@ -134,7 +164,8 @@ std::string builtInText(const OPDATA& code, bool here, const FormulaContext& con
     return text;
 }
 
-std::string dllText(const OPDATA& code, bool here, const FormulaContext& context) {
+std::string dllText(const OPDATA& code, bool here, const FormulaContext& context)
+{
     int function = code.dllErrorIndex - 1;
     bool known = function >= 0 && function < context.dllFunctionCount();
     std::string name = known ? context.dllFunctionName(function) : "";
@@ -143,33 +174,43 @@ std::string dllText(const OPDATA& code, bool here, const FormulaContext& context
     if (exception)
         return here ? platform::formatText(platform::loadString(MsgRuntimeDll), {name})
                     : platform::formatText(platform::loadString(MsgRuntimeDllInSubroutine), {sub, name});
-    return here ? platform::formatText(platform::loadString(MsgRuntimeDllCode), {name, code.errorDetail})
-                : platform::formatText(platform::loadString(MsgRuntimeDllCodeInSubroutine), {sub, name, code.errorDetail});
+    return here
+        ? platform::formatText(platform::loadString(MsgRuntimeDllCode), {name, code.errorDetail})
+        : platform::formatText(platform::loadString(MsgRuntimeDllCodeInSubroutine), {sub, name, code.errorDetail});
 }
 
 } // namespace
 
-void registerRuntimeMessages() {
+void registerRuntimeMessages()
+{
     static std::once_flag once;
     std::call_once(once, [] { platform::addBuiltInStrings(kRuntimeTexts); });
 }
 
-void RecordRuntimeError(int position, const EVALFRAME& frame, int kind) { record(position, frame, {kind, 0, 0}); }
+void RecordRuntimeError(int position, const EVALFRAME& frame, int kind)
+{
+    record(position, frame, {kind, 0, 0});
+}
 
-void RecordArrayError(int detail, int position, const EVALFRAME& frame, int arrayNumber) {
+void RecordArrayError(int detail, int position, const EVALFRAME& frame, int arrayNumber)
+{
     record(position, frame, {ErrorArray, detail, arrayNumber + 1});
 }
 
-void RecordBuiltinError(int detail, int position, const EVALFRAME& frame, int opcode) {
+void RecordBuiltinError(int detail, int position, const EVALFRAME& frame, int opcode)
+{
     record(position, frame, {ErrorBuiltIn, detail, opcode + 1});
 }
 
-void RecordDllError(int errorCode, int position, const EVALFRAME& frame, int function) {
+void RecordDllError(int errorCode, int position, const EVALFRAME& frame, int function)
+{
     record(position, frame, {ErrorDll, errorCode, function + 1});
 }
 
-void CopyRuntimeError(const OPDATA& from, OPDATA& to) {
-    if (!claimErrorRecord(to, from.errorSource)) return;
+void CopyRuntimeError(const OPDATA& from, OPDATA& to)
+{
+    if (!claimErrorRecord(to, from.errorSource))
+        return;
     to.errorKind = from.errorKind;
     to.errorDetail = from.errorDetail;
     to.arrayErrorIndex = from.arrayErrorIndex;
@@ -177,23 +218,29 @@ void CopyRuntimeError(const OPDATA& from, OPDATA& to) {
     to.dllErrorIndex = from.dllErrorIndex;
 }
 
-bool hasRuntimeError(const OPDATA& code) {
+bool hasRuntimeError(const OPDATA& code)
+{
     return std::atomic_ref<const std::int32_t>(code.errorSource).load(std::memory_order_acquire) >= -1;
 }
 
-std::string RuntimeErrorText(const OPDATA& code, int documentSubroutine, const FormulaContext& context) {
+std::string RuntimeErrorText(const OPDATA& code, int documentSubroutine, const FormulaContext& context)
+{
     registerRuntimeMessages();
     bool here = code.errorSource == documentSubroutine || code.errorSource < 0;
-    if (code.arrayErrorIndex != 0) return arrayText(code, here, context);
-    if (code.builtinErrorIndex != 0) return builtInText(code, here, context);
-    if (code.dllErrorIndex != 0) return dllText(code, here, context);
+    if (code.arrayErrorIndex != 0)
+        return arrayText(code, here, context);
+    if (code.builtinErrorIndex != 0)
+        return builtInText(code, here, context);
+    if (code.dllErrorIndex != 0)
+        return dllText(code, here, context);
     switch (code.errorKind) {
     case ErrorCallDepth: return platform::formatText(platform::loadString(MsgRuntimeCallDepth), {kMaxCallDepth});
     case ErrorXUndefined: return platform::loadString(MsgRuntimeXUndefined);
     case ErrorNesting: return platform::formatText(platform::loadString(MsgRuntimeNesting), {kMaxNestedBuiltIns});
     default: break;
     }
-    if (code.interruptPos >= 0 || code.curPos >= 0) return platform::loadString(MsgRuntimeInterrupted);
+    if (code.interruptPos >= 0 || code.curPos >= 0)
+        return platform::loadString(MsgRuntimeInterrupted);
     return {};
 }
 

@@ -46,11 +46,11 @@ enum RuntimeMessage : std::uint32_t {
     MsgRuntimeDllCode = 2919,
     MsgRuntimeDllCodeInSubroutine = 2920,
     MsgRuntimeInterrupted = 2921,
-    MsgRuntimeInvertType = 2922,          // 2922-2924: Invert details 1-3
+    MsgRuntimeInvertType = 2922, // 2922-2924: Invert details 1-3
     MsgRuntimeSize2NotArray = 2925,
-    MsgRuntimeIntegrationFirst = 2926,    // 2926-2935: integration details 1-10
+    MsgRuntimeIntegrationFirst = 2926, // 2926-2935: integration details 1-10
     MsgRuntimeSum2Zero = 2936,
-    MsgRuntimeRootFirst = 2937,           // 2937-2940: root finder details 1-4
+    MsgRuntimeRootFirst = 2937, // 2937-2940: root finder details 1-4
     MsgRuntimeHistNotFloat = 2941,
     MsgRuntimeHistNotSorted = 2942,
 };

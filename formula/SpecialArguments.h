@@ -59,8 +59,8 @@ struct ArrayArgument {
     ARRAYDATA* array = nullptr; // null when there is no such array
     REFWORD word;
     std::int64_t position = 0;
-    std::int64_t length = 0;        // elements from the reference on
-    std::int32_t elementType = 0;   // the type the elements are read as
+    std::int64_t length = 0;      // elements from the reference on
+    std::int32_t elementType = 0; // the type the elements are read as
 };
 
 // Reads the reference word beside written argument `n`; false when the

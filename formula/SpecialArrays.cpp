@@ -26,11 +26,15 @@ constexpr int kSize2NotArray = 1;
 constexpr int kHistNotSorted = 4;
 constexpr int kFindBisectionFrom = 40;
 
-int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
+}
 
 // Gathers the n x n matrix of a two-dimensional reference, inverts it and
 // stores it back; works for every storage layout.
-EvalStatus InvertMatrix(const Call& call, const ArrayArgument& matrix, int n) {
+EvalStatus InvertMatrix(const Call& call, const ArrayArgument& matrix, int n)
+{
     const ARRAYDATA& array = *matrix.array;
     const int rowDimension = array.dimensionCount - 2;
     const std::int64_t rowStep = ArrayDimensionStep(array, rowDimension);
@@ -54,32 +58,41 @@ EvalStatus InvertMatrix(const Call& call, const ArrayArgument& matrix, int n) {
     double determinant = 0;
     GaussJordanSolve(elements.data(), n, determinant, pivots.data(), pivots.data() + n);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) WriteArrayElement(*matrix.array, at(i, j), elements[i * n + j]);
+        for (int j = 0; j < n; ++j)
+            WriteArrayElement(*matrix.array, at(i, j), elements[i * n + j]);
     call.setResult(determinant);
     return EvalStatus::Done;
 }
 
 } // namespace
 
-EvalStatus InvertHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus InvertHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     ArrayArgument matrix;
-    if (!ReadArrayArgument(call, 1, matrix) || !matrix.array) return call.failArray(ArrayNotAllocated, matrix.number);
+    if (!ReadArrayArgument(call, 1, matrix) || !matrix.array)
+        return call.failArray(ArrayNotAllocated, matrix.number);
     if (matrix.number >= evaluator.environment().userArrayCount())
         return call.failArray(ArrayReadOnly, matrix.number);
     const ARRAYDATA& array = *matrix.array;
-    if (array.elementType != ElementDouble) return call.fail(InvertNotDouble);
-    if (array.dimensionCount < 2) return call.fail(InvertNotSquare);
+    if (array.elementType != ElementDouble)
+        return call.fail(InvertNotDouble);
+    if (array.dimensionCount < 2)
+        return call.fail(InvertNotSquare);
     const std::int64_t n = array.extents[array.dimensionCount - 1];
-    const std::int64_t rows = static_cast<std::int64_t>(array.extents[array.dimensionCount - 2]) -
-                              matrix.word.elementOffset;
-    if (rows != n) return call.fail(InvertNotSquare);
-    if (!array.data) return call.failArray(ArrayNotAllocated, matrix.number);
-    if (n > 46340) return call.fail(InvertNoMemory); // n * n elements must be countable
+    const std::int64_t rows =
+        static_cast<std::int64_t>(array.extents[array.dimensionCount - 2]) - matrix.word.elementOffset;
+    if (rows != n)
+        return call.fail(InvertNotSquare);
+    if (!array.data)
+        return call.failArray(ArrayNotAllocated, matrix.number);
+    if (n > 46340)
+        return call.fail(InvertNoMemory); // n * n elements must be countable
     return InvertMatrix(call, matrix, static_cast<int>(n));
 }
 
-EvalStatus SizeHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus SizeHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     ArrayArgument argument;
     ReadArrayArgument(call, 1, argument);
@@ -87,10 +100,12 @@ EvalStatus SizeHandler(Evaluator& evaluator, Activation& activation, int opcode,
     return EvalStatus::Done;
 }
 
-EvalStatus SizeOfDimensionHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus SizeOfDimensionHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     ArrayArgument argument;
-    if (!ReadArrayArgument(call, 1, argument)) return call.fail(kSize2NotArray);
+    if (!ReadArrayArgument(call, 1, argument))
+        return call.fail(kSize2NotArray);
     const double d = call.value(2);
     if (!(d >= 0.5) || !argument.array) {
         call.setResult(0);
@@ -118,7 +133,8 @@ EvalStatus SizeOfDimensionHandler(Evaluator& evaluator, Activation& activation, 
 
 // Find and Find2: the interval of a value in an ascending array; NaN for a
 // NaN value and for arrays whose elements are not floating-point numbers.
-EvalStatus FindHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus FindHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     const double x = call.value(1);
     ArrayArgument argument;
@@ -131,25 +147,29 @@ EvalStatus FindHandler(Evaluator& evaluator, Activation& activation, int opcode,
     int threshold = kFindBisectionFrom;
     if (opcode == OpFind2) {
         const double c = call.value(4);
-        if (c > 0.5) n = std::min(n, ClampToInt(RoundHalfUp(c)));
-        else if (c == 0.5) n = 1;
+        if (c > 0.5)
+            n = std::min(n, ClampToInt(RoundHalfUp(c)));
+        else if (c == 0.5)
+            n = 1;
         threshold = call.value(5) >= 1.5 ? 0 : n + 1;
     }
     const int hint = TruncateToInt32(call.value(3) - 0.5);
-    if (n <= 0 || ResolveElementRun(argument, n, run) != 0 || run.stepBytes != static_cast<std::int64_t>(GetElementSize(run.type))) {
+    if (n <= 0 || ResolveElementRun(argument, n, run) != 0 ||
+        run.stepBytes != static_cast<std::int64_t>(GetElementSize(run.type))) {
         call.setResult(n <= 0 ? 0.0 : kNotANumber);
         return EvalStatus::Done;
     }
     const int i = run.type == ElementDouble
-                      ? LocateInSortedArray(x, reinterpret_cast<const double*>(run.base), n, hint, threshold)
-                      : LocateInSortedFloatArray(x, reinterpret_cast<const float*>(run.base), n, hint, threshold);
+        ? LocateInSortedArray(x, reinterpret_cast<const double*>(run.base), n, hint, threshold)
+        : LocateInSortedFloatArray(x, reinterpret_cast<const float*>(run.base), n, hint, threshold);
     call.setResult(i + 1.0);
     return EvalStatus::Done;
 }
 
 // Hist and Hist2: counts the data values into the bins that the ascending
 // edges bound (bin j takes E[j-1] < y <= E[j]; NaN goes to bin 0).
-EvalStatus HistogramHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus HistogramHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     ArrayArgument arrays[3];
     std::int64_t lengths[3] = {};
@@ -159,32 +179,40 @@ EvalStatus HistogramHandler(Evaluator& evaluator, Activation& activation, int op
             return call.failArray(ArrayNotAllocated, argument.number);
         if (a == 2 && argument.number >= evaluator.environment().userArrayCount())
             return call.failArray(ArrayReadOnly, argument.number);
-        if (!IsFloatingType(argument.elementType)) return call.fail(a + 1);
-        if (!argument.array->data) return call.failArray(ArrayNotAllocated, argument.number);
+        if (!IsFloatingType(argument.elementType))
+            return call.fail(a + 1);
+        if (!argument.array->data)
+            return call.failArray(ArrayNotAllocated, argument.number);
         lengths[a] = argument.length;
     }
     std::int64_t nd = lengths[0];
     if (opcode == OpHist2) {
         const std::int32_t m = RoundHalfUp(call.value(4));
-        if (m > 0 && nd >= m) nd = m;
+        if (m > 0 && nd >= m)
+            nd = m;
     }
     const std::int64_t ne = std::min(lengths[1], lengths[2]);
     ElementRun data, edges, counts;
     for (auto [run, a, count] : {std::tuple{&data, 0, nd}, std::tuple{&edges, 1, ne}, std::tuple{&counts, 2, ne}}) {
-        if (int reason = ResolveElementRun(arrays[a], count, *run)) return call.failArray(reason, arrays[a].number);
+        if (int reason = ResolveElementRun(arrays[a], count, *run))
+            return call.failArray(reason, arrays[a].number);
     }
     for (std::int64_t j = 1; j < ne; ++j)
-        if (!(edges.get(j) > edges.get(j - 1))) return call.fail(kHistNotSorted);
+        if (!(edges.get(j) > edges.get(j - 1)))
+            return call.fail(kHistNotSorted);
     const bool accumulate = opcode == OpHist2 && RoundHalfUp(call.value(5)) != 0;
     if (!accumulate)
-        for (std::int64_t j = 0; j < ne; ++j) counts.set(j, 0);
+        for (std::int64_t j = 0; j < ne; ++j)
+            counts.set(j, 0);
     std::int64_t counted = 0;
     for (std::int64_t i = 0; i < nd && ne > 0; ++i) {
         const double y = data.get(i);
         std::int64_t bin = 0;
         if (!std::isnan(y)) {
-            while (bin < ne && !(y <= edges.get(bin))) ++bin;
-            if (bin == ne) continue;
+            while (bin < ne && !(y <= edges.get(bin)))
+                ++bin;
+            if (bin == ne)
+                continue;
         }
         counts.set(bin, counts.get(bin) + 1);
         ++counted;

@@ -37,12 +37,16 @@ constexpr Binding kBindings[] = {
 
 } // namespace
 
-void InstallSpecialBuiltIns() {
-    for (const Binding& binding : kBindings) SetSpecialHandler(binding.opcode, binding.handler);
+void InstallSpecialBuiltIns()
+{
+    for (const Binding& binding : kBindings)
+        SetSpecialHandler(binding.opcode, binding.handler);
 }
 
-void RemoveSpecialBuiltIns() {
-    for (const Binding& binding : kBindings) SetSpecialHandler(binding.opcode, nullptr);
+void RemoveSpecialBuiltIns()
+{
+    for (const Binding& binding : kBindings)
+        SetSpecialHandler(binding.opcode, nullptr);
 }
 
 } // namespace formula

@@ -42,23 +42,30 @@ thread_local std::size_t t_depth = 0;
 class WorkspaceLease {
 public:
     WorkspaceLease() { ++t_depth; }
-    ~WorkspaceLease() {
-        if (m_space && m_space->work.size() * sizeof(double) > kRetainedWorkBytes) *m_space = Workspace{};
+    ~WorkspaceLease()
+    {
+        if (m_space && m_space->work.size() * sizeof(double) > kRetainedWorkBytes)
+            *m_space = Workspace{};
         --t_depth;
     }
     WorkspaceLease(const WorkspaceLease&) = delete;
     WorkspaceLease& operator=(const WorkspaceLease&) = delete;
 
     // False when memory runs out.
-    bool acquire(std::int64_t lenw, std::int64_t leniw) {
+    bool acquire(std::int64_t lenw, std::int64_t leniw)
+    {
         try {
-            while (t_workspaces.size() < t_depth) t_workspaces.push_back(std::make_unique<Workspace>());
+            while (t_workspaces.size() < t_depth)
+                t_workspaces.push_back(std::make_unique<Workspace>());
             m_space = t_workspaces[t_depth - 1].get();
-            if (static_cast<std::int64_t>(m_space->work.size()) < lenw) m_space->work.resize(lenw);
-            if (static_cast<std::int64_t>(m_space->iwork.size()) < leniw) m_space->iwork.resize(leniw);
+            if (static_cast<std::int64_t>(m_space->work.size()) < lenw)
+                m_space->work.resize(lenw);
+            if (static_cast<std::int64_t>(m_space->iwork.size()) < leniw)
+                m_space->iwork.resize(leniw);
             return true;
         } catch (const std::bad_alloc&) {
-            if (m_space) *m_space = Workspace{};
+            if (m_space)
+                *m_space = Workspace{};
             return false;
         }
     }
@@ -69,7 +76,8 @@ private:
     Workspace* m_space = nullptr;
 };
 
-INTEGRAND BindIntegrand(const Call& call) {
+INTEGRAND BindIntegrand(const Call& call)
+{
     INTEGRAND integrand;
     integrand.variable = call.argument(2);
     integrand.evaluator = &call.evaluator;
@@ -81,12 +89,15 @@ INTEGRAND BindIntegrand(const Call& call) {
 
 // Bound and direction of Inti: 1 bound to +infinity, -1 -infinity to bound,
 // 2 the whole line.
-std::int32_t InfiniteDirection(double v) {
+std::int32_t InfiniteDirection(double v)
+{
     if (v >= 0) {
-        if (v + 0.5 >= 3.0) return 2;
+        if (v + 0.5 >= 3.0)
+            return 2;
         return v + 0.5 < 1.0 ? 1 : static_cast<std::int32_t>(v + 0.5);
     }
-    if (v - 0.5 <= -2.0) return 2;
+    if (v - 0.5 <= -2.0)
+        return 2;
     return -1; // also NaN: as the rounding of the other branch gives 0
 }
 
@@ -98,21 +109,24 @@ struct Outcome {
 };
 
 // Steps 5 to 7 common to all integration built-ins.
-EvalStatus Finish(const Call& call, const INTEGRAND& integrand, const Outcome& outcome) {
+EvalStatus Finish(const Call& call, const INTEGRAND& integrand, const Outcome& outcome)
+{
     if (outcome.ier == IntegrationAbandoned)
         return integrand.abandonedStatus == static_cast<int>(EvalStatus::Stopped) ? EvalStatus::Stopped
-                                                                                 : call.fail(IntegrationFloatingPoint);
+                                                                                  : call.fail(IntegrationFloatingPoint);
     call.setSystemValue(SysIER, outcome.ier);
     call.setSystemValue(SysAbsErr, outcome.abserr);
     call.setSystemValue(SysNEval, outcome.neval);
-    if (outcome.ier != 0) call.reportAndContinue(outcome.ier);
+    if (outcome.ier != 0)
+        call.reportAndContinue(outcome.ier);
     call.setResult(outcome.ier == IntegrationFloatingPoint ? kNotANumber : outcome.result);
     return EvalStatus::Done;
 }
 
 } // namespace
 
-EvalStatus IntegrateHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus IntegrateHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     const bool withOptions = opcode == OpInt2 || opcode == OpInti2;
     double epsabs = 0;
@@ -122,12 +136,14 @@ EvalStatus IntegrateHandler(Evaluator& evaluator, Activation& activation, int op
         epsabs = call.value(5);
         epsrel = call.value(6);
         const double requested = call.value(7);
-        if (!(requested + 0.5 < kMaxLimit + 1.0)) return call.fail(IntegrationLimitTooLarge);
+        if (!(requested + 0.5 < kMaxLimit + 1.0))
+            return call.fail(IntegrationLimitTooLarge);
         limit = RoundHalfUp(requested);
     }
     const std::int64_t lenw = 4 * static_cast<std::int64_t>(std::max(limit, 0));
     WorkspaceLease lease;
-    if (!lease.acquire(lenw, std::max(limit, 0))) return call.fail(IntegrationNoMemory);
+    if (!lease.acquire(lenw, std::max(limit, 0)))
+        return call.fail(IntegrationNoMemory);
 
     INTEGRAND integrand = BindIntegrand(call);
     Outcome outcome;
@@ -137,14 +153,14 @@ EvalStatus IntegrateHandler(Evaluator& evaluator, Activation& activation, int op
         IntegrateFinite(integrand, call.value(3), call.value(4), epsabs, epsrel, outcome.result, outcome.abserr,
                         outcome.neval, outcome.ier, limit, lenw32, last, lease.iwork(), lease.work());
     } else {
-        IntegrateInfinite(integrand, call.value(3), InfiniteDirection(call.value(4)), epsabs, epsrel,
-                          outcome.result, outcome.abserr, outcome.neval, outcome.ier, limit, lenw32, last,
-                          lease.iwork(), lease.work());
+        IntegrateInfinite(integrand, call.value(3), InfiniteDirection(call.value(4)), epsabs, epsrel, outcome.result,
+                          outcome.abserr, outcome.neval, outcome.ier, limit, lenw32, last, lease.iwork(), lease.work());
     }
     return Finish(call, integrand, outcome);
 }
 
-EvalStatus IntegrateOscillatoryHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus IntegrateOscillatoryHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     double epsabs = 0;
     double epsrel = kDefaultEpsRel;
@@ -155,8 +171,10 @@ EvalStatus IntegrateOscillatoryHandler(Evaluator& evaluator, Activation& activat
         epsrel = call.value(8);
         const double subintervals = call.value(9);
         const double moments = call.value(10);
-        if (!(subintervals + 0.5 < kMaxOscillatoryLeniw + 1.0)) return call.fail(IntegrationLimitTooLarge);
-        if (!(moments + 0.5 < kMaxMaxp1 + 1.0)) return call.fail(IntegrationMomentsTooLarge);
+        if (!(subintervals + 0.5 < kMaxOscillatoryLeniw + 1.0))
+            return call.fail(IntegrationLimitTooLarge);
+        if (!(moments + 0.5 < kMaxMaxp1 + 1.0))
+            return call.fail(IntegrationMomentsTooLarge);
         leniw = RoundHalfUp(subintervals);
         maxp1 = RoundHalfUp(moments);
     }
@@ -173,7 +191,8 @@ EvalStatus IntegrateOscillatoryHandler(Evaluator& evaluator, Activation& activat
     const std::int64_t lenw =
         2 * static_cast<std::int64_t>(std::max(leniw, 0)) + 25 * static_cast<std::int64_t>(std::max(maxp1, 0));
     WorkspaceLease lease;
-    if (!lease.acquire(lenw, std::max(leniw, 0))) return call.fail(IntegrationNoMemory);
+    if (!lease.acquire(lenw, std::max(leniw, 0)))
+        return call.fail(IntegrationNoMemory);
 
     INTEGRAND integrand = BindIntegrand(call);
     Outcome outcome;

@@ -23,7 +23,8 @@ constexpr double kRootAbsoluteError = 1e-100;
 // Sum and Iter: the variable runs over the whole numbers from `from` to `to`
 // (both rounded half away from zero), upwards or downwards, so there is
 // always at least one term.
-EvalStatus SumHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus SumHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     const double first = RoundHalfAwayFromZero(call.value(3));
     const double last = RoundHalfAwayFromZero(call.value(4));
@@ -32,9 +33,11 @@ EvalStatus SumHandler(Evaluator& evaluator, Activation& activation, int opcode, 
     double term = kNotANumber;
     for (double v = first;; v += step) {
         EvalStatus status = call.evaluateInner(v, term);
-        if (status != EvalStatus::Done) return status;
+        if (status != EvalStatus::Done)
+            return status;
         sum += term;
-        if (!(step > 0 ? v + step <= last : v + step >= last)) break;
+        if (!(step > 0 ? v + step <= last : v + step >= last))
+            break;
     }
     call.setResult(opcode == OpIter ? term : sum);
     return EvalStatus::Done;
@@ -42,18 +45,21 @@ EvalStatus SumHandler(Evaluator& evaluator, Activation& activation, int opcode, 
 
 // Sum2: from, to and the step stay fractional; the step's sign is ignored
 // and the direction follows from and to.
-EvalStatus SumWithStepHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus SumWithStepHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     const double from = call.value(3);
     const double to = call.value(4);
     const double step = std::fabs(call.value(5));
-    if (step == 0) return call.fail(kSum2StepZero);
+    if (step == 0)
+        return call.fail(kSum2StepZero);
     const bool up = from <= to;
     double sum = 0;
     for (double v = from; up ? v <= to : v >= to; v = up ? v + step : v - step) {
         double term = 0;
         EvalStatus status = call.evaluateInner(v, term);
-        if (status != EvalStatus::Done) return status;
+        if (status != EvalStatus::Done)
+            return status;
         sum += term;
     }
     call.setResult(sum);
@@ -63,7 +69,8 @@ EvalStatus SumWithStepHandler(Evaluator& evaluator, Activation& activation, int 
 // Root and Root2: the zero finder driven by evaluations of the inner
 // expression. The result is B; codes above 1 are reported and the
 // evaluation goes on.
-EvalStatus RootHandler(Evaluator& evaluator, Activation& activation, int opcode, int position) {
+EvalStatus RootHandler(Evaluator& evaluator, Activation& activation, int opcode, int position)
+{
     const Call call{evaluator, activation, opcode, position};
     const bool withOptions = opcode == OpRoot2;
     double B = call.value(3);
@@ -76,7 +83,8 @@ EvalStatus RootHandler(Evaluator& evaluator, Activation& activation, int opcode,
     do {
         double f = 0;
         EvalStatus status = call.evaluateInner(x, f);
-        if (status != EvalStatus::Done) return status;
+        if (status != EvalStatus::Done)
+            return status;
         FindRootStep(x, f, B, C, re, ae, iflag, state);
     } while (iflag < 0);
 
@@ -88,10 +96,13 @@ EvalStatus RootHandler(Evaluator& evaluator, Activation& activation, int opcode,
     } else {
         // Constants stay as written: writing into them would change the
         // next evaluation's starting interval.
-        if (call.writable(4)) *call.argument(4) = C;
-        if (call.writable(3)) *call.argument(3) = B;
+        if (call.writable(4))
+            *call.argument(4) = C;
+        if (call.writable(3))
+            *call.argument(3) = B;
     }
-    if (code > 1) call.reportAndContinue(code);
+    if (code > 1)
+        call.reportAndContinue(code);
     call.setResult(B);
     return EvalStatus::Done;
 }

@@ -14,7 +14,10 @@ namespace formula {
 
 class StatementTranslator {
 public:
-    explicit StatementTranslator(CompilerState& state) : m_state(state) {}
+    explicit StatementTranslator(CompilerState& state)
+        : m_state(state)
+    {
+    }
 
     // A statement or a header condition (assignment not allowed). Runs the
     // statement checks, then translates it.
@@ -24,11 +27,11 @@ private:
     struct Operand {
         enum class Kind { Constant, Slot, Name, VariableRef, ArrayRef, FunctionRef, LocOfLoc } kind = Kind::Constant;
         double value = 0.0;
-        int slot = -1;        // Slot, VariableRef: the slot; ArrayRef, FunctionRef: result slot of the reference
+        int slot = -1;         // Slot, VariableRef: the slot; ArrayRef, FunctionRef: result slot of the reference
         bool isResult = false; // Slot: an instruction result (an expression)
         std::string name;
-        int code = -1;        // ArrayRef, FunctionRef: the identifier code
-        int dimensions = 0;   // ArrayRef: dimensions left
+        int code = -1;              // ArrayRef, FunctionRef: the identifier code
+        int dimensions = 0;         // ArrayRef: dimensions left
         std::uint8_t signature = 0; // FunctionRef
     };
 
@@ -38,8 +41,8 @@ private:
     Operand parseCall(std::string_view text, std::string_view name, int code, size_t open, size_t close,
                       bool insideLoc);
     Operand parseLoc(std::string_view text, size_t open, size_t close);
-    Operand parseArrayReference(std::string_view text, std::string_view name, int code, size_t open,
-                                size_t close, bool insideLoc);
+    Operand parseArrayReference(std::string_view text, std::string_view name, int code, size_t open, size_t close,
+                                bool insideLoc);
     void reduce(std::vector<Operand>& operands, int opcode);
     void emitAssignment(const Operand& target, const Operand& value);
 

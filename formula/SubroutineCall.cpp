@@ -14,23 +14,28 @@ namespace {
 
 // The companion slot of an argument address, null when the address is not a
 // slot of the value table (only slots carry reference words).
-double* companionOf(const Activation& activation, double* address) {
+double* companionOf(const Activation& activation, double* address)
+{
     const OPDATA& code = *activation.frame.code;
     auto at = reinterpret_cast<std::uintptr_t>(address);
     auto begin = reinterpret_cast<std::uintptr_t>(activation.values);
     auto end = reinterpret_cast<std::uintptr_t>(activation.values + code.nSlots);
-    if (at < begin || at >= end) return nullptr;
+    if (at < begin || at >= end)
+        return nullptr;
     return address + code.nSlots;
 }
 
-int integerOf(double value) {
-    if (!(value > -2147483648.0 && value < 2147483648.0)) return -1;
+int integerOf(double value)
+{
+    if (!(value > -2147483648.0 && value < 2147483648.0))
+        return -1;
     return static_cast<int>(value);
 }
 
 } // namespace
 
-void Evaluator::bindFormals(Activation& callee) {
+void Evaluator::bindFormals(Activation& callee)
+{
     EVALFRAME& frame = callee.frame;
     NESTSTATE& state = callee.state;
     SubroutineEntry entry = m_environment.subroutine(frame.subroutineIndex);
@@ -59,19 +64,23 @@ void Evaluator::bindFormals(Activation& callee) {
         writeRefWord(slot + slotCount, word);
         formal.kind = static_cast<std::int8_t>(word.kind());
         formal.objectIndex = word.objectIndex;
-        if (formal.kind != RefArray) continue;
+        if (formal.kind != RefArray)
+            continue;
         const ARRAYDATA* array = m_environment.array(word.objectIndex);
-        if (!array) continue;
+        if (!array)
+            continue;
         int offset = word.dimensionOffset();
         formal.dimensionOffset = static_cast<std::uint16_t>(offset);
-        if (!SlotValueToPosition(frame.argValues[i], formal.position)) formal.position = 0;
+        if (!SlotValueToPosition(frame.argValues[i], formal.position))
+            formal.position = 0;
         formal.elementOffset = word.elementOffset;
         int fixed = offset;
         if (IsRaggedBuiltInArray(array->builtInNumber)) {
             fixed = offset & 3;
             bool odd = (static_cast<std::uint32_t>(word.elementOffset) & 1u) != 0;
             formal.elementOffset = static_cast<std::int32_t>(static_cast<std::uint32_t>(word.elementOffset) >> 1);
-            if (fixed == 2 && odd) formal.kind = RefFloatArray;
+            if (fixed == 2 && odd)
+                formal.kind = RefFloatArray;
             formal.firstExtent = formal.elementOffset;
         } else if (fixed < array->dimensionCount) {
             formal.firstExtent = static_cast<std::int32_t>(array->extents[fixed]) - formal.elementOffset;
@@ -80,13 +89,15 @@ void Evaluator::bindFormals(Activation& callee) {
     }
 }
 
-EvalStatus Evaluator::executeFormal(Activation& activation, int position, int formalIndex) {
+EvalStatus Evaluator::executeFormal(Activation& activation, int position, int formalIndex)
+{
     const FORMALDATA& formal = activation.state.formals[formalIndex];
     switch (formal.kind) {
     case RefBuiltIn: return executeBuiltIn(activation, position, formal.objectIndex);
     case RefSubroutine: return callSubroutine(activation, position, formal.objectIndex);
     case RefDll: return callDll(activation, position, formal.objectIndex, true);
-    case RefArray: case RefFloatArray: return accessArray(activation, position, formal.objectIndex, &formal);
+    case RefArray:
+    case RefFloatArray: return accessArray(activation, position, formal.objectIndex, &formal);
     default: {
         // Not bound to an array or a function (a subroutine run without a
         // caller): no value.
@@ -97,7 +108,8 @@ EvalStatus Evaluator::executeFormal(Activation& activation, int position, int fo
     }
 }
 
-EvalStatus Evaluator::callSubroutine(Activation& activation, int position, int subroutine) {
+EvalStatus Evaluator::callSubroutine(Activation& activation, int position, int subroutine)
+{
     const Instruction& instruction = activation.frame.code->instructions[position];
     OPDATA& callerCode = *activation.frame.code;
     SubroutineEntry entry = m_environment.subroutine(subroutine);
@@ -115,16 +127,17 @@ EvalStatus Evaluator::callSubroutine(Activation& activation, int position, int s
             double* argument = activation.args[instruction.argStart + j];
             std::uint8_t signature = entry.arguments->signatures[j];
             frame.argValues[j] = *argument;
-            frame.argAddresses[j] = signature == kFormalValue       ? nullptr
-                                    : signature == kFormalReference ? argument
-                                                                    : companionOf(activation, argument);
+            frame.argAddresses[j] = signature == kFormalValue ? nullptr
+                : signature == kFormalReference               ? argument
+                                                              : companionOf(activation, argument);
         }
         bool hadError = hasRuntimeError(callerCode);
         if (m_callDepth >= kMaxCallDepth) {
             // The call is not made; the calling activation ends as after an
             // error of its own, and its caller goes on with NaN.
             RecordRuntimeError(0, frame, ErrorCallDepth);
-            if (!hadError) callerCode.errorLine = instruction.srcLine;
+            if (!hadError)
+                callerCode.errorLine = instruction.srcLine;
             popActivation();
             return EvalStatus::Error;
         }
@@ -133,20 +146,25 @@ EvalStatus Evaluator::callSubroutine(Activation& activation, int position, int s
         --m_callDepth;
         result = callee.accumulator;
         popActivation();
-        if (status == EvalStatus::Stopped) return status;
+        if (status == EvalStatus::Stopped)
+            return status;
         if (hasRuntimeError(callerCode)) {
-            if (!hadError) callerCode.errorLine = instruction.srcLine;
+            if (!hadError)
+                callerCode.errorLine = instruction.srcLine;
             OPDATA* above = activation.frame.callerCode;
-            if (activation.frame.subroutineIndex >= 0 && above && above != &callerCode) CopyRuntimeError(callerCode, *above);
+            if (activation.frame.subroutineIndex >= 0 && above && above != &callerCode)
+                CopyRuntimeError(callerCode, *above);
         }
     }
     activation.values[instruction.resultSlot] = result;
     activation.accumulator = result;
-    if (instruction.storeFlag) return storeIntoTarget(activation, position);
+    if (instruction.storeFlag)
+        return storeIntoTarget(activation, position);
     return EvalStatus::Done;
 }
 
-EvalStatus Evaluator::callDll(Activation& activation, int position, int function, bool throughFormal) {
+EvalStatus Evaluator::callDll(Activation& activation, int position, int function, bool throughFormal)
+{
     const Instruction& instruction = activation.frame.code->instructions[position];
     DllCallSite site;
     site.function = function;
@@ -164,7 +182,8 @@ EvalStatus Evaluator::callDll(Activation& activation, int position, int function
     }
     activation.values[instruction.resultSlot] = outcome.value;
     activation.accumulator = outcome.value;
-    if (instruction.storeFlag) return storeIntoTarget(activation, position);
+    if (instruction.storeFlag)
+        return storeIntoTarget(activation, position);
     return EvalStatus::Done;
 }
 
@@ -172,7 +191,8 @@ EvalStatus Evaluator::callDll(Activation& activation, int position, int function
 // function passed on by name. Function references carry the function's
 // number as their value: the opcode + 1 for a built-in, 82 + its number + 1
 // for a subroutine, and past the subroutines for a library function.
-EvalStatus Evaluator::executeLoc(Activation& activation, int position) {
+EvalStatus Evaluator::executeLoc(Activation& activation, int position)
+{
     const Instruction& instruction = activation.frame.code->instructions[position];
     double* const* args = activation.args + instruction.argStart;
     double* result = activation.values + instruction.resultSlot;
@@ -184,8 +204,10 @@ EvalStatus Evaluator::executeLoc(Activation& activation, int position) {
     int mode = integerOf(*args[0]);
     auto functionNumber = [&](int kind, int number) {
         double value = number + 1;
-        if (kind != RefBuiltIn) value += kFirstUserCode;
-        if (kind == RefDll) value += m_environment.subroutineCount();
+        if (kind != RefBuiltIn)
+            value += kFirstUserCode;
+        if (kind == RefDll)
+            value += m_environment.subroutineCount();
         return value;
     };
     if (mode == 1) {
@@ -195,7 +217,8 @@ EvalStatus Evaluator::executeLoc(Activation& activation, int position) {
     if (mode == -1) {
         double* source = companionOf(activation, args[1]);
         *result = *args[1];
-        if (source) writeRefWord(companion, readRefWord(source));
+        if (source)
+            writeRefWord(companion, readRefWord(source));
         return EvalStatus::Done;
     }
     int number = integerOf(*args[1]);
@@ -214,13 +237,15 @@ EvalStatus Evaluator::executeLoc(Activation& activation, int position) {
         if (kind == RefArray) {
             const ARRAYDATA* array = m_environment.array(formal.objectIndex);
             bool variable = array && IsRaggedBuiltInArray(array->builtInNumber);
-            elementOffset = variable ? 2 * formal.elementOffset + (formal.kind == RefFloatArray ? 1 : 0) : formal.elementOffset;
+            elementOffset =
+                variable ? 2 * formal.elementOffset + (formal.kind == RefFloatArray ? 1 : 0) : formal.elementOffset;
             *result = activation.values[kFirstFormalSlot + number];
         } else {
             *result = functionNumber(kind, formal.objectIndex);
         }
-        writeRefWord(companion, REFWORD::make(kind, formal.objectIndex, kind == RefArray ? formal.dimensionOffset : 0,
-                                              elementOffset));
+        writeRefWord(
+            companion,
+            REFWORD::make(kind, formal.objectIndex, kind == RefArray ? formal.dimensionOffset : 0, elementOffset));
         return EvalStatus::Done;
     }
     std::int32_t elementOffset = 0;

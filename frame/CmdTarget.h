@@ -10,7 +10,10 @@ namespace frame {
 // buttons) that an update handler sets before they are shown.
 class CCmdUI {
 public:
-    explicit CCmdUI(int id) : m_id(id) {}
+    explicit CCmdUI(int id)
+        : m_id(id)
+    {
+    }
     virtual ~CCmdUI() = default;
 
     int id() const { return m_id; }

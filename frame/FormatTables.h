@@ -18,12 +18,12 @@ struct FormatTable {
 
 // The frame's shared format tables, with their names in the active language.
 struct FormatTables {
-    FormatTable palette;       // COLORREF values 0x00BBGGRR
+    FormatTable palette; // COLORREF values 0x00BBGGRR
     FormatTable lineWidths;
-    FormatTable lineStyles;    // solid, dash, dot, dash-dot, dash-dot-dot
+    FormatTable lineStyles; // solid, dash, dot, dash-dot, dash-dot-dot
     FormatTable markerShapes;
-    FormatTable markerFills;   // open, solid
-    FormatTable markerSizes;   // shown as twice the value
+    FormatTable markerFills; // open, solid
+    FormatTable markerSizes; // shown as twice the value
     FormatTable outlineWidths;
 
     // Thin lines (pen width 1) are drawn in pieces of this many pixels with

@@ -5,11 +5,11 @@ namespace frame {
 
 // Identifiers of the texts the frame and the shared user interface show.
 namespace ids {
-constexpr uint32_t FormatErrorWithName = 2003;          // "%s: %s"
-constexpr uint32_t MustBeGreater = 2004;                // odd twin 2005
-constexpr uint32_t CanNotBeLess = 2006;                 // odd twin 2007
-constexpr uint32_t MustBeLess = 2008;                   // odd twin 2009
-constexpr uint32_t CanNotBeGreater = 2010;              // odd twin 2011
+constexpr uint32_t FormatErrorWithName = 2003; // "%s: %s"
+constexpr uint32_t MustBeGreater = 2004;       // odd twin 2005
+constexpr uint32_t CanNotBeLess = 2006;        // odd twin 2007
+constexpr uint32_t MustBeLess = 2008;          // odd twin 2009
+constexpr uint32_t CanNotBeGreater = 2010;     // odd twin 2011
 constexpr uint32_t IncorrectNumberFormat = 2859;
 constexpr uint32_t DefaultQuantityName = 2860;
 constexpr uint32_t ButtonYes = 32793;

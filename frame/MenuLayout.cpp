@@ -119,17 +119,18 @@ MenuBarItem popup(const char* title, std::initializer_list<int> ids)
 
 MenuBarItem filePopup()
 {
-    return popup("&File", {cmd::NewProject, cmd::OpenProject, cmd::CloseProject, cmd::SaveProject,
-                           cmd::SaveProjectAs, 0, cmd::NewTimeGraph, cmd::NewCoordinateGraph, 0,
-                           cmd::ExportModelData, cmd::ImportModelData, 0, cmd::RecentFileFirst,
-                           cmd::RecentFileFirst + 1, cmd::RecentFileFirst + 2, cmd::RecentFileFirst + 3, 0,
-                           cmd::AppExit});
+    return popup("&File",
+                 {cmd::NewProject, cmd::OpenProject, cmd::CloseProject, cmd::SaveProject, cmd::SaveProjectAs, 0,
+                  cmd::NewTimeGraph, cmd::NewCoordinateGraph, 0, cmd::ExportModelData, cmd::ImportModelData, 0,
+                  cmd::RecentFileFirst, cmd::RecentFileFirst + 1, cmd::RecentFileFirst + 2, cmd::RecentFileFirst + 3, 0,
+                  cmd::AppExit});
 }
 
 MenuBarItem viewPopup()
 {
-    return popup("&View", {cmd::ViewToolBar, cmd::ViewStatusBar, 0, cmd::OpenInformationWindow,
-                           cmd::UpdateAllGraphs, cmd::UpdateFormulaCurves});
+    return popup("&View",
+                 {cmd::ViewToolBar, cmd::ViewStatusBar, 0, cmd::OpenInformationWindow, cmd::UpdateAllGraphs,
+                  cmd::UpdateFormulaCurves});
 }
 
 MenuBarItem textEditPopup()
@@ -146,13 +147,14 @@ MenuBarItem gridEditPopup()
 void appendTail(std::vector<MenuBarItem>& bar)
 {
     bar.push_back(popup("&Window", {cmd::WindowCascade, cmd::WindowTileHorizontally, cmd::WindowTileVertically}));
-    bar.push_back(popup("&Programming", {cmd::Formulas, cmd::Subroutines, cmd::GlobalParameters, cmd::Arrays,
-                                         cmd::UserDllFunctions}));
-    bar.push_back(popup("&Tools", {cmd::ElementaryAnalysis, cmd::NonlinearFitting, cmd::Smoothing, 0,
-                                   cmd::FreeCurves, 0, cmd::Options, cmd::UserInterfaceLanguage}));
-    bar.push_back(popup("Si&mulation options", {cmd::ModelFunctionFile, cmd::ParameterEditorFile,
-                                                cmd::ModelParameters, cmd::TimeLimits, cmd::AdditionalTimes,
-                                                cmd::FxPrecision}));
+    bar.push_back(popup("&Programming",
+                        {cmd::Formulas, cmd::Subroutines, cmd::GlobalParameters, cmd::Arrays, cmd::UserDllFunctions}));
+    bar.push_back(popup("&Tools",
+                        {cmd::ElementaryAnalysis, cmd::NonlinearFitting, cmd::Smoothing, 0, cmd::FreeCurves, 0,
+                         cmd::Options, cmd::UserInterfaceLanguage}));
+    bar.push_back(popup("Si&mulation options",
+                        {cmd::ModelFunctionFile, cmd::ParameterEditorFile, cmd::ModelParameters, cmd::TimeLimits,
+                         cmd::AdditionalTimes, cmd::FxPrecision}));
     bar.push_back(MenuBarItem{"", {}, cmd::StartSimulation});
     bar.push_back(popup("&Help", {cmd::UserManual, 0, cmd::AppAbout}));
 }
@@ -163,22 +165,22 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
 {
     std::vector<MenuBarItem> bar{filePopup()};
     switch (kind) {
-    case ChildKind::None:
-        bar.push_back(viewPopup());
-        break;
+    case ChildKind::None: bar.push_back(viewPopup()); break;
     case ChildKind::Graph:
         bar.push_back(popup("&Edit", {32785, 0, 32800}));
         bar.push_back(viewPopup());
-        bar.push_back(popup("&Graph", {cmd::CreateFreeCurves, 32859, 32810, cmd::SelectFunctions,
-                                       cmd::SelectFixedXFunctions, 0, cmd::FreeCurves, cmd::Formulas, 32850, 0,
-                                       cmd::OpenTableWindow, 0, 32786, 1124, 1058, 1062, 1039}));
+        bar.push_back(
+            popup("&Graph",
+                  {cmd::CreateFreeCurves, 32859, 32810, cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0,
+                   cmd::FreeCurves, cmd::Formulas, 32850, 0, cmd::OpenTableWindow, 0, 32786, 1124, 1058, 1062, 1039}));
         break;
     case ChildKind::DataTable:
         bar.push_back(gridEditPopup());
         bar.push_back(viewPopup());
-        bar.push_back(popup("T&able and graph", {cmd::ActivateGraphWindow, 21, 0, cmd::CreateFreeCurves, 32859,
-                                                 32810, 0, cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0,
-                                                 cmd::FreeCurves, cmd::Formulas, 32850, 0, 32786, 1124}));
+        bar.push_back(
+            popup("T&able and graph",
+                  {cmd::ActivateGraphWindow, 21, 0, cmd::CreateFreeCurves, 32859, 32810, 0, cmd::SelectFunctions,
+                   cmd::SelectFixedXFunctions, 0, cmd::FreeCurves, cmd::Formulas, 32850, 0, 32786, 1124}));
         break;
     case ChildKind::Information:
     case ChildKind::ProgramEditor:

@@ -49,10 +49,8 @@ unsigned WithDefaultMessageBoxIcon(unsigned type)
     case platform::mb::Ok:
     case platform::mb::OkCancel:
     case platform::mb::YesNoCancel:
-    case platform::mb::YesNo:
-        return type | platform::mb::IconExclamation;
-    default:
-        return type;
+    case platform::mb::YesNo: return type | platform::mb::IconExclamation;
+    default: return type;
     }
 }
 

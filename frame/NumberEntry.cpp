@@ -20,7 +20,10 @@ namespace {
 
 constexpr size_t kMaxEntryLength = 1000;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 size_t skipDigits(std::string_view text, size_t at)
 {
@@ -180,11 +183,10 @@ double ParseInfNanSuffix(double number, const std::string& text, size_t& positio
     return NanValue();
 }
 
-int ReadNumberFromEdit(void* owner, NumberEditField* edit, double& result, const std::string& name,
-                       int strictLower, double lower, const std::string& lowerText, int strictUpper,
-                       double upper, const std::string& upperText, const platform::StringTable* hResources,
-                       int reportFormatErrors, int reportRangeErrors, int alternativeWording,
-                       int restoreFocus, std::string* textBuffer)
+int ReadNumberFromEdit(void* owner, NumberEditField* edit, double& result, const std::string& name, int strictLower,
+                       double lower, const std::string& lowerText, int strictUpper, double upper,
+                       const std::string& upperText, const platform::StringTable* hResources, int reportFormatErrors,
+                       int reportRangeErrors, int alternativeWording, int restoreFocus, std::string* textBuffer)
 {
     RegisterFrameStrings();
     const std::string text = entryText(edit, textBuffer);

@@ -49,10 +49,9 @@ double ParseInfNanSuffix(double number, const std::string& text, size_t& positio
 // decimal points; "1.#INF" and overflowing numbers are infinities. Returns a
 // code of `entry`; `result` is written only for codes 0, -1, -11 and -21.
 // When `textBuffer` is given it receives the message text of a refusal.
-int ReadNumberFromEdit(void* owner, NumberEditField* edit, double& result, const std::string& name,
-                       int strictLower, double lower, const std::string& lowerText, int strictUpper,
-                       double upper, const std::string& upperText, const platform::StringTable* hResources,
-                       int reportFormatErrors, int reportRangeErrors, int alternativeWording,
-                       int restoreFocus, std::string* textBuffer);
+int ReadNumberFromEdit(void* owner, NumberEditField* edit, double& result, const std::string& name, int strictLower,
+                       double lower, const std::string& lowerText, int strictUpper, double upper,
+                       const std::string& upperText, const platform::StringTable* hResources, int reportFormatErrors,
+                       int reportRangeErrors, int alternativeWording, int restoreFocus, std::string* textBuffer);
 
 } // namespace frame

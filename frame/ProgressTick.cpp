@@ -54,8 +54,8 @@ bool MemoryNeedsAttention(const MemoryFigures& figures, bool (&warned)[MemoryWar
     const uint64_t used = figures.processBytes ? figures.processBytes : figures.estimatedBytes;
     const uint64_t largest = std::max(figures.estimatedBytes, used);
     const double available = static_cast<double>(figures.availablePhysical);
-    const bool lowShare = figures.totalPhysical > 0 &&
-                          available / static_cast<double>(figures.totalPhysical) < kLowMemoryShareOfTotal;
+    const bool lowShare =
+        figures.totalPhysical > 0 && available / static_cast<double>(figures.totalPhysical) < kLowMemoryShareOfTotal;
     bool post = false;
     if (!warned[LowMemory] && available <= kLowMemoryShareOfStored * static_cast<double>(figures.storedBytes) &&
         lowShare) {

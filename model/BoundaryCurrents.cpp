@@ -17,12 +17,14 @@ struct EdgeSide {
 EdgeSide SideOf(const LayerData& d, int c, int side)
 {
     if (side == 0)
-        return {d.edgeTransmissionA[c], d.injectionCurrentModelA[c], d.injectionRatioModelA[c], d.injectionCurrentA[c],
-                d.injectionRatioA[c], d.electrodeConcentrationA[c], d.electrodeMassA[c], d.electrodeFactorA[c],
-                d.carrierEa[c], d.carrierA[c], d.edgeFlagA[c] != 0};
-    return {d.edgeTransmissionB[c], d.injectionCurrentModelB[c], d.injectionRatioModelB[c], d.injectionCurrentB[c],
-            d.injectionRatioB[c], d.electrodeConcentrationB[c], d.electrodeMassB[c], d.electrodeFactorB[c],
-            d.carrierEb[c], d.carrierB[c], d.edgeFlagB[c] != 0};
+        return {d.edgeTransmissionA[c], d.injectionCurrentModelA[c], d.injectionRatioModelA[c],
+                d.injectionCurrentA[c], d.injectionRatioA[c],        d.electrodeConcentrationA[c],
+                d.electrodeMassA[c],    d.electrodeFactorA[c],       d.carrierEa[c],
+                d.carrierA[c],          d.edgeFlagA[c] != 0};
+    return {d.edgeTransmissionB[c], d.injectionCurrentModelB[c], d.injectionRatioModelB[c],
+            d.injectionCurrentB[c], d.injectionRatioB[c],        d.electrodeConcentrationB[c],
+            d.electrodeMassB[c],    d.electrodeFactorB[c],       d.carrierEb[c],
+            d.carrierB[c],          d.edgeFlagB[c] != 0};
 }
 
 // Thermionic emission of a carrier gas of concentration n over a barrier of
@@ -33,7 +35,7 @@ double GasEmission(const SimulatorState& state, int z, double n, double mass, do
         return 0.0;
     const double ratio = barrier / state.system.kTeV;
     return z * phys::ElementaryCharge * n * std::sqrt(state.system.kT / (2.0 * phys::Pi * mass)) * (1.0 + ratio) *
-           std::exp(-ratio);
+        std::exp(-ratio);
 }
 
 // Current density that the electrode injects into the layer (positive into the layer).
@@ -66,7 +68,7 @@ double EffectiveBarrier(const SimulatorState& state, int L, int c, int side, con
     if (!edge.schottky || !intoLayer)
         return edge.electrodeBarrier;
     return edge.electrodeBarrier -
-           std::sqrt(phys::ElementaryCharge * std::fabs(E) * state.layers[L].inverseEpsilon / (4.0 * phys::Pi));
+        std::sqrt(phys::ElementaryCharge * std::fabs(E) * state.layers[L].inverseEpsilon / (4.0 * phys::Pi));
 }
 
 // Current of a potential barrier at the edge `side` of layer L, in +x direction.

@@ -90,8 +90,8 @@ void SweepDepartures(ThreePointWindow& window)
         if (before == 0.0 || after == 0.0 || (before > 0.0) == (after > 0.0))
             continue;
         const double w0 = window.value(m - 1), w1 = window.value(m), w2 = window.value(m + 1);
-        const TripletFit fit = KeepAmount(window.fitTriplet(m - 1), w0, w1, w2, std::fabs(window.step(m)),
-                                          std::fabs(window.step(m + 1)));
+        const TripletFit fit =
+            KeepAmount(window.fitTriplet(m - 1), w0, w1, w2, std::fabs(window.step(m)), std::fabs(window.step(m + 1)));
         const double f0 = Limited(window, m - 1, fit.f0);
         const double f1 = Limited(window, m, fit.f1);
         const double f2 = Limited(window, m + 1, fit.f2);

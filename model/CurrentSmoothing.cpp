@@ -18,7 +18,10 @@ constexpr int kAdaptiveExponential = 2;
 constexpr int kMaxGap = 3;
 constexpr double kOldPassFactor = 3.0;
 
-bool CurrentSmoothed(const LayerArrays& layer) { return layer.nodeCount > kFewestSmoothedNodes; }
+bool CurrentSmoothed(const LayerArrays& layer)
+{
+    return layer.nodeCount > kFewestSmoothedNodes;
+}
 
 void SmoothCurrentProfile(SimulatorState& state, const WorkUnit& unit)
 {
@@ -40,9 +43,7 @@ void SmoothCurrentProfile(SimulatorState& state, const WorkUnit& unit)
                              work, layer.h.data(), layer.q.data(), &pass.candidates, pass.segStart.data(),
                              pass.segEnd.data(), pass.gap.data(), pass.pivot.data());
         break;
-    case kExponential:
-        ExponentialSmoothingPass(n, 0, 0, system.jAlpha, unit.variant, source, work);
-        break;
+    case kExponential: ExponentialSmoothingPass(n, 0, 0, system.jAlpha, unit.variant, source, work); break;
     case kAdaptiveExponential:
         AdaptiveExponentialSmoothingPass(n, 0, 0, system.jGamma, unit.variant, source, work);
         break;

@@ -16,13 +16,17 @@ namespace drift {
 namespace {
 
 constexpr int kLayerTimeFunctions = 8;
-constexpr int kSystemOwnTimeFunctions = 16;    // strings 271 to 286
-constexpr int kSystemLayerTimeFunctions = 2;   // strings 287 and 288, with layer 1's prefix
+constexpr int kSystemOwnTimeFunctions = 16;  // strings 271 to 286
+constexpr int kSystemLayerTimeFunctions = 2; // strings 287 and 288, with layer 1's prefix
 constexpr int kSystemCoordinateFunctions = 4;
 
 class DefaultWriter {
 public:
-    explicit DefaultWriter(MODELRECORD& model) : m_model(model), m_memory(model.services) {}
+    explicit DefaultWriter(MODELRECORD& model)
+        : m_model(model)
+        , m_memory(model.services)
+    {
+    }
 
     std::string String(uint32_t id) const { return LoadModelString(&m_model.services, id); }
 
@@ -65,8 +69,7 @@ public:
         return static_cast<int16_t>(fixed >= 0 && fixed <= kMaxParameters ? fixed : fallback);
     }
 
-    void WriteFunctionNames(LAYERRECORD& record, const std::vector<std::string>& ft,
-                            const std::vector<std::string>& fx)
+    void WriteFunctionNames(LAYERRECORD& record, const std::vector<std::string>& ft, const std::vector<std::string>& fx)
     {
         for (int j = 0; j < std::clamp<int>(record.nFt, 0, kMaxFunctions); ++j)
             m_memory.Release(record.ftNames[j]);

@@ -19,7 +19,8 @@ double EffectiveEdgeCurrent(const SimulatorState& state, int L, int c, int side)
 {
     const CarrierArrays& carrier = state.grid.layers[L].carriers[c];
     const int j = side == 0 ? 0 : state.grid.layers[L].nodeCount - 1;
-    const double trapCurrent = state.layers[L].carrierCharge[c] * phys::ElementaryCharge * carrier.interfaceCaptureRate[side];
+    const double trapCurrent =
+        state.layers[L].carrierCharge[c] * phys::ElementaryCharge * carrier.interfaceCaptureRate[side];
     return carrier.current[j] + (side == 0 ? -trapCurrent : trapCurrent);
 }
 
@@ -88,8 +89,8 @@ void EdgeNodeContinuity(SimulatorState& state, int L, int c, int side)
     // traps' part of the effective current counts twice here: what they
     // capture then equals what the carrier loses.
     const double edge = 2.0 * effective - carrier.current[j];
-    const double divergence = side == 0 ? (carrier.current[1] - edge) / layer.h[1]
-                                        : (edge - carrier.current[last - 1]) / layer.h[last];
+    const double divergence =
+        side == 0 ? (carrier.current[1] - edge) / layer.h[1] : (edge - carrier.current[last - 1]) / layer.h[last];
     carrier.rate[j] -= divergence / (z * phys::ElementaryCharge);
 }
 

@@ -5,7 +5,10 @@
 namespace drift {
 namespace {
 
-double PairValue(const CompensatedPair& pair) { return pair.sum + pair.compensation; }
+double PairValue(const CompensatedPair& pair)
+{
+    return pair.sum + pair.compensation;
+}
 
 double TrapezoidalIntegral(const LayerArrays& layer)
 {

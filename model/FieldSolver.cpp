@@ -9,18 +9,24 @@
 namespace drift {
 namespace {
 
-double PairValue(const CompensatedPair& pair) { return pair.sum + pair.compensation; }
+double PairValue(const CompensatedPair& pair)
+{
+    return pair.sum + pair.compensation;
+}
 
 // Threshold of a species of charge number z: n_cut / |z|, n_cut for z = 0.
-double ChargeThreshold(double cut, int z) { return z == 0 ? cut : cut / std::abs(z); }
+double ChargeThreshold(double cut, int z)
+{
+    return z == 0 ? cut : cut / std::abs(z);
+}
 
 // What the integration carries from one layer to the next: the cumulative
 // charge, and potential, field and K of the previous layer's last node.
 struct RunningIntegral {
-    double charge = 0.0;       // Q_c, e/m^2
-    double potential = 0.0;    // V
-    double field = 0.0;        // V/m at the previous layer's last node
-    double inverseEps = 1.0;   // K of the previous layer
+    double charge = 0.0;     // Q_c, e/m^2
+    double potential = 0.0;  // V
+    double field = 0.0;      // V/m at the previous layer's last node
+    double inverseEps = 1.0; // K of the previous layer
 };
 
 void IntegrateLayer(SimulatorState& state, int L, RunningIntegral& run)
@@ -66,7 +72,8 @@ void SetElectrodeCharges(SimulatorState& state, double totalCharge, double lastP
     default: {
         const double inverseCapacitance = StackInverseCapacitance(state);
         if (inverseCapacitance > 0.0)
-            increment = (lastPotential - PairValue(stack.rightPotential)) / (phys::ElementaryCharge * inverseCapacitance);
+            increment =
+                (lastPotential - PairValue(stack.rightPotential)) / (phys::ElementaryCharge * inverseCapacitance);
         stack.leftElectrodeCharge = increment;
         stack.rightElectrodeCharge = -increment - totalCharge;
         break;
@@ -90,8 +97,8 @@ void UpdateThresholds(SimulatorState& state)
     StackValues& stack = state.grid.stack;
     const double X = stack.length;
     if (X > 0.0)
-        stack.maxThreshold = std::max({stack.maxThreshold, std::fabs(stack.leftElectrodeCharge) / X,
-                                       std::fabs(stack.rightElectrodeCharge) / X});
+        stack.maxThreshold = std::max(
+            {stack.maxThreshold, std::fabs(stack.leftElectrodeCharge) / X, std::fabs(stack.rightElectrodeCharge) / X});
     const double cut = state.system.f * stack.maxThreshold;
     stack.cutThreshold = cut;
     for (int L = 1; L <= state.LayerCount(); ++L) {
@@ -109,7 +116,10 @@ void UpdateThresholds(SimulatorState& state)
     }
 }
 
-bool IsPulseType(const SimulatorState& state) { return state.system.photonTimeType == kPhotonFluxPulseTrain; }
+bool IsPulseType(const SimulatorState& state)
+{
+    return state.system.photonTimeType == kPhotonFluxPulseTrain;
+}
 
 } // namespace
 
@@ -128,8 +138,9 @@ void UpdatePhotonFluxes(SimulatorState& state, double t)
     const int components = system.ComponentCount();
     stack.photonFluxConstant.resize(components); // sized once; no allocation after the first step
     stack.photonFluxVarying.resize(components);
-    const double varying =
-        system.stationarySequence != 0 ? 0.0 : PhotonFluxTimeDependence(t, system.photonTimeType, system.photonTimeParams);
+    const double varying = system.stationarySequence != 0
+        ? 0.0
+        : PhotonFluxTimeDependence(t, system.photonTimeType, system.photonTimeParams);
     const double constant = system.photonFlux0;
     const bool lit = (constant > 0.0 || varying > 0.0) && (IsPulseType(state) || constant + varying > 0.0);
     stack.externalPhotonFlux = lit ? (IsPulseType(state) ? constant : constant + varying) : 0.0;

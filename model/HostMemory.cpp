@@ -1,7 +1,7 @@
 #include "model/HostMemory.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -94,8 +94,7 @@ void* HostMemory::NewValue(int16_t type, double number, std::string_view text)
         *value = static_cast<int32_t>(number);
         return value;
     }
-    case PARM_TEXT:
-        return TextBlock(text, kParameterTextSize);
+    case PARM_TEXT: return TextBlock(text, kParameterTextSize);
     case PARM_BYTES: {
         // An empty counted block: only its own length.
         const int32_t length = sizeof(int32_t);
@@ -103,8 +102,7 @@ void* HostMemory::NewValue(int16_t type, double number, std::string_view text)
         std::memcpy(value, &length, sizeof length);
         return value;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

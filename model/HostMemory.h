@@ -12,12 +12,15 @@ namespace drift {
 // which the exports catch: nothing throws across the library boundary.
 class HostMemory {
 public:
-    explicit HostMemory(HOSTSERVICES& services) : m_services(services) {}
+    explicit HostMemory(HOSTSERVICES& services)
+        : m_services(services)
+    {
+    }
 
     double* Doubles(size_t n);
     int32_t* Ints(size_t n);
     int16_t* Shorts(size_t n);
-    char* Bytes(size_t n);          // data blocks (counted bytes, state)
+    char* Bytes(size_t n); // data blocks (counted bytes, state)
     void** Pointers(size_t n);
     PARMDESCRIPTOR* Descriptors(size_t n);
 

@@ -30,24 +30,17 @@ bool ValueArgument(const PARMDESCRIPTOR* d, platform::FormatArgument& argument)
     if (!d || !d->value)
         return false;
     switch (std::abs(d->type)) {
-    case PARM_DOUBLE:
-        argument = platform::FormatArgument(NumberValue(*d));
-        return true;
-    case PARM_INT:
-        argument = platform::FormatArgument(static_cast<int>(NumberValue(*d)));
-        return true;
-    case PARM_TEXT:
-        argument = platform::FormatArgument(TextValue(*d));
-        return true;
-    default:
-        return false;
+    case PARM_DOUBLE: argument = platform::FormatArgument(NumberValue(*d)); return true;
+    case PARM_INT: argument = platform::FormatArgument(static_cast<int>(NumberValue(*d))); return true;
+    case PARM_TEXT: argument = platform::FormatArgument(TextValue(*d)); return true;
+    default: return false;
     }
 }
 
 // The text naming the set that reference slot `referenceSlot` of this set
 // points to: that set's slot `nameSlot` printed with its number.
-std::string ReferenceText(const LAYERRECORD& record, const SetLayout& layout, int group, int first,
-                          int referenceSlot, int referencedGroup, int nameSlot)
+std::string ReferenceText(const LAYERRECORD& record, const SetLayout& layout, int group, int first, int referenceSlot,
+                          int referencedGroup, int nameSlot)
 {
     const PARMDESCRIPTOR* reference = SlotOf(record, layout, group, first, referenceSlot);
     const int target = reference ? static_cast<int>(NumberValue(*reference)) : -1;
@@ -60,8 +53,8 @@ std::string ReferenceText(const LAYERRECORD& record, const SetLayout& layout, in
 
 } // namespace
 
-std::string FormatIndexedParameterName(const LAYERRECORD& record, const LAYERRECORD& definitions, int group,
-                                       int set, int first)
+std::string FormatIndexedParameterName(const LAYERRECORD& record, const LAYERRECORD& definitions, int group, int set,
+                                       int first)
 {
     const SetLayout layout(definitions, record);
     if (group < 0 || group >= layout.GroupCount())

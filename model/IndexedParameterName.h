@@ -11,7 +11,7 @@ namespace drift {
 // names of the sets it refers to ("???" for a reference to no set).
 // `definitions` holds the group tables (record 0 for itself, record 1 for
 // the layers). The parameter editor names its sets by the same rule.
-std::string FormatIndexedParameterName(const LAYERRECORD& record, const LAYERRECORD& definitions, int group,
-                                       int set, int first);
+std::string FormatIndexedParameterName(const LAYERRECORD& record, const LAYERRECORD& definitions, int group, int set,
+                                       int first);
 
 } // namespace drift

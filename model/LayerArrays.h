@@ -32,12 +32,12 @@ constexpr double kNoTimeSmoothing = 0.99999999;
 // `candidates` pointers are bound to the vectors by BindCandidates after the
 // vectors are sized.
 struct SmoothingPassArrays {
-    std::vector<double> values;        // slot -> proposed value
-    std::vector<int32_t> points;       // slot -> node
-    std::vector<int32_t> slotOfPoint;  // node -> slot, -1 for none
-    std::vector<double> work;          // the pass's smoothed copy of the profile
+    std::vector<double> values;                        // slot -> proposed value
+    std::vector<int32_t> points;                       // slot -> node
+    std::vector<int32_t> slotOfPoint;                  // node -> slot, -1 for none
+    std::vector<double> work;                          // the pass's smoothed copy of the profile
     std::vector<int32_t> segStart, segEnd, gap, pivot; // scratch of SmoothThreePointPass
-    double score = 0.0;                // total absolute slope (older pass)
+    double score = 0.0;                                // total absolute slope (older pass)
     SmoothingCandidates candidates;
 
     void BindCandidates()
@@ -103,9 +103,9 @@ struct CarrierArrays {
     std::array<SmoothingPassArrays, 2> passes; // profile smoothing, variant 0 and 1
     std::vector<MonitoredValue> stationarity;  // per node, stationarity test only
 
-    double threshold = 0.0;    // n_thr: below it a concentration counts as 0
-    double fixedLeft = -1.0;   // fixed concentration of node 0; negative: free
-    double fixedRight = -1.0;  // fixed concentration of the last node; negative: free
+    double threshold = 0.0;                       // n_thr: below it a concentration counts as 0
+    double fixedLeft = -1.0;                      // fixed concentration of node 0; negative: free
+    double fixedRight = -1.0;                     // fixed concentration of the last node; negative: free
     std::array<double, 2> interfaceCaptureRate{}; // net capture by interface traps per edge, m^-2 s^-1
     std::array<double, 2> edgeCurrent{};          // effective current of the edge nodes, A/m^2
     PerThreadSums partialIntegral;                // per thread: integral of n over the layer (phase 5)
@@ -120,8 +120,8 @@ struct TrapStateArrays {
     std::vector<AdaptiveSmoothingState> rateSmoothing;
     std::vector<MonitoredValue> stationarity; // per node, stationarity test only
     double threshold = 0.0;
-    double amount = 0.0;                  // A_ts: amount in the layer, m^-2
-    PerThreadSums partialIntegral;        // per thread: partial sums of the amount
+    double amount = 0.0;           // A_ts: amount in the layer, m^-2
+    PerThreadSums partialIntegral; // per thread: partial sums of the amount
 };
 
 // One bulk trap kind.
@@ -133,9 +133,9 @@ struct TrapArrays {
 
 // One charge state of an interface trap kind at one edge.
 struct InterfaceStateValues {
-    double density = 0.0;       // D_ies, m^-2
-    double compensation = 0.0;  // compensation term of density's compensated sum
-    double rate = 0.0;          // m^-2 s^-1
+    double density = 0.0;      // D_ies, m^-2
+    double compensation = 0.0; // compensation term of density's compensated sum
+    double rate = 0.0;         // m^-2 s^-1
     double rateSmoothed = 0.0;
     AdaptiveSmoothingState rateSmoothing;
     MonitoredValue stationarity;
@@ -151,8 +151,7 @@ struct InterfaceTrapArrays {
 
 // Rate profile of each process of a layer (an output of the model).
 struct ProcessRateArrays {
-    std::vector<std::vector<double>> transformation, generation, recombination, capture, release, srh,
-        photogeneration;
+    std::vector<std::vector<double>> transformation, generation, recombination, capture, release, srh, photogeneration;
     // Interface captures and releases of the layer: the rate per area on
     // each side of the trap they act on (edge 0, 1 of the trap's layer),
     // m^-2 s^-1.
@@ -183,20 +182,20 @@ struct LayerArrays {
     ProcessRateArrays processRates;
 
     // Layer values.
-    CompensatedPair surfaceCharge;   // free surface charge of the right edge, e/m^2
-    double surfaceChargeRate = 0.0;  // its rate of change, e/(m^2 s)
+    CompensatedPair surfaceCharge;  // free surface charge of the right edge, e/m^2
+    double surfaceChargeRate = 0.0; // its rate of change, e/(m^2 s)
     MonitoredValue surfaceChargeStationarity;
-    double fieldIncrement = 0.0;     // uniform field increment Delta E_L, V/m
-    double potentialOffset = 0.0;    // Delta phi_L, V
+    double fieldIncrement = 0.0;                 // uniform field increment Delta E_L, V/m
+    double potentialOffset = 0.0;                // Delta phi_L, V
     std::array<double, 2> interfaceCharge{};     // largest interface-trap charge per edge, e/m^2
     std::array<double, 2> interfaceChargeRate{}; // its rate of change per edge
-    bool photonPulseActive = false;  // a photon pulse falls into this step
+    bool photonPulseActive = false;              // a photon pulse falls into this step
 };
 
 // Values of the whole stack that the main thread computes between phases.
 struct StackValues {
-    double leftEdge = 0.0;  // x0, m
-    double length = 0.0;    // sum of the thicknesses, m
+    double leftEdge = 0.0; // x0, m
+    double length = 0.0;   // sum of the thicknesses, m
     int64_t totalNodes = 0;
     double chargeScale = 1e-50; // e/m^3
 
@@ -204,19 +203,18 @@ struct StackValues {
     double leftSurfaceChargeRate = 0.0;
     // Stationarity states of the stack-wide monitored charges, and one more
     // group that a continued run carries on unchanged.
-    MonitoredValue leftElectrodeStationarity, leftEdgeStationarity, rightElectrodeStationarity,
-        carriedStationarity;
+    MonitoredValue leftElectrodeStationarity, leftEdgeStationarity, rightElectrodeStationarity, carriedStationarity;
     std::array<double, kModelRecordCount + 1> edgeCharge{}; // sigma[k], edge k before layer k, e/m^2
 
     // Electrodes and the external circuit.
-    CompensatedPair leftPotential, rightPotential; // U_left, U_right, V
-    double sourcePotential = 0.0;                  // U_src, V
+    CompensatedPair leftPotential, rightPotential;                // U_left, U_right, V
+    double sourcePotential = 0.0;                                 // U_src, V
     double leftElectrodeCharge = 0.0, rightElectrodeCharge = 0.0; // e/m^2
-    double potentialRate = 0.0;                    // dU/dt of the varied electrode, V/s
-    double totalCurrent = 0.0;                     // j_total, A/m^2
-    double maxThreshold = 0.0;                     // n_max
-    double cutThreshold = 0.0;                     // n_cut = f n_max
-    double largestChargeDensity = 1e-50;           // after phase 5, e/m^3
+    double potentialRate = 0.0;                                   // dU/dt of the varied electrode, V/s
+    double totalCurrent = 0.0;                                    // j_total, A/m^2
+    double maxThreshold = 0.0;                                    // n_max
+    double cutThreshold = 0.0;                                    // n_cut = f n_max
+    double largestChargeDensity = 1e-50;                          // after phase 5, e/m^3
 
     // Photon flux entering each layer per spectral component, constant and
     // time-dependent part, m^-2 s^-1: [component][layer].

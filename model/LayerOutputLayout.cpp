@@ -5,7 +5,7 @@ namespace drift {
 int FirstTrapStateProfile(const LayerData& layer)
 {
     const size_t processes = layer.transformModel.size() + layer.generationModel.size() +
-                             layer.recombinationModel.size() + layer.captureTrap.size() + layer.releaseTrap.size();
+        layer.recombinationModel.size() + layer.captureTrap.size() + layer.releaseTrap.size();
     return static_cast<int>(1 + 6 * layer.CarrierCount() + 2 * layer.TrapCount() + processes);
 }
 

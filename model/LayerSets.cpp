@@ -5,8 +5,9 @@
 namespace drift {
 
 LayerSets::LayerSets(const MODELRECORD& model, int record)
-    : m_record(model.records[record]), m_definitions(model.records[record == 0 ? 0 : 1]),
-      m_layout(m_definitions, m_record)
+    : m_record(model.records[record])
+    , m_definitions(model.records[record == 0 ? 0 : 1])
+    , m_layout(m_definitions, m_record)
 {
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 // Advances the states of one side of an interface trap, keeping the largest
 // state at the total minus the others so the total stays exact.
-void AdvanceInterfaceSide(const std::vector<int32_t>& charges, std::vector<InterfaceStateValues>& states,
-                          double total, double dt, double L, double& largest)
+void AdvanceInterfaceSide(const std::vector<int32_t>& charges, std::vector<InterfaceStateValues>& states, double total,
+                          double dt, double L, double& largest)
 {
     if (states.empty())
         return;
@@ -53,8 +53,8 @@ void UpdateAfterExplicitStep(SimulatorState& state)
         const LayerData& layer = state.layers[l];
         LayerArrays& a = state.grid.layers[l];
         for (int c = 0; c < layer.CarrierCount(); ++c)
-            largest = std::max(largest, a.carriers[c].partialIntegral.Sum(threads) *
-                                            std::abs(layer.carrierCharge[c]) / L);
+            largest =
+                std::max(largest, a.carriers[c].partialIntegral.Sum(threads) * std::abs(layer.carrierCharge[c]) / L);
         for (int t = 0; t < layer.TrapCount(); ++t)
             for (size_t s = 0; s < a.traps[t].states.size(); ++s) {
                 TrapStateArrays& st = a.traps[t].states[s];

@@ -41,14 +41,15 @@ long WholeNumber(std::string_view token)
 int MonthNumber(std::string_view token)
 {
     static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (token.size() != 3)
         return 0;
     for (size_t m = 0; m < kMonths.size(); ++m) {
         bool equal = true;
         for (size_t i = 0; i < 3; ++i)
-            equal = equal && std::tolower(static_cast<unsigned char>(token[i])) ==
-                                 std::tolower(static_cast<unsigned char>(kMonths[m][i]));
+            equal = equal &&
+                std::tolower(static_cast<unsigned char>(token[i])) ==
+                    std::tolower(static_cast<unsigned char>(kMonths[m][i]));
         if (equal)
             return static_cast<int>(m) + 1;
     }

@@ -4,8 +4,7 @@
 
 namespace drift {
 
-int ShowModelMessage(const HOSTSERVICES& services, const std::string& text, const std::string& caption,
-                     uint32_t type)
+int ShowModelMessage(const HOSTSERVICES& services, const std::string& text, const std::string& caption, uint32_t type)
 {
     if (services.pfnMessageBox)
         return services.pfnMessageBox(services.hMainWnd, text.c_str(), caption.empty() ? nullptr : caption.c_str(),

@@ -15,7 +15,6 @@ constexpr uint32_t kErrorBox = 0x10;    // stop icon, OK
 // thread with the main window as owner; without a callback (a host without
 // windows) through this library's own platform box. The texts come from the
 // host's language for the model, or English.
-int ShowModelMessage(const HOSTSERVICES& services, const std::string& text, const std::string& caption,
-                     uint32_t type);
+int ShowModelMessage(const HOSTSERVICES& services, const std::string& text, const std::string& caption, uint32_t type);
 
 } // namespace drift

@@ -111,7 +111,9 @@ constexpr STRINGRESOURCE kEnglish[] = {
     {190, "Minimum ratio of the graph time step and the simulation time step"},
     {191, "Maximum graph time step"},
     {192, "The stationarity criterion: minimum value of the adaptive exponential smoothing factor"},
-    {193, "Interval between time values used to calculate values of external voltage or exposure intensity according to corresponding time dependences"},
+    {193,
+     "Interval between time values used to calculate values of external voltage or exposure intensity according to "
+     "corresponding time dependences"},
     {194, "The maximum duration of transition of the system to a stationary state"},
     {195, "The factor f for calculation of threshold concentration (if n < f * nMax, then n is assumed to be 0)  "},
     {196, "Number of simulation threads"},
@@ -190,37 +192,78 @@ constexpr STRINGRESOURCE kEnglish[] = {
     {291, "Potential (V)"},
     {292, "Conduction current density (A/cm^2)"},
     {293, "Error"},
-    {294, "Initial concentration of some charge carriers can not be calculated, because the reference bulk traps are not specified. Further computation is impossible."},
+    {294,
+     "Initial concentration of some charge carriers can not be calculated, because the reference bulk traps are not "
+     "specified. Further computation is impossible."},
     {295, "Attention!"},
-    {296, "For some carrier transmutation processes, the secondary carriers are not defined. The rate of those processes will be set to zero. Do you want to continue?"},
-    {297, "For some bipolar generation processes, the secondary carriers are not defined. The rate of those processes will be set to zero. Do you want to continue?"},
-    {298, "For some bipolar recombination processes, the secondary carriers are not defined. The rate of those processes will be set to zero. Do you want to continue?"},
-    {299, "For some processes of capture to bulk traps, the captured carriers are not defined. The rate of those processes will be set to zero. Do you want to continue?"},
-    {300, "For some processes of release from bulk traps, the released carriers are not defined. The rate of those processes will be set to zero. Do you want to continue?"},
-    {301, "For some processes of release from bulk traps, whose rate should be calculated according to the SRH model, the opposite process (capture) is not defined. The release rate corresponding to those processes will be set to zero. Do you want to continue?"},
-    {302, "For some SRH recombination processes, the process of primary carrier capture is not defined. The corresponding recombination rate will be set to zero. Do you want to continue?"},
+    {296,
+     "For some carrier transmutation processes, the secondary carriers are not defined. The rate of those processes "
+     "will be set to zero. Do you want to continue?"},
+    {297,
+     "For some bipolar generation processes, the secondary carriers are not defined. The rate of those processes will "
+     "be set to zero. Do you want to continue?"},
+    {298,
+     "For some bipolar recombination processes, the secondary carriers are not defined. The rate of those processes "
+     "will be set to zero. Do you want to continue?"},
+    {299,
+     "For some processes of capture to bulk traps, the captured carriers are not defined. The rate of those processes "
+     "will be set to zero. Do you want to continue?"},
+    {300,
+     "For some processes of release from bulk traps, the released carriers are not defined. The rate of those "
+     "processes will be set to zero. Do you want to continue?"},
+    {301,
+     "For some processes of release from bulk traps, whose rate should be calculated according to the SRH model, the "
+     "opposite process (capture) is not defined. The release rate corresponding to those processes will be set to "
+     "zero. Do you want to continue?"},
+    {302,
+     "For some SRH recombination processes, the process of primary carrier capture is not defined. The corresponding "
+     "recombination rate will be set to zero. Do you want to continue?"},
     {303, "Some SRH recombination processes are not possible, because these conditions are not satisfied:"},
-    {304, "1) four processes must be defined - capture and release of primary carriers, and capture and release of secondary carriers;"},
+    {304,
+     "1) four processes must be defined - capture and release of primary carriers, and capture and release of "
+     "secondary carriers;"},
     {305, "2) those four processes must only change concentrations of two charge states of one type of traps;"},
-    {306, "3) the traps must not have other possible charge states and there must be no other processes that change concentrations of those two charge states;"},
+    {306,
+     "3) the traps must not have other possible charge states and there must be no other processes that change "
+     "concentrations of those two charge states;"},
     {307, "4) both release processes must be defined according to the Shockley-Read-Hall model."},
     {308, "The rate of those SRH recombination processes will be set to zero. Do you want to continue?"},
-    {309, "For some photogeneration processes, the secondary carriers are not defined. The rate of those processes will be set to zero. Do you want to continue?"},
-    {310, "For some processes of capture to interface traps, the captured carriers are not defined. The rate of those processes will be set to zero. Do you want to continue?"},
-    {311, "For some processes of release from interface traps, the released carriers are not defined. The rate of those processes will be set to zero. Do you want to continue?"},
-    {312, "For some processes of release from interface traps, whose rate should be calculated according to the SRH model, the opposite process (capture) is not defined. The release rate corresponding to those processes will be set to zero. Do you want to continue?"},
-    {313, "Number of simulation threads (%d) exceeds the number of logical processors in the system (%d). A system slowdown is therefore possible. Do you want to continue?"},
-    {314, "Initial state of the system has been calculated using concentrations that were additionally modified by time-smoothing. This may cause a systematic error in the simulation results. Do you want to continue?"},
+    {309,
+     "For some photogeneration processes, the secondary carriers are not defined. The rate of those processes will be "
+     "set to zero. Do you want to continue?"},
+    {310,
+     "For some processes of capture to interface traps, the captured carriers are not defined. The rate of those "
+     "processes will be set to zero. Do you want to continue?"},
+    {311,
+     "For some processes of release from interface traps, the released carriers are not defined. The rate of those "
+     "processes will be set to zero. Do you want to continue?"},
+    {312,
+     "For some processes of release from interface traps, whose rate should be calculated according to the SRH model, "
+     "the opposite process (capture) is not defined. The release rate corresponding to those processes will be set to "
+     "zero. Do you want to continue?"},
+    {313,
+     "Number of simulation threads (%d) exceeds the number of logical processors in the system (%d). A system slowdown "
+     "is therefore possible. Do you want to continue?"},
+    {314,
+     "Initial state of the system has been calculated using concentrations that were additionally modified by "
+     "time-smoothing. This may cause a systematic error in the simulation results. Do you want to continue?"},
     {315, "Iter. %d"},
     {316, "Simulation in progress"},
     {317, "Iter. %d "},
     {318, "Point No. %d, process time t = %-21.13e"},
     {319, "Point No. %d, smoothing factor alpha =%6.3f, process time t = %-21.13e"},
-    {320, "Some parameter sets of layer %d refer to charge carriers, traps, charge states or processes that are not defined. Further computation is impossible."},
-    {321, "The state density model of some charge carriers of layer %d is not defined. Further computation is impossible."},
+    {320,
+     "Some parameter sets of layer %d refer to charge carriers, traps, charge states or processes that are not "
+     "defined. Further computation is impossible."},
+    {321,
+     "The state density model of some charge carriers of layer %d is not defined. Further computation is impossible."},
     {322, "The parameters of the model are incomplete. Further computation is impossible."},
-    {323, "The stored grid of the last point does not fit the layers of the model. The simulation starts from the initial state."},
-    {324, "The saved state of the simulation does not fit the parameters of the model and is discarded. The simulation continues from the stored points."},
+    {323,
+     "The stored grid of the last point does not fit the layers of the model. The simulation starts from the initial "
+     "state."},
+    {324,
+     "The saved state of the simulation does not fit the parameters of the model and is discarded. The simulation "
+     "continues from the stored points."},
     {2000, "English"},
     {2001, "Charge carrier kinetics - _Curvidor plugin_ - User Manual.pdf"},
     {2002, "Simulation of charge carrier kinetics"},

@@ -11,7 +11,7 @@ namespace sid {
 constexpr uint32_t LanguageCode = 0;
 constexpr uint32_t ModelName = 100;
 constexpr uint32_t MobilityKey = 109;
-constexpr uint32_t LayerNodeInterval = 240;   // first f(x,t) function of a layer
+constexpr uint32_t LayerNodeInterval = 240; // first f(x,t) function of a layer
 constexpr uint32_t FirstLayerTimeFunction = 241;
 constexpr uint32_t FirstSystemTimeFunction = 271;
 constexpr uint32_t FirstSystemCoordinateFunction = 289;

@@ -104,8 +104,11 @@ void RemoveNegativeConcentrations(SimulatorState& state, const PhaseShare& share
         LayerArrays& layer = state.grid.layers[unit.layer];
         CarrierArrays& carrier = layer.carriers[unit.carrier];
         const int last = layer.nodeCount - 1;
-        const RepairProfile profile{carrier.n.data(), layer.h.data(), layer.nodeCount,
-                                    carrier.fixedLeft >= 0.0 ? 1 : 0, carrier.fixedRight >= 0.0 ? last - 1 : last,
+        const RepairProfile profile{carrier.n.data(),
+                                    layer.h.data(),
+                                    layer.nodeCount,
+                                    carrier.fixedLeft >= 0.0 ? 1 : 0,
+                                    carrier.fixedRight >= 0.0 ? last - 1 : last,
                                     carrier.threshold};
         RepairNegativeConcentrations(profile, stopRequested);
     }

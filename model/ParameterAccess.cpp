@@ -45,7 +45,8 @@ void MarkNotUsed(PARMDESCRIPTOR& parameter)
 }
 
 SetLayout::SetLayout(const LAYERRECORD& definitions, const LAYERRECORD& record)
-    : m_definitions(definitions), m_record(record)
+    : m_definitions(definitions)
+    , m_record(record)
 {
     const int groups = std::clamp<int>(definitions.nGroups, 0, kMaxGroups);
     if (definitions.fixedEnd[0] < 0 || (groups > 0 && !definitions.paramsPerSet))

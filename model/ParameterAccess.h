@@ -10,7 +10,7 @@ namespace drift {
 // Reading and changing parameter values in place. Values come from the host
 // (possibly from an old project file), so a missing value or a type that does
 // not match reads as nothing rather than as memory of another kind.
-double NumberValue(const PARMDESCRIPTOR& parameter);  // double or int32; else 0
+double NumberValue(const PARMDESCRIPTOR& parameter); // double or int32; else 0
 bool HasNumberValue(const PARMDESCRIPTOR& parameter);
 std::string TextValue(const PARMDESCRIPTOR& parameter); // text; else empty
 // Writes into the existing value block of a double or int32 parameter.

@@ -16,7 +16,11 @@ namespace {
 
 class DefinitionWriter {
 public:
-    explicit DefinitionWriter(MODELRECORD& model) : m_model(model), m_memory(model.services) {}
+    explicit DefinitionWriter(MODELRECORD& model)
+        : m_model(model)
+        , m_memory(model.services)
+    {
+    }
 
     std::string Load(const TextRef& text) const
     {
@@ -34,8 +38,7 @@ public:
             for (const ParameterSpec& s : specs)
                 if (s.first <= i && i <= s.last)
                     spec = s;
-            WriteDescriptor(slots[i], spec.type, spec.number, Load(spec.text), Load(spec.key),
-                            spec.description);
+            WriteDescriptor(slots[i], spec.type, spec.number, Load(spec.text), Load(spec.key), spec.description);
         }
     }
 

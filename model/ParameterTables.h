@@ -11,8 +11,14 @@ struct TextRef {
     uint32_t id = 0; // nonzero: string `id`
     const char* literal = "";
 };
-constexpr TextRef S(uint32_t id) { return {id, ""}; }
-constexpr TextRef L(const char* literal) { return {0, literal}; }
+constexpr TextRef S(uint32_t id)
+{
+    return {id, ""};
+}
+constexpr TextRef L(const char* literal)
+{
+    return {0, literal};
+}
 
 // Parameters `first` to `last` of a record or a template: key, type code,
 // default (number, or text for text parameters) and description string
@@ -33,8 +39,8 @@ struct GroupSpec {
     std::span<const ParameterSpec> slots;
 };
 
-constexpr int kSystemPlainCount = 92;     // plain parameters of record 0
-constexpr int kLayerPlainCount = 14;      // plain parameters of a layer
+constexpr int kSystemPlainCount = 92; // plain parameters of record 0
+constexpr int kLayerPlainCount = 14;  // plain parameters of a layer
 constexpr int kLayerGroupCount = 14;
 constexpr int kSpectralSetSize = 13;
 
@@ -51,9 +57,9 @@ constexpr int W = 8, DxR = 11;
 
 // Groups of a layer record.
 namespace group {
-constexpr int Carrier = 0, Transformation = 1, Generation = 2, Recombination = 3, BulkTrap = 4,
-              BulkCapture = 5, BulkRelease = 6, BulkChargeState = 7, InterfaceTrap = 8, InterfaceCapture = 9,
-              InterfaceRelease = 10, InterfaceChargeState = 11, Photogeneration = 12, Region = 13;
+constexpr int Carrier = 0, Transformation = 1, Generation = 2, Recombination = 3, BulkTrap = 4, BulkCapture = 5,
+              BulkRelease = 6, BulkChargeState = 7, InterfaceTrap = 8, InterfaceCapture = 9, InterfaceRelease = 10,
+              InterfaceChargeState = 11, Photogeneration = 12, Region = 13;
 }
 
 std::span<const ParameterSpec> SystemPlainParameters();

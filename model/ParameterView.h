@@ -12,7 +12,11 @@ namespace drift {
 class ParameterView {
 public:
     ParameterView() = default;
-    ParameterView(const PARMDESCRIPTOR* first, int count) : m_first(first), m_count(first ? count : 0) {}
+    ParameterView(const PARMDESCRIPTOR* first, int count)
+        : m_first(first)
+        , m_count(first ? count : 0)
+    {
+    }
 
     int Size() const { return m_count; }
     int16_t Type(int slot) const;

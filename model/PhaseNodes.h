@@ -34,6 +34,9 @@ template <class Visit> void ForEachLayerShare(SimulatorState& state, const Phase
 
 // True when node j of an n-node layer is done by the workers (nodes 2 to
 // n - 3); the main thread's edge pass does the others.
-inline bool IsInteriorNode(int j, int n) { return j >= 2 && j <= n - 3; }
+inline bool IsInteriorNode(int j, int n)
+{
+    return j >= 2 && j <= n - 3;
+}
 
 } // namespace drift

@@ -43,7 +43,9 @@ template <class T> T WaitWhileEqual(const std::atomic<T>& word, T value)
 } // namespace
 
 PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work)
-    : m_plan(plan), m_timing(timing), m_work(std::move(work))
+    : m_plan(plan)
+    , m_timing(timing)
+    , m_work(std::move(work))
 {
 }
 

@@ -5,7 +5,8 @@
 namespace drift {
 
 PhaseTiming::PhaseTiming()
-    : m_phaseTicks(size_t(kMaxThreads) * kPhaseCount, 0), m_idleTicks(size_t(kMaxThreads) * kPhaseCount * kMaxThreads, 0)
+    : m_phaseTicks(size_t(kMaxThreads) * kPhaseCount, 0)
+    , m_idleTicks(size_t(kMaxThreads) * kPhaseCount * kMaxThreads, 0)
 {
 }
 

@@ -21,7 +21,10 @@ public:
     int64_t IdleTicks(int threadCount, int phase, int thread) const;
 
 private:
-    static bool Valid(int threadCount, int phase) { return threadCount >= 1 && threadCount <= kMaxThreads && phase >= 0 && phase < kPhaseCount; }
+    static bool Valid(int threadCount, int phase)
+    {
+        return threadCount >= 1 && threadCount <= kMaxThreads && phase >= 0 && phase < kPhaseCount;
+    }
     size_t Row(int threadCount, int phase) const { return size_t(threadCount - 1) * kPhaseCount + phase; }
 
     std::vector<int64_t> m_phaseTicks; // [thread count][phase]

@@ -49,10 +49,10 @@ void ComputeLocalRates(SimulatorState& state, const PhaseShare& share);         
 void AddCurrentDivergence(SimulatorState& state, const PhaseShare& share);             // 2
 void FindFastestChargeChange(SimulatorState& state, const PhaseShare& share);          // 3
 void FindStepLimit(SimulatorState& state, const PhaseShare& share);                    // 4
-void UpdateConcentrationsExplicitly(SimulatorState& state, const PhaseShare& share);    // 5
+void UpdateConcentrationsExplicitly(SimulatorState& state, const PhaseShare& share);   // 5
 void SmoothConcentrations(SimulatorState& state, const PhaseShare& share);             // 7
 void CorrectProfileEdges(SimulatorState& state, const PhaseShare& share);              // 8
-void RemoveNegativeConcentrations(SimulatorState& state, const PhaseShare& share);      // 9
+void RemoveNegativeConcentrations(SimulatorState& state, const PhaseShare& share);     // 9
 
 // Runs thread `thread`'s share of `phase` (the dispatch of every thread).
 void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int phase, int thread);

@@ -13,11 +13,11 @@ namespace drift {
 namespace {
 
 constexpr double kToMicrometres = 1e6;
-constexpr double kPerCubicCentimetre = 1e-6; // 1/m^3 -> 1/cm^3
+constexpr double kPerCubicCentimetre = 1e-6;  // 1/m^3 -> 1/cm^3
 constexpr double kPerSquareCentimetre = 1e-4; // 1/m^2 -> 1/cm^2, A/m^2 -> A/cm^2
 constexpr double kVoltPerCentimetre = 0.01;
-constexpr double kMobilityUnit = 1e4;         // m^2/(V s) -> cm^2/(V s)
-constexpr double kGradientUnit = 1e-8;        // 1/m^4 -> 1/cm^4
+constexpr double kMobilityUnit = 1e4;  // m^2/(V s) -> cm^2/(V s)
+constexpr double kGradientUnit = 1e-8; // 1/m^4 -> 1/cm^4
 constexpr int kSystemTimeFunctions = 18;
 
 // Writes the f(x,t) profiles of one record in order, each only while the
@@ -26,8 +26,11 @@ class ProfileWriter {
 public:
     // `replace` >= 0: the profiles replace those of stored point `replace`.
     ProfileWriter(HOSTSERVICES& services, LAYERRECORD& record, int nodes, int replace)
-        : m_services(services), m_record(record), m_nodes(nodes),
-          m_count(std::clamp<int>(record.nFx, 0, kMaxFunctions)), m_replace(replace)
+        : m_services(services)
+        , m_record(record)
+        , m_nodes(nodes)
+        , m_count(std::clamp<int>(record.nFx, 0, kMaxFunctions))
+        , m_replace(replace)
     {
     }
 
@@ -140,8 +143,7 @@ void LayerProfiles(SimulatorState& state, int l, int replace)
         w.AddArray(c.mobility, kMobilityUnit);
         w.AddArray(c.gradient, kGradientUnit);
     }
-    for (const auto* list : {&a.processRates.transformation, &a.processRates.generation,
-                             &a.processRates.recombination})
+    for (const auto* list : {&a.processRates.transformation, &a.processRates.generation, &a.processRates.recombination})
         for (const auto& rate : *list)
             w.AddArray(rate, kPerCubicCentimetre);
     for (const TrapArrays& t : a.traps) {
@@ -179,7 +181,6 @@ double InterfaceTrapCharge(const LayerData& layer, const LayerArrays& a, int edg
     return q;
 }
 
-
 void SystemProfiles(SimulatorState& state, bool shareNodes, int replace)
 {
     HOSTSERVICES& services = state.model->services;
@@ -212,7 +213,7 @@ void SystemTimeValues(SimulatorState& state, double computeTime)
     for (int l = 1; l < state.recordCount; ++l) {
         const LayerArrays& a = state.grid.layers[l];
         totalCharge += a.surfaceCharge.sum + InterfaceTrapCharge(state.layers[l], a, 0) +
-                       InterfaceTrapCharge(state.layers[l], a, 1);
+            InterfaceTrapCharge(state.layers[l], a, 1);
         for (int32_t i = 1; i < a.nodeCount; ++i)
             totalCharge += 0.5 * (a.spaceCharge[i - 1] + a.spaceCharge[i]) * a.h[i];
     }
@@ -220,10 +221,10 @@ void SystemTimeValues(SimulatorState& state, double computeTime)
     const double J = stack.totalCurrent;
     const double I = J * sys.electrodeArea;
     const int last = state.recordCount - 1;
-    const double rightPotential = last >= 1 && state.grid.layers[last].nodeCount > 0
-                                      ? state.grid.layers[last].potential.back() : 0.0;
-    const double leftPotential = state.recordCount > 1 && state.grid.layers[1].nodeCount > 0
-                                     ? state.grid.layers[1].potential.front() : 0.0;
+    const double rightPotential =
+        last >= 1 && state.grid.layers[last].nodeCount > 0 ? state.grid.layers[last].potential.back() : 0.0;
+    const double leftPotential =
+        state.recordCount > 1 && state.grid.layers[1].nodeCount > 0 ? state.grid.layers[1].potential.front() : 0.0;
     const bool right = sys.sourceSide != 0;
     double sourceCurrent = 0.0, drop = 0.0;
     if (circuit && sys.R > 0.0) {
@@ -252,8 +253,8 @@ void SystemTimeValues(SimulatorState& state, double computeTime)
         stack.sourcePotential,
         drop,
         leftPotential,
-        (stack.leftSurfaceCharge.sum + (state.recordCount > 1
-                                            ? InterfaceTrapCharge(state.layers[1], state.grid.layers[1], 0) : 0.0)) *
+        (stack.leftSurfaceCharge.sum +
+         (state.recordCount > 1 ? InterfaceTrapCharge(state.layers[1], state.grid.layers[1], 0) : 0.0)) *
             kPerSquareCentimetre,
         stack.leftSurfaceCharge.sum * kPerSquareCentimetre,
     };
@@ -277,8 +278,7 @@ void LayerTimeValues(SimulatorState& state, int l)
     };
     const int n = a.nodeCount;
     const double rightCharge = a.surfaceCharge.sum + InterfaceTrapCharge(layer, a, 1) +
-                               (l + 1 < state.recordCount
-                                    ? InterfaceTrapCharge(state.layers[l + 1], state.grid.layers[l + 1], 0) : 0.0);
+        (l + 1 < state.recordCount ? InterfaceTrapCharge(state.layers[l + 1], state.grid.layers[l + 1], 0) : 0.0);
     put(n);
     put(rightCharge * kPerSquareCentimetre);
     put(a.surfaceCharge.sum * kPerSquareCentimetre);
@@ -295,8 +295,7 @@ void LayerTimeValues(SimulatorState& state, int l)
         put(Average(c.mobility, a, d) * kMobilityUnit);
         put(Average(c.gradient, a, d) * kGradientUnit);
     }
-    for (const auto* list : {&a.processRates.transformation, &a.processRates.generation,
-                             &a.processRates.recombination})
+    for (const auto* list : {&a.processRates.transformation, &a.processRates.generation, &a.processRates.recombination})
         for (const auto& rate : *list)
             put(Average(rate, a, d) * kPerCubicCentimetre);
     for (const TrapArrays& t : a.traps) {
@@ -308,8 +307,8 @@ void LayerTimeValues(SimulatorState& state, int l)
             put(Average(rate, a, d) * kPerCubicCentimetre);
     for (size_t k = 0; k < layer.stateTrap.size(); ++k) {
         const int t = layer.stateTrap[k], s = layer.stateIndex[k];
-        const bool ok = t >= 0 && t < static_cast<int>(a.traps.size()) && s >= 0 &&
-                        s < static_cast<int>(a.traps[t].states.size());
+        const bool ok =
+            t >= 0 && t < static_cast<int>(a.traps.size()) && s >= 0 && s < static_cast<int>(a.traps[t].states.size());
         put(ok ? Average(a.traps[t].states[s].N, a, d) * kPerCubicCentimetre : 0.0);
     }
     // Interface traps: densities and charge densities of the sides occupied.
@@ -363,8 +362,8 @@ void LayerTimeValues(SimulatorState& state, int l)
 bool HostTakesPoints(const HOSTSERVICES& s)
 {
     return s.pfnAllocDoubles && s.pfnAllocWords && s.pfnAppendTimeFunctionValue && s.pfnAppendNodeCount &&
-           s.pfnAppendGridDouble && s.pfnAppendGridSingle && s.pfnAppendLayerBlockPrimary &&
-           s.pfnAppendLayerBlockSecondary && s.pfnAppendTimeValue && s.pfnRegisterTimeBlock && s.pfnAppendTimeDouble;
+        s.pfnAppendGridDouble && s.pfnAppendGridSingle && s.pfnAppendLayerBlockPrimary &&
+        s.pfnAppendLayerBlockSecondary && s.pfnAppendTimeValue && s.pfnRegisterTimeBlock && s.pfnAppendTimeDouble;
 }
 
 namespace {
@@ -402,8 +401,8 @@ void HandPointToHost(SimulatorState& state, double computeTime)
         return;
     const bool hadPoints = services.nTimes > 0;
     const int replace = state.timing.recomputeLast && hadPoints ? services.nTimes - 1 : -1;
-    const bool oldHost = services.programVersion[0] == 0 ||
-                         (services.programVersion[0] == 1 && services.programVersion[1] < 17);
+    const bool oldHost =
+        services.programVersion[0] == 0 || (services.programVersion[0] == 1 && services.programVersion[1] < 17);
     const bool shareNodes = state.recordCount == 2 && !oldHost;
 
     for (int l = 1; l < state.recordCount; ++l)

@@ -27,17 +27,20 @@ bool InRange(int32_t value, size_t count)
 class LayerSetReader {
 public:
     LayerSetReader(SimulatorState& state, int l, const LayerSets& sets, RunDialog& dialog)
-        : m_state(state), m_l(l), m_sets(sets), m_dialog(dialog), L(state.layers[l])
+        : m_state(state)
+        , m_l(l)
+        , m_sets(sets)
+        , m_dialog(dialog)
+        , L(state.layers[l])
     {
     }
 
     bool ReadAll()
     {
         return ReadTransformations() && ReadGeneration() && ReadRecombination() && PrepareBulkTraps() &&
-               ReadChargeStates(group::BulkChargeState, L.trapStateCharges, L.trapStateCount, L.stateTrap,
-                                L.stateIndex) &&
-               ReadBulkTraps() && ReadCaptures() && ReadReleases() && SetUpSrhRecombinations() &&
-               ReadInterfaceTraps() && ReadPhotogeneration() && ReadRegions();
+            ReadChargeStates(group::BulkChargeState, L.trapStateCharges, L.trapStateCount, L.stateTrap, L.stateIndex) &&
+            ReadBulkTraps() && ReadCaptures() && ReadReleases() && SetUpSrhRecombinations() && ReadInterfaceTraps() &&
+            ReadPhotogeneration() && ReadRegions();
     }
 
     bool ReadInterfaceProcesses() { return ReadInterfaceCaptures() && ReadInterfaceReleases(); }
@@ -335,7 +338,7 @@ private:
                 found.secondaryCapture = static_cast<int32_t>(c);
         }
         return releases <= 2 && captures <= 2 && found.primaryRelease >= 0 && found.secondaryRelease >= 0 &&
-               found.secondaryCapture >= 0;
+            found.secondaryCapture >= 0;
     }
 
     bool SetUpSrhRecombinations()
@@ -480,7 +483,7 @@ private:
             resolved = p - 2;
         }
         return layer >= 1 && layer <= m_state.LayerCount() &&
-               InRange(resolved, m_state.layers[layer].itrapStateCharges.size());
+            InRange(resolved, m_state.layers[layer].itrapStateCharges.size());
     }
 
     bool ReadInterfaceCaptures()
@@ -571,9 +574,8 @@ private:
         }
         if (L.ireleaseOppositeCount[k] == 0)
             return m_dialog.AskOnce(Question::InterfaceReleaseOpposite);
-        const double factor = L.ireleaseModel[k] == 1
-                                  ? L.stateDensity[L.ireleaseCarrier[k]] * L.ireleaseBoltzmann1[k]
-                                  : L.ireleaseStateDensity[k] * L.ireleaseBoltzmann2[k];
+        const double factor = L.ireleaseModel[k] == 1 ? L.stateDensity[L.ireleaseCarrier[k]] * L.ireleaseBoltzmann1[k]
+                                                      : L.ireleaseStateDensity[k] * L.ireleaseBoltzmann2[k];
         L.ireleaseCoefficient[k] = sum * factor;
         return true;
     }
@@ -594,8 +596,7 @@ ReadOutcome ReadProcessAndTrapSets(SimulatorState& state, int l, const LayerSets
 
 ReadOutcome ReadInterfaceProcesses(SimulatorState& state, int l, const LayerSets& sets, RunDialog& dialog)
 {
-    return LayerSetReader(state, l, sets, dialog).ReadInterfaceProcesses() ? ReadOutcome::Continue
-                                                                            : ReadOutcome::End;
+    return LayerSetReader(state, l, sets, dialog).ReadInterfaceProcesses() ? ReadOutcome::Continue : ReadOutcome::End;
 }
 
 } // namespace drift

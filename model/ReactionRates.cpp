@@ -56,8 +56,8 @@ double ContinuousPhotogeneration(const NodeRates& node, int component)
     if (!(constant > 0.0 || varying > 0.0))
         return 0.0;
     const LayerArrays& layer = node.layer;
-    const double depth = state.system.index60 != 0 ? layer.x[layer.nodeCount - 1] - layer.x[node.j]
-                                                   : layer.x[node.j] - layer.x[0];
+    const double depth =
+        state.system.index60 != 0 ? layer.x[layer.nodeCount - 1] - layer.x[node.j] : layer.x[node.j] - layer.x[0];
     const double alpha = state.system.absorption[component][node.L];
     return alpha * (constant + varying) * std::exp(-alpha * depth);
 }
@@ -151,7 +151,7 @@ double RecombinationCoefficient(const NodeRates& node, size_t p, int a, int b)
     case 0: return d.recombinationCrossSection[p] * d.recombinationVelocity[p];
     case 1:
         return (node.layer.carriers[a].mobility[node.j] + node.layer.carriers[b].mobility[node.j]) *
-               std::abs(d.carrierCharge[a]) * phys::ElementaryCharge * d.inverseEpsilon;
+            std::abs(d.carrierCharge[a]) * phys::ElementaryCharge * d.inverseEpsilon;
     case 2: return d.recombinationCoefficient[p];
     default: return 0.0;
     }

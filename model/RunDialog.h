@@ -15,24 +15,27 @@ namespace drift {
 
 // The question kinds of the parameter checks, each asked at most once a pass.
 enum class Question {
-    Transformation,        // 296
-    Generation,            // 297
-    Recombination,         // 298
-    BulkCapture,           // 299
-    BulkRelease,           // 300
-    BulkReleaseOpposite,   // 301
-    SrhCapture,            // 302
-    SrhConditions,         // 303 to 308
-    Photogeneration,       // 309
-    InterfaceCapture,      // 310
-    InterfaceRelease,      // 311
+    Transformation,           // 296
+    Generation,               // 297
+    Recombination,            // 298
+    BulkCapture,              // 299
+    BulkRelease,              // 300
+    BulkReleaseOpposite,      // 301
+    SrhCapture,               // 302
+    SrhConditions,            // 303 to 308
+    Photogeneration,          // 309
+    InterfaceCapture,         // 310
+    InterfaceRelease,         // 311
     InterfaceReleaseOpposite, // 312
 };
 constexpr int kQuestionKinds = 12;
 
 class RunDialog {
 public:
-    explicit RunDialog(HOSTSERVICES& services) : m_services(services) {}
+    explicit RunDialog(HOSTSERVICES& services)
+        : m_services(services)
+    {
+    }
     ~RunDialog();
     RunDialog(const RunDialog&) = delete;
     RunDialog& operator=(const RunDialog&) = delete;

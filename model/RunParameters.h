@@ -14,7 +14,7 @@ enum class ReadOutcome { Continue, End };
 // Error texts of the reading.
 namespace runtext {
 constexpr uint32_t InitialConcentrationError = 294;
-constexpr uint32_t UndefinedReference = 320;   // with the layer number
+constexpr uint32_t UndefinedReference = 320;    // with the layer number
 constexpr uint32_t UndefinedStateDensity = 321; // with the layer number
 constexpr uint32_t IncompleteParameters = 322;
 } // namespace runtext

@@ -7,8 +7,8 @@
 #include "model/SpatialGrid.h"
 #include "model/StateBlock.h"
 #include "model/Stationarity.h"
-#include "model/StoredContinuation.h"
 #include "model/StepControl.h"
+#include "model/StoredContinuation.h"
 #include "model/numerics/TimeDependence.h"
 
 namespace drift {
@@ -59,9 +59,9 @@ void ChooseOrigin(SimulatorState& state, const HOSTSERVICES& services, StartMode
         timing.processOrigin = block ? block->processOrigin : 0.0;
     } else {
         state.finalTime = services.tFinal;
-        timing.processOrigin = block                                    ? block->processOrigin
-                               : mode == StartMode::StoredPoints && stored ? services.times.data[0]
-                                                                         : services.tCurrent + services.tCurrentInc;
+        timing.processOrigin = block                    ? block->processOrigin
+            : mode == StartMode::StoredPoints && stored ? services.times.data[0]
+                                                        : services.tCurrent + services.tCurrentInc;
     }
     timing.graphStep = state.system.dtMaxGraph;
     ResetStepCounters(state);
@@ -125,7 +125,7 @@ void ChooseSequenceTimes(SimulatorState& state, HOSTSERVICES& services, const St
         if (sys.electrodeConfiguration == 2 && !(sys.R > 0.0)) {
             StackValues& stack = state.grid.stack;
             const double u = PotentialTimeDependence(services.tNext, sys.potentialTimeType, sys.potentialTimeParams) +
-                             sys.sourcePotential;
+                sys.sourcePotential;
             (sys.sourceSide != 0 ? stack.rightPotential : stack.leftPotential) = {u, 0.0};
         }
     }
@@ -145,10 +145,10 @@ int32_t StoredNodeCount(const MODELRECORD& model, int l)
     if (n < 2 || n > kLargestNodeCount)
         return 0;
     const bool hasIntervals = record.nFx > 0 &&
-                              ((record.fxDoublePrecision[0] && record.fxDouble[0].count > point &&
-                                record.fxDouble[0].data && record.fxDouble[0].data[point]) ||
-                               (!record.fxDoublePrecision[0] && record.fxFloat[0].count > point &&
-                                record.fxFloat[0].data && record.fxFloat[0].data[point]));
+        ((record.fxDoublePrecision[0] && record.fxDouble[0].count > point && record.fxDouble[0].data &&
+          record.fxDouble[0].data[point]) ||
+         (!record.fxDoublePrecision[0] && record.fxFloat[0].count > point && record.fxFloat[0].data &&
+          record.fxFloat[0].data[point]));
     return hasIntervals ? n : 0;
 }
 
@@ -273,7 +273,7 @@ bool TakeStateBlock(SimulatorState& state, RunDialog& dialog, StateBlockHeader& 
 bool RecomputesLastPoint(const HOSTSERVICES& services, const RunTiming& timing)
 {
     return services.nTimes >= 1 && services.tNextInc == 0.0 &&
-           Round14(services.tNext) == Round14(timing.lastStoredTime.sum);
+        Round14(services.tNext) == Round14(timing.lastStoredTime.sum);
 }
 
 } // namespace
@@ -286,8 +286,8 @@ ReadOutcome SetUpGridAndInitialState(SimulatorState& state, RunDialog& dialog)
     state.timing.storedAtStart = services.nTimes;
     StateBlockHeader block;
     StartMode mode = TakeStateBlock(state, dialog, block) ? StartMode::StateBlock
-                     : services.nTimes < 1                 ? StartMode::NewRun
-                                                           : StartMode::StoredPoints;
+        : services.nTimes < 1                             ? StartMode::NewRun
+                                                          : StartMode::StoredPoints;
     if (mode == StartMode::StoredPoints && LastPointTimeSmoothed(services) && !dialog.Ask(kTimeSmoothedPoint))
         return ReadOutcome::End;
     const auto* blockData = static_cast<const uint8_t*>(services.pState);

@@ -13,25 +13,25 @@ namespace drift {
 constexpr double kUnsetTime = -1.7976931348623157e308;
 
 struct RunTiming {
-    int startMode = 0;            // StartMode as int
-    bool recomputeLast = false;   // the run replaces the last stored point
-    double processOrigin = 0.0;   // t0, s
-    double graphStep = 1e150;     // effective dtMax_graph, s
+    int startMode = 0;          // StartMode as int
+    bool recomputeLast = false; // the run replaces the last stored point
+    double processOrigin = 0.0; // t0, s
+    double graphStep = 1e150;   // effective dtMax_graph, s
     CompensatedPair lastStoredTime;
     // Step-control counters, set after every stored point.
     double minRCounter = 0.0, maxRCounter = 0.0, dtMaxCounter = 0.0, graphTimeCounter = 0.0;
-    double lastStep = -1.0;       // step reported for a point (rule 6), s
-    double lastStepTime = -1.0;   // processing time of the last step, s
-    int storedAtStart = 0;        // host's stored point count when the run started
-    int firstPointIndex = -1;     // index of the first point this run stored
+    double lastStep = -1.0;         // step reported for a point (rule 6), s
+    double lastStepTime = -1.0;     // processing time of the last step, s
+    int storedAtStart = 0;          // host's stored point count when the run started
+    int firstPointIndex = -1;       // index of the first point this run stored
     bool firstPointPending = false; // its step values await the next step
-    int extraTimePosition = 0;    // position in the host's additional time points
+    int extraTimePosition = 0;      // position in the host's additional time points
     int32_t concentrationSmoothingCounter = 0;
 
     // Stationary-state sequence: every stored time value is a steady state
     // reached in a process time of its own, starting at 0.
     bool sequenceMode = false;
-    double firstPulseTime = 0.0;  // time of the first light pulse of the run
+    double firstPulseTime = 0.0; // time of the first light pulse of the run
 
     // Stationarity test (on while alphaMin < 0.99999999).
     double initialSmoothingFactor = 0.1;

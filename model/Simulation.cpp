@@ -12,8 +12,7 @@ int32_t RunSimulation(MODELRECORD& model)
     SimulatorState& state = TheSimulatorState();
     state.model = &model;
     RunDialog dialog(model.services);
-    while (RunPass(state, dialog, platform::processorCount()) == PassEnd::Restart) {
-    }
+    while (RunPass(state, dialog, platform::processorCount()) == PassEnd::Restart) { }
     return 0;
 }
 

@@ -14,10 +14,10 @@
 #include "model/Stationarity.h"
 #include "model/StatusText.h"
 #include "model/StepControl.h"
-#include "model/numerics/TimeDependence.h"
 #include "model/ThreadOptimizer.h"
 #include "model/ThreadSetup.h"
 #include "model/WorkPartition.h"
+#include "model/numerics/TimeDependence.h"
 #include "platform/SystemInfo.h"
 
 namespace drift {
@@ -64,8 +64,8 @@ PassEnd Abandon(SimulatorState& state, RunDialog& dialog)
 bool PreparePass(SimulatorState& state, RunDialog& dialog, long reportedProcessors)
 {
     return StartPass(state) && ReadRunParameters(state, dialog) == ReadOutcome::Continue &&
-           ChooseThreads(state, dialog, reportedProcessors) == ReadOutcome::Continue &&
-           SetUpGridAndInitialState(state, dialog) == ReadOutcome::Continue;
+        ChooseThreads(state, dialog, reportedProcessors) == ReadOutcome::Continue &&
+        SetUpGridAndInitialState(state, dialog) == ReadOutcome::Continue;
 }
 
 // Uses `count` threads from the next step on: its partitions and its
@@ -84,8 +84,13 @@ void UseThreadCount(SimulatorState& state, WorkPartition& partition, PhaseProtoc
 class TimeLoop {
 public:
     TimeLoop(SimulatorState& state, RunDialog& dialog, PhaseProtocol& protocol, WorkPartition& partition)
-        : m_state(state), m_dialog(dialog), m_services(state.model->services), m_protocol(protocol),
-          m_partition(partition), m_optimizer(state.threads), m_status(state.model->services)
+        : m_state(state)
+        , m_dialog(dialog)
+        , m_services(state.model->services)
+        , m_protocol(protocol)
+        , m_partition(partition)
+        , m_optimizer(state.threads)
+        , m_status(state.model->services)
     {
     }
 
@@ -154,8 +159,8 @@ private:
         const double t = m_services.tNext;
         if (sys.electrodeConfiguration == 2) {
             StackValues& stack = m_state.grid.stack;
-            stack.sourcePotential = PotentialTimeDependence(t, sys.potentialTimeType, sys.potentialTimeParams) +
-                                    sys.sourcePotential;
+            stack.sourcePotential =
+                PotentialTimeDependence(t, sys.potentialTimeType, sys.potentialTimeParams) + sys.sourcePotential;
             if (!(sys.R > 0.0))
                 (sys.sourceSide != 0 ? stack.rightPotential : stack.leftPotential) = {stack.sourcePotential, 0.0};
         }
@@ -213,9 +218,8 @@ private:
         const bool stationarityOn = StationarityTestOn(m_state);
         m_status.Publish(m_state, stationarityOn, m_state.timing.recomputeLast);
         const bool end = SequenceEnded(m_state, m_services) ||
-                         (stationarityOn && !m_state.timing.sequenceMode && m_state.timing.stationary) ||
-                         m_services.stopRequest.load(std::memory_order_acquire) != 0 ||
-                         m_services.restartRequest != kRestartNone;
+            (stationarityOn && !m_state.timing.sequenceMode && m_state.timing.stationary) ||
+            m_services.stopRequest.load(std::memory_order_acquire) != 0 || m_services.restartRequest != kRestartNone;
         m_dialog.LeaveLock();
         return end;
     }
@@ -266,10 +270,9 @@ void Simulate(SimulatorState& state, RunDialog& dialog)
     PhaseTiming timing;
     for (int count = 1; count <= state.threads.threadCapacity; ++count)
         timing.Clear(count);
-    PhaseProtocol protocol(state.threads, timing,
-                           [&state, &partition](int phase, int thread) {
-                               RunPhaseShare(state, partition, phase, thread);
-                           });
+    PhaseProtocol protocol(state.threads, timing, [&state, &partition](int phase, int thread) {
+        RunPhaseShare(state, partition, phase, thread);
+    });
     const int count = state.threads.threadCount;
     if (!protocol.EnsureThreads(state.threads.threadsCreated))
         state.threads.threadsCreated = protocol.ThreadsCreated();

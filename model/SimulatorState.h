@@ -44,7 +44,7 @@ using ListPair = std::array<std::vector<int32_t>, 2>;
 struct TrapRegion {
     double width = 0.0;
     double offset = 0.0;
-    double maxDensity = 0.0; // m^-3
+    double maxDensity = 0.0;  // m^-3
     double leftDecay = -1.0;  // ln 2 / ha^2, or -1 without a left tail
     double rightDecay = -1.0; // ln 2 / hb^2, or -1
 };
@@ -93,8 +93,8 @@ struct LayerData {
     std::vector<int32_t> trapDensityModel, trapChargeOption, trapSpecifiedKind;
     std::vector<double> trapDensity, trapSpecifiedConcentration;
     ListPair trapChargeStates;
-    std::vector<int32_t> trapKinetics;                 // 1: a capture or release with a carrier names the trap
-    std::vector<std::vector<TrapRegion>> trapRegions;  // per trap (group 13)
+    std::vector<int32_t> trapKinetics;                // 1: a capture or release with a carrier names the trap
+    std::vector<std::vector<TrapRegion>> trapRegions; // per trap (group 13)
 
     // Captures to (group 5) and releases from (group 6) bulk traps.
     std::vector<int32_t> captureTrap, captureCarrier, captureModel;
@@ -113,8 +113,8 @@ struct LayerData {
 
     // Interface traps (group 8) and their charge states (group 11).
     std::vector<std::vector<int32_t>> itrapStateCharges;
-    std::vector<int32_t> itrapStateCount, istateTrap, istateIndex, itrapPlacement, itrapDensityModel,
-        itrapChargeOption, itrapSpecifiedKind;
+    std::vector<int32_t> itrapStateCount, istateTrap, istateIndex, itrapPlacement, itrapDensityModel, itrapChargeOption,
+        itrapSpecifiedKind;
     std::vector<double> itrapDensity, itrapSpecifiedConcentration;
     ListPair itrapChargeStates;
 
@@ -150,29 +150,29 @@ struct SystemParameters {
     double maxR = 0.0;
     double minR = 0.0;
     double dtMaxGraph = 1e150;
-    int32_t auxiliaryValues = 0;     // index 5
-    int32_t stationarityTest = 0;    // index 6
+    int32_t auxiliaryValues = 0;  // index 5
+    int32_t stationarityTest = 0; // index 6
     double alphaMin = 0.0;
-    int32_t stationarySequence = 0;  // index 8
-    int32_t positiveFlag9 = 0;       // 1 when the double at index 9 is > 0
+    int32_t stationarySequence = 0; // index 8
+    int32_t positiveFlag9 = 0;      // 1 when the double at index 9 is > 0
     double interval = 0.0;
     double maxTime = 0.0;
     double smCarriers = 0.0;
     double f = 0.0;
-    int32_t nThreads = 0;            // the parameter; Part of the thread plan overwrites it
+    int32_t nThreads = 0; // the parameter; Part of the thread plan overwrites it
     double T = 0.0, kT = 0.0, kTeV = 0.0;
-    int32_t electrodeConfiguration = 2; // 0 left electrode, 1 right electrode, 2 both
+    int32_t electrodeConfiguration = 2;     // 0 left electrode, 1 right electrode, 2 both
     double leftEdge = 0.0, rightEdge = 0.0; // m
     double U0 = 0.0, U1 = 0.0;
-    int32_t sourceSide = 0;          // index 22: 0 the left potential is varied
+    int32_t sourceSide = 0; // index 22: 0 the left potential is varied
     double sourcePotential = 0.0;
-    double electrodeArea = 0.0;      // m^2
+    double electrodeArea = 0.0; // m^2
     double R = 0.0, C = 0.0;
     int32_t potentialTimeType = 0;
     std::vector<double> potentialTimeParams;
     int32_t concentrationSmoothing = 0;
     double nAlpha = 0.0, nGamma = 0.0;
-    double photonFlux0 = 0.0;        // per m^2 and s
+    double photonFlux0 = 0.0; // per m^2 and s
     int32_t index60 = 0;
     int32_t photonTimeType = 0;
     std::vector<double> photonTimeParams;
@@ -181,31 +181,31 @@ struct SystemParameters {
     double minRGraph = 0.0;
 
     // Spectral components (record 0's sets).
-    std::vector<double> componentWeights;          // normalised to a sum of 1
+    std::vector<double> componentWeights;                          // normalised to a sum of 1
     std::vector<std::array<double, kModelRecordCount>> absorption; // per component and record, 1/m
     int ComponentCount() const { return static_cast<int>(componentWeights.size()); }
 };
 
 // How many threads compute the run and how their phases are timed.
 struct ThreadPlan {
-    int processorCount = 1;     // valid count, 1..64
-    int nThreads = 1;           // the count in use (fixed mode) or 1 (optimize mode)
-    int threadCapacity = 1;     // largest count this run may use
-    int threadCount = 1;        // threads of the current phase, main thread included
-    int threadsCreated = 1;     // threads that exist, main thread included
+    int processorCount = 1; // valid count, 1..64
+    int nThreads = 1;       // the count in use (fixed mode) or 1 (optimize mode)
+    int threadCapacity = 1; // largest count this run may use
+    int threadCount = 1;    // threads of the current phase, main thread included
+    int threadsCreated = 1; // threads that exist, main thread included
     bool phaseTimingOn = false;
     int firstTrialCount = 1;
-    int reoptimizePeriod = -1;  // steps between searches; -1 never
+    int reoptimizePeriod = -1; // steps between searches; -1 never
     double ticksPerMicrosecond = 0.0;
-    bool optimizeMode = false;  // the parameter left the count to the run
+    bool optimizeMode = false; // the parameter left the count to the run
 };
 
 // What one thread computes in a phase for the main thread to combine after
 // it; one cache line each, so threads never share a line.
 struct alignas(64) ThreadShare {
-    double stepLimit = 0.0;          // primary limit of the time step from the thread's nodes (phase 4)
-    double stepLimitSecondary = 0.0; // limit from nodes whose charges are all below the threshold
-    bool primaryLimitSeen = false;   // the thread computed a primary candidate in this phase 4
+    double stepLimit = 0.0;             // primary limit of the time step from the thread's nodes (phase 4)
+    double stepLimitSecondary = 0.0;    // limit from nodes whose charges are all below the threshold
+    bool primaryLimitSeen = false;      // the thread computed a primary candidate in this phase 4
     SmoothingStatistics rateStatistics; // adaptive time smoothing of the thread's node rates
 };
 
@@ -221,7 +221,7 @@ struct RecordBuffers {
 
 struct SimulatorState {
     MODELRECORD* model = nullptr;
-    int recordCount = 0;     // 1 + number of layers
+    int recordCount = 0; // 1 + number of layers
     int32_t restartRequest = 0;
     std::array<RecordBuffers, kModelRecordCount> records;
 
@@ -247,8 +247,8 @@ struct SimulatorState {
     double nextOutputTime = 0.0;
     double timeStep = 0.0;
     int64_t stepCount = 0;
-    bool pointDue = false;          // the step landed on the next output time
-    bool finalPointStored = false;  // the point at the final time is stored
+    bool pointDue = false;         // the step landed on the next output time
+    bool finalPointStored = false; // the point at the final time is stored
 
     // Conditions of the optional phases of the current step.
     bool smoothCurrentsThisStep = false;

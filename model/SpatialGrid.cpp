@@ -171,9 +171,9 @@ void BuildNewRunGrids(SimulatorState& state)
     for (int l = 1; l < state.recordCount; ++l) {
         LayerData& layer = state.layers[l];
         LayerArrays& arrays = state.grid.layers[l];
-        layer.intervalRatio = BuildLayerGrid(arrays, xl, layer.layerThickness, layer.initialNodeCount,
-                                             layer.intervalRatio, layer.leftIntervalLargest,
-                                             layer.rightIntervalLargest);
+        layer.intervalRatio =
+            BuildLayerGrid(arrays, xl, layer.layerThickness, layer.initialNodeCount, layer.intervalRatio,
+                           layer.leftIntervalLargest, layer.rightIntervalLargest);
         layer.nodeCount = arrays.nodeCount;
         if (l >= 2)
             state.grid.layers[l - 1].x.back() = xl;
@@ -295,7 +295,8 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
         trap.total.assign(n, 0.0);
         trap.chargeDensity.assign(n, 0.0);
         const int states = t < static_cast<int>(layer.trapStateCharges.size())
-                               ? static_cast<int>(layer.trapStateCharges[t].size()) : 0;
+            ? static_cast<int>(layer.trapStateCharges[t].size())
+            : 0;
         trap.states.assign(states, TrapStateArrays{});
         for (TrapStateArrays& s : trap.states) {
             for (auto* v : {&s.N, &s.NCompensation, &s.rate})
@@ -312,8 +313,8 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
 
     a.interfaceTraps.assign(layer.InterfaceTrapCount(), InterfaceTrapArrays{});
     for (int i = 0; i < layer.InterfaceTrapCount(); ++i) {
-        const size_t states = i < static_cast<int>(layer.itrapStateCharges.size())
-                                  ? layer.itrapStateCharges[i].size() : 0;
+        const size_t states =
+            i < static_cast<int>(layer.itrapStateCharges.size()) ? layer.itrapStateCharges[i].size() : 0;
         for (auto& side : a.interfaceTraps[i].states)
             side.assign(states, InterfaceStateValues{});
     }

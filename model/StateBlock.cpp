@@ -17,9 +17,9 @@ constexpr size_t kGeometryBytes = 32; // x, h and the two geometry values of a n
 
 // Which optional parts a block holds.
 struct BlockFlags {
-    bool residuals = true;    // C
+    bool residuals = true;     // C
     bool stationarity = false; // S
-    bool auxiliary = false;   // P
+    bool auxiliary = false;    // P
 };
 
 BlockFlags FlagsOf(const StateBlockHeader& h)
@@ -75,7 +75,10 @@ private:
 
 class BlockReader {
 public:
-    BlockReader(const uint8_t* data, size_t size) : m_r(data, size) {}
+    BlockReader(const uint8_t* data, size_t size)
+        : m_r(data, size)
+    {
+    }
     void Int32(int32_t& v) { m_r.readInt32(v); }
     void Int64(int64_t& v) { m_r.readInt64(v); }
     void Double(double& v) { m_r.readDouble(v); }

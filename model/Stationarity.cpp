@@ -18,9 +18,10 @@ enum MonitoredClass { Electrode, Boundary, Concentration, BulkTrap, Interface, C
 class StationarityPass {
 public:
     explicit StationarityPass(const SimulatorState& state)
-        : m_length(state.grid.stack.length > 0.0 ? state.grid.stack.length : 1.0),
-          m_chargeLimit(-m_length * state.system.f * state.grid.stack.largestChargeDensity),
-          m_alphaMin(state.system.alphaMin), m_increment(kIncrementSmoothingFactor)
+        : m_length(state.grid.stack.length > 0.0 ? state.grid.stack.length : 1.0)
+        , m_chargeLimit(-m_length * state.system.f * state.grid.stack.largestChargeDensity)
+        , m_alphaMin(state.system.alphaMin)
+        , m_increment(kIncrementSmoothingFactor)
     {
     }
 
@@ -40,8 +41,8 @@ public:
 private:
     void Step(MonitoredClass c, double scale, double limit, double value, MonitoredValue& m, double tolerance)
     {
-        TurningPointSmoothingStep(scale, limit, value, m.turning, m.smoothing, tolerance, m_statistics[c],
-                                  m_increment, m_alphaMin);
+        TurningPointSmoothingStep(scale, limit, value, m.turning, m.smoothing, tolerance, m_statistics[c], m_increment,
+                                  m_alphaMin);
     }
 
     double m_length;
@@ -105,7 +106,7 @@ void EvaluateStationarity(SimulatorState& state)
         ++t.unchangedCount;
     }
     t.stationary = t.unchangedCount >= 3 ||
-                   (t.alpha > 0.0 && t.alpha < state.system.alphaMin && t.electrodeMax > 0.0 && t.electrodeMax < 1.0);
+        (t.alpha > 0.0 && t.alpha < state.system.alphaMin && t.electrodeMax > 0.0 && t.electrodeMax < 1.0);
 }
 
 void ResetStationarity(SimulatorState& state)

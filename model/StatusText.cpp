@@ -31,7 +31,11 @@ std::string Checked(const HOSTSERVICES& services, uint32_t id, const char* kinds
 // Appends to a fixed buffer, cutting at its end.
 class StatusBuffer {
 public:
-    explicit StatusBuffer(char (&text)[2000]) : m_text(text) { m_text[0] = '\0'; }
+    explicit StatusBuffer(char (&text)[2000])
+        : m_text(text)
+    {
+        m_text[0] = '\0';
+    }
 
     template <typename... Args> void Append(const char* format, Args... args)
     {
@@ -76,8 +80,9 @@ bool HasConversions(const std::string& format, const char* kinds)
 }
 
 StepStatus::StepStatus(const HOSTSERVICES& services)
-    : m_iteration(Checked(services, kIterationText, "d")), m_point(Checked(services, kPointText, "de")),
-      m_alpha(Checked(services, kPointAlphaText, "dfe"))
+    : m_iteration(Checked(services, kIterationText, "d"))
+    , m_point(Checked(services, kPointText, "de"))
+    , m_alpha(Checked(services, kPointAlphaText, "dfe"))
 {
 }
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "model/StepLimit.h"
 #include "model/SourceRate.h"
 #include "model/Stationarity.h"
-#include "model/numerics/TimeDependence.h"
+#include "model/StepLimit.h"
 #include "model/numerics/TimeAdvance.h"
+#include "model/numerics/TimeDependence.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
 
@@ -33,7 +33,8 @@ void TakeAdditionalTimePoint(SimulatorState& state, HOSTSERVICES& services)
     const double now = Round14(state.processTime.sum);
     while (timing.extraTimePosition < count && services.extraTimes[timing.extraTimePosition] <= now)
         ++timing.extraTimePosition;
-    if (timing.extraTimePosition < count && services.extraTimes[timing.extraTimePosition] < Round14(state.nextOutputTime))
+    if (timing.extraTimePosition < count &&
+        services.extraTimes[timing.extraTimePosition] < Round14(state.nextOutputTime))
         state.nextOutputTime = services.extraTimes[timing.extraTimePosition];
     services.extraTimesChanged = 0;
 }
@@ -48,10 +49,10 @@ double ExternalCircuitLimit(const SimulatorState& state)
     if (sys.electrodeConfiguration != 2 || !(sys.R > 0.0) || !(sys.C > 0.0) || rate == 0.0)
         return kNoStepLimit;
     const int last = state.recordCount - 1;
-    const double right = last >= 1 && !state.grid.layers[last].potential.empty()
-                             ? state.grid.layers[last].potential.back() : 0.0;
-    const double left = last >= 1 && !state.grid.layers[1].potential.empty() ? state.grid.layers[1].potential.front()
-                                                                              : 0.0;
+    const double right =
+        last >= 1 && !state.grid.layers[last].potential.empty() ? state.grid.layers[last].potential.back() : 0.0;
+    const double left =
+        last >= 1 && !state.grid.layers[1].potential.empty() ? state.grid.layers[1].potential.front() : 0.0;
     const double difference = sys.sourceSide != 0 ? right - stack.sourcePotential : stack.sourcePotential - left;
     const double Q = difference * sys.C / phys::ElementaryCharge;
     const double L = stack.length;
@@ -105,8 +106,8 @@ double Round14(double t)
     std::string text = platform::formatText("%21.14g", {t});
     const size_t first = text.find_first_not_of(' ');
     double value = t;
-    return first != std::string::npos && platform::parseDouble(std::string_view(text).substr(first), value) > 0
-               ? value : t;
+    return first != std::string::npos && platform::parseDouble(std::string_view(text).substr(first), value) > 0 ? value
+                                                                                                                : t;
 }
 
 bool PointDue(SimulatorState& state)
@@ -215,8 +216,8 @@ bool FinalTimeReached(const SimulatorState& state)
 bool SequenceMovesOn(const SimulatorState& state, const HOSTSERVICES& services)
 {
     return state.timing.sequenceMode &&
-           ((StationarityTestOn(state) && state.timing.stationary) ||
-            (services.tCurrent == state.system.maxTime && services.tCurrentInc == 0.0));
+        ((StationarityTestOn(state) && state.timing.stationary) ||
+         (services.tCurrent == state.system.maxTime && services.tCurrentInc == 0.0));
 }
 
 void MoveSequenceOn(SimulatorState& state, HOSTSERVICES& services)
@@ -248,7 +249,7 @@ void MoveSequenceOn(SimulatorState& state, HOSTSERVICES& services)
 bool SequenceEnded(const SimulatorState& state, const HOSTSERVICES& services)
 {
     return state.timing.sequenceMode &&
-           (services.tNext > services.tFinal || (services.tNext == services.tFinal && services.tNextInc > 0.0));
+        (services.tNext > services.tFinal || (services.tNext == services.tFinal && services.tNextInc > 0.0));
 }
 
 } // namespace drift

@@ -10,8 +10,8 @@ namespace drift {
 namespace {
 
 // S = (1 - a) S + a r with the node's current adaptive factor.
-double SmoothedRate(std::vector<double>& smoothed, const std::vector<AdaptiveSmoothingState>& smoothing,
-                    double rate, int j)
+double SmoothedRate(std::vector<double>& smoothed, const std::vector<AdaptiveSmoothingState>& smoothing, double rate,
+                    int j)
 {
     if (smoothed.empty() || smoothing.empty())
         return rate;
@@ -83,8 +83,9 @@ double AveragedScale(const SimulatorState& state, const LayerArrays& layer, int 
         return (NodeScale(state, layer, 0, cut) + NodeScale(state, layer, 1, cut)) * 0.5;
     if (j == last)
         return (NodeScale(state, layer, last - 1, cut) + NodeScale(state, layer, last, cut)) * 0.5;
-    return (NodeScale(state, layer, j - 1, cut) + NodeScale(state, layer, j, cut) + NodeScale(state, layer, j + 1, cut)) *
-           0.3333333;
+    return (NodeScale(state, layer, j - 1, cut) + NodeScale(state, layer, j, cut) +
+            NodeScale(state, layer, j + 1, cut)) *
+        0.3333333;
 }
 
 // Limit from a surface charge sigma (e/m^2) with rate (e/(m^2 s)) at an edge

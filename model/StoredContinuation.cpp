@@ -22,7 +22,11 @@ constexpr int kRightPotentialValue = 5;
 // The last stored point of a record as the host holds it.
 class StoredPoint {
 public:
-    StoredPoint(const LAYERRECORD& record, int point) : m_record(record), m_point(point) {}
+    StoredPoint(const LAYERRECORD& record, int point)
+        : m_record(record)
+        , m_point(point)
+    {
+    }
 
     // f(t) value j, or false when the record does not hold it.
     bool Value(int j, double& value) const
@@ -138,7 +142,7 @@ bool LastPointTimeSmoothed(const HOSTSERVICES& services)
 {
     const int point = services.nTimes - 1;
     return point >= 0 && services.pointFlags.data && services.pointFlags.count > point &&
-           services.pointFlags.data[point] == 1;
+        services.pointFlags.data[point] == 1;
 }
 
 } // namespace drift

@@ -5,8 +5,10 @@
 namespace drift {
 
 ThreadOptimizer::ThreadOptimizer(const ThreadPlan& plan)
-    : m_processors(plan.processorCount), m_candidates(std::min(3, plan.processorCount)),
-      m_period(plan.reoptimizePeriod), m_searching(plan.reoptimizePeriod > 0)
+    : m_processors(plan.processorCount)
+    , m_candidates(std::min(3, plan.processorCount))
+    , m_period(plan.reoptimizePeriod)
+    , m_searching(plan.reoptimizePeriod > 0)
 {
 }
 

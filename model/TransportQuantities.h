@@ -7,7 +7,10 @@
 namespace drift {
 
 // A concentration below the carrier's threshold counts as zero.
-inline double AboveThreshold(double n, double threshold) { return n < threshold ? 0.0 : n; }
+inline double AboveThreshold(double n, double threshold)
+{
+    return n < threshold ? 0.0 : n;
+}
 
 // Gradient at a node from its two neighbours: the central difference when
 // both intervals are equal (ratio exactly 1), else the interval-weighted form.

@@ -114,9 +114,9 @@ void GreedyFill(const std::vector<int32_t>& keys, const std::vector<int32_t>& or
 // One improving move or swap between a more and a less loaded thread.
 struct Candidate {
     int64_t value = 0;
-    size_t unit = 0;        // position in the heavier thread's list
+    size_t unit = 0; // position in the heavier thread's list
     bool swap = false;
-    size_t partner = 0;     // position in the lighter thread's list
+    size_t partner = 0; // position in the lighter thread's list
 };
 
 bool FindCandidate(const std::vector<int32_t>& keys, const std::vector<int32_t>& heavy,
@@ -203,8 +203,7 @@ void PartitionNodes(const std::vector<int32_t>& keys, std::vector<std::vector<in
     const int64_t target = (total + threads - 1) / threads;
     std::vector<int64_t> load(threads, 0);
     GreedyFill(keys, order, target, lists, load);
-    while (BalanceOnce(keys, spread, lists, load)) {
-    }
+    while (BalanceOnce(keys, spread, lists, load)) { }
 }
 
 void WorkPartition::Build(const SimulatorState& state)

@@ -36,8 +36,8 @@ bool startDetachedThread(std::function<void()> body, std::size_t stackBytes)
     auto owned = std::make_unique<std::function<void()>>(std::move(body));
     pthread_t thread;
     bool started = pthread_attr_setstacksize(&attributes, roundedStackSize(stackBytes)) == 0 &&
-                   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
-                   pthread_create(&thread, &attributes, runBody, owned.get()) == 0;
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+        pthread_create(&thread, &attributes, runBody, owned.get()) == 0;
     pthread_attr_destroy(&attributes);
     if (started)
         owned.release(); // the thread owns it now

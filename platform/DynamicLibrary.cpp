@@ -22,7 +22,11 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path, st
     return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle, path));
 }
 
-DynamicLibrary::DynamicLibrary(void* handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
+DynamicLibrary::DynamicLibrary(void* handle, std::string path)
+    : m_handle(handle)
+    , m_path(std::move(path))
+{
+}
 
 DynamicLibrary::~DynamicLibrary()
 {

@@ -2,7 +2,11 @@
 
 namespace platform {
 
-Event::Event(EventReset mode, bool initiallySet) : m_mode(mode), m_set(initiallySet) {}
+Event::Event(EventReset mode, bool initiallySet)
+    : m_mode(mode)
+    , m_set(initiallySet)
+{
+}
 
 void Event::set()
 {

@@ -66,7 +66,7 @@ void OnFault(int signal, siginfo_t* info, void* machineContext)
 
 void InstallHandlers()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = OnFault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

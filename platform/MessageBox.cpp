@@ -43,12 +43,9 @@ std::string applicationTitle()
 int defaultAnswer(unsigned type)
 {
     static const int answers[][3] = {
-        {answer::Ok, answer::Ok, answer::Ok},
-        {answer::Ok, answer::Cancel, answer::Cancel},
-        {answer::Abort, answer::Retry, answer::Ignore},
-        {answer::Yes, answer::No, answer::Cancel},
-        {answer::Yes, answer::No, answer::No},
-        {answer::Retry, answer::Cancel, answer::Cancel},
+        {answer::Ok, answer::Ok, answer::Ok},           {answer::Ok, answer::Cancel, answer::Cancel},
+        {answer::Abort, answer::Retry, answer::Ignore}, {answer::Yes, answer::No, answer::Cancel},
+        {answer::Yes, answer::No, answer::No},          {answer::Retry, answer::Cancel, answer::Cancel},
     };
     unsigned buttons = type & mb::ButtonMask;
     if (buttons > mb::RetryCancel)

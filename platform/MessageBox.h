@@ -19,9 +19,9 @@ constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No 
 } // namespace answer
 
 struct MessageBoxRequest {
-    void* owner = nullptr;     // owner window of the box, or null
+    void* owner = nullptr; // owner window of the box, or null
     std::string text;
-    std::string caption;       // never empty: an empty caption becomes the application title
+    std::string caption; // never empty: an empty caption becomes the application title
     unsigned type = mb::Ok;
     bool relabelButtons = false; // label the buttons from the active language
 };

@@ -18,7 +18,8 @@ template <typename Unsigned> Unsigned fromLittleEndian(const uint8_t* bytes)
 } // namespace
 
 RecordReader::RecordReader(const void* data, size_t size)
-    : m_data(static_cast<const uint8_t*>(data)), m_size(data ? size : 0)
+    : m_data(static_cast<const uint8_t*>(data))
+    , m_size(data ? size : 0)
 {
 }
 
@@ -33,13 +34,13 @@ bool RecordReader::take(void* target, size_t count)
     return true;
 }
 
-#define CURVIDOR_READ_INTEGER(Name, Type, Unsigned)                                                               \
-    bool RecordReader::Name(Type& value)                                                                           \
-    {                                                                                                              \
-        uint8_t bytes[sizeof(Type)] = {};                                                                         \
-        bool ok = take(bytes, sizeof(bytes));                                                                      \
-        value = static_cast<Type>(fromLittleEndian<Unsigned>(bytes));                                              \
-        return ok;                                                                                                 \
+#define CURVIDOR_READ_INTEGER(Name, Type, Unsigned)                                                                    \
+    bool RecordReader::Name(Type& value)                                                                               \
+    {                                                                                                                  \
+        uint8_t bytes[sizeof(Type)] = {};                                                                              \
+        bool ok = take(bytes, sizeof(bytes));                                                                          \
+        value = static_cast<Type>(fromLittleEndian<Unsigned>(bytes));                                                  \
+        return ok;                                                                                                     \
     }
 
 CURVIDOR_READ_INTEGER(readInt8, int8_t, uint8_t)
@@ -111,15 +112,42 @@ template <typename Unsigned> void RecordWriter::writeUnsigned(Unsigned value)
         m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void RecordWriter::writeInt8(int8_t value) { writeUnsigned(static_cast<uint8_t>(value)); }
-void RecordWriter::writeUInt8(uint8_t value) { writeUnsigned(value); }
-void RecordWriter::writeInt16(int16_t value) { writeUnsigned(static_cast<uint16_t>(value)); }
-void RecordWriter::writeUInt16(uint16_t value) { writeUnsigned(value); }
-void RecordWriter::writeInt32(int32_t value) { writeUnsigned(static_cast<uint32_t>(value)); }
-void RecordWriter::writeUInt32(uint32_t value) { writeUnsigned(value); }
-void RecordWriter::writeInt64(int64_t value) { writeUnsigned(static_cast<uint64_t>(value)); }
-void RecordWriter::writeFloat(float value) { writeUnsigned(std::bit_cast<uint32_t>(value)); }
-void RecordWriter::writeDouble(double value) { writeUnsigned(std::bit_cast<uint64_t>(value)); }
+void RecordWriter::writeInt8(int8_t value)
+{
+    writeUnsigned(static_cast<uint8_t>(value));
+}
+void RecordWriter::writeUInt8(uint8_t value)
+{
+    writeUnsigned(value);
+}
+void RecordWriter::writeInt16(int16_t value)
+{
+    writeUnsigned(static_cast<uint16_t>(value));
+}
+void RecordWriter::writeUInt16(uint16_t value)
+{
+    writeUnsigned(value);
+}
+void RecordWriter::writeInt32(int32_t value)
+{
+    writeUnsigned(static_cast<uint32_t>(value));
+}
+void RecordWriter::writeUInt32(uint32_t value)
+{
+    writeUnsigned(value);
+}
+void RecordWriter::writeInt64(int64_t value)
+{
+    writeUnsigned(static_cast<uint64_t>(value));
+}
+void RecordWriter::writeFloat(float value)
+{
+    writeUnsigned(std::bit_cast<uint32_t>(value));
+}
+void RecordWriter::writeDouble(double value)
+{
+    writeUnsigned(std::bit_cast<uint64_t>(value));
+}
 
 void RecordWriter::writeBytes(const void* source, size_t count)
 {

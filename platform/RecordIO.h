@@ -9,12 +9,15 @@ namespace platform {
 
 // Reads little-endian fields from a byte image. Every read is checked against
 // the bytes left: a short read sets the failed state, zeroes a number or text
-// target (readBytes leaves its target untouched) and makes every later read fail too, so a caller may read a whole record and
-// check ok() once.
+// target (readBytes leaves its target untouched) and makes every later read fail too, so a caller may read a whole
+// record and check ok() once.
 class RecordReader {
 public:
     RecordReader(const void* data, size_t size);
-    explicit RecordReader(const std::vector<uint8_t>& bytes) : RecordReader(bytes.data(), bytes.size()) {}
+    explicit RecordReader(const std::vector<uint8_t>& bytes)
+        : RecordReader(bytes.data(), bytes.size())
+    {
+    }
 
     bool readInt8(int8_t& value);
     bool readUInt8(uint8_t& value);

@@ -5,8 +5,8 @@
 namespace platform {
 
 struct MemoryStatus {
-    uint64_t totalPhysical = 0;      // bytes of RAM
-    uint64_t availablePhysical = 0;  // bytes the system can still give without swapping
+    uint64_t totalPhysical = 0;     // bytes of RAM
+    uint64_t availablePhysical = 0; // bytes the system can still give without swapping
 };
 
 // Path of the running program file and the folder that holds it (no trailing slash).

@@ -10,15 +10,21 @@ namespace platform {
 namespace {
 
 struct Conversion {
-    size_t length = 0;        // characters of the conversion in the format text
-    std::string flags;        // "-+ #0"
+    size_t length = 0; // characters of the conversion in the format text
+    std::string flags; // "-+ #0"
     int width = -1;
     int precision = -1;
-    char kind = 0;            // d i u o x X c e E f F g G a A s p
+    char kind = 0; // d i u o x X c e E f F g G a A s p
 };
 
-bool isIntegerKind(char kind) { return std::strchr("diuoxXc", kind) != nullptr; }
-bool isFloatingKind(char kind) { return std::strchr("eEfFgGaA", kind) != nullptr; }
+bool isIntegerKind(char kind)
+{
+    return std::strchr("diuoxXc", kind) != nullptr;
+}
+bool isFloatingKind(char kind)
+{
+    return std::strchr("eEfFgGaA", kind) != nullptr;
+}
 
 // Parses a conversion at `text` (which starts with '%'); length 0 when malformed.
 Conversion parseConversion(std::string_view text)
@@ -92,8 +98,8 @@ void removePadding(std::string& text, size_t count, const Conversion& c)
     text.erase(0, spaces);
     count -= spaces;
     size_t digits = text.find_first_of("0123456789");
-    while (count > 0 && digits != std::string::npos && digits + 1 < text.size() && text[digits] == '0'
-           && text[digits + 1] >= '0' && text[digits + 1] <= '9') {
+    while (count > 0 && digits != std::string::npos && digits + 1 < text.size() && text[digits] == '0' &&
+           text[digits + 1] >= '0' && text[digits + 1] <= '9') {
         text.erase(digits, 1);
         --count;
     }

@@ -10,15 +10,42 @@ namespace platform {
 // One argument of formatText: an integer, a floating value or a text.
 class FormatArgument {
 public:
-    FormatArgument(int value) : m_value(static_cast<long long>(value)) {}
-    FormatArgument(long value) : m_value(static_cast<long long>(value)) {}
-    FormatArgument(long long value) : m_value(value) {}
-    FormatArgument(unsigned value) : m_value(static_cast<long long>(value)) {}
-    FormatArgument(unsigned long value) : m_value(static_cast<long long>(value)) {}
-    FormatArgument(double value) : m_value(value) {}
-    FormatArgument(const char* text) : m_value(std::string(text ? text : "")) {}
-    FormatArgument(std::string text) : m_value(std::move(text)) {}
-    FormatArgument(std::string_view text) : m_value(std::string(text)) {}
+    FormatArgument(int value)
+        : m_value(static_cast<long long>(value))
+    {
+    }
+    FormatArgument(long value)
+        : m_value(static_cast<long long>(value))
+    {
+    }
+    FormatArgument(long long value)
+        : m_value(value)
+    {
+    }
+    FormatArgument(unsigned value)
+        : m_value(static_cast<long long>(value))
+    {
+    }
+    FormatArgument(unsigned long value)
+        : m_value(static_cast<long long>(value))
+    {
+    }
+    FormatArgument(double value)
+        : m_value(value)
+    {
+    }
+    FormatArgument(const char* text)
+        : m_value(std::string(text ? text : ""))
+    {
+    }
+    FormatArgument(std::string text)
+        : m_value(std::move(text))
+    {
+    }
+    FormatArgument(std::string_view text)
+        : m_value(std::string(text))
+    {
+    }
 
     const std::variant<long long, double, std::string>& value() const { return m_value; }
 

@@ -2,8 +2,6 @@
 // them: the model file command with a scripted file choice, start, progress,
 // stop, restart, deleting the data, and the run's questions.
 #include "../../frame/tests/ui/TestApplication.h"
-#include "platform/testing/TestLibraries.h"
-#include "platform/testing/ThreadCount.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
@@ -11,6 +9,8 @@
 #include "frame/ui/QtMessageBox.h"
 #include "frame/ui/WindowThreadBoxes.h"
 #include "platform/SystemInfo.h"
+#include "platform/testing/TestLibraries.h"
+#include "platform/testing/ThreadCount.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -159,7 +159,8 @@ TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPat
     // A roundabout path is loaded by its canonical form, which the next
     // dialog starts at.
     const std::string folder = testLibraryFolder();
-    chosenFile = folder + "/../" + QFileInfo(QString::fromStdString(folder)).fileName().toStdString() + "/./libTestModel.so";
+    chosenFile =
+        folder + "/../" + QFileInfo(QString::fromStdString(folder)).fileName().toStdString() + "/./libTestModel.so";
     frame->ExecuteCommand(cmd::ModelFunctionFile);
     EXPECT_NE(app->m_pfnFunc, nullptr);
     EXPECT_EQ(app->m_modelLibraryPath, PluginPath("TestModel"));
@@ -202,7 +203,8 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
     EXPECT_EQ(frame->m_progress.simTimerId, frame::kSimulationTimerId);
     EXPECT_FALSE(Enabled(cmd::DeleteModelData));
 
-    ASSERT_TRUE(PumpUntil([&] { return frame->statusText().rfind("Point ", 0) == 0 && frame->m_progress.shownTimeCount >= 3; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return frame->statusText().rfind("Point ", 0) == 0 && frame->m_progress.shownTimeCount >= 3; }));
 
     frame->ExecuteCommand(cmd::StartSimulation);
     EXPECT_EQ(app->m_simulationRunning, 0);

@@ -1,5 +1,4 @@
 #include "../../frame/tests/ui/TestApplication.h"
-#include "platform/testing/ThreadCount.h"
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "core/FormulaProject.h"
@@ -10,6 +9,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/MainFrame.h"
+#include "platform/testing/ThreadCount.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -69,10 +69,10 @@ TEST_F(GraphAppTest, NameTableHoldsSystemVariablesThenBuiltInsByOpcode)
         size_t index;
         const char* name;
     };
-    const Entry entries[] = {{0, "T"},     {1, "X"},      {2, "iPoint"},      {17, "curForm"},     {18, "Add"},
-                             {31, "OR"},   {32, ""},      {36, ""},           {37, "Not"},         {48, "arctg2"},
-                             {69, "counter1e15"}, {71, "erf"}, {78, "Message"}, {79, "select"}, {80, "loc"}, {95, "Return"},
-                             {99, "Hist2"}};
+    const Entry entries[] = {
+        {0, "T"},        {1, "X"},       {2, "iPoint"}, {17, "curForm"}, {18, "Add"},         {31, "OR"},
+        {32, ""},        {36, ""},       {37, "Not"},   {48, "arctg2"},  {69, "counter1e15"}, {71, "erf"},
+        {78, "Message"}, {79, "select"}, {80, "loc"},   {95, "Return"},  {99, "Hist2"}};
     for (const Entry& entry : entries)
         EXPECT_EQ(view(app->m_nameTable[entry.index].data()), entry.name) << entry.index;
 }
@@ -92,8 +92,7 @@ TEST_F(GraphAppTest, ArrayListHoldsOnlyTheBuiltInArrays)
 
 TEST_F(GraphAppTest, ReservedSinceTablesNameTheNewerBuiltIns)
 {
-    const char* expected[] = {"curForm", "select", "Find", "Find2", "Root", "Root2",
-                              "XF",      "FA",     "NF",   "Hist",  "Hist2"};
+    const char* expected[] = {"curForm", "select", "Find", "Find2", "Root", "Root2", "XF", "FA", "NF", "Hist", "Hist2"};
     const ReservedSinceTables& tables = app->m_reservedSince;
     for (size_t i = 0; i < tables.names.size(); ++i)
         EXPECT_EQ(ReservedNameText(tables.names[i]), expected[i]) << i;

@@ -62,8 +62,9 @@ TEST_F(MessagesTest, ClipboardErrorNamesTheLikelyCauseWhenAsked)
     ASSERT_EQ(recorder.shown.size(), 2u);
     EXPECT_EQ(recorder.shown[0].owner, &owner);
     EXPECT_EQ(recorder.shown[0].text, "Copying error. Data has not been copied.");
-    EXPECT_EQ(recorder.shown[1].text, "Copying error (probably due to insufficient memory or data "
-                                         "fragmentation). Data has not been copied.");
+    EXPECT_EQ(recorder.shown[1].text,
+              "Copying error (probably due to insufficient memory or data "
+              "fragmentation). Data has not been copied.");
     for (const platform::MessageBoxRequest& request : recorder.shown) {
         EXPECT_EQ(request.caption, "Curvidor");
         EXPECT_EQ(request.type, platform::mb::IconExclamation);

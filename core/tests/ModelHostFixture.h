@@ -9,8 +9,8 @@
 
 #include "core/GraphApp.h"
 #include "platform/MessageBox.h"
-#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/SystemInfo.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 
 class ModelHostTest : public ::testing::Test {

@@ -18,14 +18,25 @@ struct Field {
     std::variant<int16_t, int32_t, double, std::string> value;
 };
 
-Field i16(size_t offset, int16_t value) { return {offset, value}; }
-Field i32(size_t offset, int32_t value) { return {offset, value}; }
-Field f64(size_t offset, double value) { return {offset, value}; }
-Field text(size_t offset, std::string value) { return {offset, std::move(value)}; }
+Field i16(size_t offset, int16_t value)
+{
+    return {offset, value};
+}
+Field i32(size_t offset, int32_t value)
+{
+    return {offset, value};
+}
+Field f64(size_t offset, double value)
+{
+    return {offset, value};
+}
+Field text(size_t offset, std::string value)
+{
+    return {offset, std::move(value)};
+}
 
 // Checks that `image` holds exactly `fields` (little-endian) and zeros elsewhere.
-template <size_t Size>
-void expectImage(const ByteImage<Size>& image, const std::vector<Field>& fields)
+template <size_t Size> void expectImage(const ByteImage<Size>& image, const std::vector<Field>& fields)
 {
     std::vector<uint8_t> expected(Size, 0);
     auto put = [&](size_t offset, const void* bytes, size_t count) {
@@ -53,9 +64,9 @@ std::vector<Field> axisFields(double tick, double gap, const char* format)
     std::vector<Field> fields;
     for (size_t offset = 0; offset < 32; offset += 4)
         fields.push_back(i32(offset, 1));
-    fields.insert(fields.end(), {i32(40, 11), i32(52, 5), i32(60, 10), f64(72, 1.0), f64(80, tick), f64(88, gap),
-                                 text(104, format), text(204, "10 ^ %.10g"), text(304, "Times New Roman"),
-                                 text(524, "%.10g")});
+    fields.insert(fields.end(),
+                  {i32(40, 11), i32(52, 5), i32(60, 10), f64(72, 1.0), f64(80, tick), f64(88, gap), text(104, format),
+                   text(204, "10 ^ %.10g"), text(304, "Times New Roman"), text(524, "%.10g")});
     for (size_t offset = 644; offset < 664; offset += 4)
         fields.push_back(i32(offset, -1));
     return fields;
@@ -70,8 +81,7 @@ TEST(SettingsRecords, AxisBlocksOfBothGraphKinds)
 TEST(SettingsRecords, FontBlocksDifferOnlyInTheSecondKindWord)
 {
     expectImage(BuiltInGraphFont(GraphFontKind::First), {text(0, "Times New Roman"), i32(184, 10)});
-    expectImage(BuiltInGraphFont(GraphFontKind::Second),
-                {text(0, "Times New Roman"), i32(184, 10), i32(188, 1)});
+    expectImage(BuiltInGraphFont(GraphFontKind::Second), {text(0, "Times New Roman"), i32(184, 10), i32(188, 1)});
 }
 
 TEST(SettingsRecords, CalculationAndImportOptions)
@@ -96,7 +106,7 @@ TEST(SettingsRecords, CurveTemplates)
 
     expectImage(AnalysisOptionsTemplate(), {i32(0, 1), i32(44, 1)});
 
-    std::vector<Field> smoothing = {i32(0, 1),   i32(32, 1),  i32(72, 1),          i32(40, 3),    i32(76, 10),
+    std::vector<Field> smoothing = {i32(0, 1),   i32(32, 1),          i32(72, 1),    i32(40, 3),   i32(76, 10),
                                     i32(80, 10), f64(112, -kLargest), f64(120, 0.1), f64(128, 0.1)};
     for (size_t offset = 84; offset <= 108; offset += 4)
         smoothing.push_back(i32(offset, -1));

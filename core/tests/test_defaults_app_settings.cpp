@@ -1,8 +1,8 @@
+#include "TemporaryFolder.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "TemporaryFolder.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>

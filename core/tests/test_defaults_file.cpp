@@ -1,8 +1,8 @@
+#include "TemporaryFolder.h"
 #include "core/DefaultsFile.h"
 #include "core/Sha1Digest.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFormat.h"
-#include "TemporaryFolder.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ std::vector<uint8_t> Bytes(const std::string& text)
 uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset)
 {
     return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
-           uint32_t(bytes[offset + 3]) << 24;
+        uint32_t(bytes[offset + 3]) << 24;
 }
 
 void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
@@ -322,8 +322,8 @@ TEST(DefaultsFileWriting, UnwritableFileIsReportedAndTheOldOneStays)
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     WriteDefaultsFileOnExit(path, kWriter, defaults, BuiltInDefaults());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "File \"" + path +
-                                       "\" could not be opened for writing.\nCurvidor defaults will not be updated.");
+    EXPECT_EQ(boxes.shown[0].text,
+              "File \"" + path + "\" could not be opened for writing.\nCurvidor defaults will not be updated.");
     EXPECT_EQ(boxes.shown[0].caption, "Error while attempting to update the .DEFAULTS file");
     EXPECT_EQ(boxes.shown[0].type, platform::mb::Ok | platform::mb::IconStop);
     EXPECT_EQ(ReadFileText(blocker), "not a folder");

@@ -4,17 +4,17 @@
 // arrays and user library functions.
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ModelHostFixture.h"
-#include "platform/testing/ThreadCount.h"
 #include "core/FormulaProject.h"
 #include "formula/BreakDialogHook.h"
 #include "formula/CalcContext.h"
 #include "formula/Compiler.h"
 #include "formula/Opcodes.h"
+#include "platform/testing/ThreadCount.h"
 
 using namespace formula;
 

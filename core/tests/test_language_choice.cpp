@@ -1,8 +1,8 @@
+#include "TemporaryFolder.h"
 #include "core/LanguageChoice.h"
 #include "core/LanguageFile.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "TemporaryFolder.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>

@@ -35,14 +35,14 @@ TEST(LanguageFileReading, ValidFilesGiveTheirLanguageAndList)
         {"as written", "Language = DE\nEN = English\nDE = Deutsch\n", "DE",
          Entries({{"EN", "English"}, {"DE", "Deutsch"}}), 1},
         {"only English", "Language = EN\n", "EN", Entries({{"EN", "English"}}), 2},
-        {"key word in any case, tabs, CR LF, lone CR, empty lines", "\r\n  language\t=\tLT\r\n\rLT = Lietuviu\r",
-         "LT", Entries({{"EN", "English"}, {"LT", "Lietuviu"}}), 2},
+        {"key word in any case, tabs, CR LF, lone CR, empty lines", "\r\n  language\t=\tLT\r\n\rLT = Lietuviu\r", "LT",
+         Entries({{"EN", "English"}, {"LT", "Lietuviu"}}), 2},
         {"first word of a name", "Language = EN\nPL = Polski jezyk\n", "EN",
          Entries({{"EN", "English"}, {"PL", "Polski"}}), 2},
         {"code alone, name from its table", "Language = EN\nDE\n", "EN",
          Entries({{"EN", "English"}, {"DE", "Deutsch"}}), 2},
-        {"no table: the code is the name", "Language = EN\nFR =\n", "EN",
-         Entries({{"EN", "English"}, {"FR", "FR"}}), 2},
+        {"no table: the code is the name", "Language = EN\nFR =\n", "EN", Entries({{"EN", "English"}, {"FR", "FR"}}),
+         2},
         {"languages before the Language line", "FR = Francais\nLanguage = IT\nPL = Polski\n", "IT",
          Entries({{"EN", "English"}, {"FR", "Francais"}, {"PL", "Polski"}}), 3},
         {"duplicate ends up once, at its last place", "Language = FR\nDE = A\nFR = B\nDE = C\n", "FR",
@@ -66,16 +66,16 @@ TEST(LanguageFileReading, ValidFilesGiveTheirLanguageAndList)
 TEST(LanguageFileReading, WrongFormatIsRefused)
 {
     const char* cases[] = {
-        "Language = DEUT\n",                               // a code of four characters
-        "Language DE\n",                                   // no "="
-        "Language =\n",                                    // no code
-        "Language=DE\n",                                   // tokens need blanks
-        "EN = English\nDE = Deutsch\n",                    // no Language line
-        "Language = DE\nDE Deutsch\nFR = Francais\n",      // a broken line that is not the last
-        "Language = DE\nLanguage = FR\nDE = Deutsch\n",    // a second Language line not the last
-        "DE Deutsch\nLanguage = DE\n",                     // a broken line before the Language line
-        "Language = ../\n",                                // a code that would leave the language folders
-        "",                                                // nothing at all
+        "Language = DEUT\n",                            // a code of four characters
+        "Language DE\n",                                // no "="
+        "Language =\n",                                 // no code
+        "Language=DE\n",                                // tokens need blanks
+        "EN = English\nDE = Deutsch\n",                 // no Language line
+        "Language = DE\nDE Deutsch\nFR = Francais\n",   // a broken line that is not the last
+        "Language = DE\nLanguage = FR\nDE = Deutsch\n", // a second Language line not the last
+        "DE Deutsch\nLanguage = DE\n",                  // a broken line before the Language line
+        "Language = ../\n",                             // a code that would leave the language folders
+        "",                                             // nothing at all
         "   \n\t\n",
     };
     for (const char* text : cases)

@@ -1,6 +1,6 @@
+#include "TemporaryFolder.h"
 #include "core/LanguageResources.h"
 #include "platform/MessageBox.h"
-#include "TemporaryFolder.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +25,8 @@ LoadOutcome Load(const std::string& code, const std::string& programPath, const 
 {
     LoadOutcome outcome;
     outcome.name = "stale";
-    outcome.loaded =
-        LoadLanguageResourceLibrary(code, explicitPath, programPath, alternativeName, outcome.name, outcome.result,
-                                    nullptr) != nullptr;
+    outcome.loaded = LoadLanguageResourceLibrary(code, explicitPath, programPath, alternativeName, outcome.name,
+                                                 outcome.result, nullptr) != nullptr;
     return outcome;
 }
 
@@ -37,13 +36,16 @@ TEST(LanguageTable, ParsesTextsWithEscapesCommentsAndLineEnds)
 {
     std::optional<platform::StringTable> table = ParseLanguageTable(
         "\xEF\xBB\xBF# comment\r\n0\tDE\r\n\n   \n2000\tDeutsch\n7\tLine 1\\nLine 2\\tTab \\\\ back\n8\t\n"
-        "9\tGr\xC3\xB6\xC3\x9F" "e\twith a tab");
+        "9\tGr\xC3\xB6\xC3\x9F"
+        "e\twith a tab");
     ASSERT_TRUE(table);
     EXPECT_EQ(*table->find(0), "DE");
     EXPECT_EQ(*table->find(2000), "Deutsch");
     EXPECT_EQ(*table->find(7), "Line 1\nLine 2\tTab \\ back");
     EXPECT_EQ(*table->find(8), "");
-    EXPECT_EQ(*table->find(9), "Gr\xC3\xB6\xC3\x9F" "e\twith a tab");
+    EXPECT_EQ(*table->find(9),
+              "Gr\xC3\xB6\xC3\x9F"
+              "e\twith a tab");
     EXPECT_EQ(table->size(), 5u);
 }
 
@@ -55,16 +57,11 @@ TEST(LanguageTable, MalformedLinesAreRefusedWithTheirLineNumber)
         size_t line;
     };
     const Case cases[] = {
-        {"no tab", "0\tDE\n2000 Deutsch\n", 2},
-        {"identifier not a number", "x1\ttext\n", 1},
-        {"negative identifier", "-1\ttext\n", 1},
-        {"identifier too large", "4294967296\ttext\n", 1},
-        {"empty identifier", "\ttext\n", 1},
-        {"unknown escape", "0\tDE\n\n5\ta\\qb\n", 3},
-        {"backslash at the end", "5\tab\\\n", 1},
-        {"repeated identifier", "5\ta\n5\tb\n", 2},
-        {"not UTF-8", "5\t\xFF\xFE\n", 0},
-        {"overlong UTF-8", "5\t\xC0\xAF\n", 0},
+        {"no tab", "0\tDE\n2000 Deutsch\n", 2},   {"identifier not a number", "x1\ttext\n", 1},
+        {"negative identifier", "-1\ttext\n", 1}, {"identifier too large", "4294967296\ttext\n", 1},
+        {"empty identifier", "\ttext\n", 1},      {"unknown escape", "0\tDE\n\n5\ta\\qb\n", 3},
+        {"backslash at the end", "5\tab\\\n", 1}, {"repeated identifier", "5\ta\n5\tb\n", 2},
+        {"not UTF-8", "5\t\xFF\xFE\n", 0},        {"overlong UTF-8", "5\t\xC0\xAF\n", 0},
     };
     for (const Case& c : cases) {
         size_t line = 99;
@@ -77,8 +74,8 @@ TEST(LanguageTable, ShippedTestTableLoadsByExplicitPath)
 {
     std::string name;
     int32_t result = -1;
-    LanguageResources table = LoadLanguageResourceLibrary("de", "data/Curvidor_DE_resources.lang-table", "", nullptr,
-                                                          name, result, nullptr);
+    LanguageResources table =
+        LoadLanguageResourceLibrary("de", "data/Curvidor_DE_resources.lang-table", "", nullptr, name, result, nullptr);
     ASSERT_TRUE(table);
     EXPECT_EQ(result, langload::Loaded);
     EXPECT_EQ(name, "Deutsch") << "only the first word of the name";
@@ -138,13 +135,12 @@ TEST(LanguageTableSearch, ChecksTheCodeAndTheName)
         const char* name;
     };
     const Case cases[] = {
-        {"EN", langload::Loaded, "English"},         // string 0 compared without case
-        {"DE", langload::DifferentLanguage, ""},     // string 0 names another language
-        {"FR", langload::IncorrectFormat, ""},       // string 2000 has no word
-        {"IT", langload::IncorrectFormat, ""},       // a line that is not a table line
-        {"ES", langload::CannotLoad, ""},            // far too large to be a table
-        {"PT", langload::NotFound, ""},
-        {"..", langload::NotFound, ""},              // never a path outside the folders
+        {"EN", langload::Loaded, "English"},                                     // string 0 compared without case
+        {"DE", langload::DifferentLanguage, ""},                                 // string 0 names another language
+        {"FR", langload::IncorrectFormat, ""},                                   // string 2000 has no word
+        {"IT", langload::IncorrectFormat, ""},                                   // a line that is not a table line
+        {"ES", langload::CannotLoad, ""},                                        // far too large to be a table
+        {"PT", langload::NotFound, ""},          {"..", langload::NotFound, ""}, // never a path outside the folders
     };
     for (const Case& c : cases) {
         LoadOutcome outcome = Load(c.code, program, "Curvidor");
@@ -188,9 +184,7 @@ TEST(LanguageScan, FindsLanguageFoldersAndTablesOnce)
     folder.write("Curvidor_A B_resources.lang-table", Table("A B", "Blank"));
 
     LanguageList list = ScanAvailableLanguages(program);
-    EXPECT_EQ(list.entries, (std::vector<LanguageEntry>{{"EN", "English"},
-                                                        {"DE", "Deutsch"},
-                                                        {"LT", "Lietuviu"},
-                                                        {"F", "Francais"},
-                                                        {"PL", "Polski"}}));
+    EXPECT_EQ(list.entries,
+              (std::vector<LanguageEntry>{
+                  {"EN", "English"}, {"DE", "Deutsch"}, {"LT", "Lietuviu"}, {"F", "Francais"}, {"PL", "Polski"}}));
 }

@@ -17,7 +17,7 @@ std::string Name(const PARMDESCRIPTOR& descriptor)
 
 } // namespace
 
-class ModelPluginTest : public ModelHostTest {};
+class ModelPluginTest : public ModelHostTest { };
 
 TEST_F(ModelPluginTest, BindsANewModelWithItsNamesVersionAndParameters)
 {
@@ -118,8 +118,7 @@ TEST_F(ModelPluginTest, LoadsTheDriftKernelByPath)
     ASSERT_EQ(app->LoadModelLibrary(DriftKernelPath()), 1) << (boxes.empty() ? "" : boxes[0].text);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Charge carrier kinetics");
-    EXPECT_EQ(std::vector<int32_t>(app->m_modelVersion, app->m_modelVersion + 4),
-              (std::vector<int32_t>{0, 75, 19, 4}));
+    EXPECT_EQ(std::vector<int32_t>(app->m_modelVersion, app->m_modelVersion + 4), (std::vector<int32_t>{0, 75, 19, 4}));
     EXPECT_EQ(Model().nRecords, 2);
     EXPECT_GT(app->m_ftTotal, 0);
     EXPECT_EQ(app->m_gridSharing, 1);

@@ -70,7 +70,7 @@ TEST(HostArrays, GrowthIsAmortisedAndWindowsMove)
     EXPECT_EQ(array.count, 0);
 }
 
-class ModelStoreTest : public ModelHostTest {};
+class ModelStoreTest : public ModelHostTest { };
 
 TEST_F(ModelStoreTest, RunFillsTheStoreTheNumberingAndTheBuiltInArrays)
 {

@@ -51,7 +51,8 @@ struct OwnedArray {
         start.firstExtent = record.extents[0];
         ArrayWalkResult walk;
         double value = -12345.0;
-        if (WalkArrayIndices(record, start, std::data(indices), static_cast<int>(indices.size()), walk) == kArrayAccessOk)
+        if (WalkArrayIndices(record, start, std::data(indices), static_cast<int>(indices.size()), walk) ==
+            kArrayAccessOk)
             ReadArrayElement(record, walk.position, value);
         return value;
     }
@@ -60,7 +61,8 @@ struct OwnedArray {
         ArrayWalkStart start;
         start.firstExtent = record.extents[0];
         ArrayWalkResult walk;
-        if (WalkArrayIndices(record, start, std::data(indices), static_cast<int>(indices.size()), walk) == kArrayAccessOk)
+        if (WalkArrayIndices(record, start, std::data(indices), static_cast<int>(indices.size()), walk) ==
+            kArrayAccessOk)
             WriteArrayElement(record, walk.position, value);
     }
 };

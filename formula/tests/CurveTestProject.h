@@ -12,19 +12,22 @@
 
 namespace formula::testing {
 
-inline std::unique_ptr<EvalTestProject> makeCurveProject() {
+inline std::unique_ptr<EvalTestProject> makeCurveProject()
+{
     auto project = std::make_unique<EvalTestProject>();
     project->context.globals = {"g", "h"};
     project->context.globalValues = {1.5, 3.0};
     project->addArray("A", {5});
-    for (int i = 0; i < 5; ++i) project->setElement(0, i, i + 1);
+    for (int i = 0; i < 5; ++i)
+        project->setElement(0, i, i + 1);
     project->declareSubroutine("twice", "p", {kFormalValue}, "p*2");
     project->declareSubroutine("bump", "p", {kFormalValue}, "g=g+p\ng");
     project->compileSubroutines();
     return project;
 }
 
-inline EvalRequest requestFor(CompiledFormula& formula) {
+inline EvalRequest requestFor(CompiledFormula& formula)
+{
     EvalRequest request;
     request.code = &formula.outcome.code;
     request.equation = &formula.outcome.eq;
@@ -32,6 +35,9 @@ inline EvalRequest requestFor(CompiledFormula& formula) {
     return request;
 }
 
-inline std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+inline std::uint64_t bits(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
 
 } // namespace formula::testing

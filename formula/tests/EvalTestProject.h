@@ -29,14 +29,20 @@ public:
     std::deque<TestArray> arrays; // user arrays, in the context's order
     int ftCalls = 0;
 
-    EvalTestProject() { context.ft = 2; context.fx = 2; }
+    EvalTestProject()
+    {
+        context.ft = 2;
+        context.fx = 2;
+    }
 
     // Declares a subroutine; compileSubroutines() compiles all declared ones.
-    void declareSubroutine(std::string name, std::string formals, std::vector<std::uint8_t> bytes, std::string text) {
+    void declareSubroutine(std::string name, std::string formals, std::vector<std::uint8_t> bytes, std::string text)
+    {
         context.addSubroutine(std::move(name), std::move(formals), std::move(bytes));
         m_texts.push_back(std::move(text));
     }
-    void compileSubroutines() {
+    void compileSubroutines()
+    {
         subroutineCode.resize(m_texts.size());
         for (size_t i = 0; i < m_texts.size(); ++i) {
             CompileOutcome& outcome = subroutineCode[i];
@@ -47,7 +53,8 @@ public:
     }
 
     // A contiguous user array with the given extents and element type.
-    TestArray& addArray(std::string name, std::vector<std::uint32_t> extents, int type = 0) {
+    TestArray& addArray(std::string name, std::vector<std::uint32_t> extents, int type = 0)
+    {
         context.userArrays.push_back({name, static_cast<int>(extents.size())});
         TestArray& array = arrays.emplace_back();
         ARRAYDATA& r = array.record;
@@ -63,7 +70,8 @@ public:
         r.data = array.storage.data();
         return array;
     }
-    double element(int array, int index) {
+    double element(int array, int index)
+    {
         double v;
         std::memcpy(&v, arrays[array].storage.data() + index * 8, 8);
         return v;
@@ -73,7 +81,8 @@ public:
     int ftTotal() const override { return context.ft; }
     int fxTotal() const override { return context.fx; }
     double storedTime(int timeIndex) const override { return 10.0 * timeIndex; }
-    double ftAt(int ft, double t) const override {
+    double ftAt(int ft, double t) const override
+    {
         ++const_cast<EvalTestProject*>(this)->ftCalls;
         return 100.0 * (ft + 1) + t;
     }
@@ -81,12 +90,14 @@ public:
     double fxAt(int fx, double x, int timeIndex, int&) const override { return 1000.0 * (fx + 1) + x + timeIndex; }
     double freeCurveAt(const FormulaGraph*, int curve, double x) const override { return -(curve + 1) * x; }
     int subroutineCount() const override { return static_cast<int>(subroutineCode.size()); }
-    SubroutineEntry subroutine(int index) override {
+    SubroutineEntry subroutine(int index) override
+    {
         CompileOutcome& outcome = subroutineCode[index];
         return {&outcome.code, &outcome.eq, &context.subroutines[index].arguments};
     }
     int userArrayCount() const override { return static_cast<int>(arrays.size()); }
-    ARRAYDATA* array(int index) override {
+    ARRAYDATA* array(int index) override
+    {
         return index >= 0 && index < userArrayCount() ? &arrays[index].record : nullptr;
     }
 
@@ -102,18 +113,20 @@ struct CompiledFormula {
 };
 
 inline std::unique_ptr<CompiledFormula> compileFormula(EvalTestProject& project, const std::string& text,
-                                                       Target target = Target::CoordinateFormula) {
+                                                       Target target = Target::CoordinateFormula)
+{
     auto formula = std::make_unique<CompiledFormula>();
     formula->target = target;
     formula->graph.timeGraph = target == Target::TimeFormula;
     formula->graph.freeCurveCount = 2;
     const FormulaGraph* graph = target == Target::Expression ? nullptr : &formula->graph;
-    formula->outcome.line = CompileProgram(project.context, withCrLf(text), &formula->outcome.eq, &formula->outcome.code,
-                                           graph, -1, 0);
+    formula->outcome.line =
+        CompileProgram(project.context, withCrLf(text), &formula->outcome.eq, &formula->outcome.code, graph, -1, 0);
     return formula;
 }
 
-inline double evaluate(Evaluator& evaluator, CompiledFormula& formula, double x, int timeIndex = -1) {
+inline double evaluate(Evaluator& evaluator, CompiledFormula& formula, double x, int timeIndex = -1)
+{
     EvalRequest request;
     request.code = &formula.outcome.code;
     request.equation = &formula.outcome.eq;

@@ -59,24 +59,36 @@ public:
     int dllArgumentCount(int i) const override { return dlls[i].argumentCount; }
     bool dllFunctionBound(int i) const override { return dlls[i].bound; }
     int userArrayCount() const override { return static_cast<int>(userArrays.size()); }
-    std::string arrayName(int i) const override {
+    std::string arrayName(int i) const override
+    {
         return i < userArrayCount() ? userArrays[i].name : std::string(kBuiltInArrayNames[i - userArrayCount()]);
     }
-    int arrayDimensionCount(int i) const override {
-        if (i < userArrayCount()) return userArrays[i].dimensions;
+    int arrayDimensionCount(int i) const override
+    {
+        if (i < userArrayCount())
+            return userArrays[i].dimensions;
         switch (i - userArrayCount()) {
-        case ArrXC: case ArrFC: case ArrXL: case ArrFX: case ArrXF: case ArrFA: return 3;
-        case ArrTA: case ArrNFC: case ArrNF: return 1;
+        case ArrXC:
+        case ArrFC:
+        case ArrXL:
+        case ArrFX:
+        case ArrXF:
+        case ArrFA: return 3;
+        case ArrTA:
+        case ArrNFC:
+        case ArrNF: return 1;
         default: return 2;
         }
     }
 
     // A subroutine with a formal list like "a, loc(b), c[,]" and its bytes.
-    void addSubroutine(std::string name, std::string formalList, std::vector<std::uint8_t> bytes) {
+    void addSubroutine(std::string name, std::string formalList, std::vector<std::uint8_t> bytes)
+    {
         FakeSubroutine s;
         s.name = std::move(name);
         s.arguments.count = static_cast<int>(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i) s.arguments.signatures[i] = bytes[i];
+        for (size_t i = 0; i < bytes.size(); ++i)
+            s.arguments.signatures[i] = bytes[i];
         s.arguments.formalList = std::move(formalList);
         subroutines.push_back(std::move(s));
     }
@@ -90,11 +102,14 @@ struct CompileOutcome {
 };
 
 // Lines given with "\n" are joined with CR LF, as the editor hands them over.
-inline std::string withCrLf(std::string text) {
+inline std::string withCrLf(std::string text)
+{
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += "\r\n";
-        else out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -102,7 +117,8 @@ inline std::string withCrLf(std::string text) {
 enum class Target { CoordinateFormula, TimeFormula, Expression };
 
 inline CompileOutcome compile(FakeFormulaContext& context, const std::string& text,
-                              Target target = Target::CoordinateFormula, int subroutine = -1) {
+                              Target target = Target::CoordinateFormula, int subroutine = -1)
+{
     CompileOutcome outcome;
     FormulaGraph graph;
     graph.timeGraph = target == Target::TimeFormula;

@@ -44,13 +44,13 @@ TEST(ArrayElementTypes, StoreTruncatesTowardZeroAndKeepsTheLowBits)
         {ElementInt32, kNaN, -2147483648.0},
         {ElementUInt32, 3000000000.0, 3000000000.0},
         {ElementUInt32, -1.0, 4294967295.0},
-        {ElementUInt32, 4294967296.0 + 5, 5},       // 64-bit truncation, low 32 bits
-        {ElementUInt32, 1e30, 0},                   // beyond 64 bits: indefinite -2^63
+        {ElementUInt32, 4294967296.0 + 5, 5}, // 64-bit truncation, low 32 bits
+        {ElementUInt32, 1e30, 0},             // beyond 64 bits: indefinite -2^63
         {ElementUInt32, kNaN, 0},
         {ElementInt16, 3.9, 3},
         {ElementInt16, -3.9, -3},
         {ElementInt16, 70000, 4464},
-        {ElementInt16, 1e10, 0},                     // indefinite -2^31 has low bits 0
+        {ElementInt16, 1e10, 0}, // indefinite -2^31 has low bits 0
         {ElementUInt16, -1, 65535},
         {ElementUInt16, 70000, 4464},
         {ElementInt8, 200, -56},

@@ -40,8 +40,8 @@ TEST(ArrayHandles, IndicesCountFromOneAndRoundToTheNearestElement)
         double index;
         double value; // element i holds 10 i; 0: out of bounds
     };
-    const Case cases[] = {{1, 10}, {1.4, 10}, {1.5, 20}, {5, 50}, {5.49, 50},
-                          {0, 0}, {0.49, 0}, {5.5, 0}, {6, 0}, {-1, 0}, {kNaN, 0}};
+    const Case cases[] = {{1, 10},   {1.4, 10}, {1.5, 20}, {5, 50}, {5.49, 50}, {0, 0},
+                          {0.49, 0}, {5.5, 0},  {6, 0},    {-1, 0}, {kNaN, 0}};
     for (Layout layout : kLayouts) {
         OwnedArray array({5}, ElementInt16, layout);
         for (double i = 1; i <= 5; ++i)
@@ -49,7 +49,8 @@ TEST(ArrayHandles, IndicesCountFromOneAndRoundToTheNearestElement)
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "index " << c.index);
             ArrayWalkResult walk;
-            const ArrayAccessOutcome outcome = WalkArrayIndices(array.record, WholeArray(array.record), &c.index, 1, walk);
+            const ArrayAccessOutcome outcome =
+                WalkArrayIndices(array.record, WholeArray(array.record), &c.index, 1, walk);
             if (c.value == 0) {
                 EXPECT_EQ(outcome, kArrayIndexOutOfBounds);
                 continue;
@@ -165,9 +166,14 @@ TEST(ArrayHandles, PositionsTravelExactlyInSlotValues)
         bool valid;
         int64_t position;
     };
-    const Case cases[] = {{0, true, 0},          {41.6, true, 42},  {41.4, true, 41},
-                          {-0.4, true, 0},       {-1, false, 0},    {kNaN, false, 0},
-                          {9007199254740991.0, true, 9007199254740991}, {1e300, false, 0}};
+    const Case cases[] = {{0, true, 0},
+                          {41.6, true, 42},
+                          {41.4, true, 41},
+                          {-0.4, true, 0},
+                          {-1, false, 0},
+                          {kNaN, false, 0},
+                          {9007199254740991.0, true, 9007199254740991},
+                          {1e300, false, 0}};
     for (const Case& c : cases) {
         int64_t position = -7;
         EXPECT_EQ(SlotValueToPosition(c.slot, position), c.valid) << c.slot;

@@ -19,7 +19,10 @@ namespace {
 
 constexpr Layout kLayouts[] = {Layout::Contiguous, Layout::BlockTree};
 
-std::string LayoutName(Layout layout) { return layout == Layout::Contiguous ? "contiguous" : "block tree"; }
+std::string LayoutName(Layout layout)
+{
+    return layout == Layout::Contiguous ? "contiguous" : "block tree";
+}
 
 // Collects the message boxes shown while it lives.
 struct MessageCatcher {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -35,15 +35,18 @@ struct WorkerFixture : ::testing::Test {
     // that follows: on a busy machine the evaluator may take longer than the
     // short time-out to reach its next instruction, and a second opening
     // would press again and leave the worker behind.
-    void stopAtFirstOpening(CompiledFormula& formula, int* opened = nullptr) {
+    void stopAtFirstOpening(CompiledFormula& formula, int* opened = nullptr)
+    {
         scriptBreakDialog([&formula, opened](BreakCalcProgress&) {
-            if (opened) ++*opened;
+            if (opened)
+                ++*opened;
             formula.outcome.code.timeoutMs = 60000;
             return true;
         });
     }
 
-    double run(CompiledFormula& formula, double x = 0.0) {
+    double run(CompiledFormula& formula, double x = 0.0)
+    {
         context.pCode = &formula.outcome.code;
         context.pEqData = &formula.outcome.eq;
         context.pGraph = formula.target == Target::Expression ? nullptr : &formula.graph;
@@ -54,15 +57,21 @@ struct WorkerFixture : ::testing::Test {
     void callLibrary(const char* name) { reinterpret_cast<void (*)()>(project.library->symbol(name))(); }
 };
 
-TEST(CalcTimeout, FollowsTheDurationOfThePreviousJob) {
-    struct Case { double seconds; int timeoutMs; } cases[] = {
-        {0.0, 2000}, {1.99, 2000}, {2.0, 500}, {2.5, 500}, {3.0, 1000}, {3.49, 1000},
-        {3.5, 1500}, {4.0, 1500}, {4.01, 2000}, {60.0, 2000},
+TEST(CalcTimeout, FollowsTheDurationOfThePreviousJob)
+{
+    struct Case {
+        double seconds;
+        int timeoutMs;
+    } cases[] = {
+        {0.0, 2000},  {1.99, 2000}, {2.0, 500},  {2.5, 500},   {3.0, 1000},
+        {3.49, 1000}, {3.5, 1500},  {4.0, 1500}, {4.01, 2000}, {60.0, 2000},
     };
-    for (const Case& c : cases) EXPECT_EQ(NextCalcTimeoutMs(c.seconds), c.timeoutMs) << c.seconds;
+    for (const Case& c : cases)
+        EXPECT_EQ(NextCalcTimeoutMs(c.seconds), c.timeoutMs) << c.seconds;
 }
 
-TEST_F(WorkerFixture, ValuesAndSequencesRunOnOnePersistentWorker) {
+TEST_F(WorkerFixture, ValuesAndSequencesRunOnOnePersistentWorker)
+{
     auto single = project.formula("X*2");
     EXPECT_DOUBLE_EQ(run(*single, 3), 6);
     EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Finished);
@@ -102,10 +111,12 @@ TEST_F(WorkerFixture, ValuesAndSequencesRunOnOnePersistentWorker) {
 // A long sequence goes in blocks where the code allows; every value is the
 // single evaluation's, also for code that reads the point number, and the
 // job ends with the last point's number.
-TEST_F(WorkerFixture, LongSequencesGiveTheValuesOfSingleEvaluations) {
+TEST_F(WorkerFixture, LongSequencesGiveTheValuesOfSingleEvaluations)
+{
     constexpr int kPoints = 200; // the first point, three blocks and a short one
     std::vector<double> abscissas(kPoints), values(kPoints);
-    for (int i = 0; i < kPoints; ++i) abscissas[i] = -2.0 + 0.02 * i;
+    for (int i = 0; i < kPoints; ++i)
+        abscissas[i] = -2.0 + 0.02 * i;
     SEQUENCEJOB sequence;
     sequence.count = kPoints;
     sequence.xDouble = abscissas.data();
@@ -125,7 +136,8 @@ TEST_F(WorkerFixture, LongSequencesGiveTheValuesOfSingleEvaluations) {
     }
 }
 
-TEST_F(WorkerFixture, FittingJobSumsResidualsPerTimeGroup) {
+TEST_F(WorkerFixture, FittingJobSumsResidualsPerTimeGroup)
+{
     auto fitting = project.formula("iStart*100+iXpoint");
     const std::int32_t timeIndices[] = {0, 0, 1};
     const double times[] = {0, 0, 1}, abscissas[] = {1, 2, 3};
@@ -135,15 +147,15 @@ TEST_F(WorkerFixture, FittingJobSumsResidualsPerTimeGroup) {
     double sumSquares = 0, sumAbsolute = 0;
     std::int32_t nonFinite = 0;
     std::atomic<std::int32_t> stopRequest{0};
-    FITJOB fit{timeIndices, times, abscissas, groupStarts, groupEnds, measured, results, weights,
-               &sumSquares, &sumAbsolute, &nonFinite, 2, &stopRequest};
+    FITJOB fit{timeIndices, times,       abscissas,    groupStarts, groupEnds, measured,    results,
+               weights,     &sumSquares, &sumAbsolute, &nonFinite,  2,         &stopRequest};
     jobs.fit = &fit;
     systemValues()[SysIBase] = 1;
     systemValues()[SysNPoints] = 3;
 
     run(*fitting);
     EXPECT_EQ(std::vector<double>(results, results + 3), (std::vector<double>{101, 102, 301}));
-    EXPECT_DOUBLE_EQ(sumSquares, 1 + 4 + 4);  // residuals -1, -2 and -1 / 0.5
+    EXPECT_DOUBLE_EQ(sumSquares, 1 + 4 + 4); // residuals -1, -2 and -1 / 0.5
     EXPECT_DOUBLE_EQ(sumAbsolute, 1 + 2 + 2);
     EXPECT_EQ(nonFinite, 0);
 
@@ -157,7 +169,8 @@ TEST_F(WorkerFixture, FittingJobSumsResidualsPerTimeGroup) {
     EXPECT_DOUBLE_EQ(sumSquares, 0);
 }
 
-TEST_F(WorkerFixture, ArrayJobRunsTheInitialiserPerElementOrOnce) {
+TEST_F(WorkerFixture, ArrayJobRunsTheInitialiserPerElementOrOnce)
+{
     TestArray& array = project.addArray("A", {3});
     project.context.initialiserDimensions = 1;
     project.context.indexNames = "i";
@@ -182,7 +195,8 @@ TEST_F(WorkerFixture, ArrayJobRunsTheInitialiserPerElementOrOnce) {
     EXPECT_DOUBLE_EQ(project.element(0, 2), 30);
 }
 
-TEST_F(WorkerFixture, IntegrationJobIntegratesTheFormulaOverX) {
+TEST_F(WorkerFixture, IntegrationJobIntegratesTheFormulaOverX)
+{
     auto square = project.formula("X*X");
     INTEGRATIONJOB integration{-1, 0, 3};
     jobs.integration = &integration;
@@ -230,7 +244,8 @@ TEST_F(WorkerFixture, IntegrationJobIntegratesTheFormulaOverX) {
     EXPECT_EQ(integration.status, -1);
 }
 
-TEST_F(WorkerFixture, BreakDuringALongIntegralEndsItAndUsesUpTheRequest) {
+TEST_F(WorkerFixture, BreakDuringALongIntegralEndsItAndUsesUpTheRequest)
+{
     auto slow = project.formula("i=0\nwhile (i < 1e15) i=i+1\nX");
     slow->outcome.code.timeoutMs = kShortTimeoutMs;
     int opened = 0;
@@ -260,7 +275,8 @@ TEST_F(WorkerFixture, BreakDuringALongIntegralEndsItAndUsesUpTheRequest) {
 
 // A library that overflows the worker's stack ends its job with a run-time
 // error; the same worker takes the next job.
-TEST_F(WorkerFixture, StackOverflowInsideALibraryEndsOnlyTheJob) {
+TEST_F(WorkerFixture, StackOverflowInsideALibraryEndsOnlyTheJob)
+{
     project.addFunction("recurseForever", 1);
     auto overflowing = project.formula("recurseForever(X)");
     EXPECT_TRUE(std::isnan(run(*overflowing)));
@@ -270,7 +286,8 @@ TEST_F(WorkerFixture, StackOverflowInsideALibraryEndsOnlyTheJob) {
     EXPECT_EQ(worker.workersStarted(), 1);
 }
 
-TEST_F(WorkerFixture, DataLockIsHeldForTheWholeJobExceptAFit) {
+TEST_F(WorkerFixture, DataLockIsHeldForTheWholeJobExceptAFit)
+{
     project.addFunction("blockUntilReleased", 0);
     auto blocking = project.formula("blockUntilReleased()");
     blocking->outcome.code.timeoutMs = kShortTimeoutMs;
@@ -280,19 +297,22 @@ TEST_F(WorkerFixture, DataLockIsHeldForTheWholeJobExceptAFit) {
         // Another thread cannot take the lock while the job runs.
         std::thread probe([&] {
             lockedDuringJob = !dataLock.try_lock();
-            if (!lockedDuringJob) dataLock.unlock();
+            if (!lockedDuringJob)
+                dataLock.unlock();
         });
         probe.join();
         callLibrary("releaseBlocked");
         BreakCalcFields fields = progress.openFields();
-        while (progress.tick(fields)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (progress.tick(fields))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return false;
     });
     EXPECT_DOUBLE_EQ(run(*blocking), 5);
     EXPECT_TRUE(lockedDuringJob);
 }
 
-TEST_F(WorkerFixture, BreakDialogClosesItselfWhenTheJobEndsAndShowsTheJob) {
+TEST_F(WorkerFixture, BreakDialogClosesItselfWhenTheJobEndsAndShowsTheJob)
+{
     project.addFunction("blockUntilReleased", 0);
     auto blocking = project.formula("blockUntilReleased()");
     blocking->outcome.code.timeoutMs = kShortTimeoutMs;
@@ -309,7 +329,8 @@ TEST_F(WorkerFixture, BreakDialogClosesItselfWhenTheJobEndsAndShowsTheJob) {
         shown = progress.openFields();
         callLibrary("releaseBlocked");
         BreakCalcFields fields = shown;
-        while (progress.tick(fields)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (progress.tick(fields))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return false;
     });
     EXPECT_DOUBLE_EQ(run(*blocking, 0.25), 5);
@@ -323,7 +344,8 @@ TEST_F(WorkerFixture, BreakDialogClosesItselfWhenTheJobEndsAndShowsTheJob) {
     EXPECT_EQ(blocking->outcome.code.timeoutMs, 2000); // a short job: the full time-out again
 }
 
-TEST_F(WorkerFixture, FirstBreakStopsTheEvaluatorAndMarksTheCodeAborted) {
+TEST_F(WorkerFixture, FirstBreakStopsTheEvaluatorAndMarksTheCodeAborted)
+{
     auto endless = project.formula("i=0\nwhile (1) i=i+1\ni");
     endless->outcome.code.timeoutMs = kShortTimeoutMs;
     int opened = 0;
@@ -341,14 +363,16 @@ TEST_F(WorkerFixture, FirstBreakStopsTheEvaluatorAndMarksTheCodeAborted) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(endless->outcome.code.abortState, 2);
     EXPECT_EQ(endless->outcome.code.timeoutMs, 2000);
-    for (double v : values) EXPECT_TRUE(std::isnan(v)); // from the point being computed on
+    for (double v : values)
+        EXPECT_TRUE(std::isnan(v)); // from the point being computed on
 
     // The aborted code is refused at once, without a dialog.
     std::fill(values, values + 3, 7.0);
     EXPECT_TRUE(std::isnan(run(*endless)));
     EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Refused);
     EXPECT_EQ(opened, 1);
-    for (double v : values) EXPECT_TRUE(std::isnan(v));
+    for (double v : values)
+        EXPECT_TRUE(std::isnan(v));
 
     // The next job starts a new worker.
     jobs.sequence = nullptr;
@@ -357,7 +381,8 @@ TEST_F(WorkerFixture, FirstBreakStopsTheEvaluatorAndMarksTheCodeAborted) {
     EXPECT_EQ(worker.workersStarted(), 2);
 }
 
-TEST_F(WorkerFixture, AbortWhileASimulationRunsGivesState3) {
+TEST_F(WorkerFixture, AbortWhileASimulationRunsGivesState3)
+{
     CalcWaitHooks hooks;
     hooks.simulationOrFitRunning = [] { return true; };
     worker.setHooks(hooks);
@@ -368,7 +393,8 @@ TEST_F(WorkerFixture, AbortWhileASimulationRunsGivesState3) {
     EXPECT_EQ(endless->outcome.code.abortState, 3);
 }
 
-TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall) {
+TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall)
+{
     project.addFunction("blockUntilReleased", 0);
     auto stuck = project.formula("blockUntilReleased()");
     stuck->outcome.code.timeoutMs = kShortTimeoutMs;
@@ -381,7 +407,8 @@ TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall) {
     // machine it may not have reached the call when the dialog opens.
     auto inside = reinterpret_cast<int (*)()>(project.library->symbol("insideBlockedCall"));
     scriptBreakDialog([&](BreakCalcProgress&) {
-        while (!inside()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!inside())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return ++opened > 0;
     });
 
@@ -400,7 +427,8 @@ TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall) {
 
     // Released, the abandoned worker sees its stop word and ends.
     callLibrary("releaseBlocked");
-    for (int i = 0; i < 1000 && worker.liveWorkers() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && worker.liveWorkers() > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(worker.liveWorkers(), 1);
     worker.EndCalculationWorker();
     EXPECT_EQ(worker.liveWorkers(), 0);
@@ -408,7 +436,8 @@ TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall) {
 
 // The deepest allowed chain of subroutine calls runs on the worker's stack;
 // the library function at its bottom tells how deep the stack went.
-TEST_F(WorkerFixture, ThousandNestedSubroutineCallsFitTheWorkerStack) {
+TEST_F(WorkerFixture, ThousandNestedSubroutineCallsFitTheWorkerStack)
+{
     project.addFunction("stackAddress", 0);
     project.declareSubroutine("down", "n", {kFormalValue},
                               // Slots are shared by all levels: the bottom test comes first.
@@ -429,7 +458,8 @@ TEST_F(WorkerFixture, ThousandNestedSubroutineCallsFitTheWorkerStack) {
     std::printf("stack use per subroutine call level: %.0f bytes\n", bytes / 999);
 }
 
-TEST(BreakCalcState, CaptionFollowsTheTimeOutAndSwitchesAfterTwoSeconds) {
+TEST(BreakCalcState, CaptionFollowsTheTimeOutAndSwitchesAfterTwoSeconds)
+{
     OPDATA code;
     CALCCONTEXT context;
     CalculationWorker::Job job;

@@ -17,7 +17,8 @@ namespace {
 
 // Runs straight-line code of operators and assignments; the result is the
 // value of the last instruction.
-double runOperators(OPDATA& code, double x) {
+double runOperators(OPDATA& code, double x)
+{
     code.values[SysX] = x;
     double result = 0;
     for (const Instruction& in : code.instructions) {
@@ -29,7 +30,10 @@ double runOperators(OPDATA& code, double x) {
         case OpDivide: result = a / b; break;
         case OpMultiply: result = a * b; break;
         case OpPower: result = std::pow(a, b); break;
-        case OpEquality: result = b; *code.argPtrs[in.argStart] = b; break;
+        case OpEquality:
+            result = b;
+            *code.argPtrs[in.argStart] = b;
+            break;
         case OpGT: result = a > b; break;
         case OpLT: result = a < b; break;
         case OpGE: result = a >= b; break;
@@ -51,9 +55,10 @@ struct PrecedenceCase {
     double expected;
 };
 
-class OperatorPrecedence : public ::testing::TestWithParam<PrecedenceCase> {};
+class OperatorPrecedence : public ::testing::TestWithParam<PrecedenceCase> { };
 
-TEST_P(OperatorPrecedence, GeneratedCodeComputesTheExpectedValue) {
+TEST_P(OperatorPrecedence, GeneratedCodeComputesTheExpectedValue)
+{
     FakeFormulaContext project;
     CompileOutcome r = compile(project, GetParam().text);
     ASSERT_EQ(r.eq.errorFlag, 0) << r.eq.message;
@@ -63,15 +68,15 @@ TEST_P(OperatorPrecedence, GeneratedCodeComputesTheExpectedValue) {
 const PrecedenceCase kPrecedence[] = {
     {"2+3*4", 0, 14},
     {"2*3^2", 0, 18},
-    {"2^3^2", 0, 64},          // left-associative: (2^3)^2
+    {"2^3^2", 0, 64}, // left-associative: (2^3)^2
     {"10-4-3", 0, 3},
     {"100/10/5", 0, 2},
-    {"-X^2", 3, -9},           // 0-(x^2)
-    {"2^-X^2", 1, 0.25},       // (2^(0-x))^2
+    {"-X^2", 3, -9},     // 0-(x^2)
+    {"2^-X^2", 1, 0.25}, // (2^(0-x))^2
     {"X*-2", 3, -6},
-    {"X--2", 3, 5},            // a minus of a negative number
+    {"X--2", 3, 5}, // a minus of a negative number
     {"X-+2", 3, 1},
-    {"1+2>2+0", 0, 1},          // arithmetic before comparison
+    {"1+2>2+0", 0, 1},           // arithmetic before comparison
     {"1 < 2 & 3 > 4 | 1", 0, 1}, // & before |
     {"1 | 0 & 0", 0, 1},
     {"X == 3", 3, 1},
@@ -87,7 +92,8 @@ const PrecedenceCase kPrecedence[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, OperatorPrecedence, ::testing::ValuesIn(kPrecedence));
 
-TEST(CompilerCode, SingleOperandCompilesToOneAdd) {
+TEST(CompilerCode, SingleOperandCompilesToOneAdd)
+{
     FakeFormulaContext project;
     CompileOutcome r = compile(project, "X");
     ASSERT_EQ(r.code.nInstr, 1);
@@ -97,7 +103,8 @@ TEST(CompilerCode, SingleOperandCompilesToOneAdd) {
     EXPECT_EQ(*r.code.argPtrs[in.argStart], 0.0);
 }
 
-TEST(CompilerCode, ValueTableIsTwiceTheSlotsAndSystemVariablesLiveOutside) {
+TEST(CompilerCode, ValueTableIsTwiceTheSlotsAndSystemVariablesLiveOutside)
+{
     FakeFormulaContext project;
     CompileOutcome r = compile(project, "y = nPoints + X");
     EXPECT_EQ(r.code.valuesCapacity, 2 * r.code.nSlots);
@@ -107,7 +114,8 @@ TEST(CompilerCode, ValueTableIsTwiceTheSlotsAndSystemVariablesLiveOutside) {
     EXPECT_EQ(r.code.instructions[0].srcLine, 0);
 }
 
-TEST(CompilerCode, IfElseAndWhileLayOutSegments) {
+TEST(CompilerCode, IfElseAndWhileLayOutSegments)
+{
     FakeFormulaContext project;
     CompileOutcome r = compile(project, "y = 0\nif (X > 1) y = 1\nelse y = 2\nwhile (y < 5) y = y + 1\ny");
     ASSERT_EQ(r.eq.errorFlag, 0) << r.eq.message;
@@ -115,18 +123,19 @@ TEST(CompilerCode, IfElseAndWhileLayOutSegments) {
     // Segments: if-condition, if-part, while-condition, loop back, after loop, end.
     ASSERT_EQ(c.nSegments, 6);
     EXPECT_EQ(c.segCond[0], 1);
-    EXPECT_EQ(c.segEnd[0], 2);            // y = 0; X > 1
-    EXPECT_EQ(c.segJumpPc[0], 3);         // past the if part
+    EXPECT_EQ(c.segEnd[0], 2);    // y = 0; X > 1
+    EXPECT_EQ(c.segJumpPc[0], 3); // past the if part
     EXPECT_EQ(c.segEnd[1], 3);
-    EXPECT_EQ(c.segJumpPc[1], 4);         // past the else part
-    EXPECT_EQ(c.segCond[2], 1);           // y < 5
-    EXPECT_EQ(c.segJumpPc[3], 4);         // back to the while header
+    EXPECT_EQ(c.segJumpPc[1], 4); // past the else part
+    EXPECT_EQ(c.segCond[2], 1);   // y < 5
+    EXPECT_EQ(c.segJumpPc[3], 4); // back to the while header
     EXPECT_EQ(c.segJumpSeg[3], 2);
     EXPECT_EQ(c.segJumpPc[2], c.segEnd[4]); // past the loop
     EXPECT_EQ(c.segEnd[5], c.nInstr);
 }
 
-TEST(CompilerCode, NestedBuiltInArgumentsAreReversedAndInnerExpressionIsSkipped) {
+TEST(CompilerCode, NestedBuiltInArgumentsAreReversedAndInnerExpressionIsSkipped)
+{
     FakeFormulaContext project;
     CompileOutcome r = compile(project, "Int(u^2, u, 0, 1)");
     ASSERT_EQ(r.eq.errorFlag, 0) << r.eq.message;
@@ -142,7 +151,8 @@ TEST(CompilerCode, NestedBuiltInArgumentsAreReversedAndInnerExpressionIsSkipped)
     EXPECT_EQ(c.argSlots[call.argStart + 3], c.instructions[call.innerStart].resultSlot);
 }
 
-TEST(CompilerCode, TimeFormulaAssigningXOpensAnXBlock) {
+TEST(CompilerCode, TimeFormulaAssigningXOpensAnXBlock)
+{
     FakeFormulaContext project;
     CompileOutcome r = compile(project, "X = 3\ny = FX1 + FX2 + FX1", Target::TimeFormula);
     ASSERT_EQ(r.eq.errorFlag, 0) << r.eq.message;
@@ -154,7 +164,8 @@ TEST(CompilerCode, TimeFormulaAssigningXOpensAnXBlock) {
     EXPECT_EQ(r.code.instructions[0].resultSlot, SysX);
 }
 
-TEST(CompilerCode, LocOfAVariableAndOfAnArray) {
+TEST(CompilerCode, LocOfAVariableAndOfAnArray)
+{
     FakeFormulaContext project;
     project.userArrays = {{"M", 2}};
     project.addSubroutine("s", "loc(r), v[,]", {kFormalReference, kFormalFirstArray + 1});
@@ -171,7 +182,8 @@ TEST(CompilerCode, LocOfAVariableAndOfAnArray) {
     EXPECT_EQ(c.subDepends[0], 1);
 }
 
-TEST(CompilerCode, ElementAssignmentIsTargetThenStore) {
+TEST(CompilerCode, ElementAssignmentIsTargetThenStore)
+{
     FakeFormulaContext project;
     project.userArrays = {{"V", 1}};
     CompileOutcome r = compile(project, "V[2] = X");
@@ -189,14 +201,15 @@ struct WarningCase {
     int subroutine = -1;
 };
 
-class CompilerWarnings : public ::testing::TestWithParam<WarningCase> {};
+class CompilerWarnings : public ::testing::TestWithParam<WarningCase> { };
 
-TEST_P(CompilerWarnings, AtMostOneWarningWithoutErrorFlag) {
+TEST_P(CompilerWarnings, AtMostOneWarningWithoutErrorFlag)
+{
     FakeFormulaContext project;
     project.addSubroutine("s", "a, b", {kFormalValue, kFormalValue});
     const WarningCase& c = GetParam();
-    CompileOutcome r = compile(project, c.text, c.subroutine >= 0 ? Target::Expression : Target::CoordinateFormula,
-                               c.subroutine);
+    CompileOutcome r =
+        compile(project, c.text, c.subroutine >= 0 ? Target::Expression : Target::CoordinateFormula, c.subroutine);
     EXPECT_EQ(r.line, -1);
     EXPECT_EQ(r.eq.errorFlag, 0) << r.eq.message;
     std::string expected = c.id ? platform::loadString(c.id) : std::string();
@@ -221,14 +234,18 @@ const WarningCase kWarnings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, CompilerWarnings, ::testing::ValuesIn(kWarnings));
 
-TEST(CompilerCode, WarningNamesTheVariableAndItsLine) {
+TEST(CompilerCode, WarningNamesTheVariableAndItsLine)
+{
     FakeFormulaContext project;
     CompileOutcome r = compile(project, "if (X > 1) y = 2\n\nz = y");
-    EXPECT_EQ(r.eq.message, "Warning: variable \"y\" may be used before its value is set (see previous \"if\" or \"while\" operators).");
+    EXPECT_EQ(
+        r.eq.message,
+        "Warning: variable \"y\" may be used before its value is set (see previous \"if\" or \"while\" operators).");
     EXPECT_EQ(r.code.firstUnsetReadLine, 2);
 }
 
-TEST(CompilerCode, BlockStructure) {
+TEST(CompilerCode, BlockStructure)
+{
     FakeFormulaContext project;
     const char* accepted[] = {
         "if (X > 1) {\ny = 1\nz = 2 }\nelse {\ny = 3\n}\ny",

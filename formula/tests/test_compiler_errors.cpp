@@ -24,24 +24,26 @@ struct ErrorCase {
 
 // A project with one subroutine of each kind of formal, library functions,
 // arrays and a global parameter.
-FakeFormulaContext makeProject() {
+FakeFormulaContext makeProject()
+{
     FakeFormulaContext c;
     c.globals = {"g"};
     c.globalValues = {1.0};
     c.userArrays = {{"Vec", 1}, {"Mat", 2}};
     c.dlls = {{"dval", 1, true}, {"daddr", -1, true}, {"dmissing", 1, false}};
-    c.addSubroutine("sv", "a", {kFormalValue});                          // 0
-    c.addSubroutine("sr", "loc(r)", {kFormalReference});                  // 1
-    c.addSubroutine("sa", "v[]", {static_cast<std::uint8_t>(kFormalFirstArray)}); // 2: one-dimensional array
+    c.addSubroutine("sv", "a", {kFormalValue});                                          // 0
+    c.addSubroutine("sr", "loc(r)", {kFormalReference});                                 // 1
+    c.addSubroutine("sa", "v[]", {static_cast<std::uint8_t>(kFormalFirstArray)});        // 2: one-dimensional array
     c.addSubroutine("sf", "f()", {static_cast<std::uint8_t>(kFormalFirstFunction + 1)}); // 3: function of one value
-    c.addSubroutine("bad", "", {});                                     // 4
+    c.addSubroutine("bad", "", {});                                                      // 4
     c.subroutines[4].hasErrors = true;
     return c;
 }
 
-class CompilerErrorTable : public ::testing::TestWithParam<ErrorCase> {};
+class CompilerErrorTable : public ::testing::TestWithParam<ErrorCase> { };
 
-TEST_P(CompilerErrorTable, ReportsTheMessageAtTheLine) {
+TEST_P(CompilerErrorTable, ReportsTheMessageAtTheLine)
+{
     const ErrorCase& c = GetParam();
     FakeFormulaContext project = makeProject();
     CompileOutcome r = compile(project, c.text, c.target, c.subroutine);
@@ -148,7 +150,8 @@ const ErrorCase kErrorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(AllMessages, CompilerErrorTable, ::testing::ValuesIn(kErrorCases));
 
-TEST(CompilerErrors, EmptyFormulaHasErrorFlagAndNoMessage) {
+TEST(CompilerErrors, EmptyFormulaHasErrorFlagAndNoMessage)
+{
     FakeFormulaContext project;
     for (const char* text : {"", "   \n\t", "// only a comment\n  // another"}) {
         CompileOutcome r = compile(project, text);
@@ -159,14 +162,16 @@ TEST(CompilerErrors, EmptyFormulaHasErrorFlagAndNoMessage) {
     }
 }
 
-TEST(CompilerErrors, NamesInMessagesAreCutTo50Characters) {
+TEST(CompilerErrors, NamesInMessagesAreCutTo50Characters)
+{
     FakeFormulaContext project;
     std::string name(60, 'q');
     CompileOutcome r = compile(project, "X + " + name);
     EXPECT_EQ(r.eq.message, "Unknown identifier \"" + std::string(50, 'q') + "\"");
 }
 
-TEST(CompilerErrors, MessagesShowTheOffendingNameAndArgument) {
+TEST(CompilerErrors, MessagesShowTheOffendingNameAndArgument)
+{
     FakeFormulaContext project = makeProject();
     EXPECT_EQ(compile(project, "foo(X)").eq.message, "Unknown function \"foo\"");
     EXPECT_EQ(compile(project, "X + a?b").eq.message, "Unknown separator '?'");
@@ -176,7 +181,8 @@ TEST(CompilerErrors, MessagesShowTheOffendingNameAndArgument) {
               "Error: a constant is used as argument No. 2 of function \"Int\".");
 }
 
-TEST(CompilerErrors, FxInTimeFormulaWithOwnTGridIsRejected) {
+TEST(CompilerErrors, FxInTimeFormulaWithOwnTGridIsRejected)
+{
     FakeFormulaContext project;
     for (int which = 0; which < 3; ++which) {
         EQDATA eq;
@@ -192,7 +198,8 @@ TEST(CompilerErrors, FxInTimeFormulaWithOwnTGridIsRejected) {
     }
 }
 
-TEST(CompilerErrors, SubroutineErrorsAreIgnoredWhileAllAreCompiled) {
+TEST(CompilerErrors, SubroutineErrorsAreIgnoredWhileAllAreCompiled)
+{
     FakeFormulaContext project = makeProject();
     EQDATA eq;
     OPDATA code;
@@ -201,7 +208,8 @@ TEST(CompilerErrors, SubroutineErrorsAreIgnoredWhileAllAreCompiled) {
     EXPECT_EQ(eq.errorFlag, 0) << eq.message;
 }
 
-TEST(CompilerErrors, EveryMessageIsRegisteredAsBuiltInString) {
+TEST(CompilerErrors, EveryMessageIsRegisteredAsBuiltInString)
+{
     registerCompilerMessages();
     for (const platform::StringEntry& entry : compilerMessageTexts())
         EXPECT_EQ(platform::loadString(entry.id), entry.text);

@@ -15,17 +15,20 @@ struct ValueCase {
     double expected; // NaN: the result is NaN
 };
 
-class EvaluatorValues : public ::testing::TestWithParam<ValueCase> {};
+class EvaluatorValues : public ::testing::TestWithParam<ValueCase> { };
 
-TEST_P(EvaluatorValues, ComputesTheFormulaValue) {
+TEST_P(EvaluatorValues, ComputesTheFormulaValue)
+{
     const ValueCase& c = GetParam();
     EvalTestProject project;
     auto formula = compileFormula(project, c.text);
     ASSERT_FALSE(formula->outcome.eq.errorFlag) << c.text << ": " << formula->outcome.eq.message;
     Evaluator evaluator(project);
     double value = evaluate(evaluator, *formula, c.x);
-    if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(value)) << c.text << " gave " << value;
-    else EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
+    if (std::isnan(c.expected))
+        EXPECT_TRUE(std::isnan(value)) << c.text << " gave " << value;
+    else
+        EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
     EXPECT_FALSE(hasRuntimeError(formula->outcome.code));
     EXPECT_EQ(formula->outcome.code.activations, 0);
     EXPECT_EQ(formula->outcome.code.curPos, -1);
@@ -35,20 +38,20 @@ const double kNaN = std::nan("");
 
 INSTANTIATE_TEST_SUITE_P(
     OperatorsAndControlFlow, EvaluatorValues,
-    ::testing::Values(
-        ValueCase{"X+2*3", 1, 7}, ValueCase{"(X-1)/4", 3, 0.5}, ValueCase{"2^X", 10, 1024},
-        ValueCase{"sin(X)*exp(-X^2)+X^3", 0.5, std::sin(0.5) * std::exp(-0.25) + 0.125},
-        ValueCase{"X>1", 2, 1}, ValueCase{"X<=1", 2, 0}, ValueCase{"X==2", 2, 1}, ValueCase{"X!=2", 2, 0},
-        ValueCase{"0/0", 0, kNaN}, ValueCase{"(0/0)==(0/0)", 0, 0}, ValueCase{"(0/0)!=(0/0)", 0, 1},
-        ValueCase{"y=3\ny*X", 2, 6},
-        ValueCase{"if (X>1) y=1\nelse y=2\ny", 2, 1}, ValueCase{"if (X>1) y=1\nelse y=2\ny", 0, 2},
-        ValueCase{"if (0/0) y=5\nelse y=7\ny", 0, 5}, // a NaN condition enters the if part
-        ValueCase{"s=0\ni=1\nwhile (i<=X) {\ns=s+i\ni=i+1\n}\ns", 100, 5050},
-        ValueCase{"s=0\ni=0\nwhile (i<3) {\nj=0\nwhile (j<4) {\ns=s+1\nj=j+1\n}\ni=i+1\n}\ns", 0, 12},
-        ValueCase{"if (X>0) {\nif (X>5) y=2\nelse y=1\n}\nelse y=0\ny", 3, 1},
-        ValueCase{"y=1\nReturn(X*10)\ny=5", 2, 20}));
+    ::testing::Values(ValueCase{"X+2*3", 1, 7}, ValueCase{"(X-1)/4", 3, 0.5}, ValueCase{"2^X", 10, 1024},
+                      ValueCase{"sin(X)*exp(-X^2)+X^3", 0.5, std::sin(0.5) * std::exp(-0.25) + 0.125},
+                      ValueCase{"X>1", 2, 1}, ValueCase{"X<=1", 2, 0}, ValueCase{"X==2", 2, 1}, ValueCase{"X!=2", 2, 0},
+                      ValueCase{"0/0", 0, kNaN}, ValueCase{"(0/0)==(0/0)", 0, 0}, ValueCase{"(0/0)!=(0/0)", 0, 1},
+                      ValueCase{"y=3\ny*X", 2, 6}, ValueCase{"if (X>1) y=1\nelse y=2\ny", 2, 1},
+                      ValueCase{"if (X>1) y=1\nelse y=2\ny", 0, 2},
+                      ValueCase{"if (0/0) y=5\nelse y=7\ny", 0, 5}, // a NaN condition enters the if part
+                      ValueCase{"s=0\ni=1\nwhile (i<=X) {\ns=s+i\ni=i+1\n}\ns", 100, 5050},
+                      ValueCase{"s=0\ni=0\nwhile (i<3) {\nj=0\nwhile (j<4) {\ns=s+1\nj=j+1\n}\ni=i+1\n}\ns", 0, 12},
+                      ValueCase{"if (X>0) {\nif (X>5) y=2\nelse y=1\n}\nelse y=0\ny", 3, 1},
+                      ValueCase{"y=1\nReturn(X*10)\ny=5", 2, 20}));
 
-TEST(Evaluator, CodeWithoutInstructionsYieldsTheTime) {
+TEST(Evaluator, CodeWithoutInstructionsYieldsTheTime)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "T+1");
     Evaluator evaluator(project);
@@ -61,7 +64,8 @@ TEST(Evaluator, CodeWithoutInstructionsYieldsTheTime) {
     EXPECT_DOUBLE_EQ(request.result, 5);
 }
 
-TEST(Evaluator, BindsModelDataOfACoordinateGraph) {
+TEST(Evaluator, BindsModelDataOfACoordinateGraph)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "FX2+FT1+T");
     ASSERT_FALSE(formula->outcome.eq.errorFlag) << formula->outcome.eq.message;
@@ -71,7 +75,8 @@ TEST(Evaluator, BindsModelDataOfACoordinateGraph) {
     EXPECT_DOUBLE_EQ(evaluate(evaluator, *formula, 1.5, 3), 2004.5 + 130 + 30);
 }
 
-TEST(Evaluator, TimeGraphInterpolatesOnlyWhenTheTimeChanges) {
+TEST(Evaluator, TimeGraphInterpolatesOnlyWhenTheTimeChanges)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "FT2*1+T", Target::TimeFormula);
     ASSERT_FALSE(formula->outcome.eq.errorFlag) << formula->outcome.eq.message;
@@ -84,7 +89,8 @@ TEST(Evaluator, TimeGraphInterpolatesOnlyWhenTheTimeChanges) {
     EXPECT_EQ(project.ftCalls, 2);
 }
 
-TEST(Evaluator, TimeGraphRecomputesFxAfterXIsAssigned) {
+TEST(Evaluator, TimeGraphRecomputesFxAfterXIsAssigned)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "X=2\na=FX1\nX=3\na+FX1", Target::TimeFormula);
     ASSERT_FALSE(formula->outcome.eq.errorFlag) << formula->outcome.eq.message;
@@ -93,7 +99,8 @@ TEST(Evaluator, TimeGraphRecomputesFxAfterXIsAssigned) {
     EXPECT_DOUBLE_EQ(evaluate(evaluator, *formula, 0), (1000 + 2 - 1) + (1000 + 3 - 1));
 }
 
-TEST(Evaluator, SystemVariablesComeFromTheSharedTable) {
+TEST(Evaluator, SystemVariablesComeFromTheSharedTable)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "iPoint*10+nPoints");
     ASSERT_FALSE(formula->outcome.eq.errorFlag) << formula->outcome.eq.message;
@@ -103,7 +110,8 @@ TEST(Evaluator, SystemVariablesComeFromTheSharedTable) {
     EXPECT_DOUBLE_EQ(evaluate(evaluator, *formula, 0), 47);
 }
 
-TEST(Evaluator, FreeCurvesAreReadAtEveryPoint) {
+TEST(Evaluator, FreeCurvesAreReadAtEveryPoint)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "FC2+0");
     ASSERT_FALSE(formula->outcome.eq.errorFlag) << formula->outcome.eq.message;
@@ -112,7 +120,8 @@ TEST(Evaluator, FreeCurvesAreReadAtEveryPoint) {
     EXPECT_DOUBLE_EQ(evaluate(evaluator, *formula, 4), -8);
 }
 
-TEST(Evaluator, StopFlagEndsALongLoopAndKeepsThePosition) {
+TEST(Evaluator, StopFlagEndsALongLoopAndKeepsThePosition)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "i=0\nwhile (1) i=i+1\ni");
     ASSERT_FALSE(formula->outcome.eq.errorFlag);
@@ -136,7 +145,8 @@ TEST(Evaluator, StopFlagEndsALongLoopAndKeepsThePosition) {
     EXPECT_EQ(formula->outcome.code.activations, 0);
 }
 
-TEST(Evaluator, SpecialBuiltInsNotYetAvailableReportARuntimeError) {
+TEST(Evaluator, SpecialBuiltInsNotYetAvailableReportARuntimeError)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "Sum(i*X,i,1,3)+1");
     ASSERT_FALSE(formula->outcome.eq.errorFlag) << formula->outcome.eq.message;
@@ -147,7 +157,8 @@ TEST(Evaluator, SpecialBuiltInsNotYetAvailableReportARuntimeError) {
               "Runtime error when executing the built-in function \"Sum\"");
 }
 
-TEST(Evaluator, NestedSpecialBuiltInsBeyondTwentyRecordKind6) {
+TEST(Evaluator, NestedSpecialBuiltInsBeyondTwentyRecordKind6)
+{
     // A handler that runs its inner expression: a stand-in for Sum.
     SetSpecialHandler(OpSum, [](Evaluator& evaluator, Activation& activation, int, int position) {
         const Instruction& instruction = activation.frame.code->instructions[position];
@@ -159,7 +170,8 @@ TEST(Evaluator, NestedSpecialBuiltInsBeyondTwentyRecordKind6) {
     EvalTestProject project;
     auto nested = [](int depth) {
         std::string text = "X";
-        for (int i = 0; i < depth; ++i) text = "Sum(" + text + ",i" + std::to_string(i) + ",1,1)";
+        for (int i = 0; i < depth; ++i)
+            text = "Sum(" + text + ",i" + std::to_string(i) + ",1,1)";
         return text;
     };
     auto twenty = compileFormula(project, nested(20));
@@ -175,14 +187,16 @@ TEST(Evaluator, NestedSpecialBuiltInsBeyondTwentyRecordKind6) {
     SetSpecialHandler(OpSum, nullptr);
 }
 
-TEST(Evaluator, OneCodeObjectEvaluatesOnTwoThreadsAtOnce) {
+TEST(Evaluator, OneCodeObjectEvaluatesOnTwoThreadsAtOnce)
+{
     EvalTestProject project;
     auto formula = compileFormula(project, "s=0\ni=0\nwhile (i<20) {\ns=s+X*i\ni=i+1\n}\ns");
     ASSERT_FALSE(formula->outcome.eq.errorFlag);
     auto run = [&](double x, int& wrong) {
         Evaluator evaluator(project, ValueTables::Private);
         for (int n = 0; n < 20000; ++n)
-            if (evaluate(evaluator, *formula, x + n % 7) != 190 * (x + n % 7)) ++wrong;
+            if (evaluate(evaluator, *formula, x + n % 7) != 190 * (x + n % 7))
+                ++wrong;
     };
     int wrong1 = 0, wrong2 = 0;
     std::thread first([&] { run(1, wrong1); });

@@ -13,21 +13,36 @@ using namespace formula::testing;
 
 namespace {
 
-TEST(IdentifierCodes, SignaturesOfBuiltInsSubroutinesAndLibraryFunctions) {
+TEST(IdentifierCodes, SignaturesOfBuiltInsSubroutinesAndLibraryFunctions)
+{
     FakeFormulaContext c;
     c.addSubroutine("vr", "a, loc(b)", {kFormalValue, kFormalReference});
     c.addSubroutine("four", "a,b,c,d", {0, 0, 0, 0});
     c.dlls = {{"d2", -2, true}, {"d4", 4, true}};
-    struct { int code; int signature; } cases[] = {
-        {OpSin, 1}, {OpArctg2, 6}, {OpSelect, 31}, {OpRand, 0}, {OpInt, 255}, {OpLoc, 1},
-        {OpInvert, 4}, {OpFind, 1 + 3 * 5 + 1 * 25},
-        {kFirstUserCode + 0, 1 + 2 * 5}, {kFirstUserCode + 1, 255},
-        {kFirstUserCode + 2, 2 + 2 * 5}, {kFirstUserCode + 3, 255}, {kFirstUserCode + 4, 255},
+    struct {
+        int code;
+        int signature;
+    } cases[] = {
+        {OpSin, 1},
+        {OpArctg2, 6},
+        {OpSelect, 31},
+        {OpRand, 0},
+        {OpInt, 255},
+        {OpLoc, 1},
+        {OpInvert, 4},
+        {OpFind, 1 + 3 * 5 + 1 * 25},
+        {kFirstUserCode + 0, 1 + 2 * 5},
+        {kFirstUserCode + 1, 255},
+        {kFirstUserCode + 2, 2 + 2 * 5},
+        {kFirstUserCode + 3, 255},
+        {kFirstUserCode + 4, 255},
     };
-    for (auto [code, signature] : cases) EXPECT_EQ(GetIdentifierSignature(c, code), signature) << code;
+    for (auto [code, signature] : cases)
+        EXPECT_EQ(GetIdentifierSignature(c, code), signature) << code;
 }
 
-TEST(IdentifierCodes, LookupOrderAndArgumentCounts) {
+TEST(IdentifierCodes, LookupOrderAndArgumentCounts)
+{
     FakeFormulaContext c;
     c.userArrays = {{"M", 2}};
     c.addSubroutine("s", "v, loc(r), a[,], f(,)", {0, 1, 3, static_cast<std::uint8_t>(22 + 6)});
@@ -62,12 +77,17 @@ TEST(IdentifierCodes, LookupOrderAndArgumentCounts) {
     EXPECT_EQ(table.GetArgumentCount(OpIntw2), 10);
 }
 
-TEST(IdentifierCodes, OperatorScannerAndBindingTable) {
-    struct { const char* text; int opcode; size_t length; } cases[] = {
-        {"+", OpAdd, 1}, {"-", OpSubtract, 1}, {"/", OpDivide, 1}, {"*", OpMultiply, 1}, {"^", OpPower, 1},
-        {"=", OpEquality, 1}, {"==", OpEQ, 2}, {">", OpGT, 1}, {">=", OpGE, 2}, {"<", OpLT, 1},
-        {"<=", OpLE, 2}, {"<>", OpNE, 2}, {"!=", OpNE, 2}, {"&", OpAND, 1}, {"|", OpOR, 1},
-        {"!", -1, 0}, {"a", -1, 0},
+TEST(IdentifierCodes, OperatorScannerAndBindingTable)
+{
+    struct {
+        const char* text;
+        int opcode;
+        size_t length;
+    } cases[] = {
+        {"+", OpAdd, 1},      {"-", OpSubtract, 1}, {"/", OpDivide, 1}, {"*", OpMultiply, 1}, {"^", OpPower, 1},
+        {"=", OpEquality, 1}, {"==", OpEQ, 2},      {">", OpGT, 1},     {">=", OpGE, 2},      {"<", OpLT, 1},
+        {"<=", OpLE, 2},      {"<>", OpNE, 2},      {"!=", OpNE, 2},    {"&", OpAND, 1},      {"|", OpOR, 1},
+        {"!", -1, 0},         {"a", -1, 0},
     };
     for (auto c : cases) {
         size_t cursor = 0;
@@ -86,7 +106,8 @@ TEST(IdentifierCodes, OperatorScannerAndBindingTable) {
     EXPECT_FALSE(IsLeftAssociative(OpSin));
 }
 
-TEST(IdentifierCodes, NumberReaderNeedsAnOperatorOrSeparatorAfter) {
+TEST(IdentifierCodes, NumberReaderNeedsAnOperatorOrSeparatorAfter)
+{
     double value = 0;
     EXPECT_EQ(ParseNumberBeforeSeparator("2.5)", value), 3u);
     EXPECT_DOUBLE_EQ(value, 2.5);
@@ -104,7 +125,8 @@ TEST(IdentifierCodes, NumberReaderNeedsAnOperatorOrSeparatorAfter) {
     EXPECT_EQ(FindSign("abc", 0), -1);
 }
 
-TEST(CodeObject, SetConstantGrowsInSteps) {
+TEST(CodeObject, SetConstantGrowsInSteps)
+{
     OPDATA code;
     code.SetConstant(5, 1.0);
     EXPECT_EQ(code.valuesCapacity, 100);
@@ -116,7 +138,8 @@ TEST(CodeObject, SetConstantGrowsInSteps) {
     EXPECT_EQ(code.values[100], 2.0);
 }
 
-TEST(CodeObject, CopiesShareValuesAndSurviveRecompilationOfTheSource) {
+TEST(CodeObject, CopiesShareValuesAndSurviveRecompilationOfTheSource)
+{
     FakeFormulaContext project;
     OPDATA never;
     OPDATA emptyCopy;
@@ -128,7 +151,7 @@ TEST(CodeObject, CopiesShareValuesAndSurviveRecompilationOfTheSource) {
     copy.isSubroutine = 1;
     copy.CopyFrom(r.code);
     EXPECT_EQ(copy.isSubroutine, 1); // kept
-    r.code.values[SysX] = 41.0;       // a run of the source writes a value
+    r.code.values[SysX] = 41.0;      // a run of the source writes a value
     EXPECT_EQ(copy.values[SysX], 41.0);
     EXPECT_EQ(r.code.valueTableHolders(), 2);
 
@@ -142,7 +165,8 @@ TEST(CodeObject, CopiesShareValuesAndSurviveRecompilationOfTheSource) {
     EXPECT_EQ(*copy.argPtrs[copy.instructions[0].argStart], 41.0);
 }
 
-TEST(CodeObject, SubroutineWithTwentyFormalsMarksEachUsed) {
+TEST(CodeObject, SubroutineWithTwentyFormalsMarksEachUsed)
+{
     FakeFormulaContext project;
     std::string list, body = "0";
     std::vector<std::uint8_t> bytes(20, kFormalValue);
@@ -154,10 +178,12 @@ TEST(CodeObject, SubroutineWithTwentyFormalsMarksEachUsed) {
     CompileOutcome r = compile(project, body, Target::Expression, 0);
     ASSERT_EQ(r.eq.errorFlag, 0) << r.eq.message;
     EXPECT_EQ(r.eq.message, "");
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(r.code.formalUsed[i], 1) << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(r.code.formalUsed[i], 1) << i;
 }
 
-TEST(CodeObject, DependenciesReachThroughCalledSubroutines) {
+TEST(CodeObject, DependenciesReachThroughCalledSubroutines)
+{
     FakeFormulaContext project;
     project.addSubroutine("inner", "", {});
     project.addSubroutine("outer", "", {});

@@ -16,9 +16,14 @@ struct FunctionIntegrand final : Integrand {
     std::function<double(double)> f;
     int calls = 0;
     int abandonAfter = -1;
-    explicit FunctionIntegrand(std::function<double(double)> function) : f(std::move(function)) {}
-    bool evaluate(double x, double& value) override {
-        if (abandonAfter >= 0 && calls >= abandonAfter) return false;
+    explicit FunctionIntegrand(std::function<double(double)> function)
+        : f(std::move(function))
+    {
+    }
+    bool evaluate(double x, double& value) override
+    {
+        if (abandonAfter >= 0 && calls >= abandonAfter)
+            return false;
         ++calls;
         value = f(x);
         return true;
@@ -32,10 +37,12 @@ struct Outcome {
 };
 
 Outcome finite(std::function<double(double)> f, double a, double b, double epsabs = 0, double epsrel = 1e-10,
-               int limit = 200, int lenw = -1) {
+               int limit = 200, int lenw = -1)
+{
     FunctionIntegrand integrand(std::move(f));
     Outcome o;
-    if (lenw < 0) lenw = 4 * limit;
+    if (lenw < 0)
+        lenw = 4 * limit;
     std::vector<double> work(std::max(lenw, 1));
     std::vector<std::int32_t> iwork(std::max(limit, 1));
     IntegrateFinite(integrand, a, b, epsabs, epsrel, o.result, o.abserr, o.neval, o.ier, limit, lenw, o.last,
@@ -44,7 +51,8 @@ Outcome finite(std::function<double(double)> f, double a, double b, double epsab
     return o;
 }
 
-Outcome infinite(std::function<double(double)> f, double bound, int inf) {
+Outcome infinite(std::function<double(double)> f, double bound, int inf)
+{
     FunctionIntegrand integrand(std::move(f));
     Outcome o;
     std::vector<double> work(800);
@@ -56,7 +64,8 @@ Outcome infinite(std::function<double(double)> f, double bound, int inf) {
 }
 
 Outcome oscillatory(std::function<double(double)> f, double a, double b, double omega, int integr, int leniw = 400,
-                    int maxp1 = 100) {
+                    int maxp1 = 100)
+{
     FunctionIntegrand integrand(std::move(f));
     Outcome o;
     const int lenw = 2 * leniw + 25 * maxp1;
@@ -68,7 +77,8 @@ Outcome oscillatory(std::function<double(double)> f, double a, double b, double 
     return o;
 }
 
-TEST(Integration, FiniteIntegralsOfKnownValue) {
+TEST(Integration, FiniteIntegralsOfKnownValue)
+{
     struct Case {
         const char* name;
         std::function<double(double)> f;
@@ -91,7 +101,8 @@ TEST(Integration, FiniteIntegralsOfKnownValue) {
     }
 }
 
-TEST(Integration, EmptyIntervalUsesOneRuleAndReportsZero) {
+TEST(Integration, EmptyIntervalUsesOneRuleAndReportsZero)
+{
     Outcome o = finite([](double x) { return x; }, 2, 2);
     EXPECT_EQ(o.ier, 0);
     EXPECT_EQ(o.result, 0);
@@ -100,7 +111,8 @@ TEST(Integration, EmptyIntervalUsesOneRuleAndReportsZero) {
     EXPECT_EQ(o.last, 1);
 }
 
-TEST(Integration, InvalidInputComputesNothing) {
+TEST(Integration, InvalidInputComputesNothing)
+{
     auto f = [](double x) { return x; };
     for (Outcome o : {finite(f, 0, 1, 0, 1e-15), finite(f, 0, 1, 0, 1e-10, 0, 0), finite(f, 0, 1, 0, 1e-10, 5, 19)}) {
         EXPECT_EQ(o.ier, IntegrationInvalidInput);
@@ -111,7 +123,8 @@ TEST(Integration, InvalidInputComputesNothing) {
     }
 }
 
-TEST(Integration, SubdivisionLimitAndDivergenceAreReported) {
+TEST(Integration, SubdivisionLimitAndDivergenceAreReported)
+{
     Outcome limited = finite([](double x) { return std::sin(1 / x); }, 0.001, 1, 0, 1e-12, 3);
     EXPECT_EQ(limited.ier, IntegrationSubdivisionLimit);
     EXPECT_EQ(limited.last, 3);
@@ -120,7 +133,8 @@ TEST(Integration, SubdivisionLimitAndDivergenceAreReported) {
     EXPECT_LE(divergent.ier, IntegrationDivergent);
 }
 
-TEST(Integration, NotANumberEndsWithStatus10AndRestoresTheEnvironment) {
+TEST(Integration, NotANumberEndsWithStatus10AndRestoresTheEnvironment)
+{
     std::fesetround(FE_UPWARD);
     std::feclearexcept(FE_ALL_EXCEPT);
     Outcome o = finite([](double x) { return x > 0.7 ? std::numeric_limits<double>::quiet_NaN() : x; }, 0, 1);
@@ -131,7 +145,8 @@ TEST(Integration, NotANumberEndsWithStatus10AndRestoresTheEnvironment) {
     std::fesetround(FE_TONEAREST);
 }
 
-TEST(Integration, AbandonedIntegrandStopsAtOnce) {
+TEST(Integration, AbandonedIntegrandStopsAtOnce)
+{
     FunctionIntegrand integrand([](double x) { return x; });
     integrand.abandonAfter = 5;
     std::vector<double> work(800);
@@ -143,7 +158,8 @@ TEST(Integration, AbandonedIntegrandStopsAtOnce) {
     EXPECT_EQ(integrand.calls, 5);
 }
 
-TEST(Integration, InfiniteRangesOfKnownValue) {
+TEST(Integration, InfiniteRangesOfKnownValue)
+{
     Outcome up = infinite([](double x) { return std::exp(-x); }, 0, 1);
     EXPECT_EQ(up.ier, 0);
     EXPECT_NEAR(up.result, 1, 1e-10);
@@ -160,7 +176,8 @@ TEST(Integration, InfiniteRangesOfKnownValue) {
     EXPECT_NEAR(slow.result, std::numbers::pi / 2, 1e-9);
 }
 
-TEST(Integration, OscillatoryWeightsOfKnownValue) {
+TEST(Integration, OscillatoryWeightsOfKnownValue)
+{
     // Integrals of x cos(w x) and x sin(w x) over [0, 1]: w = 20 takes the
     // moments from the tridiagonal system, w = 200 by forward recursion.
     for (double w : {20.0, 200.0, 3.0}) {
@@ -183,7 +200,8 @@ TEST(Integration, OscillatoryWeightsOfKnownValue) {
     EXPECT_NEAR(e.result, expected, 1e-12);
 }
 
-TEST(Integration, OscillatoryEdgeCases) {
+TEST(Integration, OscillatoryEdgeCases)
+{
     Outcome plain = oscillatory([](double x) { return x * x; }, 0, 1, 0, 1);
     EXPECT_EQ(plain.ier, 0);
     EXPECT_NEAR(plain.result, 1.0 / 3, 1e-13);
@@ -197,7 +215,8 @@ TEST(Integration, OscillatoryEdgeCases) {
     EXPECT_NEAR(fewMoments.result, (1 - std::exp(-1.0) * (std::cos(50.0) - 50 * std::sin(50.0))) / 2501, 1e-12);
 }
 
-TEST(Integration, MachineConstants) {
+TEST(Integration, MachineConstants)
+{
     EXPECT_EQ(MachineConstant(1), 2.2250738585072014e-308);
     EXPECT_EQ(MachineConstant(2), 1.7976931348623157e308);
     EXPECT_EQ(MachineConstant(3), 1.1102230246251565e-16);

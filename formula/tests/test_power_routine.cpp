@@ -20,20 +20,21 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-void expectSameBits(double base, double exponent) {
+void expectSameBits(double base, double exponent)
+{
     const double shortcut = Power(base, exponent);
     const double library = LibraryPower(base, exponent);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(shortcut), std::bit_cast<std::uint64_t>(library))
         << std::hexfloat << base << " ^ " << exponent << ": " << shortcut << " against pow " << library;
 }
 
-TEST(PowerRoutine, SquareAndCubeOfSpecialValuesMatchPow) {
-    const double specials[] = {0.0, -0.0, kInf, -kInf, std::nan(""), -std::nan(""), 1, -1, 2, -2, 0.5, 3, 10,
-                               0.1, -0.1, 1.1, 1e-300, -1e-300, 1e300, -1e300,
-                               std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                               std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                               0x1p-480, 0x1p-320, 0x1p333, 0x1p500, 0x1p511, 0x1p512,
-                               0x1.fffffffffffffp-481, 0x1.0000000000001p-320, 0x1.fffffffffffffp+499,
+TEST(PowerRoutine, SquareAndCubeOfSpecialValuesMatchPow)
+{
+    const double specials[] = {0.0, -0.0, kInf, -kInf, std::nan(""), -std::nan(""), 1, -1, 2, -2, 0.5, 3, 10, 0.1, -0.1,
+                               1.1, 1e-300, -1e-300, 1e300, -1e300, std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(), 0x1p-480, 0x1p-320, 0x1p333, 0x1p500, 0x1p511,
+                               0x1p512, 0x1.fffffffffffffp-481, 0x1.0000000000001p-320, 0x1.fffffffffffffp+499,
                                // squares exactly halfway between two doubles
                                94906267.0, 134217727.0, -134217727.0 * 0x1p-40};
     for (double x : specials) {
@@ -42,7 +43,8 @@ TEST(PowerRoutine, SquareAndCubeOfSpecialValuesMatchPow) {
     }
 }
 
-TEST(PowerRoutine, SquareAndCubeMatchPowOverRandomDoubles) {
+TEST(PowerRoutine, SquareAndCubeMatchPowOverRandomDoubles)
+{
     std::mt19937_64 random(20240611);
     int shortcutDiffersFromProduct = 0;
     for (int i = 0; i < 200000; ++i) {
@@ -51,12 +53,14 @@ TEST(PowerRoutine, SquareAndCubeMatchPowOverRandomDoubles) {
         const double x = std::bit_cast<double>(bits);
         expectSameBits(x, 2);
         expectSameBits(x, 3);
-        if (LibraryPower(x, 2) != x * x) ++shortcutDiffersFromProduct;
+        if (LibraryPower(x, 2) != x * x)
+            ++shortcutDiffersFromProduct;
     }
     EXPECT_GT(shortcutDiffersFromProduct, 0) << "pow(x, 2) and x * x agree on every sample";
 }
 
-TEST(PowerRoutine, OtherExponentsAndTheOperatorRoutineArePow) {
+TEST(PowerRoutine, OtherExponentsAndTheOperatorRoutineArePow)
+{
     const double one = 1;
     for (double exponent : {0.0, 1.0, -1.0, -2.0, 0.5, 2.5, 4.0, -3.0, kInf, std::nan("")})
         for (double x : {-2.0, -0.0, 0.3, 7.0})
@@ -67,11 +71,14 @@ TEST(PowerRoutine, OtherExponentsAndTheOperatorRoutineArePow) {
               std::bit_cast<std::uint64_t>(LibraryPower(base, exponent * one)));
 }
 
-TEST(PowerRoutine, PowerOfBlockIsPowAtEveryPoint) {
+TEST(PowerRoutine, PowerOfBlockIsPowAtEveryPoint)
+{
     // Special values among random ones, in a count that is no multiple of the
     // block kernel's chunk.
-    std::vector<double> bases = {0.0, -0.0, kInf, -kInf, std::nan(""), 1, -1, 1e-300, 1e300, 0x1p-480, 0x1p512,
-                                 std::numeric_limits<double>::denorm_min(), 94906267.0, 134217727.0};
+    std::vector<double> bases = {0.0,          -0.0,       kInf,    -kInf,
+                                 std::nan(""), 1,          -1,      1e-300,
+                                 1e300,        0x1p-480,   0x1p512, std::numeric_limits<double>::denorm_min(),
+                                 94906267.0,   134217727.0};
     std::mt19937_64 random(7);
     while (bases.size() < 1000) {
         const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFull) | ((random() % 2046 + 1) << 52);
@@ -81,7 +88,8 @@ TEST(PowerRoutine, PowerOfBlockIsPowAtEveryPoint) {
         std::vector<double> out(bases.size());
         PowerOfBlock(bases.data(), exponent, out.data(), out.size());
         for (std::size_t i = 0; i < bases.size(); ++i)
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i]), std::bit_cast<std::uint64_t>(LibraryPower(bases[i], exponent)))
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i]),
+                      std::bit_cast<std::uint64_t>(LibraryPower(bases[i], exponent)))
                 << std::hexfloat << bases[i] << " ^ " << exponent;
     }
 }

@@ -16,14 +16,16 @@ struct Search {
     int values = 0;
 };
 
-Search runSearch(const std::function<double(double)>& f, double B, double C, double re = 1e-9, double ae = 1e-100) {
+Search runSearch(const std::function<double(double)>& f, double B, double C, double re = 1e-9, double ae = 1e-100)
+{
     ROOTSTATE state = NewRootState();
     std::int32_t iflag = 0;
     double x = 0, fx = 0;
     Search search;
     for (;;) {
         FindRootStep(x, fx, B, C, re, ae, iflag, state);
-        if (iflag >= 1) break;
+        if (iflag >= 1)
+            break;
         fx = f(x);
         ++search.values;
     }
@@ -33,7 +35,8 @@ Search runSearch(const std::function<double(double)>& f, double B, double C, dou
     return search;
 }
 
-TEST(RootFinder, KnownSearchesEndWithTheirStatus) {
+TEST(RootFinder, KnownSearchesEndWithTheirStatus)
+{
     struct Case {
         const char* name;
         std::function<double(double)> f;
@@ -63,7 +66,8 @@ TEST(RootFinder, KnownSearchesEndWithTheirStatus) {
     EXPECT_EQ(runSearch([](double x) { return x; }, 0, 5).B, 0.0);
 }
 
-TEST(RootFinder, AsksForCFirstAndBSecondAndRestartsOnAnyOtherFlag) {
+TEST(RootFinder, AsksForCFirstAndBSecondAndRestartsOnAnyOtherFlag)
+{
     for (std::int32_t startFlag : {0, 7, -7}) {
         ROOTSTATE state = NewRootState();
         double B = 5, C = -1, x = 0;
@@ -77,13 +81,15 @@ TEST(RootFinder, AsksForCFirstAndBSecondAndRestartsOnAnyOtherFlag) {
     }
 }
 
-TEST(RootFinder, ZeroAtCIsFoundNextToCWithStatusConverged) {
+TEST(RootFinder, ZeroAtCIsFoundNextToCWithStatusConverged)
+{
     Search search = runSearch([](double x) { return x - 3; }, 0, 3);
     EXPECT_EQ(search.status, RootConverged);
     EXPECT_NEAR(search.B, 3.0, 1e-8);
 }
 
-TEST(RootFinder, SlowSearchStopsAfterFiveHundredValues) {
+TEST(RootFinder, SlowSearchStopsAfterFiveHundredValues)
+{
     // A relative tolerance below the floor is raised to 2^-52; an absolute
     // one of 0 with a zero at a subnormal-free spot still converges, so use
     // values that are NaN after the start to force the count limit.
@@ -94,7 +100,8 @@ TEST(RootFinder, SlowSearchStopsAfterFiveHundredValues) {
     EXPECT_EQ(search.values, kRootMaxValues);
 }
 
-TEST(RootFinder, TransferSignTakesTheSignOfTheSecondArgument) {
+TEST(RootFinder, TransferSignTakesTheSignOfTheSecondArgument)
+{
     EXPECT_EQ(TransferSign(-2, 0.0), 2);
     EXPECT_EQ(TransferSign(-2, -0.0), 2);
     EXPECT_EQ(TransferSign(2, -1), -2);

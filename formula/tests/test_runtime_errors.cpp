@@ -13,7 +13,8 @@ struct ArrayCase {
     const char* message;
 };
 
-TEST(RuntimeErrors, ArrayAccessValuesAndErrorTexts) {
+TEST(RuntimeErrors, ArrayAccessValuesAndErrorTexts)
+{
     const ArrayCase cases[] = {
         {"A[1]", 1, ""},
         {"A[1.4]", 1, ""},
@@ -30,7 +31,8 @@ TEST(RuntimeErrors, ArrayAccessValuesAndErrorTexts) {
     for (const ArrayCase& c : cases) {
         EvalTestProject project;
         TestArray& a = project.addArray("A", {5});
-        for (int i = 0; i < 5; ++i) project.setElement(0, i, i + 1);
+        for (int i = 0; i < 5; ++i)
+            project.setElement(0, i, i + 1);
         (void)a;
         project.addArray("B", {3}).record.data = nullptr;
         project.addArray("F", {2}, ElementUInt8);
@@ -49,7 +51,8 @@ TEST(RuntimeErrors, ArrayAccessValuesAndErrorTexts) {
     }
 }
 
-TEST(RuntimeErrors, ResetClearsTheRecord) {
+TEST(RuntimeErrors, ResetClearsTheRecord)
+{
     EvalTestProject project;
     project.addArray("A", {1});
     auto formula = compileFormula(project, "A[2]");
@@ -61,7 +64,8 @@ TEST(RuntimeErrors, ResetClearsTheRecord) {
     EXPECT_EQ(RuntimeErrorText(formula->outcome.code, -1, project.context), "");
 }
 
-TEST(RuntimeErrors, BuiltInDetailTextsFollowTheBuiltIn) {
+TEST(RuntimeErrors, BuiltInDetailTextsFollowTheBuiltIn)
+{
     EvalTestProject project;
     OPDATA code;
     EVALFRAME frame;

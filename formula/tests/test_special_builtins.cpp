@@ -18,7 +18,8 @@ namespace {
 // nEval.
 class SpecialProject : public EvalTestProject {
 public:
-    SpecialProject() {
+    SpecialProject()
+    {
         addDoubles("Avec", {1, 2, 3, 4});
         addDoubles("Data", {0, 1.5, 3, 4});
         addDoubles("Edges", {1, 2, 3});
@@ -31,10 +32,13 @@ public:
     double* systemValues() override { return context.systemValues(); }
     double systemValue(int slot) { return context.systemVariableValues[slot]; }
 
-    void addDoubles(std::string name, std::vector<double> values, std::vector<std::uint32_t> extents = {}) {
-        if (extents.empty()) extents = {static_cast<std::uint32_t>(values.size())};
+    void addDoubles(std::string name, std::vector<double> values, std::vector<std::uint32_t> extents = {})
+    {
+        if (extents.empty())
+            extents = {static_cast<std::uint32_t>(values.size())};
         addArray(std::move(name), extents);
-        for (size_t i = 0; i < values.size(); ++i) setElement(static_cast<int>(arrays.size()) - 1, static_cast<int>(i), values[i]);
+        for (size_t i = 0; i < values.size(); ++i)
+            setElement(static_cast<int>(arrays.size()) - 1, static_cast<int>(i), values[i]);
     }
 };
 
@@ -43,18 +47,22 @@ protected:
     void SetUp() override { InstallSpecialBuiltIns(); }
     void TearDown() override { RemoveSpecialBuiltIns(); }
 
-    std::unique_ptr<CompiledFormula> compile(const std::string& text) {
+    std::unique_ptr<CompiledFormula> compile(const std::string& text)
+    {
         auto formula = compileFormula(project, text);
         EXPECT_FALSE(formula->outcome.eq.errorFlag) << text << ": " << formula->outcome.eq.message;
         return formula;
     }
-    double run(const std::string& text, std::string* error = nullptr) {
+    double run(const std::string& text, std::string* error = nullptr)
+    {
         auto formula = compile(text);
         Evaluator evaluator(project);
         double value = evaluate(evaluator, *formula, 0.0);
         std::string message = RuntimeErrorText(formula->outcome.code, -1, project.context);
-        if (error) *error = message;
-        else EXPECT_EQ(message, "") << text;
+        if (error)
+            *error = message;
+        else
+            EXPECT_EQ(message, "") << text;
         return value;
     }
 
@@ -67,7 +75,8 @@ struct ValueCase {
     double tolerance;
 };
 
-TEST_F(SpecialBuiltIns, ComputeKnownValues) {
+TEST_F(SpecialBuiltIns, ComputeKnownValues)
+{
     const double pi = std::numbers::pi;
     const ValueCase cases[] = {
         {"Sum(i, i, 1, 4)", 10, 0},
@@ -121,16 +130,20 @@ TEST_F(SpecialBuiltIns, ComputeKnownValues) {
     };
     for (const ValueCase& c : cases) {
         double value = run(c.text);
-        if (c.tolerance == 0) EXPECT_EQ(value, c.expected) << c.text;
-        else EXPECT_NEAR(value, c.expected, c.tolerance) << c.text;
+        if (c.tolerance == 0)
+            EXPECT_EQ(value, c.expected) << c.text;
+        else
+            EXPECT_NEAR(value, c.expected, c.tolerance) << c.text;
     }
 }
 
-TEST_F(SpecialBuiltIns, FindOfNotANumberIsNotANumber) {
+TEST_F(SpecialBuiltIns, FindOfNotANumberIsNotANumber)
+{
     EXPECT_TRUE(std::isnan(run("Find(sqrt(-1), loc(Avec), 1)")));
 }
 
-TEST_F(SpecialBuiltIns, IntegrationsSetIerAbsErrAndNEval) {
+TEST_F(SpecialBuiltIns, IntegrationsSetIerAbsErrAndNEval)
+{
     EXPECT_NEAR(run("Int(u*u, u, 0, 2)"), 8.0 / 3, 1e-12);
     EXPECT_EQ(project.systemValue(SysIER), 0);
     EXPECT_EQ(project.systemValue(SysNEval), 21);
@@ -146,7 +159,8 @@ struct ErrorCase {
     bool valueIsNaN;
 };
 
-TEST_F(SpecialBuiltIns, ReportErrorsWithTheirSubCodes) {
+TEST_F(SpecialBuiltIns, ReportErrorsWithTheirSubCodes)
+{
     const std::string head = "Runtime error when executing the built-in function ";
     const ErrorCase cases[] = {
         {"Sum2(i, i, 0, 1, 0)", "\"Sum2\" (last argument is equal to zero).", true},
@@ -164,8 +178,8 @@ TEST_F(SpecialBuiltIns, ReportErrorsWithTheirSubCodes) {
          "pole of f).",
          false},
         {"Invert(loc(Flt))", "\"Invert\" (matrix elements are not 64-bit floating-point numbers).", true},
-        {"Hist(loc(Data), loc(Unsorted), loc(Counts))", "\"Hist\" (elements of array No. 2 are not sorted in ascending order).",
-         true},
+        {"Hist(loc(Data), loc(Unsorted), loc(Counts))",
+         "\"Hist\" (elements of array No. 2 are not sorted in ascending order).", true},
     };
     for (const ErrorCase& c : cases) {
         std::string message;
@@ -175,27 +189,34 @@ TEST_F(SpecialBuiltIns, ReportErrorsWithTheirSubCodes) {
     }
 }
 
-TEST_F(SpecialBuiltIns, ArrayArgumentsThatCannotServeAreArrayErrors) {
+TEST_F(SpecialBuiltIns, ArrayArgumentsThatCannotServeAreArrayErrors)
+{
     std::string message;
     project.arrays[0].record.data = nullptr;
     EXPECT_TRUE(std::isnan(run("Hist(loc(Avec), loc(Edges), loc(Counts))", &message)));
     EXPECT_EQ(message, "Runtime error when referencing array \"Avec\" (array is not allocated).");
 }
 
-TEST_F(SpecialBuiltIns, HistCountsIntoBinsAndAccumulatesOnRequest) {
+TEST_F(SpecialBuiltIns, HistCountsIntoBinsAndAccumulatesOnRequest)
+{
     EXPECT_EQ(run("Hist(loc(Data), loc(Edges), loc(Counts))"), 3);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(project.element(3, j), 1) << j;
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(project.element(3, j), 1) << j;
     EXPECT_EQ(run("Hist2(loc(Data), loc(Edges), loc(Counts), 0, 1)"), 3);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(project.element(3, j), 2) << j;
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(project.element(3, j), 2) << j;
 }
 
-TEST_F(SpecialBuiltIns, InvertReplacesTheMatrixByItsInverse) {
+TEST_F(SpecialBuiltIns, InvertReplacesTheMatrixByItsInverse)
+{
     EXPECT_NEAR(run("Invert(loc(Mat))"), 10, 1e-12);
     const double inverse[] = {0.6, -0.7, -0.2, 0.4};
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(project.element(4, k), inverse[k], 1e-12) << k;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(project.element(4, k), inverse[k], 1e-12) << k;
 }
 
-TEST_F(SpecialBuiltIns, RootLeavesConstantsAloneAndRoot2StoresItsStatus) {
+TEST_F(SpecialBuiltIns, RootLeavesConstantsAloneAndRoot2StoresItsStatus)
+{
     auto formula = compile("Root(u*u-2, u, 0, 2)");
     Evaluator evaluator(project);
     double first = evaluate(evaluator, *formula, 0.0);
@@ -208,7 +229,8 @@ TEST_F(SpecialBuiltIns, RootLeavesConstantsAloneAndRoot2StoresItsStatus) {
 // B and C are values: the user's bracket stays as written, so every point of
 // a curve starts from it. Root2's status goes to the variable it names by
 // location, also through a reference parameter to the caller's variable.
-TEST_F(SpecialBuiltIns, RootKeepsTheUsersBracketAndRoot2StatusReachesTheNamedVariable) {
+TEST_F(SpecialBuiltIns, RootKeepsTheUsersBracketAndRoot2StatusReachesTheNamedVariable)
+{
     EXPECT_EQ(run("b = 0\nc = 2\nr = Root(u*u-2, u, b, c)\nb + 10*c"), 20);
     project.context.globals = {"G"};
     project.context.globalValues = {9};
@@ -222,8 +244,10 @@ TEST_F(SpecialBuiltIns, RootKeepsTheUsersBracketAndRoot2StatusReachesTheNamedVar
     EXPECT_EQ(run("s = 9\nr = 1 + findRoot(loc(s))\nr*10 + s"), 21);
 }
 
-TEST_F(SpecialBuiltIns, BreakEndsALongSumAndAnIntegrationPromptly) {
-    for (const char* text : {"Sum(i, i, 1, 1e15)", "Int(Sum(i, i, 1, 1e15), u, 0, 1)", "Root(Sum(i, i, 1, 1e15), u, 0, 1)"}) {
+TEST_F(SpecialBuiltIns, BreakEndsALongSumAndAnIntegrationPromptly)
+{
+    for (const char* text :
+         {"Sum(i, i, 1, 1e15)", "Int(Sum(i, i, 1, 1e15), u, 0, 1)", "Root(Sum(i, i, 1, 1e15), u, 0, 1)"}) {
         auto formula = compile(text);
         Evaluator evaluator(project);
         std::atomic<bool> stop{false};

@@ -9,11 +9,13 @@
 namespace formula::testing {
 namespace {
 
-TEST(SubroutineCalls, PassValuesReferencesArraysAndFunctions) {
+TEST(SubroutineCalls, PassValuesReferencesArraysAndFunctions)
+{
     InstallSpecialBuiltIns(); // for Sum
     EvalTestProject project;
     project.addArray("A", {3, 4});
-    for (int i = 0; i < 12; ++i) project.setElement(0, i, 10 * (i / 4 + 1) + (i % 4 + 1)); // A[i,j] = 10i + j
+    for (int i = 0; i < 12; ++i)
+        project.setElement(0, i, 10 * (i / 4 + 1) + (i % 4 + 1)); // A[i,j] = 10i + j
     project.declareSubroutine("twice", "p", {kFormalValue}, "p*2");
     project.declareSubroutine("setb", "loc(b)", {kFormalReference}, "b=b+5\nb*1");
     project.declareSubroutine("sumOver", "loc(b)", {kFormalReference}, "Sum(b, b, 1, 3)");
@@ -21,15 +23,19 @@ TEST(SubroutineCalls, PassValuesReferencesArraysAndFunctions) {
     project.declareSubroutine("row", "r[]", {2}, "r[1]+r[2]");
     project.declareSubroutine("apply", "f()", {kFormalFirstFunction + 1}, "f(3)");
     project.compileSubroutines();
-    for (auto& s : project.subroutineCode) ASSERT_FALSE(s.eq.errorFlag) << s.eq.message;
+    for (auto& s : project.subroutineCode)
+        ASSERT_FALSE(s.eq.errorFlag) << s.eq.message;
 
-    struct Case { const char* text; double expected; } cases[] = {
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {
         {"twice(X+1)", 6},
-        {"v=1\nw=setb(loc(v))\nv+w", 12},          // the caller's variable changed
-        {"v=0\nw=sumOver(loc(v))\nv*100+w", 306},  // a summation variable, too
+        {"v=1\nw=setb(loc(v))\nv+w", 12},         // the caller's variable changed
+        {"v=0\nw=sumOver(loc(v))\nv*100+w", 306}, // a summation variable, too
         {"corner(loc(A))", 11},
-        {"corner(loc(A[2]))", 21},                 // rows from 2 on, still two-dimensional
-        {"row(loc(A[2,3]))", 23 + 24},             // the caller's (2,3) and (2,4)
+        {"corner(loc(A[2]))", 21},     // rows from 2 on, still two-dimensional
+        {"row(loc(A[2,3]))", 23 + 24}, // the caller's (2,3) and (2,4)
         {"apply(loc(sqrt))", std::sqrt(3.0)},
         {"apply(loc(twice))", 6},
     };
@@ -43,7 +49,8 @@ TEST(SubroutineCalls, PassValuesReferencesArraysAndFunctions) {
     }
 }
 
-TEST(SubroutineCalls, IndexBeyondAPassedRowReportsOutOfBoundsWithTheSubroutineName) {
+TEST(SubroutineCalls, IndexBeyondAPassedRowReportsOutOfBoundsWithTheSubroutineName)
+{
     EvalTestProject project;
     project.addArray("A", {3, 4});
     project.declareSubroutine("third", "r[]", {2}, "r[3]");
@@ -63,7 +70,8 @@ TEST(SubroutineCalls, IndexBeyondAPassedRowReportsOutOfBoundsWithTheSubroutineNa
               "Runtime error when referencing array \"A\" (index is out of bounds).");
 }
 
-TEST(SubroutineCalls, DepthLimitAllowsAThousandActiveCalls) {
+TEST(SubroutineCalls, DepthLimitAllowsAThousandActiveCalls)
+{
     EvalTestProject project;
     project.declareSubroutine("down", "n", {kFormalValue}, "r=0\nif (n>1) r=down(n-1)\nr+1");
     project.compileSubroutines();
@@ -82,7 +90,8 @@ TEST(SubroutineCalls, DepthLimitAllowsAThousandActiveCalls) {
     EXPECT_EQ(tooDeep->outcome.code.activations, 0);
 }
 
-TEST(SubroutineCalls, TimeGraphSubroutineReadingFxWithoutXRecordsKind5) {
+TEST(SubroutineCalls, TimeGraphSubroutineReadingFxWithoutXRecordsKind5)
+{
     EvalTestProject project;
     project.declareSubroutine("profile", "a", {kFormalValue}, "FX1+a");
     project.compileSubroutines();

@@ -9,13 +9,17 @@
 namespace formula::testing {
 namespace {
 
-TEST(UserLibrary, ValueArgumentsArriveInWrittenOrder) {
+TEST(UserLibrary, ValueArgumentsArriveInWrittenOrder)
+{
     LibraryTestProject project;
     ASSERT_TRUE(project.library);
     project.addFunction("constant42", 0);
     project.addFunction("weighted3", 3);
     project.addFunction("sum20", 20);
-    struct Case { const char* text; double expected; } cases[] = {
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {
         {"constant42()", 42},
         {"weighted3(1, X, 3)", 1 + 20 + 300},
         {"sum20(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20)", 2870}, // sum of i*i
@@ -28,7 +32,8 @@ TEST(UserLibrary, ValueArgumentsArriveInWrittenOrder) {
     }
 }
 
-TEST(UserLibrary, ChangedErrorWordIsARuntimeErrorWithItsCode) {
+TEST(UserLibrary, ChangedErrorWordIsARuntimeErrorWithItsCode)
+{
     LibraryTestProject project;
     project.addFunction("failNegative", 1);
     project.addFunction("rewriteCount", 1);
@@ -47,7 +52,8 @@ TEST(UserLibrary, ChangedErrorWordIsARuntimeErrorWithItsCode) {
     EXPECT_FALSE(hasRuntimeError(rewriting->outcome.code));
 }
 
-TEST(UserLibrary, AddressArgumentsReachTheVariablesThemselves) {
+TEST(UserLibrary, AddressArgumentsReachTheVariablesThemselves)
+{
     LibraryTestProject project;
     project.addFunction("doubleFirstClearSecond", -2);
     Evaluator evaluator(project);
@@ -58,7 +64,8 @@ TEST(UserLibrary, AddressArgumentsReachTheVariablesThemselves) {
     EXPECT_FALSE(hasRuntimeError(byLoc->outcome.code)) << RuntimeErrorText(byLoc->outcome.code, -1, project.context);
 }
 
-TEST(UserLibrary, CallThroughAFormalPassesTheVariablesThemselves) {
+TEST(UserLibrary, CallThroughAFormalPassesTheVariablesThemselves)
+{
     LibraryTestProject project;
     project.addFunction("doubleFirstClearSecond", -2);
     // f: two addresses (base-5 digits 2, 2).
@@ -68,13 +75,16 @@ TEST(UserLibrary, CallThroughAFormalPassesTheVariablesThemselves) {
     Evaluator evaluator(project);
     auto formula = project.formula("via(loc(doubleFirstClearSecond))");
     EXPECT_DOUBLE_EQ(evaluate(evaluator, *formula, 0), 60 - 1);
-    EXPECT_FALSE(hasRuntimeError(formula->outcome.code)) << RuntimeErrorText(formula->outcome.code, -1, project.context);
+    EXPECT_FALSE(hasRuntimeError(formula->outcome.code))
+        << RuntimeErrorText(formula->outcome.code, -1, project.context);
 }
 
-TEST(UserLibrary, ArrayHandlesResolveToTheirElements) {
+TEST(UserLibrary, ArrayHandlesResolveToTheirElements)
+{
     LibraryTestProject project;
     project.addArray("A", {4});
-    for (int i = 0; i < 4; ++i) project.setElement(0, i, i + 1);
+    for (int i = 0; i < 4; ++i)
+        project.setElement(0, i, i + 1);
     project.addFunction("doubleFirstClearSecond", -2);
     Evaluator evaluator(project);
     auto formula = project.formula("doubleFirstClearSecond(loc(A[2]), loc(A[4]))");
@@ -85,7 +95,8 @@ TEST(UserLibrary, ArrayHandlesResolveToTheirElements) {
     EXPECT_DOUBLE_EQ(project.element(0, 3), -1);
 }
 
-TEST(UserLibrary, FloatingPointEnvironmentIsRestoredAfterTheCall) {
+TEST(UserLibrary, FloatingPointEnvironmentIsRestoredAfterTheCall)
+{
     LibraryTestProject project;
     project.addFunction("roundUpward", 0);
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -103,9 +114,11 @@ TEST(UserLibrary, FloatingPointEnvironmentIsRestoredAfterTheCall) {
 // A fault inside the library ends the call like an error of the library
 // (the error word still holds the declared count), the program goes on and
 // the next calls run normally.
-TEST(UserLibrary, FaultInsideTheLibraryIsARuntimeError) {
+TEST(UserLibrary, FaultInsideTheLibraryIsARuntimeError)
+{
     LibraryTestProject project;
-    for (const char* name : {"writeThroughNull", "divideByZero", "recurseForever"}) project.addFunction(name, 1);
+    for (const char* name : {"writeThroughNull", "divideByZero", "recurseForever"})
+        project.addFunction(name, 1);
     project.addFunction("failNegative", 1);
     Evaluator evaluator(project);
     for (const char* name : {"writeThroughNull", "divideByZero", "recurseForever"}) {
@@ -122,7 +135,8 @@ TEST(UserLibrary, FaultInsideTheLibraryIsARuntimeError) {
     }
 }
 
-TEST(UserLibrary, LoadingAndBindingRefuseWhatTheyCannotUse) {
+TEST(UserLibrary, LoadingAndBindingRefuseWhatTheyCannotUse)
+{
     std::string error;
     EXPECT_FALSE(UserLibrary::load("libTestUserLibrary.so", &error)); // no bare names
     EXPECT_FALSE(error.empty());

@@ -63,8 +63,10 @@ TEST(CommandRoute, FirstTargetWinsAndUnhandledCommandsAreDisabled)
     int viewRuns = 0, appRuns = 0;
     view.OnCommand(1, [&] { ++viewRuns; });
     app.OnCommand(1, [&] { ++appRuns; });
-    app.OnCommand(2, [&] { ++appRuns; }, [](CCmdUI& ui) { ui.Enable(false); });
-    app.OnCommand(3, [&] { ++appRuns; }, [](CCmdUI& ui) { ui.SetCheck(true); });
+    app.OnCommand(
+        2, [&] { ++appRuns; }, [](CCmdUI& ui) { ui.Enable(false); });
+    app.OnCommand(
+        3, [&] { ++appRuns; }, [](CCmdUI& ui) { ui.SetCheck(true); });
     CCommandRoute route;
     route.Add(&view);
     route.Add(nullptr);

@@ -1,7 +1,7 @@
 #include "frame/MessageBoxes.h"
 
-#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/StringTable.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "frame/NumberEntry.h"
 
-#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/StringTable.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class FakeEdit : public NumberEditField {
 public:
-    explicit FakeEdit(std::string text) : text(std::move(text)) {}
+    explicit FakeEdit(std::string text)
+        : text(std::move(text))
+    {
+    }
     std::string firstLine() const override { return text.substr(0, text.find('\n')); }
     void setText(const std::string& value) override { text = value; }
     void selectAllAndFocus() override { ++focusRestored; }
@@ -37,8 +40,8 @@ Entry readOpenRange(const std::string& text, const std::string& name = "tCur")
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     FakeEdit edit(text);
     double result = -7;
-    int code = ReadNumberFromEdit(nullptr, &edit, result, name, 0, -1e150, "-1e150", 0, 1e150, "1e150", nullptr,
-                                  1, 1, 0, 0, nullptr);
+    int code = ReadNumberFromEdit(nullptr, &edit, result, name, 0, -1e150, "-1e150", 0, 1e150, "1e150", nullptr, 1, 1,
+                                  0, 0, nullptr);
     return {code, result, boxes.shown.empty() ? std::string() : boxes.shown.front().text};
 }
 
@@ -64,8 +67,8 @@ TEST(NumberEntry, RefusesMalformedTextsWithFormatMessage)
 {
     // Texts the run time's decimal conversion does not read to the end; words
     // and hexadecimal numbers that a C library might take are refused too.
-    for (const char* text : {"1,000.5", "2.5x", "", "abc", "-", ".", "1e", "1.#IND", "1.#QNAN", "nan", "inf",
-                             "0x10", "1.#INF 5", "1.#INFx"}) {
+    for (const char* text : {"1,000.5", "2.5x", "", "abc", "-", ".", "1e", "1.#IND", "1.#QNAN", "nan", "inf", "0x10",
+                             "1.#INF 5", "1.#INFx"}) {
         Entry entry = readOpenRange(text);
         EXPECT_EQ(entry.code, entry::FormatErrorShown) << text;
         EXPECT_EQ(entry.result, -7) << text; // the caller keeps its value
@@ -81,8 +84,8 @@ TEST(NumberEntry, FormatErrorWithoutNameHasNoPrefixAndSilentModeReturnsAtOnce)
     FakeEdit edit("12abc");
     std::string buffer;
     double result = 4;
-    int code = ReadNumberFromEdit(nullptr, &edit, result, "Width", 0, 0, "0", 0, 10, "10", nullptr, 0, 1, 0, 1,
-                                  &buffer);
+    int code =
+        ReadNumberFromEdit(nullptr, &edit, result, "Width", 0, 0, "0", 0, 10, "10", nullptr, 0, 1, 0, 1, &buffer);
     EXPECT_EQ(code, entry::FormatErrorSilent);
     EXPECT_EQ(result, 4);
     EXPECT_EQ(buffer, "Width: Incorrect number format.");
@@ -108,14 +111,17 @@ TEST(NumberEntry, InfinitiesGiveTheirCodes)
     struct Case {
         const char* text;
         int code;
-    } cases[] = {{"1.#INF", entry::PlusInfinity}, {"1e400", entry::PlusInfinity}, {"-1.#INF", entry::MinusInfinity},
-                 {"1.#inf00", entry::PlusInfinity}, {"-1e999", entry::MinusInfinity}};
+    } cases[] = {{"1.#INF", entry::PlusInfinity},
+                 {"1e400", entry::PlusInfinity},
+                 {"-1.#INF", entry::MinusInfinity},
+                 {"1.#inf00", entry::PlusInfinity},
+                 {"-1e999", entry::MinusInfinity}};
     for (const Case& c : cases) {
         ScriptedMessageBoxes boxes(platform::answer::Ok);
         FakeEdit edit(c.text);
         double result = 9;
-        int code = ReadNumberFromEdit(nullptr, &edit, result, "x", 0, -kInf, "-inf", 0, kInf, "inf", nullptr, 1, 1,
-                                      0, 0, nullptr);
+        int code = ReadNumberFromEdit(nullptr, &edit, result, "x", 0, -kInf, "-inf", 0, kInf, "inf", nullptr, 1, 1, 0,
+                                      0, nullptr);
         EXPECT_EQ(code, c.code) << c.text;
         EXPECT_EQ(result, 9) << c.text; // an infinity within the bounds is not written
         EXPECT_TRUE(boxes.shown.empty()) << c.text;
@@ -139,8 +145,8 @@ TEST(NumberEntry, RangeMessagesNameTheViolatedBound)
         ScriptedMessageBoxes boxes(platform::answer::Ok);
         FakeEdit edit(c.text);
         double result = 5;
-        int code = ReadNumberFromEdit(nullptr, &edit, result, "Time multiplier", c.strictLower, 0, "0",
-                                      c.strictUpper, 100, "100 %", nullptr, 1, 1, 0, 1, nullptr);
+        int code = ReadNumberFromEdit(nullptr, &edit, result, "Time multiplier", c.strictLower, 0, "0", c.strictUpper,
+                                      100, "100 %", nullptr, 1, 1, 0, 1, nullptr);
         EXPECT_EQ(code, entry::RangeErrorShown) << c.text;
         EXPECT_EQ(result, 5) << c.text;
         ASSERT_EQ(boxes.shown.size(), 1u) << c.text;
@@ -160,8 +166,8 @@ TEST(NumberEntry, SilentRangeErrorReplacesValueAndTextByTheBound)
     FakeEdit edit("0");
     double result = 5;
     std::string buffer;
-    int code = ReadNumberFromEdit(nullptr, &edit, result, "Time multiplier", 1, 0, "0", 0, 1e150, "1e150",
-                                  nullptr, 1, 0, 0, 1, &buffer);
+    int code = ReadNumberFromEdit(nullptr, &edit, result, "Time multiplier", 1, 0, "0", 0, 1e150, "1e150", nullptr, 1,
+                                  0, 0, 1, &buffer);
     EXPECT_EQ(code, entry::RangeErrorSilent);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(edit.text, "0");
@@ -169,15 +175,15 @@ TEST(NumberEntry, SilentRangeErrorReplacesValueAndTextByTheBound)
     EXPECT_TRUE(boxes.shown.empty());
 
     FakeEdit big("1e400");
-    code = ReadNumberFromEdit(nullptr, &big, result, "t", 0, -1e150, "-1e150", 0, 1e150, "1e150", nullptr, 1, 0, 0,
-                              1, nullptr);
+    code = ReadNumberFromEdit(nullptr, &big, result, "t", 0, -1e150, "-1e150", 0, 1e150, "1e150", nullptr, 1, 0, 0, 1,
+                              nullptr);
     EXPECT_EQ(code, entry::PlusInfinitySilent);
     EXPECT_EQ(result, kInf);
     EXPECT_EQ(big.text, "1e400"); // an infinity keeps the user's text
 
     FakeEdit small("-1.#INF");
-    code = ReadNumberFromEdit(nullptr, &small, result, "t", 0, -1e150, "-1e150", 0, 1e150, "1e150", nullptr, 1, 1,
-                              0, 1, nullptr);
+    code = ReadNumberFromEdit(nullptr, &small, result, "t", 0, -1e150, "-1e150", 0, 1e150, "1e150", nullptr, 1, 1, 0, 1,
+                              nullptr);
     EXPECT_EQ(code, entry::MinusInfinityShown);
 }
 
@@ -186,8 +192,7 @@ TEST(NumberEntry, ReadsTextBufferWithoutEditAndCutsLongTexts)
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     std::string buffer = "12,25";
     double result = 0;
-    EXPECT_EQ(ReadNumberFromEdit(nullptr, nullptr, result, "", 0, 0, "0", 0, 100, "100", nullptr, 1, 1, 0, 1,
-                                 &buffer),
+    EXPECT_EQ(ReadNumberFromEdit(nullptr, nullptr, result, "", 0, 0, "0", 0, 100, "100", nullptr, 1, 1, 0, 1, &buffer),
               entry::Ok);
     EXPECT_EQ(result, 12.25);
 
@@ -221,7 +226,7 @@ TEST(ParseInfNanSuffix, RecognisesTheRunTimeSuffixes)
         const char* text;
         double number;
         int kind;
-    } cases[] = {{"#INF", 1.0, suffix::Infinity},   {"#inf00", -1.0, suffix::Infinity},
+    } cases[] = {{"#INF", 1.0, suffix::Infinity},    {"#inf00", -1.0, suffix::Infinity},
                  {"#IND", -1.0, suffix::Indefinite}, {"#QNAN", 1.0, suffix::QuietNan},
                  {"#qnan0", 1.0, suffix::QuietNan},  {"#IND000", 1.0, suffix::Indefinite}};
     for (const Case& c : cases) {

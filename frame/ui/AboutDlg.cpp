@@ -40,11 +40,11 @@ std::string AboutHeadline(const AboutInfo& info)
 {
     const auto& v = info.programVersion;
     std::string date = info.buildYear && info.buildMonth && info.buildDay
-                           ? platform::formatText("%d-%02d-%02d", {info.buildYear, info.buildMonth, info.buildDay})
-                           : info.compileDateText;
-    std::string text = platform::formatText("%s v%d.%02d.%d.%d            %s  %s\n\n",
-                                            {info.applicationName, v[0], v[1], v[2], v[3],
-                                             platform::loadString(ids::BuildDate), date});
+        ? platform::formatText("%d-%02d-%02d", {info.buildYear, info.buildMonth, info.buildDay})
+        : info.compileDateText;
+    std::string text = platform::formatText(
+        "%s v%d.%02d.%d.%d            %s  %s\n\n",
+        {info.applicationName, v[0], v[1], v[2], v[3], platform::loadString(ids::BuildDate), date});
     text += platform::loadString(ids::Model) + " ";
     if (info.modelLoaded)
         text += info.modelName;

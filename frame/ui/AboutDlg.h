@@ -15,9 +15,9 @@ struct AboutInfo {
     std::string applicationName = "Curvidor";
     std::array<int32_t, 4> programVersion{};
     int32_t buildYear = 0, buildMonth = 0, buildDay = 0;
-    std::string compileDateText;  // shown when the build date is not known
+    std::string compileDateText; // shown when the build date is not known
     bool modelLoaded = false;
-    std::string modelName;        // localized model name
+    std::string modelName; // localized model name
     std::array<int32_t, 4> modelVersion{};
     std::string modelDate;
     std::string modelInformation; // the model's further text

@@ -8,7 +8,10 @@
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 bool runDialog(formula::BreakCalcProgress& progress)
 {
@@ -19,7 +22,8 @@ bool runDialog(formula::BreakCalcProgress& progress)
 } // namespace
 
 CBreakCalcDlg::CBreakCalcDlg(formula::BreakCalcProgress& progress, QWidget* parent)
-    : QDialog(parent), m_progress(progress)
+    : QDialog(parent)
+    , m_progress(progress)
 {
     setModal(true);
     auto* layout = new QGridLayout(this);
@@ -42,7 +46,10 @@ CBreakCalcDlg::CBreakCalcDlg(formula::BreakCalcProgress& progress, QWidget* pare
     m_timer.start(kTimerMs);
 }
 
-QString CBreakCalcDlg::fieldText(Field field) const { return m_fields[field]->text(); }
+QString CBreakCalcDlg::fieldText(Field field) const
+{
+    return m_fields[field]->text();
+}
 
 void CBreakCalcDlg::OnTimer()
 {
@@ -58,8 +65,8 @@ void CBreakCalcDlg::OnTimer()
 void CBreakCalcDlg::showFields(const formula::BreakCalcFields& fields)
 {
     setWindowTitle(fromUtf8(fields.caption));
-    const std::string* texts[FieldCount] = {&fields.graph, &fields.formula, &fields.formulaId,
-                                            &fields.argument, &fields.points, &fields.seconds};
+    const std::string* texts[FieldCount] = {&fields.graph,    &fields.formula, &fields.formulaId,
+                                            &fields.argument, &fields.points,  &fields.seconds};
     for (int i = 0; i < FieldCount; ++i)
         m_fields[i]->setText(fromUtf8(*texts[i]));
 }

@@ -101,8 +101,7 @@ QIcon CommandIcon(int id)
     // its text (which turns into "Stop simulation") must show.
     const QColor blue(30, 90, 200), red(200, 40, 40), green(20, 140, 60);
     switch (id) {
-    case cmd::NewProject:
-        return documentIcon(QColor(220, 220, 220), [](QPainter&) {});
+    case cmd::NewProject: return documentIcon(QColor(220, 220, 220), [](QPainter&) {});
     case cmd::OpenProject:
         return drawn([](QPainter& p) {
             p.setPen(QPen(QColor(120, 90, 20), 1.2));
@@ -120,34 +119,26 @@ QIcon CommandIcon(int id)
             p.drawRect(QRectF(7, 3, 10, 7));
             p.drawRect(QRectF(6, 14, 12, 7));
         });
-    case cmd::NewTimeGraph:
-        return graphIcon(blue, true);
-    case cmd::NewCoordinateGraph:
-        return graphIcon(green, false);
+    case cmd::NewTimeGraph: return graphIcon(blue, true);
+    case cmd::NewCoordinateGraph: return graphIcon(green, false);
     case cmd::OpenInformationWindow:
         return documentIcon(QColor(200, 220, 250), [](QPainter& p) {
             p.setPen(QPen(QColor(90, 90, 90), 1));
             for (int y = 10; y <= 19; y += 3)
                 p.drawLine(8, y, 17, y);
         });
-    case cmd::ModelParameters:
-        return letterIcon(QStringLiteral("P"), QColor(120, 60, 160));
-    case cmd::CreateTextLabel:
-        return letterIcon(QStringLiteral("A"), QColor(60, 60, 60));
-    case cmd::AddVerticalLine:
-        return lineIcon(true);
-    case cmd::AddHorizontalLine:
-        return lineIcon(false);
+    case cmd::ModelParameters: return letterIcon(QStringLiteral("P"), QColor(120, 60, 160));
+    case cmd::CreateTextLabel: return letterIcon(QStringLiteral("A"), QColor(60, 60, 60));
+    case cmd::AddVerticalLine: return lineIcon(true);
+    case cmd::AddHorizontalLine: return lineIcon(false);
     case cmd::DrawFreeLine:
         return drawn([red](QPainter& p) {
             drawAxes(p);
             p.setPen(QPen(red, 2));
             p.drawPolyline(QPolygonF({QPointF(6, 16), QPointF(10, 8), QPointF(14, 14), QPointF(20, 5)}));
         });
-    case cmd::AppAbout:
-        return letterIcon(QStringLiteral("?"), blue);
-    default:
-        return {};
+    case cmd::AppAbout: return letterIcon(QStringLiteral("?"), blue);
+    default: return {};
     }
 }
 

@@ -27,7 +27,7 @@ public:
     // Called once after the document is built for a new window.
     virtual bool OnNewDocument() { return true; }
     // Called before the document is destroyed.
-    virtual void OnCloseDocument() {}
+    virtual void OnCloseDocument() { }
 
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(std::string title);
@@ -57,16 +57,16 @@ public:
 
     CDocument* GetDocument() const { return m_document; }
 
-    virtual void OnInitialUpdate() {}
+    virtual void OnInitialUpdate() { }
     virtual void OnUpdate(CView* /*sender*/) { update(); }
     // Called when the view's child window becomes or stops being the active one.
-    virtual void OnActivateView(bool /*active*/) {}
+    virtual void OnActivateView(bool /*active*/) { }
     // Entries the frame appends to the Programming popup while this view is
     // active (0 is a separator); program editors and the information window
     // name their own.
     virtual std::vector<int> ProgrammingMenuEntries() const { return {}; }
     // Rewrites the graph options popup of this view's menu bar before it shows.
-    virtual void OnInitGraphOptionsMenu(QMenu& /*popup*/) {}
+    virtual void OnInitGraphOptionsMenu(QMenu& /*popup*/) { }
 
 private:
     friend class CDocument;

@@ -59,7 +59,11 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog)
 // can always find the way back); the language in effect returns afterwards.
 class BuiltInEnglishTexts {
 public:
-    BuiltInEnglishTexts() : m_saved(platform::languageStrings()) { platform::setLanguageStrings(nullptr); }
+    BuiltInEnglishTexts()
+        : m_saved(platform::languageStrings())
+    {
+        platform::setLanguageStrings(nullptr);
+    }
     ~BuiltInEnglishTexts() { platform::setLanguageStrings(m_saved); }
     BuiltInEnglishTexts(const BuiltInEnglishTexts&) = delete;
     BuiltInEnglishTexts& operator=(const BuiltInEnglishTexts&) = delete;
@@ -71,7 +75,8 @@ private:
 } // namespace
 
 CInitLangDlg::CInitLangDlg(const LanguageList& languages, QWidget* parent)
-    : QDialog(parent), m_languages(languages)
+    : QDialog(parent)
+    , m_languages(languages)
 {
     RegisterLanguageDialogStrings();
     setWindowTitle(Text(kInitLangCaption));
@@ -109,7 +114,10 @@ std::optional<std::string> RunFirstStartLanguageDialog(const LanguageList& langu
 }
 
 CLanguageDlg::CLanguageDlg(LanguageState& state, ScanLanguages scan, QWidget* parent)
-    : QDialog(parent), m_state(state), m_scan(std::move(scan)), m_languages(state.languages)
+    : QDialog(parent)
+    , m_state(state)
+    , m_scan(std::move(scan))
+    , m_languages(state.languages)
 {
     RegisterLanguageDialogStrings();
     setWindowTitle(Text(kLanguageCaption));

@@ -78,10 +78,10 @@ private:
 
     LanguageState& m_state;
     ScanLanguages m_scan;
-    LanguageList m_languages;    // the dialog's own list
-    int m_starredRow = -1;       // the entry of the language chosen for the next start, when marked
+    LanguageList m_languages; // the dialog's own list
+    int m_starredRow = -1;    // the entry of the language chosen for the next start, when marked
     bool m_scannedAnew = false;
-    std::string m_codeInEffect;  // the language in effect as the scan found it
+    std::string m_codeInEffect; // the language in effect as the scan found it
     std::string m_nameInEffect;
     QListWidget* m_list = nullptr;
     QPushButton* m_refresh = nullptr;
@@ -94,7 +94,6 @@ private:
 // the English texts, whatever language is in effect, and, when another
 // language was chosen, says that it takes effect at the next start. Returns
 // the dialog's result.
-int RunUserInterfaceLanguageCommand(LanguageState& state, const CLanguageDlg::ScanLanguages& scan,
-                                    QWidget* parent);
+int RunUserInterfaceLanguageCommand(LanguageState& state, const CLanguageDlg::ScanLanguages& scan, QWidget* parent);
 
 } // namespace frame

@@ -22,17 +22,15 @@ void LineEditField::selectAllAndFocus()
 
 int ReadNumberFromEdit(QWidget* owner, QLineEdit* edit, double& result, const std::string& name, int strictLower,
                        double lower, const std::string& lowerText, int strictUpper, double upper,
-                       const std::string& upperText, const platform::StringTable* hResources,
-                       int reportFormatErrors, int reportRangeErrors, int alternativeWording, int restoreFocus,
-                       std::string* textBuffer)
+                       const std::string& upperText, const platform::StringTable* hResources, int reportFormatErrors,
+                       int reportRangeErrors, int alternativeWording, int restoreFocus, std::string* textBuffer)
 {
     if (!owner && edit)
         owner = edit->window();
     if (!edit) {
         return ReadNumberFromEdit(static_cast<void*>(owner), static_cast<NumberEditField*>(nullptr), result, name,
                                   strictLower, lower, lowerText, strictUpper, upper, upperText, hResources,
-                                  reportFormatErrors, reportRangeErrors, alternativeWording, restoreFocus,
-                                  textBuffer);
+                                  reportFormatErrors, reportRangeErrors, alternativeWording, restoreFocus, textBuffer);
     }
     LineEditField field(*edit);
     return ReadNumberFromEdit(static_cast<void*>(owner), &field, result, name, strictLower, lower, lowerText,

@@ -9,7 +9,10 @@ namespace frame {
 // The number-entry field over a QLineEdit.
 class LineEditField : public NumberEditField {
 public:
-    explicit LineEditField(QLineEdit& edit) : m_edit(edit) {}
+    explicit LineEditField(QLineEdit& edit)
+        : m_edit(edit)
+    {
+    }
     std::string firstLine() const override;
     void setText(const std::string& text) override;
     void selectAllAndFocus() override;
@@ -22,8 +25,7 @@ private:
 // or the edit's window when it is null.
 int ReadNumberFromEdit(QWidget* owner, QLineEdit* edit, double& result, const std::string& name, int strictLower,
                        double lower, const std::string& lowerText, int strictUpper, double upper,
-                       const std::string& upperText, const platform::StringTable* hResources,
-                       int reportFormatErrors, int reportRangeErrors, int alternativeWording, int restoreFocus,
-                       std::string* textBuffer);
+                       const std::string& upperText, const platform::StringTable* hResources, int reportFormatErrors,
+                       int reportRangeErrors, int alternativeWording, int restoreFocus, std::string* textBuffer);
 
 } // namespace frame

@@ -32,10 +32,24 @@ constexpr int kTimeBarHeight = 36;
 constexpr const char* kPositionProperty = "positionBeforeHelp";
 
 const int kToolBarCommands[] = {
-    cmd::NewProject,       cmd::OpenProject,     cmd::SaveProject,       0, cmd::NewTimeGraph,
-    cmd::NewCoordinateGraph, 0, cmd::OpenInformationWindow, 0, cmd::CreateTextLabel,
-    cmd::AddVerticalLine,  cmd::AddHorizontalLine, cmd::DrawFreeLine,    0, cmd::ModelParameters,
-    cmd::StartSimulation,  0, cmd::AppAbout,
+    cmd::NewProject,
+    cmd::OpenProject,
+    cmd::SaveProject,
+    0,
+    cmd::NewTimeGraph,
+    cmd::NewCoordinateGraph,
+    0,
+    cmd::OpenInformationWindow,
+    0,
+    cmd::CreateTextLabel,
+    cmd::AddVerticalLine,
+    cmd::AddHorizontalLine,
+    cmd::DrawFreeLine,
+    0,
+    cmd::ModelParameters,
+    cmd::StartSimulation,
+    0,
+    cmd::AppAbout,
 };
 
 bool getOr(const std::function<bool()>& hook, bool fallback)
@@ -97,9 +111,8 @@ bool CMainFrame::Create()
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        OnChildActivated(window);
-    });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* window) { OnChildActivated(window); });
     RegisterFrameCommands();
     CreateToolBar();
     CreateStatusBar();
@@ -295,8 +308,8 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         // the closing window is gone.
         QTimer::singleShot(0, this, [this] {
             const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
-            bool anyOpen = std::any_of(windows.begin(), windows.end(),
-                                       [](QMdiSubWindow* open) { return open->isVisible(); });
+            bool anyOpen =
+                std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* open) { return open->isVisible(); });
             if (!anyOpen && !m_mdiArea->activeSubWindow())
                 OnNoActiveChild();
         });
@@ -373,30 +386,23 @@ QMenu* CMainFrame::BuildPopup(const MenuBarItem& item, int positionBeforeHelp)
         else
             popup->addAction(action(entry.id));
     }
-    connect(popup, &QMenu::aboutToShow, this, [this, popup, positionBeforeHelp] {
-        OnInitMenuPopup(*popup, positionBeforeHelp);
-    });
+    connect(popup, &QMenu::aboutToShow, this,
+            [this, popup, positionBeforeHelp] { OnInitMenuPopup(*popup, positionBeforeHelp); });
     return popup;
 }
 
 void CMainFrame::OnInitMenuPopup(QMenu& popup, int positionBeforeHelp)
 {
     switch (positionBeforeHelp) {
-    case 0:
-        RewriteHelpPopup(popup);
-        break;
-    case kSimulationOptionsBeforeHelp:
-        RewriteSimulationOptionsPopup(popup);
-        break;
-    case kProgrammingBeforeHelp:
-        RewriteProgrammingPopup(popup);
-        break;
+    case 0: RewriteHelpPopup(popup); break;
+    case kSimulationOptionsBeforeHelp: RewriteSimulationOptionsPopup(popup); break;
+    case kProgrammingBeforeHelp: RewriteProgrammingPopup(popup); break;
     case kGraphOptionsBeforeHelp:
-        if (CView* view = activeView(); view && (m_activeKind == ChildKind::Graph || m_activeKind == ChildKind::DataTable))
+        if (CView* view = activeView();
+            view && (m_activeKind == ChildKind::Graph || m_activeKind == ChildKind::DataTable))
             view->OnInitGraphOptionsMenu(popup);
         break;
-    default:
-        break;
+    default: break;
     }
     if (popup.actions().contains(action(cmd::WindowCascade)))
         AppendWindowList(popup);

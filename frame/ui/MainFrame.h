@@ -6,8 +6,8 @@
 
 #include <QMainWindow>
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,14 +31,14 @@ class CommandActions;
 // What the frame asks of the application about the project. Every hook may
 // be left empty; the frame then takes the state of an empty project.
 struct MainFrameHooks {
-    std::function<std::string()> programName;      // "Curvidor"
-    std::function<std::string()> projectTitle;     // empty without a project file
+    std::function<std::string()> programName;  // "Curvidor"
+    std::function<std::string()> projectTitle; // empty without a project file
     std::function<bool()> isModelLoaded;
-    std::function<std::string()> modelManualText;  // empty unless the model names a manual
-    std::function<bool()> canDeleteModelData;      // no run going on and model data stored
+    std::function<std::string()> modelManualText; // empty unless the model names a manual
+    std::function<bool()> canDeleteModelData;     // no run going on and model data stored
     std::function<bool()> isSimulationRunning;
-    std::function<bool()> codeChangesWaiting;      // a subroutine or formula is marked changed
-    std::function<bool()> curvesWaitForUpdate;     // a formula curve waits for an update
+    std::function<bool()> codeChangesWaiting;  // a subroutine or formula is marked changed
+    std::function<bool()> curvesWaitForUpdate; // a formula curve waits for an update
     // Closes the project before the frame closes; false keeps the frame open
     // (the user cancelled, or a model or time values are still there).
     std::function<bool()> closeProject;

@@ -18,8 +18,8 @@ std::vector<int> CPlaceholderView::ProgrammingMenuEntries() const
     if (m_kind == ChildKind::Information)
         return {0, cmd::EditorOptions};
     if (m_kind == ChildKind::ProgramEditor)
-        return {cmd::LocalParameters, 0, cmd::EditorOptions, 0, cmd::Compile, cmd::ApplyCodeChanges, 0,
-                cmd::ShowProgrammingTools};
+        return {cmd::LocalParameters,  0, cmd::EditorOptions,       0, cmd::Compile,
+                cmd::ApplyCodeChanges, 0, cmd::ShowProgrammingTools};
     return {};
 }
 

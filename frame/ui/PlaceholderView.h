@@ -5,8 +5,7 @@ namespace frame {
 
 // Document and view of a child window kind whose own classes are not yet in
 // the program: the window opens, shows an empty client area and closes.
-class CPlaceholderDoc : public CDocument {
-};
+class CPlaceholderDoc : public CDocument { };
 
 class CPlaceholderView : public CView {
 public:

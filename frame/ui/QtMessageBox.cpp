@@ -32,34 +32,23 @@ std::vector<ButtonSpec> buttonsOf(unsigned type)
     const ButtonSpec retry{QMessageBox::Retry, answer::Retry, 0};
     const ButtonSpec ignore{QMessageBox::Ignore, answer::Ignore, 0};
     switch (type & mb::ButtonMask) {
-    case mb::OkCancel:
-        return {ok, cancel};
-    case mb::AbortRetryIgnore:
-        return {abort, retry, ignore};
-    case mb::YesNoCancel:
-        return {yes, no, cancel};
-    case mb::YesNo:
-        return {yes, no};
-    case mb::RetryCancel:
-        return {retry, cancel};
-    default:
-        return {ok};
+    case mb::OkCancel: return {ok, cancel};
+    case mb::AbortRetryIgnore: return {abort, retry, ignore};
+    case mb::YesNoCancel: return {yes, no, cancel};
+    case mb::YesNo: return {yes, no};
+    case mb::RetryCancel: return {retry, cancel};
+    default: return {ok};
     }
 }
 
 QMessageBox::Icon iconOf(unsigned type)
 {
     switch (type & mb::IconMask) {
-    case mb::IconStop:
-        return QMessageBox::Critical;
-    case mb::IconQuestion:
-        return QMessageBox::Question;
-    case mb::IconExclamation:
-        return QMessageBox::Warning;
-    case mb::IconInformation:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+    case mb::IconStop: return QMessageBox::Critical;
+    case mb::IconQuestion: return QMessageBox::Question;
+    case mb::IconExclamation: return QMessageBox::Warning;
+    case mb::IconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
     }
 }
 

@@ -17,7 +17,10 @@ namespace frame {
 // application.
 class CMainFrame::ProgressHost : public ProgressTickHost {
 public:
-    explicit ProgressHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit ProgressHost(CMainFrame& frame)
+        : m_frame(frame)
+    {
+    }
 
     bool SimulationThreadEnded() override
     {
@@ -47,7 +50,8 @@ public:
     void PostTimeLimitsCommand() override
     {
         CMainFrame* frame = &m_frame;
-        QMetaObject::invokeMethod(frame, [frame] { frame->ExecuteCommand(cmd::TimeLimits); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            frame, [frame] { frame->ExecuteCommand(cmd::TimeLimits); }, Qt::QueuedConnection);
     }
     void FinishEndedRun() override
     {

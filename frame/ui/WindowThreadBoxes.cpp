@@ -86,7 +86,8 @@ int AskOnWindowThread(const platform::MessageBoxRequest& request, const platform
     // Wakes a window thread that waits in ServeWaitingMessageBoxes, and
     // reaches one that runs its event loop.
     queue.changed.notify_all();
-    QMetaObject::invokeMethod(application, [] { serveQueuedBoxes(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [] { serveQueuedBoxes(); }, Qt::QueuedConnection);
     std::unique_lock<std::mutex> lock(queue.mutex);
     queue.changed.wait(lock, [&box] { return box.done; });
     return box.answer;

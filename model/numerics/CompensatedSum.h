@@ -9,8 +9,8 @@ namespace drift {
 
 // A double with its compensation residual; the value is sum + compensation.
 struct CompensatedPair {
-  double sum = 0.0;
-  double compensation = 0.0;
+    double sum = 0.0;
+    double compensation = 0.0;
 };
 
 // Kahan's summation step: adds x to the running sum *S with the correction
@@ -20,44 +20,52 @@ void KahanAdd(double* S, double* C, double x);
 
 namespace compensated_detail {
 
-inline bool signsDiffer(double a, double b) { return (a < 0.0) != (b < 0.0); }
+inline bool signsDiffer(double a, double b)
+{
+    return (a < 0.0) != (b < 0.0);
+}
 
 // Splitting constant of the method: d = (0.46 v - v) + v drops the low bits
 // of v so that (b - d) - (v - d) is exact where b - v would round.
-inline double splitPoint(double v) { return (0.46 * v - v) + v; }
+inline double splitPoint(double v)
+{
+    return (0.46 * v - v) + v;
+}
 
 } // namespace compensated_detail
 
 // Doubly compensated addition of x to the pair (*S, *C): the rounding error
 // of every addition is carried in *C, so *S + *C is the running sum. Inline:
 // the explicit update calls it for every concentration of every node.
-inline void CompensatedAdd(double x, double* S, double* C) {
-  using compensated_detail::signsDiffer;
-  using compensated_detail::splitPoint;
-  const bool xIsSmaller = std::fabs(x) <= std::fabs(*S);
-  const double a = xIsSmaller ? x : *S;
-  const double b = xIsSmaller ? *S : x;
+inline void CompensatedAdd(double x, double* S, double* C)
+{
+    using compensated_detail::signsDiffer;
+    using compensated_detail::splitPoint;
+    const bool xIsSmaller = std::fabs(x) <= std::fabs(*S);
+    const double a = xIsSmaller ? x : *S;
+    const double b = xIsSmaller ? *S : x;
 
-  const double c = a + b;
-  double e;
-  if (signsDiffer(a, b)) {
-    e = b - c;
-  } else {
-    const double d = splitPoint(c);
-    e = (b - d) - (c - d);
-  }
-  const double r = (a + e) + *C;
-  *S = r + c;
-  if (signsDiffer(r, c)) {
-    *C = r + (c - *S);
-  } else {
-    const double d = splitPoint(*S);
-    *C = r + ((c - d) - (*S - d));
-  }
+    const double c = a + b;
+    double e;
+    if (signsDiffer(a, b)) {
+        e = b - c;
+    } else {
+        const double d = splitPoint(c);
+        e = (b - d) - (c - d);
+    }
+    const double r = (a + e) + *C;
+    *S = r + c;
+    if (signsDiffer(r, c)) {
+        *C = r + (c - *S);
+    } else {
+        const double d = splitPoint(*S);
+        *C = r + ((c - d) - (*S - d));
+    }
 }
 
-inline void CompensatedAdd(double x, CompensatedPair* pair) {
-  CompensatedAdd(x, &pair->sum, &pair->compensation);
+inline void CompensatedAdd(double x, CompensatedPair* pair)
+{
+    CompensatedAdd(x, &pair->sum, &pair->compensation);
 }
 
 } // namespace drift

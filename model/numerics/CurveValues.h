@@ -7,15 +7,17 @@
 
 namespace drift {
 
-inline double ReadCurveValue(const void* values, int isDouble, int k) {
-  return isDouble ? static_cast<const double*>(values)[k] : static_cast<const float*>(values)[k];
+inline double ReadCurveValue(const void* values, int isDouble, int k)
+{
+    return isDouble ? static_cast<const double*>(values)[k] : static_cast<const float*>(values)[k];
 }
 
-inline void WriteCurveValue(void* values, int isDouble, int k, double v) {
-  if (isDouble)
-    static_cast<double*>(values)[k] = v;
-  else
-    static_cast<float*>(values)[k] = static_cast<float>(v);
+inline void WriteCurveValue(void* values, int isDouble, int k, double v)
+{
+    if (isDouble)
+        static_cast<double*>(values)[k] = v;
+    else
+        static_cast<float*>(values)[k] = static_cast<float>(v);
 }
 
 } // namespace drift

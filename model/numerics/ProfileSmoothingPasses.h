@@ -21,7 +21,7 @@ void ExponentialSmoothingPass(int n, int left, int right, double alpha, int dire
 // becomes |E| / A, the ratio of the smoothed prediction error (gain gamma) to
 // the smoothed absolute error, whenever E != 0 and |E| <= A. Errors of one
 // sign (an edge) keep it near 1; alternating errors (noise) drive it to 0.
-void AdaptiveExponentialSmoothingPass(int n, int left, int right, double gamma, int direction,
-                                      const double* source, double* destination);
+void AdaptiveExponentialSmoothingPass(int n, int left, int right, double gamma, int direction, const double* source,
+                                      double* destination);
 
 } // namespace drift

@@ -9,10 +9,10 @@
 namespace drift {
 
 struct SmoothingCandidates {
-  double* values = nullptr;        // slot -> proposed value
-  std::int32_t* points = nullptr;  // slot -> window index
-  std::int32_t* slotOfPoint = nullptr; // window index -> slot, -1 = no candidate
-  std::int32_t count = 0;          // slots in use
+    double* values = nullptr;            // slot -> proposed value
+    std::int32_t* points = nullptr;      // slot -> window index
+    std::int32_t* slotOfPoint = nullptr; // window index -> slot, -1 = no candidate
+    std::int32_t count = 0;              // slots in use
 };
 
 // Empties the set: every slotOfPoint entry -1, count 0. Call before a pass.

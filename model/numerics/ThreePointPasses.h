@@ -24,8 +24,8 @@ namespace drift {
 // both fits. variant 0 places the largest slope jump of a segment at a
 // triplet's end, variant 1 at its middle. segStart, segEnd, gap and pivot
 // are scratch arrays of c entries.
-void SmoothThreePointPass(int yIsDouble, int c, int hasLeft, int hasRight, int direction, double yMin,
-                          int variant, int maxGap, const void* y, double* w, const double* dx, const double* ratio,
+void SmoothThreePointPass(int yIsDouble, int c, int hasLeft, int hasRight, int direction, double yMin, int variant,
+                          int maxGap, const void* y, double* w, const double* dx, const double* ratio,
                           SmoothingCandidates* candidates, std::int32_t* segStart, std::int32_t* segEnd,
                           std::int32_t* gap, std::int32_t* pivot);
 
@@ -33,8 +33,8 @@ void SmoothThreePointPass(int yIsDouble, int c, int hasLeft, int hasRight, int d
 // triplet by triplet, and a triplet whose end values would move further
 // from the outer neighbour than `factor` times the current step to it is
 // rejected. *score receives the range's total absolute slope.
-void SmoothThreePointOldPass(int yIsDouble, int c, int hasLeft, int hasRight, int direction, double yMin,
-                             double factor, double* score, const void* y, double* w, const double* dx,
-                             const double* ratio, SmoothingCandidates* candidates);
+void SmoothThreePointOldPass(int yIsDouble, int c, int hasLeft, int hasRight, int direction, double yMin, double factor,
+                             double* score, const void* y, double* w, const double* dx, const double* ratio,
+                             SmoothingCandidates* candidates);
 
 } // namespace drift

@@ -11,9 +11,9 @@ namespace drift {
 inline constexpr double kLowestDouble = -1.7976931348623157e308;
 
 struct TripletFit {
-  double f0 = 0.0;
-  double f1 = 0.0;
-  double f2 = 0.0;
+    double f0 = 0.0;
+    double f1 = 0.0;
+    double f2 = 0.0;
 };
 
 // +2 when the slope turns from falling to rising, +1 for any other rise,
@@ -26,53 +26,54 @@ int CurvatureState(double slopePrev, double slope, int tie);
 // are read but never proposed for.
 class ThreePointWindow {
 public:
-  ThreePointWindow(int yIsDouble, int c, int hasLeft, int hasRight, int direction, double yMin, const void* y,
-                   double* w, const double* dx, const double* ratio, SmoothingCandidates* candidates);
+    ThreePointWindow(int yIsDouble, int c, int hasLeft, int hasRight, int direction, double yMin, const void* y,
+                     double* w, const double* dx, const double* ratio, SmoothingCandidates* candidates);
 
-  int size() const { return m_c; }
-  int start() const { return m_start; }
-  // Position E: one past the range, the far neighbour or the window end.
-  int end() const { return m_end; }
-  int lastInRange() const { return m_end - 1; }
+    int size() const { return m_c; }
+    int start() const { return m_start; }
+    // Position E: one past the range, the far neighbour or the window end.
+    int end() const { return m_end; }
+    int lastInRange() const { return m_end - 1; }
 
-  int index(int p) const { return m_direction == 0 ? p : m_c - 1 - p; }
-  double value(int p) const { return m_w[index(p)]; }
-  // Copies the curve's value at position p into the work array.
-  void load(int p);
-  // Loads what a pass reads before its first visit, at start() + 2: the near
-  // neighbour and the first two range points; firstSlope receives the slope
-  // between those two. False, with nothing loaded, when the window is too
-  // short for a pass.
-  bool beginPass(double& firstSlope);
-  // x(p) - x(p-1), negative in the decreasing direction.
-  double step(int p) const { return m_direction == 0 ? m_dx[p] : -m_dx[m_c - p]; }
-  // Slope rule between positions p-1 and p of the work array.
-  double slopeTo(int p) const;
-  // Weighted straight-line fit of positions q..q+2 (exponential where the
-  // line would turn positive values negative).
-  TripletFit fitTriplet(int q) const;
-  // Proposes f for position p when it is a range point, f is a number and
-  // it differs from the current value by more than the relative 1e-13.
-  void propose(int p, double f);
+    int index(int p) const { return m_direction == 0 ? p : m_c - 1 - p; }
+    double value(int p) const { return m_w[index(p)]; }
+    // Copies the curve's value at position p into the work array.
+    void load(int p);
+    // Loads what a pass reads before its first visit, at start() + 2: the near
+    // neighbour and the first two range points; firstSlope receives the slope
+    // between those two. False, with nothing loaded, when the window is too
+    // short for a pass.
+    bool beginPass(double& firstSlope);
+    // x(p) - x(p-1), negative in the decreasing direction.
+    double step(int p) const { return m_direction == 0 ? m_dx[p] : -m_dx[m_c - p]; }
+    // Slope rule between positions p-1 and p of the work array.
+    double slopeTo(int p) const;
+    // Weighted straight-line fit of positions q..q+2 (exponential where the
+    // line would turn positive values negative).
+    TripletFit fitTriplet(int q) const;
+    // Proposes f for position p when it is a range point, f is a number and
+    // it differs from the current value by more than the relative 1e-13.
+    void propose(int p, double f);
 
 private:
-  int m_yIsDouble;
-  int m_c;
-  int m_direction;
-  int m_start;
-  int m_end;
-  double m_yMin;
-  const void* m_y;
-  double* m_w;
-  const double* m_dx;
-  const double* m_ratio;
-  SmoothingCandidates* m_candidates;
+    int m_yIsDouble;
+    int m_c;
+    int m_direction;
+    int m_start;
+    int m_end;
+    double m_yMin;
+    const void* m_y;
+    double* m_w;
+    const double* m_dx;
+    const double* m_ratio;
+    SmoothingCandidates* m_candidates;
 };
 
 // Weighted mean of a shared point's two fits: base from the outer side and
 // f from the inner one, each weighted by the X step on its own side.
-inline double BlendSharedPoint(double base, double f, double outerStep, double innerStep) {
-  return base + (f - base) / (outerStep / innerStep + 1);
+inline double BlendSharedPoint(double base, double f, double outerStep, double innerStep)
+{
+    return base + (f - base) / (outerStep / innerStep + 1);
 }
 
 } // namespace drift

@@ -8,8 +8,18 @@
 
 namespace drift {
 
-enum PotentialTimeDependenceType { kPotentialConstant = 0, kPotentialPulses = 1, kPotentialLinear = 2, kPotentialSine = 3 };
-enum PhotonFluxTimeDependenceType { kPhotonFluxConstant = 0, kPhotonFluxPulses = 1, kPhotonFluxPulseTrain = 2, kPhotonFluxLinear = 3 };
+enum PotentialTimeDependenceType {
+    kPotentialConstant = 0,
+    kPotentialPulses = 1,
+    kPotentialLinear = 2,
+    kPotentialSine = 3
+};
+enum PhotonFluxTimeDependenceType {
+    kPhotonFluxConstant = 0,
+    kPhotonFluxPulses = 1,
+    kPhotonFluxPulseTrain = 2,
+    kPhotonFluxLinear = 3
+};
 
 // Added potential (V) at time t (s).
 //   pulses: p = {start of the first pulse, height, duration, period}

@@ -50,17 +50,38 @@ void* Allocate(size_t bytes, size_t limitItems, size_t items)
 }
 
 extern "C" {
-double* HostAllocDoubles(uint32_t n) { return static_cast<double*>(Allocate(8ull * n, 1u << 29, n)); }
-float* HostAllocFloats(uint32_t n) { return static_cast<float*>(Allocate(4ull * n, 1u << 30, n)); }
-int32_t* HostAllocInts(uint32_t n) { return static_cast<int32_t*>(Allocate(4ull * n, 1u << 30, n)); }
-int16_t* HostAllocShorts(int32_t n) { return n < 0 ? nullptr : static_cast<int16_t*>(Allocate(2ull * n, 1u << 30, n)); }
-char* HostAllocBytes(int32_t n) { return n < 0 ? nullptr : static_cast<char*>(Allocate(n, 1u << 31, n)); }
-void** HostAllocPointers(uint32_t n) { return static_cast<void**>(Allocate(8ull * n, 1u << 28, n)); }
+double* HostAllocDoubles(uint32_t n)
+{
+    return static_cast<double*>(Allocate(8ull * n, 1u << 29, n));
+}
+float* HostAllocFloats(uint32_t n)
+{
+    return static_cast<float*>(Allocate(4ull * n, 1u << 30, n));
+}
+int32_t* HostAllocInts(uint32_t n)
+{
+    return static_cast<int32_t*>(Allocate(4ull * n, 1u << 30, n));
+}
+int16_t* HostAllocShorts(int32_t n)
+{
+    return n < 0 ? nullptr : static_cast<int16_t*>(Allocate(2ull * n, 1u << 30, n));
+}
+char* HostAllocBytes(int32_t n)
+{
+    return n < 0 ? nullptr : static_cast<char*>(Allocate(n, 1u << 31, n));
+}
+void** HostAllocPointers(uint32_t n)
+{
+    return static_cast<void**>(Allocate(8ull * n, 1u << 28, n));
+}
 PARMDESCRIPTOR* HostAllocDescriptors(uint32_t n)
 {
     return static_cast<PARMDESCRIPTOR*>(Allocate(sizeof(PARMDESCRIPTOR) * uint64_t(n), 1u << 26, n));
 }
-void* HostAllocWords(uint32_t n) { return Allocate(4ull * n, 1u << 30, n); }
+void* HostAllocWords(uint32_t n)
+{
+    return Allocate(4ull * n, 1u << 30, n);
+}
 void HostFree(void** pointer)
 {
     if (!pointer)
@@ -115,7 +136,8 @@ namespace {
 int g_hostsAlive = 0;
 }
 
-FakeHost::FakeHost() : m_model(std::make_unique<MODELRECORD>())
+FakeHost::FakeHost()
+    : m_model(std::make_unique<MODELRECORD>())
 {
     // The allocators keep one registry: one host at a time.
     if (g_hostsAlive++ > 0)

@@ -11,7 +11,8 @@
 
 namespace drift::test {
 
-PhysicsStack::PhysicsStack() : m_state(std::make_unique<SimulatorState>())
+PhysicsStack::PhysicsStack()
+    : m_state(std::make_unique<SimulatorState>())
 {
     SimulatorState& s = *m_state;
     s.recordCount = 1;

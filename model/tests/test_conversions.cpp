@@ -27,7 +27,10 @@ struct StoredProject {
         Kernel().constants(&host.Model());
     }
     PARMDESCRIPTOR& System(int index) { return host.Record(0).params[index]; }
-    PARMDESCRIPTOR& LayerSlot(int group, int set, int slot) { return host.Record(1).params[host.LayerSetStart(group, set) + slot]; }
+    PARMDESCRIPTOR& LayerSlot(int group, int set, int slot)
+    {
+        return host.Record(1).params[host.LayerSetStart(group, set) + slot];
+    }
     PARMDESCRIPTOR& Absorption(int layer) { return System(92 + 2 + layer); }
     void Set(PARMDESCRIPTOR& d, double value)
     {
@@ -39,7 +42,7 @@ struct StoredProject {
     FakeHost host;
 };
 
-class StoredParameters : public ::testing::Test, public StoredProject {};
+class StoredParameters : public ::testing::Test, public StoredProject { };
 
 } // namespace
 
@@ -51,7 +54,7 @@ TEST_F(StoredParameters, MarksThatAlwaysHold)
     Reload(0, 75, 19);
     for (int index : {0, 1, 2, 3, 4, 7, 10, 11, 14})
         EXPECT_EQ(System(index).type, -1) << index;
-    EXPECT_EQ(System(16).type, 1);  // temperature: in use
+    EXPECT_EQ(System(16).type, 1); // temperature: in use
     EXPECT_EQ(System(28).type, 2);
     EXPECT_EQ(host.Record(1).params[11].type, -1);
     EXPECT_EQ(host.Record(1).params[8].type, 1);
@@ -114,10 +117,10 @@ TEST(StoredParameterVersions, RulesApplyOnlyToTheirVersions)
         bool applies[4];
     };
     const Version versions[] = {
-        {0, 74, 3, {true, true, true, true}},     {0, 75, 11, {true, false, true, true}},
-        {0, 75, 12, {false, false, true, true}},  {0, 75, 13, {false, false, false, true}},
+        {0, 74, 3, {true, true, true, true}},      {0, 75, 11, {true, false, true, true}},
+        {0, 75, 12, {false, false, true, true}},   {0, 75, 13, {false, false, false, true}},
         {0, 75, 14, {false, false, false, false}}, {0, 75, 19, {false, false, false, false}},
-        {1, 0, 0, {false, false, false, false}},  {-1, -1, -1, {false, false, false, false}},
+        {1, 0, 0, {false, false, false, false}},   {-1, -1, -1, {false, false, false, false}},
     };
     for (const Version& v : versions) {
         for (int r = 0; r < 4; ++r) {
@@ -133,21 +136,16 @@ TEST(StoredParameterVersions, RulesApplyOnlyToTheirVersions)
 TEST(StoredParameterVersions, Version07410TimeDependenceTypesFollowTheirParameters)
 {
     struct Case {
-        int typeIndex, type, setIndex;  // setIndex: a parameter given a value, or -1
+        int typeIndex, type, setIndex; // setIndex: a parameter given a value, or -1
         int expectedType;
-        int markedFirst, markedLast;    // -1: nothing marked
+        int markedFirst, markedLast; // -1: nothing marked
     };
     const Case cases[] = {
-        {28, 0, 29, 1, -1, -1},  // pulses given: the type becomes pulses
-        {28, 0, -1, 0, 29, 32},  // nothing given: pulse parameters marked
-        {28, 1, 34, 2, -1, -1},
-        {28, 1, -1, 0, 33, 35},
-        {28, 2, 37, 3, -1, -1},
-        {28, 2, -1, 0, 36, 38},
-        {28, 3, 29, 3, -1, -1},  // sine: left alone
-        {61, 0, 63, 1, -1, -1},
-        {61, 1, -1, 0, 66, 68},
-        {61, 2, 71, 3, -1, -1},
+        {28, 0, 29, 1, -1, -1}, // pulses given: the type becomes pulses
+        {28, 0, -1, 0, 29, 32}, // nothing given: pulse parameters marked
+        {28, 1, 34, 2, -1, -1}, {28, 1, -1, 0, 33, 35}, {28, 2, 37, 3, -1, -1},
+        {28, 2, -1, 0, 36, 38}, {28, 3, 29, 3, -1, -1}, // sine: left alone
+        {61, 0, 63, 1, -1, -1}, {61, 1, -1, 0, 66, 68}, {61, 2, 71, 3, -1, -1},
     };
     for (const Case& c : cases) {
         StoredProject t;

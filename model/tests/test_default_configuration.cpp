@@ -19,18 +19,39 @@ struct PlainCase {
 };
 
 const PlainCase kLayerPlain[] = {
-    {0, "", -2, 0}, {7, "", -2, 0},       {8, "w", 1, 1},  {9, "epshf", 1, 3},
+    {0, "", -2, 0},     {7, "", -2, 0},     {8, "w", 1, 1}, {9, "epshf", 1, 3},
     {10, "nX", 2, 201}, {11, "dxR", -1, 1}, {12, "", 2, 0}, {13, "", 2, 0},
 };
 
 const PlainCase kSystemPlain[] = {
-    {0, "maxChange", -1, 0.0001}, {2, "maxR", -1, 10000}, {5, "", 2, 1},        {6, "", 2, 1},
-    {7, "alphaMin", -1, 0.1},     {9, "", -1, -1},        {11, "maxTime", -1, 10}, {12, "sm_carriers", 2, 10},
-    {14, "f", -1, 1e-25},         {15, "nThreads", 2, -1}, {16, "T", 1, 300},     {17, "", 2, 2},
-    {18, "x0", 1, 0},             {19, "x1", -1, 1},      {22, "", 2, 1},         {25, "S", 1, 1},
-    {28, "", 2, 0},               {38, "freq", -1, 0},    {39, "", -1, 0},        {55, "", -1, 0},
-    {56, "", 1, 0},               {57, "n_alpha", -1, 0.1}, {60, "", 2, 1},       {61, "", 2, 0},
-    {71, "tI2", -1, 0},           {87, "", -1, 0},        {88, "", 1, 0},         {90, "j_gamma", -1, 0.1},
+    {0, "maxChange", -1, 0.0001},
+    {2, "maxR", -1, 10000},
+    {5, "", 2, 1},
+    {6, "", 2, 1},
+    {7, "alphaMin", -1, 0.1},
+    {9, "", -1, -1},
+    {11, "maxTime", -1, 10},
+    {12, "sm_carriers", 2, 10},
+    {14, "f", -1, 1e-25},
+    {15, "nThreads", 2, -1},
+    {16, "T", 1, 300},
+    {17, "", 2, 2},
+    {18, "x0", 1, 0},
+    {19, "x1", -1, 1},
+    {22, "", 2, 1},
+    {25, "S", 1, 1},
+    {28, "", 2, 0},
+    {38, "freq", -1, 0},
+    {39, "", -1, 0},
+    {55, "", -1, 0},
+    {56, "", 1, 0},
+    {57, "n_alpha", -1, 0.1},
+    {60, "", 2, 1},
+    {61, "", 2, 0},
+    {71, "tI2", -1, 0},
+    {87, "", -1, 0},
+    {88, "", 1, 0},
+    {90, "j_gamma", -1, 0.1},
     {91, "minR_graph", -1, 100},
 };
 
@@ -87,14 +108,13 @@ TEST_F(DefaultConfiguration, SystemRecordValuesAndEdgeCoordinates)
 TEST_F(DefaultConfiguration, OutputFunctionNamesOfBothRecords)
 {
     host.BindNewModel();
-    EXPECT_EQ(Names(layer.ftNames, layer.nFt),
-              (std::vector<std::string>{"01: Number of nodes in the layer",
-                                        "01: Right edge surface charge density (e/cm^2)",
-                                        "01: Right edge free surface charge density (e/cm^2)",
-                                        "01: Average space charge density (e/cm^3)",
-                                        "01: Average electric field (V/cm)", "01: Right edge potential (V)",
-                                        "01: Right- and left-edge potential difference (V)",
-                                        "01: Average conduction current density (A/cm^2)"}));
+    EXPECT_EQ(
+        Names(layer.ftNames, layer.nFt),
+        (std::vector<std::string>{"01: Number of nodes in the layer", "01: Right edge surface charge density (e/cm^2)",
+                                  "01: Right edge free surface charge density (e/cm^2)",
+                                  "01: Average space charge density (e/cm^3)", "01: Average electric field (V/cm)",
+                                  "01: Right edge potential (V)", "01: Right- and left-edge potential difference (V)",
+                                  "01: Average conduction current density (A/cm^2)"}));
     EXPECT_EQ(Names(layer.fxNames, layer.nFx), (std::vector<std::string>{"01: Interval between nodes (um)"}));
 
     ASSERT_EQ(system.nFt, 18);

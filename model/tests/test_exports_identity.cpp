@@ -21,7 +21,8 @@ TEST(KernelExports, AllAreBoundByNameAndNothingElseLeavesTheLibrary)
     EXPECT_NE(k.moduleStrings, nullptr);
     // The library's own copy of platform and its internals stay hidden.
     for (const char* hidden : {"_ZN8platform10loadStringEj", "_ZN5drift21WriteModelDefinitionsER11MODELRECORD",
-                               "_ZN8platform10formatTextESt17basic_string_viewIcSt11char_traitsIcEESt16initializer_listINS_14FormatArgumentEE",
+                               "_ZN8platform10formatTextESt17basic_string_viewIcSt11char_traitsIcEESt16initializer_"
+                               "listINS_14FormatArgumentEE",
                                "MODEL_ID", "MODELVER", "MODELNAME", "ALTMODELNAME"})
         EXPECT_EQ(k.library->symbol(hidden), nullptr) << hidden;
 }
@@ -53,7 +54,7 @@ TEST(KernelExports, IsCompatibleAcceptsStoredDataFromVersion074On)
         int major, minor, expected;
     };
     const Case cases[] = {{-1, -1, 0}, {-1, 80, 0}, {0, 0, 0}, {0, 73, 0}, {0, 74, 1},
-                          {0, 75, 1}, {0, 99, 1}, {1, 0, 1}, {2, 50, 1}};
+                          {0, 75, 1},  {0, 99, 1},  {1, 0, 1}, {2, 50, 1}};
     FakeHost host;
     for (const Case& c : cases) {
         host.SetDataVersion(c.major, c.minor, 7);
@@ -77,9 +78,11 @@ TEST(BuildDate, ComesFromTheCompilersFormOrStaysUnchanged)
         const char* expected;
     };
     const Case cases[] = {
-        {"Jul 11 2013", "2013-07-11"},   {"Jan  1 2024", "2024-01-01"},  {"dec/31/1999", "1999-12-31"},
-        {"2013-jul-5", "2013-07-05"},     {"Jul 2013", "Jul 2013"},       {"Jul 32 2013", "Jul 32 2013"},
-        {"Foo 11 2013", "Foo 11 2013"},   {"", ""},                       {"11 12 2013", "11 12 2013"},
+        {"Jul 11 2013", "2013-07-11"},  {"Jan  1 2024", "2024-01-01"},
+        {"dec/31/1999", "1999-12-31"},  {"2013-jul-5", "2013-07-05"},
+        {"Jul 2013", "Jul 2013"},       {"Jul 32 2013", "Jul 32 2013"},
+        {"Foo 11 2013", "Foo 11 2013"}, {"", ""},
+        {"11 12 2013", "11 12 2013"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(drift::FormatBuildDate(c.text), c.expected) << c.text;

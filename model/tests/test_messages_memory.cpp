@@ -17,7 +17,8 @@ TEST(ModelMessages, GoThroughTheHostsBoxWithTheMainWindowAsOwner)
     for (const char* language : {"EN", "DE"}) {
         std::strcpy(services.languageCode, language);
         FakeHost::MessageBoxCalls().clear();
-        EXPECT_EQ(drift::ShowModelMessage(services, "Continue?", "Question", drift::kQuestionBox), platform::answer::No);
+        EXPECT_EQ(drift::ShowModelMessage(services, "Continue?", "Question", drift::kQuestionBox),
+                  platform::answer::No);
         ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
         const testhost::MessageBoxCall& call = FakeHost::MessageBoxCalls()[0];
         EXPECT_EQ(call.owner, services.hMainWnd);

@@ -17,8 +17,8 @@ struct TemplateCase {
     int group, slot;
     const char* key;
     int type;
-    double number;        // for texts: ignored
-    const char* text;     // default text, or null for numbers
+    double number;    // for texts: ignored
+    const char* text; // default text, or null for numbers
     const char* description;
 };
 
@@ -97,12 +97,9 @@ TEST_F(ParameterDefinitions, HeaderGridSharingAndLayerGroupTable)
     EXPECT_EQ(Table(layer.setCount, 14), std::vector<int>(14, 0));
     EXPECT_EQ(Table(layer.paramsPerSet, 14), (std::vector<int>{96, 14, 14, 15, 21, 15, 15, 4, 21, 15, 15, 4, 15, 7}));
     const std::vector<int> attributes[kGroupAttrCount] = {
-        {-2, 2, 2, 2, -2, 2, 2, 1, 3, 2, 2, 1, 2, 1},
-        {-1, 0, 0, 0, -1, 4, 4, 4, 8, 8, 8, 8, 0, 4},
-        {4, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 0, 0},
-        {-1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1},
-        {80, 2, 2, 2, -1, 2, 2, 0, -1, 2, 2, 0, 2, 0},
-        {-1, -1, -1, -1, -1, 3, 3, 3, -1, 3, 3, 3, -1, -1},
+        {-2, 2, 2, 2, -2, 2, 2, 1, 3, 2, 2, 1, 2, 1},  {-1, 0, 0, 0, -1, 4, 4, 4, 8, 8, 8, 8, 0, 4},
+        {4, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 0, 0},  {-1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1},
+        {80, 2, 2, 2, -1, 2, 2, 0, -1, 2, 2, 0, 2, 0}, {-1, -1, -1, -1, -1, 3, 3, 3, -1, 3, 3, 3, -1, -1},
     };
     for (int a = 0; a < kGroupAttrCount; ++a)
         EXPECT_EQ(Table(layer.groupAttr[a], 14), attributes[a]) << "attribute " << a;
@@ -112,9 +109,20 @@ TEST_F(ParameterDefinitions, LayerPlainNamesAndDescriptions)
 {
     Kernel().constants(&host.Model());
     const char* names[14] = {"", "", "", "", "", "", "", "", "w", "epshf", "nX", "dxR", "", ""};
-    const char* descriptions[14] = {"", "", "", "", "", "", "", "", "Layer thickness",
-                                    "High-frequency dielectric permittivity", "Initial number of nodes in the layer",
-                                    "Ratio of maximum and minimum intervals", "", ""};
+    const char* descriptions[14] = {"",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    "Layer thickness",
+                                    "High-frequency dielectric permittivity",
+                                    "Initial number of nodes in the layer",
+                                    "Ratio of maximum and minimum intervals",
+                                    "",
+                                    ""};
     ASSERT_NE(layer.fixedBaseNames, nullptr);
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(Text(layer.fixedBaseNames[i]), names[i]) << i;
@@ -180,7 +188,8 @@ TEST_F(ParameterDefinitions, SystemRecordKeysDescriptionsAndSpectralComponentTem
     const Case cases[] = {
         {0, "maxChange", "Maximum relative change of concentrations during one time step of simulation"},
         {5, "", ""},
-        {14, "f", "The factor f for calculation of threshold concentration (if n < f * nMax, then n is assumed to be 0)  "},
+        {14, "f",
+         "The factor f for calculation of threshold concentration (if n < f * nMax, then n is assumed to be 0)  "},
         {19, "x1", "System right edge coordinate"},
         {28, "", "Type of the time dependence of potential"},
         {34, "dU/dt", "Rate of potential change"},
@@ -207,7 +216,7 @@ TEST(ParameterDefinitionsByRecordCount, AbsorptionKeysAndTypesFollowTheRecordCou
 {
     struct Case {
         int records;
-        std::vector<std::string> keys;  // slots 2, 3, 4, 5
+        std::vector<std::string> keys; // slots 2, 3, 4, 5
         std::vector<int> types;
     };
     const Case cases[] = {

@@ -90,9 +90,9 @@ class HostRun {
 public:
     explicit HostRun(MODELRECORD& model)
         : m_thread([this, &model] {
-              m_exit = testhost::Kernel().func(&model);
-              m_done = true;
-          })
+            m_exit = testhost::Kernel().func(&model);
+            m_done = true;
+        })
     {
     }
     ~HostRun() { Join(); }
@@ -142,9 +142,9 @@ TEST(SimulationRun, StopRequestEndsARunAndLeavesNoThreadBehind)
 {
     testhost::RunFixture f;
     f.Layer(1, {});
-    f.SetPlain(0, 15, 4);     // four threads
-    f.SetPlain(0, 1, 1e-9);   // dtMax: many steps
-    f.SetPlain(0, 12, 3);     // concentration smoothing every third step
+    f.SetPlain(0, 15, 4);   // four threads
+    f.SetPlain(0, 1, 1e-9); // dtMax: many steps
+    f.SetPlain(0, 12, 3);   // concentration smoothing every third step
     HOSTSERVICES& s = f.host.Model().services;
     s.tFinal = 1e9;
     const int before = threadCount();

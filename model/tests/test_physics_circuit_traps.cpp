@@ -7,8 +7,8 @@
 #include "model/ExternalCircuit.h"
 #include "model/FieldSolver.h"
 #include "model/InterfaceTrapKinetics.h"
-#include "model/PointOutput.h"
 #include "model/PhysicsPhases.h"
+#include "model/PointOutput.h"
 
 namespace drift::test {
 namespace {

@@ -25,8 +25,8 @@ TEST(PhysicsPhotogeneration, EachLayerAbsorbsWhatTheLayersBeforeItLetPass)
 {
     const double d = 1e-6, flux = 1e20, yield = 0.5, dt = 1e-9;
     const std::vector<double> alpha = {1e6, 5e5};
-    for (const LightCase c : {LightCase{false, false}, LightCase{true, false}, LightCase{false, true},
-                              LightCase{true, true}}) {
+    for (const LightCase c :
+         {LightCase{false, false}, LightCase{true, false}, LightCase{false, true}, LightCase{true, true}}) {
         PhysicsStack stack;
         for (int L = 1; L <= 2; ++L) {
             stack.AddLayer(d, 3.0, 401);

@@ -7,8 +7,8 @@
 
 #include "PhysicsStack.h"
 #include "model/FieldSolver.h"
-#include "model/PhysicsPhases.h"
 #include "model/NegativeConcentrations.h"
+#include "model/PhysicsPhases.h"
 
 namespace drift::test {
 namespace {
@@ -24,7 +24,7 @@ struct SlabCase {
 TEST(PhysicsTransport, PotentialOfAUniformlyChargedSlabMatchesTheParabola)
 {
     const SlabCase cases[] = {
-        {2, [](double x, double d, double a) { return a * x * (d - x) / 2.0; }},   // both electrodes at 0 V
+        {2, [](double x, double d, double a) { return a * x * (d - x) / 2.0; }},     // both electrodes at 0 V
         {0, [](double x, double d, double a) { return a * (d * x - x * x / 2.0); }}, // left electrode only
         {1, [](double x, double d, double a) { return a * (d * d - x * x) / 2.0; }}, // right electrode only
     };
@@ -68,7 +68,7 @@ struct ConservationCase {
     double ratio;        // interval ratio of the grid
     double rightVoltage; // V
     int layers;
-    double tolerance;    // relative
+    double tolerance; // relative
 };
 
 // Drift and diffusion of one carrier between blocking contacts: the amount
@@ -78,9 +78,8 @@ struct ConservationCase {
 // conservative: the tolerance there is 1e-6.
 TEST(PhysicsTransport, BlockingContactsConserveTheCharge)
 {
-    for (const ConservationCase c :
-         {ConservationCase{1.0, 0.0, 1, 1e-10}, ConservationCase{4.0, 1.0, 1, 1e-6},
-          ConservationCase{1.0, -0.5, 2, 1e-10}}) {
+    for (const ConservationCase c : {ConservationCase{1.0, 0.0, 1, 1e-10}, ConservationCase{4.0, 1.0, 1, 1e-6},
+                                     ConservationCase{1.0, -0.5, 2, 1e-10}}) {
         PhysicsStack stack;
         double amount = 0.0;
         for (int l = 0; l < c.layers; ++l) {

@@ -45,8 +45,8 @@ void States(RunFixture& f, int chargeGroup, int firstSet, int trap, std::initial
 TEST(RunReading, SystemRecordRulesAndUnits)
 {
     RunFixture f;
-    f.SetPlain(0, 0, 0.0);   // maxChange: no limit
-    f.SetPlain(0, 1, -5.0);  // dtMax: no limit
+    f.SetPlain(0, 0, 0.0);  // maxChange: no limit
+    f.SetPlain(0, 1, -5.0); // dtMax: no limit
     f.SetPlain(0, 4, 2.0);
     f.SetPlain(0, 9, 0.5);
     f.SetPlain(0, 56, 2.6);
@@ -104,9 +104,9 @@ TEST(RunReading, CarrierConversions)
 {
     RunFixture f;
     f.Layer(1, Counts({}));
-    f.Set(1, group::Carrier, 0, 25, 1);   // state density from the mass
-    f.Set(1, group::Carrier, 0, 4, 400);  // mobility, cm^2/Vs
-    f.Set(1, group::Carrier, 0, 82, 1);   // ohmic at side A
+    f.Set(1, group::Carrier, 0, 25, 1);  // state density from the mass
+    f.Set(1, group::Carrier, 0, 4, 400); // mobility, cm^2/Vs
+    f.Set(1, group::Carrier, 0, 82, 1);  // ohmic at side A
     f.Slot(1, group::Carrier, 0, 87).type = PARM_DOUBLE;
     f.Set(1, group::Carrier, 0, 87, 2e10);
     ASSERT_EQ(f.Read(), ReadOutcome::Continue);
@@ -141,8 +141,9 @@ TEST(RunReading, InitialConcentrationWithoutReferenceTrapIsAnError)
         ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
         const auto& call = FakeHost::MessageBoxCalls()[0];
         EXPECT_EQ(call.caption, "Error");
-        EXPECT_EQ(call.text, "Initial concentration of some charge carriers can not be calculated, because the reference "
-                             "bulk traps are not specified. Further computation is impossible.");
+        EXPECT_EQ(call.text,
+                  "Initial concentration of some charge carriers can not be calculated, because the reference "
+                  "bulk traps are not specified. Further computation is impossible.");
         EXPECT_EQ(call.style, 0x10u);
         EXPECT_TRUE(call.dataLockFree);
     }
@@ -178,9 +179,15 @@ std::vector<QuestionCase> QuestionCases()
              f.Set(1, group::Recombination, 0, 1, 0);
          },
          "For some bipolar recombination processes, the secondary carriers are not defined." + tail},
-        {"capture", [](RunFixture& f) { f.Layer(1, Counts({{Cap, 1}})); },
+        {"capture",
+         [](RunFixture& f) {
+             f.Layer(1, Counts({{Cap, 1}}));
+         },
          "For some processes of capture to bulk traps, the captured carriers are not defined." + tail},
-        {"release", [](RunFixture& f) { f.Layer(1, Counts({{Rel, 1}})); },
+        {"release",
+         [](RunFixture& f) {
+             f.Layer(1, Counts({{Rel, 1}}));
+         },
          "For some processes of release from bulk traps, the released carriers are not defined." + tail},
         {"release without opposite capture",
          [](RunFixture& f) {
@@ -229,9 +236,15 @@ std::vector<QuestionCase> QuestionCases()
              f.Set(1, group::Photogeneration, 0, 1, 0);
          },
          "For some photogeneration processes, the secondary carriers are not defined." + tail},
-        {"interface capture", [](RunFixture& f) { f.Layer(1, Counts({{ICap, 1}})); },
+        {"interface capture",
+         [](RunFixture& f) {
+             f.Layer(1, Counts({{ICap, 1}}));
+         },
          "For some processes of capture to interface traps, the captured carriers are not defined." + tail},
-        {"interface release", [](RunFixture& f) { f.Layer(1, Counts({{IRel, 1}})); },
+        {"interface release",
+         [](RunFixture& f) {
+             f.Layer(1, Counts({{IRel, 1}}));
+         },
          "For some processes of release from interface traps, the released carriers are not defined." + tail},
         {"interface release without opposite capture",
          [](RunFixture& f) {
@@ -314,10 +327,10 @@ void BuildSrh(RunFixture& f, bool thirdState)
         if (g == group::BulkRelease)
             f.Set(1, g, k, 4, 1);
     };
-    process(group::BulkCapture, 0, 0, 0);  // primary: 0 -> 1
-    process(group::BulkCapture, 1, 1, 1);  // secondary: 1 -> 0
-    process(group::BulkRelease, 0, 0, 1);  // primary back: 1 -> 0
-    process(group::BulkRelease, 1, 1, 0);  // secondary back: 0 -> 1
+    process(group::BulkCapture, 0, 0, 0); // primary: 0 -> 1
+    process(group::BulkCapture, 1, 1, 1); // secondary: 1 -> 0
+    process(group::BulkRelease, 0, 0, 1); // primary back: 1 -> 0
+    process(group::BulkRelease, 1, 1, 0); // secondary back: 0 -> 1
     f.Set(1, group::Recombination, 0, 1, 0);
     f.Set(1, group::Recombination, 0, 2, 1);
     f.Set(1, group::Recombination, 0, 3, 3);
@@ -330,25 +343,25 @@ void BuildSrh(RunFixture& f, bool thirdState)
 TEST(RunReading, SrhRecombinationIsSetUpFromItsFourProcesses)
 {
     {
-    RunFixture f;
-    BuildSrh(f, false);
-    ASSERT_EQ(f.Read(), ReadOutcome::Continue);
-    EXPECT_TRUE(FakeHost::MessageBoxCalls().empty());
-    const LayerData& L = f.L();
-    ASSERT_EQ(L.srhTrap.size(), 1u);
-    EXPECT_EQ(L.srhProcesses[0][0], 0);
-    EXPECT_EQ(L.srhProcesses[1][0], 1);
-    EXPECT_EQ(L.srhProcesses[2][0], 1);
-    EXPECT_EQ(L.trapSrhIndex[0], 0);
-    EXPECT_EQ(L.trapInSpaceCharge[0], 0);
-    EXPECT_EQ(L.captureStates[0], (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(L.captureStates[1], (std::vector<int32_t>{1, 0}));
-    EXPECT_EQ(L.releaseOppositeCount, (std::vector<int32_t>{1, 1}));
-    EXPECT_EQ(L.oppositeCaptures, (std::vector<int32_t>{0, 1}));
-    const double expected = L.captureCoefficient[0] * L.stateDensity[0] * L.releaseBoltzmann1[0];
-    EXPECT_DOUBLE_EQ(L.releaseCoefficient[0], expected);
-    EXPECT_DOUBLE_EQ(L.srhN1[0], L.stateDensity[0] * L.releaseBoltzmann1[0]);
-    EXPECT_EQ(L.trapKinetics[0], 1);
+        RunFixture f;
+        BuildSrh(f, false);
+        ASSERT_EQ(f.Read(), ReadOutcome::Continue);
+        EXPECT_TRUE(FakeHost::MessageBoxCalls().empty());
+        const LayerData& L = f.L();
+        ASSERT_EQ(L.srhTrap.size(), 1u);
+        EXPECT_EQ(L.srhProcesses[0][0], 0);
+        EXPECT_EQ(L.srhProcesses[1][0], 1);
+        EXPECT_EQ(L.srhProcesses[2][0], 1);
+        EXPECT_EQ(L.trapSrhIndex[0], 0);
+        EXPECT_EQ(L.trapInSpaceCharge[0], 0);
+        EXPECT_EQ(L.captureStates[0], (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(L.captureStates[1], (std::vector<int32_t>{1, 0}));
+        EXPECT_EQ(L.releaseOppositeCount, (std::vector<int32_t>{1, 1}));
+        EXPECT_EQ(L.oppositeCaptures, (std::vector<int32_t>{0, 1}));
+        const double expected = L.captureCoefficient[0] * L.stateDensity[0] * L.releaseBoltzmann1[0];
+        EXPECT_DOUBLE_EQ(L.releaseCoefficient[0], expected);
+        EXPECT_DOUBLE_EQ(L.srhN1[0], L.stateDensity[0] * L.releaseBoltzmann1[0]);
+        EXPECT_EQ(L.trapKinetics[0], 1);
     }
 
     RunFixture third;
@@ -409,7 +422,10 @@ TEST(RunReading, ReferencesOutsideTheirGroupsAreParameterErrors)
     const std::string text = "Some parameter sets of layer 1 refer to charge carriers, traps, charge states or "
                              "processes that are not defined. Further computation is impossible.";
     const std::vector<std::pair<const char*, std::function<void(RunFixture&)>>> cases = {
-        {"primary carrier", [](RunFixture& f) { f.Layer(1, Counts({{Tr, 1}})); }},
+        {"primary carrier",
+         [](RunFixture& f) {
+             f.Layer(1, Counts({{Tr, 1}}));
+         }},
         {"secondary carrier beyond the carriers",
          [](RunFixture& f) {
              f.Layer(1, Counts({{Gen, 1}}));
@@ -440,7 +456,10 @@ TEST(RunReading, ReferencesOutsideTheirGroupsAreParameterErrors)
              f.Set(1, group::BulkChargeState, 0, 1, 0);
              f.Set(1, group::BulkChargeState, 0, 2, 100000);
          }},
-        {"region of a trap that does not exist", [](RunFixture& f) { f.Layer(1, Counts({{Region, 1}})); }},
+        {"region of a trap that does not exist",
+         [](RunFixture& f) {
+             f.Layer(1, Counts({{Region, 1}}));
+         }},
         {"initial concentration from a trap that does not exist",
          [](RunFixture& f) {
              f.Layer(1, Counts({}));
@@ -480,6 +499,7 @@ TEST(RunReading, UnknownStateDensityModelIsRefused)
     f.Set(1, group::Carrier, 1, 25, 2);
     EXPECT_EQ(f.Read(), ReadOutcome::End);
     ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
-    EXPECT_EQ(FakeHost::MessageBoxCalls()[0].text, "The state density model of some charge carriers of layer 1 is not "
-                                                   "defined. Further computation is impossible.");
+    EXPECT_EQ(FakeHost::MessageBoxCalls()[0].text,
+              "The state density model of some charge carriers of layer 1 is not "
+              "defined. Further computation is impossible.");
 }

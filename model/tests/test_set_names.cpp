@@ -42,10 +42,14 @@ protected:
         SetInt(Slot(7, 0, 1), 0);
         SetInt(Slot(7, 0, 3), -1);
     }
-    PARMDESCRIPTOR& Slot(int group, int set, int slot) { return host.Record(1).params[host.LayerSetStart(group, set) + slot]; }
+    PARMDESCRIPTOR& Slot(int group, int set, int slot)
+    {
+        return host.Record(1).params[host.LayerSetStart(group, set) + slot];
+    }
     std::string Name(int group, int set)
     {
-        return drift::FormatIndexedParameterName(host.Record(1), host.Record(1), group, set, host.LayerSetStart(group, set));
+        return drift::FormatIndexedParameterName(host.Record(1), host.Record(1), group, set,
+                                                 host.LayerSetStart(group, set));
     }
     FakeHost host;
 };

@@ -34,12 +34,9 @@ TEST(ThreadPlan, FixedAndOptimizeModes)
         bool timing, question;
     };
     const Case cases[] = {
-        {100, 4, 1.0, 64, 64, 64, 1, -1, false, true},
-        {64, 128, 1.0, 64, 64, 64, 1, -1, false, false},
-        {2, 8, 1.0, 2, 2, 2, 1, -1, false, false},
-        {0, 1, 1.0, 1, 1, 1, 1, -1, false, false},
-        {-3, 8, 1.0, 1, 2, 8, 3, 5000, true, false},
-        {-1, 2, 1.0, 1, 2, 2, 2, 5000, true, false},
+        {100, 4, 1.0, 64, 64, 64, 1, -1, false, true}, {64, 128, 1.0, 64, 64, 64, 1, -1, false, false},
+        {2, 8, 1.0, 2, 2, 2, 1, -1, false, false},     {0, 1, 1.0, 1, 1, 1, 1, -1, false, false},
+        {-3, 8, 1.0, 1, 2, 8, 3, 5000, true, false},   {-1, 2, 1.0, 1, 2, 2, 2, 5000, true, false},
         {-1, 8, 0.0, 1, 2, 8, 3, -1, false, false}, // no performance counter
     };
     for (const Case& c : cases) {
@@ -70,8 +67,9 @@ TEST(ThreadPlan, QuestionCarriesTheClampedCountAndNoEndsTheRun)
         EXPECT_TRUE(dialog.HoldsLock());
         ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
         const auto& call = FakeHost::MessageBoxCalls()[0];
-        EXPECT_EQ(call.text, "Number of simulation threads (64) exceeds the number of logical processors in the "
-                             "system (4). A system slowdown is therefore possible. Do you want to continue?");
+        EXPECT_EQ(call.text,
+                  "Number of simulation threads (64) exceeds the number of logical processors in the "
+                  "system (4). A system slowdown is therefore possible. Do you want to continue?");
         EXPECT_EQ(call.caption, "Attention!");
         EXPECT_EQ(call.style, 0x34u);
         EXPECT_TRUE(call.dataLockFree);
@@ -192,7 +190,7 @@ TEST(WorkPartition, CasesOfTheDivision)
         {{100, 100, 100, 100, 100, 100, 100, 100}, 2, {400, 400}},
         {{5, 5}, 3, {0, 5, 5}},
         {{10, 10, 10, 10}, 3, {10, 10, 20}},
-        {{50, 20}, 2, {20, 50}},                 // one unit alone exceeds the target
+        {{50, 20}, 2, {20, 50}}, // one unit alone exceeds the target
         {{100, 100, 20, 20}, 3, {40, 100, 100}},
         {{7, 3, 9}, 1, {19}},
     };

@@ -13,7 +13,12 @@
 class ScriptedMessageBoxes {
 public:
     ScriptedMessageBoxes() { install(); }
-    explicit ScriptedMessageBoxes(int fixedAnswer) : m_fixedAnswer(fixedAnswer), m_hasFixedAnswer(true) { install(); }
+    explicit ScriptedMessageBoxes(int fixedAnswer)
+        : m_fixedAnswer(fixedAnswer)
+        , m_hasFixedAnswer(true)
+    {
+        install();
+    }
     ~ScriptedMessageBoxes() { platform::setMessageBoxHandler(std::move(m_previous)); }
     ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
     ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;

@@ -5,7 +5,13 @@
 
 #include <string>
 
-inline std::string testLibraryFolder() { return platform::programFolder() + "/test-libraries"; }
+inline std::string testLibraryFolder()
+{
+    return platform::programFolder() + "/test-libraries";
+}
 
 // The test library `name` (without "lib" and ".so").
-inline std::string testLibraryFile(const std::string& name) { return testLibraryFolder() + "/lib" + name + ".so"; }
+inline std::string testLibraryFile(const std::string& name)
+{
+    return testLibraryFolder() + "/lib" + name + ".so";
+}

@@ -10,8 +10,14 @@
 
 namespace {
 
-void RaiseSignal(void* signal) noexcept { std::raise(*static_cast<int*>(signal)); }
-void Count(void* counter) noexcept { ++*static_cast<int*>(counter); }
+void RaiseSignal(void* signal) noexcept
+{
+    std::raise(*static_cast<int*>(signal));
+}
+void Count(void* counter) noexcept
+{
+    ++*static_cast<int*>(counter);
+}
 
 TEST(FaultGuard, AFaultEndsOnlyTheGuardedCall)
 {

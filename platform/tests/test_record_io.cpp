@@ -24,7 +24,7 @@ TEST(RecordIO, FieldsRoundTripLittleEndian)
     EXPECT_EQ(bytes[5], 0xBE);
     EXPECT_EQ(bytes[13], 0x3F); // 1.5 = 0x3FF8000000000000, high byte last
     EXPECT_EQ(bytes[18], 'a');
-    EXPECT_EQ(bytes[21], 0);    // text padded with zeros
+    EXPECT_EQ(bytes[21], 0); // text padded with zeros
     EXPECT_EQ(bytes[24], 0x08);
 
     RecordReader reader(bytes);

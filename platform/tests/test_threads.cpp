@@ -25,8 +25,14 @@ TEST(Event, ManualResetStaysSetForEveryWaiter)
 {
     Event event(EventReset::Manual);
     std::atomic<int> released{0};
-    std::thread a([&] { event.wait(); ++released; });
-    std::thread b([&] { event.wait(); ++released; });
+    std::thread a([&] {
+        event.wait();
+        ++released;
+    });
+    std::thread b([&] {
+        event.wait();
+        ++released;
+    });
     event.set();
     a.join();
     b.join();

@@ -12,8 +12,10 @@
 using namespace formula;
 using namespace formula::testing;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
     static FakeFormulaContext project = [] {
         FakeFormulaContext c;
         c.globals = {"g"};
@@ -34,18 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     graph.freeCurveCount = 1;
     const FormulaGraph* g = target == Target::Expression ? nullptr : &graph;
     r.line = CompileProgram(project, text, &r.eq, &r.code, g, subroutine, data[0] & 0x80 ? 1 : 0);
-    if (r.eq.errorFlag) return 0;
+    if (r.eq.errorFlag)
+        return 0;
     // A compiled program is runnable: every argument address is bound and
     // every segment and block position lies inside the code.
     const OPDATA& c = r.code;
-    if (c.nInstr <= 0 || c.argPtrs.size() != c.argSlots.size()) std::abort();
+    if (c.nInstr <= 0 || c.argPtrs.size() != c.argSlots.size())
+        std::abort();
     for (double* p : c.argPtrs)
-        if (!p) std::abort();
+        if (!p)
+            std::abort();
     for (int slot : c.argSlots)
-        if (slot < 0 || slot >= c.nSlots) std::abort();
+        if (slot < 0 || slot >= c.nSlots)
+            std::abort();
     for (int k = 0; k < c.nSegments; ++k)
-        if (c.segEnd[k] > c.nInstr || c.segJumpPc[k] > c.nInstr || c.segJumpSeg[k] > c.nSegments) std::abort();
+        if (c.segEnd[k] > c.nInstr || c.segJumpPc[k] > c.nInstr || c.segJumpSeg[k] > c.nSegments)
+            std::abort();
     for (int j = 0; j < c.nXBlocks; ++j)
-        if (c.xBlockEnd[j] >= c.nInstr) std::abort();
+        if (c.xBlockEnd[j] >= c.nInstr)
+            std::abort();
     return 0;
 }

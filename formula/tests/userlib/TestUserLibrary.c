@@ -9,30 +9,30 @@
 #include <stdint.h>
 #include <time.h>
 
-double constant42(long *ier)
+double constant42(long* ier)
 {
     (void)ier;
     return 42.0;
 }
 
 /* Weights tell the arguments apart, so their order shows. */
-double weighted3(long *ier, double a, double b, double c)
+double weighted3(long* ier, double a, double b, double c)
 {
     (void)ier;
     return a + 10.0 * b + 100.0 * c;
 }
 
-double sum20(long *ier, double a1, double a2, double a3, double a4, double a5, double a6, double a7, double a8,
-             double a9, double a10, double a11, double a12, double a13, double a14, double a15, double a16,
-             double a17, double a18, double a19, double a20)
+double sum20(long* ier, double a1, double a2, double a3, double a4, double a5, double a6, double a7, double a8,
+             double a9, double a10, double a11, double a12, double a13, double a14, double a15, double a16, double a17,
+             double a18, double a19, double a20)
 {
     (void)ier;
-    return a1 + 2 * a2 + 3 * a3 + 4 * a4 + 5 * a5 + 6 * a6 + 7 * a7 + 8 * a8 + 9 * a9 + 10 * a10 + 11 * a11 +
-           12 * a12 + 13 * a13 + 14 * a14 + 15 * a15 + 16 * a16 + 17 * a17 + 18 * a18 + 19 * a19 + 20 * a20;
+    return a1 + 2 * a2 + 3 * a3 + 4 * a4 + 5 * a5 + 6 * a6 + 7 * a7 + 8 * a8 + 9 * a9 + 10 * a10 + 11 * a11 + 12 * a12 +
+        13 * a13 + 14 * a14 + 15 * a15 + 16 * a16 + 17 * a17 + 18 * a18 + 19 * a19 + 20 * a20;
 }
 
 /* Error 77 for a negative argument. */
-double failNegative(long *ier, double a)
+double failNegative(long* ier, double a)
 {
     if (a < 0) {
         *ier = 77;
@@ -42,14 +42,14 @@ double failNegative(long *ier, double a)
 }
 
 /* Writes the declared count back: not an error. */
-double rewriteCount(long *ier, double a)
+double rewriteCount(long* ier, double a)
 {
     *ier = 1;
     return a;
 }
 
 /* By address: doubles the first, sets the second to -1. */
-double doubleFirstClearSecond(long *ier, double *a, double *b)
+double doubleFirstClearSecond(long* ier, double* a, double* b)
 {
     (void)ier;
     *a = 2.0 * *a;
@@ -58,7 +58,7 @@ double doubleFirstClearSecond(long *ier, double *a, double *b)
 }
 
 /* Leaves the rounding mode upward and an exception flag raised. */
-double roundUpward(long *ier)
+double roundUpward(long* ier)
 {
     (void)ier;
     fesetround(FE_UPWARD);
@@ -67,7 +67,7 @@ double roundUpward(long *ier)
 }
 
 /* The address of a local, to measure the caller's stack use. */
-double stackAddress(long *ier)
+double stackAddress(long* ier)
 {
     volatile char marker = 0;
     (void)ier;
@@ -77,7 +77,7 @@ double stackAddress(long *ier)
 static atomic_int released, inside;
 
 /* Blocks until releaseBlocked() is called. */
-double blockUntilReleased(long *ier)
+double blockUntilReleased(long* ier)
 {
     struct timespec pause = {0, 1000000};
     (void)ier;
@@ -106,15 +106,15 @@ void holdBlocked(void)
 
 /* Faults: a write through a null address, an integer division by zero and
    a recursion without end. */
-double writeThroughNull(long *ier, double a)
+double writeThroughNull(long* ier, double a)
 {
-    volatile int *volatile nowhere = 0;
+    volatile int* volatile nowhere = 0;
     (void)ier;
     *nowhere = (int)a;
     return a;
 }
 
-double divideByZero(long *ier, double a)
+double divideByZero(long* ier, double a)
 {
     volatile int zero = 0;
     (void)ier;
@@ -129,7 +129,7 @@ static double recurse(volatile double depth)
     return recurse(depth + 1) + frame[0];
 }
 
-double recurseForever(long *ier, double a)
+double recurseForever(long* ier, double a)
 {
     (void)ier;
     return recurse(a);

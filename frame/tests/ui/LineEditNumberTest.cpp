@@ -1,7 +1,7 @@
 #include "frame/ui/LineEditNumber.h"
 
-#include "platform/testing/ScriptedMessageBoxes.h"
 #include "TestApplication.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QLineEdit>
 
@@ -14,8 +14,8 @@ TEST(LineEditNumber, SilentRangeErrorWritesTheBoundIntoTheEdit)
     testApplication();
     QLineEdit edit(QStringLiteral("0"));
     double result = 3;
-    int code = ReadNumberFromEdit(nullptr, &edit, result, "Time multiplier", 1, 0, "0", 0, 1e150, "1e150", nullptr,
-                                  1, 0, 0, 1, nullptr);
+    int code = ReadNumberFromEdit(nullptr, &edit, result, "Time multiplier", 1, 0, "0", 0, 1e150, "1e150", nullptr, 1,
+                                  0, 0, 1, nullptr);
     EXPECT_EQ(code, entry::RangeErrorSilent);
     EXPECT_EQ(result, 0);
     edit.setText(QStringLiteral("-5"));
@@ -33,8 +33,7 @@ TEST(LineEditNumber, ShownErrorSelectsTheTextForCorrection)
     QLineEdit edit(QStringLiteral("12,5x"));
     edit.show();
     double result = 3;
-    int code = ReadNumberFromEdit(nullptr, &edit, result, "tMax", 0, 0, "0", 0, 10, "10", nullptr, 1, 1, 0, 1,
-                                  nullptr);
+    int code = ReadNumberFromEdit(nullptr, &edit, result, "tMax", 0, 0, "0", 0, 10, "10", nullptr, 1, 1, 0, 1, nullptr);
     EXPECT_EQ(code, entry::FormatErrorShown);
     EXPECT_EQ(result, 3);
     EXPECT_EQ(edit.selectedText(), QStringLiteral("12,5x"));
@@ -43,8 +42,8 @@ TEST(LineEditNumber, ShownErrorSelectsTheTextForCorrection)
     EXPECT_EQ(boxes.shown[0].owner, static_cast<void*>(edit.window()));
 
     edit.setText(QStringLiteral("12,5"));
-    EXPECT_EQ(ReadNumberFromEdit(nullptr, &edit, result, "tMax", 0, 0, "0", 0, 100, "100", nullptr, 1, 1, 0, 1,
-                                 nullptr),
-              entry::Ok);
+    EXPECT_EQ(
+        ReadNumberFromEdit(nullptr, &edit, result, "tMax", 0, 0, "0", 0, 100, "100", nullptr, 1, 1, 0, 1, nullptr),
+        entry::Ok);
     EXPECT_EQ(result, 12.5);
 }

@@ -55,7 +55,8 @@ protected:
                     return view;
                 }));
         }
-        application.OnCommand(cmd::NewTimeGraph, [this] { documents.FindTemplate(129)->OpenNewDocument(frame->mdiArea()); });
+        application.OnCommand(cmd::NewTimeGraph,
+                              [this] { documents.FindTemplate(129)->OpenNewDocument(frame->mdiArea()); });
         application.OnCommand(cmd::AppAbout, [] {});
 
         MainFrameHooks hooks;
@@ -110,8 +111,9 @@ protected:
 
 TEST_F(MainFrameTest, BuildsMenusToolbarStatusAndTimeBar)
 {
-    EXPECT_EQ(barTitles(), QStringList({"&File", "&View", "&Window", "&Programming", "&Tools", "Si&mulation options",
-                                        "&Start simulation", "&Help"}));
+    EXPECT_EQ(barTitles(),
+              QStringList({"&File", "&View", "&Window", "&Programming", "&Tools", "Si&mulation options",
+                           "&Start simulation", "&Help"}));
     EXPECT_FALSE(frame->toolBar()->actions().isEmpty());
     EXPECT_NE(frame->timeBarArea(), nullptr);
     EXPECT_EQ(frame->statusText(), " ");

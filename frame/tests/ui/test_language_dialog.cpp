@@ -1,8 +1,8 @@
 #include "frame/ui/LanguageDialog.h"
 
-#include "platform/testing/ScriptedMessageBoxes.h"
 #include "TestApplication.h"
 #include "platform/StringTable.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -68,8 +68,8 @@ TEST(LanguageDialog, OkRecordsTheChoiceForTheNextStart)
 {
     testApplication();
     struct Case {
-        const char* next;  // chosen before the dialog opens
-        int row;           // selected in the dialog, -1 to leave the selection
+        const char* next; // chosen before the dialog opens
+        int row;          // selected in the dialog, -1 to leave the selection
         int result;
         const char* nextAfter;
     };

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/GraphApp.h"
-#include "model/tests/host/HostModelSetup.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterTables.h"
+#include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 
@@ -47,7 +47,6 @@ protected:
             sum += 0.5 * (double(n[j - 1]) + n[j]) * (double(x[j]) - x[j - 1]);
         return sum;
     }
-
 };
 
 TEST_F(PhysicsRunTest, DriftingCarriersStayFiniteNonnegativeAndKeepTheirAmount)
@@ -82,7 +81,7 @@ TEST_F(PhysicsRunTest, DriftingCarriersStayFiniteNonnegativeAndKeepTheirAmount)
 // Layers too thin for the interior node phases (fewer than four nodes, and
 // four and five around the limit) run to the end with finite, nonnegative
 // profiles on the node count asked for.
-class SmallLayerTest : public PhysicsRunTest, public ::testing::WithParamInterface<int> {};
+class SmallLayerTest : public PhysicsRunTest, public ::testing::WithParamInterface<int> { };
 
 TEST_P(SmallLayerTest, RunsToTheEndWithFiniteProfiles)
 {
@@ -125,7 +124,7 @@ StoredRun Capture(LAYERRECORD& layer, const HOSTSERVICES& s)
     return run;
 }
 
-class PhysicsThreadsTest : public PhysicsRunTest, public ::testing::WithParamInterface<int> {};
+class PhysicsThreadsTest : public PhysicsRunTest, public ::testing::WithParamInterface<int> { };
 
 // Every node is computed by the same arithmetic whichever thread takes it,
 // and the main thread combines the threads' results in thread order only

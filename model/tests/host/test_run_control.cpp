@@ -36,9 +36,10 @@ TEST_F(RunControlTest, TooManyThreadsAskFirstAndNoEndsTheRunWithoutData)
 
     ASSERT_EQ(Boxes().shown.size(), 1u);
     const platform::MessageBoxRequest& box = Boxes().shown[0];
-    EXPECT_EQ(box.text, "Number of simulation threads (64) exceeds the number of logical processors in the system (" +
-                            std::to_string(platform::processorCount()) +
-                            "). A system slowdown is therefore possible. Do you want to continue?");
+    EXPECT_EQ(box.text,
+              "Number of simulation threads (64) exceeds the number of logical processors in the system (" +
+                  std::to_string(platform::processorCount()) +
+                  "). A system slowdown is therefore possible. Do you want to continue?");
     EXPECT_EQ(box.caption, "Attention!");
     EXPECT_EQ(box.type, platform::mb::YesNo | platform::mb::IconExclamation);
     EXPECT_EQ(Services().nTimes, 0);

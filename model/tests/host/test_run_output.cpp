@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/GraphApp.h"
-#include "model/tests/host/HostModelSetup.h"
 #include "model/SpatialGrid.h"
+#include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/GraphApp.h"
-#include "model/tests/host/HostModelSetup.h"
 #include "model/ModelIdentity.h"
 #include "model/StatusText.h"
+#include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 
@@ -95,20 +95,24 @@ TEST_F(StateBlockRunTest, ABlockThatDoesNotFitIsDiscardedAndTheRunContinuesFromT
 {
     const DamageCase cases[] = {
         {"cut short", [](HOSTSERVICES& s, MODELRECORD&) { s.stateSize -= 5; }, true},
-        {"one byte more", [](HOSTSERVICES& s, MODELRECORD&) {
+        {"one byte more",
+         [](HOSTSERVICES& s, MODELRECORD&) {
              char* bigger = s.pfnAllocData(s.stateSize + 1);
              std::memcpy(bigger, s.pState, s.stateSize);
              s.pfnFree(&s.pState);
              s.pState = bigger;
              s.stateSize += 1;
-         }, true},
-        {"thread count out of range", [](HOSTSERVICES& s, MODELRECORD&) {
+         },
+         true},
+        {"thread count out of range",
+         [](HOSTSERVICES& s, MODELRECORD&) {
              const int32_t huge = 1 << 30;
              std::memcpy(static_cast<char*>(s.pState) + 140, &huge, 4);
-         }, true},
-        {"layer thicker than the stored grid", [](HOSTSERVICES&, MODELRECORD& m) {
-             *static_cast<double*>(m.records[1].params[drift::layer::W].value) *= 2;
-         }, true},
+         },
+         true},
+        {"layer thicker than the stored grid",
+         [](HOSTSERVICES&, MODELRECORD& m) { *static_cast<double*>(m.records[1].params[drift::layer::W].value) *= 2; },
+         true},
         {"format older than the block", [](HOSTSERVICES& s, MODELRECORD&) { s.dataVersion[3] = 2; }, false},
     };
     const double tFinal = Services().tFinal;
@@ -137,11 +141,11 @@ TEST_F(StateBlockRunTest, StationarityMovesAStationarySequenceThroughItsTimeValu
     app = std::make_unique<CGraphApp>();
     ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
     app->m_editorCalled = 1;
-    SetSystem(6, 1);        // stationarity test
-    SetSystem(7, 0.1);   // alphaMin
-    SetSystem(8, 1);        // stationary-state sequence
-    SetSystem(10, 1.0);  // interval
-    SetSystem(11, 1e6);  // maxTime
+    SetSystem(6, 1);    // stationarity test
+    SetSystem(7, 0.1);  // alphaMin
+    SetSystem(8, 1);    // stationary-state sequence
+    SetSystem(10, 1.0); // interval
+    SetSystem(11, 1e6); // maxTime
     Services().tFinal = Services().tMin + 3.0;
     Run();
     const HOSTSERVICES& s = Services();
@@ -174,7 +178,8 @@ TEST(StepStatusTest, ComposesTimeFittingAndPoint)
     const StatusCase cases[] = {
         {false, false, -1, 0, 0, "[1 : 02 : 05] Point No. 5, process time t = 1.2500000000000e-03"},
         {false, true, -1, 0, 0, "[1 : 02 : 05] Point No. 4, process time t = 1.2500000000000e-03"},
-        {true, false, -1, 0, 0, "[1 : 02 : 05] Point No. 5, smoothing factor alpha = 0.250, process time t = 1.2500000000000e-03"},
+        {true, false, -1, 0, 0,
+         "[1 : 02 : 05] Point No. 5, smoothing factor alpha = 0.250, process time t = 1.2500000000000e-03"},
         {false, false, 7, 2, 1, "[1 : 02 : 05] Iter. 7 (2). Point No. 5, process time t = 1.2500000000000e-03"},
         {false, false, 7, 2, 3, "[1 : 02 : 05] Iter. 7 (2/3). Point No. 5, process time t = 1.2500000000000e-03"},
     };
