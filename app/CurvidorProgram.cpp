@@ -181,7 +181,7 @@ bool CCurvidorProgram::CloseProjectForExit()
     // be lost yet, closing the project ends a run, releases the model and
     // closes the windows.
     m_app.m_projectClosing = 1;
-    m_app.ResetModel(true, true);
+    m_app.ResetModel(true);
     m_documents->CloseAllDocuments();
     m_app.m_projectClosing = 0;
     return true;

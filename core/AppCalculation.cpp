@@ -22,7 +22,6 @@ double CGraphApp::RunCalculationAndWait()
     formula::INTEGRATIONJOB integrationJob{m_integrationStatus, m_integrationLower, m_integrationUpper};
     jobs.integration = &integrationJob;
     m_calculationRunning = 1;
-    m_callDepth = 0;
     const double result = Formulas().RunCalculationAndWait(*m_pCalcRequest, jobs, &m_dataLock);
     m_integrationStatus = integrationJob.status;
     m_calculationRunning = 0;

@@ -34,7 +34,6 @@ public:
 
     int16_t int16At(size_t offset) const { return static_cast<int16_t>(unsignedAt(offset, 2)); }
     int32_t int32At(size_t offset) const { return static_cast<int32_t>(unsignedAt(offset, 4)); }
-    double doubleAt(size_t offset) const { return std::bit_cast<double>(unsignedAt(offset, 8)); }
     // The NUL-terminated text that starts at `offset` (at most up to the end of the image).
     std::string_view textAt(size_t offset) const
     {

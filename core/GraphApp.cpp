@@ -77,7 +77,7 @@ CGraphApp::~CGraphApp()
     // No window is left to tell: stop a run and free the model and its data.
     m_hostHooks = {};
     try {
-        ResetModel(false, true);
+        ResetModel(true);
     } catch (...) {
         // Nothing may leave a destructor; the process is ending anyway.
     }

@@ -99,7 +99,6 @@ public:
     // Set each time the Break dialog is polled; windows that see it skip their
     // next mouse request. Its address stays valid for the object's life.
     std::unique_ptr<int32_t> m_pBreakShown;
-    int32_t m_oldWindows = 0;
     int32_t m_projectClosing = 0;
     int32_t m_refuseGreeting = 0;
     // The data lock: guards the model data store and the plotted data. The
@@ -128,7 +127,6 @@ public:
     ImportOptionsImage m_importOptions[3]; // project, program default, built-in
     // The calculation job record a caller fills before RunCalculationAndWait.
     std::unique_ptr<formula::CALCCONTEXT> m_pCalcRequest;
-    int32_t m_callDepth = 0;
     std::array<SizingLayoutImage, kDialogLayoutCount> m_dialogLayouts;
     // Guards the fitting's stop request only; never held with the data lock.
     std::mutex m_fitStopLock;
@@ -297,7 +295,7 @@ public:
 
     // Plug-in binding.
     int LoadModelLibrary(const std::string& path);
-    void ResetModel(bool resetProject, bool resetModel);
+    void ResetModel(bool resetModel);
 
     // Run control.
     void StartStopSimulation(bool unattended, bool quiet);

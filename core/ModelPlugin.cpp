@@ -333,7 +333,7 @@ int CGraphApp::LoadModelLibrary(const std::string& path)
                 platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return refuse();
 
-    ResetModel(false, true);
+    ResetModel(true);
     m_modelLanguage = std::move(language);
     s.hStrings = strings;
     constants(&m_modelContext);
@@ -354,7 +354,7 @@ int CGraphApp::LoadModelLibrary(const std::string& path)
     return 1;
 }
 
-void CGraphApp::ResetModel(bool /*resetProject*/, bool resetModel)
+void CGraphApp::ResetModel(bool resetModel)
 {
     StopSimulation(false, false);
     InitModelDataStore(true, true, 0.0, 0.0);

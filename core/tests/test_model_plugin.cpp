@@ -122,7 +122,7 @@ TEST_F(ModelPluginTest, LoadsTheDriftKernelByPath)
     EXPECT_EQ(Model().nRecords, 2);
     EXPECT_GT(app->m_ftTotal, 0);
     EXPECT_EQ(app->m_gridSharing, 1);
-    app->ResetModel(false, true);
+    app->ResetModel(true);
     EXPECT_EQ(HostLiveBlocks(), before);
 }
 
@@ -131,7 +131,7 @@ TEST_F(ModelPluginTest, ResetUnloadsAndFreesEverything)
     const long before = HostLiveBlocks();
     LoadTestModel();
     RunToEnd(5);
-    app->ResetModel(false, true);
+    app->ResetModel(true);
     EXPECT_EQ(HostLiveBlocks(), before);
     EXPECT_EQ(app->m_pluginModule, nullptr);
     EXPECT_EQ(app->m_pfnFunc, nullptr);
@@ -169,7 +169,7 @@ TEST_F(ModelPluginTest, ModelTextsComeFromItsLanguageTableOrStayEnglish)
     EXPECT_EQ(FixedTextView(app->m_modelName[4]), ""); // not in the table
     ASSERT_NE(Services().hStrings, nullptr);
     EXPECT_EQ(Services().hStrings->count, 4);
-    app->ResetModel(false, true);
+    app->ResetModel(true);
     EXPECT_EQ(Services().hStrings, nullptr);
 
     std::strcpy(Services().languageCode, "FR");
