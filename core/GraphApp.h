@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/ArrayData.h"
+#include "core/ArrayRecords.h"
 #include "core/BuildDate.h"
 #include "core/DefaultSettings.h"
 #include "core/FixedText.h"
