@@ -11,7 +11,7 @@
 
 #include "bench/ModelDriver.h"
 #include "core/GraphApp.h"
-#include "model/tests/host/HostModelSetup.h"
+#include "model/testing/CarrierSets.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
@@ -29,7 +29,7 @@ std::unique_ptr<CGraphApp> PreparedRun(int nodes, int threads, int steps)
         return nullptr;
     app->m_editorCalled = 1;
     MODELRECORD& model = app->m_modelContext;
-    hosttest::DriftingPair(model);
+    drifttesting::DriftingPair(model);
     auto set = [&model](const char* name, double value) {
         return benchdriver::SetParameter(model, name, platform::formatText("%.17g", {value}));
     };

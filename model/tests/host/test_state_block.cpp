@@ -25,7 +25,7 @@ protected:
         DriftHostTest::SetUp();
         SetSystem(6, 0);  // no stationarity test
         SetSystem(15, 1); // one thread: the same sums in every run
-        hosttest::DriftingPair(app->m_modelContext);
+        drifttesting::DriftingPair(app->m_modelContext);
         // A short run of a few hundred steps and ten stored points.
         Services().tFinal = Services().tMin + 2e-12;
         SetSystem(4, 2e-13); // dtMax_graph
