@@ -3,6 +3,7 @@
 #include "app/DocumentTemplates.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
+#include "core/ProgramVersion.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
@@ -33,7 +34,7 @@ std::string ProgramName()
 
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
-    , m_modelCommands(app)
+    , m_modelCommands(app.host(), app.m_userArrays)
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -68,12 +69,12 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     if (QScreen* screen = m_mainFrame->screen())
         m_mainFrame->setGeometry(screen->availableGeometry());
     m_mainFrame->showMaximized();
-    m_app.m_modelContext.services.hMainWnd = m_mainFrame.get();
+    m_app.host().model().services.hMainWnd = m_mainFrame.get();
     // Palette colours need no window classes of their own; the annotation
     // windows still need to know which palette entry is white.
     m_app.m_whiteColorIndex = m_mainFrame->m_formatTables.WhiteColorIndex();
     m_app.m_startupComplete = 1;
-    m_mainFrame->m_modelRecord = &m_app.m_modelContext;
+    m_mainFrame->m_modelRecord = &m_app.host().model();
     m_modelCommands.Connect(*m_mainFrame);
 
     OpenNewGraphWindow(kGraphTemplateId);
@@ -120,7 +121,7 @@ bool CCurvidorProgram::CreateMainFrame()
     frame::MainFrameHooks hooks;
     hooks.programName = ProgramName;
     hooks.projectTitle = [this] { return m_app.m_projectTitle; };
-    hooks.isModelLoaded = [this] { return !m_app.m_modelLibraryPath.empty(); };
+    hooks.isModelLoaded = [this] { return !m_app.host().modelLibraryPath().empty(); };
     hooks.closeProject = [this] { return CloseProjectForExit(); };
     hooks.writeSettingsFiles = [this] { WriteApplicationSettingsFiles(m_app); };
     m_modelCommands.AddFrameHooks(hooks);
@@ -157,18 +158,18 @@ void CCurvidorProgram::OnAppAbout()
 {
     frame::AboutInfo info;
     info.applicationName = ProgramName();
-    std::copy(std::begin(CGraphApp::kProgramVersion), std::end(CGraphApp::kProgramVersion),
-              info.programVersion.begin());
+    std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), info.programVersion.begin());
     info.buildYear = m_app.m_buildDateParts.year;
     info.buildMonth = m_app.m_buildDateParts.month;
     info.buildDay = m_app.m_buildDateParts.day;
     info.compileDateText = std::string(m_app.m_buildDateText);
-    info.modelLoaded = !m_app.m_modelLibraryPath.empty();
+    const ModelHost& host = m_app.host();
+    info.modelLoaded = !host.modelLibraryPath().empty();
     if (info.modelLoaded) {
-        info.modelName = std::string(FixedTextView(m_app.m_modelName[1]));
-        std::copy(std::begin(m_app.m_modelVersion), std::end(m_app.m_modelVersion), info.modelVersion.begin());
-        info.modelDate = std::string(FixedTextView(m_app.m_modelDate));
-        info.modelInformation = std::string(FixedTextView(m_app.m_modelName[3]));
+        info.modelName = std::string(host.modelName(ModelHost::LocalizedSlot));
+        std::copy(std::begin(host.modelVersion()), std::end(host.modelVersion()), info.modelVersion.begin());
+        info.modelDate = std::string(host.modelDate());
+        info.modelInformation = std::string(host.modelName(ModelHost::SecondSlot));
     }
     frame::CAboutDlg about(info, m_mainFrame.get());
     about.exec();
@@ -181,7 +182,7 @@ bool CCurvidorProgram::CloseProjectForExit()
     // be lost yet, closing the project ends a run, releases the model and
     // closes the windows.
     m_app.m_projectClosing = 1;
-    m_app.ResetModel(true);
+    m_app.host().ResetModel(true);
     m_documents->CloseAllDocuments();
     m_app.m_projectClosing = 0;
     return true;

@@ -22,7 +22,7 @@ double CGraphApp::RunCalculationAndWait()
     formula::INTEGRATIONJOB integrationJob{m_integrationStatus, m_integrationLower, m_integrationUpper};
     jobs.integration = &integrationJob;
     m_calculationRunning = 1;
-    const double result = Formulas().RunCalculationAndWait(*m_pCalcRequest, jobs, &m_dataLock);
+    const double result = Formulas().RunCalculationAndWait(*m_pCalcRequest, jobs, &m_host.dataLock());
     m_integrationStatus = integrationJob.status;
     m_calculationRunning = 0;
     return result;

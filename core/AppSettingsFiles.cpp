@@ -1,6 +1,7 @@
 #include "core/AppSettingsFiles.h"
 
 #include "core/GraphApp.h"
+#include "core/ProgramVersion.h"
 
 #include <algorithm>
 
@@ -58,8 +59,7 @@ void WriteApplicationSettingsFiles(const CGraphApp& app)
     WriteLanguageFileOnExit(LanguageStateOf(app));
     if (!app.m_writeDefaultsOnExit)
         return;
-    const DefaultsFileWriter writer{{CGraphApp::kProgramVersion[0], CGraphApp::kProgramVersion[1],
-                                     CGraphApp::kProgramVersion[2], CGraphApp::kProgramVersion[3]},
+    const DefaultsFileWriter writer{{kProgramVersion[0], kProgramVersion[1], kProgramVersion[2], kProgramVersion[3]},
                                     app.m_buildDate,
                                     app.m_buildRevision};
     WriteDefaultsFileOnExit(app.m_defaultsFilePath, writer, app.Settings(SettingCopy::ProgramDefault),

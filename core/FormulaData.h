@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ArrayRecords.h"
+#include "core/SettingsRecords.h"
+#include "formula/ArrayData.h"
 #include "formula/EqData.h"
 #include "formula/FuncArgInfo.h"
 #include "formula/OpData.h"
@@ -45,4 +48,13 @@ struct DllFunctions {
     std::vector<formula::UserFunction> functions;
 
     int Count() const;
+};
+
+// The arrays of the formula language: the user arrays, kept in front of the
+// 18 built-in arrays, with one window view record per user array. It starts
+// with the built-in arrays only.
+struct UserArrays {
+    int32_t count = 0;
+    std::vector<formula::ARRAYDATA> arrays = BuiltInArrays();
+    std::vector<ArrayViewImage> views;
 };

@@ -46,16 +46,17 @@ formula::CalcWaitHooks FormulaProject::WaitHooks()
 {
     formula::CalcWaitHooks hooks;
     CGraphApp& app = m_app;
-    hooks.simulationOrFitRunning = [&app] { return app.m_simulationRunning != 0 || app.m_fitRunning != 0; };
+    ModelHost& host = app.host();
+    hooks.simulationOrFitRunning = [&host] { return host.simulationRunning() || host.fitRunning(); };
     // No progress refresh competes with the modal Break dialog.
-    hooks.beforeBreakDialog = [&app] {
-        if (app.m_simulationRunning && app.m_hostHooks.killProgressTimer)
-            app.m_hostHooks.killProgressTimer();
+    hooks.beforeBreakDialog = [&app, &host] {
+        if (host.simulationRunning() && host.hooks().killProgressTimer)
+            host.hooks().killProgressTimer();
         *app.m_pBreakShown = 1;
     };
-    hooks.afterBreakDialog = [&app] {
-        if (app.m_simulationRunning && app.m_hostHooks.startProgressTimer)
-            app.m_hostHooks.startProgressTimer(true);
+    hooks.afterBreakDialog = [&host] {
+        if (host.simulationRunning() && host.hooks().startProgressTimer)
+            host.hooks().startProgressTimer(true);
     };
     hooks.numberFormat = [&app] { return std::string(FixedTextView(app.m_numberFormat[0])); };
     return hooks;
@@ -75,12 +76,12 @@ double FormulaProject::RunCalculationAndWait(formula::CALCCONTEXT& context, cons
 
 int FormulaProject::ftTotal() const
 {
-    return m_app.m_ftTotal;
+    return m_app.host().store().ftTotal();
 }
 
 int FormulaProject::fxTotal() const
 {
-    return m_app.m_fxTotal;
+    return m_app.host().store().fxTotal();
 }
 
 double* FormulaProject::systemValues()
@@ -197,25 +198,25 @@ int FormulaProject::arrayDimensionCount(int index) const
 
 double FormulaProject::storedTime(int timeIndex) const
 {
-    const DynArray<double>& times = m_app.m_modelContext.services.times;
+    const DynArray<double>& times = m_app.host().model().services.times;
     return times.data && timeIndex >= 0 && timeIndex < times.count ? times.data[timeIndex] : kNotANumber;
 }
 
 double FormulaProject::ftAt(int ft, double t) const
 {
-    return formula::InterpolateFtFunction(ModelTimeFunctionView(m_app, ft), t);
+    return formula::InterpolateFtFunction(ModelTimeFunctionView(m_app.host(), ft), t);
 }
 
 double FormulaProject::ftAtTimeIndex(int ft, int timeIndex) const
 {
-    const formula::TimeFunctionData view = ModelTimeFunctionView(m_app, ft);
+    const formula::TimeFunctionData view = ModelTimeFunctionView(m_app.host(), ft);
     return view.values && timeIndex >= 0 && timeIndex < view.valueCount ? view.values[timeIndex] : kNotANumber;
 }
 
 double FormulaProject::fxAt(int fx, double x, int timeIndex, int& hint) const
 {
     int32_t interval = hint;
-    const double value = formula::InterpolateFxFunction(ModelProfileView(m_app, fx, timeIndex), x, &interval);
+    const double value = formula::InterpolateFxFunction(ModelProfileView(m_app.host(), fx, timeIndex), x, &interval);
     hint = interval;
     return value;
 }
@@ -247,11 +248,11 @@ void FormulaProject::refreshVariableArray(formula::ARRAYDATA& array, int i, int 
     bool precise = false;
     switch (array.builtInNumber - 1) {
     case formula::ArrXL:
-        view = ModelGridView(m_app, i, j);
+        view = ModelGridView(m_app.host(), i, j);
         precise = view.nodesDouble != nullptr;
         break;
     case formula::ArrFX:
-        view = ModelProfileView(m_app, i, j);
+        view = ModelProfileView(m_app.host(), i, j);
         precise = view.valuesDouble != nullptr;
         break;
     default:

@@ -6,9 +6,7 @@
 #include "core/ClipboardFormats.h"
 #include "core/CoreStrings.h"
 #include "core/FormulaProject.h"
-#include "core/HostCallbacks.h"
-#include "core/HostMessageBox.h"
-#include "core/ModelHostStrings.h"
+#include "core/ProgramVersion.h"
 #include "formula/CalcContext.h"
 #include "formula/SpecialBuiltIns.h"
 
@@ -47,16 +45,14 @@ CGraphApp::CGraphApp()
     , m_reservedSince(ReservedSince())
     , m_pFitJob(std::make_unique<formula::FITJOB>())
     , m_pSequenceJob(std::make_unique<formula::SEQUENCEJOB>())
+    , m_host(m_userArrays)
 {
     RegisterCoreStrings();
-    RegisterModelHostStrings();
     m_dialogLayouts.fill(UnknownSizingLayout());
     std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), m_requiredVersion);
-    InitialiseModelContext();
     RegisterClipboardFormats();
     FillNameTable();
     m_arrayTemplate = ArrayTemplate();
-    m_userArrays.arrays = BuiltInArrays();
     SetBuiltInSettings();
     m_elementSizes = ElementSizeTable();
     m_nan = std::bit_cast<double>(kQuietNanBits);
@@ -73,34 +69,10 @@ CGraphApp::CGraphApp()
 
 CGraphApp::~CGraphApp()
 {
+    // The worker reads the model data: it ends before the model host frees them.
     EndCalculationWorker();
-    // No window is left to tell: stop a run and free the model and its data.
-    m_hostHooks = {};
-    try {
-        ResetModel(true);
-    } catch (...) {
-        // Nothing may leave a destructor; the process is ending anyway.
-    }
     if (g_app == this)
         g_app = nullptr;
-}
-
-void CGraphApp::InitialiseModelContext()
-{
-    for (LAYERRECORD& record : m_modelContext.records)
-        record.fixedEnd[0] = -1;
-    HOSTSERVICES& services = m_modelContext.services;
-    services.tFinal = 1.0;
-    services.coord2 = 1.0;
-    services.pDataLock = &m_dataLock;
-    services.gridSharingSupported = -1;
-    std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), services.programVersion);
-    std::fill(std::begin(services.dataVersion), std::end(services.dataVersion), -1);
-    services.pfnMessageBox = HostMessageBox;
-    services.questionsAllowed = 1;
-    services.fitIteration = -1;
-    std::copy_n("EN", 3, services.languageCode);
-    InstallHostCallbacks(services);
 }
 
 void CGraphApp::RegisterClipboardFormats()

@@ -15,17 +15,12 @@
 #include "core/FixedText.h"
 #include "core/FormulaData.h"
 #include "core/MessageText.h"
-#include "core/ModelHostHooks.h"
-#include "core/PluginInterface.h"
+#include "core/ModelHost.h"
 #include "core/ReservedNames.h"
 #include "core/SettingsRecords.h"
-#include "core/SimulationThread.h"
 #include "formula/Opcodes.h"
-#include "platform/DynamicLibrary.h"
-#include "platform/RecursiveLock.h"
 #include "platform/StringTable.h"
 
-struct ModelLanguageStrings;
 class FormulaProject;
 namespace formula {
 struct CALCCONTEXT;
@@ -51,10 +46,8 @@ public:
     CGraphApp(const CGraphApp&) = delete;
     CGraphApp& operator=(const CGraphApp&) = delete;
 
-    static constexpr int32_t kProgramVersion[4] = {1, 21, 4, 4};
     static constexpr std::string_view m_signature = "Created by Curvidor";
     static constexpr size_t kDialogLayoutCount = 20;
-    static constexpr size_t kMaxModelFunctions = 2000;
 
     // One copy of the settings that the defaults file keeps and that a new
     // project takes from the program defaults, gathered from the members;
@@ -88,9 +81,11 @@ public:
     // Ends the calculation worker and waits for it (an abandoned one is left).
     void EndCalculationWorker();
 
-    // Versions and build of the project being read and of the model and editor.
-    int32_t m_modelVersion[4] = {};
-    int32_t m_editorVersion[4] = {};
+    // The model host: the model context, its data store, the plug-in and the run.
+    ModelHost& host() { return m_host; }
+    const ModelHost& host() const { return m_host; }
+
+    // Version and build of the project being read.
     int32_t m_fileVersion[4] = {};
     int32_t m_fileBuildDate = 0;
     int32_t m_requiredVersion[4] = {};
@@ -100,10 +95,6 @@ public:
     // next mouse request. Its address stays valid for the object's life.
     std::unique_ptr<int32_t> m_pBreakShown;
     int32_t m_projectClosing = 0;
-    int32_t m_refuseGreeting = 0;
-    // The data lock: guards the model data store and the plotted data. The
-    // model context carries its address for the plug-in.
-    platform::RecursiveLock m_dataLock;
     // Delimiter sets of the text import and export: a pair per copy (built-in,
     // program default, project).
     FixedText<100> m_textDelimiters[3][2] = {};
@@ -141,11 +132,7 @@ public:
     // Values of the system variables by slot (slots 0 and 1, T and X, live in
     // each code object).
     std::array<double, formula::kSystemVariableCount> m_systemValues = {};
-    struct UserArrays {
-        int32_t count = 0;                 // user arrays, kept in front of the built-in ones
-        std::vector<ARRAYDATA> arrays;     // user arrays, then the 18 built-in arrays
-        std::vector<ArrayViewImage> views; // one per user array
-    } m_userArrays;
+    UserArrays m_userArrays;
     // Job records of the calculation worker: the array whose initialiser runs
     // (null: none), the fitting job and the sequence job.
     ARRAYDATA* m_pArrayJob = nullptr;
@@ -171,8 +158,6 @@ public:
     int32_t m_writeDefaultsOnExit = 0;
     std::string m_langFilePath;
     std::string m_defaultsFilePath;
-    uint16_t m_ftTotal = 0;
-    uint16_t m_fxTotal = 0;
     std::string m_infoText;
     int32_t m_infoFontSize[3] = {};  // project, program default, built-in
     int32_t m_infoPlacement[3] = {}; // project, program default, built-in
@@ -200,8 +185,6 @@ public:
     std::shared_ptr<const platform::StringTable> m_hResources;
     std::string m_languageName;
     std::string m_languageMenuText;
-    FixedText<100> m_modelDate = {};
-    FixedText<100> m_editorDate = {};
     struct Languages {
         int32_t count = 0;
         std::vector<std::string> codes;
@@ -212,112 +195,17 @@ public:
     int32_t m_deferCurveUpdates = 0;
     int32_t m_formulaPropagation = 0;
     int32_t m_refillTableOverride = 0;
-    FixedText<1000> m_modelName[6] = {};
     std::string m_projectPath;
-    std::string m_modelLibraryPath;
-    std::string m_editorPath;
     std::string m_projectTitle;
-    // Ask before a run whether to use the model's default parameters.
-    int32_t m_askDefaults = 1;
-    // Time range and coordinates that a model reset puts back.
-    double m_builtInInitialTime = 0.0;
-    double m_builtInFinalTime = 1.0;
-    double m_builtInCoord1 = 0.0;
-    double m_builtInCoord2 = 1.0;
-    // The model context shared with the plug-in. It is large, so the object
-    // itself lives on the heap.
-    MODELRECORD m_modelContext{};
     FixedText<4> m_nextLanguage = {};
     int32_t m_rewriteLanguageFile = 0;
-    // Model function index tables: record and index within the record of each
-    // global f(t) function, then of each global f(x,t) function.
-    struct CurveIds {
-        int32_t ftRecord[kMaxModelFunctions] = {};
-        int32_t ftIndex[kMaxModelFunctions] = {};
-        int32_t fxRecord[kMaxModelFunctions] = {};
-        int32_t fxIndex[kMaxModelFunctions] = {};
-    } m_curveIds;
-
-    // ---- The model host: the data store (ModelDataStore.cpp), the bound
-    // plug-in (ModelPlugin.cpp) and the simulation run (SimulationRun.cpp).
-    // Record 0 uses record 1's node grid (grid sharing supported, one layer).
-    int16_t m_gridSharing = 0;
-    // Global number of each record's first f(t) and f(x,t) function.
-    std::vector<int32_t> m_firstFt;
-    std::vector<int32_t> m_firstFx;
-    uint32_t m_storedBytes = 0;  // bytes of stored model data, mirrored into bytesStored
-    int32_t m_countedTimes = 0;  // time values m_storedBytes counts
-    uint32_t m_curveBytes = 0;   // curve data of the graph windows (kept by them)
-    int32_t m_primaryDouble = 0; // primary f(x,t) functions in double precision
-    int32_t m_allDouble = 0;     // all f(x,t) functions in double precision
-    std::unique_ptr<platform::DynamicLibrary> m_pluginModule;
-    // The bound model's texts in the user interface language, which hStrings
-    // points into; null when the plug-in's own English is used.
-    std::shared_ptr<ModelLanguageStrings> m_modelLanguage;
-    PFN_FUNC m_pfnFunc = nullptr;
-    PFN_CONSTANTS m_pfnConstants = nullptr;
-    int32_t m_simulationRunning = 0;
-    int32_t m_fitRunning = 0;
-    int32_t m_editorCalled = 0; // the parameter editor was started for this model
-    // The time-limit options block kept with the project; word 0: keep the
-    // data of the first time value when model data are deleted.
-    int32_t m_timingOptions[42] = {};
-    SimulationThread m_simulationThread;
-    ModelHostHooks m_hostHooks;
-
-    // Store operations.
-    void StoreModelTimeValue(double t, int32_t index);
-    void StoreTimeFunctionValue(LAYERRECORD* record, int32_t j, double value, int32_t index);
-    // Appends of a node array and of a profile (exactly one of the two
-    // pointers set), taking the block over; an unknown record or function
-    // index, or a failed append, releases the block.
-    void AppendNodeArray(int record, float* single, double* precise);
-    void AppendProfile(int record, int32_t k, float* single, double* precise);
-    void AllocateModelDataStorage(bool refresh);
-    void InitModelDataStore(bool deleteAll, bool resetComputeTime, double tLow, double tHigh);
-    void ApplyTimeLimits(bool deleteAll, bool resetComputeTime);
-    void UpdateStoredDataSize(bool recount);
-    void ClearModelFunctionData();
-    void FreeModelParameters();
-    void FreeModelDefinitions();
-    void ClearModelDefinition();
-    void MarkModelFunctionsUpdated();
-    // Names the parameters of every record from the definitions.
-    void BuildModelFunctionName();
-    void GetModelTimeRange(double& low, double& high, bool withLimits);
-    // The built-in array `which` (formula::BuiltInArray), after the user arrays.
-    ARRAYDATA& BuiltInModelArray(int which);
-    // Points the XL, FT and FX rows and the TA data at the store's current
-    // element arrays and sets their time extents.
-    void RefreshModelArrayRows();
-    // Grid sharing and the global numbering of the model functions.
-    void NumberModelFunctions();
-
-    // Plug-in binding.
-    int LoadModelLibrary(const std::string& path);
-    void ResetModel(bool resetModel);
-
-    // Run control.
-    void StartStopSimulation(bool unattended, bool quiet);
-    void StopSimulation(bool refreshUi, bool redraw);
-    // For the progress timer: the run's FUNC has returned; and taking the
-    // ended run over (waits only for a thread that has ended).
-    // "Delete all model data" (command 32807) and its worker.
-    void OnDeleteAllModelData() { DeleteModelData(false, true); }
-    void DeleteModelData(bool quiet, bool resetComputeTime);
-    bool SimulationThreadEnded() const;
-    void FinishEndedSimulation();
-    // For callers that run the model to its end (fitting, command-line
-    // drivers): waits, without the data lock, until FUNC returns by itself.
-    void WaitForSimulation();
-    int32_t m_simulationExitCode = 0; // FUNC's exit code of the last run
 
 private:
-    // Last member but the host's: it reads the members above while a job runs.
+    // After the arrays, whose built-in model arrays it keeps current; before
+    // the formula project, which reads its data while a job runs.
+    ModelHost m_host;
     std::unique_ptr<FormulaProject> m_formulaProject;
 
-    void TakeOverEndedRun(bool refreshUi, bool redraw);
-    void InitialiseModelContext();
     void RegisterClipboardFormats();
     void FillNameTable();
     void SetBuiltInSettings();

@@ -67,7 +67,7 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->isMaximized());
         EXPECT_EQ(app->m_startupComplete, 1);
-        EXPECT_EQ(app->m_modelContext.services.hMainWnd, static_cast<void*>(frame));
+        EXPECT_EQ(app->host().model().services.hMainWnd, static_cast<void*>(frame));
         EXPECT_EQ(app->m_whiteColorIndex, 12);
         EXPECT_EQ(std::string(FixedTextView(app->m_nextLanguage)), "EN");
 

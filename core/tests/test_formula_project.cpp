@@ -115,8 +115,8 @@ TEST_F(FormulaProjectTest, FormulaReadsAGlobalParameterAndModelTimeFunctions)
     EXPECT_DOUBLE_EQ(Run(*formula, 0.1), 3 * 102.0);
 
     // A function number beyond the store's: no data, NaN.
-    app->m_ftTotal = 2;
-    EXPECT_TRUE(std::isnan(app->Formulas().ftAt(2, 0.1)));
+    ASSERT_EQ(app->host().store().ftTotal(), 3);
+    EXPECT_TRUE(std::isnan(app->Formulas().ftAt(3, 0.1)));
 }
 
 TEST_F(FormulaProjectTest, SequenceJobFillsACurveOverTheStoredTimes)
@@ -143,7 +143,7 @@ TEST_F(FormulaProjectTest, CoordinateFunctionsOfRecordZeroUseTheSharedGrid)
 {
     LoadTestModel();
     RunToEnd(3);
-    ASSERT_EQ(app->m_gridSharing, 1);
+    ASSERT_TRUE(app->host().store().gridSharing());
     // FX1 is record 0's profile t + i on layer 1's nodes 0, 2, 4, 6, 8;
     // FX2 is layer 1's first profile t + i on the same nodes.
     auto fx1 = CoordinateFormula("FX1");
@@ -218,10 +218,15 @@ TEST_F(FormulaProjectTest, UserLibraryWritesThroughAddressesOfOurValueTables)
 
 TEST_F(FormulaProjectTest, BreakDuringARunPausesTheProgressTimerAndMarksTheCode)
 {
+    // A run that goes on until it is stopped.
+    LoadTestModel();
+    *static_cast<int32_t*>(Model().records[0].params[0].value) = -1;
+    app->host().setEditorCalled(true);
+    app->host().StartStopSimulation(false, true);
+    ASSERT_TRUE(app->host().simulationRunning());
     int kills = 0, restarts = 0;
-    app->m_hostHooks.killProgressTimer = [&] { ++kills; };
-    app->m_hostHooks.startProgressTimer = [&](bool unattended) { restarts += unattended; };
-    app->m_simulationRunning = 1; // as seen by the hooks; no run is started
+    app->host().hooks().killProgressTimer = [&] { ++kills; };
+    app->host().hooks().startProgressTimer = [&](bool unattended) { restarts += unattended; };
     auto endless = Compile("i=0\nwhile (1) i=i+1\ni", nullptr);
     endless->code.timeoutMs = 20;
     // Stop at the first opening, then wait long enough for the evaluator to
@@ -233,7 +238,8 @@ TEST_F(FormulaProjectTest, BreakDuringARunPausesTheProgressTimerAndMarksTheCode)
 
     EXPECT_TRUE(std::isnan(Run(*endless, 0.0)));
     setBreakDialogHandler(previous);
-    app->m_simulationRunning = 0;
+    app->host().hooks() = {};
+    app->host().StopSimulation(false, false);
     EXPECT_EQ(app->Formulas().worker().lastOutcome(), CalcOutcome::Stopped);
     EXPECT_EQ(endless->code.abortState, 3);
     EXPECT_EQ(*app->m_pBreakShown, 1);

@@ -36,7 +36,7 @@ TEST_F(GraphAppTest, ProgramIdentity)
     EXPECT_EQ(CGraphApp::m_signature, "Created by Curvidor");
     const int32_t version[4] = {1, 21, 4, 4};
     EXPECT_EQ(0, std::memcmp(app->m_requiredVersion, version, sizeof version));
-    EXPECT_EQ(0, std::memcmp(app->m_modelContext.services.programVersion, version, sizeof version));
+    EXPECT_EQ(0, std::memcmp(app->host().model().services.programVersion, version, sizeof version));
     EXPECT_EQ(app->m_buildRevision, 1);
     EXPECT_EQ(app->m_buildDateText.size(), std::string_view(__DATE__).size());
     EXPECT_EQ(app->m_buildDate, ParseBuildDate(app->m_buildDateText).number());
@@ -104,7 +104,7 @@ TEST_F(GraphAppTest, ReservedSinceTablesNameTheNewerBuiltIns)
 
 TEST_F(GraphAppTest, ModelContextStartsWithoutAModel)
 {
-    const MODELRECORD& model = app->m_modelContext;
+    const MODELRECORD& model = app->host().model();
     EXPECT_EQ(model.nRecords, 0);
     EXPECT_EQ(model.header[0], '\0');
     for (const LAYERRECORD& record : model.records) {
@@ -120,7 +120,7 @@ TEST_F(GraphAppTest, ModelContextStartsWithoutAModel)
     EXPECT_EQ(services.tFinal, 1.0);
     EXPECT_EQ(services.coord1, 0.0);
     EXPECT_EQ(services.coord2, 1.0);
-    EXPECT_EQ(services.pDataLock, &app->m_dataLock);
+    EXPECT_EQ(services.pDataLock, &app->host().dataLock());
     EXPECT_EQ(services.gridSharingSupported, -1);
     for (int32_t word : services.dataVersion)
         EXPECT_EQ(word, -1);
@@ -128,9 +128,14 @@ TEST_F(GraphAppTest, ModelContextStartsWithoutAModel)
     EXPECT_EQ(services.fitIteration, -1);
     EXPECT_EQ(services.stopRequest.load(), 0);
     EXPECT_NE(services.pfnMessageBox, nullptr);
-    EXPECT_EQ(app->m_askDefaults, 1);
-    EXPECT_EQ(app->m_builtInFinalTime, 1.0);
-    EXPECT_EQ(app->m_builtInCoord2, 1.0);
+    EXPECT_TRUE(app->host().askDefaults());
+    // A model reset puts back the built-in time range and coordinates.
+    HOSTSERVICES& changed = app->host().model().services;
+    changed.tFinal = 5.0;
+    changed.coord2 = 3.0;
+    app->host().ResetModel(true);
+    EXPECT_EQ(changed.tFinal, 1.0);
+    EXPECT_EQ(changed.coord2, 1.0);
 }
 
 TEST_F(GraphAppTest, WorkerRecordsAndFlags)

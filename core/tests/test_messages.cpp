@@ -74,7 +74,7 @@ TEST_F(MessagesTest, ClipboardErrorNamesTheLikelyCauseWhenAsked)
 TEST_F(MessagesTest, PluginMessageBoxGoesThroughTheProgramsBox)
 {
     ScriptedMessageBoxes recorder(platform::answer::Yes);
-    PFN_MESSAGEBOX box = app->m_modelContext.services.pfnMessageBox;
+    PFN_MESSAGEBOX box = app->host().model().services.pfnMessageBox;
     EXPECT_EQ(box(nullptr, "Go on?", "Question", 0x34), platform::answer::Yes);
     EXPECT_EQ(box(nullptr, nullptr, nullptr, 0x10), platform::answer::Yes);
     ASSERT_EQ(recorder.shown.size(), 2u);

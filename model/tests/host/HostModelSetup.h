@@ -26,17 +26,17 @@ protected:
     {
         m_boxes.shown.clear();
         app = std::make_unique<CGraphApp>();
-        ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-        app->m_editorCalled = 1;
+        ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        app->host().setEditorCalled(true);
     }
-    HOSTSERVICES& Services() { return app->m_modelContext.services; }
-    LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
+    HOSTSERVICES& Services() { return app->host().model().services; }
+    LAYERRECORD& Record(int r) { return app->host().model().records[r]; }
     // Sets system parameter `index` of record 0 by its type.
     void SetSystem(int index, double value) { drift::SetNumberValue(Record(0).params[index], value); }
     void Run()
     {
-        app->StartStopSimulation(false, false);
-        app->WaitForSimulation();
+        app->host().StartStopSimulation(false, false);
+        app->host().WaitForSimulation();
     }
     ScriptedMessageBoxes& Boxes() { return m_boxes; }
     std::vector<std::string> Messages() const

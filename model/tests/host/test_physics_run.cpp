@@ -28,7 +28,7 @@ protected:
     void DriftingPair(int threads)
     {
         const double d = drift::NumberValue(Record(1).params[drift::layer::W]) * 1e-4; // cm
-        drifttesting::AddCarriers(app->m_modelContext, {1, -1}, 1e8, 4.0 * d * d / Services().tFinal);
+        drifttesting::AddCarriers(app->host().model(), {1, -1}, 1e8, 4.0 * d * d / Services().tFinal);
         SetSystem(15, threads); // nThreads
         SetSystem(21, 1.0);     // U1
         SetSystem(24, 1.0);     // U2, the source
