@@ -58,3 +58,22 @@ struct UserArrays {
     std::vector<formula::ARRAYDATA> arrays = BuiltInArrays();
     std::vector<ArrayViewImage> views;
 };
+
+// A set of equidistant additional times.
+struct SPECPOINTSET {
+    int32_t count = 0;
+    double firstTime = 0.0;
+    double lastTime = 0.0;
+};
+
+// Additional output times of the project: X datasets of graphs whose X values
+// serve as times, sets of equidistant times, and single times.
+struct AdditionalTimes {
+    struct DatasetTimes {
+        int32_t graph = 0;
+        int32_t dataset = 0;
+    };
+    std::vector<DatasetTimes> datasets;
+    std::vector<SPECPOINTSET> timeSets;
+    std::vector<double> singleTimes;
+};

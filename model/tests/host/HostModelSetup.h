@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GraphApp.h"
+#include "core/FormulaData.h"
+#include "core/ModelHost.h"
 #include "model/ParameterAccess.h"
 #include "model/testing/CarrierSets.h"
 #include "platform/SystemInfo.h"
@@ -17,26 +18,27 @@
 
 namespace hosttest {
 
-// The application object with the bundled model bound and its parameters
+// The program's model host with the bundled model bound and its parameters
 // taken as edited; message boxes are recorded and answered by default.
 class DriftHostTest : public ::testing::Test {
 protected:
-    // Tests may call it again for a fresh program.
+    // Tests may call it again for a fresh host.
     void SetUp() override
     {
         m_boxes.shown.clear();
-        app = std::make_unique<CGraphApp>();
-        ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-        app->host().setEditorCalled(true);
+        host.reset();
+        host = std::make_unique<ModelHost>(arrays);
+        ASSERT_EQ(host->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        host->setEditorCalled(true);
     }
-    HOSTSERVICES& Services() { return app->host().model().services; }
-    LAYERRECORD& Record(int r) { return app->host().model().records[r]; }
+    HOSTSERVICES& Services() { return host->model().services; }
+    LAYERRECORD& Record(int r) { return host->model().records[r]; }
     // Sets system parameter `index` of record 0 by its type.
     void SetSystem(int index, double value) { drift::SetNumberValue(Record(0).params[index], value); }
     void Run()
     {
-        app->host().StartStopSimulation(false, false);
-        app->host().WaitForSimulation();
+        host->StartStopSimulation(false, false);
+        host->WaitForSimulation();
     }
     ScriptedMessageBoxes& Boxes() { return m_boxes; }
     std::vector<std::string> Messages() const
@@ -48,10 +50,11 @@ protected:
     }
 
 private:
-    ScriptedMessageBoxes m_boxes; // outlives the application object
+    ScriptedMessageBoxes m_boxes; // outlives the model host
 
 protected:
-    std::unique_ptr<CGraphApp> app;
+    UserArrays arrays; // the built-in model arrays the host keeps current
+    std::unique_ptr<ModelHost> host;
 };
 
 } // namespace hosttest
