@@ -51,9 +51,9 @@ public:
 
     // Templates of the analysis and smoothing options of a new curve, and of
     // the view state of a new array window.
-    const AnalysisOptionsImage& analysisTemplate() const { return m_analysisTemplate; }
-    const SmoothingOptionsImage& smoothingTemplate() const { return m_smoothingTemplate; }
-    const ArrayViewImage& arrayViewTemplate() const { return m_arrayViewTemplate; }
+    const ANALYSISOPTIONS& analysisTemplate() const { return m_analysisTemplate; }
+    const SMOOTHINGOPTIONS& smoothingTemplate() const { return m_smoothingTemplate; }
+    const ARRAYVIEWDATA& arrayViewTemplate() const { return m_arrayViewTemplate; }
 
 private:
     void StoreSettings(SettingCopy copy, const DefaultSettings& settings);
@@ -61,20 +61,20 @@ private:
     // Indexed by SettingCopy unless noted.
     FixedText<100> m_textDelimiters[3][2] = {};
     int32_t m_linkOptions[8] = {};
-    ImportOptionsImage m_importOptions[3]; // project, program default, built-in
-    int32_t m_curveIdOptions[3][3] = {};   // [option][copy]
+    PRGVIEWDATA m_importOptions[3];      // project, program default, built-in
+    int32_t m_curveIdOptions[3][3] = {}; // [option][copy]
     double m_timeMultiplier[3] = {};
-    AxisSettingsImage m_axisDefaults[2][3]; // [AxisGraphKind][copy]
+    AXISOPTIONS m_axisDefaults[2][3];       // [AxisGraphKind][copy]
     FixedText<200> m_axisTitles[2][3] = {}; // [time, coordinate][copy]
-    FontBlockImage m_graphFonts[2][3];      // [GraphFontKind][copy]
-    CalcOptionsImage m_calcOptions[3];
+    GraphFontBlock m_graphFonts[2][3];      // [GraphFontKind][copy]
+    CalcOptions m_calcOptions[3];
     FixedText<30> m_numberFormat[3] = {};            // the project's number formats
     FixedText<30> m_numberFormatDefaults[3][2] = {}; // [format][built-in, program default]
     int32_t m_infoFontSize[3] = {};                  // project, program default, built-in
     int32_t m_infoPlacement[3] = {};                 // project, program default, built-in
     int32_t m_writeDefaultsOnExit = 0;
     std::string m_defaultsFilePath;
-    AnalysisOptionsImage m_analysisTemplate;
-    SmoothingOptionsImage m_smoothingTemplate;
-    ArrayViewImage m_arrayViewTemplate;
+    ANALYSISOPTIONS m_analysisTemplate;
+    SMOOTHINGOPTIONS m_smoothingTemplate;
+    ARRAYVIEWDATA m_arrayViewTemplate;
 };

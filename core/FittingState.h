@@ -10,12 +10,12 @@
 class FittingState {
 public:
     FitStateImage& fitState() { return m_fitState; }
-    const DatasetFitImage& fittedDatasetTemplate() const { return m_fittedDatasetTemplate; }
+    const DATASETFITDATA& fittedDatasetTemplate() const { return m_fittedDatasetTemplate; }
     // Guards the fitting's stop request only; never held with the data lock.
     std::mutex& stopLock() { return m_fitStopLock; }
 
 private:
     FitStateImage m_fitState = BuiltInFitState();
-    DatasetFitImage m_fittedDatasetTemplate = FittedDatasetTemplate();
+    DATASETFITDATA m_fittedDatasetTemplate = FittedDatasetTemplate();
     std::mutex m_fitStopLock;
 };

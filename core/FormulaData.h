@@ -56,7 +56,7 @@ struct DllFunctions {
 struct UserArrays {
     int32_t count = 0;
     std::vector<formula::ARRAYDATA> arrays = BuiltInArrays();
-    std::vector<ArrayViewImage> views;
+    std::vector<ARRAYVIEWDATA> views;
 };
 
 // A set of equidistant additional times.

@@ -49,7 +49,7 @@ TEST_F(DefaultSettingsTest, ThreeCopiesAreEqualAtStart)
 TEST_F(DefaultSettingsTest, SettingTheProgramDefaultsLeavesTheOtherCopies)
 {
     DefaultSettings changed = app->settings().Settings(SettingCopy::ProgramDefault);
-    changed.importOptions.setInt32(0, 7);
+    changed.importOptions.orderCounter = 7;
     changed.infoFontSize = 21;
     changed.timeMultiplier = 3.0;
     changed.curveIdOptions[2] = 40;
@@ -59,9 +59,9 @@ TEST_F(DefaultSettingsTest, SettingTheProgramDefaultsLeavesTheOtherCopies)
     const DefaultSettings builtIn = app->settings().Settings(SettingCopy::BuiltIn);
     const DefaultSettings programDefault = app->settings().Settings(SettingCopy::ProgramDefault);
     const DefaultSettings project = app->settings().Settings(SettingCopy::Project);
-    EXPECT_EQ(programDefault.importOptions.int32At(0), 7);
-    EXPECT_EQ(builtIn.importOptions.int32At(0), -1);
-    EXPECT_EQ(project.importOptions.int32At(0), -1);
+    EXPECT_EQ(programDefault.importOptions.orderCounter, 7);
+    EXPECT_EQ(builtIn.importOptions.orderCounter, -1);
+    EXPECT_EQ(project.importOptions.orderCounter, -1);
     EXPECT_EQ(programDefault.infoFontSize, 21);
     EXPECT_EQ(builtIn.infoFontSize, 13);
     EXPECT_EQ(builtIn.timeMultiplier, 1.0);
@@ -76,7 +76,7 @@ TEST_F(DefaultSettingsTest, SettingTheProgramDefaultsLeavesTheOtherCopies)
 TEST_F(DefaultSettingsTest, NewProjectTakesTheProgramDefaults)
 {
     DefaultSettings changed = app->settings().Settings(SettingCopy::ProgramDefault);
-    changed.calcOptions.setInt16(4, 0x0102);
+    changed.calcOptions.recalcAfterArrayEdit = 0x0102;
     SetFixedText(changed.axisTitles[0], "time");
     SetFixedText(changed.numberFormats[2], "%-.5g");
     app->settings().SetSettings(SettingCopy::ProgramDefault, changed);
@@ -85,7 +85,7 @@ TEST_F(DefaultSettingsTest, NewProjectTakesTheProgramDefaults)
     app->settings().ApplyProgramDefaultsToProject();
     EXPECT_EQ(app->settings().Settings(SettingCopy::Project), changed);
     EXPECT_EQ(app->settings().numberFormat(2), "%-.5g");
-    EXPECT_EQ(app->settings().arrayViewTemplate().int16At(122), 0x0102);
+    EXPECT_EQ(app->settings().arrayViewTemplate().recalculateOnEdit, 0x0102);
 }
 
 TEST_F(DefaultSettingsTest, BuiltInCopyCannotBeReplaced)
