@@ -1,6 +1,7 @@
 #pragma once
-// The project's formula-language data that the application object holds:
-// global parameters, subroutines and user library functions. Compiled code
+// The project's formula-language data that the formula workspace holds:
+// global parameters, subroutines, user library functions, arrays and the
+// additional output times. Compiled code
 // keeps addresses into these (the parameter values, the subroutines' code
 // objects), so the containers keep their elements in place while they grow;
 // whoever removes or reorders entries recompiles the code that refers to them.
