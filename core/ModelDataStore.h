@@ -85,10 +85,7 @@ public:
     uint32_t storedBytes() const { return m_storedBytes; }
     // Bytes of curve data that the graph windows hold (kept by them).
     uint32_t curveBytes() const { return m_curveBytes; }
-    void setCurveBytes(uint32_t bytes) { m_curveBytes = bytes; }
     // Precision options: primary f(x,t) functions, or all, in double precision.
-    bool primaryDouble() const { return m_primaryDouble != 0; }
-    bool allDouble() const { return m_allDouble != 0; }
     void setPrecisionOptions(bool primaryDouble, bool allDouble);
 
 private:

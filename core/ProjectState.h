@@ -12,7 +12,6 @@ class ProjectState {
 public:
     // File name and extension of the project file, empty for a new project.
     const std::string& projectTitle() const { return m_projectTitle; }
-    const std::string& projectPath() const { return m_projectPath; }
 
     // While the open project is being closed, windows and documents that are
     // destroyed meanwhile skip their updates.
@@ -23,7 +22,7 @@ public:
     const std::array<int32_t, 4>& requiredVersion() const { return m_requiredVersion; }
 
 private:
-    std::string m_projectPath;
+    std::string m_projectPath; // the full path of the project file
     std::string m_projectTitle;
     int32_t m_projectModified = 0; // the project was started
     int32_t m_projectClosing = 0;

@@ -41,18 +41,9 @@ public:
     SizingLayoutImage& dialogLayout(size_t index) { return m_dialogLayouts.at(index); }
 
     // Curve updates: while set, every redraw of a graph also refreshes the
-    // program documents; a graph synchronises the time bar with itself; the
-    // programming tools are shown (stored with the project); curve updates
-    // wait; formula changes propagate; a data table refill is forced.
+    // program documents; a graph synchronises the time bar with itself.
     bool refreshProgramsOnRedraw() const { return m_refreshProgramsOnRedraw != 0; }
     bool sliderSyncEnabled() const { return m_sliderSyncEnabled != 0; }
-    bool showProgrammingTools() const { return m_showProgrammingTools != 0; }
-    bool deferCurveUpdates() const { return m_deferCurveUpdates != 0; }
-    bool formulaPropagation() const { return m_formulaPropagation != 0; }
-    bool refillTableOverride() const { return m_refillTableOverride != 0; }
-
-    // The text of the information window.
-    const std::string& infoText() const { return m_infoText; }
 
     // The MIME type a registered clipboard format travels under.
     const std::string& clipboardFormat(ClipboardFormat format) const
@@ -75,6 +66,10 @@ private:
     std::array<SizingLayoutImage, kDialogLayoutCount> m_dialogLayouts;
     int32_t m_refreshProgramsOnRedraw = 1;
     int32_t m_sliderSyncEnabled = 1;
+    // The state of the graphs, programs and the information window that
+    // their windows will keep here: the programming tools are shown (stored
+    // with the project), curve updates wait, formula changes propagate, a
+    // data table refill is forced; the information window's text.
     int32_t m_showProgrammingTools = 0;
     int32_t m_deferCurveUpdates = 0;
     int32_t m_formulaPropagation = 0;
