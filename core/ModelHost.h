@@ -57,7 +57,7 @@ public:
     bool modelBound() const { return m_pluginModule != nullptr; }
     // The bound plug-in's simulation function, null without one.
     PFN_FUNC simulationFunction() const { return m_pfnFunc; }
-    // The library last chosen (kept when binding it failed), empty without.
+    // The path of the bound model's library, empty without one.
     const std::string& modelLibraryPath() const { return m_modelLibraryPath; }
     std::string_view modelName(NameSlot slot) const { return FixedTextView(m_modelName[slot]); }
     std::string_view modelDate() const { return FixedTextView(m_modelDate); }
