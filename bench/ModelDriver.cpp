@@ -54,14 +54,14 @@ bool SetParameter(MODELRECORD& model, const std::string& name, const std::string
     return true;
 }
 
-int32_t LastNodeCount(const CGraphApp& app)
+int32_t LastNodeCount(const ModelHost& host)
 {
-    const MODELRECORD& model = app.m_modelContext;
+    const MODELRECORD& model = host.model();
     const int32_t last = model.services.nTimes - 1;
     int32_t nodes = 0;
     for (int r = 0; r < std::min<int>(model.nRecords, kModelRecordCount) && last >= 0; ++r) {
         const DynArray<int32_t>& counts = model.records[r].nodeCounts;
-        if (last < counts.count && !(r == 0 && app.m_gridSharing))
+        if (last < counts.count && !(r == 0 && host.store().gridSharing()))
             nodes += counts.data[last];
     }
     return nodes;

@@ -4,7 +4,7 @@
 // count of the last stored point.
 #include <string>
 
-#include "core/GraphApp.h"
+#include "core/ModelHost.h"
 
 namespace benchdriver {
 
@@ -21,6 +21,6 @@ bool SetParameter(MODELRECORD& model, const std::string& name, const std::string
 
 // Nodes of the last stored point over all records (record 0 counted only
 // when it has a grid of its own).
-int32_t LastNodeCount(const CGraphApp& app);
+int32_t LastNodeCount(const ModelHost& host);
 
 } // namespace benchdriver

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "bench/ModelDriver.h"
-#include "core/GraphApp.h"
+#include "core/FormulaData.h"
+#include "core/ModelHost.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
@@ -70,26 +71,27 @@ int main(int argc, char** argv)
         return platform::defaultAnswer(request.type);
     });
 
-    auto app = std::make_unique<CGraphApp>();
-    if (app->LoadModelLibrary(options.model) != 1)
+    UserArrays arrays; // the built-in model arrays the host keeps current
+    auto host = std::make_unique<ModelHost>(arrays);
+    if (host->LoadModelLibrary(options.model) != 1)
         return 1;
-    HOSTSERVICES& services = app->m_modelContext.services;
+    HOSTSERVICES& services = host->model().services;
     if (!options.finalTime.empty() && !benchdriver::ParseNumber(options.finalTime, services.tFinal))
         return Usage();
     for (const auto& [name, value] : options.settings)
-        if (!benchdriver::SetParameter(app->m_modelContext, name, value))
+        if (!benchdriver::SetParameter(host->model(), name, value))
             return 1;
 
-    app->m_editorCalled = 1; // the parameters are set here, not in the editor
+    host->setEditorCalled(true); // the parameters are set here, not in the editor
     const auto start = std::chrono::steady_clock::now();
-    app->StartStopSimulation(false, false);
-    app->WaitForSimulation();
+    host->StartStopSimulation(false, false);
+    host->WaitForSimulation();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     if (services.statusText && *services.statusText)
         std::fprintf(stderr, "%s\n", services.statusText);
-    if (app->m_simulationExitCode != 0 || failed)
+    if (host->simulationExitCode() != 0 || failed)
         return 1;
-    std::printf("points: %d\nnodes: %d\nseconds: %s\n", services.nTimes, benchdriver::LastNodeCount(*app),
+    std::printf("points: %d\nnodes: %d\nseconds: %s\n", services.nTimes, benchdriver::LastNodeCount(*host),
                 platform::formatText("%.3f", {seconds.count()}).c_str());
     return 0;
 }

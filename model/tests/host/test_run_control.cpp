@@ -52,14 +52,14 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
     SetSystem(15, 4); // four threads: the simulation thread does one share
     Services().tFinal = 1e9;
     const int before = threadCount();
-    app->StartStopSimulation(false, true);
+    host->StartStopSimulation(false, true);
     // The simulation thread and its three workers.
     EXPECT_TRUE(WaitFor([&] { return threadCount() == before + 4; }));
     EXPECT_TRUE(WaitFor([&] {
-        std::lock_guard<platform::RecursiveLock> hold(app->m_dataLock);
+        std::lock_guard<platform::RecursiveLock> hold(host->dataLock());
         return Services().nTimes > 1;
     }));
-    app->StopSimulation(false, false);
+    host->StopSimulation(false, false);
     EXPECT_TRUE(threadCountFallsTo(before)); // joined threads leave the system a moment later
     EXPECT_TRUE(Boxes().shown.empty());
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/GraphApp.h"
 #include "model/SpatialGrid.h"
 #include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"
