@@ -85,7 +85,7 @@ public:
     // drivers): waits, without the data lock, until FUNC returns by itself.
     void WaitForSimulation();
     // Under the data lock: the time range of the stored data, or of the
-    // limits (see the model data store's Part).
+    // limits.
     void GetModelTimeRange(double& low, double& high, bool withLimits);
 
     bool simulationRunning() const { return m_simulationRunning != 0; }

@@ -159,7 +159,7 @@ struct SystemParameters {
     double maxTime = 0.0;
     double smCarriers = 0.0;
     double f = 0.0;
-    int32_t nThreads = 0; // the parameter; Part of the thread plan overwrites it
+    int32_t nThreads = 0; // the parameter; the thread plan overwrites it
     double T = 0.0, kT = 0.0, kTeV = 0.0;
     int32_t electrodeConfiguration = 2;     // 0 left electrode, 1 right electrode, 2 both
     double leftEdge = 0.0, rightEdge = 0.0; // m
