@@ -287,6 +287,9 @@ public:
     // Names the parameters of every record from the definitions.
     void BuildModelFunctionName();
     void GetModelTimeRange(double& low, double& high, bool withLimits);
+    // Whether any program of the project reads the model data (FT, FX, TA,
+    // XL): asked before changes that would replace the model data.
+    bool ProgramsReferenceModelData() const;
     // The built-in array `which` (formula::BuiltInArray), after the user arrays.
     ARRAYDATA& BuiltInModelArray(int which);
     // Points the XL, FT and FX rows and the TA data at the store's current

@@ -11,6 +11,7 @@
 
 #include "core/GraphApp.h"
 #include "core/HostCallbacks.h"
+#include "core/ModelDataReferences.h"
 #include "formula/Opcodes.h"
 
 namespace {
@@ -536,4 +537,14 @@ void CGraphApp::GetModelTimeRange(double& low, double& high, bool withLimits)
     const double a = low;
     low = a == 0.0 ? -1.0 : std::max(a - std::fabs(a), -kRangeLimit);
     high = a == 0.0 ? 1.0 : std::min(a + std::fabs(a), kRangeLimit);
+}
+
+bool CGraphApp::ProgramsReferenceModelData() const
+{
+    // Graph formulas join the subroutines here once graph windows exist.
+    const int count = m_subroutines.Count();
+    for (int k = 0; k < count; ++k)
+        if (ProgramTextReferencesModelData(m_subroutines.texts[k]))
+            return true;
+    return false;
 }
