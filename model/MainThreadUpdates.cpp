@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/ExternalCircuit.h"
 #include "model/InterfaceTrapKinetics.h"
 #include "model/PhysicsPhases.h"
 #include "model/numerics/SmoothingCandidates.h"
@@ -85,8 +86,7 @@ void UpdateAfterExplicitStep(SimulatorState& state)
         }
     }
 
-    if (sys.electrodeConfiguration == 2 && sys.R > 0.0)
-        CompensatedAdd(dt * stack.potentialRate, sys.sourceSide != 0 ? &stack.rightPotential : &stack.leftPotential);
+    AdvanceCircuit(state, dt);
     stack.largestChargeDensity = largest;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/ExternalCircuit.h"
 #include "model/InterfaceTrapKinetics.h"
 #include "model/LayerOutputLayout.h"
 #include "model/SourceRate.h"
@@ -218,7 +219,7 @@ void SystemTimeValues(SimulatorState& state, double computeTime)
             totalCharge += 0.5 * (a.spaceCharge[i - 1] + a.spaceCharge[i]) * a.h[i];
     }
     const bool circuit = sys.electrodeConfiguration == 2;
-    const double J = stack.totalCurrent;
+    const double J = TotalCurrentDensity(state);
     const double I = J * sys.electrodeArea;
     const int last = state.recordCount - 1;
     const double rightPotential =
