@@ -328,8 +328,11 @@ void ReleaseFailedPass(SimulatorState& state, RunDialog& dialog)
         dialog.EnterLock();
     HOSTSERVICES& services = state.model->services;
     services.statusText = nullptr;
-    if (state.simulating)
+    if (state.simulating) {
         ForgetUnstoredProgress(services);
+        // The points it stored are this model version's data.
+        std::copy(kModelVersion, kModelVersion + 4, services.dataVersion);
+    }
     state.simulating = false;
     ReleasePassBuffers(state);
     dialog.LeaveLock();
