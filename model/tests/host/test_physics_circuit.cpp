@@ -80,8 +80,10 @@ TEST_F(CircuitRunTest, SourceCurrentIsConductionPlusDisplacementWithoutResistanc
 {
     const double d = drift::NumberValue(Record(1).params[drift::layer::W]) * 1e-4; // cm
     const double epsR = drift::NumberValue(Record(1).params[9]);
-    const double tFinal = Services().tFinal;
-    hosttest::AddCarriers(app->m_modelContext, {1, -1}, 1e13, 4.0 * d * d / tFinal);
+    // Mobile enough to cross the layer in 2.5 s: the run of 1 s sees their
+    // conduction current change as they move apart.
+    hosttest::AddCarriers(app->m_modelContext, {1, -1}, 1e13, 0.4 * d * d);
+    Services().tFinal = 1.0;
     SetSystem(21, 1.0); // U1: the right electrode and the source start at 1 V
     const double rate = 0.05;
     LinearSource(rate);
@@ -111,7 +113,8 @@ TEST_F(CircuitRunTest, SmallSeriesResistanceGivesTheCurrentOfNoResistance)
     const auto run = [this](double R) {
         SetUp();
         const double d = drift::NumberValue(Record(1).params[drift::layer::W]) * 1e-4;
-        hosttest::AddCarriers(app->m_modelContext, {1, -1}, 1e13, 4.0 * d * d / Services().tFinal);
+        hosttest::AddCarriers(app->m_modelContext, {1, -1}, 1e13, 0.4 * d * d);
+        Services().tFinal = 1.0;
         // The varied right electrode starts at 0 V with a resistance, so the
         // source starts there too; the field comes from the left electrode.
         SetSystem(20, -1.0);
