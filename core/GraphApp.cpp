@@ -1,6 +1,7 @@
 #include "core/GraphApp.h"
 
 #include "core/CoreStrings.h"
+#include "core/ModelDataReferences.h"
 #include "formula/SpecialBuiltIns.h"
 
 namespace {
@@ -32,4 +33,15 @@ CGraphApp::~CGraphApp()
     m_formulaProject->EndCalculationWorker();
     if (g_app == this)
         g_app = nullptr;
+}
+
+bool CGraphApp::ProgramsReferenceModelData() const
+{
+    // Graph formulas join the subroutines here once graph windows exist.
+    const Subroutines& subroutines = m_workspace.subroutines();
+    const int count = subroutines.Count();
+    for (int k = 0; k < count; ++k)
+        if (ProgramTextReferencesModelData(subroutines.texts[k]))
+            return true;
+    return false;
 }

@@ -53,6 +53,10 @@ public:
     FittingState& fitting() { return m_fitting; }
     const ProgramBuild& build() const { return m_build; }
 
+    // Whether any program of the project reads the model data (FT, FX, TA,
+    // XL): asked before changes that would replace the model data.
+    bool ProgramsReferenceModelData() const;
+
 private:
     const ProgramBuild m_build;
     FormulaWorkspace m_workspace;

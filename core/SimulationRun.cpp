@@ -160,7 +160,10 @@ void ModelHost::TakeOverEndedRun(bool refreshUi, bool redraw)
         m_hostHooks.takeOverModelData(true);
     if (refreshUi && m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
-    if (hadThread && TakeHostMemoryExhausted())
+    // Memory the host refused the plug-in, or memory the plug-in could not
+    // get for itself: either way the run ended for want of memory.
+    const bool outOfMemory = hadThread && (TakeHostMemoryExhausted() || exitCode == kFuncOutOfMemory);
+    if (outOfMemory)
         ShowHostBox(*this, hostString::MemoryExhausted, std::string(), platform::mb::Ok | platform::mb::IconStop);
 }
 

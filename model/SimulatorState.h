@@ -249,6 +249,7 @@ struct SimulatorState {
     int64_t stepCount = 0;
     bool pointDue = false;         // the step landed on the next output time
     bool finalPointStored = false; // the point at the final time is stored
+    bool simulating = false;       // the pass is stepping: its failure loses the unstored progress
 
     // Conditions of the optional phases of the current step.
     bool smoothCurrentsThisStep = false;

@@ -201,14 +201,19 @@ TEST_F(ModelStoreTest, DeletingAllDataReleasesEveryBlockAndTheState)
     EXPECT_EQ(Array(ArrTA).extents[0], 0u);
 }
 
-TEST_F(ModelStoreTest, RefusedAllocationStopsTheRunWithTheMemoryMessage)
+// Memory the host refused the model, or memory the model could not get for
+// itself: either way the run ends with the message, once.
+TEST_F(ModelStoreTest, RunOutOfMemoryEndsWithTheMemoryMessage)
 {
     LoadTestModel();
-    RunToEnd(999999);
-    EXPECT_EQ(app->host().simulationExitCode(), 3);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, platform::loadString(hostString::MemoryExhausted));
-    EXPECT_FALSE(HostMemoryExhausted());
+    for (const int32_t points : {999999, 999998}) {
+        boxes.clear();
+        RunToEnd(points);
+        EXPECT_EQ(app->host().simulationExitCode(), kFuncOutOfMemory) << points;
+        ASSERT_EQ(boxes.size(), 1u) << points;
+        EXPECT_EQ(boxes.back().text, platform::loadString(hostString::MemoryExhausted));
+        EXPECT_FALSE(HostMemoryExhausted());
+    }
 }
 
 TEST_F(ModelStoreTest, ModelTimeRangeWidensASinglePoint)

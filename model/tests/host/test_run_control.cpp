@@ -65,3 +65,29 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
 }
 
 } // namespace
+
+namespace {
+
+// Concentrations whose field overflows make the values infinite in the
+// first step: the run stops with its message as a failure, and leaves no
+// continuation state, so a later run starts from the last stored point.
+TEST_F(RunControlTest, ARunWhoseValuesStopBeingFiniteFailsWithItsMessage)
+{
+    drifttesting::AddCarriers(host->model(), {1, -1}, 1e300, 1.0);
+    SetSystem(6, 0);
+    SetSystem(21, 1.0);
+    Run();
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no longer finite"), std::string::npos) << messages[0];
+    EXPECT_EQ(Boxes().shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
+    EXPECT_EQ(host->simulationExitCode(), kFuncFailed);
+    const HOSTSERVICES& s = Services();
+    EXPECT_EQ(s.pState, nullptr);
+    EXPECT_EQ(s.stateSize, 0);
+    ASSERT_GE(s.nTimes, 1);
+    EXPECT_EQ(s.tCurrent, s.times.data[s.nTimes - 1]);
+    EXPECT_LT(s.times.data[s.nTimes - 1], s.tFinal);
+}
+
+} // namespace
