@@ -16,7 +16,6 @@ std::string BuildCopyText(const GridModel& model, const CCellRange& range, const
             continue;
         if (!firstRow)
             text += "\r\n";
-        firstRow = false;
         bool firstCol = true;
         for (int col = range.minCol; col <= range.maxCol; ++col) {
             if (skips.hiddenColumns && cols.Size(col) == 0)
@@ -31,6 +30,13 @@ std::string BuildCopyText(const GridModel& model, const CCellRange& range, const
             else
                 text += model.ItemTextView(row, col);
         }
+        if (firstRow) {
+            // Room for every row at a little more than the first one's size,
+            // so the text is seldom moved as it grows.
+            const size_t rowCount = static_cast<size_t>(range.maxRow - row) + 1;
+            text.reserve(rowCount * (text.size() + 2) * 9 / 8);
+        }
+        firstRow = false;
     }
     return text;
 }

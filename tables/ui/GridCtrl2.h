@@ -1,4 +1,5 @@
 #pragma once
+#include "tables/DrawTextFormat.h"
 #include "tables/GridGeometry.h"
 #include "tables/GridModel.h"
 #include "tables/GridText.h"
@@ -248,6 +249,8 @@ protected:
     void SizesChanged();
     void DrawCell(QPainter& painter, int row, int col, QRect rect, bool printing);
     void DrawCellText(QPainter& painter, int row, int col, const QRect& rect, const QString& text) const;
+    // Draws a line of ASCII text that fits `rect` without laying it out; false when it may not fit.
+    bool DrawFittingLine(QPainter& painter, const DrawTextFormat& format, const QRect& rect, const QString& text) const;
 
     // Qt's events.
     bool event(QEvent* event) override;
@@ -326,6 +329,9 @@ private:
     QTimer m_autoScroll;
     QPixmap m_buffer; // the off-screen image of the painted area
     QColor m_previousShadow;
+    mutable std::vector<qreal> m_asciiAdvances; // of the grid font, filled on first use
+    mutable qreal m_asciiAscent = 0;
+    mutable qreal m_asciiHeight = 0;
 
     // Editing.
     bool m_editing = false;

@@ -245,6 +245,8 @@ void CGridCtrl2::DrawCellText(QPainter& painter, int row, int col, const QRect& 
         flags |= Qt::TextSingleLine;
     if (format.wordWrap)
         flags |= Qt::TextWordWrap;
+    if (format.singleLine && painter.font() == m_gridFont && DrawFittingLine(painter, format, rect, text))
+        return;
     if (format.endEllipsis && format.singleLine) {
         const QFontMetrics metrics = painter.fontMetrics();
         if (metrics.horizontalAdvance(text) > rect.width()) {
@@ -253,6 +255,45 @@ void CGridCtrl2::DrawCellText(QPainter& painter, int row, int col, const QRect& 
         }
     }
     painter.drawText(rect, flags, text);
+}
+
+bool CGridCtrl2::DrawFittingLine(QPainter& painter, const DrawTextFormat& format, const QRect& rect,
+                                 const QString& text) const
+{
+    // Most cells hold short numbers: their width is summed from the advances
+    // of the font's ASCII characters, which spares laying the line out twice.
+    if (m_asciiAdvances.empty()) {
+        const QFontMetricsF metrics(m_gridFont);
+        m_asciiAdvances.resize(128);
+        for (int c = 0; c < 128; ++c)
+            m_asciiAdvances[c] = metrics.horizontalAdvance(QChar(c));
+        m_asciiAscent = metrics.ascent();
+        m_asciiHeight = metrics.height();
+    }
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() >= 128)
+            return false;
+        width += m_asciiAdvances[c.unicode()];
+    }
+    // A pixel to spare for rounding and kerning, else the exact path decides.
+    if (width + 1 > rect.width())
+        return false;
+    const qreal x = format.horizontal == DrawTextFormat::Right ? rect.left() + rect.width() - width
+        : format.horizontal == DrawTextFormat::Centre          ? rect.left() + (rect.width() - width) / 2
+                                                               : rect.left();
+    const qreal top = format.vertical == DrawTextFormat::Bottom ? rect.top() + rect.height() - m_asciiHeight
+        : format.vertical == DrawTextFormat::Middle             ? rect.top() + (rect.height() - m_asciiHeight) / 2
+                                                                : rect.top();
+    if (m_asciiHeight <= rect.height()) {
+        painter.drawText(QPointF(x, top + m_asciiAscent), text);
+        return true;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawText(QPointF(x, top + m_asciiAscent), text);
+    painter.restore();
+    return true;
 }
 
 QSize CGridCtrl2::GetTextExtent(int row, int col, const QString& text, int minWidth) const
