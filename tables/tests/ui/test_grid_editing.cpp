@@ -36,6 +36,18 @@ TEST_F(GridFixture, FocusInTheFixedAreaMovesToTheFirstNonFixedCell)
 
 TEST_F(GridFixture, TypedLetterReplacesTheTextAndEnterStoresIt)
 {
+    // The owner hears of the new text first, and that Enter ended the edit.
+    struct Heard {
+        tables::CGridCtrl2* grid;
+        std::string text;
+        bool byKey = false;
+    } heard{grid_, {}, false};
+    grid_->CallbackData = &heard;
+    grid_->CellEditedCallback = [](int, int, void* data, const char* text) {
+        auto* owner = static_cast<Heard*>(data);
+        owner->text = text;
+        owner->byKey = owner->grid->EditEndedByKey;
+    };
     Click(3, 2);
     Type("x");
     ASSERT_NE(grid_->InPlaceEditor(), nullptr);
@@ -45,6 +57,9 @@ TEST_F(GridFixture, TypedLetterReplacesTheTextAndEnterStoresIt)
     Settle();
     EXPECT_EQ(grid_->InPlaceEditor(), nullptr);
     EXPECT_EQ(grid_->GetItemText(3, 2), "xy");
+    EXPECT_EQ(heard.text, "xy");
+    EXPECT_TRUE(heard.byKey);
+    EXPECT_FALSE(grid_->EditEndedByKey) << "cleared once the text is taken over";
     EXPECT_EQ(grid_->GetFocusCell(), (CCellID{3, 2})) << "Enter keeps the focus on the cell";
     EXPECT_EQ(owner_.Count(BeginLabelEdit), 1);
     EXPECT_EQ(owner_.Count(EndLabelEdit), 1);
