@@ -325,6 +325,42 @@ int AxisSizes::FirstVisibleNotLargerFrom(int from, uint32_t limit) const
     return -1;
 }
 
+int AxisSizes::FindLastBlockWithSmall(int node, int lo, int hi, int toBlock, uint32_t limit) const
+{
+    if (lo > toBlock || m_tree[node].minVisible > limit)
+        return -1;
+    if (node >= m_leaves)
+        return lo;
+    const int mid = (lo + hi) / 2;
+    const int right = FindLastBlockWithSmall(2 * node + 1, mid + 1, hi, toBlock, limit);
+    return right >= 0 ? right : FindLastBlockWithSmall(2 * node, lo, mid, toBlock, limit);
+}
+
+int AxisSizes::LastVisibleNotLargerBefore(int before, uint32_t limit) const
+{
+    before = std::min(before, m_count);
+    const int own = OwnCount();
+    if (before > own) {
+        if (m_shared > 0 && m_shared <= limit)
+            return before - 1;
+        before = own;
+    }
+    if (before <= 0)
+        return -1;
+    const int blockStart = ((before - 1) >> kBlockShift) << kBlockShift;
+    for (int i = before - 1; i >= blockStart; --i)
+        if (m_own[i] > 0 && m_own[i] <= limit)
+            return i;
+    if (blockStart == 0)
+        return -1;
+    const int block = FindLastBlockWithSmall(1, 0, m_leaves - 1, (blockStart >> kBlockShift) - 1, limit);
+    if (block < 0)
+        return -1;
+    for (int i = std::min(((block + 1) << kBlockShift), own) - 1;; --i)
+        if (m_own[i] > 0 && m_own[i] <= limit)
+            return i;
+}
+
 size_t AxisSizes::AllocatedBytes() const
 {
     return m_own.capacity() * sizeof(uint32_t) + m_tree.capacity() * sizeof(Summary);

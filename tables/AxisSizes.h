@@ -55,6 +55,8 @@ public:
     int NthVisibleFrom(int from, int n) const;
     // The first visible item at or after `from` whose size is at most `limit`, -1 when none.
     int FirstVisibleNotLargerFrom(int from, uint32_t limit) const;
+    // The last visible item before `before` whose size is at most `limit`, -1 when none.
+    int LastVisibleNotLargerBefore(int before, uint32_t limit) const;
 
     size_t AllocatedBytes() const;
 
@@ -80,6 +82,7 @@ private:
     int FindBlockBySum(int64_t atLeast, bool strictly, int64_t& before) const;
     int FindBlockByVisible(int32_t atLeast, int32_t& before) const;
     int FindBlockWithSmall(int node, int lo, int hi, int fromBlock, uint32_t limit) const;
+    int FindLastBlockWithSmall(int node, int lo, int hi, int toBlock, uint32_t limit) const;
 
     int m_count = 0;
     uint32_t m_shared = 0;

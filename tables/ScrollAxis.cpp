@@ -140,24 +140,35 @@ bool ScrollAxis::LineBackOnce()
 bool ScrollAxis::LinesBack(int64_t steps)
 {
     const int start = m_position;
-    const int first = First();
     const int64_t fixedExtent = FixedExtent();
-    if (steps <= 0 || m_position <= 0 || first <= m_fixed)
-        return false;
-    if (m_sizes->Start(first) == fixedExtent + m_position) {
-        // On a row start every step goes back one visible row.
-        const int64_t before = m_sizes->VisibleBefore(first) - m_sizes->VisibleBefore(m_fixed);
-        if (steps >= before)
-            return SetPosition(0);
-        const int row = m_sizes->NthVisibleFrom(m_fixed, static_cast<int>(before - steps + 1));
-        return SetPosition(static_cast<int>(m_sizes->Start(row) - fixedExtent));
+    while (steps > 0 && m_position > 0 && First() > m_fixed) {
+        const int first = First();
+        int above = m_sizes->PrevVisible(first);
+        if (above < m_fixed)
+            above = m_fixed;
+        const uint32_t size = m_sizes->Size(above);
+        if (size == 0)
+            break;
+        // How far the position lies above the start of the first row shown.
+        const int64_t below = m_sizes->Start(first) - (fixedExtent + m_position);
+        // While the rows above are larger than that distance, each step moves
+        // one row back and keeps the distance: jump over the whole run.
+        const int small = m_sizes->LastVisibleNotLargerBefore(above, static_cast<uint32_t>(below));
+        const int runStart = std::max(small + 1, m_fixed);
+        const int64_t run = m_sizes->VisibleBefore(above + 1) - m_sizes->VisibleBefore(runStart);
+        if (run >= steps) {
+            const int row = m_sizes->NthVisibleFrom(0, static_cast<int>(m_sizes->VisibleBefore(above + 1) - steps + 1));
+            SetPosition(static_cast<int>(std::max<int64_t>(0, m_sizes->Start(row) - below - fixedExtent)));
+            break;
+        }
+        const int runFirst = m_sizes->NthVisibleFrom(runStart, 1);
+        SetPosition(static_cast<int>(std::max<int64_t>(0, m_sizes->Start(runFirst) - below - fixedExtent)));
+        steps -= run;
+        // The row before the run is not larger than the distance: one plain step.
+        if (steps > 0 && !LineBackOnce())
+            break;
+        --steps;
     }
-    if (m_sizes->OwnCount() <= m_fixed) {
-        // Uniform sizes: every step takes away the one shared size.
-        return SetPosition(static_cast<int>(std::max<int64_t>(0, m_position - steps * m_sizes->Shared())));
-    }
-    // Individual sizes between row starts: step by step.
-    while (steps-- > 0 && LineBackOnce()) { }
     return m_position != start;
 }
 

@@ -63,6 +63,13 @@ struct Plain {
                 return i;
         return -1;
     }
+    int LastVisibleNotLargerBefore(int before, uint32_t limit) const
+    {
+        for (int i = before - 1; i >= 0; --i)
+            if (sizes[i] > 0 && sizes[i] <= limit)
+                return i;
+        return -1;
+    }
 };
 
 // Own sizes with many zeros and a shared tail, as both grids lay them out.
@@ -82,8 +89,10 @@ void ExpectSameAnswers(const AxisSizes& axis, const Plain& plain)
         ASSERT_EQ(axis.PrevVisible(i), plain.PrevVisible(i)) << i;
         for (int n : {1, 2, 7, 40})
             ASSERT_EQ(axis.NthVisibleFrom(i, n), plain.NthVisibleFrom(i, n)) << i << " " << n;
-        for (uint32_t limit : {0u, 1u, 3u, 5u})
+        for (uint32_t limit : {0u, 1u, 3u, 5u}) {
             ASSERT_EQ(axis.FirstVisibleNotLargerFrom(i, limit), plain.FirstVisibleNotLargerFrom(i, limit)) << i;
+            ASSERT_EQ(axis.LastVisibleNotLargerBefore(i, limit), plain.LastVisibleNotLargerBefore(i, limit)) << i;
+        }
     }
 }
 

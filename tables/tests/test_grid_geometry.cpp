@@ -113,7 +113,7 @@ TEST(GridGeometry, ManyLineStepsLandWhereSingleStepsWould)
 {
     std::mt19937 random(11);
     for (bool individual : {false, true}) {
-        for (int trial = 0; trial < 40; ++trial) {
+        for (int trial = 0; trial < 100; ++trial) {
             IndividualGridModel sized(true);
             GridModel uniform;
             GridModel& model = individual ? static_cast<GridModel&>(sized) : uniform;
