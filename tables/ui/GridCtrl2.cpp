@@ -304,11 +304,6 @@ bool CGridCtrl2::IsCellVisible(int row, int col) const
     return m_geometry.IsCellVisible(row, col);
 }
 
-int CGridCtrl2::GetScrollPos(Qt::Orientation orientation) const
-{
-    return orientation == Qt::Vertical ? m_geometry.Rows().Position() : m_geometry.Columns().Position();
-}
-
 void CGridCtrl2::ResetScrollBars()
 {
     m_geometry.Invalidate();

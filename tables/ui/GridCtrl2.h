@@ -132,9 +132,7 @@ public:
     void InvalidateCellRect(int row, int col);
     void SetRedraw(bool allow, bool resetScrollBars = false);
     void SetAllowDraw(bool allow) { m_allowDraw = allow; }
-    bool IsDrawAllowed() const { return m_allowDraw; }
     void Refresh();
-    int GetScrollPos(Qt::Orientation orientation) const;
 
     // Text measurement in the grid font with the cell kind's format and margins.
     QSize GetTextExtent(int row, int col, const QString& text, int minWidth) const;
@@ -319,9 +317,7 @@ private:
     // Interaction.
     MouseMode m_mouseMode = MOUSE_NOTHING;
     bool m_leftButtonDown = false;
-    bool m_rightButtonDown = false;
     QPoint m_leftClickPoint;
-    QPoint m_lastMousePoint;
     CCellID m_leftClickCell;
     CCellID m_selectionStart;
     CCellID m_focusCell;

@@ -121,7 +121,6 @@ void CGridCtrl2::mousePressEvent(QMouseEvent* event)
             *OwnerBusyFlag = 0;
             return;
         }
-        m_rightButtonDown = true;
     }
 }
 
@@ -207,7 +206,6 @@ void CGridCtrl2::OnLeftButtonDown(const QPoint& point, Qt::KeyboardModifiers mod
             m_autoScroll.start(AutoScrollInterval);
         }
     }
-    m_lastMousePoint = point;
 }
 
 void CGridCtrl2::BeginSizing(const QPoint& point)
@@ -293,16 +291,12 @@ void CGridCtrl2::OnSelecting(const CCellID& cell)
 void CGridCtrl2::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    if (!m_leftButtonDown || m_mouseMode == MOUSE_NOTHING) {
-        if (!m_leftButtonDown)
-            UpdateCursor(point);
-        m_lastMousePoint = point;
+    if (!m_leftButtonDown) {
+        UpdateCursor(point);
         return;
     }
-    if (!IsValid(m_leftClickCell)) {
-        m_lastMousePoint = point;
+    if (m_mouseMode == MOUSE_NOTHING || !IsValid(m_leftClickCell))
         return;
-    }
     switch (m_mouseMode) {
     case MOUSE_SELECT_ALL:
     case MOUSE_SELECT_COL:
@@ -332,7 +326,6 @@ void CGridCtrl2::mouseMoveEvent(QMouseEvent* event)
     }
     default: break;
     }
-    m_lastMousePoint = point;
 }
 
 void CGridCtrl2::OnAutoScrollTick()
@@ -370,7 +363,6 @@ void CGridCtrl2::mouseReleaseEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::RightButton)
         return;
-    m_rightButtonDown = false;
     EndEditing();
     const CCellID cell = GetCellFromPt(point);
     if (IsValid(cell)) {
