@@ -97,6 +97,11 @@ void CGridCtrl2::ClearSelectedCells()
 
 void CGridCtrl2::ClearCells(int minRow, int minCol, int maxRow, int maxCol)
 {
+    // Only cells of the grid can change, however wide the range asked for.
+    minRow = std::max(minRow, 0);
+    minCol = std::max(minCol, 0);
+    maxRow = std::min(maxRow, GetRowCount() - 1);
+    maxCol = std::min(maxCol, GetColumnCount() - 1);
     for (int row = minRow; row <= maxRow; ++row)
         for (int col = minCol; col <= maxCol; ++col)
             ClearCell(row, col, {});

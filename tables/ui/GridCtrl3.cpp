@@ -55,6 +55,11 @@ bool CGridCtrl3::SetItemTextNotify(int row, int col, const std::string& text)
 
 void CGridCtrl3::ClearCells(int minRow, int minCol, int maxRow, int maxCol)
 {
+    // Only cells of the grid can change, however wide the range asked for.
+    minRow = std::max(minRow, 0);
+    minCol = std::max(minCol, 0);
+    maxRow = std::min(maxRow, GetRowCount() - 1);
+    maxCol = std::min(maxCol, GetColumnCount() - 1);
     const bool ownRowHeights = Sized().AllowRowResize();
     for (int row = minRow; row <= maxRow; ++row) {
         if (ownRowHeights && GetRowHeight(row) == 0)
