@@ -245,7 +245,8 @@ protected:
     virtual CopySkips CopySkipRules() const { return {}; }
     // The counts or sizes changed: geometry and scroll bars follow.
     void SizesChanged();
-    void DrawCell(QPainter& painter, int row, int col, QRect rect, bool printing);
+    // Draws one cell on screen, in the grid font the painter holds.
+    void DrawCell(QPainter& painter, int row, int col, QRect rect);
     void DrawCellText(QPainter& painter, int row, int col, const QRect& rect, const QString& text) const;
     // Draws a line of ASCII text that fits `rect` without laying it out; false when it may not fit.
     bool DrawFittingLine(QPainter& painter, const DrawTextFormat& format, const QRect& rect, const QString& text) const;

@@ -97,6 +97,7 @@ void CGridCtrl2::OnDraw(QPainter& painter, const QRect& clip)
         PaintBackground(painter, clip, ToQRect(area));
     }
 
+    painter.setFont(m_gridFont);
     const AxisSizes& rows = m_model->RowSizes();
     const AxisSizes& cols = m_model->ColumnSizes();
     const int fixedRows = GetFixedRowCount();
@@ -118,7 +119,7 @@ void CGridCtrl2::OnDraw(QPainter& painter, const QRect& clip)
                     continue;
                 const QRect rect(x, y, width, height);
                 if (!testClip || rect.intersects(clip))
-                    DrawCell(painter, row, col, rect, false);
+                    DrawCell(painter, row, col, rect);
                 x += width;
             }
             y += height;
@@ -197,7 +198,7 @@ void CGridCtrl2::DrawRaisedEdges(QPainter& painter, QRect& rect) const
     rect.adjust(1, 1, -1, -1);
 }
 
-void CGridCtrl2::DrawCell(QPainter& painter, int row, int col, QRect rect, bool printing)
+void CGridCtrl2::DrawCell(QPainter& painter, int row, int col, QRect rect)
 {
     if (rect.isEmpty())
         return;
@@ -222,8 +223,6 @@ void CGridCtrl2::DrawCell(QPainter& painter, int row, int col, QRect rect, bool 
     }
     if (kind != NormalCell && GridLines != GVL_NONE)
         DrawRaisedEdges(painter, rect);
-    if (!printing)
-        painter.setFont(m_gridFont);
     painter.setPen(text);
     const QRect textRect = rect.adjusted(style.marginX, style.marginY, 2 - style.marginX, 2 - style.marginY);
     const std::string_view cellText = m_model->ItemTextView(row, col);
@@ -245,7 +244,7 @@ void CGridCtrl2::DrawCellText(QPainter& painter, int row, int col, const QRect& 
         flags |= Qt::TextSingleLine;
     if (format.wordWrap)
         flags |= Qt::TextWordWrap;
-    if (format.singleLine && painter.font() == m_gridFont && DrawFittingLine(painter, format, rect, text))
+    if (format.singleLine && !m_print && DrawFittingLine(painter, format, rect, text))
         return;
     if (format.endEllipsis && format.singleLine) {
         const QFontMetrics metrics = painter.fontMetrics();
