@@ -4,6 +4,7 @@
 // copying 100,000 x 5 cells, and the geometry of 100,000,000 rows. The
 // windows paint on Qt's offscreen platform.
 
+#include "platform/TextFormat.h"
 #include "tables/GridGeometry.h"
 #include "tables/GridText.h"
 #include "tables/ui/GridCtrl2.h"
@@ -13,8 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,11 +41,11 @@ void FillRows(int firstRow, int lastRow, void* data)
     auto* grid = static_cast<tables::CGridCtrl2*>(data);
     char text[32];
     for (int row = firstRow; row <= lastRow; ++row) {
-        std::snprintf(text, sizeof text, "%d", row);
-        grid->SetItemText(row, 0, text);
+        grid->SetItemText(row, 0, std::to_string(row));
         for (int col = 1; col < kColumns; ++col) {
-            std::snprintf(text, sizeof text, "%.6e", std::sin(row * 0.001 * col));
-            grid->SetItemText(row, col, text);
+            const auto end =
+                std::to_chars(text, text + sizeof text, std::sin(row * 0.001 * col), std::chars_format::scientific, 6);
+            grid->SetItemText(row, col, std::string(text, end.ptr));
         }
     }
 }
@@ -123,12 +124,9 @@ void BM_CopyText(benchmark::State& state)
     tables::GridModel model;
     model.SetRowCount(100'000);
     model.SetColumnCount(5);
-    char text[32];
     for (int row = 0; row < 100'000; ++row)
-        for (int col = 0; col < 5; ++col) {
-            std::snprintf(text, sizeof text, "%.14e", row * 0.5 + col);
-            model.SetItemText(row, col, text);
-        }
+        for (int col = 0; col < 5; ++col)
+            model.SetItemText(row, col, platform::formatDouble(row * 0.5 + col, "%.14e"));
     model.SetSelectedRange({0, 0, 99'999, 4}, true, false, {}, {});
     size_t bytes = 0;
     for (auto _ : state) {

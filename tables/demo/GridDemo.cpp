@@ -2,6 +2,7 @@
 // a 1,000,000-row virtual CGridCtrl2 whose texts are made when they are
 // painted, and a small CGridCtrl3 fitted to its texts. Built with the tests,
 // not installed.
+#include "platform/TextFormat.h"
 #include "tables/GridTypes.h"
 #include "tables/ui/GridCtrl3.h"
 
@@ -40,9 +41,7 @@ public:
             return col == 0 ? "Row" : "f" + std::to_string(col) + "(t)";
         if (col == 0)
             return std::to_string(row);
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6g", std::sin(row * 0.001 * col) * col);
-        return text;
+        return platform::formatDouble(std::sin(row * 0.001 * col) * col, "%.6g");
     }
 
     static void FillRows(int firstRow, int lastRow, void* data)
@@ -100,8 +99,8 @@ void FillFittedGrid(tables::CGridCtrl3& grid)
         grid.SetItemText(0, col, headers[col].toStdString());
     for (int row = 1; row < 12; ++row) {
         grid.SetItemText(row, 0, std::to_string(row));
-        grid.SetItemText(row, 1, std::to_string(row * 0.25));
-        grid.SetItemText(row, 2, std::to_string(std::exp(-row * 0.3)));
+        grid.SetItemText(row, 1, platform::formatDouble(row * 0.25, "%f"));
+        grid.SetItemText(row, 2, platform::formatDouble(std::exp(-row * 0.3), "%f"));
         grid.SetItemText(row, 3, "x");
     }
     grid.ReadOnlyColumns().assign(4, 0);
