@@ -72,17 +72,17 @@ public:
     int GetColumnCount() const { return m_model->GetColumnCount(); }
     int GetFixedRowCount() const { return m_model->GetFixedRowCount(); }
     int GetFixedColumnCount() const { return m_model->GetFixedColumnCount(); }
-    virtual bool SetRowCount(int rows);
-    virtual bool SetColumnCount(int cols);
-    virtual bool SetFixedRowCount(int fixedRows);
+    bool SetRowCount(int rows);
+    bool SetColumnCount(int cols);
+    bool SetFixedRowCount(int fixedRows);
     bool SetFixedColumnCount(int fixedCols);
-    virtual void DeleteAllItems();
+    void DeleteAllItems();
 
     // Sizes.
     int GetRowHeight(int row) const { return m_model->GetRowHeight(row); }
     int GetColumnWidth(int col) const { return m_model->GetColumnWidth(col); }
-    virtual bool SetRowHeight(int row, int height);
-    virtual bool SetColumnWidth(int col, int width);
+    bool SetRowHeight(int row, int height);
+    bool SetColumnWidth(int col, int width);
     int GetFixedRowHeight() const { return m_model->GetFixedRowHeight(); }
     int GetFixedColumnWidth() const { return m_model->GetFixedColumnWidth(); }
     int GetVirtualWidth() const { return m_model->GetVirtualWidth(); }
@@ -147,10 +147,10 @@ public:
 
     // Clipboard and clearing.
     std::optional<std::string> CopyTextFromGrid() const;
-    virtual void OnEditCopy();
-    virtual void OnEditCut();
-    virtual void OnEditPaste();
-    virtual void OnEditSelectAll();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
     bool CanCopy() const;
     bool CanCut() const;
     bool CanPaste() const;
