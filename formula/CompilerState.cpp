@@ -3,6 +3,8 @@
 #include "formula/CompilerMessages.h"
 #include "platform/StringTable.h"
 
+#include <cctype>
+
 namespace formula {
 
 void failCompile(std::uint32_t id, std::initializer_list<platform::FormatArgument> arguments)
@@ -26,17 +28,32 @@ int CompilerState::addSlot(SlotKind kind, std::string name, double value, bool r
     return slot;
 }
 
-int CompilerState::findSlot(std::string_view name) const
+namespace {
+
+// The spelling under which names are equal when they are equal without
+// regard to case.
+std::string foldCase(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+} // namespace
+
+int CompilerState::findSlot(std::string_view name)
 {
     if (name.empty())
         return -1;
-    for (size_t s = 0; s < slotNames.size(); ++s) {
-        if (slotKinds[s] == SlotKind::Constant || slotKinds[s] == SlotKind::Result)
+    for (; m_indexedSlots < slotNames.size(); ++m_indexedSlots) {
+        const SlotKind kind = slotKinds[m_indexedSlots];
+        if (kind == SlotKind::Constant || kind == SlotKind::Result || slotNames[m_indexedSlots].empty())
             continue;
-        if (EqualsIgnoreCase(slotNames[s], name))
-            return static_cast<int>(s);
+        m_slotOfName.emplace(foldCase(slotNames[m_indexedSlots]), static_cast<int>(m_indexedSlots));
     }
-    return -1;
+    auto found = m_slotOfName.find(foldCase(name));
+    return found == m_slotOfName.end() ? -1 : found->second;
 }
 
 int CompilerState::endSegment(bool condition)

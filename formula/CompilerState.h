@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace formula {
@@ -78,7 +79,7 @@ struct CompilerState {
     int addConstant(double value) { return addSlot(SlotKind::Constant, {}, value, true); }
     int addResult() { return addSlot(SlotKind::Result, {}, 0.0, false); }
     // The slot of a named value, -1 when there is none (case-insensitive, in slot order).
-    int findSlot(std::string_view name) const;
+    int findSlot(std::string_view name);
     int formalIndexOfSlot(int slot) const { return slot - firstFormalSlot; }
 
     // Ends a segment at the current instruction; by default it continues
@@ -88,6 +89,12 @@ struct CompilerState {
     // xBlockCount: the x-block count at the target for the jumps of control
     // constructs in a formula of a time graph, -1 for none.
     void setSegmentJump(int segment, int pc, int nextSegment, int xBlockCount);
+
+private:
+    // The first slot of each name, by its case-folded spelling; slots are
+    // added to it when a lookup comes after them.
+    std::unordered_map<std::string, int> m_slotOfName;
+    size_t m_indexedSlots = 0;
 };
 
 } // namespace formula

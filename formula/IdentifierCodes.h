@@ -80,6 +80,14 @@ bool IsLeftAssociative(int opcode);
 
 // The characters that may follow a number.
 inline constexpr std::string_view kNumberFollowers = "+-/*^=<>&|,()[]!";
+// How many characters at the start of `text` the C conversion reads as a
+// number (white space, sign, decimal or hexadecimal digits with point and
+// exponent, inf, infinity, nan, nan(...)); 0 when none.
+size_t NumberTextLength(std::string_view text);
+// Reads the number at the start of `text` as the C conversion does, looking
+// at the number's own characters only; returns how many were used (0 when
+// no number starts the text, and then `value` is 0).
+size_t ReadNumber(std::string_view text, double& value);
 // Reads a number at `text` (after blanks and tabs) that is followed only by
 // blanks and then the end or a character of kNumberFollowers. Gives the
 // position after the number and its trailing blanks, or nothing.

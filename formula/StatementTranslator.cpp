@@ -5,7 +5,6 @@
 #include "formula/CompilerMessages.h"
 #include "formula/Opcodes.h"
 #include "formula/ProgramText.h"
-#include "platform/NumberText.h"
 
 #include <cctype>
 
@@ -262,7 +261,7 @@ std::vector<StatementTranslator::Operand> StatementTranslator::parseRange(std::s
             double value = 0;
             std::optional<size_t> after = ParseNumberBeforeSeparator(text.substr(pos, end - pos), value);
             if (!after) {
-                size_t used = platform::parseDouble(text.substr(pos, end - pos), value);
+                size_t used = ReadNumber(text.substr(pos, end - pos), value);
                 if (used == 0)
                     failCompile(MsgUnknownSeparator, {charText(c)});
                 size_t restEnd = nameEnd(text, pos + used, end);
