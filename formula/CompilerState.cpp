@@ -23,9 +23,29 @@ int CompilerState::addSlot(SlotKind kind, std::string name, double value, bool r
     slotNames.push_back(std::move(name));
     slotKinds.push_back(kind);
     code.slotReadOnly.push_back(readOnly ? 1 : 0);
-    definitelySet.push_back(kind == SlotKind::Variable ? 1 : 0);
+    definitelySet.push_back(0);
+    // A new variable counts as set where it is created; a block part that
+    // created it unsets it when it ends.
+    if (kind == SlotKind::Variable)
+        markSet(slot);
     code.SetConstant(slot, value);
     return slot;
+}
+
+void CompilerState::markSet(int slot)
+{
+    if (definitelySet[slot])
+        return;
+    definitelySet[slot] = 1;
+    setJournal.push_back(slot);
+}
+
+void CompilerState::unsetSince(size_t mark)
+{
+    while (setJournal.size() > mark) {
+        definitelySet[setJournal.back()] = 0;
+        setJournal.pop_back();
+    }
 }
 
 namespace {

@@ -65,6 +65,9 @@ struct CompilerState {
     int lastXAssignPos = -1;
     // Per slot: the variable is set on every path to the current point.
     std::vector<std::uint8_t> definitelySet;
+    // The slots whose definitelySet entry became 1, in order; a block takes
+    // its length at its header, so leaving a part undoes what the part set.
+    std::vector<int> setJournal;
     int unsetReadSlot = -1;
     int unsetReadLine = -1;
     int firstModelFunctionLine = -1;
@@ -81,6 +84,10 @@ struct CompilerState {
     // The slot of a named value, -1 when there is none (case-insensitive, in slot order).
     int findSlot(std::string_view name);
     int formalIndexOfSlot(int slot) const { return slot - firstFormalSlot; }
+    // The slot is set on every path from here on.
+    void markSet(int slot);
+    // Forgets what was set after the journal held `mark` entries.
+    void unsetSince(size_t mark);
 
     // Ends a segment at the current instruction; by default it continues
     // with the next segment. Returns its index.

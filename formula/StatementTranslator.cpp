@@ -434,7 +434,7 @@ void StatementTranslator::emitAssignment(const Operand& target, const Operand& v
         m_state.lastXAssignPos = position;
         m_state.code.instructions[position].resultSlot = SysX;
     }
-    m_state.definitelySet[slot] = 1;
+    m_state.markSet(slot);
 }
 
 int StatementTranslator::emit(int opcode, const std::vector<int>& argumentSlots)
@@ -850,7 +850,7 @@ int StatementTranslator::variableArgumentSlot(const Operand& operand, int code)
         m_state.code.writesByReference = 1;
         m_state.code.formalUsed[m_state.formalIndexOfSlot(slot)] = 1;
     }
-    m_state.definitelySet[slot] = 1;
+    m_state.markSet(slot);
     return slot;
 }
 
