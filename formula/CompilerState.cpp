@@ -4,6 +4,7 @@
 #include "platform/StringTable.h"
 
 #include <cctype>
+#include <limits>
 
 namespace formula {
 
@@ -19,6 +20,9 @@ std::string cutName(std::string_view name)
 
 int CompilerState::addSlot(SlotKind kind, std::string name, double value, bool readOnly)
 {
+    // The value table holds each slot and its companion.
+    if (code.nSlots >= std::numeric_limits<std::int32_t>::max() / 2)
+        failCompile(MsgProgramTooLong);
     int slot = code.nSlots++;
     slotNames.push_back(std::move(name));
     slotKinds.push_back(kind);
@@ -46,6 +50,16 @@ void CompilerState::unsetSince(size_t mark)
         definitelySet[setJournal.back()] = 0;
         setJournal.pop_back();
     }
+}
+
+void CompilerState::appendXBlock(int last)
+{
+    // A 16-bit count, like the segments'.
+    if (code.nXBlocks == std::numeric_limits<std::int16_t>::max())
+        failCompile(MsgProgramTooLong);
+    code.xBlockEnd.push_back(last);
+    code.xBlockFxList.emplace_back();
+    code.nXBlocks++;
 }
 
 namespace {
@@ -78,6 +92,10 @@ int CompilerState::findSlot(std::string_view name)
 
 int CompilerState::endSegment(bool condition)
 {
+    // The segment count is a 16-bit field: a program that needs more is
+    // refused, never wrapped.
+    if (code.nSegments == std::numeric_limits<std::int16_t>::max())
+        failCompile(MsgProgramTooLong);
     int index = code.nSegments++;
     code.segEnd.push_back(code.nInstr);
     code.segCond.push_back(condition ? 1 : 0);

@@ -89,6 +89,9 @@ struct CompilerState {
     // Forgets what was set after the journal held `mark` entries.
     void unsetSince(size_t mark);
 
+    // Appends an x block that ends at instruction `last`.
+    void appendXBlock(int last);
+
     // Ends a segment at the current instruction; by default it continues
     // with the next segment. Returns its index.
     int endSegment(bool condition);

@@ -101,6 +101,10 @@ void ProgramCompiler::compileLines(const std::vector<std::string>& lines)
 
 void ProgramCompiler::processLine(std::string line)
 {
+    // The rewriting scans each group of the line, so deep nesting is refused
+    // before it; a header's own parentheses come on top of its condition's.
+    if (NestingDepth(line) > kMaxNestingDepth + 1)
+        failCompile(MsgNestingTooDeep, {kMaxNestingDepth});
     RewriteSigns(line);
     RewriteNestedArguments(line);
     std::string_view text = trimLeft(line);
@@ -410,11 +414,9 @@ void ProgramCompiler::finish()
     }
     // The closing x block; in a subroutine it lists the f(x,t) functions to
     // interpolate at the caller's X.
-    code.xBlockEnd.push_back(code.nInstr - 1);
-    code.xBlockFxList.emplace_back();
+    m_state.appendXBlock(code.nInstr - 1);
     if (m_state.isSubroutine())
         code.xBlockFxList.back().assign(code.fxUsed.begin(), code.fxUsed.end());
-    code.nXBlocks++;
 
     for (auto [subroutine, line] : m_state.subroutineCalls) {
         if (!m_ignoreSubroutineErrors && subroutine != m_state.subroutineIndex &&

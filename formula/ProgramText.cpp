@@ -56,6 +56,18 @@ std::vector<std::string> SplitProgramLines(std::string_view text)
     return lines;
 }
 
+int NestingDepth(std::string_view text)
+{
+    int depth = 0, deepest = 0;
+    for (char c : text) {
+        if (c == '(' || c == '[')
+            deepest = std::max(deepest, ++depth);
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
+
 size_t FindMatchingClose(std::string_view text, size_t open)
 {
     int depth = 0;

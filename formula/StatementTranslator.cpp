@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "formula/Compiler.h"
 #include "formula/CompilerMessages.h"
 #include "formula/Opcodes.h"
 #include "formula/ProgramText.h"
 
 #include <cctype>
+#include <limits>
 
 namespace formula {
 
@@ -245,6 +247,18 @@ void StatementTranslator::translateElementAssignment(std::string_view text, size
 std::vector<StatementTranslator::Operand> StatementTranslator::parseRange(std::string_view text, size_t begin,
                                                                           size_t end)
 {
+    // Groups, arguments and indices are read by recursion: the depth is
+    // refused before the stack could run out.
+    struct LevelCount {
+        int& levels;
+        explicit LevelCount(int& count)
+            : levels(++count)
+        {
+        }
+        ~LevelCount() { --levels; }
+    } level(m_rangeLevels);
+    if (m_rangeLevels > kMaxNestingDepth + 1)
+        failCompile(MsgNestingTooDeep, {kMaxNestingDepth});
     std::vector<Operand> operands;
     std::vector<int> operators;
     bool expectOperand = true;
@@ -440,6 +454,9 @@ void StatementTranslator::emitAssignment(const Operand& target, const Operand& v
 int StatementTranslator::emit(int opcode, const std::vector<int>& argumentSlots)
 {
     OPDATA& code = m_state.code;
+    constexpr size_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+    if (code.instructions.size() >= kMaxCount || code.argSlots.size() + argumentSlots.size() > kMaxCount)
+        failCompile(MsgProgramTooLong);
     Instruction instruction;
     instruction.opcode = opcode;
     instruction.resultSlot = m_state.addResult();
@@ -546,11 +563,8 @@ void StatementTranslator::noteRead(int slot)
         if (m_state.timeGraphFormula) {
             if (m_state.lastXAssignPos < 0)
                 failCompile(MsgUsedBeforeX, {m_state.slotNames[slot], "X"});
-            if (code.nXBlocks == 0 || code.xBlockEnd.back() < m_state.lastXAssignPos) {
-                code.xBlockEnd.push_back(m_state.lastXAssignPos);
-                code.xBlockFxList.emplace_back();
-                code.nXBlocks++;
-            }
+            if (code.nXBlocks == 0 || code.xBlockEnd.back() < m_state.lastXAssignPos)
+                m_state.appendXBlock(m_state.lastXAssignPos);
             std::vector<std::int32_t>& list = code.xBlockFxList.back();
             if (std::find(list.begin(), list.end(), n) == list.end())
                 list.push_back(n);
