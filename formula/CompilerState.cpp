@@ -3,7 +3,6 @@
 #include "formula/CompilerMessages.h"
 #include "platform/StringTable.h"
 
-#include <cctype>
 #include <limits>
 
 namespace formula {
@@ -62,20 +61,6 @@ void CompilerState::appendXBlock(int last)
     code.nXBlocks++;
 }
 
-namespace {
-
-// The spelling under which names are equal when they are equal without
-// regard to case.
-std::string foldCase(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-}
-
-} // namespace
-
 int CompilerState::findSlot(std::string_view name)
 {
     if (name.empty())
@@ -84,9 +69,9 @@ int CompilerState::findSlot(std::string_view name)
         const SlotKind kind = slotKinds[m_indexedSlots];
         if (kind == SlotKind::Constant || kind == SlotKind::Result || slotNames[m_indexedSlots].empty())
             continue;
-        m_slotOfName.emplace(foldCase(slotNames[m_indexedSlots]), static_cast<int>(m_indexedSlots));
+        m_slotOfName.emplace(FoldCase(slotNames[m_indexedSlots]), static_cast<int>(m_indexedSlots));
     }
-    auto found = m_slotOfName.find(foldCase(name));
+    auto found = m_slotOfName.find(FoldCase(name));
     return found == m_slotOfName.end() ? -1 : found->second;
 }
 

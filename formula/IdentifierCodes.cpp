@@ -93,6 +93,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string FoldCase(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 std::vector<std::string> ParseFormalNames(std::string_view list)
 {
     std::vector<std::string> names;
@@ -206,6 +214,29 @@ std::string IdentifierTable::nameOf(int code) const
     }
 }
 
+const std::unordered_map<std::string, int>& IdentifierTable::codesByName() const
+{
+    if (m_codesIndexed)
+        return m_codesByName;
+    m_codesIndexed = true;
+    auto add = [this](std::string_view name, int code) {
+        if (!name.empty())
+            m_codesByName.emplace(FoldCase(name), code);
+    };
+    for (int op = kFirstBuiltInFunction; op < kBuiltInCount; ++op)
+        add(opcodeName(op), op);
+    for (int f = 0; f < formalCount(); ++f)
+        if (m_formalBytes[f] > kFormalReference)
+            add(m_formalNames[f], kFirstUserCode + f);
+    for (int s = 0; s < m_subroutineCount; ++s)
+        add(m_context.subroutineName(s), firstSubroutineCode() + s);
+    for (int d = 0; d < m_dllCount; ++d)
+        add(m_context.dllFunctionName(d), firstDllCode() + d);
+    for (int a = 0; a < m_arrayCount; ++a)
+        add(m_context.arrayName(a), firstArrayCode() + a);
+    return m_codesByName;
+}
+
 bool IdentifierTable::LookupIdentifier(std::string_view text, int& code) const
 {
     code = -1;
@@ -214,37 +245,12 @@ bool IdentifierTable::LookupIdentifier(std::string_view text, int& code) const
     text = trimBlanks(text);
     if (text.empty())
         return false;
-    for (int op = kFirstBuiltInFunction; op < kBuiltInCount; ++op) {
-        if (EqualsIgnoreCase(text, opcodeName(op))) {
-            code = op;
-            return true;
-        }
-    }
-    for (int f = 0; f < formalCount(); ++f) {
-        if (m_formalBytes[f] > kFormalReference && EqualsIgnoreCase(text, m_formalNames[f])) {
-            code = kFirstUserCode + f;
-            return true;
-        }
-    }
-    for (int s = 0; s < m_subroutineCount; ++s) {
-        if (EqualsIgnoreCase(text, m_context.subroutineName(s))) {
-            code = firstSubroutineCode() + s;
-            return true;
-        }
-    }
-    for (int d = 0; d < m_dllCount; ++d) {
-        if (EqualsIgnoreCase(text, m_context.dllFunctionName(d))) {
-            code = firstDllCode() + d;
-            return true;
-        }
-    }
-    for (int a = 0; a < m_arrayCount; ++a) {
-        if (EqualsIgnoreCase(text, m_context.arrayName(a))) {
-            code = firstArrayCode() + a;
-            return true;
-        }
-    }
-    return false;
+    const auto& codes = codesByName();
+    auto found = codes.find(FoldCase(text));
+    if (found == codes.end())
+        return false;
+    code = found->second;
+    return true;
 }
 
 int IdentifierTable::GetArgumentCount(int code) const

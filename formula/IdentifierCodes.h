@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace formula {
@@ -63,7 +64,13 @@ public:
     bool isBuiltInArray(int code) const;
 
 private:
+    // The code of each callable name by its folded spelling, the first in
+    // lookup order winning; built at the first lookup.
+    const std::unordered_map<std::string, int>& codesByName() const;
+
     const FormulaContext& m_context;
+    mutable std::unordered_map<std::string, int> m_codesByName;
+    mutable bool m_codesIndexed = false;
     std::vector<std::string> m_formalNames;
     std::vector<std::uint8_t> m_formalBytes;
     int m_subroutineCount = 0;
@@ -99,5 +106,7 @@ bool IsNotNumber(std::string_view text, std::string& trimmed);
 int FindSign(std::string_view text, int position);
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// The spelling under which two names are equal when EqualsIgnoreCase holds.
+std::string FoldCase(std::string_view name);
 
 } // namespace formula
