@@ -50,9 +50,11 @@ constexpr int kWhilesThatFit = (kMaxSegments - 1) / 3;
 // X blocks: one per read of FX after an assignment of X, one closing.
 constexpr int kXBlocksThatFit = std::numeric_limits<std::int16_t>::max() - 1;
 
+// The texts are made when a test runs, not when the table is, so that no
+// other test of the program pays for them.
 struct HostileCase {
     std::string name;
-    std::string text;
+    std::string (*text)();
     double value = 0;        // the result when the text compiles
     std::uint32_t error = 0; // else the compile error,
     int line = -1;           // reported at this line
@@ -64,63 +66,78 @@ void PrintTo(const HostileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-HostileCase refused(std::string name, std::string text, std::uint32_t error, int line,
+HostileCase refused(std::string name, std::string (*text)(), std::uint32_t error, int line,
                     Target target = Target::CoordinateFormula)
 {
-    return HostileCase{std::move(name), std::move(text), 0, error, line, target};
+    return HostileCase{std::move(name), text, 0, error, line, target};
 }
 
 std::vector<HostileCase> hostileCases()
 {
-    const double inf = std::numeric_limits<double>::infinity();
     return {
-        {"ParenthesesAtTheLimit", nested("(", "1", ")", kLimit), 1},
-        refused("ParenthesesPastTheLimit", nested("(", "1", ")", kLimit + 1), MsgNestingTooDeep, 0),
-        refused("TwentyThousandParentheses", "y=1\n" + nested("(", "1", ")", 20000), MsgNestingTooDeep, 1),
-        {"CallsAtTheLimit", nested("max(1,", "2", ")", kLimit), 2},
-        refused("CallsPastTheLimit", nested("max(1,", "2", ")", kLimit + 1), MsgNestingTooDeep, 0),
-        refused("TwentyThousandNestedSin", nested("sin(", "1", ")", 20000), MsgNestingTooDeep, 0),
-        {"IndicesAtTheLimit", nested("V[", "1", "]", kLimit), 1},
-        refused("IndicesPastTheLimit", nested("V[", "1", "]", kLimit + 1), MsgNestingTooDeep, 0),
+        {"ParenthesesAtTheLimit", [] { return nested("(", "1", ")", kLimit); }, 1},
+        refused(
+            "ParenthesesPastTheLimit", [] { return nested("(", "1", ")", kLimit + 1); }, MsgNestingTooDeep, 0),
+        refused(
+            "TwentyThousandParentheses", [] { return "y=1\n" + nested("(", "1", ")", 20000); }, MsgNestingTooDeep, 1),
+        {"CallsAtTheLimit", [] { return nested("max(1,", "2", ")", kLimit); }, 2},
+        refused(
+            "CallsPastTheLimit", [] { return nested("max(1,", "2", ")", kLimit + 1); }, MsgNestingTooDeep, 0),
+        refused(
+            "TwentyThousandNestedSin", [] { return nested("sin(", "1", ")", 20000); }, MsgNestingTooDeep, 0),
+        {"IndicesAtTheLimit", [] { return nested("V[", "1", "]", kLimit); }, 1},
+        refused(
+            "IndicesPastTheLimit", [] { return nested("V[", "1", "]", kLimit + 1); }, MsgNestingTooDeep, 0),
         // The header's own parentheses come on top of its condition's.
-        {"ConditionAtTheLimit", "s=0\nif " + nested("(", "1", ")", kLimit + 1) + " s=1\ns", 1},
-        refused("ConditionPastTheLimit", "s=0\nif " + nested("(", "1", ")", kLimit + 2) + " s=1\ns", MsgNestingTooDeep,
-                1),
+        {"ConditionAtTheLimit", [] { return "s=0\nif " + nested("(", "1", ")", kLimit + 1) + " s=1\ns"; }, 1},
+        refused(
+            "ConditionPastTheLimit", [] { return "s=0\nif " + nested("(", "1", ")", kLimit + 2) + " s=1\ns"; },
+            MsgNestingTooDeep, 1),
         // A sign after "*" is wrapped as (0-...): each written level is two.
-        {"WrappedSignsAtTheLimit", nested("2*-(", "1", ")", kLimit / 2), std::ldexp(1.0, kLimit / 2)},
-        refused("WrappedSignsPastTheLimit", nested("2*-(", "1", ")", kLimit / 2 + 1), MsgNestingTooDeep, 0),
+        {"WrappedSignsAtTheLimit", [] { return nested("2*-(", "1", ")", kLimit / 2); }, std::ldexp(1.0, kLimit / 2)},
+        refused(
+            "WrappedSignsPastTheLimit", [] { return nested("2*-(", "1", ")", kLimit / 2 + 1); }, MsgNestingTooDeep, 0),
 
-        {"FortyThousandStatements", "s=0\n" + repeat("s=s+1\n", 40000) + "s", 40000},
-        {"OneLineIfsThatFit", "s=0\n" + repeat("if (1) s=s+1\n", kIfsThatFit) + "s", kIfsThatFit},
-        refused("OneLineIfsPastTheSegments", "s=0\n" + repeat("if (1) s=s+1\n", kIfsThatFit + 1) + "s",
-                MsgProgramTooLong, kIfsThatFit + 1),
-        {"NestedIfBlocksThatFit", nestedIfBlocks(kIfsThatFit), 1},
+        {"FortyThousandStatements", [] { return "s=0\n" + repeat("s=s+1\n", 40000) + "s"; }, 40000},
+        {"OneLineIfsThatFit", [] { return "s=0\n" + repeat("if (1) s=s+1\n", kIfsThatFit) + "s"; }, kIfsThatFit},
+        refused(
+            "OneLineIfsPastTheSegments", [] { return "s=0\n" + repeat("if (1) s=s+1\n", kIfsThatFit + 1) + "s"; },
+            MsgProgramTooLong, kIfsThatFit + 1),
+        {"NestedIfBlocksThatFit", [] { return nestedIfBlocks(kIfsThatFit); }, 1},
         // The last closing brace needs the segment that is one too many.
-        refused("NestedIfBlocksPastTheSegments", nestedIfBlocks(kIfsThatFit + 1), MsgProgramTooLong,
-                2 * (kIfsThatFit + 1) + 1),
+        refused(
+            "NestedIfBlocksPastTheSegments", [] { return nestedIfBlocks(kIfsThatFit + 1); }, MsgProgramTooLong,
+            2 * (kIfsThatFit + 1) + 1),
         // The headers alone use up the segments.
-        refused("FortyThousandNestedBlocks", nestedIfBlocks(40000), MsgProgramTooLong, kMaxSegments + 1),
-        {"WhilesThatFit", "s=0\n" + repeat("while (s<0) s=1\n", kWhilesThatFit) + "s", 0},
-        refused("WhilesPastTheSegments", "s=0\n" + repeat("while (s<0) s=1\n", kWhilesThatFit + 1) + "s",
-                MsgProgramTooLong, kWhilesThatFit + 1),
+        refused(
+            "FortyThousandNestedBlocks", [] { return nestedIfBlocks(40000); }, MsgProgramTooLong, kMaxSegments + 1),
+        {"WhilesThatFit", [] { return "s=0\n" + repeat("while (s<0) s=1\n", kWhilesThatFit) + "s"; }, 0},
+        refused(
+            "WhilesPastTheSegments", [] { return "s=0\n" + repeat("while (s<0) s=1\n", kWhilesThatFit + 1) + "s"; },
+            MsgProgramTooLong, kWhilesThatFit + 1),
         // FX1 at x = 2 and time index -1 is 1000 + 2 - 1.
-        {"XBlocksThatFit", repeat("X=2\ny=FX1\n", kXBlocksThatFit) + "y", 1001, 0, -1, Target::TimeFormula},
+        {"XBlocksThatFit", [] { return repeat("X=2\ny=FX1\n", kXBlocksThatFit) + "y"; }, 1001, 0, -1,
+         Target::TimeFormula},
         // The closing block is the one too many: it belongs to no line.
-        refused("XBlocksPastTheLimit", repeat("X=2\ny=FX1\n", kXBlocksThatFit + 1) + "y", MsgProgramTooLong, -1,
-                Target::TimeFormula),
+        refused(
+            "XBlocksPastTheLimit", [] { return repeat("X=2\ny=FX1\n", kXBlocksThatFit + 1) + "y"; }, MsgProgramTooLong,
+            -1, Target::TimeFormula),
 
-        {"MegabyteLine", "1" + repeat("+1", 500000), 500001},
-        {"MegabyteLineOfSigns", "1" + repeat("*-1", 333333), -1},
-        {"FiveThousandDigitNumber", "0." + repeat("0", 4999) + "1e5000", 1},
-        {"FiveThousandDigitOverflow", repeat("9", 5000) + "+1", inf},
-        refused("FiveThousandDigitsGluedToAName", repeat("1", 5000) + "x", MsgUnknownGluedIdentifier, 0),
+        {"MegabyteLine", [] { return "1" + repeat("+1", 500000); }, 500001},
+        {"MegabyteLineOfSigns", [] { return "1" + repeat("*-1", 333333); }, -1},
+        {"FiveThousandDigitNumber", [] { return "0." + repeat("0", 4999) + "1e5000"; }, 1},
+        {"FiveThousandDigitOverflow", [] { return repeat("9", 5000) + "+1"; }, std::numeric_limits<double>::infinity()},
+        refused(
+            "FiveThousandDigitsGluedToAName", [] { return repeat("1", 5000) + "x"; }, MsgUnknownGluedIdentifier, 0),
         // 0x1e is a hexadecimal number whose last digit reads like an exponent.
-        {"HexadecimalBeforeASign", "0x1e+1", 31},
+        {"HexadecimalBeforeASign", [] { return std::string("0x1e+1"); }, 31},
 
-        {"NulInsideNames", std::string("y\0z = 2\ny\0z + 1", 15), 3},
-        refused("NulAsAnOperand", std::string("1 + \0", 5), MsgUnknownIdentifier, 0),
-        {"InvalidUtf8Names", "\xff\xfe = 3\n\xff\xfe * 2", 6},
-        refused("InvalidUtf8Call", "\xc3(1)", MsgUnknownFunction, 0),
+        {"NulInsideNames", [] { return std::string("y\0z = 2\ny\0z + 1", 15); }, 3},
+        refused(
+            "NulAsAnOperand", [] { return std::string("1 + \0", 5); }, MsgUnknownIdentifier, 0),
+        {"InvalidUtf8Names", [] { return std::string("\xff\xfe = 3\n\xff\xfe * 2"); }, 6},
+        refused(
+            "InvalidUtf8Call", [] { return std::string("\xc3(1)"); }, MsgUnknownFunction, 0),
     };
 }
 
@@ -132,7 +149,7 @@ TEST_P(HostileText, CompilesToItsValueOrIsRefused)
     EvalTestProject project;
     project.addArray("V", {1});
     project.setElement(0, 0, 1.0);
-    auto formula = compileFormula(project, c.text, c.target);
+    auto formula = compileFormula(project, c.text(), c.target);
     const CompileOutcome& outcome = formula->outcome;
     if (c.error != 0) {
         EXPECT_EQ(outcome.eq.errorFlag, 1);
