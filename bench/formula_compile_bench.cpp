@@ -11,6 +11,7 @@
 #include "formula/Compiler.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -31,6 +32,12 @@ void compileText(benchmark::State& state, const std::string& text)
 {
     BenchFormulaContext context;
     formula::FormulaGraph graph;
+    {
+        // Untimed: grows the heap once, for the allocator to reuse.
+        formula::EQDATA eq;
+        formula::OPDATA code;
+        formula::CompileProgram(context, text, &eq, &code, &graph, -1, 0);
+    }
     std::size_t peak = 0;
     for (auto _ : state) {
         formula::EQDATA eq;
@@ -93,4 +100,17 @@ BENCHMARK(DeepestNestedLines)->RangeMultiplier(2)->Range(1 << 16, 1 << 20)->Comp
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Freed memory stays with the allocator, so every iteration after the
+    // first measures the compiler rather than the kernel handing out fresh
+    // pages (which on a virtual machine can cost more than the compilation).
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
