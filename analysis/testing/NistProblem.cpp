@@ -38,7 +38,8 @@ const std::map<std::string, std::string>& Models()
         {"Gauss3", gauss},
         {"Misra1c", "b1*(1-(1+2*b2*X)^(-0.5))"},
         {"Misra1d", "b1*b2*X*((1+b2*X)^(-1))"},
-        {"Roszman1", "b1-b2*X-arctg(b3/(X-b4))/" + pi},
+        // NIST's arctan takes its values in (0, pi) here, as arctg2 does.
+        {"Roszman1", "b1-b2*X-arctg2(b3,X-b4)/" + pi},
         {"ENSO", "w=2*" + pi + "*X\nb1+b2*cos(w/12)+b3*sin(w/12)+b5*cos(w/b4)+b6*sin(w/b4)+b8*cos(w/b7)+b9*sin(w/b7)"},
         {"MGH09", "b1*(X^2+X*b2)/(X^2+X*b3+b4)"},
         {"Thurber", cubic},
