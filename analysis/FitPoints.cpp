@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "analysis/FitMath.h"
 #include "core/ModelFunctionViews.h"
 #include "core/ModelHost.h"
 #include "formula/DatasetInterpolation.h"
@@ -168,6 +169,20 @@ bool ErrorFactors(const DATASETFITDATA& d, int first, int last, const std::vecto
     return true;
 }
 
+// The points of [start, end] among `count` ascending values: the search
+// clamps to the values, so a range beyond them would keep the nearest end
+// point; such a range holds none (first past the last).
+void RangeIndices(const double* values, int count, double start, double end, const std::string& format, int32_t& first,
+                  int32_t& last)
+{
+    first = formula::FindPointIndexByX(0, start, values, format, count);
+    last = formula::FindPointIndexByX(1, end, values, format, count);
+    if (count > 0 && RoundTo14Digits(values[first]) < RoundTo14Digits(start))
+        first = count;
+    if (count > 0 && last >= 0 && RoundTo14Digits(values[last]) > RoundTo14Digits(end))
+        last = -1;
+}
+
 } // namespace
 
 std::string DatasetName(const FitPointSources& sources, const FitFunction& function, const DATASETFITDATA& dataset)
@@ -226,15 +241,13 @@ void RecomputeDatasetRange(FitState& state, int k, int a, FitGraphSource& graphs
     d.xExtentMax = -1.0;
     if (d.dataset < 0) {
         const FitCurveData curve = graphs.freeCurve(function.graph, -(d.dataset + 1));
-        d.firstPoint = formula::FindPointIndexByX(0, d.rangeStart, curve.x, numberFormat, curve.count);
-        d.lastPoint = formula::FindPointIndexByX(1, d.rangeEnd, curve.x, numberFormat, curve.count);
+        RangeIndices(curve.x, curve.count, d.rangeStart, d.rangeEnd, numberFormat, d.firstPoint, d.lastPoint);
         return;
     }
     std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
     const HOSTSERVICES& s = host.model().services;
     const int count = std::min(s.nTimes, s.times.count);
-    d.firstPoint = formula::FindPointIndexByX(0, d.rangeStart, s.times.data, numberFormat, count);
-    d.lastPoint = formula::FindPointIndexByX(1, d.rangeEnd, s.times.data, numberFormat, count);
+    RangeIndices(s.times.data, count, d.rangeStart, d.rangeEnd, numberFormat, d.firstPoint, d.lastPoint);
     if (graphs.isTimeGraph(function.graph))
         return;
     if (function.nodeRanges.size() < function.datasets.size())
