@@ -43,7 +43,7 @@ public:
     FitCurveData xDataset(int graph, int dataset) const override
     {
         return graph == 0 && dataset == 0
-            ? FitCurveData{m_problem.x.data(), nullptr, static_cast<int>(m_problem.x.size())}
+            ? FitCurveData{m_problem.x.data(), nullptr, static_cast<int>(m_problem.x.size()), -1, {}}
             : FitCurveData();
     }
     FitFormula formula(int graph, int index) override

@@ -32,7 +32,7 @@ public:
     }
     FitCurveData xDataset(int graph, int dataset) const override
     {
-        return graph == 0 && dataset == 0 ? FitCurveData{x.data(), nullptr, static_cast<int>(x.size())}
+        return graph == 0 && dataset == 0 ? FitCurveData{x.data(), nullptr, static_cast<int>(x.size()), -1, {}}
                                           : FitCurveData();
     }
     FitFormula formula(int, int) override { return {}; }
