@@ -173,16 +173,18 @@ int FitEvaluator::evaluate(const std::vector<std::vector<double>>& vectors, bool
         std::vector<double>& values = derivatives ? out.values[b] : m_scratch;
         values.assign(m_points.count(), NAN);
         double sse = 0.0, sad = 0.0;
+        bool defined = true;
         for (const FitSlot& slot : m_slots) {
             const int slotResult =
                 slot.formula.valid() ? SumFormula(slot, values, sse, sad) : SumModelFunction(slot, values, sse, sad);
             if (m_fitting.stopRequested())
                 return EvaluationDone;
+            defined = defined && slotResult == EvaluationDone;
             if (slotResult != EvaluationDone && result == EvaluationDone)
                 result = slotResult;
         }
-        out.sse[b] = sse;
-        out.sad[b] = sad;
+        out.sse[b] = defined ? sse : HUGE_VAL;
+        out.sad[b] = defined ? sad : HUGE_VAL;
     }
     for (size_t i = 0; i < m_targets.size(); ++i) {
         m_records[i]->undefined = ClassifyDouble(*m_targets[i]);

@@ -27,6 +27,7 @@ public:
                  FitModelRunner* runner);
 
     int pointCount() const override { return m_points.count(); }
+    const std::vector<double>& measuredValues() const override { return m_points.y; }
     const std::vector<double>& errorFactors() const override { return m_points.w; }
     int evaluate(const std::vector<std::vector<double>>& vectors, bool derivatives, const std::vector<char>* skip,
                  FitEvaluation& out) override;

@@ -117,6 +117,19 @@ struct NistFit::Project {
     }
 };
 
+NistFitSettings PreciseNistSettings()
+{
+    NistFitSettings settings;
+    settings.lmLimit = 1000;
+    settings.simplexLimit = 0;
+    settings.starts = 20;
+    settings.options.relStep = 1e-5;
+    settings.options.absStep = 1e-12;
+    settings.options.minRelParmChange = 0.0;
+    settings.options.minRelSseChangeLm = 0.0;
+    return settings;
+}
+
 NistFit::NistFit(const NistProblem& problem)
     : m_project(std::make_unique<Project>(problem))
 {
@@ -170,11 +183,15 @@ NistFitOutcome NistFit::Fit(int start, const NistFitSettings& settings)
     NistFitOutcome outcome;
     FitRunControl control(p.parts());
     const auto started = std::chrono::steady_clock::now();
-    outcome.ran = control.StartFitting(settings.lmLimit, settings.simplexLimit);
-    if (!outcome.ran)
-        return outcome;
-    p.observer.ended.wait();
-    control.OnFitEnded();
+    for (int press = 0; press < settings.starts; ++press) {
+        outcome.ran = control.StartFitting(settings.lmLimit, settings.simplexLimit);
+        if (!outcome.ran)
+            return outcome;
+        p.observer.ended.wait();
+        control.OnFitEnded();
+        if (state.results.result != FitLimitsOrStopped)
+            break;
+    }
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     outcome.result = state.results.result;
     outcome.iterations = state.results.iterations;

@@ -16,7 +16,17 @@ struct NistFitSettings {
     int lmLimit = 20;
     int simplexLimit = 200;
     bool normalize = true;
+    // How often "Start fitting" is pressed at most: a run that ends at its
+    // iteration limits is continued by the next start.
+    int starts = 1;
 };
+
+// What a user enters to fit these problems to their last digits: 1000
+// Levenberg-Marquardt iterations and no simplex, "Start fitting" pressed
+// again while a run ends at that limit (20 times at most), derivative steps
+// of 1e-5 relative and 1e-12 absolute, no least change of the parameters or
+// of the SSE.
+NistFitSettings PreciseNistSettings();
 
 struct NistFitOutcome {
     bool ran = false; // the run control started the fit
