@@ -1,5 +1,7 @@
 #include "editor/EditorStrings.h"
 
+#include <mutex>
+
 #include "platform/StringTable.h"
 
 namespace editor {
@@ -74,7 +76,8 @@ constexpr platform::StringEntry kEnglish[] = {
 
 void RegisterEditorStrings()
 {
-    platform::addBuiltInStrings(kEnglish);
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kEnglish); });
 }
 
 } // namespace editor
