@@ -52,8 +52,10 @@ bool CParmsWindow::AnnounceToMainWindow()
 void CParmsWindow::ServeChannel()
 {
     // Curvidor gone: nothing is left to edit for.
-    if (!m_channel.serveAvailable())
-        m_endProcess(0);
+    if (m_channel.serveAvailable())
+        return;
+    m_notifier->setEnabled(false);
+    m_endProcess(0);
 }
 
 void CParmsWindow::OnFrame(const platform::ChannelFrame& frame)
