@@ -136,7 +136,8 @@ bool MessageChannel::readExactly(void* target, size_t count)
 {
     auto* out = static_cast<uint8_t*>(target);
     const size_t buffered = std::min(count, m_inbox.size() - m_inboxRead);
-    std::memcpy(out, m_inbox.data() + m_inboxRead, buffered);
+    if (buffered > 0)
+        std::memcpy(out, m_inbox.data() + m_inboxRead, buffered);
     m_inboxRead += buffered;
     if (m_inboxRead == m_inbox.size()) {
         m_inbox.clear();
