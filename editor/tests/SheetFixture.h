@@ -3,7 +3,7 @@
 // and set the parameters of a set.
 #include <gtest/gtest.h>
 
-#include "ModelLikeBlock.h"
+#include "editor/testing/ModelLikeBlock.h"
 #include "editor/EditorStrings.h"
 #include "editor/RecordLayout.h"
 #include "editor/SheetRecords.h"

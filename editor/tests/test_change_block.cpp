@@ -4,7 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "ModelLikeBlock.h"
+#include "editor/testing/ModelLikeBlock.h"
 
 using namespace editor;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "ModelLikeBlock.h"
+#include "editor/testing/ModelLikeBlock.h"
 
 using namespace editor;
 using testblocks::Integer;

@@ -7,7 +7,7 @@
 #include "editor/ChangeBlock.h"
 #include "editor/EditorStrings.h"
 #include "editor/SheetRecords.h"
-#include "editor/tests/ModelLikeBlock.h"
+#include "editor/testing/ModelLikeBlock.h"
 
 namespace {
 

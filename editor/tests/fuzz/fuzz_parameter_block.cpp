@@ -8,7 +8,7 @@
 #include "editor/EditorStrings.h"
 #include "editor/ParameterBlock.h"
 #include "editor/SheetRecords.h"
-#include "editor/tests/ModelLikeBlock.h"
+#include "editor/testing/ModelLikeBlock.h"
 
 namespace {
 

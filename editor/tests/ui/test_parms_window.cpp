@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../ModelLikeBlock.h"
+#include "editor/testing/ModelLikeBlock.h"
 #include "editor/ParameterBlock.h"
 #include "editor/ui/ParmSheet.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
