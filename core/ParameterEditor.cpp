@@ -201,6 +201,7 @@ bool ParameterEditor::StartEditor()
     m_host.EditorStarted();
     if (m_process)
         EndProcess(std::move(m_process), false);
+    std::erase_if(m_ending, [](const auto& process) { return process->state() == QProcess::NotRunning; });
     EndLink();
     const std::optional<std::pair<int, int>> ends = platform::CreateSocketPair();
     if (!ends)
