@@ -230,9 +230,13 @@ void ModelHost::ApplyFullParameterChanges(const editor::ChangeBlock& block)
             record.nameMode = in.nameMode;
         }
         record.nParams = static_cast<int16_t>(in.params.size());
+        // Values and names are new; descriptions stay with the definitions,
+        // which release them below.
         for (size_t i = 0; i < in.params.size(); ++i) {
             PARMDESCRIPTOR& d = record.params[i];
-            d = PARMDESCRIPTOR{in.params[i].type, nullptr, NewText(in.params[i].name), nullptr};
+            d.type = in.params[i].type;
+            d.value = nullptr;
+            d.name = NewText(in.params[i].name);
             StoreValue(d, in.params[i]);
         }
         for (auto [names, count, list] : {std::tuple{record.ftNames, &record.nFt, &in.ftNames},
