@@ -35,6 +35,7 @@ std::string ProgramName()
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
+    , m_editorCommands(app.host(), app.parameterEditor(), [&app] { return app.ProgramsReferenceModelData(); })
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -45,6 +46,7 @@ CCurvidorProgram::~CCurvidorProgram()
     // The model host forgets the frame before it goes; windows and their
     // views go before the templates that own the documents.
     m_modelCommands.Disconnect();
+    m_editorCommands.Disconnect();
     m_mainFrame.reset();
     m_documents.reset();
 }
@@ -76,6 +78,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.windows().setStartupComplete();
     m_mainFrame->m_modelRecord = &m_app.host().model();
     m_modelCommands.Connect(*m_mainFrame);
+    m_editorCommands.Connect(*m_mainFrame);
 
     OpenNewGraphWindow(kGraphTemplateId);
     if (commandLine.namesFile()) {
@@ -98,6 +101,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
+    m_editorCommands.Register(*this);
 }
 
 void CCurvidorProgram::OnUserInterfaceLanguage()
@@ -171,6 +175,12 @@ void CCurvidorProgram::OnAppAbout()
         std::copy(std::begin(host.modelVersion()), std::end(host.modelVersion()), info.modelVersion.begin());
         info.modelDate = std::string(host.modelDate());
         info.modelInformation = std::string(host.modelName(ModelHost::SecondSlot));
+    }
+    ParameterEditor& editor = m_app.parameterEditor();
+    info.editorAccepted = !editor.path().empty() && !editor.rejected();
+    if (info.editorAccepted) {
+        std::copy(std::begin(editor.version()), std::end(editor.version()), info.editorVersion.begin());
+        info.editorDate = std::string(editor.buildDate());
     }
     frame::CAboutDlg about(info, m_mainFrame.get());
     about.exec();

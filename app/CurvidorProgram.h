@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CommandLine.h"
 #include "app/ModelCommands.h"
+#include "app/ParameterEditorCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 
@@ -30,6 +31,7 @@ public:
     frame::CMainFrame* mainFrame() const { return m_mainFrame.get(); }
     frame::CDocManager& documents() const { return *m_documents; }
     CModelCommands& modelCommands() { return m_modelCommands; }
+    CParameterEditorCommands& parameterEditorCommands() { return m_editorCommands; }
 
 private:
     void RegisterApplicationCommands();
@@ -46,6 +48,7 @@ private:
     CGraphApp& m_app;
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
+    CParameterEditorCommands m_editorCommands;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };
