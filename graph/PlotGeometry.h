@@ -1,6 +1,14 @@
 #pragma once
 #include <array>
 
+// A point in whole client pixels.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+
+    bool operator==(const PixelPoint&) const = default;
+};
+
 // A rectangle of whole pixels: left and top inside, right and bottom the
 // edges as the plot geometry computes them.
 struct PixelRect {
