@@ -30,6 +30,7 @@ TEST(AxisTicks, StepFollowsTheRangeAndTheDensity)
         {0, 7.4, true, 0.5, 15, 0},         {0, 100, false, 20, 6, 0},      {0, 100, true, 10, 11, 0},
         {0, 2, false, 0.5, 5, 0},           {0, 2, true, 0.2, 11, 0},       {-3, 3, false, 1, 7, -3},
         {1e-9, 5e-9, true, 5e-10, 9, 1e-9}, {123, 987, false, 200, 4, 200}, {123, 987, true, 100, 8, 200},
+        {-3, 3.3, false, 1, 7, -3}, // decades of a log10(|y|) axis
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << (c.large ? " large" : " small"));
