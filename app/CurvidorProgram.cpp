@@ -3,6 +3,7 @@
 #include "app/DocumentTemplates.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
+#include "core/ProgramVersion.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
@@ -33,7 +34,7 @@ std::string ProgramName()
 
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
-    , m_modelCommands(app)
+    , m_modelCommands(app.host(), app.workspace().userArrays())
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -52,13 +53,13 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
 {
     // The grid families need no class registration: Qt widgets are classes.
     // The language list starts with the built-in English only.
-    m_app.m_languages = {1, {"EN"}, {"English"}};
+    m_app.language().languages = LanguageList::EnglishOnly();
     // A formula job that runs long shows the Break dialog on the window thread.
     InstallBreakCalcDialog();
     m_program = ProgramLocation::FromProgramPath(programPath, ProgramName());
-    ChooseApplicationLanguage(m_app, m_program, frame::RunFirstStartLanguageDialog);
-    ReadApplicationDefaults(m_app, m_program);
-    m_app.ApplyProgramDefaultsToProject();
+    ChooseApplicationLanguage(m_app.language(), m_program, frame::RunFirstStartLanguageDialog);
+    ReadApplicationDefaults(m_app.settings(), m_program);
+    m_app.settings().ApplyProgramDefaultsToProject();
     AddDocumentTemplates();
     if (!CreateMainFrame())
         return false;
@@ -68,12 +69,12 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     if (QScreen* screen = m_mainFrame->screen())
         m_mainFrame->setGeometry(screen->availableGeometry());
     m_mainFrame->showMaximized();
-    m_app.m_modelContext.services.hMainWnd = m_mainFrame.get();
+    m_app.host().model().services.hMainWnd = m_mainFrame.get();
     // Palette colours need no window classes of their own; the annotation
     // windows still need to know which palette entry is white.
-    m_app.m_whiteColorIndex = m_mainFrame->m_formatTables.WhiteColorIndex();
-    m_app.m_startupComplete = 1;
-    m_mainFrame->m_modelRecord = &m_app.m_modelContext;
+    m_app.windows().setWhiteColorIndex(m_mainFrame->m_formatTables.WhiteColorIndex());
+    m_app.windows().setStartupComplete();
+    m_mainFrame->m_modelRecord = &m_app.host().model();
     m_modelCommands.Connect(*m_mainFrame);
 
     OpenNewGraphWindow(kGraphTemplateId);
@@ -101,10 +102,8 @@ void CCurvidorProgram::RegisterApplicationCommands()
 
 void CCurvidorProgram::OnUserInterfaceLanguage()
 {
-    LanguageState state = LanguageStateOf(m_app);
     frame::RunUserInterfaceLanguageCommand(
-        state, [this] { return ScanAvailableLanguages(m_program); }, m_mainFrame.get());
-    StoreLanguageState(state, m_app);
+        m_app.language(), [this] { return ScanAvailableLanguages(m_program); }, m_mainFrame.get());
 }
 
 void CCurvidorProgram::AddDocumentTemplates()
@@ -119,10 +118,12 @@ bool CCurvidorProgram::CreateMainFrame()
 {
     frame::MainFrameHooks hooks;
     hooks.programName = ProgramName;
-    hooks.projectTitle = [this] { return m_app.m_projectTitle; };
-    hooks.isModelLoaded = [this] { return !m_app.m_modelLibraryPath.empty(); };
+    hooks.projectTitle = [this] { return m_app.project().projectTitle(); };
+    hooks.isModelLoaded = [this] { return !m_app.host().modelLibraryPath().empty(); };
     hooks.closeProject = [this] { return CloseProjectForExit(); };
-    hooks.writeSettingsFiles = [this] { WriteApplicationSettingsFiles(m_app); };
+    hooks.writeSettingsFiles = [this] {
+        WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
+    };
     m_modelCommands.AddFrameHooks(hooks);
     m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));
     if (!m_mainFrame->Create()) {
@@ -147,7 +148,7 @@ void CCurvidorProgram::LoadRecentFileList()
 
 void CCurvidorProgram::OpenNewGraphWindow(int templateId)
 {
-    if (!m_app.m_startupComplete || !m_mainFrame)
+    if (!m_app.windows().startupComplete() || !m_mainFrame)
         return;
     if (frame::CDocTemplate* docTemplate = m_documents->FindTemplate(templateId))
         docTemplate->OpenNewDocument(m_mainFrame->mdiArea());
@@ -157,18 +158,19 @@ void CCurvidorProgram::OnAppAbout()
 {
     frame::AboutInfo info;
     info.applicationName = ProgramName();
-    std::copy(std::begin(CGraphApp::kProgramVersion), std::end(CGraphApp::kProgramVersion),
-              info.programVersion.begin());
-    info.buildYear = m_app.m_buildDateParts.year;
-    info.buildMonth = m_app.m_buildDateParts.month;
-    info.buildDay = m_app.m_buildDateParts.day;
-    info.compileDateText = std::string(m_app.m_buildDateText);
-    info.modelLoaded = !m_app.m_modelLibraryPath.empty();
+    std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), info.programVersion.begin());
+    const ProgramBuild& build = m_app.build();
+    info.buildYear = build.date.year;
+    info.buildMonth = build.date.month;
+    info.buildDay = build.date.day;
+    info.compileDateText = std::string(build.dateText);
+    const ModelHost& host = m_app.host();
+    info.modelLoaded = !host.modelLibraryPath().empty();
     if (info.modelLoaded) {
-        info.modelName = std::string(FixedTextView(m_app.m_modelName[1]));
-        std::copy(std::begin(m_app.m_modelVersion), std::end(m_app.m_modelVersion), info.modelVersion.begin());
-        info.modelDate = std::string(FixedTextView(m_app.m_modelDate));
-        info.modelInformation = std::string(FixedTextView(m_app.m_modelName[3]));
+        info.modelName = std::string(host.modelName(ModelHost::LocalizedSlot));
+        std::copy(std::begin(host.modelVersion()), std::end(host.modelVersion()), info.modelVersion.begin());
+        info.modelDate = std::string(host.modelDate());
+        info.modelInformation = std::string(host.modelName(ModelHost::SecondSlot));
     }
     frame::CAboutDlg about(info, m_mainFrame.get());
     about.exec();
@@ -180,9 +182,9 @@ bool CCurvidorProgram::CloseProjectForExit()
     // of the model) comes with the project commands; with nothing that could
     // be lost yet, closing the project ends a run, releases the model and
     // closes the windows.
-    m_app.m_projectClosing = 1;
-    m_app.ResetModel(true, true);
+    m_app.project().setProjectClosing(true);
+    m_app.host().ResetModel(true);
     m_documents->CloseAllDocuments();
-    m_app.m_projectClosing = 0;
+    m_app.project().setProjectClosing(false);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "app/ModelCommands.h"
 
-#include "core/GraphApp.h"
+#include "core/FormulaData.h"
+#include "core/ModelHost.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/WindowThreadBoxes.h"
@@ -61,8 +62,9 @@ std::optional<std::string> BrowseForModelFile(const ModelFileChoice& choice, QWi
     return dialog.selectedFiles().front().toStdString();
 }
 
-CModelCommands::CModelCommands(CGraphApp& app)
-    : m_app(app)
+CModelCommands::CModelCommands(ModelHost& host, const UserArrays& arrays)
+    : m_host(host)
+    , m_arrays(arrays)
 {
 }
 
@@ -74,27 +76,25 @@ CModelCommands::~CModelCommands()
 void CModelCommands::Register(frame::CCmdTarget& target)
 {
     target.OnCommand(cmd::ModelFunctionFile, [this] { OnModelFunctionFile(); });
-    target.OnCommand(cmd::StartSimulation, [this] { m_app.StartStopSimulation(false, false); });
+    target.OnCommand(cmd::StartSimulation, [this] { m_host.StartStopSimulation(false, false); });
     target.OnCommand(
-        cmd::DeleteModelData, [this] { m_app.OnDeleteAllModelData(); },
+        cmd::DeleteModelData, [this] { m_host.OnDeleteAllModelData(); },
         [this](frame::CCmdUI& ui) { ui.Enable(CanDeleteModelData()); });
 }
 
 void CModelCommands::AddFrameHooks(frame::MainFrameHooks& hooks)
 {
-    hooks.isSimulationRunning = [this] { return m_app.m_simulationRunning != 0; };
+    hooks.isSimulationRunning = [this] { return m_host.simulationRunning(); };
     hooks.canDeleteModelData = [this] { return CanDeleteModelData(); };
-    hooks.simulationThreadEnded = [this] {
-        return !m_app.m_simulationThread.Exists() || m_app.SimulationThreadEnded();
-    };
-    hooks.finishEndedSimulation = [this] { m_app.FinishEndedSimulation(); };
-    hooks.updateStoredDataSize = [this] { m_app.UpdateStoredDataSize(false); };
-    hooks.storedDataBytes = [this] { return uint64_t(m_app.m_storedBytes); };
+    hooks.simulationThreadEnded = [this] { return !m_host.simulationThreadExists() || m_host.SimulationThreadEnded(); };
+    hooks.finishEndedSimulation = [this] { m_host.FinishEndedSimulation(); };
+    hooks.updateStoredDataSize = [this] { m_host.store().UpdateStoredDataSize(false); };
+    hooks.storedDataBytes = [this] { return uint64_t(m_host.store().storedBytes()); };
     hooks.estimatedDataBytes = [this] {
         // The graphs' curve data join this once the graph windows keep them.
-        uint64_t bytes = uint64_t(m_app.m_storedBytes) + m_app.m_curveBytes;
-        const auto& arrays = m_app.m_userArrays.arrays;
-        const size_t userArrays = std::min(arrays.size(), size_t(std::max(m_app.m_userArrays.count, 0)));
+        uint64_t bytes = uint64_t(m_host.store().storedBytes()) + m_host.store().curveBytes();
+        const auto& arrays = m_arrays.arrays;
+        const size_t userArrays = std::min(arrays.size(), size_t(std::max(m_arrays.count, 0)));
         for (size_t i = 0; i < userArrays; ++i) {
             if (arrays[i].data && arrays[i].memorySize > 0)
                 bytes += uint64_t(arrays[i].memorySize);
@@ -107,7 +107,7 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
 {
     m_frame = &frame;
     frame::CMainFrame* target = &frame;
-    ModelHostHooks& hooks = m_app.m_hostHooks;
+    ModelHostHooks& hooks = m_host.hooks();
     hooks.updateSimulationMenuItem = [target] {
         OnFrameThread(target, [target] { target->UpdateSimulationMenuItem(); });
     };
@@ -126,7 +126,7 @@ void CModelCommands::Disconnect()
 {
     if (!m_frame)
         return;
-    ModelHostHooks& hooks = m_app.m_hostHooks;
+    ModelHostHooks& hooks = m_host.hooks();
     hooks.updateSimulationMenuItem = nullptr;
     hooks.startProgressTimer = nullptr;
     hooks.killProgressTimer = nullptr;
@@ -139,9 +139,9 @@ void CModelCommands::Disconnect()
 ModelFileChoice CModelCommands::CurrentModelFileChoice() const
 {
     ModelFileChoice choice;
-    const bool lastLoadFailed = !m_app.m_modelLibraryPath.empty() && !m_app.m_pluginModule;
+    const bool lastLoadFailed = !m_host.modelLibraryPath().empty() && !m_host.modelBound();
     choice.title = lastLoadFailed ? kBrowseDifferentTitle : kBrowseTitle;
-    choice.initialPath = m_app.m_modelLibraryPath;
+    choice.initialPath = m_host.modelLibraryPath();
     if (choice.initialPath.empty())
         choice.initialFolder = platform::programFolder();
     return choice;
@@ -154,11 +154,11 @@ void CModelCommands::OnModelFunctionFile()
     const std::optional<std::string> chosen = m_chooseModelFile(CurrentModelFileChoice(), m_frame);
     if (!chosen || chosen->empty())
         return;
-    m_app.LoadModelLibrary(CanonicalPath(*chosen));
+    m_host.LoadModelLibrary(CanonicalPath(*chosen));
 }
 
 bool CModelCommands::CanDeleteModelData() const
 {
-    const HOSTSERVICES& services = m_app.m_modelContext.services;
-    return !m_app.m_simulationRunning && (services.nTimes > 0 || services.stateSize > 0 || services.pState);
+    const HOSTSERVICES& services = m_host.model().services;
+    return !m_host.simulationRunning() && (services.nTimes > 0 || services.stateSize > 0 || services.pState);
 }

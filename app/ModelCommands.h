@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-class CGraphApp;
+class ModelHost;
+struct UserArrays;
 class QWidget;
 
 namespace frame {
@@ -30,9 +31,10 @@ std::optional<std::string> BrowseForModelFile(const ModelFileChoice& choice, QWi
 // The application's commands of the model and its run: "Model function
 // file..." (32775), "Start/Stop simulation" (31000) and "Delete all model
 // data" (32807); and the wiring between the model host and the main frame.
+// The user arrays count into the estimated amount of data.
 class CModelCommands {
 public:
-    explicit CModelCommands(CGraphApp& app);
+    CModelCommands(ModelHost& host, const UserArrays& arrays);
     ~CModelCommands();
     CModelCommands(const CModelCommands&) = delete;
     CModelCommands& operator=(const CModelCommands&) = delete;
@@ -57,6 +59,7 @@ public:
 private:
     bool CanDeleteModelData() const;
 
-    CGraphApp& m_app;
+    ModelHost& m_host;
+    const UserArrays& m_arrays;
     frame::CMainFrame* m_frame = nullptr;
 };

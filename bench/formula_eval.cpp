@@ -9,6 +9,7 @@
 #include "formula/FormulaContext.h"
 #include "formula/Opcodes.h"
 #include "formula/RuntimeErrors.h"
+#include "formula/SpecialBuiltIns.h"
 
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
@@ -110,6 +111,8 @@ int usageError(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // Sum, Int, Root, Find, Hist ... as the program has them.
+    formula::InstallSpecialBuiltIns();
     BenchFormulaContext context;
     formula::FormulaGraph graph;
     std::string path = "-";

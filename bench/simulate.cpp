@@ -1,9 +1,4 @@
-// simulate --model PATH [--final T] [--threads N] [--set NAME=VALUE]...
-// Binds the model at PATH with the program's host, applies its default
-// configuration, sets parameters by name, runs the simulation to the final
-// time and prints the number of stored points, the nodes of the last point
-// and the seconds the run took. A failed load or run exits with status 1
-// after the model's message.
+// simulate: runs a model plug-in through the program's own host. See kHelp.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,22 +7,53 @@
 #include <vector>
 
 #include "bench/ModelDriver.h"
-#include "core/GraphApp.h"
+#include "bench/ParameterUnits.h"
+#include "core/FormulaData.h"
+#include "core/ModelHost.h"
+#include "core/NoCase.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
 
 namespace {
 
+const char* const kHelp =
+    "usage: simulate --model PATH [--final T] [--threads N] [--set NAME=VALUE]... [--set #NUMBER=VALUE]...\n"
+    "                [--list] [--print NAME...]\n"
+    "Binds the model library at PATH with Curvidor's host, applies its default configuration and the\n"
+    "given parameters, and runs the simulation to the final time T (the model's default when missing).\n"
+    "\n"
+    "  --set NAME=VALUE    sets the parameter of that name (case ignored); when several parameters\n"
+    "                      share the name the first is set and the others are named on standard error\n"
+    "  --set #NUMBER=VALUE sets the parameter with that number in the --list output, also one without\n"
+    "                      a name\n"
+    "  --threads N         the same as --set nThreads=N\n"
+    "  --list              prints every parameter (number, record, index in the record, name, type, unit,\n"
+    "                      value; a type in parentheses has a negative type code, which marks a\n"
+    "                      parameter the model may not read, as one of another time dependence) and the\n"
+    "                      model's f(t) functions, then exits without running\n"
+    "  --print NAME...     after the run prints the time and the chosen f(t) functions (names as\n"
+    "                      --list shows them, or their numbers there) per stored time, one column each\n"
+    "\n"
+    "Without --print it prints \"points:\", \"nodes:\" and \"seconds:\". A run the model or the host\n"
+    "refuses or that fails exits with status 1 after the message; bad options exit with status 2.\n";
+
+struct Setting {
+    std::string target; // a name, or "#" and a number
+    std::string value;
+};
+
 struct Options {
     std::string model;
     std::string finalTime;
-    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<Setting> settings;
+    bool list = false;
+    std::vector<std::string> printed;
 };
 
 int Usage()
 {
-    std::fputs("usage: simulate --model PATH [--final T] [--threads N] [--set NAME=VALUE]...\n", stderr);
+    std::fputs(kHelp, stderr);
     return 2;
 }
 
@@ -35,6 +61,17 @@ bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--list") {
+            options.list = true;
+            continue;
+        }
+        if (option == "--print") {
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                options.printed.emplace_back(argv[++i]);
+            if (options.printed.empty())
+                return false;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const std::string value = argv[++i];
@@ -43,12 +80,12 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (option == "--final") {
             options.finalTime = value;
         } else if (option == "--threads") {
-            options.settings.emplace_back("nThreads", value);
+            options.settings.push_back({"nThreads", value});
         } else if (option == "--set") {
             const size_t equals = value.find('=');
             if (equals == std::string::npos || equals == 0)
                 return false;
-            options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+            options.settings.push_back({value.substr(0, equals), value.substr(equals + 1)});
         } else {
             return false;
         }
@@ -56,10 +93,126 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return !options.model.empty();
 }
 
+// The parameter a setting names, or none after a message.
+const benchdriver::ParameterRef* Target(const std::vector<benchdriver::ParameterRef>& all, const Setting& setting,
+                                        MODELRECORD& model)
+{
+    if (setting.target[0] == '#') {
+        double number = -1.0;
+        if (!benchdriver::ParseNumber(setting.target.substr(1), number) || number != std::floor(number) || number < 0 ||
+            number >= static_cast<double>(all.size())) {
+            std::fprintf(stderr, "simulate: the model has no parameter %s (--list shows 0 to %zu)\n",
+                         setting.target.c_str(), all.size() - 1);
+            return nullptr;
+        }
+        return &all[static_cast<size_t>(number)];
+    }
+    const std::vector<benchdriver::ParameterRef> found = benchdriver::FindParameters(model, setting.target);
+    if (found.empty()) {
+        std::fprintf(stderr, "simulate: the model has no parameter \"%s\"\n", setting.target.c_str());
+        return nullptr;
+    }
+    if (found.size() > 1) {
+        std::string others;
+        for (size_t k = 1; k < found.size(); ++k)
+            others += platform::formatText(" #%d", {found[k].number});
+        std::fprintf(stderr, "simulate: \"%s\" names several parameters; set #%d, not%s\n", setting.target.c_str(),
+                     found.front().number, others.c_str());
+    }
+    return &all[static_cast<size_t>(found.front().number)];
+}
+
+bool ApplySettings(MODELRECORD& model, const std::vector<Setting>& settings)
+{
+    const std::vector<benchdriver::ParameterRef> all = benchdriver::AllParameters(model);
+    for (const Setting& setting : settings) {
+        const benchdriver::ParameterRef* target = Target(all, setting, model);
+        if (!target || !benchdriver::SetValue(*target->descriptor, setting.target, setting.value))
+            return false;
+    }
+    return true;
+}
+
+// The model's f(t) functions over all records: record and index of each.
+struct TimeFunction {
+    int record;
+    int index;
+    std::string name;
+};
+
+std::vector<TimeFunction> TimeFunctions(const MODELRECORD& model)
+{
+    std::vector<TimeFunction> functions;
+    for (int r = 0; r < std::clamp<int>(model.nRecords, 0, kModelRecordCount); ++r) {
+        const LAYERRECORD& record = model.records[r];
+        for (int j = 0; j < std::clamp<int>(record.nFt, 0, kMaxFunctions); ++j)
+            functions.push_back({r, j, record.ftNames[j] ? record.ftNames[j] : ""});
+    }
+    return functions;
+}
+
+void List(MODELRECORD& model)
+{
+    std::printf("%-6s %-4s %-5s %-14s %-9s %-12s %s\n", "number", "rec", "index", "name", "type", "unit", "value");
+    for (const benchdriver::ParameterRef& p : benchdriver::AllParameters(model)) {
+        const PARMDESCRIPTOR& d = *p.descriptor;
+        const std::string name = d.name && *d.name ? d.name : "-";
+        const std::string unit(benchdriver::ParameterUnit(p.record > 0, name));
+        std::printf("#%-5d %-4d %-5d %-14s %-9s %-12s %s\n", p.number, p.record, p.index, name.c_str(),
+                    benchdriver::TypeText(d.type).c_str(), unit.empty() ? "-" : unit.c_str(),
+                    benchdriver::ValueText(d).c_str());
+    }
+    std::printf("\nf(t) functions (for --print):\n");
+    const std::vector<TimeFunction> functions = TimeFunctions(model);
+    for (size_t g = 0; g < functions.size(); ++g)
+        std::printf("#%-5zu %-4d %s\n", g, functions[g].record, functions[g].name.c_str());
+}
+
+// The chosen f(t) functions, or false after a message.
+bool ChooseColumns(const MODELRECORD& model, const std::vector<std::string>& names, std::vector<TimeFunction>& columns)
+{
+    const std::vector<TimeFunction> functions = TimeFunctions(model);
+    for (const std::string& name : names) {
+        double number = -1.0;
+        const bool byNumber = name.size() > 1 && name[0] == '#' && benchdriver::ParseNumber(name.substr(1), number);
+        const TimeFunction* found = nullptr;
+        for (size_t g = 0; g < functions.size() && !found; ++g)
+            if (byNumber ? number == static_cast<double>(g) : EqualNoCase(functions[g].name, name))
+                found = &functions[g];
+        if (!found) {
+            std::fprintf(stderr, "simulate: the model has no f(t) function \"%s\" (--list shows them)\n", name.c_str());
+            return false;
+        }
+        columns.push_back(*found);
+    }
+    return true;
+}
+
+void PrintColumns(const MODELRECORD& model, const std::vector<TimeFunction>& columns)
+{
+    std::string line = "t";
+    for (const TimeFunction& c : columns)
+        line += "\t" + c.name;
+    std::printf("%s\n", line.c_str());
+    const HOSTSERVICES& s = model.services;
+    for (int i = 0; i < s.nTimes && i < s.times.count; ++i) {
+        line = platform::formatText("%.15g", {s.times.data[i]});
+        for (const TimeFunction& c : columns) {
+            const DynArray<double>& values = model.records[c.record].ftValues[c.index];
+            line += i < values.count ? platform::formatText("\t%.10g", {values.data[i]}) : "\t-";
+        }
+        std::printf("%s\n", line.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     Options options;
     if (!ParseOptions(argc, argv, options))
         return Usage();
@@ -70,26 +223,40 @@ int main(int argc, char** argv)
         return platform::defaultAnswer(request.type);
     });
 
-    auto app = std::make_unique<CGraphApp>();
-    if (app->LoadModelLibrary(options.model) != 1)
+    UserArrays arrays; // the built-in model arrays the host keeps current
+    auto host = std::make_unique<ModelHost>(arrays);
+    if (host->LoadModelLibrary(options.model) != 1)
         return 1;
-    HOSTSERVICES& services = app->m_modelContext.services;
+    MODELRECORD& model = host->model();
+    HOSTSERVICES& services = model.services;
     if (!options.finalTime.empty() && !benchdriver::ParseNumber(options.finalTime, services.tFinal))
         return Usage();
-    for (const auto& [name, value] : options.settings)
-        if (!benchdriver::SetParameter(app->m_modelContext, name, value))
-            return 1;
+    if (!ApplySettings(model, options.settings))
+        return 1;
+    if (options.list) {
+        List(model);
+        return 0;
+    }
+    std::vector<TimeFunction> columns;
+    if (!ChooseColumns(model, options.printed, columns))
+        return 1;
 
-    app->m_editorCalled = 1; // the parameters are set here, not in the editor
+    host->setEditorCalled(true); // the parameters are set here, not in the editor
     const auto start = std::chrono::steady_clock::now();
-    app->StartStopSimulation(false, false);
-    app->WaitForSimulation();
+    host->StartStopSimulation(false, false);
+    if (!host->simulationRunning()) // refused before it started; the host said why
+        return 1;
+    host->WaitForSimulation();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     if (services.statusText && *services.statusText)
         std::fprintf(stderr, "%s\n", services.statusText);
-    if (app->m_simulationExitCode != 0 || failed)
+    if (host->simulationExitCode() != 0 || failed)
         return 1;
-    std::printf("points: %d\nnodes: %d\nseconds: %s\n", services.nTimes, benchdriver::LastNodeCount(*app),
+    if (!columns.empty()) {
+        PrintColumns(model, columns);
+        return 0;
+    }
+    std::printf("points: %d\nnodes: %d\nseconds: %s\n", services.nTimes, benchdriver::LastNodeCount(*host),
                 platform::formatText("%.3f", {seconds.count()}).c_str());
     return 0;
 }

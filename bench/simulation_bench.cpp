@@ -10,8 +10,9 @@
 #include <string>
 
 #include "bench/ModelDriver.h"
-#include "core/GraphApp.h"
-#include "model/tests/host/HostModelSetup.h"
+#include "core/FormulaData.h"
+#include "core/ModelHost.h"
+#include "model/testing/CarrierSets.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
@@ -22,14 +23,14 @@ constexpr double kStep = 1e-16;          // s, below what the physics limits
 constexpr double kNodeStepsPerRun = 4e6; // work of one run
 constexpr int kAutomaticThreads = -1;    // the thread count left to the run
 
-std::unique_ptr<CGraphApp> PreparedRun(int nodes, int threads, int steps)
+std::unique_ptr<ModelHost> PreparedRun(UserArrays& arrays, int nodes, int threads, int steps)
 {
-    auto app = std::make_unique<CGraphApp>();
-    if (app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so") != 1)
+    auto host = std::make_unique<ModelHost>(arrays);
+    if (host->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so") != 1)
         return nullptr;
-    app->m_editorCalled = 1;
-    MODELRECORD& model = app->m_modelContext;
-    hosttest::DriftingPair(model);
+    host->setEditorCalled(true);
+    MODELRECORD& model = host->model();
+    drifttesting::DriftingPair(model);
     auto set = [&model](const char* name, double value) {
         return benchdriver::SetParameter(model, name, platform::formatText("%.17g", {value}));
     };
@@ -37,7 +38,7 @@ std::unique_ptr<CGraphApp> PreparedRun(int nodes, int threads, int steps)
         set("dtMax_graph", kStep * steps / 4) && set("minR_graph", 1) && set("maxR", 1e9);
     *static_cast<int32_t*>(model.records[0].params[6].value) = 0; // no stationarity test
     model.services.tFinal = model.services.tMin + kStep * steps;
-    return ok ? std::move(app) : nullptr;
+    return ok ? std::move(host) : nullptr;
 }
 
 void BM_Simulation(benchmark::State& state)
@@ -48,21 +49,23 @@ void BM_Simulation(benchmark::State& state)
     platform::setMessageBoxHandler(
         [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
     double nodeSteps = 0.0;
+    UserArrays arrays; // the built-in model arrays the host keeps current
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CGraphApp> app = PreparedRun(nodes, threads, steps);
-        if (!app) {
+        std::unique_ptr<ModelHost> host = PreparedRun(arrays, nodes, threads, steps);
+        if (!host) {
             state.SkipWithError("the model could not be set up");
             return;
         }
         state.ResumeTiming();
-        app->StartStopSimulation(false, false);
-        app->WaitForSimulation();
+        host->StartStopSimulation(false, false);
+        host->WaitForSimulation();
         state.PauseTiming();
-        const HOSTSERVICES& s = app->m_modelContext.services;
-        const double done = s.nTimes > 0 ? app->m_modelContext.records[0].ftValues[10].data[s.nTimes - 1] : 0.0;
-        nodeSteps += done * benchdriver::LastNodeCount(*app);
-        app.reset();
+        const MODELRECORD& model = host->model();
+        const HOSTSERVICES& s = model.services;
+        const double done = s.nTimes > 0 ? model.records[0].ftValues[10].data[s.nTimes - 1] : 0.0;
+        nodeSteps += done * benchdriver::LastNodeCount(*host);
+        host.reset();
         state.ResumeTiming();
     }
     state.counters["node_steps_per_s"] = benchmark::Counter(nodeSteps, benchmark::Counter::kIsRate);

@@ -2,26 +2,25 @@
 #include "core/DefaultsFile.h"
 #include "core/LanguageChoice.h"
 
-class CGraphApp;
+class AppSettings;
+struct ProgramBuild;
 
-// The start-up and exit steps of the language file and the defaults file on
-// the application object's members. Both files lie in SettingsFolder(program).
-
-// The language members of `app` as one record, and back.
-LanguageState LanguageStateOf(const CGraphApp& app);
-void StoreLanguageState(const LanguageState& state, CGraphApp& app);
+// The start-up and exit steps of the language file and the defaults file.
+// Both files lie in SettingsFolder(program).
 
 // Start-up: chooses the language (the language file, on the first start the
 // dialog) and makes its texts the ones in force; the next language is the one
 // in force.
-void ChooseApplicationLanguage(CGraphApp& app, const ProgramLocation& program,
+void ChooseApplicationLanguage(LanguageState& language, const ProgramLocation& program,
                                const FirstStartLanguageDialog& firstStartDialog);
 
-// Start-up, after the language: finds the defaults file (its path goes to
-// m_defaultsFilePath), reads and verifies it into the program defaults.
-void ReadApplicationDefaults(CGraphApp& app, const ProgramLocation& program);
+// Start-up, after the language: finds the defaults file (its path goes to the
+// settings), reads and verifies it into the program defaults.
+void ReadApplicationDefaults(AppSettings& settings, const ProgramLocation& program);
 
 // Exit: writes the language file when a language was chosen for the next
-// start or the file is to be rewritten, then the defaults file when a program
-// default was written during the run.
-void WriteApplicationSettingsFiles(const CGraphApp& app);
+// start or the file is to be rewritten, then the defaults file (with the
+// program's version and build) when a program default was written during the
+// run.
+void WriteApplicationSettingsFiles(const LanguageState& language, const AppSettings& settings,
+                                   const ProgramBuild& build);

@@ -76,3 +76,12 @@ BuildDate ParseBuildDate(std::string_view text)
     }
     return date;
 }
+
+ProgramBuild ThisProgramBuild()
+{
+    ProgramBuild build;
+    build.dateText = __DATE__;
+    build.date = ParseBuildDate(build.dateText);
+    build.buildDate = build.date.number();
+    return build;
+}

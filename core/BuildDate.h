@@ -25,3 +25,16 @@ BuildDate ParseBuildDate(std::string_view text);
 
 // The build revision of the program.
 constexpr int32_t kBuildRevision = 1;
+
+// The build of this program: the compiler's date text (the About box shows it
+// when no date could be read from it), the date taken apart, its yyyymmdd
+// number and the build revision. The project and defaults files carry them.
+struct ProgramBuild {
+    std::string_view dateText;
+    BuildDate date;
+    int32_t buildDate = 0;
+    int32_t buildRevision = kBuildRevision;
+};
+
+// The build of the program this file is compiled into.
+ProgramBuild ThisProgramBuild();

@@ -7,34 +7,14 @@
 #include <cstring>
 #include <string_view>
 
-namespace byteimage {
-inline uint64_t loadLittleEndian(const uint8_t* bytes, size_t width)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < width; ++i)
-        value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-    return value;
-}
-
-inline void storeLittleEndian(uint8_t* bytes, size_t width, uint64_t value)
-{
-    for (size_t i = 0; i < width; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-} // namespace byteimage
-
-// A fixed-size record kept as its little-endian byte image. The settings blocks
-// that the defaults file and the project file store raw (axis settings, fonts,
-// calculation and import options, fitting and curve templates) are held this
-// way, so what reaches a file is exactly these bytes, whatever this machine's
-// alignment and pointer size. Field accessors take the byte offset of the field.
+// A fixed-size record kept as its little-endian byte image, its fields set by
+// byte offset. Only records whose owners have not defined their fields yet
+// are held this way (SettingsRecords.h); typed records describe their layout
+// with RecordFields.h instead.
 template <size_t Size> class ByteImage {
 public:
     static constexpr size_t size() { return Size; }
 
-    int16_t int16At(size_t offset) const { return static_cast<int16_t>(unsignedAt(offset, 2)); }
-    int32_t int32At(size_t offset) const { return static_cast<int32_t>(unsignedAt(offset, 4)); }
-    double doubleAt(size_t offset) const { return std::bit_cast<double>(unsignedAt(offset, 8)); }
     // The NUL-terminated text that starts at `offset` (at most up to the end of the image).
     std::string_view textAt(size_t offset) const
     {
@@ -61,13 +41,10 @@ public:
     bool operator==(const ByteImage&) const = default;
 
 private:
-    uint64_t unsignedAt(size_t offset, size_t width) const
-    {
-        return byteimage::loadLittleEndian(m_bytes.data() + offset, width);
-    }
     void setUnsigned(size_t offset, size_t width, uint64_t value)
     {
-        byteimage::storeLittleEndian(m_bytes.data() + offset, width, value);
+        for (size_t i = 0; i < width; ++i)
+            m_bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
     }
 
     std::array<uint8_t, Size> m_bytes{};

@@ -11,17 +11,17 @@
 enum class SettingCopy { BuiltIn = 0, ProgramDefault = 1, Project = 2 };
 
 // One copy of the settings that the defaults file keeps and that a new project
-// takes from the program defaults, gathered from the application object's
-// members so that copies can be compared, copied and written as a whole.
+// takes from the program defaults, gathered from the members of AppSettings
+// so that copies can be compared, copied and written as a whole.
 struct DefaultSettings {
     double timeMultiplier = 0.0;
     int32_t curveIdOptions[3] = {}; // two curve identifier switches, import threshold
-    AxisSettingsImage axis[2];      // by AxisGraphKind
+    AXISOPTIONS axis[2];            // by AxisGraphKind
     FixedText<200> axisTitles[2];   // time axis, coordinate axis
-    FontBlockImage fonts[2];        // by GraphFontKind
-    CalcOptionsImage calcOptions;
+    GraphFontBlock fonts[2];        // by GraphFontKind
+    CalcOptions calcOptions;
     FixedText<30> numberFormats[3];
-    ImportOptionsImage importOptions;
+    PRGVIEWDATA importOptions; // the defaults of new program windows
     int32_t infoFontSize = 0;
     int32_t infoPlacement = 0;
 

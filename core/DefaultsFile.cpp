@@ -13,6 +13,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "core/RecordFields.h"
 #include "core/SettingsFiles.h"
 
 namespace {
@@ -65,68 +66,53 @@ constexpr size_t kSecondFont = static_cast<size_t>(GraphFontKind::Second);
 // Places of the options in DefaultSettings::curveIdOptions.
 constexpr size_t kCurveIdFirst = 0, kCurveIdSecond = 1, kImportThreshold = 2;
 
-template <size_t Size> void WriteImage(platform::RecordWriter& out, const ByteImage<Size>& image)
+// The items of an image after the writer's 24 bytes, in file order; the
+// number formats are missing from files of builds up to 20140409.
+template <typename Fields, typename Defaults> void VisitItems(Fields& f, Defaults& d, bool withNumberFormats)
 {
-    out.writeBytes(image.data(), Size);
+    f(d.axis[kTime]);
+    f(d.axis[kCoordinate]);
+    f(d.fonts[kSecondFont]);
+    f(d.fonts[kFirstFont]);
+    f(d.calcOptions);
+    f(d.timeMultiplier);
+    f(d.axisTitles[kTime]);
+    f(d.axisTitles[kCoordinate]);
+    f(d.importOptions);
+    f(d.infoFontSize);
+    f(d.infoPlacement);
+    f(d.curveIdOptions[kImportThreshold]);
+    f(d.curveIdOptions[kCurveIdFirst]);
+    f(d.curveIdOptions[kCurveIdSecond]);
+    if (withNumberFormats)
+        f(d.numberFormats);
 }
 
-template <size_t Size> void WriteText(platform::RecordWriter& out, const FixedText<Size>& text)
+template <typename Fields, typename Writer> void VisitWriter(Fields& f, Writer& writer)
 {
-    out.writeFixedText(FixedTextView(text), Size);
+    for (auto& part : writer.version)
+        f(part);
+    f(writer.buildDate);
+    f(writer.buildRevision);
 }
 
-// The items of an image, everything after the writer's 24 bytes, in file order.
-void WriteItems(platform::RecordWriter& out, const DefaultSettings& defaults)
+template <size_t Size> bool Terminated(const FixedText<Size>& text)
 {
-    WriteImage(out, defaults.axis[kTime]);
-    WriteImage(out, defaults.axis[kCoordinate]);
-    WriteImage(out, defaults.fonts[kSecondFont]);
-    WriteImage(out, defaults.fonts[kFirstFont]);
-    WriteImage(out, defaults.calcOptions);
-    out.writeDouble(defaults.timeMultiplier);
-    WriteText(out, defaults.axisTitles[kTime]);
-    WriteText(out, defaults.axisTitles[kCoordinate]);
-    WriteImage(out, defaults.importOptions);
-    out.writeInt32(defaults.infoFontSize);
-    out.writeInt32(defaults.infoPlacement);
-    out.writeInt32(defaults.curveIdOptions[kImportThreshold]);
-    out.writeInt32(defaults.curveIdOptions[kCurveIdFirst]);
-    out.writeInt32(defaults.curveIdOptions[kCurveIdSecond]);
-    for (const FixedText<30>& format : defaults.numberFormats)
-        WriteText(out, format);
+    return std::memchr(text.data(), '\0', Size) != nullptr;
 }
 
-template <size_t Size> bool ReadImage(platform::RecordReader& in, ByteImage<Size>& image)
+// The axis titles and number formats as the program writes them: texts that
+// end inside their fields, and number formats of one floating conversion.
+bool WrittenByTheProgram(const DefaultSettings& defaults, bool withNumberFormats)
 {
-    return in.readBytes(image.data(), Size);
-}
-
-// A NUL-terminated text field; false when the field has no NUL.
-template <size_t Size> bool ReadText(platform::RecordReader& in, FixedText<Size>& text)
-{
-    FixedText<Size> field{};
-    if (!in.readBytes(field.data(), Size) || strnlen(field.data(), Size) == Size)
-        return false;
-    SetFixedText(text, FixedTextView(field));
-    return true;
-}
-
-bool ReadItems(platform::RecordReader& in, DefaultSettings& defaults, bool withNumberFormats)
-{
-    bool ok = ReadImage(in, defaults.axis[kTime]) && ReadImage(in, defaults.axis[kCoordinate]) &&
-        ReadImage(in, defaults.fonts[kSecondFont]) && ReadImage(in, defaults.fonts[kFirstFont]) &&
-        ReadImage(in, defaults.calcOptions) && in.readDouble(defaults.timeMultiplier) &&
-        ReadText(in, defaults.axisTitles[kTime]) && ReadText(in, defaults.axisTitles[kCoordinate]) &&
-        ReadImage(in, defaults.importOptions) && in.readInt32(defaults.infoFontSize) &&
-        in.readInt32(defaults.infoPlacement) && in.readInt32(defaults.curveIdOptions[kImportThreshold]) &&
-        in.readInt32(defaults.curveIdOptions[kCurveIdFirst]) && in.readInt32(defaults.curveIdOptions[kCurveIdSecond]);
-    if (!ok || !withNumberFormats)
-        return ok;
-    for (FixedText<30>& format : defaults.numberFormats) {
-        // The program writes only number formats of one floating conversion.
-        if (!ReadText(in, format) || !platform::isFloatingConversion(FixedTextView(format)))
+    for (const FixedText<200>& title : defaults.axisTitles)
+        if (!Terminated(title))
             return false;
-    }
+    if (!withNumberFormats)
+        return true;
+    for (const FixedText<30>& format : defaults.numberFormats)
+        if (!Terminated(format) || !platform::isFloatingConversion(FixedTextView(format)))
+            return false;
     return true;
 }
 
@@ -186,11 +172,9 @@ void RejectDefaultsFile(const std::string& path, DefaultsFileCheck check)
 std::vector<uint8_t> BuildDefaultsImage(const DefaultsFileWriter& writer, const DefaultSettings& defaults)
 {
     platform::RecordWriter out;
-    for (int32_t part : writer.version)
-        out.writeInt32(part);
-    out.writeInt32(writer.buildDate);
-    out.writeInt32(writer.buildRevision);
-    WriteItems(out, defaults);
+    RecordFieldWriter fields(out);
+    VisitWriter(fields, writer);
+    VisitItems(fields, defaults, true);
     return out.take();
 }
 
@@ -229,15 +213,15 @@ DefaultsFileContents ParseDefaultsFile(std::span<const uint8_t> bytes, const Def
     }
 
     platform::RecordReader in(image);
-    for (int32_t& part : contents.writer.version)
-        in.readInt32(part);
-    in.readInt32(contents.writer.buildDate);
-    in.readInt32(contents.writer.buildRevision);
-    if (!ReadItems(in, contents.defaults, longForm))
+    RecordFieldReader fields(in);
+    VisitWriter(fields, contents.writer);
+    VisitItems(fields, contents.defaults, longForm);
+    if (!fields.ok() || !WrittenByTheProgram(contents.defaults, longForm))
         return contents;
-    if (!longForm)
+    if (!longForm) {
         std::copy(std::begin(builtIn.numberFormats), std::end(builtIn.numberFormats),
                   std::begin(contents.defaults.numberFormats));
+    }
     contents.check = DefaultsFileCheck::Valid;
     return contents;
 }

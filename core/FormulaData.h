@@ -1,6 +1,7 @@
 #pragma once
-// The project's formula-language data that the application object holds:
-// global parameters, subroutines and user library functions. Compiled code
+// The project's formula-language data that the formula workspace holds:
+// global parameters, subroutines, user library functions, arrays and the
+// additional output times. Compiled code
 // keeps addresses into these (the parameter values, the subroutines' code
 // objects), so the containers keep their elements in place while they grow;
 // whoever removes or reorders entries recompiles the code that refers to them.
@@ -9,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ArrayRecords.h"
+#include "core/SettingsRecords.h"
+#include "formula/ArrayData.h"
 #include "formula/EqData.h"
 #include "formula/FuncArgInfo.h"
 #include "formula/OpData.h"
@@ -45,4 +49,32 @@ struct DllFunctions {
     std::vector<formula::UserFunction> functions;
 
     int Count() const;
+};
+
+// The arrays of the formula language: the user arrays, kept in front of the
+// 18 built-in arrays, with one window view record per user array. It starts
+// with the built-in arrays only.
+struct UserArrays {
+    int32_t count = 0;
+    std::vector<formula::ARRAYDATA> arrays = BuiltInArrays();
+    std::vector<ARRAYVIEWDATA> views;
+};
+
+// A set of equidistant additional times.
+struct SPECPOINTSET {
+    int32_t count = 0;
+    double firstTime = 0.0;
+    double lastTime = 0.0;
+};
+
+// Additional output times of the project: X datasets of graphs whose X values
+// serve as times, sets of equidistant times, and single times.
+struct AdditionalTimes {
+    struct DatasetTimes {
+        int32_t graph = 0;
+        int32_t dataset = 0;
+    };
+    std::vector<DatasetTimes> datasets;
+    std::vector<SPECPOINTSET> timeSets;
+    std::vector<double> singleTimes;
 };

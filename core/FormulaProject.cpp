@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/GraphApp.h"
+#include "core/AppSettings.h"
+#include "core/FormulaWorkspace.h"
 #include "core/ModelFunctionViews.h"
+#include "core/ModelHost.h"
+#include "core/WindowState.h"
 #include "formula/ArrayElementTypes.h"
 #include "formula/DatasetInterpolation.h"
 #include "formula/Opcodes.h"
@@ -33,8 +36,15 @@ bool Compiled(const formula::OPDATA& code)
 
 } // namespace
 
-FormulaProject::FormulaProject(CGraphApp& app)
-    : m_app(app)
+FormulaProject::FormulaProject(FormulaWorkspace& workspace, ModelHost& host, const AppSettings& settings,
+                               WindowState& windows)
+    : m_workspace(workspace)
+    , m_host(host)
+    , m_settings(settings)
+    , m_windows(windows)
+    , m_pCalcRequest(std::make_unique<formula::CALCCONTEXT>())
+    , m_pSequenceJob(std::make_unique<formula::SEQUENCEJOB>())
+    , m_pFitJob(std::make_unique<formula::FITJOB>())
     , m_worker(*this)
 {
     m_worker.setHooks(WaitHooks());
@@ -45,29 +55,58 @@ FormulaProject::~FormulaProject() = default;
 formula::CalcWaitHooks FormulaProject::WaitHooks()
 {
     formula::CalcWaitHooks hooks;
-    CGraphApp& app = m_app;
-    hooks.simulationOrFitRunning = [&app] { return app.m_simulationRunning != 0 || app.m_fitRunning != 0; };
+    ModelHost& host = m_host;
+    int32_t* breakShown = m_windows.breakShown();
+    hooks.simulationOrFitRunning = [&host] { return host.simulationRunning() || host.fitRunning(); };
     // No progress refresh competes with the modal Break dialog.
-    hooks.beforeBreakDialog = [&app] {
-        if (app.m_simulationRunning && app.m_hostHooks.killProgressTimer)
-            app.m_hostHooks.killProgressTimer();
-        *app.m_pBreakShown = 1;
+    hooks.beforeBreakDialog = [&host, breakShown] {
+        if (host.simulationRunning() && host.hooks().killProgressTimer)
+            host.hooks().killProgressTimer();
+        *breakShown = 1;
     };
-    hooks.afterBreakDialog = [&app] {
-        if (app.m_simulationRunning && app.m_hostHooks.startProgressTimer)
-            app.m_hostHooks.startProgressTimer(true);
+    hooks.afterBreakDialog = [&host] {
+        if (host.simulationRunning() && host.hooks().startProgressTimer)
+            host.hooks().startProgressTimer(true);
     };
-    hooks.numberFormat = [&app] { return std::string(FixedTextView(app.m_numberFormat[0])); };
+    const AppSettings& settings = m_settings;
+    hooks.numberFormat = [&settings] { return std::string(settings.numberFormat(0)); };
     return hooks;
 }
 
-double FormulaProject::RunCalculationAndWait(formula::CALCCONTEXT& context, const formula::CalcJobs& jobs,
-                                             platform::RecursiveLock* dataLock)
+void FormulaProject::setIntegration(int32_t status, double lower, double upper)
 {
-    std::lock_guard guard(m_callLock);
-    m_runningCode = context.pCode;
-    const double result = m_worker.RunCalculationAndWait(context, jobs, dataLock);
-    m_runningCode = nullptr;
+    m_integrationStatus = status;
+    m_integrationLower = lower;
+    m_integrationUpper = upper;
+}
+
+double FormulaProject::RunCalculationAndWait()
+{
+    formula::CalcJobs jobs;
+    jobs.sequence = m_pSequenceJob.get();
+    jobs.fit = m_pFitJob.get();
+    jobs.systemValues = m_workspace.systemValues().data();
+    formula::ARRAYJOB arrayJob;
+    if (m_pArrayJob) {
+        const auto& arrays = m_workspace.userArrays().arrays;
+        const auto number = m_pArrayJob - arrays.data();
+        const bool userArray = number >= 0 && number < static_cast<long>(userArrayCount());
+        arrayJob.array = m_pArrayJob;
+        arrayJob.arrayNumber = userArray ? static_cast<int32_t>(number) : -1;
+        jobs.array = &arrayJob;
+    }
+    formula::INTEGRATIONJOB integrationJob{m_integrationStatus, m_integrationLower, m_integrationUpper};
+    jobs.integration = &integrationJob;
+    m_calculationRunning = 1;
+    double result = 0.0;
+    {
+        std::lock_guard guard(m_callLock);
+        m_runningCode = m_pCalcRequest->pCode;
+        result = m_worker.RunCalculationAndWait(*m_pCalcRequest, jobs, &m_host.dataLock());
+        m_runningCode = nullptr;
+    }
+    m_integrationStatus = integrationJob.status;
+    m_calculationRunning = 0;
     return result;
 }
 
@@ -75,34 +114,34 @@ double FormulaProject::RunCalculationAndWait(formula::CALCCONTEXT& context, cons
 
 int FormulaProject::ftTotal() const
 {
-    return m_app.m_ftTotal;
+    return m_host.store().ftTotal();
 }
 
 int FormulaProject::fxTotal() const
 {
-    return m_app.m_fxTotal;
+    return m_host.store().fxTotal();
 }
 
 double* FormulaProject::systemValues()
 {
-    return m_app.m_systemValues.data();
+    return m_workspace.systemValues().data();
 }
 
 int FormulaProject::subroutineCount() const
 {
-    return m_app.m_subroutines.Count();
+    return m_workspace.subroutines().Count();
 }
 
 int FormulaProject::dllFunctionCount() const
 {
-    return m_app.m_dllFunctions.Count();
+    return m_workspace.dllFunctions().Count();
 }
 
 // The built-in arrays are always the last entries, so the user arrays are
 // whatever precedes them.
 int FormulaProject::userArrayCount() const
 {
-    const int total = static_cast<int>(m_app.m_userArrays.arrays.size());
+    const int total = static_cast<int>(m_workspace.userArrays().arrays.size());
     return std::max(total - formula::kBuiltInArrayCount, 0);
 }
 
@@ -110,18 +149,18 @@ int FormulaProject::userArrayCount() const
 
 int FormulaProject::globalParameterCount() const
 {
-    return m_app.m_globalParameters.Count();
+    return m_workspace.globalParameters().Count();
 }
 
 std::string FormulaProject::globalParameterName(int index) const
 {
-    return index >= 0 && index < globalParameterCount() ? m_app.m_globalParameters.parameters[index].name
+    return index >= 0 && index < globalParameterCount() ? m_workspace.globalParameters().parameters[index].name
                                                         : std::string();
 }
 
 double* FormulaProject::globalParameterValues()
 {
-    return globalParameterCount() > 0 ? m_app.m_globalParameters.values.data() : nullptr;
+    return globalParameterCount() > 0 ? m_workspace.globalParameters().values.data() : nullptr;
 }
 
 int FormulaProject::initialiserDimensionCount() const
@@ -139,45 +178,46 @@ std::string FormulaProject::initialiserIndexNames() const
 
 std::string FormulaProject::subroutineName(int index) const
 {
-    return index >= 0 && index < subroutineCount() ? m_app.m_subroutines.equations[index].name : std::string();
+    return index >= 0 && index < subroutineCount() ? m_workspace.subroutines().equations[index].name : std::string();
 }
 
 formula::FUNCARGINFO FormulaProject::subroutineArguments(int index) const
 {
-    return index >= 0 && index < subroutineCount() ? m_app.m_subroutines.arguments[index] : formula::FUNCARGINFO{};
+    return index >= 0 && index < subroutineCount() ? m_workspace.subroutines().arguments[index]
+                                                   : formula::FUNCARGINFO{};
 }
 
 bool FormulaProject::subroutineHasErrors(int index) const
 {
-    return index >= 0 && index < subroutineCount() && m_app.m_subroutines.equations[index].errorFlag != 0;
+    return index >= 0 && index < subroutineCount() && m_workspace.subroutines().equations[index].errorFlag != 0;
 }
 
 const formula::OPDATA* FormulaProject::subroutineCode(int index) const
 {
     if (index < 0 || index >= subroutineCount())
         return nullptr;
-    const formula::OPDATA& code = m_app.m_subroutines.codes[index];
+    const formula::OPDATA& code = m_workspace.subroutines().codes[index];
     return Compiled(code) ? &code : nullptr;
 }
 
 std::string FormulaProject::dllFunctionName(int index) const
 {
-    return index >= 0 && index < dllFunctionCount() ? m_app.m_dllFunctions.functions[index].name : std::string();
+    return index >= 0 && index < dllFunctionCount() ? m_workspace.dllFunctions().functions[index].name : std::string();
 }
 
 int FormulaProject::dllArgumentCount(int index) const
 {
-    return index >= 0 && index < dllFunctionCount() ? m_app.m_dllFunctions.functions[index].declaredCount : 0;
+    return index >= 0 && index < dllFunctionCount() ? m_workspace.dllFunctions().functions[index].declaredCount : 0;
 }
 
 bool FormulaProject::dllFunctionBound(int index) const
 {
-    return index >= 0 && index < dllFunctionCount() && m_app.m_dllFunctions.functions[index].address;
+    return index >= 0 && index < dllFunctionCount() && m_workspace.dllFunctions().functions[index].address;
 }
 
 const formula::ARRAYDATA* FormulaProject::arrayAt(int index) const
 {
-    const auto& arrays = m_app.m_userArrays.arrays;
+    const auto& arrays = m_workspace.userArrays().arrays;
     return index >= 0 && static_cast<size_t>(index) < arrays.size() ? &arrays[index] : nullptr;
 }
 
@@ -197,25 +237,25 @@ int FormulaProject::arrayDimensionCount(int index) const
 
 double FormulaProject::storedTime(int timeIndex) const
 {
-    const DynArray<double>& times = m_app.m_modelContext.services.times;
+    const DynArray<double>& times = m_host.model().services.times;
     return times.data && timeIndex >= 0 && timeIndex < times.count ? times.data[timeIndex] : kNotANumber;
 }
 
 double FormulaProject::ftAt(int ft, double t) const
 {
-    return formula::InterpolateFtFunction(ModelTimeFunctionView(m_app, ft), t);
+    return formula::InterpolateFtFunction(ModelTimeFunctionView(m_host, ft), t);
 }
 
 double FormulaProject::ftAtTimeIndex(int ft, int timeIndex) const
 {
-    const formula::TimeFunctionData view = ModelTimeFunctionView(m_app, ft);
+    const formula::TimeFunctionData view = ModelTimeFunctionView(m_host, ft);
     return view.values && timeIndex >= 0 && timeIndex < view.valueCount ? view.values[timeIndex] : kNotANumber;
 }
 
 double FormulaProject::fxAt(int fx, double x, int timeIndex, int& hint) const
 {
     int32_t interval = hint;
-    const double value = formula::InterpolateFxFunction(ModelProfileView(m_app, fx, timeIndex), x, &interval);
+    const double value = formula::InterpolateFxFunction(ModelProfileView(m_host, fx, timeIndex), x, &interval);
     hint = interval;
     return value;
 }
@@ -229,7 +269,7 @@ formula::SubroutineEntry FormulaProject::subroutine(int index)
 {
     if (index < 0 || index >= subroutineCount())
         return {};
-    Subroutines& subroutines = m_app.m_subroutines;
+    Subroutines& subroutines = m_workspace.subroutines();
     formula::OPDATA& code = subroutines.codes[index];
     return {Compiled(code) ? &code : nullptr, &subroutines.equations[index], &subroutines.arguments[index]};
 }
@@ -247,11 +287,11 @@ void FormulaProject::refreshVariableArray(formula::ARRAYDATA& array, int i, int 
     bool precise = false;
     switch (array.builtInNumber - 1) {
     case formula::ArrXL:
-        view = ModelGridView(m_app, i, j);
+        view = ModelGridView(m_host, i, j);
         precise = view.nodesDouble != nullptr;
         break;
     case formula::ArrFX:
-        view = ModelProfileView(m_app, i, j);
+        view = ModelProfileView(m_host, i, j);
         precise = view.valuesDouble != nullptr;
         break;
     default:
@@ -272,7 +312,7 @@ formula::DllCallOutcome FormulaProject::callDll(const formula::DllCallSite& site
     }
     const formula::OPDATA* callingCode = site.code;
     return formula::CallUserFunctionAt(
-        m_app.m_dllFunctions.functions[site.function], site, *this,
+        m_workspace.dllFunctions().functions[site.function], site, *this,
         [this, callingCode](const double* address) { return ownsAddress(address, callingCode); });
 }
 
@@ -280,12 +320,12 @@ bool FormulaProject::ownsAddress(const double* address, const formula::OPDATA* c
 {
     if (InCodeTable(address, m_runningCode.load()) || InCodeTable(address, callingCode))
         return true;
-    if (InTable(address, m_app.m_systemValues.data(), m_app.m_systemValues.size()))
+    if (InTable(address, m_workspace.systemValues().data(), m_workspace.systemValues().size()))
         return true;
-    const GlobalParameters& globals = m_app.m_globalParameters;
+    const GlobalParameters& globals = m_workspace.globalParameters();
     if (InTable(address, globals.values.data(), static_cast<size_t>(globals.Count())))
         return true;
-    const Subroutines& subroutines = m_app.m_subroutines;
+    const Subroutines& subroutines = m_workspace.subroutines();
     for (int s = 0; s < subroutines.Count(); ++s)
         if (InCodeTable(address, &subroutines.codes[s]))
             return true;

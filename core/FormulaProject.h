@@ -1,36 +1,61 @@
 #pragma once
 // The open project as the formula language sees it: what the compiler asks
 // of the project (FormulaContext) and what running code reads (EvalEnvironment),
-// answered from the application object, and the calculation worker that runs
-// every formula job of the program. The application object owns one.
+// answered from the formula workspace and the model host; and the calculation
+// worker with the job records that every formula job of the program is
+// described in. The application object owns one.
 //
 // Model data are read without taking the data lock: the waiting side of a
 // job holds it for the worker (a fitting job excepted, while no simulation
 // may start), and compilation runs on the window thread, which holds it.
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "formula/CalcContext.h"
 #include "formula/CalculationWorker.h"
 #include "formula/DatasetViews.h"
 #include "formula/EvalEnvironment.h"
 #include "formula/FormulaContext.h"
 
-class CGraphApp;
+class AppSettings;
+class FormulaWorkspace;
+class ModelHost;
+class WindowState;
 
 class FormulaProject : public formula::FormulaContext, public formula::EvalEnvironment {
 public:
-    explicit FormulaProject(CGraphApp& app);
+    // The settings give the number format of the worker's texts; the windows
+    // learn through their Break flag that the Break dialog was shown.
+    FormulaProject(FormulaWorkspace& workspace, ModelHost& host, const AppSettings& settings, WindowState& windows);
     ~FormulaProject() override;
     FormulaProject(const FormulaProject&) = delete;
     FormulaProject& operator=(const FormulaProject&) = delete;
 
     formula::CalculationWorker& worker() { return m_worker; }
-    // Runs one job on the worker (see CalculationWorker::RunCalculationAndWait);
-    // the job's code is the running code while it runs.
-    double RunCalculationAndWait(formula::CALCCONTEXT& context, const formula::CalcJobs& jobs,
-                                 platform::RecursiveLock* dataLock);
+
+    // The job records a caller fills before RunCalculationAndWait: the
+    // calculation job, the sequence and fitting jobs, the array whose
+    // initialiser runs (null: none), and the integral (a negative status asks
+    // for one; after the job the integrator's status, 0 also after a refused
+    // or cut-off job).
+    formula::CALCCONTEXT& calcRequest() { return *m_pCalcRequest; }
+    formula::SEQUENCEJOB& sequenceJob() { return *m_pSequenceJob; }
+    formula::FITJOB& fitJob() { return *m_pFitJob; }
+    void setArrayJob(formula::ARRAYDATA* array) { m_pArrayJob = array; }
+    void setIntegration(int32_t status, double lower, double upper);
+    int32_t integrationStatus() const { return m_integrationStatus; }
+    // Runs the job the records describe (sequence, fitting, the array
+    // initialiser, the integral, else a single value) on the calculation
+    // worker and returns its result; NaN when it was refused. The data lock
+    // is held for the job, a fitting job excepted; the job's code is the
+    // running code while it runs.
+    double RunCalculationAndWait();
+    bool calculationRunning() const { return m_calculationRunning != 0; }
+    // Ends the calculation worker and waits for it (an abandoned one is left).
+    void EndCalculationWorker() { m_worker.EndCalculationWorker(); }
 
     // The array whose initialiser is compiled next (null: none).
     void setInitialiserArray(const formula::ARRAYDATA* array) { m_initialiserArray = array; }
@@ -89,7 +114,18 @@ private:
     formula::CalcWaitHooks WaitHooks();
     const formula::ARRAYDATA* arrayAt(int index) const;
 
-    CGraphApp& m_app;
+    FormulaWorkspace& m_workspace;
+    ModelHost& m_host;
+    const AppSettings& m_settings;
+    WindowState& m_windows;
+    std::unique_ptr<formula::CALCCONTEXT> m_pCalcRequest;
+    std::unique_ptr<formula::SEQUENCEJOB> m_pSequenceJob;
+    std::unique_ptr<formula::FITJOB> m_pFitJob;
+    formula::ARRAYDATA* m_pArrayJob = nullptr;
+    int32_t m_integrationStatus = 0;
+    double m_integrationLower = 0.0;
+    double m_integrationUpper = 0.0;
+    int32_t m_calculationRunning = 0;
     const formula::ARRAYDATA* m_initialiserArray = nullptr;
     // The top-level code of the job that runs now, whose value table a user
     // library may be handed addresses into; one caller at a time.

@@ -1,38 +1,12 @@
 #include "core/GraphApp.h"
 
-#include <algorithm>
-#include <bit>
-
-#include "core/ClipboardFormats.h"
 #include "core/CoreStrings.h"
-#include "core/FormulaProject.h"
-#include "core/HostCallbacks.h"
-#include "core/HostMessageBox.h"
-#include "core/ModelHostStrings.h"
-#include "formula/CalcContext.h"
+#include "core/ModelDataReferences.h"
 #include "formula/SpecialBuiltIns.h"
 
 namespace {
 
 CGraphApp* g_app = nullptr;
-
-constexpr uint64_t kQuietNanBits = 0xFFF8000000000000ull;
-
-// Settings kept in the order project, program default, built-in.
-constexpr size_t reversedIndex(SettingCopy copy)
-{
-    return 2 - static_cast<size_t>(copy);
-}
-
-constexpr size_t kTimeKind = static_cast<size_t>(AxisGraphKind::TimeFunctions);
-constexpr size_t kCoordinateKind = static_cast<size_t>(AxisGraphKind::CoordinateFunctions);
-constexpr size_t kFirstFont = static_cast<size_t>(GraphFontKind::First);
-constexpr size_t kSecondFont = static_cast<size_t>(GraphFontKind::Second);
-
-constexpr size_t copyIndex(SettingCopy copy)
-{
-    return static_cast<size_t>(copy);
-}
 
 } // namespace
 
@@ -42,179 +16,32 @@ CGraphApp* theApp()
 }
 
 CGraphApp::CGraphApp()
-    : m_pBreakShown(std::make_unique<int32_t>(0))
-    , m_pCalcRequest(std::make_unique<formula::CALCCONTEXT>())
-    , m_reservedSince(ReservedSince())
-    , m_pFitJob(std::make_unique<formula::FITJOB>())
-    , m_pSequenceJob(std::make_unique<formula::SEQUENCEJOB>())
+    : m_build(ThisProgramBuild())
+    , m_host(m_workspace.userArrays())
 {
     RegisterCoreStrings();
-    RegisterModelHostStrings();
-    m_dialogLayouts.fill(UnknownSizingLayout());
-    std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), m_requiredVersion);
-    InitialiseModelContext();
-    RegisterClipboardFormats();
-    FillNameTable();
-    m_arrayTemplate = ArrayTemplate();
-    m_userArrays.arrays = BuiltInArrays();
-    SetBuiltInSettings();
-    m_elementSizes = ElementSizeTable();
-    m_nan = std::bit_cast<double>(kQuietNanBits);
-    m_buildDateText = __DATE__;
-    m_buildDateParts = ParseBuildDate(m_buildDateText);
-    m_buildDate = m_buildDateParts.number();
-    m_buildRevision = kBuildRevision;
     // The handlers of the special built-ins belong in the evaluator's tables
     // before any code runs; installing them again is harmless.
     formula::InstallSpecialBuiltIns();
-    m_formulaProject = std::make_unique<FormulaProject>(*this);
+    m_formulaProject = std::make_unique<FormulaProject>(m_workspace, m_host, m_settings, m_windows);
     g_app = this;
 }
 
 CGraphApp::~CGraphApp()
 {
-    EndCalculationWorker();
-    // No window is left to tell: stop a run and free the model and its data.
-    m_hostHooks = {};
-    try {
-        ResetModel(false, true);
-    } catch (...) {
-        // Nothing may leave a destructor; the process is ending anyway.
-    }
+    // The worker reads the model data: it ends before the model host frees them.
+    m_formulaProject->EndCalculationWorker();
     if (g_app == this)
         g_app = nullptr;
 }
 
-void CGraphApp::InitialiseModelContext()
+bool CGraphApp::ProgramsReferenceModelData() const
 {
-    for (LAYERRECORD& record : m_modelContext.records)
-        record.fixedEnd[0] = -1;
-    HOSTSERVICES& services = m_modelContext.services;
-    services.tFinal = 1.0;
-    services.coord2 = 1.0;
-    services.pDataLock = &m_dataLock;
-    services.gridSharingSupported = -1;
-    std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), services.programVersion);
-    std::fill(std::begin(services.dataVersion), std::end(services.dataVersion), -1);
-    services.pfnMessageBox = HostMessageBox;
-    services.questionsAllowed = 1;
-    services.fitIteration = -1;
-    std::copy_n("EN", 3, services.languageCode);
-    InstallHostCallbacks(services);
-}
-
-void CGraphApp::RegisterClipboardFormats()
-{
-    std::string* formats[kClipboardFormatCount] = {&m_cfCurveFormat, &m_cfFormulaData,  &m_cfTextLabel,
-                                                   &m_cfLine,        &m_cfObjectGroup,  &m_cfParameters,
-                                                   &m_cfSubroutines, &m_cfDllFunctions, &m_cfArrays};
-    for (size_t i = 0; i < kClipboardFormatCount; ++i)
-        *formats[i] = ClipboardMimeType(ClipboardFormatNames()[i]);
-}
-
-void CGraphApp::FillNameTable()
-{
-    for (size_t i = 0; i < formula::kNameTable.size(); ++i)
-        SetFixedText(m_nameTable[i], formula::kNameTable[i]);
-}
-
-void CGraphApp::SetBuiltInSettings()
-{
-    DefaultSettings builtIn;
-    builtIn.timeMultiplier = 1.0;
-    builtIn.curveIdOptions[2] = 20;
-    builtIn.axis[kTimeKind] = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
-    builtIn.axis[kCoordinateKind] = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
-    SetFixedText(builtIn.axisTitles[kTimeKind], "t");
-    SetFixedText(builtIn.axisTitles[kCoordinateKind], "x");
-    builtIn.fonts[kFirstFont] = BuiltInGraphFont(GraphFontKind::First);
-    builtIn.fonts[kSecondFont] = BuiltInGraphFont(GraphFontKind::Second);
-    builtIn.calcOptions = BuiltInCalcOptions();
-    SetFixedText(builtIn.numberFormats[0], "%-.14g");
-    SetFixedText(builtIn.numberFormats[1], "%-.7g");
-    SetFixedText(builtIn.numberFormats[2], "%-.14g");
-    builtIn.importOptions = BuiltInImportOptions();
-    builtIn.infoFontSize = 13;
-    builtIn.infoPlacement = 1;
-
-    // The built-in copy is written only here; the project copy starts equal
-    // too, so that an object that never runs start-up is consistent.
-    for (SettingCopy copy : {SettingCopy::BuiltIn, SettingCopy::ProgramDefault, SettingCopy::Project})
-        StoreSettings(copy, builtIn);
-
-    for (FixedText<100>(&pair)[2] : m_textDelimiters) {
-        SetFixedText(pair[0], "\t");
-        SetFixedText(pair[1], " \t");
-    }
-    m_linkOptions[0] = 1;
-    m_fittedDatasetTemplate = FittedDatasetTemplate();
-    m_analysisTemplate = AnalysisOptionsTemplate();
-    m_smoothingTemplate = SmoothingOptionsTemplate();
-    m_arrayViewTemplate = ArrayViewTemplate();
-    m_fitState = BuiltInFitState();
-}
-
-DefaultSettings CGraphApp::Settings(SettingCopy copy) const
-{
-    const size_t c = copyIndex(copy);
-    const size_t r = reversedIndex(copy);
-    DefaultSettings settings;
-    settings.timeMultiplier = m_timeMultiplier[c];
-    for (size_t option = 0; option < 3; ++option)
-        settings.curveIdOptions[option] = m_curveIdOptions[option][c];
-    for (size_t kind = 0; kind < 2; ++kind) {
-        settings.axis[kind] = m_axisDefaults[kind][c];
-        settings.axisTitles[kind] = m_axisTitles[kind][c];
-        settings.fonts[kind] = m_graphFonts[kind][c];
-    }
-    settings.calcOptions = m_calcOptions[c];
-    for (size_t format = 0; format < 3; ++format)
-        settings.numberFormats[format] =
-            copy == SettingCopy::Project ? m_numberFormat[format] : m_numberFormatDefaults[format][c];
-    settings.importOptions = m_importOptions[r];
-    settings.infoFontSize = m_infoFontSize[r];
-    settings.infoPlacement = m_infoPlacement[r];
-    return settings;
-}
-
-void CGraphApp::SetSettings(SettingCopy copy, const DefaultSettings& settings)
-{
-    if (copy == SettingCopy::BuiltIn)
-        return;
-    StoreSettings(copy, settings);
-}
-
-void CGraphApp::StoreSettings(SettingCopy copy, const DefaultSettings& settings)
-{
-    const size_t c = copyIndex(copy);
-    const size_t r = reversedIndex(copy);
-    m_timeMultiplier[c] = settings.timeMultiplier;
-    for (size_t option = 0; option < 3; ++option)
-        m_curveIdOptions[option][c] = settings.curveIdOptions[option];
-    for (size_t kind = 0; kind < 2; ++kind) {
-        m_axisDefaults[kind][c] = settings.axis[kind];
-        m_axisTitles[kind][c] = settings.axisTitles[kind];
-        m_graphFonts[kind][c] = settings.fonts[kind];
-    }
-    m_calcOptions[c] = settings.calcOptions;
-    for (size_t format = 0; format < 3; ++format) {
-        if (copy == SettingCopy::Project)
-            m_numberFormat[format] = settings.numberFormats[format];
-        else
-            m_numberFormatDefaults[format][c] = settings.numberFormats[format];
-    }
-    m_importOptions[r] = settings.importOptions;
-    m_infoFontSize[r] = settings.infoFontSize;
-    m_infoPlacement[r] = settings.infoPlacement;
-}
-
-void CGraphApp::ApplyProgramDefaultsToProject()
-{
-    StoreSettings(SettingCopy::Project, Settings(SettingCopy::ProgramDefault));
-    SetArrayViewWordFromCalcOptions(m_arrayViewTemplate, m_calcOptions[copyIndex(SettingCopy::ProgramDefault)]);
-}
-
-bool CGraphApp::ProgramDefaultsAreBuiltIn() const
-{
-    return Settings(SettingCopy::ProgramDefault) == Settings(SettingCopy::BuiltIn);
+    // Graph formulas join the subroutines here once graph windows exist.
+    const Subroutines& subroutines = m_workspace.subroutines();
+    const int count = subroutines.Count();
+    for (int k = 0; k < count; ++k)
+        if (ProgramTextReferencesModelData(subroutines.texts[k]))
+            return true;
+    return false;
 }

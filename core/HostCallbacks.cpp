@@ -1,14 +1,12 @@
 #include "core/HostCallbacks.h"
 
-#include <atomic>
 #include <cstdlib>
-
-#include "core/GraphApp.h"
 
 namespace {
 
 std::atomic<long> g_liveBlocks{0};
 std::atomic<bool> g_memoryExhausted{false};
+std::atomic<std::atomic<int32_t>*> g_stopRequest{nullptr};
 
 // A block of `items` items of `itemSize` bytes; a count at or above `limit`
 // (a size beyond 32 bits of bytes) is refused like memory that cannot be had.
@@ -26,25 +24,6 @@ void* Allocate(uint64_t items, uint64_t itemSize, uint64_t limit) noexcept
     }
     g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
     return block;
-}
-
-// Runs an append on the application object. An append never throws into
-// the plug-in; a window hook that fails is treated as exhausted memory.
-template <typename Append> void WithApp(Append append) noexcept
-{
-    CGraphApp* app = theApp();
-    if (!app)
-        return;
-    try {
-        append(*app);
-    } catch (...) {
-        ReportHostMemoryExhausted();
-    }
-}
-
-int RecordIndex(const CGraphApp& app, const LAYERRECORD* record)
-{
-    return record ? ModelRecordIndex(app.m_modelContext, record) : -1;
 }
 
 } // namespace
@@ -96,59 +75,9 @@ void HostFree(void** pointer)
     g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void HostAppendTimeValue(double t)
-{
-    WithApp([t](CGraphApp& app) { app.StoreModelTimeValue(t, -1); });
-}
-
-void HostAppendTimeFunctionValue(LAYERRECORD* record, int32_t j, double value)
-{
-    WithApp([=](CGraphApp& app) { app.StoreTimeFunctionValue(record, j, value, -1); });
-}
-
-void HostAppendNodeCount(LAYERRECORD* record, int32_t n)
-{
-    WithApp([=](CGraphApp& app) {
-        const int r = RecordIndex(app, record);
-        if (r < 0 || (r == 0 && app.m_gridSharing))
-            return;
-        DynArrayAppendOrReport(record->nodeCounts, n);
-    });
-}
-
-void HostAppendGridSingle(LAYERRECORD* record, float* nodes)
-{
-    WithApp([=](CGraphApp& app) { app.AppendNodeArray(RecordIndex(app, record), nodes, nullptr); });
-}
-
-void HostAppendGridDouble(LAYERRECORD* record, double* nodes)
-{
-    WithApp([=](CGraphApp& app) { app.AppendNodeArray(RecordIndex(app, record), nullptr, nodes); });
-}
-
-void HostAppendLayerBlockPrimary(LAYERRECORD* record, int32_t k, float* profile)
-{
-    WithApp([=](CGraphApp& app) { app.AppendProfile(RecordIndex(app, record), k, profile, nullptr); });
-}
-
-void HostAppendLayerBlockSecondary(LAYERRECORD* record, int32_t k, double* profile)
-{
-    WithApp([=](CGraphApp& app) { app.AppendProfile(RecordIndex(app, record), k, nullptr, profile); });
-}
-
-void HostRegisterTimeBlock(int32_t flag)
-{
-    WithApp([flag](CGraphApp& app) { DynArrayAppendOrReport(app.m_modelContext.services.pointFlags, flag); });
-}
-
-void HostAppendTimeDouble(double seconds)
-{
-    WithApp([seconds](CGraphApp& app) { DynArrayAppendOrReport(app.m_modelContext.services.computeTimes, seconds); });
-}
-
 } // extern "C"
 
-void InstallHostCallbacks(HOSTSERVICES& services)
+void InstallHostAllocators(HOSTSERVICES& services)
 {
     services.pfnAllocDoubles = HostAllocDoubles;
     services.pfnAllocFloats = HostAllocFloats;
@@ -160,15 +89,6 @@ void InstallHostCallbacks(HOSTSERVICES& services)
     services.pfnAllocDescriptors = HostAllocDescriptors;
     services.pfnAllocWords = HostAllocWords;
     services.pfnFree = HostFree;
-    services.pfnAppendTimeValue = HostAppendTimeValue;
-    services.pfnAppendTimeFunctionValue = HostAppendTimeFunctionValue;
-    services.pfnAppendNodeCount = HostAppendNodeCount;
-    services.pfnAppendGridSingle = HostAppendGridSingle;
-    services.pfnAppendGridDouble = HostAppendGridDouble;
-    services.pfnAppendLayerBlockPrimary = HostAppendLayerBlockPrimary;
-    services.pfnAppendLayerBlockSecondary = HostAppendLayerBlockSecondary;
-    services.pfnRegisterTimeBlock = HostRegisterTimeBlock;
-    services.pfnAppendTimeDouble = HostAppendTimeDouble;
 }
 
 long HostLiveBlocks()
@@ -189,6 +109,16 @@ bool TakeHostMemoryExhausted()
 void ReportHostMemoryExhausted()
 {
     g_memoryExhausted.store(true);
-    if (CGraphApp* app = theApp())
-        app->m_modelContext.services.stopRequest.store(1);
+    if (std::atomic<int32_t>* stopRequest = g_stopRequest.load())
+        stopRequest->store(1);
+}
+
+void BindHostStopRequest(std::atomic<int32_t>* stopRequest)
+{
+    g_stopRequest.store(stopRequest);
+}
+
+void UnbindHostStopRequest(std::atomic<int32_t>* stopRequest)
+{
+    g_stopRequest.compare_exchange_strong(stopRequest, nullptr);
 }

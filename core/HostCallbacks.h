@@ -1,10 +1,11 @@
 #pragma once
-// The host callbacks the plug-in reaches through HOSTSERVICES: allocation and
-// release of the blocks it hands over, and the appends that fill the model
-// data store of the application object (theApp()). They run on the plug-in's
-// threads inside its locked sections and take no lock themselves. None throws
-// across the library boundary: a failed allocation or append answers null or
-// drops the value, marks memory as exhausted and asks the run to stop.
+// The host callbacks that need no store: allocation and release of the blocks
+// the plug-in and the host hand each other, and the state of exhausted
+// memory. The appends into the model data store are HostAppendCallbacks.h.
+// They run on the plug-in's threads and take no lock. None throws across the
+// library boundary: a failed allocation answers null, marks memory as
+// exhausted and asks the run to stop.
+#include <atomic>
 #include <cstdint>
 
 #include "core/HostArrays.h"
@@ -20,19 +21,10 @@ void** HostAllocPointers(uint32_t n);
 PARMDESCRIPTOR* HostAllocDescriptors(uint32_t n);
 void* HostAllocWords(uint32_t n);
 void HostFree(void** pointer);
-void HostAppendTimeValue(double t);
-void HostAppendTimeFunctionValue(LAYERRECORD* record, int32_t j, double value);
-void HostAppendNodeCount(LAYERRECORD* record, int32_t n);
-void HostAppendGridSingle(LAYERRECORD* record, float* nodes);
-void HostAppendGridDouble(LAYERRECORD* record, double* nodes);
-void HostAppendLayerBlockPrimary(LAYERRECORD* record, int32_t k, float* profile);
-void HostAppendLayerBlockSecondary(LAYERRECORD* record, int32_t k, double* profile);
-void HostRegisterTimeBlock(int32_t flag);
-void HostAppendTimeDouble(double seconds);
 }
 
-// Fills the nineteen callback slots of `services`.
-void InstallHostCallbacks(HOSTSERVICES& services);
+// Fills the ten allocation and release slots of `services`.
+void InstallHostAllocators(HOSTSERVICES& services);
 
 // Releases a block of the host's allocators (null is ignored): the typed form
 // of HostFree for the host's own code.
@@ -53,6 +45,11 @@ bool TakeHostMemoryExhausted();
 // Marks memory as exhausted and asks a run to stop (the data store's own
 // failures go through here too).
 void ReportHostMemoryExhausted();
+// The stop request that exhausted memory raises: that of the model context
+// whose host installed the callbacks last (the allocators carry no context).
+// Unbinding forgets it only when it is still the one bound.
+void BindHostStopRequest(std::atomic<int32_t>* stopRequest);
+void UnbindHostStopRequest(std::atomic<int32_t>* stopRequest);
 
 // DynArrayAppend that reports a failure as exhausted memory.
 template <typename T> bool DynArrayAppendOrReport(DynArray<T>& array, T value) noexcept

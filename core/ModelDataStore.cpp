@@ -9,14 +9,15 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/GraphApp.h"
+#include "core/FormulaData.h"
 #include "core/HostCallbacks.h"
 #include "formula/Opcodes.h"
+
+using formula::ARRAYDATA;
 
 namespace {
 
 constexpr double kLimitTolerance = 1e-13;
-constexpr double kRangeLimit = 1e150;
 
 int RecordCount(const MODELRECORD& model)
 {
@@ -189,14 +190,26 @@ void ForEachFixedParameter(const LAYERRECORD& record, const LAYERRECORD& definit
     }
 }
 
-ARRAYDATA& CGraphApp::BuiltInModelArray(int which)
+ModelDataStore::ModelDataStore(MODELRECORD& model, UserArrays& arrays, const ModelHostHooks& hooks)
+    : m_model(model)
+    , m_arrays(arrays)
+    , m_hooks(hooks)
 {
-    return m_userArrays.arrays.at(static_cast<size_t>(m_userArrays.count + which));
 }
 
-void CGraphApp::RefreshModelArrayRows()
+ARRAYDATA& ModelDataStore::BuiltInModelArray(int which)
 {
-    MODELRECORD& model = m_modelContext;
+    return m_arrays.arrays.at(static_cast<size_t>(m_arrays.count + which));
+}
+
+int ModelDataStore::recordIndex(const LAYERRECORD* record) const
+{
+    return record ? ModelRecordIndex(m_model, record) : -1;
+}
+
+void ModelDataStore::RefreshModelArrayRows()
+{
+    const MODELRECORD& model = m_model;
     const int32_t timeCount = std::max(model.services.times.count, 0);
     ARRAYDATA& ta = BuiltInModelArray(formula::ArrTA);
     ta.data = model.services.times.data;
@@ -224,9 +237,9 @@ void CGraphApp::RefreshModelArrayRows()
     }
 }
 
-void CGraphApp::StoreModelTimeValue(double t, int32_t index)
+void ModelDataStore::StoreModelTimeValue(double t, int32_t index)
 {
-    DynArray<double>& times = m_modelContext.services.times;
+    DynArray<double>& times = m_model.services.times;
     if (index < 0 ? !DynArrayAppendOrReport(times, t) : !DynArraySet(times, index, t))
         return;
     const int32_t stored = index < 0 ? times.count - 1 : index;
@@ -237,13 +250,13 @@ void CGraphApp::StoreModelTimeValue(double t, int32_t index)
     ta.extents[0] = extent;
     for (int which : {formula::ArrXL, formula::ArrFT, formula::ArrFX})
         BuiltInModelArray(which).extents[1] = extent;
-    if (m_hostHooks.timeValueStored)
-        m_hostHooks.timeValueStored(stored);
+    if (m_hooks.timeValueStored)
+        m_hooks.timeValueStored(stored);
 }
 
-void CGraphApp::StoreTimeFunctionValue(LAYERRECORD* record, int32_t j, double value, int32_t index)
+void ModelDataStore::StoreTimeFunctionValue(LAYERRECORD* record, int32_t j, double value, int32_t index)
 {
-    const int r = record ? ModelRecordIndex(m_modelContext, record) : -1;
+    const int r = recordIndex(record);
     if (r < 0 || j < 0 || j >= FunctionCount(record->nFt) || static_cast<size_t>(r) >= m_firstFt.size())
         return;
     DynArray<double>& values = record->ftValues[j];
@@ -254,18 +267,36 @@ void CGraphApp::StoreTimeFunctionValue(LAYERRECORD* record, int32_t j, double va
     } else if (!DynArraySet(values, index, value)) {
         return;
     }
-    if (m_hostHooks.timeFunctionValueStored)
-        m_hostHooks.timeFunctionValueStored(record, j, value, index < 0 ? values.count - 1 : index);
+    if (m_hooks.timeFunctionValueStored)
+        m_hooks.timeFunctionValueStored(record, j, value, index < 0 ? values.count - 1 : index);
 }
 
-void CGraphApp::AppendNodeArray(int r, float* single, double* precise)
+void ModelDataStore::AppendNodeCount(LAYERRECORD* record, int32_t n)
 {
-    if (r < 0 || r >= RecordCount(m_modelContext)) {
+    const int r = recordIndex(record);
+    if (r < 0 || (r == 0 && m_gridSharing))
+        return;
+    DynArrayAppendOrReport(record->nodeCounts, n);
+}
+
+void ModelDataStore::AppendPointFlag(int32_t flag)
+{
+    DynArrayAppendOrReport(m_model.services.pointFlags, flag);
+}
+
+void ModelDataStore::AppendComputeTime(double seconds)
+{
+    DynArrayAppendOrReport(m_model.services.computeTimes, seconds);
+}
+
+void ModelDataStore::AppendNodeArray(int r, float* single, double* precise)
+{
+    if (r < 0 || r >= RecordCount(m_model)) {
         ReleaseHostBlock(single);
         ReleaseHostBlock(precise);
         return;
     }
-    LAYERRECORD& record = m_modelContext.records[r];
+    LAYERRECORD& record = m_model.records[r];
     const bool appended = single ? DynArrayAppendOrReport(record.nodesFloat, single)
                                  : DynArrayAppendOrReport(record.nodesDouble, precise);
     if (!appended) {
@@ -280,11 +311,11 @@ void CGraphApp::AppendNodeArray(int r, float* single, double* precise)
         SetRow(xl, 0, row);
 }
 
-void CGraphApp::AppendProfile(int r, int32_t k, float* single, double* precise)
+void ModelDataStore::AppendProfile(int r, int32_t k, float* single, double* precise)
 {
-    const bool known = r >= 0 && r < RecordCount(m_modelContext) && static_cast<size_t>(r) < m_firstFx.size() &&
-        k >= 0 && k < FunctionCount(m_modelContext.records[r].nFx);
-    LAYERRECORD* record = known ? &m_modelContext.records[r] : nullptr;
+    const bool known = r >= 0 && r < RecordCount(m_model) && static_cast<size_t>(r) < m_firstFx.size() && k >= 0 &&
+        k < FunctionCount(m_model.records[r].nFx);
+    LAYERRECORD* record = known ? &m_model.records[r] : nullptr;
     const bool appended = record &&
         (single ? DynArrayAppendOrReport(record->fxFloat[k], single)
                 : DynArrayAppendOrReport(record->fxDouble[k], precise));
@@ -297,9 +328,9 @@ void CGraphApp::AppendProfile(int r, int32_t k, float* single, double* precise)
     SetRow(BuiltInModelArray(formula::ArrFX), m_firstFx[r] + k, row);
 }
 
-void CGraphApp::NumberModelFunctions()
+void ModelDataStore::NumberModelFunctions()
 {
-    MODELRECORD& model = m_modelContext;
+    MODELRECORD& model = m_model;
     const int records = RecordCount(model);
     m_gridSharing = (model.services.gridSharingSupported != 0 && records == 2) ? 1 : 0;
     if (m_gridSharing)
@@ -323,9 +354,30 @@ void CGraphApp::NumberModelFunctions()
     }
 }
 
-void CGraphApp::AllocateModelDataStorage(bool /*refresh*/)
+void ModelDataStore::ClearNumbering()
 {
-    const MODELRECORD& model = m_modelContext;
+    m_ftTotal = 0;
+    m_fxTotal = 0;
+    m_firstFt.clear();
+    m_firstFx.clear();
+}
+
+void ModelDataStore::ForgetModel()
+{
+    m_gridSharing = 0;
+    if (!m_allDouble)
+        m_primaryDouble = 0;
+}
+
+void ModelDataStore::setPrecisionOptions(bool primaryDouble, bool allDouble)
+{
+    m_primaryDouble = primaryDouble ? 1 : 0;
+    m_allDouble = allDouble ? 1 : 0;
+}
+
+void ModelDataStore::AllocateModelDataStorage(bool /*refresh*/)
+{
+    const MODELRECORD& model = m_model;
     const int records = RecordCount(model);
     ShapeRowTable(BuiltInModelArray(formula::ArrXL), records);
     ShapeRowTable(BuiltInModelArray(formula::ArrFT), m_ftTotal);
@@ -369,17 +421,50 @@ void CGraphApp::AllocateModelDataStorage(bool /*refresh*/)
     RefreshModelArrayRows();
 }
 
+void ModelDataStore::MarkModelFunctionsUpdated()
+{
+    const bool all = m_allDouble != 0;
+    const bool primary = !all && m_primaryDouble != 0;
+    for (int r = 0; r < kModelRecordCount; ++r) {
+        LAYERRECORD& record = m_model.records[r];
+        const int nFx = FunctionCount(record.nFx);
+        if (all && nFx > 0) {
+            record.nodesDoublePrecision = 1;
+            std::fill_n(record.fxDoublePrecision, nFx, 1);
+        } else if (primary) {
+            record.nodesDoublePrecision = 0;
+            std::fill(std::begin(record.fxDoublePrecision), std::end(record.fxDoublePrecision), 0);
+            const int nPrimary = FunctionCount(record.nPrimary);
+            if (nPrimary > 0) {
+                record.nodesDoublePrecision = 1;
+                if (r == 1 && m_gridSharing)
+                    m_model.records[0].nodesDoublePrecision = 1;
+            }
+            for (int p = 0; p < nPrimary; ++p)
+                if (record.primaryFx[p] >= 0 && record.primaryFx[p] < nFx)
+                    record.fxDoublePrecision[record.primaryFx[p]] = 1;
+        }
+    }
+    for (LAYERRECORD& record : m_model.records) {
+        const int nFx = FunctionCount(record.nFx);
+        const int precise = static_cast<int>(std::count_if(record.fxDoublePrecision, record.fxDoublePrecision + nFx,
+                                                           [](int32_t flag) { return flag != 0; }));
+        record.nFxDouble = static_cast<int16_t>(precise);
+        record.nFxFloat = static_cast<int16_t>(nFx - precise);
+    }
+}
+
 // Bytes one stored time value costs: 20 + 8 per f(t) function, and per record
 // with f(x,t) functions its node array (when it owns its grid) and profiles.
-static uint64_t StoredBytesAt(const CGraphApp& app, int32_t i)
+uint64_t ModelDataStore::StoredBytesAt(int32_t i) const
 {
-    const MODELRECORD& model = app.m_modelContext;
-    uint64_t bytes = 8ull * (app.m_ftTotal + 1u) + 12u;
+    const MODELRECORD& model = m_model;
+    uint64_t bytes = 8ull * (m_ftTotal + 1u) + 12u;
     for (int r = 0; r < RecordCount(model); ++r) {
         const LAYERRECORD& record = model.records[r];
         if (record.nFx <= 0)
             continue;
-        const bool shared = r == 0 && app.m_gridSharing;
+        const bool shared = r == 0 && m_gridSharing;
         const uint64_t nodes =
             static_cast<uint64_t>(std::max(EntryOr(model.records[shared ? 1 : r].nodeCounts, i, 0), 0));
         bytes += (std::max<int>(record.nFxFloat, 0) + 2ull * std::max<int>(record.nFxDouble, 0)) * nodes * 4;
@@ -389,9 +474,9 @@ static uint64_t StoredBytesAt(const CGraphApp& app, int32_t i)
     return bytes;
 }
 
-void CGraphApp::UpdateStoredDataSize(bool recount)
+void ModelDataStore::UpdateStoredDataSize(bool recount)
 {
-    HOSTSERVICES& s = m_modelContext.services;
+    HOSTSERVICES& s = m_model.services;
     if (m_countedTimes <= 0 || recount) {
         m_countedTimes = 0;
         m_storedBytes = 0;
@@ -399,15 +484,15 @@ void CGraphApp::UpdateStoredDataSize(bool recount)
     const int32_t times = std::clamp(s.nTimes, 0, std::max(s.times.count, 0));
     uint64_t total = m_storedBytes;
     for (int32_t i = m_countedTimes; i < times; ++i)
-        total += StoredBytesAt(*this, i);
+        total += StoredBytesAt(i);
     m_storedBytes = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
     s.bytesStored = static_cast<int32_t>(std::min<uint64_t>(m_storedBytes, INT32_MAX));
     m_countedTimes = times;
 }
 
-void CGraphApp::InitModelDataStore(bool deleteAll, bool resetComputeTime, double tLow, double tHigh)
+void ModelDataStore::InitModelDataStore(bool deleteAll, bool resetComputeTime, double tLow, double tHigh)
 {
-    HOSTSERVICES& s = m_modelContext.services;
+    HOSTSERVICES& s = m_model.services;
     const double highLimit = tHigh + std::fabs(tHigh) * kLimitTolerance;
     const double lowLimit = tLow - std::fabs(tLow) * kLimitTolerance;
     // The store holds what both the count and the time array agree on.
@@ -435,7 +520,7 @@ void CGraphApp::InitModelDataStore(bool deleteAll, bool resetComputeTime, double
     int64_t bytes = m_storedBytes;
     int32_t end = count;
     while (end > 0 && (deleteAll || times[end - 1] > highLimit)) {
-        bytes -= static_cast<int64_t>(StoredBytesAt(*this, end - 1));
+        bytes -= static_cast<int64_t>(StoredBytesAt(end - 1));
         --end;
         if (!deleteAll) {
             s.tCurrent = end > 0 ? times[end - 1] : tHigh;
@@ -444,13 +529,13 @@ void CGraphApp::InitModelDataStore(bool deleteAll, bool resetComputeTime, double
     }
     int32_t first = 0;
     while (first < end && times[first] < lowLimit)
-        bytes -= static_cast<int64_t>(StoredBytesAt(*this, first++));
+        bytes -= static_cast<int64_t>(StoredBytesAt(first++));
 
     const int32_t kept = end - first;
     s.nTimes = kept;
-    KeepTimeWindow(m_modelContext, first, kept);
+    KeepTimeWindow(m_model, first, kept);
     if (m_gridSharing)
-        ReleaseOwnGridOfRecord0(m_modelContext.records[0]);
+        ReleaseOwnGridOfRecord0(m_model.records[0]);
     if (bytes < 0) {
         m_countedTimes = 0;
         UpdateStoredDataSize(true);
@@ -466,17 +551,17 @@ void CGraphApp::InitModelDataStore(bool deleteAll, bool resetComputeTime, double
         }
     }
     RefreshModelArrayRows();
-    if (m_hostHooks.modelDataTrimmed)
-        m_hostHooks.modelDataTrimmed(first, kept);
-    if (m_hostHooks.updateSimulationMenuItem)
-        m_hostHooks.updateSimulationMenuItem();
+    if (m_hooks.modelDataTrimmed)
+        m_hooks.modelDataTrimmed(first, kept);
+    if (m_hooks.updateSimulationMenuItem)
+        m_hooks.updateSimulationMenuItem();
     s.bytesStored = static_cast<int32_t>(std::min<uint32_t>(m_storedBytes, INT32_MAX));
     m_countedTimes = kept;
 }
 
-void CGraphApp::ApplyTimeLimits(bool deleteAll, bool resetComputeTime)
+void ModelDataStore::ApplyTimeLimits(bool deleteAll, bool resetComputeTime)
 {
-    MODELRECORD& model = m_modelContext;
+    MODELRECORD& model = m_model;
     HOSTSERVICES& s = model.services;
     const int32_t before = s.nTimes;
     InitModelDataStore(deleteAll, resetComputeTime, s.tMin, s.tNext);
@@ -506,34 +591,6 @@ void CGraphApp::ApplyTimeLimits(bool deleteAll, bool resetComputeTime)
             anyRange = true;
         }
     }
-    if (m_hostHooks.takeOverModelData)
-        m_hostHooks.takeOverModelData(true);
-}
-
-void CGraphApp::GetModelTimeRange(double& low, double& high, bool withLimits)
-{
-    {
-        std::lock_guard<platform::RecursiveLock> guard(m_dataLock);
-        const HOSTSERVICES& s = m_modelContext.services;
-        const int32_t count = std::clamp(s.nTimes, 0, std::max(s.times.count, 0));
-        if (count == 0) {
-            low = std::min(s.tMin, s.tFinal);
-            high = std::max(s.tMin, s.tFinal);
-        } else {
-            const double firstTime = s.times.data[0];
-            const double lastTime = s.times.data[count - 1];
-            const bool limits = withLimits && m_pluginModule;
-            low = limits ? std::min(firstTime, s.tMin) : firstTime;
-            high = limits ? std::max(s.tFinal, lastTime) : lastTime;
-            low = std::max(low, -kRangeLimit);
-            high = std::min(high, kRangeLimit);
-            if (limits && low == high && low < s.tMin)
-                low -= s.tMin - high;
-        }
-    }
-    if (low != high)
-        return;
-    const double a = low;
-    low = a == 0.0 ? -1.0 : std::max(a - std::fabs(a), -kRangeLimit);
-    high = a == 0.0 ? 1.0 : std::min(a + std::fabs(a), kRangeLimit);
+    if (m_hooks.takeOverModelData)
+        m_hooks.takeOverModelData(true);
 }

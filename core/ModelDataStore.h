@@ -1,10 +1,111 @@
 #pragma once
-// Helpers of the model data store that the plug-in binding shares; the store
-// operations themselves are members of CGraphApp (ModelDataStore.cpp).
+// The model data store: the per-time arrays of the model context that the
+// host callbacks fill (HostAppendCallbacks.h), the global numbering of the
+// model functions, the built-in model arrays that show the store to formulas,
+// the count of stored bytes and the trimming to a time window. The model host
+// owns one, next to the model context it works on.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "core/ModelHostHooks.h"
 #include "core/PluginInterface.h"
+#include "formula/ArrayData.h"
+
+struct UserArrays;
+
+class ModelDataStore {
+public:
+    static constexpr size_t kMaxModelFunctions = 2000;
+
+    // Record and index within the record of each global f(t) function, then
+    // of each global f(x,t) function.
+    struct CurveIds {
+        int32_t ftRecord[kMaxModelFunctions] = {};
+        int32_t ftIndex[kMaxModelFunctions] = {};
+        int32_t fxRecord[kMaxModelFunctions] = {};
+        int32_t fxIndex[kMaxModelFunctions] = {};
+    };
+
+    // `arrays` holds the built-in model arrays after the user arrays; the
+    // hooks tell the windows about stored and trimmed data.
+    ModelDataStore(MODELRECORD& model, UserArrays& arrays, const ModelHostHooks& hooks);
+    ModelDataStore(const ModelDataStore&) = delete;
+    ModelDataStore& operator=(const ModelDataStore&) = delete;
+
+    // ---- What the host callbacks store, on the plug-in's threads under the
+    // data lock. An index below 0 appends, else overwrites that entry.
+    void StoreModelTimeValue(double t, int32_t index);
+    void StoreTimeFunctionValue(LAYERRECORD* record, int32_t j, double value, int32_t index);
+    // Skipped for record 0 under grid sharing.
+    void AppendNodeCount(LAYERRECORD* record, int32_t n);
+    // Appends of a node array and of a profile (exactly one of the two
+    // pointers set), taking the block over; an unknown record or function
+    // index, or a failed append, releases the block.
+    void AppendNodeArray(int record, float* single, double* precise);
+    void AppendProfile(int record, int32_t k, float* single, double* precise);
+    void AppendPointFlag(int32_t flag);
+    void AppendComputeTime(double seconds);
+    // Index of a record of the context from its address; -1 for any other.
+    int recordIndex(const LAYERRECORD* record) const;
+
+    // ---- Numbering and the built-in model arrays.
+    // Grid sharing and the global numbering of the model functions.
+    void NumberModelFunctions();
+    // No model functions are numbered (their names are gone).
+    void ClearNumbering();
+    // Resizes and fills the built-in model arrays for the numbering.
+    void AllocateModelDataStorage(bool refresh);
+    // Points the XL, FT and FX rows and the TA data at the store's current
+    // element arrays and sets their time extents.
+    void RefreshModelArrayRows();
+    // The built-in array `which` (formula::BuiltInArray), after the user arrays.
+    formula::ARRAYDATA& BuiltInModelArray(int which);
+    // Applies the precision options to the precision flags of the records.
+    void MarkModelFunctionsUpdated();
+    // The model is gone: no grid sharing, and the primary functions are no
+    // longer kept in double precision unless all functions are.
+    void ForgetModel();
+
+    // ---- Trimming and counting.
+    void InitModelDataStore(bool deleteAll, bool resetComputeTime, double tLow, double tHigh);
+    void ApplyTimeLimits(bool deleteAll, bool resetComputeTime);
+    void UpdateStoredDataSize(bool recount);
+
+    // ---- State.
+    // Record 0 uses record 1's node grid (grid sharing supported, one layer).
+    bool gridSharing() const { return m_gridSharing != 0; }
+    uint16_t ftTotal() const { return m_ftTotal; }
+    uint16_t fxTotal() const { return m_fxTotal; }
+    const CurveIds& curveIds() const { return m_curveIds; }
+    // Global number of each record's first f(t) and f(x,t) function.
+    const std::vector<int32_t>& firstFt() const { return m_firstFt; }
+    const std::vector<int32_t>& firstFx() const { return m_firstFx; }
+    // Bytes of stored model data, mirrored into bytesStored.
+    uint32_t storedBytes() const { return m_storedBytes; }
+    // Bytes of curve data that the graph windows hold (kept by them).
+    uint32_t curveBytes() const { return m_curveBytes; }
+    // Precision options: primary f(x,t) functions, or all, in double precision.
+    void setPrecisionOptions(bool primaryDouble, bool allDouble);
+
+private:
+    uint64_t StoredBytesAt(int32_t i) const;
+
+    MODELRECORD& m_model;
+    UserArrays& m_arrays;
+    const ModelHostHooks& m_hooks;
+    int16_t m_gridSharing = 0;
+    uint16_t m_ftTotal = 0;
+    uint16_t m_fxTotal = 0;
+    CurveIds m_curveIds;
+    std::vector<int32_t> m_firstFt;
+    std::vector<int32_t> m_firstFx;
+    uint32_t m_storedBytes = 0;
+    int32_t m_countedTimes = 0; // time values m_storedBytes counts
+    uint32_t m_curveBytes = 0;
+    int32_t m_primaryDouble = 0;
+    int32_t m_allDouble = 0;
+};
 
 // Releases the plug-in's continuation state (pState, stateSize := 0).
 void ReleaseContinuationState(HOSTSERVICES& services);

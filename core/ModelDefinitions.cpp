@@ -1,11 +1,10 @@
 // Releasing what the plug-in's CONSTANTS and DEFAULTCONFIG wrote into the
-// model context: parameters, definitions and function names; and the
-// precision flags of the stored f(x,t) functions.
+// model context: parameters, definitions and function names.
 #include <algorithm>
 
-#include "core/GraphApp.h"
 #include "core/HostCallbacks.h"
 #include "core/ModelDataStore.h"
+#include "core/ModelHost.h"
 
 namespace {
 
@@ -56,17 +55,14 @@ void ForgetSharedDefinitions(LAYERRECORD& record)
 
 } // namespace
 
-void CGraphApp::ClearModelFunctionData()
+void ModelHost::ClearModelFunctionData()
 {
     for (LAYERRECORD& record : m_modelContext.records)
         FreeFunctionNames(record);
-    m_ftTotal = 0;
-    m_fxTotal = 0;
-    m_firstFt.clear();
-    m_firstFx.clear();
+    m_store.ClearNumbering();
 }
 
-void CGraphApp::FreeModelParameters()
+void ModelHost::FreeModelParameters()
 {
     for (int r = 0; r < kModelRecordCount; ++r) {
         LAYERRECORD& record = m_modelContext.records[r];
@@ -82,7 +78,7 @@ void CGraphApp::FreeModelParameters()
     }
 }
 
-void CGraphApp::FreeModelDefinitions()
+void ModelHost::FreeModelDefinitions()
 {
     for (int r = 0; r < 2; ++r) {
         LAYERRECORD& record = m_modelContext.records[r];
@@ -118,7 +114,7 @@ void CGraphApp::FreeModelDefinitions()
             record.params[i].description = nullptr;
 }
 
-void CGraphApp::ClearModelDefinition()
+void ModelHost::ClearModelDefinition()
 {
     FreeModelParameters();
     ClearModelFunctionData();
@@ -134,38 +130,5 @@ void CGraphApp::ClearModelDefinition()
     }
     m_modelContext.nRecords = 0;
     m_modelContext.header[0] = '\0';
-    AllocateModelDataStorage(true);
-}
-
-void CGraphApp::MarkModelFunctionsUpdated()
-{
-    const bool all = m_allDouble != 0;
-    const bool primary = !all && m_primaryDouble != 0;
-    for (int r = 0; r < kModelRecordCount; ++r) {
-        LAYERRECORD& record = m_modelContext.records[r];
-        const int nFx = Clamped(record.nFx, kMaxFunctions);
-        if (all && nFx > 0) {
-            record.nodesDoublePrecision = 1;
-            std::fill_n(record.fxDoublePrecision, nFx, 1);
-        } else if (primary) {
-            record.nodesDoublePrecision = 0;
-            std::fill(std::begin(record.fxDoublePrecision), std::end(record.fxDoublePrecision), 0);
-            const int nPrimary = Clamped(record.nPrimary, kMaxFunctions);
-            if (nPrimary > 0) {
-                record.nodesDoublePrecision = 1;
-                if (r == 1 && m_gridSharing)
-                    m_modelContext.records[0].nodesDoublePrecision = 1;
-            }
-            for (int p = 0; p < nPrimary; ++p)
-                if (record.primaryFx[p] >= 0 && record.primaryFx[p] < nFx)
-                    record.fxDoublePrecision[record.primaryFx[p]] = 1;
-        }
-    }
-    for (LAYERRECORD& record : m_modelContext.records) {
-        const int nFx = Clamped(record.nFx, kMaxFunctions);
-        const int precise = static_cast<int>(std::count_if(record.fxDoublePrecision, record.fxDoublePrecision + nFx,
-                                                           [](int32_t flag) { return flag != 0; }));
-        record.nFxDouble = static_cast<int16_t>(precise);
-        record.nFxFloat = static_cast<int16_t>(nFx - precise);
-    }
+    m_store.AllocateModelDataStorage(true);
 }

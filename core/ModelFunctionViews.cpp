@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GraphApp.h"
+#include "core/ModelHost.h"
 
 namespace {
 
@@ -12,33 +12,36 @@ template <typename T> bool HasEntry(const DynArray<T>& array, int32_t index)
 }
 
 // The record of a stored function, or -1 when the numbering names none.
-int RecordOf(const CGraphApp& app, int function, bool coordinate)
+int RecordOf(const ModelHost& host, int function, bool coordinate)
 {
-    const int total = coordinate ? app.m_fxTotal : app.m_ftTotal;
-    if (function < 0 || function >= total || function >= static_cast<int>(CGraphApp::kMaxModelFunctions))
+    const ModelDataStore& store = host.store();
+    const int total = coordinate ? store.fxTotal() : store.ftTotal();
+    if (function < 0 || function >= total || function >= static_cast<int>(ModelDataStore::kMaxModelFunctions))
         return -1;
-    const int record = coordinate ? app.m_curveIds.fxRecord[function] : app.m_curveIds.ftRecord[function];
-    const int records = std::clamp<int>(app.m_modelContext.nRecords, 0, kModelRecordCount);
+    const ModelDataStore::CurveIds& ids = store.curveIds();
+    const int record = coordinate ? ids.fxRecord[function] : ids.ftRecord[function];
+    const int records = std::clamp<int>(host.model().nRecords, 0, kModelRecordCount);
     return record >= 0 && record < records ? record : -1;
 }
 
-int IndexOf(const CGraphApp& app, int function, bool coordinate)
+int IndexOf(const ModelHost& host, int function, bool coordinate)
 {
-    const int index = coordinate ? app.m_curveIds.fxIndex[function] : app.m_curveIds.ftIndex[function];
+    const ModelDataStore::CurveIds& ids = host.store().curveIds();
+    const int index = coordinate ? ids.fxIndex[function] : ids.ftIndex[function];
     return index >= 0 && index < kMaxFunctions ? index : -1;
 }
 
 } // namespace
 
-formula::TimeFunctionData ModelTimeFunctionView(const CGraphApp& app, int ft)
+formula::TimeFunctionData ModelTimeFunctionView(const ModelHost& host, int ft)
 {
     formula::TimeFunctionData view;
-    const int record = RecordOf(app, ft, false);
-    const int j = record < 0 ? -1 : IndexOf(app, ft, false);
-    if (j < 0 || j >= app.m_modelContext.records[record].nFt)
+    const int record = RecordOf(host, ft, false);
+    const int j = record < 0 ? -1 : IndexOf(host, ft, false);
+    if (j < 0 || j >= host.model().records[record].nFt)
         return view;
-    const DynArray<double>& times = app.m_modelContext.services.times;
-    const DynArray<double>& values = app.m_modelContext.records[record].ftValues[j];
+    const DynArray<double>& times = host.model().services.times;
+    const DynArray<double>& values = host.model().records[record].ftValues[j];
     if (!times.data || !values.data)
         return view;
     view.timeCount = std::max(times.count, 0);
@@ -48,13 +51,13 @@ formula::TimeFunctionData ModelTimeFunctionView(const CGraphApp& app, int ft)
     return view;
 }
 
-formula::NodeProfileData ModelGridView(const CGraphApp& app, int record, int32_t timeIndex)
+formula::NodeProfileData ModelGridView(const ModelHost& host, int record, int32_t timeIndex)
 {
     formula::NodeProfileData view;
-    if (record < 0 || record >= std::clamp<int>(app.m_modelContext.nRecords, 0, kModelRecordCount))
+    if (record < 0 || record >= std::clamp<int>(host.model().nRecords, 0, kModelRecordCount))
         return view;
-    const int owner = record == 0 && app.m_gridSharing ? 1 : record;
-    const LAYERRECORD& grid = app.m_modelContext.records[owner];
+    const int owner = record == 0 && host.store().gridSharing() ? 1 : record;
+    const LAYERRECORD& grid = host.model().records[owner];
     if (!HasEntry(grid.nodeCounts, timeIndex) || grid.nodeCounts.data[timeIndex] <= 0)
         return view;
     if (grid.nodesDoublePrecision ? !HasEntry(grid.nodesDouble, timeIndex) : !HasEntry(grid.nodesFloat, timeIndex))
@@ -66,14 +69,14 @@ formula::NodeProfileData ModelGridView(const CGraphApp& app, int record, int32_t
     return view;
 }
 
-formula::NodeProfileData ModelProfileView(const CGraphApp& app, int fx, int32_t timeIndex)
+formula::NodeProfileData ModelProfileView(const ModelHost& host, int fx, int32_t timeIndex)
 {
-    const int record = RecordOf(app, fx, true);
-    const int k = record < 0 ? -1 : IndexOf(app, fx, true);
-    if (k < 0 || k >= app.m_modelContext.records[record].nFx)
+    const int record = RecordOf(host, fx, true);
+    const int k = record < 0 ? -1 : IndexOf(host, fx, true);
+    if (k < 0 || k >= host.model().records[record].nFx)
         return {};
-    formula::NodeProfileData view = ModelGridView(app, record, timeIndex);
-    const LAYERRECORD& data = app.m_modelContext.records[record];
+    formula::NodeProfileData view = ModelGridView(host, record, timeIndex);
+    const LAYERRECORD& data = host.model().records[record];
     const bool precise = data.fxDoublePrecision[k] != 0;
     if (view.nodeCount <= 0 ||
         (precise ? !HasEntry(data.fxDouble[k], timeIndex) : !HasEntry(data.fxFloat[k], timeIndex)))

@@ -10,9 +10,9 @@
 
 #include "formula/DatasetViews.h"
 
-class CGraphApp;
+class ModelHost;
 
-formula::TimeFunctionData ModelTimeFunctionView(const CGraphApp& app, int ft);
-formula::NodeProfileData ModelProfileView(const CGraphApp& app, int fx, int32_t timeIndex);
+formula::TimeFunctionData ModelTimeFunctionView(const ModelHost& host, int ft);
+formula::NodeProfileData ModelProfileView(const ModelHost& host, int fx, int32_t timeIndex);
 // The node grid of `record` at a stored time (values left empty).
-formula::NodeProfileData ModelGridView(const CGraphApp& app, int record, int32_t timeIndex);
+formula::NodeProfileData ModelGridView(const ModelHost& host, int record, int32_t timeIndex);

@@ -7,19 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "core/GraphApp.h"
 #include "core/HostCallbacks.h"
 #include "core/LanguageResources.h"
 #include "core/ModelDataStore.h"
+#include "core/ModelHost.h"
 #include "core/ModelHostStrings.h"
 #include "core/NoCase.h"
+#include "core/ProgramVersion.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/TextFormat.h"
 
 namespace {
 
 constexpr size_t kNameBufferSize = 1000;
-enum NameSlot { ModelNameSlot, LocalizedSlot, AlternativeSlot, SecondSlot, ManualSlot, TitleSlot };
+using NameSlot = ModelHost::NameSlot;
+using enum ModelHost::NameSlot;
 
 enum class IdentityKind { IdDate, Id, Ver, Name };
 
@@ -33,26 +36,26 @@ struct Identity {
     int32_t version[4] = {};
 };
 
-int ShowBox(CGraphApp& app, uint32_t textId, std::initializer_list<platform::FormatArgument> arguments,
+int ShowBox(ModelHost& host, uint32_t textId, std::initializer_list<platform::FormatArgument> arguments,
             const std::string& caption, unsigned type)
 {
     platform::MessageBoxRequest request;
-    request.owner = app.m_modelContext.services.hMainWnd;
+    request.owner = host.model().services.hMainWnd;
     request.text = platform::formatText(platform::loadString(textId), arguments);
     request.caption = caption;
     request.type = type;
     return platform::showMessageBox(std::move(request));
 }
 
-void ShowError(CGraphApp& app, uint32_t textId, const std::string& path)
+void ShowError(ModelHost& host, uint32_t textId, const std::string& path)
 {
-    ShowBox(app, textId, {path}, std::string(), platform::mb::Ok | platform::mb::IconStop);
+    ShowBox(host, textId, {path}, std::string(), platform::mb::Ok | platform::mb::IconStop);
 }
 
-bool AskYesNo(CGraphApp& app, uint32_t textId, std::initializer_list<platform::FormatArgument> arguments,
+bool AskYesNo(ModelHost& host, uint32_t textId, std::initializer_list<platform::FormatArgument> arguments,
               uint32_t captionId, unsigned icon)
 {
-    return ShowBox(app, textId, arguments, platform::loadString(captionId), platform::mb::YesNo | icon) ==
+    return ShowBox(host, textId, arguments, platform::loadString(captionId), platform::mb::YesNo | icon) ==
         platform::answer::Yes;
 }
 
@@ -159,22 +162,6 @@ private:
     int32_t m_saved[4];
 };
 
-void StoreNames(CGraphApp& app, const Identity& identity)
-{
-    for (size_t i = 0; i < identity.names.size(); ++i)
-        SetFixedText(app.m_modelName[i], identity.names[i].data());
-    SetFixedText(app.m_modelDate, identity.date.data());
-}
-
-void ReleasePlugin(CGraphApp& app)
-{
-    app.m_pfnFunc = nullptr;
-    app.m_pfnConstants = nullptr;
-    app.m_modelContext.services.hStrings = nullptr;
-    app.m_modelLanguage.reset();
-    app.m_pluginModule.reset();
-}
-
 } // namespace
 
 // A language table of the model handed to the plug-in as its string table.
@@ -228,7 +215,7 @@ std::shared_ptr<ModelLanguageStrings> LoadModelLanguage(const std::string& libra
 
 } // namespace
 
-int CGraphApp::LoadModelLibrary(const std::string& path)
+int ModelHost::LoadModelLibrary(const std::string& path)
 {
     HOSTSERVICES& s = m_modelContext.services;
     const MODULESTRINGS* savedStrings = s.hStrings;
@@ -298,7 +285,7 @@ int CGraphApp::LoadModelLibrary(const std::string& path)
     if (sameVersion || compatible) {
         // The same model: the new library takes over the data and parameters.
         StopSimulation(true, true);
-        ReleasePlugin(*this);
+        ReleasePlugin();
         m_pluginModule = std::move(library);
         m_modelLanguage = std::move(language);
         m_modelLibraryPath = canonical;
@@ -312,7 +299,9 @@ int CGraphApp::LoadModelLibrary(const std::string& path)
             constants(&m_modelContext);
         }
         BuildModelFunctionName();
-        StoreNames(*this, identity);
+        for (size_t i = 0; i < identity.names.size(); ++i)
+            SetFixedText(m_modelName[i], identity.names[i].data());
+        SetFixedText(m_modelDate, identity.date.data());
         if (m_hostHooks.updateSimulationMenuItem)
             m_hostHooks.updateSimulationMenuItem();
         const int32_t* data = s.dataVersion;
@@ -333,31 +322,33 @@ int CGraphApp::LoadModelLibrary(const std::string& path)
                 platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return refuse();
 
-    ResetModel(false, true);
+    ResetModel(true);
     m_modelLanguage = std::move(language);
     s.hStrings = strings;
     constants(&m_modelContext);
     defaultConfig(&m_modelContext);
-    NumberModelFunctions();
+    m_store.NumberModelFunctions();
     m_pluginModule = std::move(library);
     BuildModelFunctionName();
-    AllocateModelDataStorage(true);
+    m_store.AllocateModelDataStorage(true);
     m_modelLibraryPath = canonical;
     m_pfnFunc = func;
     m_pfnConstants = constants;
     std::copy_n(version, 4, m_modelVersion);
     if (s.dataVersion[0] < 0)
         std::copy_n(version, 4, s.dataVersion);
-    StoreNames(*this, identity);
+    for (size_t i = 0; i < identity.names.size(); ++i)
+        SetFixedText(m_modelName[i], identity.names[i].data());
+    SetFixedText(m_modelDate, identity.date.data());
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
     return 1;
 }
 
-void CGraphApp::ResetModel(bool /*resetProject*/, bool resetModel)
+void ModelHost::ResetModel(bool resetModel)
 {
     StopSimulation(false, false);
-    InitModelDataStore(true, true, 0.0, 0.0);
+    m_store.InitModelDataStore(true, true, 0.0, 0.0);
     if (!resetModel)
         return;
     ClearModelDefinition();
@@ -372,15 +363,22 @@ void CGraphApp::ResetModel(bool /*resetProject*/, bool resetModel)
         SetFixedText(name, "");
     SetFixedText(m_modelDate, "");
     m_modelLibraryPath.clear();
-    ReleasePlugin(*this);
+    ReleasePlugin();
     std::fill(std::begin(s.dataVersion), std::end(s.dataVersion), -1);
     std::fill(std::begin(m_modelVersion), std::end(m_modelVersion), 0);
     s.gridSharingSupported = -1;
-    m_gridSharing = 0;
-    if (!m_allDouble)
-        m_primaryDouble = 0;
+    m_store.ForgetModel();
     m_editorCalled = 0;
-    RefreshModelArrayRows();
+    m_store.RefreshModelArrayRows();
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
+}
+
+void ModelHost::ReleasePlugin()
+{
+    m_pfnFunc = nullptr;
+    m_pfnConstants = nullptr;
+    m_modelContext.services.hStrings = nullptr;
+    m_modelLanguage.reset();
+    m_pluginModule.reset();
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/GraphApp.h"
 #include "core/HostCallbacks.h"
+#include "core/ModelHost.h"
 #include "platform/TextFormat.h"
 
 namespace {
@@ -46,7 +46,7 @@ const char* TextOr(const char* text)
 
 } // namespace
 
-void CGraphApp::BuildModelFunctionName()
+void ModelHost::BuildModelFunctionName()
 {
     MODELRECORD& model = m_modelContext;
     const int records = std::clamp<int>(model.nRecords, 0, kModelRecordCount);

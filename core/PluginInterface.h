@@ -248,8 +248,13 @@ typedef void (*PFN_MODEL_ID_DATE)(char* name, char* id, int32_t* version, const 
 typedef int32_t (*PFN_ISCOMPATIBLE)(MODELRECORD* model);
 typedef void (*PFN_CONSTANTS)(MODELRECORD* model);
 typedef void (*PFN_DEFAULTCONFIG)(MODELRECORD* model);
-// The simulation thread's procedure; returns its exit code.
+// The simulation thread's procedure; returns its exit code: 0 when the run
+// ended (at its final time, on a stop, or refused with the model's own
+// message), kFuncOutOfMemory when it ended for want of memory, which the host
+// reports, and any other value when it failed after the model said why.
 typedef int32_t (*PFN_FUNC)(MODELRECORD* model);
+constexpr int32_t kFuncFailed = 1;
+constexpr int32_t kFuncOutOfMemory = 3;
 // The plug-in's built-in English string table: what the host reads strings
 // 100, 2001 and 2002 from, and may place in hStrings, when no language file
 // of the model is loaded. Optional for a plug-in.

@@ -1,5 +1,6 @@
 #include "core/SettingsRecords.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -14,107 +15,104 @@ template <size_t Size> void setInt32Run(ByteImage<Size>& image, size_t offset, s
 
 } // namespace
 
-AxisSettingsImage BuiltInAxisSettings(AxisGraphKind kind)
+AXISOPTIONS BuiltInAxisSettings(AxisGraphKind kind)
 {
     const bool time = kind == AxisGraphKind::TimeFunctions;
-    AxisSettingsImage block;
-    setInt32Run(block, 0, 8, 1);
-    block.setInt32(40, 11);
-    block.setInt32(52, 5);
-    block.setInt32(60, 10);
-    block.setDouble(72, 1.0);
-    block.setDouble(80, time ? 0.2 : 0.1);
-    block.setDouble(88, time ? 0.08 : 0.15);
-    block.setDouble(96, 0.0);
-    block.setText(104, time ? "%.7g" : "%.6g", 100);
-    block.setText(204, "10 ^ %.10g", 100);
-    block.setText(304, "Times New Roman", 220);
-    block.setText(524, "%.10g", 120);
-    setInt32Run(block, 644, 5, -1);
-    return block;
+    AXISOPTIONS axis;
+    axis.axisLineSide1 = axis.axisLineSide2 = 1;
+    axis.labelsSide1 = axis.gridLines = axis.ticksSide1 = axis.ticksOutside = 1;
+    axis.rescaleOnCurveChange = axis.rescaleOnTimeOrXChange = 1;
+    axis.gridColor = 11; // light grey
+    axis.tickLength = 5;
+    axis.labelFontSize = 10;
+    axis.multiplier = 1.0;
+    axis.margin1 = time ? 0.2 : 0.1;
+    axis.margin2 = time ? 0.08 : 0.15;
+    SetFixedText(axis.labelFormat, time ? "%.7g" : "%.6g");
+    SetFixedText(axis.logLabelFormat, "10 ^ %.10g");
+    SetFixedText(axis.fontName, "Times New Roman");
+    SetFixedText(axis.logExponentFormat, "%.10g");
+    std::fill(std::begin(axis.reservedIndexes), std::end(axis.reservedIndexes), -1);
+    return axis;
 }
 
-FontBlockImage BuiltInGraphFont(GraphFontKind kind)
+GraphFontBlock BuiltInGraphFont(GraphFontKind kind)
 {
-    FontBlockImage font;
-    font.setText(0, "Times New Roman", 184);
-    font.setInt32(184, 10);
-    font.setInt32(188, kind == GraphFontKind::Second ? 1 : 0);
+    GraphFontBlock font;
+    SetFixedText(font.faceName, "Times New Roman");
+    font.size = 10;
+    font.border = kind == GraphFontKind::Second ? 1 : 0;
     return font;
 }
 
-CalcOptionsImage BuiltInCalcOptions()
+CalcOptions BuiltInCalcOptions()
 {
-    CalcOptionsImage options;
-    setInt32Run(options, 0, 3, 1);
-    setInt32Run(options, 52, 10, 1);
+    CalcOptions options;
+    options.recalcAfterBuiltInArrays = options.recalcAfterArrayEdit = options.savePlotPoints = 1;
+    std::fill(std::begin(options.further) + 10, std::end(options.further), 1); // words 13 to 22
     return options;
 }
 
-ImportOptionsImage BuiltInImportOptions()
+PRGVIEWDATA BuiltInImportOptions()
 {
-    ImportOptionsImage options;
-    options.setInt32(0, -1);
-    options.setInt32(16, 13);
-    options.setInt32(20, 1);
-    options.setInt32(24, 1);
-    options.setInt32(72, -1);
+    PRGVIEWDATA options;
+    options.orderCounter = -1;
+    options.fontSize = 13;
+    options.statusBar = 1;
+    options.rememberPlacement = 1;
+    options.placement.normalRight = -1; // no placement: left is not left of right
     return options;
 }
 
-DatasetFitImage FittedDatasetTemplate()
+DATASETFITDATA FittedDatasetTemplate()
 {
-    DatasetFitImage dataset;
-    dataset.setInt32(0, -1);
-    for (size_t offset : {8u, 32u, 88u}) {
-        dataset.setDouble(offset, -kLargest);
-        dataset.setDouble(offset + 8, kLargest);
-    }
-    dataset.setInt32(28, -1);
-    dataset.setDouble(64, 1.0);
-    dataset.setDouble(72, 1.0);
-    setInt32Run(dataset, 160, 4, -1);
-    dataset.setInt32(176, 1);
+    DATASETFITDATA dataset;
+    dataset.dataset = -1;
+    dataset.rangeStart = dataset.xMin = dataset.xExtentMin = -kLargest;
+    dataset.rangeEnd = dataset.xMax = dataset.xExtentMax = kLargest;
+    dataset.lastPoint = -1;
+    dataset.f = dataset.e = 1.0;
+    dataset.rangeGraph = dataset.timeRangeGraph = dataset.rangeFunction = dataset.rangeDataset = -1;
+    dataset.inUse = 1;
     return dataset;
 }
 
-AnalysisOptionsImage AnalysisOptionsTemplate()
+ANALYSISOPTIONS AnalysisOptionsTemplate()
 {
-    AnalysisOptionsImage options;
-    options.setInt32(0, 1);
-    options.setInt32(44, 1);
+    ANALYSISOPTIONS options;
+    options.entireCurve = 1;
+    options.statisticsY = 1;
     return options;
 }
 
-SmoothingOptionsImage SmoothingOptionsTemplate()
+SMOOTHINGOPTIONS SmoothingOptionsTemplate()
 {
-    SmoothingOptionsImage options;
-    options.setInt32(0, 1);
-    options.setInt32(32, 1);
-    options.setInt32(72, 1);
-    options.setInt32(40, 3);
-    options.setInt32(76, 10);
-    options.setInt32(80, 10);
-    setInt32Run(options, 84, 7, -1);
-    options.setDouble(112, -kLargest);
-    options.setDouble(120, 0.1);
-    options.setDouble(128, 0.1);
+    SMOOTHINGOPTIONS options;
+    options.entireCurve = 1;
+    options.maxInflectionInterval = 1;
+    options.autoMargin = 1;
+    options.direction = 3; // both
+    options.margin = options.adaptiveMargin = 10;
+    std::fill(std::begin(options.reserved84), std::end(options.reserved84), -1);
+    options.yThreshold = -kLargest; // no threshold
+    options.alpha = options.adaptiveParameter = 0.1;
     return options;
 }
 
-ArrayViewImage ArrayViewTemplate()
+ARRAYVIEWDATA ArrayViewTemplate()
 {
-    ArrayViewImage view;
-    view.setInt32(0, -1);
-    view.setInt32(132, 1000000);
-    view.setInt16(136, 257);
-    view.setInt16(142, 257);
+    ARRAYVIEWDATA view;
+    view.orderCounter = -1;
+    view.maximumCells = 1000000;
+    view.startFixed = {1, 1};
+    view.useMaximum = {1, 1};
     return view;
 }
 
-void SetArrayViewWordFromCalcOptions(ArrayViewImage& view, const CalcOptionsImage& options)
+void SetArrayViewWordFromCalcOptions(ARRAYVIEWDATA& view, const CalcOptions& options)
 {
-    view.setInt16(122, options.int16At(4));
+    // The window keeps a 16-bit copy of the option.
+    view.recalculateOnEdit = static_cast<int16_t>(options.recalcAfterArrayEdit);
 }
 
 SizingLayoutImage UnknownSizingLayout()

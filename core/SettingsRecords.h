@@ -1,38 +1,37 @@
 #pragma once
+#include "core/AxisOptions.h"
 #include "core/ByteImage.h"
+#include "core/CurveOptions.h"
+#include "core/GraphFontOptions.h"
+#include "core/ViewRecords.h"
 
-// Settings blocks and templates of other parts of the program that the
-// application object holds and that the defaults file and the project file
-// store as raw images. Their field meanings belong to their owners; here they
-// are byte images with their sizes, and the functions below give their
-// built-in contents.
-using AxisSettingsImage = ByteImage<704>;
-using FontBlockImage = ByteImage<232>;
-using CalcOptionsImage = ByteImage<92>;
-using ImportOptionsImage = ByteImage<80>;
-using DatasetFitImage = ByteImage<200>;       // DATASETFITDATA
-using AnalysisOptionsImage = ByteImage<64>;   // ANALYSISOPTIONS
-using SmoothingOptionsImage = ByteImage<272>; // SMOOTHINGOPTIONS
-using ArrayViewImage = ByteImage<188>;        // ARRAYVIEWDATA
-using SizingLayoutImage = ByteImage<1260>;    // SIZINGLAYOUT
-// The fixed part of the nonlinear fitting state, up to its last word that has
-// a built-in value other than zero.
-using FitStateImage = ByteImage<588>;
+// The built-in contents of the settings records and templates that the
+// application holds and that the defaults file and the project file store.
 
 enum class AxisGraphKind { TimeFunctions, CoordinateFunctions };
 enum class GraphFontKind { First, Second };
 
-AxisSettingsImage BuiltInAxisSettings(AxisGraphKind kind);
-FontBlockImage BuiltInGraphFont(GraphFontKind kind);
-CalcOptionsImage BuiltInCalcOptions();
-ImportOptionsImage BuiltInImportOptions();
-DatasetFitImage FittedDatasetTemplate();
-AnalysisOptionsImage AnalysisOptionsTemplate();
-SmoothingOptionsImage SmoothingOptionsTemplate();
-// The view state of a new array window. Its 16-bit word at byte 122 comes
+AXISOPTIONS BuiltInAxisSettings(AxisGraphKind kind);
+GraphFontBlock BuiltInGraphFont(GraphFontKind kind);
+CalcOptions BuiltInCalcOptions();
+// The defaults of new program windows (the data import options block of the
+// defaults file): 13 points, status bar shown, size and position kept, no
+// placement yet.
+PRGVIEWDATA BuiltInImportOptions();
+DATASETFITDATA FittedDatasetTemplate();
+ANALYSISOPTIONS AnalysisOptionsTemplate();
+SMOOTHINGOPTIONS SmoothingOptionsTemplate();
+// The view state of a new array window. Its recalculate-on-edit word comes
 // from the calculation options at start-up (SetArrayViewWordFromCalcOptions).
-ArrayViewImage ArrayViewTemplate();
-void SetArrayViewWordFromCalcOptions(ArrayViewImage& view, const CalcOptionsImage& options);
+ARRAYVIEWDATA ArrayViewTemplate();
+void SetArrayViewWordFromCalcOptions(ARRAYVIEWDATA& view, const CalcOptions& options);
+
+// Two records whose owners (the resizable dialog base, the fitting) define
+// their fields, kept as byte images until then: the layout of a resizable
+// dialog, never stored in a file, and the fixed part of the nonlinear fitting
+// state up to its last word that has a built-in value other than zero.
+using SizingLayoutImage = ByteImage<1260>;
+using FitStateImage = ByteImage<588>;
 // A dialog layout not yet known: first 32 bytes clear, int16 -1 at byte 32.
 SizingLayoutImage UnknownSizingLayout();
 FitStateImage BuiltInFitState();

@@ -3,19 +3,19 @@
 // for that thread, which takes the lock for its reads and appends.
 #include <algorithm>
 
-#include "core/GraphApp.h"
 #include "core/HostCallbacks.h"
 #include "core/ModelDataStore.h"
+#include "core/ModelHost.h"
 #include "core/ModelHostStrings.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
 namespace {
 
-int ShowHostBox(CGraphApp& app, uint32_t textId, const std::string& caption, unsigned type)
+int ShowHostBox(ModelHost& host, uint32_t textId, const std::string& caption, unsigned type)
 {
     platform::MessageBoxRequest request;
-    request.owner = app.m_modelContext.services.hMainWnd;
+    request.owner = host.model().services.hMainWnd;
     request.text = platform::loadString(textId);
     request.caption = caption;
     request.type = type;
@@ -34,9 +34,9 @@ template <typename T> int32_t CountOf(const DynArray<T>& array)
 
 // The time values every per-time array the store reads has: an append that
 // failed for want of memory leaves one array short of nTimes.
-int32_t ConsistentTimeCount(const CGraphApp& app)
+int32_t ConsistentTimeCount(const ModelHost& host)
 {
-    const MODELRECORD& model = app.m_modelContext;
+    const MODELRECORD& model = host.model();
     int32_t count = std::min(std::max(model.services.nTimes, 0), CountOf(model.services.times));
     const int records = std::clamp<int>(model.nRecords, 0, kModelRecordCount);
     for (int r = 0; r < records; ++r) {
@@ -49,7 +49,7 @@ int32_t ConsistentTimeCount(const CGraphApp& app)
         for (int k = 0; k < nFx; ++k)
             count =
                 std::min(count, record.fxDoublePrecision[k] ? CountOf(record.fxDouble[k]) : CountOf(record.fxFloat[k]));
-        if (r == 0 && app.m_gridSharing)
+        if (r == 0 && host.store().gridSharing())
             continue;
         count = std::min(count, CountOf(record.nodeCounts));
         count = std::min(count, record.nodesDoublePrecision ? CountOf(record.nodesDouble) : CountOf(record.nodesFloat));
@@ -59,7 +59,7 @@ int32_t ConsistentTimeCount(const CGraphApp& app)
 
 } // namespace
 
-void CGraphApp::StartStopSimulation(bool unattended, bool quiet)
+void ModelHost::StartStopSimulation(bool unattended, bool quiet)
 {
     HOSTSERVICES& s = m_modelContext.services;
     if ((m_modelLibraryPath.empty() || !m_pfnFunc) && m_hostHooks.chooseModelFile)
@@ -77,7 +77,7 @@ void CGraphApp::StartStopSimulation(bool unattended, bool quiet)
         if (unattended) {
             if (m_hostHooks.takeOverModelData)
                 m_hostHooks.takeOverModelData(false);
-            UpdateStoredDataSize(false);
+            m_store.UpdateStoredDataSize(false);
             s.newData = 0;
             if (!m_fitRunning && m_hostHooks.updateSimulationMenuItem)
                 m_hostHooks.updateSimulationMenuItem();
@@ -106,7 +106,7 @@ void CGraphApp::StartStopSimulation(bool unattended, bool quiet)
         m_hostHooks.updateSimulationMenuItem();
 }
 
-void CGraphApp::StopSimulation(bool refreshUi, bool redraw)
+void ModelHost::StopSimulation(bool refreshUi, bool redraw)
 {
     if (m_hostHooks.killProgressTimer)
         m_hostHooks.killProgressTimer();
@@ -114,12 +114,12 @@ void CGraphApp::StopSimulation(bool refreshUi, bool redraw)
     TakeOverEndedRun(refreshUi, redraw);
 }
 
-bool CGraphApp::SimulationThreadEnded() const
+bool ModelHost::SimulationThreadEnded() const
 {
     return m_simulationThread.Exists() && m_simulationThread.HasEnded();
 }
 
-void CGraphApp::FinishEndedSimulation()
+void ModelHost::FinishEndedSimulation()
 {
     if (!SimulationThreadEnded())
         return;
@@ -128,12 +128,12 @@ void CGraphApp::FinishEndedSimulation()
     TakeOverEndedRun(true, true);
 }
 
-void CGraphApp::WaitForSimulation()
+void ModelHost::WaitForSimulation()
 {
     TakeOverEndedRun(!m_fitRunning, true);
 }
 
-void CGraphApp::TakeOverEndedRun(bool refreshUi, bool redraw)
+void ModelHost::TakeOverEndedRun(bool refreshUi, bool redraw)
 {
     // The thread is waited for without a time-out and without the data lock:
     // the plug-in polls stopRequest and needs the lock to finish its step.
@@ -150,9 +150,9 @@ void CGraphApp::TakeOverEndedRun(bool refreshUi, bool redraw)
         const int32_t consistent = ConsistentTimeCount(*this);
         if (consistent < s.nTimes) {
             s.nTimes = consistent;
-            UpdateStoredDataSize(true);
+            m_store.UpdateStoredDataSize(true);
         }
-        RefreshModelArrayRows();
+        m_store.RefreshModelArrayRows();
     }
     if (!m_fitRunning)
         s.newData = 1;
@@ -160,11 +160,14 @@ void CGraphApp::TakeOverEndedRun(bool refreshUi, bool redraw)
         m_hostHooks.takeOverModelData(true);
     if (refreshUi && m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
-    if (hadThread && TakeHostMemoryExhausted())
+    // Memory the host refused the plug-in, or memory the plug-in could not
+    // get for itself: either way the run ended for want of memory.
+    const bool outOfMemory = hadThread && (TakeHostMemoryExhausted() || exitCode == kFuncOutOfMemory);
+    if (outOfMemory)
         ShowHostBox(*this, hostString::MemoryExhausted, std::string(), platform::mb::Ok | platform::mb::IconStop);
 }
 
-void CGraphApp::DeleteModelData(bool quiet, bool resetComputeTime)
+void ModelHost::DeleteModelData(bool quiet, bool resetComputeTime)
 {
     HOSTSERVICES& s = m_modelContext.services;
     if (m_simulationRunning || (s.nTimes <= 0 && s.stateSize <= 0 && !s.pState))
@@ -173,7 +176,7 @@ void CGraphApp::DeleteModelData(bool quiet, bool resetComputeTime)
     const unsigned question = platform::mb::YesNo | platform::mb::IconExclamation;
     if (!m_timingOptions[0]) {
         if (quiet || ShowHostBox(*this, hostString::DeleteAllData, caption, question) == platform::answer::Yes)
-            ApplyTimeLimits(true, resetComputeTime);
+            m_store.ApplyTimeLimits(true, resetComputeTime);
         return;
     }
     if (s.nTimes == 1 && s.times.count >= 1) {
@@ -190,6 +193,6 @@ void CGraphApp::DeleteModelData(bool quiet, bool resetComputeTime)
         (quiet || ShowHostBox(*this, hostString::DeleteAllButFirst, caption, question) == platform::answer::Yes)) {
         s.tNext = s.times.data[0];
         s.tNextInc = 0.0;
-        ApplyTimeLimits(false, true);
+        m_store.ApplyTimeLimits(false, true);
     }
 }

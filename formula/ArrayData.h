@@ -1,7 +1,7 @@
 #pragma once
 // ARRAYDATA: one array of the formula language in memory, a user array or one
 // of the 18 built-in arrays. Its stored form (project file, clipboard) is a
-// 1544-byte image that core/ArrayData.h reads and writes field by field; the
+// 1544-byte image that core/ArrayRecords.h reads and writes field by field; the
 // storage address never travels.
 
 #include <cstddef>

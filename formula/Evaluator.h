@@ -135,7 +135,6 @@ public:
 
     EvalEnvironment& environment() { return m_environment; }
     const EvalRequest& request() const { return *m_request; }
-    int callDepth() const { return m_callDepth; }
     bool stopRequested() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
 
     // Stores `value` into the remembered array element (after an instruction

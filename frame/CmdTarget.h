@@ -43,7 +43,6 @@ public:
     virtual ~CCmdTarget() = default;
 
     void OnCommand(int id, Handler handler, UpdateHandler update = {});
-    bool HasCommand(int id) const { return m_commands.count(id) != 0; }
 
     // Runs the handler of `id`; false when this target has none.
     virtual bool OnCmdMsg(int id);

@@ -214,12 +214,4 @@ std::string CommandTip(int id)
     return {};
 }
 
-std::vector<int> KnownCommands()
-{
-    std::vector<int> ids;
-    for (const CommandText& text : kCommandTexts)
-        ids.push_back(text.id);
-    return ids;
-}
-
 } // namespace frame

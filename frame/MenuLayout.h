@@ -31,8 +31,6 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind);
 std::string CommandMenuText(int id);
 // The short tip of a command for its toolbar button, empty when it has none.
 std::string CommandTip(int id);
-// Every command that a menu bar or the toolbar may show.
-std::vector<int> KnownCommands();
 
 // Positions counted back from the Help popup.
 constexpr int kSimulationOptionsBeforeHelp = 2;

@@ -1,5 +1,7 @@
 #include "model/FieldSolver.h"
 
+#include "model/SourceRate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -170,8 +172,7 @@ void UpdateSourcePotential(SimulatorState& state, double t)
 {
     SystemParameters& system = state.system;
     StackValues& stack = state.grid.stack;
-    stack.sourcePotential =
-        PotentialTimeDependence(t, system.potentialTimeType, system.potentialTimeParams) + system.sourcePotential;
+    stack.sourcePotential = SourcePotentialAt(state, t);
     if (system.R > 0.0)
         return;
     CompensatedPair& varied = system.sourceSide == 0 ? stack.leftPotential : stack.rightPotential;

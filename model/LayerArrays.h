@@ -215,6 +215,7 @@ struct StackValues {
     double maxThreshold = 0.0;                                    // n_max
     double cutThreshold = 0.0;                                    // n_cut = f n_max
     double largestChargeDensity = 1e-50;                          // after phase 5, e/m^3
+    bool finite = true; // every amount, charge and potential after phase 5 is a finite number
 
     // Photon flux entering each layer per spectral component, constant and
     // time-dependent part, m^-2 s^-1: [component][layer].

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/ExternalCircuit.h"
 #include "model/InterfaceTrapKinetics.h"
 #include "model/PhysicsPhases.h"
 #include "model/numerics/SmoothingCandidates.h"
@@ -48,17 +49,22 @@ void UpdateAfterExplicitStep(SimulatorState& state)
     const double dt = state.timeStep;
     const int threads = state.threads.threadCount;
     double largest = 1e-50;
+    // A single non-finite amount makes this sum non-finite.
+    double everything = 0.0;
 
     for (int l = 1; l < state.recordCount; ++l) {
         const LayerData& layer = state.layers[l];
         LayerArrays& a = state.grid.layers[l];
-        for (int c = 0; c < layer.CarrierCount(); ++c)
-            largest =
-                std::max(largest, a.carriers[c].partialIntegral.Sum(threads) * std::abs(layer.carrierCharge[c]) / L);
+        for (int c = 0; c < layer.CarrierCount(); ++c) {
+            const double amount = a.carriers[c].partialIntegral.Sum(threads);
+            everything += amount;
+            largest = std::max(largest, amount * std::abs(layer.carrierCharge[c]) / L);
+        }
         for (int t = 0; t < layer.TrapCount(); ++t)
             for (size_t s = 0; s < a.traps[t].states.size(); ++s) {
                 TrapStateArrays& st = a.traps[t].states[s];
                 st.amount = st.partialIntegral.Sum(threads);
+                everything += st.amount;
                 largest = std::max(largest, std::abs(layer.trapStateCharges[t][s]) * st.amount / L);
             }
     }
@@ -66,12 +72,14 @@ void UpdateAfterExplicitStep(SimulatorState& state)
     if (sys.electrodeConfiguration == 1)
         CompensatedAdd(dt * stack.leftSurfaceChargeRate, &stack.leftSurfaceCharge);
     largest = std::max(largest, std::abs(stack.leftSurfaceCharge.sum) / L);
+    everything += stack.leftSurfaceCharge.sum;
     const int lastLayer = state.recordCount - 1;
     for (int l = 1; l < state.recordCount; ++l) {
         LayerArrays& a = state.grid.layers[l];
         if (l != lastLayer || sys.electrodeConfiguration == 0)
             CompensatedAdd(dt * a.surfaceChargeRate, &a.surfaceCharge);
         largest = std::max(largest, std::abs(a.surfaceCharge.sum) / L);
+        everything += a.surfaceCharge.sum;
     }
 
     for (int l = 1; l < state.recordCount; ++l) {
@@ -85,9 +93,11 @@ void UpdateAfterExplicitStep(SimulatorState& state)
         }
     }
 
-    if (sys.electrodeConfiguration == 2 && sys.R > 0.0)
-        CompensatedAdd(dt * stack.potentialRate, sys.sourceSide != 0 ? &stack.rightPotential : &stack.leftPotential);
+    AdvanceCircuit(state, dt);
     stack.largestChargeDensity = largest;
+    everything += largest + stack.leftPotential.sum + stack.rightPotential.sum + stack.totalCurrent +
+        stack.leftElectrodeCharge + stack.rightElectrodeCharge;
+    stack.finite = std::isfinite(everything);
 }
 
 void MergeSmoothedConcentrations(SimulatorState& state, bool)

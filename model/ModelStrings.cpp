@@ -264,6 +264,9 @@ constexpr STRINGRESOURCE kEnglish[] = {
     {324,
      "The saved state of the simulation does not fit the parameters of the model and is discarded. The simulation "
      "continues from the stored points."},
+    {325,
+     "The computed values are no longer finite numbers: the simulation has diverged and has been stopped. The data "
+     "after the last stored point are discarded."},
     {2000, "English"},
     {2001, "Charge carrier kinetics - _Curvidor plugin_ - User Manual.pdf"},
     {2002, "Simulation of charge carrier kinetics"},

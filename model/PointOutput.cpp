@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "model/ExternalCircuit.h"
 #include "model/InterfaceTrapKinetics.h"
 #include "model/LayerOutputLayout.h"
 #include "model/SourceRate.h"
@@ -19,6 +21,15 @@ constexpr double kVoltPerCentimetre = 0.01;
 constexpr double kMobilityUnit = 1e4;  // m^2/(V s) -> cm^2/(V s)
 constexpr double kGradientUnit = 1e-8; // 1/m^4 -> 1/cm^4
 constexpr int kSystemTimeFunctions = 18;
+
+// A block from the host's allocators; a refusal ends the run for want of
+// memory (the host has noted it too).
+template <typename T> T* Granted(T* block)
+{
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
 
 // Writes the f(x,t) profiles of one record in order, each only while the
 // record declares that many functions.
@@ -41,7 +52,7 @@ public:
             return;
         const int k = m_next++;
         if (m_record.fxDoublePrecision[k]) {
-            double* p = m_services.pfnAllocDoubles(static_cast<uint32_t>(m_nodes));
+            double* p = Granted(m_services.pfnAllocDoubles(static_cast<uint32_t>(m_nodes)));
             for (int i = 0; i < m_nodes; ++i)
                 p[i] = f(i) * factor;
             if (!Replace(m_record.fxDouble[k], p)) {
@@ -49,7 +60,7 @@ public:
                 m_services.bytesStored += 8 * m_nodes;
             }
         } else {
-            float* p = static_cast<float*>(m_services.pfnAllocWords(static_cast<uint32_t>(m_nodes)));
+            float* p = static_cast<float*>(Granted(m_services.pfnAllocWords(static_cast<uint32_t>(m_nodes))));
             for (int i = 0; i < m_nodes; ++i)
                 p[i] = static_cast<float>(f(i) * factor);
             if (!Replace(m_record.fxFloat[k], p)) {
@@ -102,13 +113,13 @@ template <typename F> void AppendNodes(HOSTSERVICES& services, LAYERRECORD& reco
     services.pfnAppendNodeCount(&record, nodes);
     services.bytesStored += 4;
     if (record.nodesDoublePrecision) {
-        double* p = services.pfnAllocDoubles(static_cast<uint32_t>(nodes));
+        double* p = Granted(services.pfnAllocDoubles(static_cast<uint32_t>(nodes)));
         for (int i = 0; i < nodes; ++i)
             p[i] = x(i) * kToMicrometres;
         services.pfnAppendGridDouble(&record, p);
         services.bytesStored += 8 * nodes;
     } else {
-        float* p = static_cast<float*>(services.pfnAllocWords(static_cast<uint32_t>(nodes)));
+        float* p = static_cast<float*>(Granted(services.pfnAllocWords(static_cast<uint32_t>(nodes))));
         for (int i = 0; i < nodes; ++i)
             p[i] = static_cast<float>(x(i) * kToMicrometres);
         services.pfnAppendGridSingle(&record, p);
@@ -218,7 +229,7 @@ void SystemTimeValues(SimulatorState& state, double computeTime)
             totalCharge += 0.5 * (a.spaceCharge[i - 1] + a.spaceCharge[i]) * a.h[i];
     }
     const bool circuit = sys.electrodeConfiguration == 2;
-    const double J = stack.totalCurrent;
+    const double J = TotalCurrentDensity(state);
     const double I = J * sys.electrodeArea;
     const int last = state.recordCount - 1;
     const double rightPotential =

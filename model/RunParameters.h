@@ -17,6 +17,7 @@ constexpr uint32_t InitialConcentrationError = 294;
 constexpr uint32_t UndefinedReference = 320;    // with the layer number
 constexpr uint32_t UndefinedStateDensity = 321; // with the layer number
 constexpr uint32_t IncompleteParameters = 322;
+constexpr uint32_t Diverged = 325;
 } // namespace runtext
 
 void ReadSystemRecord(SystemParameters& system, const ParameterView& plain);

@@ -94,6 +94,9 @@ public:
     {
     }
 
+    // True when stepping ended because the values stopped being finite.
+    bool Diverged() const { return m_diverged; }
+
     void Run()
     {
         m_clock.Start(m_services.computeTime, ComputingClock::TickCount());
@@ -144,6 +147,10 @@ private:
         ++m_state.stepCount;
         m_protocol.RunPhase(phase::ExplicitUpdate);
         UpdateAfterExplicitStep(m_state);
+        if (!m_state.grid.stack.finite) {
+            m_diverged = true;
+            return false;
+        }
         RunSmoothingPhases();
         m_protocol.RunPhase(phase::NegativeRemoval);
         return !StatusAndExits() && !m_protocol.WorkFailed();
@@ -260,10 +267,12 @@ private:
     ThreadOptimizer m_optimizer;
     ComputingClock m_clock;
     StepStatus m_status;
+    bool m_diverged = false;
 };
 
-// Workers started, stepping, workers joined.
-void Simulate(SimulatorState& state, RunDialog& dialog)
+// Workers started, stepping, workers joined; false when the values
+// diverged.
+bool Simulate(SimulatorState& state, RunDialog& dialog)
 {
     WorkPartition partition;
     partition.Build(state);
@@ -277,8 +286,10 @@ void Simulate(SimulatorState& state, RunDialog& dialog)
     if (!protocol.EnsureThreads(state.threads.threadsCreated))
         state.threads.threadsCreated = protocol.ThreadsCreated();
     UseThreadCount(state, partition, protocol, std::min(count, protocol.ThreadsCreated()));
-    TimeLoop(state, dialog, protocol, partition).Run();
+    TimeLoop loop(state, dialog, protocol, partition);
+    loop.Run();
     protocol.Shutdown();
+    return !loop.Diverged();
 }
 
 // The end of a pass (lock held on return): the status text withdrawn, the
@@ -294,7 +305,38 @@ void EndPass(SimulatorState& state, RunDialog& dialog)
     ReleaseLayerNodeArrays(state);
 }
 
+// The host's times back at the last stored point, with no continuation
+// state: a later run starts from that point (lock held).
+void ForgetUnstoredProgress(HOSTSERVICES& services)
+{
+    if (services.pState && services.pfnFree)
+        services.pfnFree(&services.pState);
+    services.pState = nullptr;
+    services.stateSize = 0;
+    const bool stored = services.nTimes > 0 && services.times.data && services.times.count >= services.nTimes;
+    services.tCurrent = services.tNext = stored ? services.times.data[services.nTimes - 1] : services.tMin;
+    services.tCurrentInc = services.tNextInc = 0.0;
+}
+
 } // namespace
+
+void ReleaseFailedPass(SimulatorState& state, RunDialog& dialog)
+{
+    state.computingTime = nullptr;
+    ReleaseLayerNodeArrays(state);
+    if (!dialog.HoldsLock())
+        dialog.EnterLock();
+    HOSTSERVICES& services = state.model->services;
+    services.statusText = nullptr;
+    if (state.simulating) {
+        ForgetUnstoredProgress(services);
+        // The points it stored are this model version's data.
+        std::copy(kModelVersion, kModelVersion + 4, services.dataVersion);
+    }
+    state.simulating = false;
+    ReleasePassBuffers(state);
+    dialog.LeaveLock();
+}
 
 PassEnd RunPass(SimulatorState& state, RunDialog& dialog, long reportedProcessors)
 {
@@ -305,7 +347,13 @@ PassEnd RunPass(SimulatorState& state, RunDialog& dialog, long reportedProcessor
     PublishInitialStatus(state);
     dialog.LeaveLock();
 
-    Simulate(state, dialog);
+    state.simulating = true;
+    if (!Simulate(state, dialog)) {
+        ReleaseFailedPass(state, dialog);
+        dialog.ShowError(runtext::Diverged);
+        return PassEnd::Diverged;
+    }
+    state.simulating = false;
 
     EndPass(state, dialog);
     const bool restart = state.model->services.restartRequest != kRestartNone;

@@ -12,9 +12,17 @@ enum class PassEnd {
     Finished,  // stepping ended (final time, stop request); the run returns
     Restart,   // the host asked for a restart: read everything again
     Abandoned, // a parameter error or a refused question: nothing simulated
+    Diverged,  // the values stopped being finite numbers; the run failed
 };
 
 // Runs one pass; `reportedProcessors` is the processor count the system gave.
+// Throws std::bad_alloc or std::length_error when memory for the run cannot
+// be had; the workers are ended and the lock released on the way out.
 PassEnd RunPass(SimulatorState& state, RunDialog& dialog, long reportedProcessors);
+
+// After a pass that failed: releases the run's arrays and buffers (lock held
+// or not) and, when it had simulated, the continuation state, so that a later
+// run continues from the last stored point.
+void ReleaseFailedPass(SimulatorState& state, RunDialog& dialog);
 
 } // namespace drift

@@ -159,7 +159,7 @@ struct SystemParameters {
     double maxTime = 0.0;
     double smCarriers = 0.0;
     double f = 0.0;
-    int32_t nThreads = 0; // the parameter; Part of the thread plan overwrites it
+    int32_t nThreads = 0; // the parameter; the thread plan overwrites it
     double T = 0.0, kT = 0.0, kTeV = 0.0;
     int32_t electrodeConfiguration = 2;     // 0 left electrode, 1 right electrode, 2 both
     double leftEdge = 0.0, rightEdge = 0.0; // m
@@ -249,6 +249,7 @@ struct SimulatorState {
     int64_t stepCount = 0;
     bool pointDue = false;         // the step landed on the next output time
     bool finalPointStored = false; // the point at the final time is stored
+    bool simulating = false;       // the pass is stepping: its failure loses the unstored progress
 
     // Conditions of the optional phases of the current step.
     bool smoothCurrentsThisStep = false;

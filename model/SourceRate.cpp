@@ -25,4 +25,10 @@ double SourcePotentialRate(const SimulatorState& state)
     return 0.0;
 }
 
+double SourcePotentialAt(const SimulatorState& state, double t)
+{
+    const SystemParameters& sys = state.system;
+    return PotentialTimeDependence(t, sys.potentialTimeType, sys.potentialTimeParams) + sys.sourcePotential;
+}
+
 } // namespace drift

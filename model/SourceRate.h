@@ -1,5 +1,6 @@
 #pragma once
-// The rate of change of the external source potential at the process time,
+// The external source potential at a time, and its rate of change at the
+// process time,
 // from its time dependence: the rate of a linear change while it lasts, the
 // derivative of a sine; 0 for other dependences and in the stationary-state
 // sequence, whose inputs stay fixed.
@@ -8,5 +9,9 @@
 namespace drift {
 
 double SourcePotentialRate(const SimulatorState& state);
+
+// The potential of the external source at time t (V): its time dependence
+// plus its base potential.
+double SourcePotentialAt(const SimulatorState& state, double t);
 
 } // namespace drift

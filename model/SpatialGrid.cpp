@@ -268,6 +268,11 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
         v->assign(n, 0.0);
 
     a.carriers.assign(layer.CarrierCount(), CarrierArrays{});
+    for (size_t k = 0; k < a.carriers.size(); ++k) {
+        // An ohmic contact with a given concentration holds its edge node.
+        a.carriers[k].fixedLeft = k < layer.edgeConcentrationA.size() ? layer.edgeConcentrationA[k] : -1.0;
+        a.carriers[k].fixedRight = k < layer.edgeConcentrationB.size() ? layer.edgeConcentrationB[k] : -1.0;
+    }
     for (CarrierArrays& c : a.carriers) {
         for (auto* v : {&c.n, &c.nCompensation, &c.mobility, &c.diffusion, &c.gradient, &c.driftCurrent,
                         &c.diffusionCurrent, &c.current, &c.rate, &c.currentCopy})

@@ -167,6 +167,14 @@ void ChooseTimeStep(SimulatorState& state, RunDialog& dialog)
     double candidate = timing.graphTimeCounter;
     CompensatedPair candidateEnd;
     TryAdvanceTime(&candidate, &candidateEnd, clip, state.processTime, state.nextOutputTime);
+    // Output times that add up the graph step drift by rounding; a graph
+    // step that ends that little below the final time goes on to it, so
+    // the last time is stored once, exactly.
+    if (!timing.sequenceMode && clip && state.nextOutputTime == state.finalTime && candidateEnd.sum < state.finalTime &&
+        candidateEnd.sum > state.finalTime - 0.001 * timing.graphStep) {
+        candidate = kNoStepLimit;
+        TryAdvanceTime(&candidate, &candidateEnd, clip, state.processTime, state.nextOutputTime);
+    }
 
     dt = std::min(dt, state.system.dtMax);
     timing.lastStep = dt;

@@ -21,7 +21,6 @@ public:
     int OnStep(double microseconds, int count);
 
     bool Searching() const { return m_searching; }
-    double MeanStepTime(int count) const { return m_mean[count]; }
 
 private:
     int NextCount(int count);

@@ -34,12 +34,6 @@ void setApplicationTitle(std::string title)
     state().title = std::move(title);
 }
 
-std::string applicationTitle()
-{
-    std::lock_guard<std::mutex> guard(state().mutex);
-    return state().title;
-}
-
 int defaultAnswer(unsigned type)
 {
     static const int answers[][3] = {

@@ -34,7 +34,6 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 // The title used for boxes shown without a caption.
 void setApplicationTitle(std::string title);
-std::string applicationTitle();
 
 // Shows a box through the installed handler. Without a handler (a program
 // without windows) the text goes to standard error and the default button is

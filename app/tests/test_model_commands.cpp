@@ -113,13 +113,13 @@ protected:
     {
         chosenFile = PluginPath("TestModel");
         frame->ExecuteCommand(cmd::ModelFunctionFile);
-        ASSERT_NE(app->m_pfnFunc, nullptr);
+        ASSERT_NE(app->host().simulationFunction(), nullptr);
     }
-    void SetPoints(int32_t points) { *static_cast<int32_t*>(app->m_modelContext.records[0].params[0].value) = points; }
+    void SetPoints(int32_t points) { *static_cast<int32_t*>(app->host().model().records[0].params[0].value) = points; }
     int32_t Stored()
     {
-        std::lock_guard<platform::RecursiveLock> guard(app->m_dataLock);
-        return app->m_modelContext.services.nTimes;
+        std::lock_guard<platform::RecursiveLock> guard(app->host().dataLock());
+        return app->host().model().services.nTimes;
     }
     std::string SimulationText() { return frame->action(cmd::StartSimulation)->text().toStdString(); }
     bool Enabled(int id)
@@ -147,14 +147,14 @@ TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPat
     EXPECT_EQ(choices[0].title, "Browse for a model function file");
     EXPECT_EQ(choices[0].initialPath, "");
     EXPECT_EQ(choices[0].initialFolder, platform::programFolder()); // where the bundled model lies
-    EXPECT_EQ(app->m_pfnFunc, nullptr);
+    EXPECT_EQ(app->host().simulationFunction(), nullptr);
 
     // A file that is not there: the loader's message, no model.
     chosenFile = platform::programFolder() + "/libNoSuchModel.so";
     frame->ExecuteCommand(cmd::ModelFunctionFile);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].find("could not be loaded"), std::string::npos) << boxes.shown[0];
-    EXPECT_EQ(app->m_pfnFunc, nullptr);
+    EXPECT_EQ(app->host().simulationFunction(), nullptr);
 
     // A roundabout path is loaded by its canonical form, which the next
     // dialog starts at.
@@ -162,8 +162,8 @@ TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPat
     chosenFile =
         folder + "/../" + QFileInfo(QString::fromStdString(folder)).fileName().toStdString() + "/./libTestModel.so";
     frame->ExecuteCommand(cmd::ModelFunctionFile);
-    EXPECT_NE(app->m_pfnFunc, nullptr);
-    EXPECT_EQ(app->m_modelLibraryPath, PluginPath("TestModel"));
+    EXPECT_NE(app->host().simulationFunction(), nullptr);
+    EXPECT_EQ(app->host().modelLibraryPath(), PluginPath("TestModel"));
     chosenFile.reset();
     frame->ExecuteCommand(cmd::ModelFunctionFile);
     EXPECT_EQ(choices.back().title, "Browse for a model function file");
@@ -176,7 +176,7 @@ TEST_F(ModelCommandsTest, StartWithoutAModelAsksForTheModelFileAndStopsWhenCance
     WindowThreadScript boxes;
     frame->ExecuteCommand(cmd::StartSimulation);
     EXPECT_EQ(choices.size(), 1u);
-    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_FALSE(app->host().simulationRunning());
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(SimulationText(), "&Start simulation");
 }
@@ -188,7 +188,7 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
     SetPoints(-1);
     // On a busy machine the first run may store many points before the
     // pump sees three: the restart must not find the final time passed.
-    app->m_modelContext.services.tFinal = 1e9;
+    app->host().model().services.tFinal = 1e9;
     EXPECT_EQ(SimulationText(), "&Start simulation");
     EXPECT_FALSE(Enabled(cmd::DeleteModelData));
 
@@ -197,7 +197,7 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
     frame->ExecuteCommand(cmd::StartSimulation);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].find("default parameter values"), std::string::npos);
-    EXPECT_EQ(app->m_simulationRunning, 1);
+    EXPECT_TRUE(app->host().simulationRunning());
     EXPECT_EQ(SimulationText(), "&Stop simulation");
     EXPECT_TRUE(frame->toolBar()->actions().contains(frame->action(cmd::StartSimulation)));
     EXPECT_EQ(frame->m_progress.simTimerId, frame::kSimulationTimerId);
@@ -207,8 +207,8 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
         [&] { return frame->statusText().rfind("Point ", 0) == 0 && frame->m_progress.shownTimeCount >= 3; }));
 
     frame->ExecuteCommand(cmd::StartSimulation);
-    EXPECT_EQ(app->m_simulationRunning, 0);
-    EXPECT_FALSE(app->m_simulationThread.Exists());
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_FALSE(app->host().simulationThreadExists());
     EXPECT_EQ(SimulationText(), "&Start simulation");
     EXPECT_EQ(frame->m_progress.simTimerId, 0);
     EXPECT_EQ(frame->statusText(), " ");
@@ -218,11 +218,11 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
 
     // The restart asks nothing: the question was answered and data exist.
     frame->ExecuteCommand(cmd::StartSimulation);
-    EXPECT_EQ(app->m_simulationRunning, 1);
+    EXPECT_TRUE(app->host().simulationRunning());
     EXPECT_EQ(boxes.count(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return frame->m_progress.shownTimeCount > firstRun + 2; }));
     frame->ExecuteCommand(cmd::StartSimulation);
-    EXPECT_EQ(app->m_simulationRunning, 0);
+    EXPECT_FALSE(app->host().simulationRunning());
     EXPECT_GT(Stored(), firstRun + 2);
 
     boxes.answers = {answer::No, answer::Yes};
@@ -240,11 +240,11 @@ TEST_F(ModelCommandsTest, RunThatEndsByItselfIsTakenOverByTheProgressTimer)
 {
     WindowThreadScript boxes;
     LoadTestModel();
-    app->m_editorCalled = 1;
+    app->host().setEditorCalled(true);
     SetPoints(5);
     frame->ExecuteCommand(cmd::StartSimulation);
-    ASSERT_TRUE(PumpUntil([&] { return app->m_simulationRunning == 0; }));
-    EXPECT_FALSE(app->m_simulationThread.Exists());
+    ASSERT_TRUE(PumpUntil([&] { return !app->host().simulationRunning(); }));
+    EXPECT_FALSE(app->host().simulationThreadExists());
     EXPECT_EQ(Stored(), 5);
     EXPECT_EQ(frame->m_progress.shownTimeCount, 5);
     EXPECT_EQ(frame->m_progress.simTimerId, 0);
@@ -257,7 +257,7 @@ TEST_F(ModelCommandsTest, QuestionOfTheRunIsAskedOnTheWindowThreadWhileTheRunGoe
 {
     WindowThreadScript boxes;
     LoadTestModel();
-    app->m_editorCalled = 1;
+    app->host().setEditorCalled(true);
     SetPoints(-2);
     boxes.answers = {answer::Yes};
     frame->ExecuteCommand(cmd::StartSimulation);
@@ -265,8 +265,8 @@ TEST_F(ModelCommandsTest, QuestionOfTheRunIsAskedOnTheWindowThreadWhileTheRunGoe
     EXPECT_EQ(boxes.shown[0], "Go on?");
     EXPECT_TRUE(boxes.onWindowThread[0]);
     frame->ExecuteCommand(cmd::StartSimulation);
-    EXPECT_EQ(app->m_simulationRunning, 0);
-    EXPECT_EQ(app->m_simulationExitCode, 0);
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_EQ(app->host().simulationExitCode(), 0);
 }
 
 // The user stops the run while its question waits, before the window thread
@@ -279,7 +279,7 @@ TEST_F(ModelCommandsTest, StoppingARunThatWaitsForAnAnswerDoesNotDeadlock)
         int32_t exitCode; // the test model ends with 2 on No
     } cases[] = {{answer::Yes, 0}, {answer::No, 2}};
     LoadTestModel();
-    app->m_editorCalled = 1;
+    app->host().setEditorCalled(true);
     for (const Case& c : cases) {
         WindowThreadScript boxes;
         boxes.answers = {c.answer};
@@ -290,11 +290,11 @@ TEST_F(ModelCommandsTest, StoppingARunThatWaitsForAnAnswerDoesNotDeadlock)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(frame::WaitingMessageBoxCount(), 1u);
         frame->ExecuteCommand(cmd::StartSimulation);
-        EXPECT_EQ(app->m_simulationRunning, 0);
-        EXPECT_FALSE(app->m_simulationThread.Exists());
+        EXPECT_FALSE(app->host().simulationRunning());
+        EXPECT_FALSE(app->host().simulationThreadExists());
         ASSERT_EQ(boxes.count(), 1u);
         EXPECT_TRUE(boxes.onWindowThread[0]);
-        EXPECT_EQ(app->m_simulationExitCode, c.exitCode);
+        EXPECT_EQ(app->host().simulationExitCode(), c.exitCode);
         EXPECT_EQ(frame::WaitingMessageBoxCount(), 0u);
         EXPECT_EQ(SimulationText(), "&Start simulation");
     }
@@ -304,7 +304,7 @@ TEST_F(ModelCommandsTest, StoppingWhileTheQtBoxWaitsShowsTheBoxAndEnds)
 {
     frame::InstallQtMessageBox();
     LoadTestModel();
-    app->m_editorCalled = 1;
+    app->host().setEditorCalled(true);
     SetPoints(-2);
     frame->ExecuteCommand(cmd::StartSimulation);
     for (int i = 0; i < 10000 && frame::WaitingMessageBoxCount() == 0; ++i)
@@ -325,21 +325,21 @@ TEST_F(ModelCommandsTest, StoppingWhileTheQtBoxWaitsShowsTheBoxAndEnds)
     frame->ExecuteCommand(cmd::StartSimulation);
     platform::setMessageBoxHandler({});
     EXPECT_EQ(shownText, "Go on?");
-    EXPECT_EQ(app->m_simulationRunning, 0);
-    EXPECT_EQ(app->m_simulationExitCode, 0);
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_EQ(app->host().simulationExitCode(), 0);
 }
 
 TEST_F(ModelCommandsTest, ClosingTheProgramDuringARunEndsTheRun)
 {
     WindowThreadScript boxes;
     LoadTestModel();
-    app->m_editorCalled = 1;
+    app->host().setEditorCalled(true);
     SetPoints(-1);
     frame->ExecuteCommand(cmd::StartSimulation);
     ASSERT_TRUE(PumpUntil([&] { return frame->m_progress.shownTimeCount >= 2; }));
     EXPECT_TRUE(frame->close());
     frame = nullptr;
-    EXPECT_EQ(app->m_simulationRunning, 0);
-    EXPECT_FALSE(app->m_simulationThread.Exists());
-    EXPECT_EQ(app->m_pfnFunc, nullptr); // the model is released with the project
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_FALSE(app->host().simulationThreadExists());
+    EXPECT_EQ(app->host().simulationFunction(), nullptr); // the model is released with the project
 }

@@ -44,12 +44,12 @@ static double RunExpression(CGraphApp& app, const std::string& text)
 {
     formula::EQDATA eq;
     formula::OPDATA code;
-    formula::CompileProgram(app.Formulas(), text, &eq, &code, nullptr, -1, 0);
-    formula::CALCCONTEXT& context = *app.m_pCalcRequest;
+    formula::CompileProgram(app.formulas(), text, &eq, &code, nullptr, -1, 0);
+    formula::CALCCONTEXT& context = app.formulas().calcRequest();
     context = formula::CALCCONTEXT{};
     context.pCode = &code;
     context.pEqData = &eq;
-    const double result = app.RunCalculationAndWait();
+    const double result = app.formulas().RunCalculationAndWait();
     context.pCode = nullptr;
     context.pEqData = nullptr;
     return result;
@@ -66,10 +66,10 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         frame::CMainFrame* frame = program.mainFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->isMaximized());
-        EXPECT_EQ(app->m_startupComplete, 1);
-        EXPECT_EQ(app->m_modelContext.services.hMainWnd, static_cast<void*>(frame));
-        EXPECT_EQ(app->m_whiteColorIndex, 12);
-        EXPECT_EQ(std::string(FixedTextView(app->m_nextLanguage)), "EN");
+        EXPECT_TRUE(app->windows().startupComplete());
+        EXPECT_EQ(app->host().model().services.hMainWnd, static_cast<void*>(frame));
+        EXPECT_EQ(app->windows().whiteColorIndex(), 12);
+        EXPECT_EQ(app->language().nextLanguage, "EN");
 
         // The templates stand in their fixed order.
         const auto& templates = program.documents().GetTemplates();

@@ -20,22 +20,22 @@ protected:
 
     static std::string PluginPath(const std::string& name) { return testLibraryFile(name); }
     static std::string DriftKernelPath() { return platform::programFolder() + "/libDriftKernel.so"; }
-    MODELRECORD& Model() { return app->m_modelContext; }
-    HOSTSERVICES& Services() { return app->m_modelContext.services; }
-    ARRAYDATA& Array(int which) { return app->BuiltInModelArray(which); }
+    MODELRECORD& Model() { return app->host().model(); }
+    HOSTSERVICES& Services() { return app->host().model().services; }
+    ARRAYDATA& Array(int which) { return app->host().store().BuiltInModelArray(which); }
 
     // Loads the test model and expects it bound.
     void LoadTestModel(const std::string& name = "TestModel")
     {
-        ASSERT_EQ(app->LoadModelLibrary(PluginPath(name)), 1) << (boxes.empty() ? "" : boxes.back().text);
+        ASSERT_EQ(app->host().LoadModelLibrary(PluginPath(name)), 1) << (boxes.empty() ? "" : boxes.back().text);
     }
     // Runs the bound model to its end.
     void RunToEnd(int32_t points)
     {
         *static_cast<int32_t*>(Model().records[0].params[0].value) = points;
-        app->m_editorCalled = 1;
-        app->StartStopSimulation(false, true);
-        app->WaitForSimulation();
+        app->host().setEditorCalled(true);
+        app->host().StartStopSimulation(false, true);
+        app->host().WaitForSimulation();
     }
 
 private:

@@ -14,7 +14,7 @@ protected:
 
 TEST_F(DefaultSettingsTest, BuiltInValues)
 {
-    DefaultSettings settings = app->Settings(SettingCopy::BuiltIn);
+    DefaultSettings settings = app->settings().Settings(SettingCopy::BuiltIn);
     EXPECT_EQ(settings.timeMultiplier, 1.0);
     EXPECT_EQ(settings.curveIdOptions[0], 0);
     EXPECT_EQ(settings.curveIdOptions[1], 0);
@@ -36,61 +36,65 @@ TEST_F(DefaultSettingsTest, BuiltInValues)
 
 TEST_F(DefaultSettingsTest, ThreeCopiesAreEqualAtStart)
 {
-    for (const auto& pair : app->m_textDelimiters) {
+    for (SettingCopy copy : {SettingCopy::BuiltIn, SettingCopy::ProgramDefault, SettingCopy::Project}) {
+        const AppSettings::DelimiterPair& pair = app->settings().textDelimiters(copy);
         EXPECT_EQ(FixedTextView(pair[0]), "\t");
         EXPECT_EQ(FixedTextView(pair[1]), " \t");
     }
-    EXPECT_EQ(app->Settings(SettingCopy::ProgramDefault), app->Settings(SettingCopy::BuiltIn));
-    EXPECT_EQ(app->Settings(SettingCopy::Project), app->Settings(SettingCopy::BuiltIn));
-    EXPECT_TRUE(app->ProgramDefaultsAreBuiltIn());
+    EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault), app->settings().Settings(SettingCopy::BuiltIn));
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project), app->settings().Settings(SettingCopy::BuiltIn));
+    EXPECT_TRUE(app->settings().ProgramDefaultsAreBuiltIn());
 }
 
-TEST_F(DefaultSettingsTest, CopiesLieInTheMembersInTheirOrder)
+TEST_F(DefaultSettingsTest, SettingTheProgramDefaultsLeavesTheOtherCopies)
 {
-    DefaultSettings changed = app->Settings(SettingCopy::ProgramDefault);
-    changed.importOptions.setInt32(0, 7);
+    DefaultSettings changed = app->settings().Settings(SettingCopy::ProgramDefault);
+    changed.importOptions.orderCounter = 7;
     changed.infoFontSize = 21;
     changed.timeMultiplier = 3.0;
     changed.curveIdOptions[2] = 40;
     SetFixedText(changed.numberFormats[1], "%-.3e");
-    app->SetSettings(SettingCopy::ProgramDefault, changed);
+    app->settings().SetSettings(SettingCopy::ProgramDefault, changed);
 
-    // Import options and the information window keep project, program default, built-in.
-    EXPECT_EQ(app->m_importOptions[1].int32At(0), 7);
-    EXPECT_EQ(app->m_importOptions[2].int32At(0), -1);
-    EXPECT_EQ(app->m_infoFontSize[1], 21);
-    EXPECT_EQ(app->m_infoFontSize[2], 13);
-    // The others keep built-in, program default, project.
-    EXPECT_EQ(app->m_timeMultiplier[0], 1.0);
-    EXPECT_EQ(app->m_timeMultiplier[1], 3.0);
-    EXPECT_EQ(app->m_curveIdOptions[2][1], 40);
-    EXPECT_EQ(FixedTextView(app->m_numberFormatDefaults[1][1]), "%-.3e");
-    EXPECT_EQ(FixedTextView(app->m_numberFormat[1]), "%-.7g");
-    EXPECT_FALSE(app->ProgramDefaultsAreBuiltIn());
+    const DefaultSettings builtIn = app->settings().Settings(SettingCopy::BuiltIn);
+    const DefaultSettings programDefault = app->settings().Settings(SettingCopy::ProgramDefault);
+    const DefaultSettings project = app->settings().Settings(SettingCopy::Project);
+    EXPECT_EQ(programDefault.importOptions.orderCounter, 7);
+    EXPECT_EQ(builtIn.importOptions.orderCounter, -1);
+    EXPECT_EQ(project.importOptions.orderCounter, -1);
+    EXPECT_EQ(programDefault.infoFontSize, 21);
+    EXPECT_EQ(builtIn.infoFontSize, 13);
+    EXPECT_EQ(builtIn.timeMultiplier, 1.0);
+    EXPECT_EQ(programDefault.timeMultiplier, 3.0);
+    EXPECT_EQ(project.timeMultiplier, 1.0);
+    EXPECT_EQ(programDefault.curveIdOptions[2], 40);
+    EXPECT_EQ(FixedTextView(programDefault.numberFormats[1]), "%-.3e");
+    EXPECT_EQ(app->settings().numberFormat(1), "%-.7g");
+    EXPECT_FALSE(app->settings().ProgramDefaultsAreBuiltIn());
 }
 
 TEST_F(DefaultSettingsTest, NewProjectTakesTheProgramDefaults)
 {
-    DefaultSettings changed = app->Settings(SettingCopy::ProgramDefault);
-    changed.calcOptions.setInt16(4, 0x0102);
+    DefaultSettings changed = app->settings().Settings(SettingCopy::ProgramDefault);
+    changed.calcOptions.recalcAfterArrayEdit = 0x0102;
     SetFixedText(changed.axisTitles[0], "time");
     SetFixedText(changed.numberFormats[2], "%-.5g");
-    app->SetSettings(SettingCopy::ProgramDefault, changed);
-    EXPECT_NE(app->Settings(SettingCopy::Project), changed);
+    app->settings().SetSettings(SettingCopy::ProgramDefault, changed);
+    EXPECT_NE(app->settings().Settings(SettingCopy::Project), changed);
 
-    app->ApplyProgramDefaultsToProject();
-    EXPECT_EQ(app->Settings(SettingCopy::Project), changed);
-    EXPECT_EQ(FixedTextView(app->m_numberFormat[2]), "%-.5g");
-    EXPECT_EQ(app->m_arrayViewTemplate.int16At(122), 0x0102);
+    app->settings().ApplyProgramDefaultsToProject();
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project), changed);
+    EXPECT_EQ(app->settings().numberFormat(2), "%-.5g");
+    EXPECT_EQ(app->settings().arrayViewTemplate().recalculateOnEdit, 0x0102);
 }
 
 TEST_F(DefaultSettingsTest, BuiltInCopyCannotBeReplaced)
 {
-    DefaultSettings changed = app->Settings(SettingCopy::BuiltIn);
+    DefaultSettings changed = app->settings().Settings(SettingCopy::BuiltIn);
     changed.timeMultiplier = 9.0;
-    app->SetSettings(SettingCopy::BuiltIn, changed);
-    EXPECT_EQ(app->Settings(SettingCopy::BuiltIn).timeMultiplier, 1.0);
-    EXPECT_TRUE(app->ProgramDefaultsAreBuiltIn());
+    app->settings().SetSettings(SettingCopy::BuiltIn, changed);
+    EXPECT_EQ(app->settings().Settings(SettingCopy::BuiltIn).timeMultiplier, 1.0);
+    EXPECT_TRUE(app->settings().ProgramDefaultsAreBuiltIn());
 }
 
 } // namespace

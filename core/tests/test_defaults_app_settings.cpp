@@ -24,22 +24,23 @@ TEST(ApplicationSettingsFiles, StartUpReadsAndExitWritesBothFiles)
     ScriptedMessageBoxes boxes;
     {
         auto app = std::make_unique<CGraphApp>();
-        ChooseApplicationLanguage(*app, program, {});
-        ReadApplicationDefaults(*app, program);
-        EXPECT_EQ(FixedTextView(app->m_languageCode), "DE");
-        EXPECT_EQ(FixedTextView(app->m_nextLanguage), "DE");
-        EXPECT_EQ(app->m_languageMenuText, "Deutsch -> English");
-        EXPECT_EQ(app->m_languages.count, 3);
-        EXPECT_EQ(app->m_langFilePath, folder.path() + "Curvidor.lang");
-        EXPECT_EQ(app->m_defaultsFilePath, folder.path() + "Curvidor.defaults");
-        ASSERT_TRUE(app->m_hResources);
+        ChooseApplicationLanguage(app->language(), program, {});
+        ReadApplicationDefaults(app->settings(), program);
+        const LanguageState& language = app->language();
+        EXPECT_EQ(language.languageCode, "DE");
+        EXPECT_EQ(language.nextLanguage, "DE");
+        EXPECT_EQ(language.languageMenuText, "Deutsch -> English");
+        EXPECT_EQ(language.languages.count(), 3u);
+        EXPECT_EQ(language.langFilePath, folder.path() + "Curvidor.lang");
+        EXPECT_EQ(app->settings().defaultsFilePath(), folder.path() + "Curvidor.defaults");
+        ASSERT_TRUE(language.resources);
 
-        DefaultSettings changed = app->Settings(SettingCopy::ProgramDefault);
+        DefaultSettings changed = app->settings().Settings(SettingCopy::ProgramDefault);
         changed.timeMultiplier = 1e3;
-        app->SetSettings(SettingCopy::ProgramDefault, changed);
-        app->m_writeDefaultsOnExit = 1;
-        SetFixedText(app->m_nextLanguage, "LT");
-        WriteApplicationSettingsFiles(*app);
+        app->settings().SetSettings(SettingCopy::ProgramDefault, changed);
+        app->settings().setWriteDefaultsOnExit(true);
+        app->language().nextLanguage = "LT";
+        WriteApplicationSettingsFiles(app->language(), app->settings(), app->build());
     }
     EXPECT_EQ(ReadFileText(folder.path() + "Curvidor.lang"),
               "Language = LT\nEN = English\nDE = Deutsch\nLT = Lietuviu\n");
@@ -47,17 +48,17 @@ TEST(ApplicationSettingsFiles, StartUpReadsAndExitWritesBothFiles)
 
     // The next start reads the defaults back; LT has no table, so English with its message.
     auto app = std::make_unique<CGraphApp>();
-    ChooseApplicationLanguage(*app, program, {});
-    ReadApplicationDefaults(*app, program);
-    EXPECT_EQ(app->Settings(SettingCopy::ProgramDefault).timeMultiplier, 1e3);
-    EXPECT_EQ(FixedTextView(app->m_languageCode), "EN");
+    ChooseApplicationLanguage(app->language(), program, {});
+    ReadApplicationDefaults(app->settings(), program);
+    EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault).timeMultiplier, 1e3);
+    EXPECT_EQ(app->language().languageCode, "EN");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Resource file not found");
 
     // Back to the built-in defaults: the defaults file goes.
-    app->SetSettings(SettingCopy::ProgramDefault, app->Settings(SettingCopy::BuiltIn));
-    app->m_writeDefaultsOnExit = 1;
-    WriteApplicationSettingsFiles(*app);
+    app->settings().SetSettings(SettingCopy::ProgramDefault, app->settings().Settings(SettingCopy::BuiltIn));
+    app->settings().setWriteDefaultsOnExit(true);
+    WriteApplicationSettingsFiles(app->language(), app->settings(), app->build());
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "Curvidor.defaults"));
     platform::setLanguageStrings(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "TemporaryFolder.h"
 #include "core/DefaultsFile.h"
+#include "core/RecordFields.h"
 #include "core/Sha1Digest.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFormat.h"
@@ -31,6 +32,18 @@ void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 }
 
 constexpr size_t kTime = 0, kCoordinate = 1, kFirstFont = 0, kSecondFont = 1;
+
+// A record whose image is `size` bytes of the pattern byteAt(i).
+template <typename Record, typename Pattern> Record PatternRecord(Pattern byteAt)
+{
+    std::vector<uint8_t> bytes(Record::kImageSize);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(byteAt(i));
+    platform::RecordReader in(bytes);
+    Record record;
+    ReadRecord(in, record);
+    return record;
+}
 constexpr size_t kCurveIdFirst = 0, kCurveIdSecond = 1, kImportThreshold = 2;
 
 void SetFormats(DefaultSettings& defaults, const char* first, const char* second, const char* third)
@@ -66,22 +79,18 @@ const DefaultsFileWriter kWriter{{1, 21, 4, 4}, 20150914, 1};
 DefaultSettings FixtureDefaults()
 {
     DefaultSettings defaults;
-    for (size_t i = 0; i < 704; ++i) {
-        defaults.axis[kTime].data()[i] = static_cast<uint8_t>((i * 7 + 1) % 256);
-        defaults.axis[kCoordinate].data()[i] = static_cast<uint8_t>((i * 3 + 2) % 256);
-    }
-    defaults.fonts[kSecondFont].setText(0, "Arial", 32);
-    defaults.fonts[kSecondFont].setInt32(184, 12);
-    defaults.fonts[kSecondFont].setInt32(188, 1);
-    defaults.fonts[kFirstFont].setText(0, "Courier", 32);
-    defaults.fonts[kFirstFont].setInt32(184, 9);
-    for (size_t i = 0; i < 92; ++i)
-        defaults.calcOptions.data()[i] = static_cast<uint8_t>(i + 100);
+    defaults.axis[kTime] = PatternRecord<AXISOPTIONS>([](size_t i) { return (i * 7 + 1) % 256; });
+    defaults.axis[kCoordinate] = PatternRecord<AXISOPTIONS>([](size_t i) { return (i * 3 + 2) % 256; });
+    SetFixedText(defaults.fonts[kSecondFont].faceName, "Arial");
+    defaults.fonts[kSecondFont].size = 12;
+    defaults.fonts[kSecondFont].border = 1;
+    SetFixedText(defaults.fonts[kFirstFont].faceName, "Courier");
+    defaults.fonts[kFirstFont].size = 9;
+    defaults.calcOptions = PatternRecord<CalcOptions>([](size_t i) { return i + 100; });
     defaults.timeMultiplier = 2.5;
     SetFixedText(defaults.axisTitles[kTime], "time (s)");
     SetFixedText(defaults.axisTitles[kCoordinate], "x (\xC2\xB5m)");
-    for (size_t i = 0; i < 80; ++i)
-        defaults.importOptions.data()[i] = static_cast<uint8_t>(255 - i);
+    defaults.importOptions = PatternRecord<PRGVIEWDATA>([](size_t i) { return 255 - i; });
     defaults.infoFontSize = 11;
     defaults.infoPlacement = 0;
     defaults.curveIdOptions[kImportThreshold] = 7;
@@ -150,8 +159,8 @@ TEST(DefaultsFileLayout, FieldsAndDigestWordsSitAtTheirOffsets)
     EXPECT_EQ(WordAt(file, 2496), 13u);
     EXPECT_EQ(static_cast<int32_t>(WordAt(file, 2504)), -21);
     EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + 2576), "%-.9e");
-    EXPECT_EQ(std::memcmp(file.data() + 36, defaults.axis[kTime].data(), 704), 0);
-    EXPECT_EQ(std::memcmp(file.data() + 1452, defaults.fonts[kSecondFont].data(), 232), 0);
+    EXPECT_EQ(std::memcmp(file.data() + 36, RecordImage(defaults.axis[kTime]).data(), 704), 0);
+    EXPECT_EQ(std::memcmp(file.data() + 1452, RecordImage(defaults.fonts[kSecondFont]).data(), 232), 0);
 
     const std::vector<uint8_t> image = BuildDefaultsImage(kWriter, defaults);
     ASSERT_EQ(image.size(), kDefaultsImageSize);

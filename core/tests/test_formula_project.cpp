@@ -45,7 +45,7 @@ protected:
         if (graph)
             compiled->graph = *graph;
         compiled->withGraph = graph != nullptr;
-        CompileProgram(app->Formulas(), WithCrLf(text), &compiled->eq, &compiled->code,
+        CompileProgram(app->formulas(), WithCrLf(text), &compiled->eq, &compiled->code,
                        graph ? &compiled->graph : nullptr, -1, 0);
         EXPECT_EQ(compiled->eq.errorFlag, 0) << text << ": " << compiled->eq.message;
         return compiled;
@@ -56,19 +56,19 @@ protected:
     // One value at x (and the time index of the point) through the app's job record.
     double Run(Compiled& compiled, double x, int32_t timeIndex = -1)
     {
-        CALCCONTEXT& context = *app->m_pCalcRequest;
+        CALCCONTEXT& context = app->formulas().calcRequest();
         context.pCode = &compiled.code;
         context.pEqData = &compiled.eq;
         context.pGraph = compiled.withGraph ? &compiled.graph : nullptr;
         context.x = x;
         context.t = x;
         context.timeIndex = timeIndex;
-        return app->RunCalculationAndWait();
+        return app->formulas().RunCalculationAndWait();
     }
 
     void AddGlobal(const std::string& name, double value)
     {
-        GlobalParameters& globals = app->m_globalParameters;
+        GlobalParameters& globals = app->workspace().globalParameters();
         globals.parameters.push_back({name, value});
         globals.values.push_back(value);
         globals.count = static_cast<int32_t>(globals.parameters.size());
@@ -77,7 +77,7 @@ protected:
     // A user array of `count` doubles in front of the built-in arrays.
     ARRAYDATA& AddUserArray(const char* name, uint32_t count)
     {
-        ARRAYDATA array = app->m_arrayTemplate;
+        ARRAYDATA array = app->workspace().arrayTemplate();
         std::snprintf(array.name, sizeof array.name, "%s", name);
         array.dimensionCount = 1;
         array.extents[0] = count;
@@ -85,9 +85,9 @@ protected:
         std::snprintf(array.indexNames, sizeof array.indexNames, "i");
         m_storage.assign(count, 0.0);
         array.data = m_storage.data();
-        auto& arrays = app->m_userArrays.arrays;
-        arrays.insert(arrays.begin() + app->m_userArrays.count, array);
-        return arrays[app->m_userArrays.count++];
+        auto& arrays = app->workspace().userArrays().arrays;
+        arrays.insert(arrays.begin() + app->workspace().userArrays().count, array);
+        return arrays[app->workspace().userArrays().count++];
     }
 
     static constexpr FormulaGraph kTimeGraph{true, 0};
@@ -103,20 +103,20 @@ TEST_F(FormulaProjectTest, FormulaReadsAGlobalParameterAndModelTimeFunctions)
     auto formula = TimeFormula("Scale*FT3");
 
     EXPECT_DOUBLE_EQ(Run(*formula, 0.1), 2 * 102.0);
-    EXPECT_EQ(app->Formulas().worker().lastOutcome(), CalcOutcome::Finished);
+    EXPECT_EQ(app->formulas().worker().lastOutcome(), CalcOutcome::Finished);
     EXPECT_NEAR(Run(*formula, 0.15), 2 * 102.5, 1e-9); // interpolated between stored times
     EXPECT_NEAR(Run(*formula, 0.3), 2 * 104.0, 1e-9);  // continued beyond the last one
     // In a graph of coordinate functions the point's stored time index gives t.
     EXPECT_DOUBLE_EQ(Run(*CoordinateFormula("Scale*FT3"), 0.0, 2), 2 * 103.0);
-    EXPECT_EQ(app->m_calculationRunning, 0);
+    EXPECT_FALSE(app->formulas().calculationRunning());
 
     // A changed parameter value is read by the next job without recompiling.
-    app->m_globalParameters.values[0] = 3.0;
+    app->workspace().globalParameters().values[0] = 3.0;
     EXPECT_DOUBLE_EQ(Run(*formula, 0.1), 3 * 102.0);
 
     // A function number beyond the store's: no data, NaN.
-    app->m_ftTotal = 2;
-    EXPECT_TRUE(std::isnan(app->Formulas().ftAt(2, 0.1)));
+    ASSERT_EQ(app->host().store().ftTotal(), 3);
+    EXPECT_TRUE(std::isnan(app->formulas().ftAt(3, 0.1)));
 }
 
 TEST_F(FormulaProjectTest, SequenceJobFillsACurveOverTheStoredTimes)
@@ -126,7 +126,7 @@ TEST_F(FormulaProjectTest, SequenceJobFillsACurveOverTheStoredTimes)
     auto formula = TimeFormula("FT1+iTime");
     const double* times = Services().times.data;
     double values[3] = {};
-    SEQUENCEJOB& sequence = *app->m_pSequenceJob;
+    SEQUENCEJOB& sequence = app->formulas().sequenceJob();
     sequence.count = 3;
     sequence.xDouble = times;
     sequence.values = values;
@@ -143,7 +143,7 @@ TEST_F(FormulaProjectTest, CoordinateFunctionsOfRecordZeroUseTheSharedGrid)
 {
     LoadTestModel();
     RunToEnd(3);
-    ASSERT_EQ(app->m_gridSharing, 1);
+    ASSERT_TRUE(app->host().store().gridSharing());
     // FX1 is record 0's profile t + i on layer 1's nodes 0, 2, 4, 6, 8;
     // FX2 is layer 1's first profile t + i on the same nodes.
     auto fx1 = CoordinateFormula("FX1");
@@ -163,15 +163,13 @@ TEST_F(FormulaProjectTest, IntegrationJobIntegratesAModelTimeFunction)
     LoadTestModel();
     RunToEnd(3); // FT3 = 10 t + 101, linear between the stored times
     auto formula = TimeFormula("FT3");
-    app->m_integrationStatus = -1;
-    app->m_integrationLower = 0.0;
-    app->m_integrationUpper = 0.2;
+    app->formulas().setIntegration(-1, 0.0, 0.2);
 
     EXPECT_NEAR(Run(*formula, 0.0), 0.2 + 101 * 0.2, 1e-9);
-    EXPECT_EQ(app->m_integrationStatus, 0);
-    EXPECT_EQ(app->m_systemValues[formula::SysIER], 0);
-    EXPECT_EQ(app->m_systemValues[formula::SysNEval], 21);
-    EXPECT_EQ(app->m_calculationRunning, 0);
+    EXPECT_EQ(app->formulas().integrationStatus(), 0);
+    EXPECT_EQ(app->workspace().systemValues()[formula::SysIER], 0);
+    EXPECT_EQ(app->workspace().systemValues()[formula::SysNEval], 21);
+    EXPECT_FALSE(app->formulas().calculationRunning());
 
     // With the request answered, the next job is a single value again.
     EXPECT_DOUBLE_EQ(Run(*formula, 0.1), 102.0);
@@ -180,19 +178,19 @@ TEST_F(FormulaProjectTest, IntegrationJobIntegratesAModelTimeFunction)
 TEST_F(FormulaProjectTest, ArrayInitialiserAndFormulaUseAUserArray)
 {
     ARRAYDATA& values = AddUserArray("V", 3);
-    app->Formulas().setInitialiserArray(&values);
+    app->formulas().setInitialiserArray(&values);
     auto initialiser = Compile("i*10", nullptr);
-    app->Formulas().setInitialiserArray(nullptr);
-    app->m_pArrayJob = &values;
+    app->formulas().setInitialiserArray(nullptr);
+    app->formulas().setArrayJob(&values);
     Run(*initialiser, 0.0);
-    app->m_pArrayJob = nullptr;
+    app->formulas().setArrayJob(nullptr);
     EXPECT_EQ(m_storage, (std::vector<double>{10, 20, 30}));
 
     AddGlobal("Offset", 0.5);
     auto formula = Compile("V[2]+Offset", nullptr);
     EXPECT_DOUBLE_EQ(Run(*formula, 0.0), 20.5);
     // The built-in arrays still follow the user arrays.
-    EXPECT_EQ(app->Formulas().arrayName(app->Formulas().userArrayCount() + ArrTA), "TA");
+    EXPECT_EQ(app->formulas().arrayName(app->formulas().userArrayCount() + ArrTA), "TA");
 }
 
 TEST_F(FormulaProjectTest, UserLibraryWritesThroughAddressesOfOurValueTables)
@@ -202,8 +200,8 @@ TEST_F(FormulaProjectTest, UserLibraryWritesThroughAddressesOfOurValueTables)
     ASSERT_TRUE(library) << error;
     UserFunction function;
     ASSERT_TRUE(BindUserFunction(function, library, "doubleFirstClearSecond", -2, &error)) << error;
-    app->m_dllFunctions.functions.push_back(function);
-    app->m_dllFunctions.count = 1;
+    app->workspace().dllFunctions().functions.push_back(function);
+    app->workspace().dllFunctions().count = 1;
 
     auto local = Compile("a=5\nb=7\nr=doubleFirstClearSecond(loc(a), loc(b))\na*100+b", nullptr);
     EXPECT_DOUBLE_EQ(Run(*local, 0.0), 10 * 100 - 1); // doubles the first, sets the second to -1
@@ -213,15 +211,20 @@ TEST_F(FormulaProjectTest, UserLibraryWritesThroughAddressesOfOurValueTables)
     EXPECT_DOUBLE_EQ(Run(*global, 0.0), 8.0);
 
     // Storage outside our value tables is no address a library may be handed.
-    EXPECT_FALSE(app->Formulas().ownsAddress(&m_storage.emplace_back(1.0), nullptr));
+    EXPECT_FALSE(app->formulas().ownsAddress(&m_storage.emplace_back(1.0), nullptr));
 }
 
 TEST_F(FormulaProjectTest, BreakDuringARunPausesTheProgressTimerAndMarksTheCode)
 {
+    // A run that goes on until it is stopped.
+    LoadTestModel();
+    *static_cast<int32_t*>(Model().records[0].params[0].value) = -1;
+    app->host().setEditorCalled(true);
+    app->host().StartStopSimulation(false, true);
+    ASSERT_TRUE(app->host().simulationRunning());
     int kills = 0, restarts = 0;
-    app->m_hostHooks.killProgressTimer = [&] { ++kills; };
-    app->m_hostHooks.startProgressTimer = [&](bool unattended) { restarts += unattended; };
-    app->m_simulationRunning = 1; // as seen by the hooks; no run is started
+    app->host().hooks().killProgressTimer = [&] { ++kills; };
+    app->host().hooks().startProgressTimer = [&](bool unattended) { restarts += unattended; };
     auto endless = Compile("i=0\nwhile (1) i=i+1\ni", nullptr);
     endless->code.timeoutMs = 20;
     // Stop at the first opening, then wait long enough for the evaluator to
@@ -233,15 +236,16 @@ TEST_F(FormulaProjectTest, BreakDuringARunPausesTheProgressTimerAndMarksTheCode)
 
     EXPECT_TRUE(std::isnan(Run(*endless, 0.0)));
     setBreakDialogHandler(previous);
-    app->m_simulationRunning = 0;
-    EXPECT_EQ(app->Formulas().worker().lastOutcome(), CalcOutcome::Stopped);
+    app->host().hooks() = {};
+    app->host().StopSimulation(false, false);
+    EXPECT_EQ(app->formulas().worker().lastOutcome(), CalcOutcome::Stopped);
     EXPECT_EQ(endless->code.abortState, 3);
-    EXPECT_EQ(*app->m_pBreakShown, 1);
+    EXPECT_EQ(*app->windows().breakShown(), 1);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(restarts, 1);
     // Aborted code is refused from now on.
     EXPECT_TRUE(std::isnan(Run(*endless, 0.0)));
-    EXPECT_EQ(app->Formulas().worker().lastOutcome(), CalcOutcome::Refused);
+    EXPECT_EQ(app->formulas().worker().lastOutcome(), CalcOutcome::Refused);
 }
 
 TEST_F(FormulaProjectTest, ShutDownEndsTheWorker)
@@ -249,16 +253,16 @@ TEST_F(FormulaProjectTest, ShutDownEndsTheWorker)
     const int before = threadCount();
     auto formula = Compile("1+2", nullptr);
     EXPECT_DOUBLE_EQ(Run(*formula, 0.0), 3.0);
-    EXPECT_EQ(app->Formulas().worker().liveWorkers(), 1);
+    EXPECT_EQ(app->formulas().worker().liveWorkers(), 1);
     EXPECT_EQ(threadCount(), before + 1);
 
-    app->EndCalculationWorker();
-    EXPECT_EQ(app->Formulas().worker().liveWorkers(), 0);
+    app->formulas().EndCalculationWorker();
+    EXPECT_EQ(app->formulas().worker().liveWorkers(), 0);
     EXPECT_TRUE(threadCountFallsTo(before));
 
     // The next job starts a new worker, and destruction ends it.
     EXPECT_DOUBLE_EQ(Run(*formula, 0.0), 3.0);
-    EXPECT_EQ(app->Formulas().worker().workersStarted(), 2);
+    EXPECT_EQ(app->formulas().worker().workersStarted(), 2);
     app.reset();
     EXPECT_TRUE(threadCountFallsTo(before));
 }

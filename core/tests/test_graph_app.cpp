@@ -35,31 +35,33 @@ TEST_F(GraphAppTest, ProgramIdentity)
 {
     EXPECT_EQ(CGraphApp::m_signature, "Created by Curvidor");
     const int32_t version[4] = {1, 21, 4, 4};
-    EXPECT_EQ(0, std::memcmp(app->m_requiredVersion, version, sizeof version));
-    EXPECT_EQ(0, std::memcmp(app->m_modelContext.services.programVersion, version, sizeof version));
-    EXPECT_EQ(app->m_buildRevision, 1);
-    EXPECT_EQ(app->m_buildDateText.size(), std::string_view(__DATE__).size());
-    EXPECT_EQ(app->m_buildDate, ParseBuildDate(app->m_buildDateText).number());
-    EXPECT_GT(app->m_buildDate, 20000101);
-    EXPECT_EQ(app->m_buildDateParts.number(), app->m_buildDate);
+    EXPECT_EQ(0, std::memcmp(app->project().requiredVersion().data(), version, sizeof version));
+    EXPECT_EQ(0, std::memcmp(app->host().model().services.programVersion, version, sizeof version));
+    const ProgramBuild& build = app->build();
+    EXPECT_EQ(build.buildRevision, 1);
+    EXPECT_EQ(build.dateText.size(), std::string_view(__DATE__).size());
+    EXPECT_EQ(build.buildDate, ParseBuildDate(build.dateText).number());
+    EXPECT_GT(build.buildDate, 20000101);
+    EXPECT_EQ(build.date.number(), build.buildDate);
 }
 
 TEST_F(GraphAppTest, NanHasTheQuietBitPattern)
 {
-    EXPECT_EQ(std::bit_cast<uint64_t>(app->m_nan), 0xFFF8000000000000ull);
+    EXPECT_EQ(std::bit_cast<uint64_t>(CGraphApp::m_nan), 0xFFF8000000000000ull);
 }
 
 TEST_F(GraphAppTest, ClipboardFormatsInRegistrationOrder)
 {
-    const std::string* members[] = {&app->m_cfCurveFormat, &app->m_cfFormulaData,  &app->m_cfTextLabel,
-                                    &app->m_cfLine,        &app->m_cfObjectGroup,  &app->m_cfParameters,
-                                    &app->m_cfSubroutines, &app->m_cfDllFunctions, &app->m_cfArrays};
+    const ClipboardFormat formats[] = {
+        ClipboardFormat::CurveFormat, ClipboardFormat::FormulaData,  ClipboardFormat::TextLabel,
+        ClipboardFormat::Line,        ClipboardFormat::ObjectGroup,  ClipboardFormat::Parameters,
+        ClipboardFormat::Subroutines, ClipboardFormat::DllFunctions, ClipboardFormat::Arrays};
     const char* expected[] = {"CF_CURVIDORCURVEFORMAT", "CF_CURVIDORFORMULADATA",  "CF_CURVIDORTEXTLABEL",
                               "CF_CURVIDORLINE",        "CF_CURVIDOROBJECTGROUP",  "CF_CURVIDORPARAMETERS",
                               "CF_CURVIDORSUBROUTINES", "CF_CURVIDORDLLFUNCTIONS", "CF_CURVIDORARRAYS"};
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_EQ(ClipboardFormatNames()[i], expected[i]);
-        EXPECT_EQ(*members[i], std::string("application/x-") + expected[i]);
+        EXPECT_EQ(app->windows().clipboardFormat(formats[i]), std::string("application/x-") + expected[i]);
     }
 }
 
@@ -74,26 +76,26 @@ TEST_F(GraphAppTest, NameTableHoldsSystemVariablesThenBuiltInsByOpcode)
         {32, ""},        {36, ""},       {37, "Not"},   {48, "arctg2"},  {69, "counter1e15"}, {71, "erf"},
         {78, "Message"}, {79, "select"}, {80, "loc"},   {95, "Return"},  {99, "Hist2"}};
     for (const Entry& entry : entries)
-        EXPECT_EQ(view(app->m_nameTable[entry.index].data()), entry.name) << entry.index;
+        EXPECT_EQ(app->workspace().name(entry.index), entry.name) << entry.index;
 }
 
 TEST_F(GraphAppTest, ArrayListHoldsOnlyTheBuiltInArrays)
 {
-    EXPECT_EQ(app->m_userArrays.count, 0);
-    ASSERT_EQ(app->m_userArrays.arrays.size(), 18u);
-    EXPECT_EQ(view(app->m_userArrays.arrays.front().name), "XC");
-    EXPECT_EQ(view(app->m_userArrays.arrays.back().name), "NF");
-    EXPECT_TRUE(app->m_userArrays.views.empty());
-    EXPECT_EQ(view(app->m_arrayTemplate.name), "Array");
-    EXPECT_EQ(app->m_elementSizes[0], 8);
-    EXPECT_EQ(app->m_elementSizes[7], 1);
-    EXPECT_EQ(app->m_elementSizes[8], 0);
+    EXPECT_EQ(app->workspace().userArrays().count, 0);
+    ASSERT_EQ(app->workspace().userArrays().arrays.size(), 18u);
+    EXPECT_EQ(view(app->workspace().userArrays().arrays.front().name), "XC");
+    EXPECT_EQ(view(app->workspace().userArrays().arrays.back().name), "NF");
+    EXPECT_TRUE(app->workspace().userArrays().views.empty());
+    EXPECT_EQ(view(app->workspace().arrayTemplate().name), "Array");
+    EXPECT_EQ(app->workspace().elementSizes()[0], 8);
+    EXPECT_EQ(app->workspace().elementSizes()[7], 1);
+    EXPECT_EQ(app->workspace().elementSizes()[8], 0);
 }
 
 TEST_F(GraphAppTest, ReservedSinceTablesNameTheNewerBuiltIns)
 {
     const char* expected[] = {"curForm", "select", "Find", "Find2", "Root", "Root2", "XF", "FA", "NF", "Hist", "Hist2"};
-    const ReservedSinceTables& tables = app->m_reservedSince;
+    const ReservedSinceTables& tables = app->workspace().reservedSince();
     for (size_t i = 0; i < tables.names.size(); ++i)
         EXPECT_EQ(ReservedNameText(tables.names[i]), expected[i]) << i;
     EXPECT_EQ(tables.steps[1].firstEntry, 4);
@@ -104,7 +106,7 @@ TEST_F(GraphAppTest, ReservedSinceTablesNameTheNewerBuiltIns)
 
 TEST_F(GraphAppTest, ModelContextStartsWithoutAModel)
 {
-    const MODELRECORD& model = app->m_modelContext;
+    const MODELRECORD& model = app->host().model();
     EXPECT_EQ(model.nRecords, 0);
     EXPECT_EQ(model.header[0], '\0');
     for (const LAYERRECORD& record : model.records) {
@@ -120,7 +122,7 @@ TEST_F(GraphAppTest, ModelContextStartsWithoutAModel)
     EXPECT_EQ(services.tFinal, 1.0);
     EXPECT_EQ(services.coord1, 0.0);
     EXPECT_EQ(services.coord2, 1.0);
-    EXPECT_EQ(services.pDataLock, &app->m_dataLock);
+    EXPECT_EQ(services.pDataLock, &app->host().dataLock());
     EXPECT_EQ(services.gridSharingSupported, -1);
     for (int32_t word : services.dataVersion)
         EXPECT_EQ(word, -1);
@@ -128,34 +130,37 @@ TEST_F(GraphAppTest, ModelContextStartsWithoutAModel)
     EXPECT_EQ(services.fitIteration, -1);
     EXPECT_EQ(services.stopRequest.load(), 0);
     EXPECT_NE(services.pfnMessageBox, nullptr);
-    EXPECT_EQ(app->m_askDefaults, 1);
-    EXPECT_EQ(app->m_builtInFinalTime, 1.0);
-    EXPECT_EQ(app->m_builtInCoord2, 1.0);
+    EXPECT_TRUE(app->host().askDefaults());
+    // A model reset puts back the built-in time range and coordinates.
+    HOSTSERVICES& changed = app->host().model().services;
+    changed.tFinal = 5.0;
+    changed.coord2 = 3.0;
+    app->host().ResetModel(true);
+    EXPECT_EQ(changed.tFinal, 1.0);
+    EXPECT_EQ(changed.coord2, 1.0);
 }
 
 TEST_F(GraphAppTest, WorkerRecordsAndFlags)
 {
-    ASSERT_NE(app->m_pBreakShown, nullptr);
-    EXPECT_EQ(*app->m_pBreakShown, 0);
+    ASSERT_NE(app->windows().breakShown(), nullptr);
+    EXPECT_EQ(*app->windows().breakShown(), 0);
     // The calculation worker starts with the first job.
-    EXPECT_EQ(app->Formulas().worker().workersStarted(), 0);
-    EXPECT_NE(app->m_pCalcRequest, nullptr);
-    EXPECT_NE(app->m_pFitJob, nullptr);
-    EXPECT_NE(app->m_pSequenceJob, nullptr);
-    EXPECT_EQ(app->m_refreshProgramsOnRedraw, 1);
-    EXPECT_EQ(app->m_sliderSyncEnabled, 1);
-    EXPECT_EQ(app->m_rewriteLanguageFile, 0);
-    EXPECT_EQ(app->m_startupComplete, 0);
-    EXPECT_EQ(app->m_linkOptions[0], 1);
+    EXPECT_EQ(app->formulas().worker().workersStarted(), 0);
+    EXPECT_EQ(app->formulas().sequenceJob().count, 0);
+    EXPECT_TRUE(app->windows().refreshProgramsOnRedraw());
+    EXPECT_TRUE(app->windows().sliderSyncEnabled());
+    EXPECT_FALSE(app->language().rewriteLanguageFile);
+    EXPECT_FALSE(app->windows().startupComplete());
+    EXPECT_EQ(app->settings().linkOptions()[0], 1);
     for (int i = 1; i < 8; ++i)
-        EXPECT_EQ(app->m_linkOptions[i], 0);
-    for (const SizingLayoutImage& layout : app->m_dialogLayouts)
-        EXPECT_EQ(layout, UnknownSizingLayout());
-    EXPECT_EQ(app->m_fitState, BuiltInFitState());
-    EXPECT_EQ(app->m_fittedDatasetTemplate, FittedDatasetTemplate());
-    EXPECT_EQ(app->m_analysisTemplate, AnalysisOptionsTemplate());
-    EXPECT_EQ(app->m_smoothingTemplate, SmoothingOptionsTemplate());
-    EXPECT_EQ(app->m_arrayViewTemplate, ArrayViewTemplate());
+        EXPECT_EQ(app->settings().linkOptions()[i], 0);
+    for (size_t i = 0; i < WindowState::kDialogLayoutCount; ++i)
+        EXPECT_EQ(app->windows().dialogLayout(i), UnknownSizingLayout());
+    EXPECT_EQ(app->fitting().fitState(), BuiltInFitState());
+    EXPECT_EQ(app->fitting().fittedDatasetTemplate(), FittedDatasetTemplate());
+    EXPECT_EQ(app->settings().analysisTemplate(), AnalysisOptionsTemplate());
+    EXPECT_EQ(app->settings().smoothingTemplate(), SmoothingOptionsTemplate());
+    EXPECT_EQ(app->settings().arrayViewTemplate(), ArrayViewTemplate());
 }
 
 } // namespace

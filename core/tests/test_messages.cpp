@@ -31,13 +31,13 @@ TEST_F(MessagesTest, MessageBufferIsFormattedSafely)
     const platform::StringEntry entry[] = {{id, "File \"%s\" could not be read (%d)."}};
     platform::addBuiltInStrings(entry);
 
-    EXPECT_STREQ(app->LoadMessage(id, {"a%n%s.kpf", 3}), "File \"a%n%s.kpf\" could not be read (3).");
-    const char* loaded = app->LoadMessage(id);
-    EXPECT_EQ(loaded, app->m_messageBuffer);
+    EXPECT_STREQ(app->windows().LoadMessage(id, {"a%n%s.kpf", 3}), "File \"a%n%s.kpf\" could not be read (3).");
+    const char* loaded = app->windows().LoadMessage(id);
+    EXPECT_EQ(loaded, app->windows().messageBuffer(0).data());
     // Without arguments the text is taken as it stands.
-    EXPECT_STREQ(FormatMessageText(app->m_messageBuffer2, id), "File \"%s\" could not be read (%d).");
+    EXPECT_STREQ(FormatMessageText(app->windows().messageBuffer(1), id), "File \"%s\" could not be read (%d).");
     // A language text with more conversions than arguments reads nothing it was not given.
-    EXPECT_STREQ(FormatMessageText(app->m_messageBuffer3, id, {"x"}), "File \"x\" could not be read (%d).");
+    EXPECT_STREQ(FormatMessageText(app->windows().messageBuffer(2), id, {"x"}), "File \"x\" could not be read (%d).");
 }
 
 TEST(MessageText, LongTextIsCutAtACharacterBoundary)
@@ -74,7 +74,7 @@ TEST_F(MessagesTest, ClipboardErrorNamesTheLikelyCauseWhenAsked)
 TEST_F(MessagesTest, PluginMessageBoxGoesThroughTheProgramsBox)
 {
     ScriptedMessageBoxes recorder(platform::answer::Yes);
-    PFN_MESSAGEBOX box = app->m_modelContext.services.pfnMessageBox;
+    PFN_MESSAGEBOX box = app->host().model().services.pfnMessageBox;
     EXPECT_EQ(box(nullptr, "Go on?", "Question", 0x34), platform::answer::Yes);
     EXPECT_EQ(box(nullptr, nullptr, nullptr, 0x10), platform::answer::Yes);
     ASSERT_EQ(recorder.shown.size(), 2u);

@@ -23,14 +23,15 @@ TEST_F(ModelPluginTest, BindsANewModelWithItsNamesVersionAndParameters)
 {
     LoadTestModel();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Test model");
-    EXPECT_EQ(FixedTextView(app->m_modelName[4]), "manual.pdf");
-    EXPECT_EQ(FixedTextView(app->m_modelName[5]), "The test model");
-    EXPECT_EQ(FixedTextView(app->m_modelDate), "2026-01-02");
-    EXPECT_EQ(std::vector<int32_t>(app->m_modelVersion, app->m_modelVersion + 4), (std::vector<int32_t>{1, 1, 7, 4}));
+    EXPECT_EQ(app->host().modelName(ModelHost::ModelNameSlot), "Test model");
+    EXPECT_EQ(app->host().modelName(ModelHost::ManualSlot), "manual.pdf");
+    EXPECT_EQ(app->host().modelName(ModelHost::TitleSlot), "The test model");
+    EXPECT_EQ(app->host().modelDate(), "2026-01-02");
+    EXPECT_EQ(std::vector<int32_t>(app->host().modelVersion(), app->host().modelVersion() + 4),
+              (std::vector<int32_t>{1, 1, 7, 4}));
     EXPECT_EQ(Services().dataVersion[1], 1);
-    EXPECT_NE(app->m_pfnFunc, nullptr);
-    EXPECT_EQ(app->m_modelLibraryPath, PluginPath("TestModel"));
+    EXPECT_NE(app->host().simulationFunction(), nullptr);
+    EXPECT_EQ(app->host().modelLibraryPath(), PluginPath("TestModel"));
     EXPECT_EQ(Model().nRecords, 2);
 
     // Layer parameters are named from the base name and the set template.
@@ -57,21 +58,21 @@ TEST_F(ModelPluginTest, RefusesAndKeepsThePreviousModel)
         {"NoSuchModel", "File \"" + path("NoSuchModel") + "\" could not be loaded."},
     };
     LoadTestModel();
-    const PFN_FUNC bound = app->m_pfnFunc;
+    const PFN_FUNC bound = app->host().simulationFunction();
     for (const Case& c : cases) {
         boxes.clear();
-        EXPECT_EQ(app->LoadModelLibrary(PluginPath(c.library)), 0) << c.library;
+        EXPECT_EQ(app->host().LoadModelLibrary(PluginPath(c.library)), 0) << c.library;
         ASSERT_EQ(boxes.size(), 1u) << c.library;
         EXPECT_EQ(boxes[0].text.substr(0, c.message.size()), c.message);
         EXPECT_EQ(boxes[0].type & platform::mb::IconMask, platform::mb::IconStop);
-        EXPECT_EQ(app->m_pfnFunc, bound);
-        EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Test model");
+        EXPECT_EQ(app->host().simulationFunction(), bound);
+        EXPECT_EQ(app->host().modelName(ModelHost::ModelNameSlot), "Test model");
     }
 }
 
 TEST_F(ModelPluginTest, VersionRefusalNamesBothVersions)
 {
-    EXPECT_EQ(app->LoadModelLibrary(PluginPath("TestModelWrongInterface")), 0);
+    EXPECT_EQ(app->host().LoadModelLibrary(PluginPath("TestModelWrongInterface")), 0);
     ASSERT_EQ(boxes.size(), 1u);
     const std::string path = PluginPath("TestModelWrongInterface");
     EXPECT_EQ(boxes[0].caption, "Program files are not compatible");
@@ -79,19 +80,19 @@ TEST_F(ModelPluginTest, VersionRefusalNamesBothVersions)
                                  "\" version number is 1.01.7.3."),
               std::string::npos)
         << boxes[0].text;
-    EXPECT_EQ(app->m_pluginModule, nullptr);
+    EXPECT_FALSE(app->host().modelBound());
 }
 
 TEST_F(ModelPluginTest, SameModelKeepsItsDataAndCompatibleVersionReportsNewDefinitions)
 {
     LoadTestModel();
     RunToEnd(3);
-    EXPECT_EQ(app->LoadModelLibrary(PluginPath("TestModel")), 0); // same version
+    EXPECT_EQ(app->host().LoadModelLibrary(PluginPath("TestModel")), 0); // same version
     EXPECT_EQ(Services().nTimes, 3);
-    EXPECT_EQ(app->LoadModelLibrary(PluginPath("TestModelNewer")), 1); // ISCOMPATIBLE
+    EXPECT_EQ(app->host().LoadModelLibrary(PluginPath("TestModelNewer")), 1); // ISCOMPATIBLE
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Services().nTimes, 3);
-    EXPECT_EQ(app->m_modelVersion[1], 2);
+    EXPECT_EQ(app->host().modelVersion()[1], 2);
     EXPECT_EQ(Name(Model().records[1].params[2]), "Rate2");
 }
 
@@ -100,29 +101,30 @@ TEST_F(ModelPluginTest, DifferentModelAsksFirst)
     LoadTestModel();
     RunToEnd(2);
     answers = {platform::answer::No};
-    EXPECT_EQ(app->LoadModelLibrary(DriftKernelPath()), 0);
+    EXPECT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Model change");
-    EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Test model");
+    EXPECT_EQ(app->host().modelName(ModelHost::ModelNameSlot), "Test model");
     EXPECT_EQ(Services().nTimes, 2);
 
     answers = {platform::answer::Yes, platform::answer::Yes}; // change, and lose the data
-    EXPECT_EQ(app->LoadModelLibrary(DriftKernelPath()), 1);
-    EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Charge carrier kinetics");
+    EXPECT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 1);
+    EXPECT_EQ(app->host().modelName(ModelHost::ModelNameSlot), "Charge carrier kinetics");
     EXPECT_EQ(Services().nTimes, 0);
 }
 
 TEST_F(ModelPluginTest, LoadsTheDriftKernelByPath)
 {
     const long before = HostLiveBlocks();
-    ASSERT_EQ(app->LoadModelLibrary(DriftKernelPath()), 1) << (boxes.empty() ? "" : boxes[0].text);
+    ASSERT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 1) << (boxes.empty() ? "" : boxes[0].text);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(FixedTextView(app->m_modelName[0]), "Charge carrier kinetics");
-    EXPECT_EQ(std::vector<int32_t>(app->m_modelVersion, app->m_modelVersion + 4), (std::vector<int32_t>{0, 75, 19, 4}));
+    EXPECT_EQ(app->host().modelName(ModelHost::ModelNameSlot), "Charge carrier kinetics");
+    EXPECT_EQ(std::vector<int32_t>(app->host().modelVersion(), app->host().modelVersion() + 4),
+              (std::vector<int32_t>{0, 75, 19, 4}));
     EXPECT_EQ(Model().nRecords, 2);
-    EXPECT_GT(app->m_ftTotal, 0);
-    EXPECT_EQ(app->m_gridSharing, 1);
-    app->ResetModel(false, true);
+    EXPECT_GT(app->host().store().ftTotal(), 0);
+    EXPECT_TRUE(app->host().store().gridSharing());
+    app->host().ResetModel(true);
     EXPECT_EQ(HostLiveBlocks(), before);
 }
 
@@ -131,10 +133,10 @@ TEST_F(ModelPluginTest, ResetUnloadsAndFreesEverything)
     const long before = HostLiveBlocks();
     LoadTestModel();
     RunToEnd(5);
-    app->ResetModel(false, true);
+    app->host().ResetModel(true);
     EXPECT_EQ(HostLiveBlocks(), before);
-    EXPECT_EQ(app->m_pluginModule, nullptr);
-    EXPECT_EQ(app->m_pfnFunc, nullptr);
+    EXPECT_FALSE(app->host().modelBound());
+    EXPECT_EQ(app->host().simulationFunction(), nullptr);
     EXPECT_EQ(Model().nRecords, 0);
     EXPECT_EQ(Services().dataVersion[0], -1);
     EXPECT_EQ(Services().gridSharingSupported, -1);
@@ -144,9 +146,9 @@ TEST_F(ModelPluginTest, ResetUnloadsAndFreesEverything)
     EXPECT_EQ(Model().records[1].setCount, nullptr);
     EXPECT_EQ(Array(formula::ArrFT).data, nullptr);
     EXPECT_EQ(Array(formula::ArrLFT).data, nullptr);
-    EXPECT_EQ(app->m_ftTotal, 0);
-    EXPECT_TRUE(FixedTextView(app->m_modelName[0]).empty());
-    EXPECT_TRUE(app->m_modelLibraryPath.empty());
+    EXPECT_EQ(app->host().store().ftTotal(), 0);
+    EXPECT_TRUE(app->host().modelName(ModelHost::ModelNameSlot).empty());
+    EXPECT_TRUE(app->host().modelLibraryPath().empty());
 
     // And the model binds again afterwards.
     LoadTestModel();
@@ -162,20 +164,20 @@ TEST_F(ModelPluginTest, ModelTextsComeFromItsLanguageTableOrStayEnglish)
     folder.write("TestModel_DE_resources.lang-table", "0\tDE\n2000\tDeutsch\n100\tTestmodell\n2002\tDas Testmodell\n");
 
     std::strcpy(Services().languageCode, "DE");
-    ASSERT_EQ(app->LoadModelLibrary(library), 1);
+    ASSERT_EQ(app->host().LoadModelLibrary(library), 1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(FixedTextView(app->m_modelName[1]), "Testmodell");
-    EXPECT_EQ(FixedTextView(app->m_modelName[5]), "Das Testmodell");
-    EXPECT_EQ(FixedTextView(app->m_modelName[4]), ""); // not in the table
+    EXPECT_EQ(app->host().modelName(ModelHost::LocalizedSlot), "Testmodell");
+    EXPECT_EQ(app->host().modelName(ModelHost::TitleSlot), "Das Testmodell");
+    EXPECT_EQ(app->host().modelName(ModelHost::ManualSlot), ""); // not in the table
     ASSERT_NE(Services().hStrings, nullptr);
     EXPECT_EQ(Services().hStrings->count, 4);
-    app->ResetModel(false, true);
+    app->host().ResetModel(true);
     EXPECT_EQ(Services().hStrings, nullptr);
 
     std::strcpy(Services().languageCode, "FR");
-    ASSERT_EQ(app->LoadModelLibrary(library), 1);
+    ASSERT_EQ(app->host().LoadModelLibrary(library), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Kinetic equation solver resource file not found");
     EXPECT_NE(boxes[0].text.find("TestModel_FR_resources.lang-table"), std::string::npos) << boxes[0].text;
-    EXPECT_EQ(FixedTextView(app->m_modelName[5]), "The test model");
+    EXPECT_EQ(app->host().modelName(ModelHost::TitleSlot), "The test model");
 }

@@ -14,7 +14,7 @@ protected:
     {
         for (int i = 0; i < 5000; ++i) {
             {
-                std::lock_guard<platform::RecursiveLock> guard(app->m_dataLock);
+                std::lock_guard<platform::RecursiveLock> guard(app->host().dataLock());
                 if (Services().nTimes >= count)
                     return;
             }
@@ -28,19 +28,19 @@ TEST_F(SimulationRunTest, StopRequestEndsTheRunAndLeavesNoThread)
 {
     LoadTestModel();
     int timerStarts = 0, timerKills = 0, menuUpdates = 0;
-    app->m_hostHooks.startProgressTimer = [&](bool) { ++timerStarts; };
-    app->m_hostHooks.killProgressTimer = [&] { ++timerKills; };
-    app->m_hostHooks.updateSimulationMenuItem = [&] { ++menuUpdates; };
-    app->m_editorCalled = 1;
+    app->host().hooks().startProgressTimer = [&](bool) { ++timerStarts; };
+    app->host().hooks().killProgressTimer = [&] { ++timerKills; };
+    app->host().hooks().updateSimulationMenuItem = [&] { ++menuUpdates; };
+    app->host().setEditorCalled(true);
     SetPoints(-1);
-    app->StartStopSimulation(false, false);
-    EXPECT_EQ(app->m_simulationRunning, 1);
+    app->host().StartStopSimulation(false, false);
+    EXPECT_TRUE(app->host().simulationRunning());
     EXPECT_EQ(timerStarts, 1);
     WaitForPoints(3);
 
-    app->StartStopSimulation(false, false); // a second start stops the run
-    EXPECT_EQ(app->m_simulationRunning, 0);
-    EXPECT_FALSE(app->m_simulationThread.Exists());
+    app->host().StartStopSimulation(false, false); // a second start stops the run
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_FALSE(app->host().simulationThreadExists());
     EXPECT_EQ(timerKills, 1);
     EXPECT_GE(menuUpdates, 2);
     EXPECT_EQ(Services().stopRequest.load(), 1);
@@ -53,35 +53,35 @@ TEST_F(SimulationRunTest, StopRequestEndsTheRunAndLeavesNoThread)
 TEST_F(SimulationRunTest, RunEndingByItselfIsTakenOverByTheTimer)
 {
     LoadTestModel();
-    app->m_editorCalled = 1;
+    app->host().setEditorCalled(true);
     SetPoints(4);
-    app->StartStopSimulation(false, false);
-    while (!app->SimulationThreadEnded())
+    app->host().StartStopSimulation(false, false);
+    while (!app->host().SimulationThreadEnded())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    app->FinishEndedSimulation();
-    EXPECT_EQ(app->m_simulationRunning, 0);
-    EXPECT_FALSE(app->m_simulationThread.Exists());
+    app->host().FinishEndedSimulation();
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_FALSE(app->host().simulationThreadExists());
     EXPECT_EQ(Services().nTimes, 4);
 }
 
 TEST_F(SimulationRunTest, FinalTimeDecidesWhetherARunStarts)
 {
     LoadTestModel();
-    app->m_editorCalled = 1;
+    app->host().setEditorCalled(true);
     SetPoints(1);
     HOSTSERVICES& s = Services();
     s.tFinal = 1.0;
     s.tNext = 1.0;
     s.tNextInc = 0.5;
-    app->StartStopSimulation(false, false);
-    EXPECT_EQ(app->m_simulationRunning, 0);
+    app->host().StartStopSimulation(false, false);
+    EXPECT_FALSE(app->host().simulationRunning());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, platform::loadString(hostString::FinalTimeReached));
 
     s.tNextInc = 0.0; // equal to the final time with no increment: runs
-    app->StartStopSimulation(false, false);
-    EXPECT_EQ(app->m_simulationRunning, 1);
-    app->WaitForSimulation();
+    app->host().StartStopSimulation(false, false);
+    EXPECT_TRUE(app->host().simulationRunning());
+    app->host().WaitForSimulation();
     EXPECT_EQ(s.nTimes, 1);
 }
 
@@ -90,37 +90,37 @@ TEST_F(SimulationRunTest, AsksForDefaultParametersWhileTheEditorWasNeverOpened)
     LoadTestModel();
     SetPoints(1);
     answers = {platform::answer::No};
-    app->StartStopSimulation(false, false);
-    EXPECT_EQ(app->m_simulationRunning, 0);
+    app->host().StartStopSimulation(false, false);
+    EXPECT_FALSE(app->host().simulationRunning());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Do you want to use default parameter values?");
 
     answers = {platform::answer::Yes};
-    app->StartStopSimulation(false, false);
-    app->WaitForSimulation();
-    EXPECT_EQ(app->m_askDefaults, 0);
+    app->host().StartStopSimulation(false, false);
+    app->host().WaitForSimulation();
+    EXPECT_FALSE(app->host().askDefaults());
     EXPECT_EQ(Services().nTimes, 1);
 
     // With data stored and the question answered, no further question.
-    app->StartStopSimulation(false, false);
-    app->WaitForSimulation();
+    app->host().StartStopSimulation(false, false);
+    app->host().WaitForSimulation();
     EXPECT_EQ(boxes.size(), 2u);
 
     // Without stored data it asks again.
-    app->InitModelDataStore(true, true, 0.0, 0.0);
+    app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
     answers = {platform::answer::No};
-    app->StartStopSimulation(false, false);
+    app->host().StartStopSimulation(false, false);
     EXPECT_EQ(boxes.size(), 3u);
 }
 
 TEST_F(SimulationRunTest, WithoutAModelTheModelFileIsAskedFor)
 {
     int asked = 0;
-    app->m_hostHooks.chooseModelFile = [&] { ++asked; };
-    app->StartStopSimulation(false, false);
+    app->host().hooks().chooseModelFile = [&] { ++asked; };
+    app->host().StartStopSimulation(false, false);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(app->m_simulationRunning, 0);
-    EXPECT_FALSE(app->m_simulationThread.Exists());
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_FALSE(app->host().simulationThreadExists());
 }
 
 TEST_F(SimulationRunTest, DeletingModelDataFollowsTheKeepFirstTimeOption)
@@ -141,14 +141,14 @@ TEST_F(SimulationRunTest, DeletingModelDataFollowsTheKeepFirstTimeOption)
     LoadTestModel();
     HOSTSERVICES& s = Services();
     for (const Case& c : cases) {
-        app->InitModelDataStore(true, true, 0.0, 0.0);
+        app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
         RunToEnd(c.stored);
         s.pState = HostAllocBytes(8);
         s.stateSize = 8;
-        app->m_timingOptions[0] = c.keepFirst;
+        app->host().timingOptions()[0] = c.keepFirst;
         answers.assign(c.answers.begin(), c.answers.end());
         boxes.clear();
-        app->OnDeleteAllModelData();
+        app->host().OnDeleteAllModelData();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, platform::loadString(c.message));
         EXPECT_EQ(s.nTimes, c.left) << c.keepFirst << " " << c.stored;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ModelHostFixture.h"
+#include "core/HostAppendCallbacks.h"
 #include "core/HostCallbacks.h"
 #include "core/ModelHostStrings.h"
 #include "formula/Opcodes.h"
@@ -77,15 +78,15 @@ TEST_F(ModelStoreTest, RunFillsTheStoreTheNumberingAndTheBuiltInArrays)
     LoadTestModel();
     RunToEnd(3);
     ASSERT_EQ(Services().nTimes, 3);
-    EXPECT_EQ(app->m_simulationExitCode, 0);
+    EXPECT_EQ(app->host().simulationExitCode(), 0);
 
     // Global numbering: record 0 has 1 f(t) and 1 f(x,t), layer 1 two each.
-    EXPECT_EQ(app->m_ftTotal, 3);
-    EXPECT_EQ(app->m_fxTotal, 3);
-    EXPECT_EQ(app->m_firstFt, (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(app->m_firstFx, (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(app->m_curveIds.ftRecord[2], 1);
-    EXPECT_EQ(app->m_curveIds.ftIndex[2], 1);
+    EXPECT_EQ(app->host().store().ftTotal(), 3);
+    EXPECT_EQ(app->host().store().fxTotal(), 3);
+    EXPECT_EQ(app->host().store().firstFt(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(app->host().store().firstFx(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(app->host().store().curveIds().ftRecord[2], 1);
+    EXPECT_EQ(app->host().store().curveIds().ftIndex[2], 1);
 
     ARRAYDATA& ta = Array(ArrTA);
     EXPECT_EQ(ta.data, Services().times.data);
@@ -93,7 +94,7 @@ TEST_F(ModelStoreTest, RunFillsTheStoreTheNumberingAndTheBuiltInArrays)
     EXPECT_DOUBLE_EQ(Services().times.data[2], 0.2);
 
     // Grid sharing: record 0 stores no grid and XL row 0 is layer 1's list.
-    EXPECT_EQ(app->m_gridSharing, 1);
+    EXPECT_TRUE(app->host().store().gridSharing());
     EXPECT_EQ(Model().records[0].nodeCounts.count, 0);
     void** xl = static_cast<void**>(Array(ArrXL).data);
     EXPECT_EQ(xl[0], Model().records[1].nodesFloat.data);
@@ -124,14 +125,16 @@ TEST_F(ModelStoreTest, StoredBytesCountEveryTimeValueOnce)
 {
     LoadTestModel();
     RunToEnd(3);
-    app->UpdateStoredDataSize(false);
-    EXPECT_EQ(app->m_storedBytes, 3 * kBytesPerTime);
-    app->UpdateStoredDataSize(false);
-    EXPECT_EQ(app->m_storedBytes, 3 * kBytesPerTime);
+    app->host().store().UpdateStoredDataSize(false);
+    EXPECT_EQ(app->host().store().storedBytes(), 3 * kBytesPerTime);
+    app->host().store().UpdateStoredDataSize(false);
+    EXPECT_EQ(app->host().store().storedBytes(), 3 * kBytesPerTime);
     EXPECT_EQ(Services().bytesStored, static_cast<int32_t>(3 * kBytesPerTime));
-    app->m_storedBytes = 7;
-    app->UpdateStoredDataSize(true);
-    EXPECT_EQ(app->m_storedBytes, 3 * kBytesPerTime);
+    // A recount starts from nothing: a count that still holds a point that is
+    // gone gives way to the points there are.
+    Services().nTimes = 2;
+    app->host().store().UpdateStoredDataSize(true);
+    EXPECT_EQ(app->host().store().storedBytes(), 2 * kBytesPerTime);
 }
 
 TEST_F(ModelStoreTest, TrimmingKeepsTimesWithinTheRelativeTolerance)
@@ -149,10 +152,10 @@ TEST_F(ModelStoreTest, TrimmingKeepsTimesWithinTheRelativeTolerance)
     };
     LoadTestModel();
     for (const Case& c : cases) {
-        app->InitModelDataStore(true, true, 0.0, 0.0);
+        app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
         RunToEnd(3);
-        app->UpdateStoredDataSize(true);
-        app->InitModelDataStore(false, false, c.tLow, c.tHigh);
+        app->host().store().UpdateStoredDataSize(true);
+        app->host().store().InitModelDataStore(false, false, c.tLow, c.tHigh);
         const HOSTSERVICES& s = Services();
         ASSERT_EQ(s.nTimes, static_cast<int32_t>(c.kept.size())) << c.tLow << " " << c.tHigh;
         EXPECT_EQ(std::vector<double>(s.times.data, s.times.data + s.nTimes), c.kept);
@@ -161,7 +164,7 @@ TEST_F(ModelStoreTest, TrimmingKeepsTimesWithinTheRelativeTolerance)
         EXPECT_EQ(layer.fxFloat[1].count, s.nTimes);
         EXPECT_FLOAT_EQ(layer.fxFloat[1].data[0][0], static_cast<float>(c.kept[0] + 1));
         EXPECT_DOUBLE_EQ(layer.ftValues[0].data[0], c.kept[0] * 10.0 + 100.0);
-        EXPECT_EQ(app->m_storedBytes, s.nTimes * kBytesPerTime);
+        EXPECT_EQ(app->host().store().storedBytes(), s.nTimes * kBytesPerTime);
         EXPECT_EQ(static_cast<void**>(Array(ArrXL).data)[1], layer.nodesFloat.data);
     }
 }
@@ -175,12 +178,12 @@ TEST_F(ModelStoreTest, TrimmingEverythingFromTheFrontKeepsStateAndCurrentTime)
     s.stateSize = 16;
     s.computeTime = 4.0;
     const double current = s.tCurrent;
-    app->InitModelDataStore(false, false, 5.0, 6.0);
+    app->host().store().InitModelDataStore(false, false, 5.0, 6.0);
     EXPECT_EQ(s.nTimes, 0);
     EXPECT_NE(s.pState, nullptr);
     EXPECT_EQ(s.tCurrent, current);
     EXPECT_EQ(s.computeTime, 0.0);
-    EXPECT_EQ(app->m_storedBytes, 0u);
+    EXPECT_EQ(app->host().store().storedBytes(), 0u);
 }
 
 TEST_F(ModelStoreTest, DeletingAllDataReleasesEveryBlockAndTheState)
@@ -191,32 +194,37 @@ TEST_F(ModelStoreTest, DeletingAllDataReleasesEveryBlockAndTheState)
     Services().pState = HostAllocBytes(16);
     Services().stateSize = 16;
     EXPECT_GT(HostLiveBlocks(), definitions);
-    app->InitModelDataStore(true, true, 0.0, 0.0);
+    app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
     EXPECT_EQ(Services().nTimes, 0);
     EXPECT_EQ(Services().pState, nullptr);
     EXPECT_EQ(HostLiveBlocks(), definitions);
     EXPECT_EQ(Array(ArrTA).extents[0], 0u);
 }
 
-TEST_F(ModelStoreTest, RefusedAllocationStopsTheRunWithTheMemoryMessage)
+// Memory the host refused the model, or memory the model could not get for
+// itself: either way the run ends with the message, once.
+TEST_F(ModelStoreTest, RunOutOfMemoryEndsWithTheMemoryMessage)
 {
     LoadTestModel();
-    RunToEnd(999999);
-    EXPECT_EQ(app->m_simulationExitCode, 3);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, platform::loadString(hostString::MemoryExhausted));
-    EXPECT_FALSE(HostMemoryExhausted());
+    for (const int32_t points : {999999, 999998}) {
+        boxes.clear();
+        RunToEnd(points);
+        EXPECT_EQ(app->host().simulationExitCode(), kFuncOutOfMemory) << points;
+        ASSERT_EQ(boxes.size(), 1u) << points;
+        EXPECT_EQ(boxes.back().text, platform::loadString(hostString::MemoryExhausted));
+        EXPECT_FALSE(HostMemoryExhausted());
+    }
 }
 
 TEST_F(ModelStoreTest, ModelTimeRangeWidensASinglePoint)
 {
     double low = 0, high = 0;
-    app->GetModelTimeRange(low, high, true);
+    app->host().GetModelTimeRange(low, high, true);
     EXPECT_EQ(low, 0.0);
     EXPECT_EQ(high, 1.0);
     LoadTestModel();
     RunToEnd(1);
-    app->GetModelTimeRange(low, high, false);
+    app->host().GetModelTimeRange(low, high, false);
     EXPECT_EQ(low, -1.0);
     EXPECT_EQ(high, 1.0);
 }
@@ -224,13 +232,12 @@ TEST_F(ModelStoreTest, ModelTimeRangeWidensASinglePoint)
 TEST_F(ModelStoreTest, PrecisionOptionsAllWinsOverPrimary)
 {
     LoadTestModel();
-    app->m_allDouble = 1;
-    app->m_primaryDouble = 1;
-    app->MarkModelFunctionsUpdated();
+    app->host().store().setPrecisionOptions(true, true);
+    app->host().store().MarkModelFunctionsUpdated();
     EXPECT_EQ(Model().records[1].nFxDouble, 2);
     EXPECT_EQ(Model().records[1].nodesDoublePrecision, 1);
-    app->m_allDouble = 0;
-    app->MarkModelFunctionsUpdated();
+    app->host().store().setPrecisionOptions(true, false);
+    app->host().store().MarkModelFunctionsUpdated();
     EXPECT_EQ(Model().records[1].nFxDouble, 1);
     EXPECT_EQ(Model().records[1].nFxFloat, 1);
     EXPECT_EQ(Model().records[1].fxDoublePrecision[0], 1);
@@ -261,9 +268,9 @@ TEST_F(ModelStoreTest, StoringAtAnIndexOverwritesWithoutGrowing)
     LoadTestModel();
     RunToEnd(2);
     LAYERRECORD& layer = Model().records[1];
-    app->StoreModelTimeValue(5.0, 1);
-    app->StoreTimeFunctionValue(&layer, 0, -3.0, 0);
-    app->StoreModelTimeValue(6.0, 2); // no such entry: refused
+    app->host().store().StoreModelTimeValue(5.0, 1);
+    app->host().store().StoreTimeFunctionValue(&layer, 0, -3.0, 0);
+    app->host().store().StoreModelTimeValue(6.0, 2); // no such entry: refused
     EXPECT_EQ(Services().times.count, 2);
     EXPECT_EQ(Services().times.data[1], 5.0);
     EXPECT_EQ(layer.ftValues[0].data[0], -3.0);

@@ -1,5 +1,7 @@
 #include "core/SettingsRecords.h"
 
+#include "core/RecordFields.h"
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -35,9 +37,11 @@ Field text(size_t offset, std::string value)
     return {offset, std::move(value)};
 }
 
-// Checks that `image` holds exactly `fields` (little-endian) and zeros elsewhere.
-template <size_t Size> void expectImage(const ByteImage<Size>& image, const std::vector<Field>& fields)
+// Checks that `image` has `Size` bytes holding exactly `fields`
+// (little-endian) and zeros elsewhere.
+template <size_t Size> void expectBytes(const std::vector<uint8_t>& image, const std::vector<Field>& fields)
 {
+    ASSERT_EQ(image.size(), Size);
     std::vector<uint8_t> expected(Size, 0);
     auto put = [&](size_t offset, const void* bytes, size_t count) {
         ASSERT_LE(offset + count, Size);
@@ -56,7 +60,31 @@ template <size_t Size> void expectImage(const ByteImage<Size>& image, const std:
         }
     }
     for (size_t i = 0; i < Size; ++i)
-        ASSERT_EQ(image.bytes()[i], expected[i]) << "byte " << i;
+        ASSERT_EQ(image[i], expected[i]) << "byte " << i;
+}
+
+template <typename Record> void expectImage(const Record& record, const std::vector<Field>& fields)
+{
+    expectBytes<Record::kImageSize>(RecordImage(record), fields);
+}
+
+template <size_t Size> void expectImage(const ByteImage<Size>& image, const std::vector<Field>& fields)
+{
+    expectBytes<Size>(std::vector<uint8_t>(image.bytes().begin(), image.bytes().end()), fields);
+}
+
+// An image of every byte value in turn read into a record and written again:
+// the layout has every byte in a field, so nothing is lost or moved.
+template <typename Record> void expectImageSurvivesReading()
+{
+    std::vector<uint8_t> image(Record::kImageSize);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i * 37 + 11);
+    platform::RecordReader in(image);
+    Record record;
+    ASSERT_TRUE(ReadRecord(in, record));
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(RecordImage(record), image);
 }
 
 std::vector<Field> axisFields(double tick, double gap, const char* format)
@@ -115,11 +143,11 @@ TEST(SettingsRecords, CurveTemplates)
 
 TEST(SettingsRecords, ArrayViewTemplateTakesItsWordFromTheCalculationOptions)
 {
-    ArrayViewImage view = ArrayViewTemplate();
+    ARRAYVIEWDATA view = ArrayViewTemplate();
     expectImage(view, {i32(0, -1), i32(132, 1000000), i16(136, 257), i16(142, 257)});
 
-    CalcOptionsImage options = BuiltInCalcOptions();
-    options.setInt16(4, 0x1234);
+    CalcOptions options = BuiltInCalcOptions();
+    options.recalcAfterArrayEdit = 0x1234;
     SetArrayViewWordFromCalcOptions(view, options);
     expectImage(view, {i32(0, -1), i16(122, 0x1234), i32(132, 1000000), i16(136, 257), i16(142, 257)});
 }
@@ -134,6 +162,18 @@ TEST(SettingsRecords, FitStateAndDialogLayouts)
     expectImage(BuiltInFitState(), fit);
 
     expectImage(UnknownSizingLayout(), {i16(32, -1)});
+}
+
+TEST(SettingsRecords, ImagesReadBackByteForByte)
+{
+    expectImageSurvivesReading<AXISOPTIONS>();
+    expectImageSurvivesReading<GraphFontBlock>();
+    expectImageSurvivesReading<CalcOptions>();
+    expectImageSurvivesReading<PRGVIEWDATA>();
+    expectImageSurvivesReading<DATASETFITDATA>();
+    expectImageSurvivesReading<ANALYSISOPTIONS>();
+    expectImageSurvivesReading<SMOOTHINGOPTIONS>();
+    expectImageSurvivesReading<ARRAYVIEWDATA>();
 }
 
 TEST(ByteImage, TextsAreCutToTheirFieldAndReadBackSafely)

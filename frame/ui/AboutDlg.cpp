@@ -88,9 +88,4 @@ QString CAboutDlg::modelVersionText() const
     return m_modelVersion->text();
 }
 
-QString CAboutDlg::editorVersionText() const
-{
-    return m_editorVersion->text();
-}
-
 } // namespace frame

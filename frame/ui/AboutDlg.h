@@ -38,7 +38,6 @@ public:
 
     QString headline() const;
     QString modelVersionText() const;
-    QString editorVersionText() const;
 
 private:
     QLabel* m_headline = nullptr;

@@ -1,5 +1,5 @@
 #include "FakeHost.h"
-#include "ParameterValueBytes.h"
+#include "model/testing/ParameterValueBytes.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -34,7 +34,7 @@ TEST(ExternalCircuit, AnUnchargedStackChargesThroughTheResistanceExponentially)
         s.system.C = c.C;
         s.system.electrodeArea = c.areaCm2 * 1e-4;
         s.system.sourceSide = c.sourceSide;
-        s.grid.stack.sourcePotential = 2.0;
+        s.system.sourcePotential = s.grid.stack.sourcePotential = 2.0;
         const double K = StackInverseCapacitance(s);
         const double tau = s.system.R * (s.system.electrodeArea / K + c.C);
         s.timeStep = tau / 2000;

@@ -234,6 +234,8 @@ TEST_EXPORT int32_t FUNC(MODELRECORD* m)
     }
     if (points == 999999)
         return s.pfnAllocDoubles(1u << 29) ? 0 : 3;
+    if (points == 999998) // the model's own memory ran out
+        return kFuncOutOfMemory;
     for (int i = 0; points < 0 || i < points; ++i) {
         if (s.stopRequest.load())
             return 0;

@@ -1,7 +1,6 @@
 #pragma once
 // Runs of DriftKernel through the program's host: a fixture with the bundled
-// model loaded, and carrier sets added to layer 1 (the default configuration
-// has none) in host-allocated blocks as the editor would leave them.
+// model loaded (model/testing/CarrierSets.h adds carriers to it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,100 +9,36 @@
 #include <string>
 #include <vector>
 
-#include "core/GraphApp.h"
+#include "core/FormulaData.h"
+#include "core/ModelHost.h"
 #include "model/ParameterAccess.h"
-#include "model/ParameterTables.h"
-#include "model/tests/ParameterValueBytes.h"
+#include "model/testing/CarrierSets.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 namespace hosttest {
 
-constexpr int kProfilesPerCarrier = 6; // n, j, j_drift, j_diff, mu, gradient
-
-inline char* HostText(HOSTSERVICES& services, const char* text)
-{
-    const size_t length = text ? std::strlen(text) : 0;
-    char* block = services.pfnAllocText(static_cast<int32_t>(length + 1));
-    std::memcpy(block, text ? text : "", length);
-    block[length] = '\0';
-    return block;
-}
-
-inline void* HostCopy(HOSTSERVICES& services, const PARMDESCRIPTOR& source)
-{
-    const size_t bytes = ParameterValueBytes(source);
-    if (bytes == 0)
-        return nullptr;
-    char* block = services.pfnAllocData(static_cast<int32_t>(bytes));
-    std::memcpy(block, source.value, bytes);
-    return block;
-}
-
-// Carrier sets of layer 1 with charges `charges`, the uniform initial
-// concentration n0 (per cm^3) and, when given, the mobility (cm^2/(V s)),
-// with the profiles they deliver (as floats).
-inline void AddCarriers(MODELRECORD& model, const std::vector<int>& charges, double n0, double mobility = 0.0)
-{
-    HOSTSERVICES& services = model.services;
-    LAYERRECORD& layer = model.records[1];
-    const int fixed = layer.fixedEnd[layer.nGroups];
-    const int per = layer.paramsPerSet[drift::group::Carrier];
-    const PARMDESCRIPTOR* tmpl = layer.setTemplates[drift::group::Carrier];
-    for (size_t s = 0; s < charges.size(); ++s) {
-        PARMDESCRIPTOR* set = &layer.params[fixed + s * per];
-        for (int j = 0; j < per; ++j) {
-            set[j].type = tmpl[j].type;
-            set[j].value = HostCopy(services, tmpl[j]);
-            set[j].name = HostText(services, tmpl[j].name);
-            set[j].description = tmpl[j].description;
-        }
-        drift::SetNumberValue(set[2], charges[s]);
-        if (mobility > 0.0)
-            drift::SetNumberValue(set[4], mobility);
-        drift::SetNumberValue(set[95], n0);
-    }
-    layer.setCount[drift::group::Carrier] = static_cast<int16_t>(charges.size());
-    layer.nParams = static_cast<int16_t>(fixed + charges.size() * per);
-    const int profiles = 1 + kProfilesPerCarrier * static_cast<int>(charges.size());
-    for (int k = layer.nFx; k < profiles; ++k)
-        layer.fxNames[k] = HostText(services, "profile");
-    layer.nFx = layer.nFxFloat = static_cast<int16_t>(profiles);
-    for (int k = 0; k < profiles; ++k) {
-        layer.fxFloatList[k] = static_cast<int16_t>(k);
-        layer.fxDoublePrecision[k] = 0;
-    }
-}
-
-// Electrons and holes in 1 V between blocking electrodes.
-inline void DriftingPair(MODELRECORD& model)
-{
-    AddCarriers(model, {1, -1}, 1e14);
-    drift::SetNumberValue(model.records[0].params[21], 1.0); // U1
-    drift::SetNumberValue(model.records[0].params[24], 1.0); // U2, the source
-    drift::SetNumberValue(model.records[0].params[0], 0.01); // maxChange
-}
-
-// The application object with the bundled model bound and its parameters
+// The program's model host with the bundled model bound and its parameters
 // taken as edited; message boxes are recorded and answered by default.
 class DriftHostTest : public ::testing::Test {
 protected:
-    // Tests may call it again for a fresh program.
+    // Tests may call it again for a fresh host.
     void SetUp() override
     {
         m_boxes.shown.clear();
-        app = std::make_unique<CGraphApp>();
-        ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-        app->m_editorCalled = 1;
+        host.reset();
+        host = std::make_unique<ModelHost>(arrays);
+        ASSERT_EQ(host->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        host->setEditorCalled(true);
     }
-    HOSTSERVICES& Services() { return app->m_modelContext.services; }
-    LAYERRECORD& Record(int r) { return app->m_modelContext.records[r]; }
+    HOSTSERVICES& Services() { return host->model().services; }
+    LAYERRECORD& Record(int r) { return host->model().records[r]; }
     // Sets system parameter `index` of record 0 by its type.
     void SetSystem(int index, double value) { drift::SetNumberValue(Record(0).params[index], value); }
     void Run()
     {
-        app->StartStopSimulation(false, false);
-        app->WaitForSimulation();
+        host->StartStopSimulation(false, false);
+        host->WaitForSimulation();
     }
     ScriptedMessageBoxes& Boxes() { return m_boxes; }
     std::vector<std::string> Messages() const
@@ -115,10 +50,11 @@ protected:
     }
 
 private:
-    ScriptedMessageBoxes m_boxes; // outlives the application object
+    ScriptedMessageBoxes m_boxes; // outlives the model host
 
 protected:
-    std::unique_ptr<CGraphApp> app;
+    UserArrays arrays; // the built-in model arrays the host keeps current
+    std::unique_ptr<ModelHost> host;
 };
 
 } // namespace hosttest

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/GraphApp.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterTables.h"
 #include "model/tests/host/HostModelSetup.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-using hosttest::kProfilesPerCarrier;
+using drifttesting::kProfilesPerCarrier;
 
 class PhysicsRunTest : public hosttest::DriftHostTest {
 protected:
@@ -28,7 +27,7 @@ protected:
     void DriftingPair(int threads)
     {
         const double d = drift::NumberValue(Record(1).params[drift::layer::W]) * 1e-4; // cm
-        hosttest::AddCarriers(app->m_modelContext, {1, -1}, 1e8, 4.0 * d * d / Services().tFinal);
+        drifttesting::AddCarriers(host->model(), {1, -1}, 1e8, 4.0 * d * d / Services().tFinal);
         SetSystem(15, threads); // nThreads
         SetSystem(21, 1.0);     // U1
         SetSystem(24, 1.0);     // U2, the source

@@ -52,16 +52,42 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
     SetSystem(15, 4); // four threads: the simulation thread does one share
     Services().tFinal = 1e9;
     const int before = threadCount();
-    app->StartStopSimulation(false, true);
+    host->StartStopSimulation(false, true);
     // The simulation thread and its three workers.
     EXPECT_TRUE(WaitFor([&] { return threadCount() == before + 4; }));
     EXPECT_TRUE(WaitFor([&] {
-        std::lock_guard<platform::RecursiveLock> hold(app->m_dataLock);
+        std::lock_guard<platform::RecursiveLock> hold(host->dataLock());
         return Services().nTimes > 1;
     }));
-    app->StopSimulation(false, false);
+    host->StopSimulation(false, false);
     EXPECT_TRUE(threadCountFallsTo(before)); // joined threads leave the system a moment later
     EXPECT_TRUE(Boxes().shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Concentrations whose field overflows make the values infinite in the
+// first step: the run stops with its message as a failure, and leaves no
+// continuation state, so a later run starts from the last stored point.
+TEST_F(RunControlTest, ARunWhoseValuesStopBeingFiniteFailsWithItsMessage)
+{
+    drifttesting::AddCarriers(host->model(), {1, -1}, 1e300, 1.0);
+    SetSystem(6, 0);
+    SetSystem(21, 1.0);
+    Run();
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no longer finite"), std::string::npos) << messages[0];
+    EXPECT_EQ(Boxes().shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
+    EXPECT_EQ(host->simulationExitCode(), kFuncFailed);
+    const HOSTSERVICES& s = Services();
+    EXPECT_EQ(s.pState, nullptr);
+    EXPECT_EQ(s.stateSize, 0);
+    ASSERT_GE(s.nTimes, 1);
+    EXPECT_EQ(s.tCurrent, s.times.data[s.nTimes - 1]);
+    EXPECT_LT(s.times.data[s.nTimes - 1], s.tFinal);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/GraphApp.h"
 #include "model/SpatialGrid.h"
 #include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"
@@ -33,8 +32,12 @@ TEST_F(DriftRunTest, DefaultConfigurationRunsToItsFinalTimeLandingExactly)
     EXPECT_EQ(s.times.data[s.nTimes - 1], tFinal);
     EXPECT_EQ(s.tCurrent, tFinal);
     EXPECT_EQ(s.tCurrentInc, 0.0);
+    // The final time is a whole number of output spacings (a hundredth of the
+    // run): every time is stored once, the last exactly, with no second
+    // point a rounding error below it.
+    const double spacing = (tFinal - tStart) / 100;
     for (int i = 1; i < s.nTimes; ++i)
-        EXPECT_LT(s.times.data[i - 1], s.times.data[i]);
+        EXPECT_NEAR(s.times.data[i] - s.times.data[i - 1], spacing, 1e-9 * spacing) << i;
 
     // One layer of its initial node count; record 0 shares its grid.
     const LAYERRECORD& layer = Record(1);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GraphApp.h"
 #include "model/ModelIdentity.h"
 #include "model/StatusText.h"
 #include "model/tests/host/HostModelSetup.h"
@@ -25,7 +24,7 @@ protected:
         DriftHostTest::SetUp();
         SetSystem(6, 0);  // no stationarity test
         SetSystem(15, 1); // one thread: the same sums in every run
-        hosttest::DriftingPair(app->m_modelContext);
+        drifttesting::DriftingPair(host->model());
         // A short run of a few hundred steps and ten stored points.
         Services().tFinal = Services().tMin + 2e-12;
         SetSystem(4, 2e-13); // dtMax_graph
@@ -60,7 +59,7 @@ TEST_F(StateBlockRunTest, ContinuationFromTheBlockResumesExactlyWhereTheRunStopp
     const std::vector<double> straight = LastProfile(1);
     ASSERT_GT(Services().stateSize, 0);
 
-    app->DeleteModelData(true, true);
+    host->DeleteModelData(true, true);
     Services().tFinal = tFinal / 2;
     Run();
     const HOSTSERVICES& s = Services();
@@ -122,7 +121,7 @@ TEST_F(StateBlockRunTest, ABlockThatDoesNotFitIsDiscardedAndTheRunContinuesFromT
         Services().tFinal = tFinal / 2;
         Run();
         ASSERT_GT(Services().stateSize, 0);
-        c.damage(Services(), app->m_modelContext);
+        c.damage(Services(), host->model());
         Services().tFinal = tFinal;
         Run();
         EXPECT_EQ(Shown("The saved state of the simulation does not fit"), c.message);
@@ -138,9 +137,10 @@ TEST_F(StateBlockRunTest, StationarityMovesAStationarySequenceThroughItsTimeValu
 {
     // A layer without carriers settles at once: only stationarity can end
     // the transitions before their very long maxTime.
-    app = std::make_unique<CGraphApp>();
-    ASSERT_EQ(app->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-    app->m_editorCalled = 1;
+    host.reset();
+    host = std::make_unique<ModelHost>(arrays);
+    ASSERT_EQ(host->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    host->setEditorCalled(true);
     SetSystem(6, 1);    // stationarity test
     SetSystem(7, 0.1);  // alphaMin
     SetSystem(8, 1);    // stationary-state sequence

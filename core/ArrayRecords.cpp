@@ -1,4 +1,4 @@
-#include "core/ArrayData.h"
+#include "core/ArrayRecords.h"
 
 #include "formula/ArrayElementTypes.h"
 #include "formula/Opcodes.h"

@@ -1,4 +1,4 @@
-#include "core/ArrayData.h"
+#include "core/ArrayRecords.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,0 +1,80 @@
+#pragma once
+// The settings of new projects, graphs and programs in their three copies:
+// the built-in value (never changed), the program default (replaced from the
+// defaults file at start, changed by the options and axis sheets, written
+// back on exit) and the project value (taken from the program defaults for
+// every new project, saved with the project). Besides the copies that the
+// defaults file keeps (DefaultSettings): the text delimiters of curve import
+// and export and the options of linked free curves, and the templates that
+// new curves and array windows start from.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/DefaultSettings.h"
+#include "core/FixedText.h"
+#include "core/SettingsRecords.h"
+
+class AppSettings {
+public:
+    // Every copy holds the built-in values.
+    AppSettings();
+
+    // One copy of the settings that the defaults file keeps and that a new
+    // project takes from the program defaults; and replacing one. The
+    // built-in copy cannot be replaced.
+    DefaultSettings Settings(SettingCopy copy) const;
+    void SetSettings(SettingCopy copy, const DefaultSettings& settings);
+    // Start-up and every new project: the project takes the program defaults;
+    // the view template of new array windows takes its word from the
+    // calculation options.
+    void ApplyProgramDefaultsToProject();
+    // True when the program defaults equal the built-in values, so that no
+    // defaults file is needed.
+    bool ProgramDefaultsAreBuiltIn() const;
+
+    // The project's number format `format` (0 to 2).
+    std::string_view numberFormat(size_t format) const { return FixedTextView(m_numberFormat[format]); }
+
+    // Delimiter sets of the text import and export of curves: a pair per copy.
+    using DelimiterPair = FixedText<100>[2];
+    const DelimiterPair& textDelimiters(SettingCopy copy) const { return m_textDelimiters[static_cast<size_t>(copy)]; }
+    // Options of the text import of free curves and of their links to files.
+    const int32_t (&linkOptions() const)[8] { return m_linkOptions; }
+
+    // The defaults file: where it lies, and whether a program default was
+    // changed so that it is written on exit.
+    const std::string& defaultsFilePath() const { return m_defaultsFilePath; }
+    void setDefaultsFilePath(std::string path) { m_defaultsFilePath = std::move(path); }
+    bool writeDefaultsOnExit() const { return m_writeDefaultsOnExit != 0; }
+    void setWriteDefaultsOnExit(bool write) { m_writeDefaultsOnExit = write ? 1 : 0; }
+
+    // Templates of the analysis and smoothing options of a new curve, and of
+    // the view state of a new array window.
+    const ANALYSISOPTIONS& analysisTemplate() const { return m_analysisTemplate; }
+    const SMOOTHINGOPTIONS& smoothingTemplate() const { return m_smoothingTemplate; }
+    const ARRAYVIEWDATA& arrayViewTemplate() const { return m_arrayViewTemplate; }
+
+private:
+    void StoreSettings(SettingCopy copy, const DefaultSettings& settings);
+
+    // Indexed by SettingCopy unless noted.
+    FixedText<100> m_textDelimiters[3][2] = {};
+    int32_t m_linkOptions[8] = {};
+    PRGVIEWDATA m_importOptions[3];      // project, program default, built-in
+    int32_t m_curveIdOptions[3][3] = {}; // [option][copy]
+    double m_timeMultiplier[3] = {};
+    AXISOPTIONS m_axisDefaults[2][3];       // [AxisGraphKind][copy]
+    FixedText<200> m_axisTitles[2][3] = {}; // [time, coordinate][copy]
+    GraphFontBlock m_graphFonts[2][3];      // [GraphFontKind][copy]
+    CalcOptions m_calcOptions[3];
+    FixedText<30> m_numberFormat[3] = {};            // the project's number formats
+    FixedText<30> m_numberFormatDefaults[3][2] = {}; // [format][built-in, program default]
+    int32_t m_infoFontSize[3] = {};                  // project, program default, built-in
+    int32_t m_infoPlacement[3] = {};                 // project, program default, built-in
+    int32_t m_writeDefaultsOnExit = 0;
+    std::string m_defaultsFilePath;
+    ANALYSISOPTIONS m_analysisTemplate;
+    SMOOTHINGOPTIONS m_smoothingTemplate;
+    ARRAYVIEWDATA m_arrayViewTemplate;
+};

@@ -1,0 +1,150 @@
+#pragma once
+// The model host: the model context shared with the plug-in and the data lock
+// that guards it, the model data store, the bound plug-in (ModelPlugin.cpp),
+// its parameter definitions (ModelDefinitions.cpp, ParameterNames.cpp), the
+// simulation run on its own thread (SimulationRun.cpp) and the hooks through
+// which it tells the windows. The application object owns one; code that
+// works with the model takes this part only. It is large (the model context),
+// so it lives on the heap.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/FixedText.h"
+#include "core/ModelDataStore.h"
+#include "core/ModelHostHooks.h"
+#include "core/PluginInterface.h"
+#include "core/SimulationThread.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/RecursiveLock.h"
+
+struct ModelLanguageStrings;
+struct UserArrays;
+
+class ModelHost {
+public:
+    // The built-in model arrays of the store lie in `arrays`, after the user
+    // arrays.
+    explicit ModelHost(UserArrays& arrays);
+    // Stops a run and frees the model and its data; no window is told.
+    ~ModelHost();
+    ModelHost(const ModelHost&) = delete;
+    ModelHost& operator=(const ModelHost&) = delete;
+
+    // The places of the model's names in modelName().
+    enum NameSlot { ModelNameSlot, LocalizedSlot, AlternativeSlot, SecondSlot, ManualSlot, TitleSlot };
+
+    MODELRECORD& model() { return m_modelContext; }
+    const MODELRECORD& model() const { return m_modelContext; }
+    // Guards the model data store and the plotted data; the model context
+    // carries its address for the plug-in.
+    platform::RecursiveLock& dataLock() { return m_dataLock; }
+    ModelDataStore& store() { return m_store; }
+    const ModelDataStore& store() const { return m_store; }
+    // What the host asks of the windows; the UI installs these.
+    ModelHostHooks& hooks() { return m_hostHooks; }
+
+    // ---- The plug-in.
+    // Loads the library at `path`: 1 when it is bound as a new model or a
+    // compatible version of the model in use, 0 when refused (with its
+    // message) or when it is the same version of the model in use.
+    int LoadModelLibrary(const std::string& path);
+    // Stops a run and deletes the model data; with resetModel also unbinds
+    // the plug-in and frees everything it defined.
+    void ResetModel(bool resetModel);
+    bool modelBound() const { return m_pluginModule != nullptr; }
+    // The bound plug-in's simulation function, null without one.
+    PFN_FUNC simulationFunction() const { return m_pfnFunc; }
+    // The path of the bound model's library, empty without one.
+    const std::string& modelLibraryPath() const { return m_modelLibraryPath; }
+    std::string_view modelName(NameSlot slot) const { return FixedTextView(m_modelName[slot]); }
+    std::string_view modelDate() const { return FixedTextView(m_modelDate); }
+    const int32_t (&modelVersion() const)[4] { return m_modelVersion; }
+
+    // ---- The parameter definitions the plug-in wrote into the context.
+    void FreeModelParameters();
+    void FreeModelDefinitions();
+    void ClearModelFunctionData();
+    void ClearModelDefinition();
+    // Names the parameters of every record from the definitions.
+    void BuildModelFunctionName();
+
+    // ---- Run control.
+    void StartStopSimulation(bool unattended, bool quiet);
+    void StopSimulation(bool refreshUi, bool redraw);
+    // "Delete all model data" (command 32807) and its worker.
+    void OnDeleteAllModelData() { DeleteModelData(false, true); }
+    void DeleteModelData(bool quiet, bool resetComputeTime);
+    // For the progress timer: the run's FUNC has returned; and taking the
+    // ended run over (waits only for a thread that has ended).
+    bool SimulationThreadEnded() const;
+    void FinishEndedSimulation();
+    // For callers that run the model to its end (fitting, command-line
+    // drivers): waits, without the data lock, until FUNC returns by itself.
+    void WaitForSimulation();
+    // Under the data lock: the time range of the stored data, or of the
+    // limits.
+    void GetModelTimeRange(double& low, double& high, bool withLimits);
+
+    bool simulationRunning() const { return m_simulationRunning != 0; }
+    // A thread was started and not yet taken over.
+    bool simulationThreadExists() const { return m_simulationThread.Exists(); }
+    // FUNC's exit code of the last run.
+    int32_t simulationExitCode() const { return m_simulationExitCode; }
+    // A fit runs (it restarts runs itself and keeps the windows quiet).
+    bool fitRunning() const { return m_fitRunning != 0; }
+    void setFitRunning(bool running) { m_fitRunning = running ? 1 : 0; }
+    // The parameters were edited for this model (the parameter editor was
+    // started), so a run does not ask whether to use the defaults.
+    void setEditorCalled(bool called) { m_editorCalled = called ? 1 : 0; }
+    // Whether a run still asks before using the model's default parameters.
+    bool askDefaults() const { return m_askDefaults != 0; }
+    // The time-limit options block kept with the project; word 0: keep the
+    // data of the first time value when model data are deleted.
+    std::array<int32_t, 42>& timingOptions() { return m_timingOptions; }
+
+private:
+    void InitialiseModelContext();
+    void ReleasePlugin();
+    void TakeOverEndedRun(bool refreshUi, bool redraw);
+
+    MODELRECORD m_modelContext{};
+    platform::RecursiveLock m_dataLock;
+    ModelHostHooks m_hostHooks;
+    ModelDataStore m_store;
+
+    // The bound plug-in.
+    std::unique_ptr<platform::DynamicLibrary> m_pluginModule;
+    // The bound model's texts in the user interface language, which hStrings
+    // points into; null when the plug-in's own English is used.
+    std::shared_ptr<ModelLanguageStrings> m_modelLanguage;
+    PFN_FUNC m_pfnFunc = nullptr;
+    PFN_CONSTANTS m_pfnConstants = nullptr;
+    int32_t m_modelVersion[4] = {};
+    FixedText<1000> m_modelName[6] = {};
+    FixedText<100> m_modelDate = {};
+    std::string m_modelLibraryPath;
+
+    // The parameter editor chosen for the model.
+    int32_t m_editorVersion[4] = {};
+    FixedText<100> m_editorDate = {};
+    std::string m_editorPath;
+    // While set, a greeting from a parameter editor is answered by closing it.
+    int32_t m_refuseGreeting = 0;
+    int32_t m_editorCalled = 0;
+
+    // The run.
+    SimulationThread m_simulationThread;
+    int32_t m_simulationRunning = 0;
+    int32_t m_fitRunning = 0;
+    int32_t m_simulationExitCode = 0;
+    int32_t m_askDefaults = 1;
+    std::array<int32_t, 42> m_timingOptions = {};
+    // Time range and coordinates that a model reset puts back.
+    double m_builtInInitialTime = 0.0;
+    double m_builtInFinalTime = 1.0;
+    double m_builtInCoord1 = 0.0;
+    double m_builtInCoord2 = 1.0;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// What the windows of the program share through the application: whether
+// start-up is complete, the Break flag of long calculations, the white of the
+// palette, the stored layouts of the resizable dialogs, the switches of the
+// curve updates, the information window's text, the registered clipboard
+// formats and the message buffers that texts are loaded into before a box.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/ClipboardFormats.h"
+#include "core/MessageText.h"
+#include "core/SettingsRecords.h"
+
+class WindowState {
+public:
+    static constexpr size_t kDialogLayoutCount = 20;
+
+    WindowState();
+    WindowState(const WindowState&) = delete;
+    WindowState& operator=(const WindowState&) = delete;
+
+    // Commands that open windows do nothing until start-up is complete.
+    bool startupComplete() const { return m_startupComplete != 0; }
+    void setStartupComplete() { m_startupComplete = 1; }
+
+    // Set each time the Break dialog of a long calculation is polled; windows
+    // that see it skip their next mouse request and clear it. Its address
+    // stays valid for the object's life.
+    int32_t* breakShown() { return m_pBreakShown.get(); }
+
+    // Palette index of white, for the annotation windows.
+    int32_t whiteColorIndex() const { return m_whiteColorIndex; }
+    void setWhiteColorIndex(int32_t index) { m_whiteColorIndex = index; }
+
+    // Stored size and placement of resizable dialog `index`.
+    SizingLayoutImage& dialogLayout(size_t index) { return m_dialogLayouts.at(index); }
+
+    // Curve updates: while set, every redraw of a graph also refreshes the
+    // program documents; a graph synchronises the time bar with itself.
+    bool refreshProgramsOnRedraw() const { return m_refreshProgramsOnRedraw != 0; }
+    bool sliderSyncEnabled() const { return m_sliderSyncEnabled != 0; }
+
+    // The MIME type a registered clipboard format travels under.
+    const std::string& clipboardFormat(ClipboardFormat format) const
+    {
+        return m_clipboardFormats[static_cast<size_t>(format)];
+    }
+
+    // Message buffer 0, 1 or 2, and the text `id` loaded into the first one
+    // and formatted safely (see FormatMessageText).
+    std::span<char> messageBuffer(size_t which) { return m_messageBuffers.at(which); }
+    const char* LoadMessage(uint32_t id, std::initializer_list<platform::FormatArgument> arguments = {})
+    {
+        return FormatMessageText(m_messageBuffers[0], id, arguments);
+    }
+
+private:
+    int32_t m_startupComplete = 0;
+    std::unique_ptr<int32_t> m_pBreakShown;
+    int32_t m_whiteColorIndex = 0;
+    std::array<SizingLayoutImage, kDialogLayoutCount> m_dialogLayouts;
+    int32_t m_refreshProgramsOnRedraw = 1;
+    int32_t m_sliderSyncEnabled = 1;
+    // The state of the graphs, programs and the information window that
+    // their windows will keep here: the programming tools are shown (stored
+    // with the project), curve updates wait, formula changes propagate, a
+    // data table refill is forced; the information window's text.
+    int32_t m_showProgrammingTools = 0;
+    int32_t m_deferCurveUpdates = 0;
+    int32_t m_formulaPropagation = 0;
+    int32_t m_refillTableOverride = 0;
+    std::string m_infoText;
+    // m_cfCurveFormat ... m_cfArrays, by ClipboardFormat.
+    std::array<std::string, kClipboardFormatCount> m_clipboardFormats;
+    // m_messageBuffer, m_messageBuffer2, m_messageBuffer3.
+    std::array<std::array<char, kMessageBufferSize>, 3> m_messageBuffers = {};
+};
