@@ -1,7 +1,5 @@
 #include "graph/CurveFormat.h"
 
-#include "platform/RecordIO.h"
-
 #include <algorithm>
 
 namespace {
@@ -19,14 +17,6 @@ CURVEFORMAT newCurveFormat(int32_t color, int32_t width)
     format.legend = 1;
     format.line = 1;
     return format;
-}
-
-// The fields in image order; one list serves the reader and the writer.
-template <typename Format, typename Visit> void visitFields(Format& f, Visit visit)
-{
-    for (auto* field : {&f.number, &f.maxPoints, &f.pointStep, &f.color, &f.width, &f.style, &f.shape, &f.interior,
-                        &f.size, &f.edge, &f.legend, &f.line, &f.symbols, &f.last})
-        visit(*field);
 }
 
 void clampIndex(int32_t& index, int count)
@@ -60,15 +50,4 @@ void ClampStyleIndices(CURVEFORMAT& format)
     clampIndex(format.interior, kSymbolInteriorCount);
     clampIndex(format.size, kSymbolSizeCount);
     clampIndex(format.edge, kSymbolEdgeCount);
-}
-
-void ReadCurveFormat(platform::RecordReader& reader, CURVEFORMAT& format)
-{
-    visitFields(format, [&](int32_t& field) { reader.readInt32(field); });
-    ClampStyleIndices(format);
-}
-
-void WriteCurveFormat(platform::RecordWriter& writer, const CURVEFORMAT& format)
-{
-    visitFields(format, [&](const int32_t& field) { writer.writeInt32(field); });
 }

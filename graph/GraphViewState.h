@@ -5,12 +5,13 @@
 // windows and the links to other windows; everything here is plain data, so
 // the rules that read and change it run in tests without a display.
 
-#include "core/SettingsRecords.h"
+#include "core/AxisOptions.h"
+#include "core/CurveOptions.h"
+#include "core/GraphCurveRecords.h"
 #include "formula/EqData.h"
 #include "formula/OpData.h"
 #include "graph/CurveFormat.h"
 #include "graph/PlotGeometry.h"
-#include "graph/XtData.h"
 
 #include <array>
 #include <cstdint>
@@ -62,8 +63,8 @@ public:
     std::vector<int32_t> m_modelFuncs;    // shown functions in legend order
     std::vector<int32_t> m_modelFuncSlot; // per function of the family: place in m_modelFuncs, or -1
     std::vector<CURVEFORMAT> m_modelFormats;
-    std::vector<AnalysisOptionsImage> m_modelAnalysis;
-    std::vector<SmoothingOptionsImage> m_modelSmoothing;
+    std::vector<ANALYSISOPTIONS> m_modelAnalysis;
+    std::vector<SMOOTHINGOPTIONS> m_modelSmoothing;
     std::vector<int32_t> m_modelStroke;           // stroke number while drawn, else kNoStroke
     int32_t m_modelMaxPoints = kDefaultMaxPoints; // common largest number of points of "t", -1: each its own
     std::array<int32_t, kLayerCount> m_layerMaxPoints{};
@@ -72,7 +73,7 @@ public:
     int32_t m_xtCount = 0;
     std::vector<XTDATA> m_xtCurves;
     std::vector<CURVEFORMAT> m_xtFormats;
-    std::vector<AnalysisOptionsImage> m_xtAnalysis;
+    std::vector<ANALYSISOPTIONS> m_xtAnalysis;
     std::vector<std::vector<double>> m_xtX;      // X values of each curve's points
     std::vector<std::vector<int32_t>> m_xtIndex; // stored time or node index of each point
     std::vector<int32_t> m_xtStroke;
@@ -86,7 +87,7 @@ public:
     std::vector<std::vector<double>> m_formulaX;
     std::vector<std::vector<double>> m_formulaY;
     std::vector<CURVEFORMAT> m_formulaFormats;
-    std::vector<AnalysisOptionsImage> m_formulaAnalysis;
+    std::vector<ANALYSISOPTIONS> m_formulaAnalysis;
     std::vector<int32_t> m_formulaXLink; // X dataset or model set, negative for none
     std::vector<int32_t> m_formulaFlags; // set when the formula's editor was opened
     std::vector<int32_t> m_formulaStroke;
@@ -102,8 +103,8 @@ public:
     std::vector<std::vector<double>> m_freeCurveValues; // one per value of the X dataset
     std::vector<int32_t> m_freeCurveXLink;              // the user X dataset
     std::vector<CURVEFORMAT> m_freeCurveFormats;
-    std::vector<AnalysisOptionsImage> m_freeCurveAnalysis;
-    std::vector<SmoothingOptionsImage> m_freeCurveSmoothing;
+    std::vector<ANALYSISOPTIONS> m_freeCurveAnalysis;
+    std::vector<SMOOTHINGOPTIONS> m_freeCurveSmoothing;
     std::vector<int32_t> m_freeCurveStroke;
     std::vector<int32_t> m_freeCurveFlags;
 
