@@ -1,5 +1,6 @@
 #include "graph/GraphViewState.h"
 
+#include <algorithm>
 #include <limits>
 
 GraphViewState::GraphViewState()
@@ -13,10 +14,7 @@ GraphViewState::GraphViewState()
     , m_defaultFreeCurveFormat(DefaultFreeCurveFormat())
 {
     m_layerMaxPoints.fill(kDefaultMaxPoints);
-    for (int f = 0; f < kMaxCurves; ++f) {
-        m_modelFormats[static_cast<size_t>(f)] = m_defaultModelFormat;
-        m_modelFormats[static_cast<size_t>(f)].number = f;
-    }
+    InitModelSlots(0, {}, {});
     ResetDataExtents();
 }
 
@@ -38,4 +36,23 @@ void GraphViewState::ResetDataExtents()
 void GraphViewState::SetTitle(std::string_view title)
 {
     m_title.assign(title.substr(0, kTitleBytes - 1));
+}
+
+void GraphViewState::CountStrokes()
+{
+    m_freeLineCount = static_cast<int32_t>(m_freeLineRecords.size());
+    m_curveCount = m_modelFuncCount + m_xtCount + m_formulaCount + m_freeCurveCount +
+        static_cast<int32_t>(m_straightLineRecords.size()) + m_freeLineCount;
+}
+
+void GraphViewState::InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing)
+{
+    for (int f = std::max(first, 0); f < kMaxCurves; ++f) {
+        const size_t i = static_cast<size_t>(f);
+        m_modelFormats[i] = m_defaultModelFormat;
+        m_modelFormats[i].number = f;
+        m_modelAnalysis[i] = analysis;
+        m_modelSmoothing[i] = smoothing;
+        m_modelStroke[i] = kNoStroke;
+    }
 }

@@ -7,7 +7,10 @@
 
 #include "core/AxisOptions.h"
 #include "core/CurveOptions.h"
+#include "core/GraphAnnotationRecords.h"
 #include "core/GraphCurveRecords.h"
+#include "core/GraphRecord.h"
+#include "core/ViewRecords.h"
 #include "formula/EqData.h"
 #include "formula/OpData.h"
 #include "graph/CurveFormat.h"
@@ -46,6 +49,11 @@ public:
 
     // Forgets the data extents, the time indices and the visible ranges.
     void ResetDataExtents();
+    // m_curveCount from the counts of every kind of stroke.
+    void CountStrokes();
+    // Model function slots from `first` on take the default model format, the
+    // given analysis and smoothing settings and no stroke.
+    void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
     // The graph's name, cut to fit its field.
     void SetTitle(std::string_view title);
 
@@ -88,8 +96,9 @@ public:
     std::vector<std::vector<double>> m_formulaY;
     std::vector<CURVEFORMAT> m_formulaFormats;
     std::vector<ANALYSISOPTIONS> m_formulaAnalysis;
-    std::vector<int32_t> m_formulaXLink; // X dataset or model set, negative for none
-    std::vector<int32_t> m_formulaFlags; // set when the formula's editor was opened
+    std::vector<int32_t> m_formulaXLink;        // X dataset or model set, negative for none
+    std::vector<int32_t> m_formulaFlags;        // set when the formula's editor was opened
+    std::vector<PRGVIEWDATA> m_formulaViewData; // the state of each formula's editor window
     std::vector<int32_t> m_formulaStroke;
     int32_t m_ownGridFormulaCount = 0;
     int32_t m_ownGridDependentCount = 0;
@@ -128,6 +137,8 @@ public:
     std::vector<int32_t> m_strokeMap;
 
     // Axes, limits and scaling.
+    AXISOPTIONS m_xAxis;
+    AXISOPTIONS m_yAxis;
     double m_timeMultiplier = 1.0;
     double m_xMin = 0.0;
     double m_xMax = 1.0;
@@ -178,6 +189,20 @@ public:
     int32_t m_legendOutdated = 1;
     int32_t m_creatingLegend = 0;
     int32_t m_showCurveIdsInLegend = 0;
+
+    // The annotations in their stored form: the order from the top, the text
+    // labels with their texts, the straight lines (the current-time marker
+    // among them), the free-form lines and the legend. The windows that show
+    // them are made from these records.
+    std::vector<GraphAnnotationRef> m_annotationOrder;
+    std::vector<LABELRECORD> m_labelRecords;
+    std::vector<std::string> m_labelTexts;
+    std::vector<StraightLineRecord> m_straightLineRecords;
+    std::vector<GraphFreeLineRecord> m_freeLineRecords;
+    int32_t m_hasLegend = 0;
+    LegendRecord m_legendRecord;
+    // The state of the graph's data table window.
+    WKSDATA m_tableState;
 
     // Selection.
     int32_t m_selectedStroke = kNothingSelected;
