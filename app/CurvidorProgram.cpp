@@ -110,7 +110,7 @@ void CCurvidorProgram::AddDocumentTemplates()
 {
     AddCurvidorDocumentTemplates(*m_documents, [this](frame::CView* view) {
         if (m_mainFrame)
-            m_mainFrame->RegisterGraphView(view);
+            m_mainFrame->RegisterGraphView(view, m_mainFrame->m_graphCount, true, false, false);
     });
 }
 

@@ -277,23 +277,24 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
     }
 }
 
-void CMainFrame::RegisterGraphView(CView* view)
+int32_t CMainFrame::RegisterGraphView(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync)
 {
-    m_graphViews.push_back(view);
-    connect(view, &QObject::destroyed, this, [this, view] {
-        auto it = std::find(m_graphViews.begin(), m_graphViews.end(), view);
-        if (it == m_graphViews.end())
-            return;
-        int index = static_cast<int>(it - m_graphViews.begin());
-        m_graphViews.erase(it);
-        if (m_activeGraph == index) {
-            m_activeGraph = -1;
-            m_activeGraphTitle.clear();
-        } else if (m_activeGraph > index) {
-            --m_activeGraph;
-        }
-        UpdateTitle();
-    });
+    const int32_t number = AddGraph(view, wanted, timeGraph, tSync, xSync);
+    // A view that goes without leaving the registry itself still leaves it.
+    connect(view, &QObject::destroyed, this,
+            [this, view] { UnregisterGraphView(view, m_syncDefaults.autoState, m_syncDefaults.shiftWindow); });
+    return number;
+}
+
+void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shiftWindow)
+{
+    const int32_t number = GraphNumber(view);
+    if (number < 0)
+        return;
+    RemoveGraph(number, autoState, shiftWindow);
+    if (m_graphCount == 0)
+        m_activeGraphTitle.clear();
+    UpdateTitle();
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)
@@ -321,8 +322,13 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     m_activeProgramDoc = m_activeKind == ChildKind::ProgramEditor && view ? view->GetDocument() : nullptr;
     m_activeLogView = m_activeKind == ChildKind::Information ? 1 : 0;
     if (m_activeKind == ChildKind::Graph) {
-        auto it = std::find(m_graphViews.begin(), m_graphViews.end(), view);
-        m_activeGraph = it == m_graphViews.end() ? -1 : static_cast<int>(it - m_graphViews.begin());
+        // The graph's view publishes itself too; this keeps the frame's
+        // title right for views that do not.
+        const int32_t number = GraphNumber(view);
+        if (number != m_activeGraph) {
+            m_previousGraph = m_activeGraph;
+            m_activeGraph = number;
+        }
         m_activeGraphTitle = view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string();
     }
     if (view)
