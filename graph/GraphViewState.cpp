@@ -56,3 +56,22 @@ void GraphViewState::InitModelSlots(int first, const ANALYSISOPTIONS& analysis, 
         m_modelStroke[i] = kNoStroke;
     }
 }
+
+void GraphViewState::UpdatePlotLayout(int clientWidth, int clientHeight, bool normalWindow)
+{
+    if (normalWindow)
+        m_normalClientRect = {0, 0, clientWidth, clientHeight};
+    RecalcPlotFrame(clientWidth, clientHeight);
+    m_plotRect = RoundPlotFrame(m_plotFrame);
+    m_edgeBands = EdgeBands(m_plotRect, m_edgeBandHalfWidth);
+}
+
+void GraphViewState::RecalcPlotFrame(int clientWidth, int clientHeight)
+{
+    m_plotFrame = ComputePlotFrame(clientWidth, clientHeight, {m_xAxis.margin1, m_xAxis.margin2},
+                                   {m_yAxis.margin1, m_yAxis.margin2});
+    m_pixelsPerUnit[0] = PixelsPerUnit(m_plotFrame.right - m_plotFrame.left, m_xMin, m_xMax);
+    const double yMin = m_logAbsY != 0 ? m_logYLimits[0] : m_yMin;
+    const double yMax = m_logAbsY != 0 ? m_logYLimits[1] : m_yMax;
+    m_pixelsPerUnit[1] = PixelsPerUnit(m_plotFrame.bottom - m_plotFrame.top, yMin, yMax);
+}

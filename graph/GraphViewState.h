@@ -51,6 +51,13 @@ public:
     void ResetDataExtents();
     // m_curveCount from the counts of every kind of stroke.
     void CountStrokes();
+    // The plot frame, plot rectangle, edge bands and pixels per unit for a
+    // client area of the given size; the size is kept as the normal client
+    // rectangle while the window is neither maximised nor minimised.
+    void UpdatePlotLayout(int clientWidth, int clientHeight, bool normalWindow);
+    // The same from the frame's width and height without a new client size:
+    // for the geometry between a change of limits and the next paint.
+    void RecalcPlotFrame(int clientWidth, int clientHeight);
     // Model function slots from `first` on take the default model format, the
     // given analysis and smoothing settings and no stroke.
     void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
