@@ -173,12 +173,9 @@ void restoreXDatasets(GRAPHRECORD& r, GraphViewState& s, GraphRecordRepairs& rep
     s.m_xDatasetCount = sizeOf(s.m_xDatasetValues);
 }
 
-bool restoreFreeCurves(GRAPHRECORD& r, GraphViewState& s)
+void restoreFreeCurves(GRAPHRECORD& r, GraphViewState& s)
 {
     for (GraphFreeCurveRecord& c : r.freeCurves) {
-        if (c.xLink < 0 || c.xLink >= s.m_xDatasetCount ||
-            c.values.size() != s.m_xDatasetValues[static_cast<size_t>(c.xLink)].size())
-            return false;
         s.m_freeCurveXLink.push_back(c.xLink);
         s.m_freeCurveNames.push_back(c.name.substr(0, GraphFreeCurveRecord::kNameBytes - 1));
         s.m_freeCurveValues.push_back(std::move(c.values));
@@ -189,7 +186,6 @@ bool restoreFreeCurves(GRAPHRECORD& r, GraphViewState& s)
         s.m_freeCurveFlags.push_back(0);
     }
     s.m_freeCurveCount = sizeOf(s.m_freeCurveNames);
-    return true;
 }
 
 // A formula's link: a model set (the stored times in a graph of time
@@ -361,9 +357,21 @@ void FillGraphRecord(const GraphViewState& s, int32_t familyCount, GRAPHRECORD& 
     r.tableState = s.m_tableState;
 }
 
+bool RecordMakesGraph(const GRAPHRECORD& r)
+{
+    for (const GraphFreeCurveRecord& c : r.freeCurves) {
+        if (c.xLink < 0 || c.xLink >= sizeOf(r.xDatasets) ||
+            c.values.size() != r.xDatasets[static_cast<size_t>(c.xLink)].values.size())
+            return false;
+    }
+    return true;
+}
+
 bool RestoreGraphState(GRAPHRECORD&& r, const GraphRestoreContext& context, GraphViewState& s,
                        GraphRecordRepairs& repairs)
 {
+    if (!RecordMakesGraph(r))
+        return false;
     s.SetTitle(r.name);
     s.m_windowNumber = r.windowNumber;
     s.m_isTimeGraph = r.isTimeGraph != 0 ? 1 : 0;
@@ -404,8 +412,7 @@ bool RestoreGraphState(GRAPHRECORD&& r, const GraphRestoreContext& context, Grap
     restoreModelFunctions(r, context, s, repairs);
     restoreXtCurves(r, context, s, repairs);
     restoreXDatasets(r, s, repairs);
-    if (!restoreFreeCurves(r, s))
-        return false;
+    restoreFreeCurves(r, s);
     restoreFormulas(r, s, repairs);
     restoreCurveOrder(r, s, repairs);
     restoreAnnotations(r, s, repairs);

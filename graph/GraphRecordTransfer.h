@@ -39,10 +39,14 @@ struct GraphRecordRepairs {
 // functions of the graph's kind, whose formats the record keeps.
 void FillGraphRecord(const GraphViewState& state, int32_t familyCount, GRAPHRECORD& record);
 
+// Whether `record` can make a graph: every free curve has one value per value
+// of its X dataset.
+bool RecordMakesGraph(const GRAPHRECORD& record);
+
 // Builds the state of a graph from `record`, taking over its value arrays.
 // References to things the graph or the model lacks are dropped or put
-// right, as `repairs` tells. False when the record cannot make a graph: a
-// free curve whose values do not match its X dataset. Formulas are not
-// compiled here; their code objects are empty.
+// right, as `repairs` tells. False when the record cannot make a graph (see
+// RecordMakesGraph). Formulas are not compiled here; their code objects are
+// empty.
 bool RestoreGraphState(GRAPHRECORD&& record, const GraphRestoreContext& context, GraphViewState& state,
                        GraphRecordRepairs& repairs);

@@ -67,12 +67,13 @@ CMDIChildWnd::CMDIChildWnd(CView* view, ChildKind kind)
 }
 
 CDocTemplate::CDocTemplate(int resourceId, ChildKind kind, std::string documentName, DocumentFactory makeDocument,
-                           ViewFactory makeView)
+                           ViewFactory makeView, FrameFactory makeFrame)
     : m_resourceId(resourceId)
     , m_kind(kind)
     , m_documentName(std::move(documentName))
     , m_makeDocument(std::move(makeDocument))
     , m_makeView(std::move(makeView))
+    , m_makeFrame(std::move(makeFrame))
 {
 }
 
@@ -91,7 +92,11 @@ CDocument* CDocTemplate::OpenNewDocument(QMdiArea& area)
     m_documents.push_back(std::move(document));
 
     CView* view = m_makeView(*raw);
-    auto* child = new CMDIChildWnd(view, m_kind);
+    if (!view) {
+        RemoveDocument(raw);
+        return nullptr;
+    }
+    CMDIChildWnd* child = m_makeFrame ? m_makeFrame(view) : new CMDIChildWnd(view, m_kind);
     child->setWindowTitle(QString::fromStdString(raw->GetTitle()));
     area.addSubWindow(child);
     // A new window takes three quarters of the client area, as new child

@@ -95,13 +95,13 @@ CMainFrame::CMainFrame(CDocManager& documents, CCmdTarget* application, MainFram
 
 CMainFrame::~CMainFrame()
 {
-    // The child windows go first, while the frame's members still stand.
-    // Closed windows are deleted later, so their views no longer tell this
-    // frame when they go.
-    if (m_mdiArea)
+    // The child windows and their views go first, while the frame's members
+    // and its registry of graphs still stand: deleted here, not later.
+    m_destroying = true;
+    if (m_mdiArea) {
         m_mdiArea->closeAllSubWindows();
-    for (CView* view : m_graphViews)
-        disconnect(view, nullptr, this, nullptr);
+        qDeleteAll(m_mdiArea->findChildren<QMdiSubWindow*>());
+    }
     delete m_commands;
 }
 
@@ -475,7 +475,7 @@ void CMainFrame::RewriteProgrammingPopup(QMenu& popup)
 
 void CMainFrame::AppendWindowList(QMenu& popup)
 {
-    constexpr int kFixedWindowItems = 3;
+    constexpr int kFixedWindowItems = 5; // cascade, the two tilings, a separator, duplicate graph
     removeEntriesFrom(popup, kFixedWindowItems);
     const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
     if (windows.isEmpty())

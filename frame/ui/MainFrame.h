@@ -118,6 +118,9 @@ public:
     // The recent-file entries of the File popup, most recent first, at most four.
     void SetRecentFiles(const std::vector<std::string>& paths);
 
+    // Set while the frame is being destroyed and closes its child windows.
+    bool destroying() const { return m_destroying; }
+
     // Graph views enter the registry when made (see GraphRegistry::AddGraph)
     // and leave it when they go; returns the view's window number.
     int32_t RegisterGraphView(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync);
@@ -168,6 +171,7 @@ private:
     bool m_menuShown = false;
     std::map<ChildKind, std::vector<QMenu*>> m_popups;
     std::vector<std::string> m_recentFiles;
+    bool m_destroying = false;
 };
 
 } // namespace frame
