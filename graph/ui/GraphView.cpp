@@ -7,6 +7,7 @@
 #include "core/WindowState.h"
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/DuplicateGraphName.h"
 #include "graph/GraphStrings.h"
@@ -184,6 +185,8 @@ void CGraphView::OnInitialUpdate()
     if (frame)
         frame->SetWindowNumber(m_windowNumber);
     auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (window)
+        window->setWindowIcon(frame::CommandIcon(m_isTimeGraph != 0 ? cmd::NewTimeGraph : cmd::NewCoordinateGraph));
     const WINDOWPLACEMENT& placement = m_restoredPlacement;
     if (m_graphRecordIndex >= 0 && window && placement.normalLeft < placement.normalRight &&
         placement.normalTop < placement.normalBottom)
