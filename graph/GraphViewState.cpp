@@ -75,3 +75,31 @@ void GraphViewState::RecalcPlotFrame(int clientWidth, int clientHeight)
     const double yMax = m_logAbsY != 0 ? m_logYLimits[1] : m_yMax;
     m_pixelsPerUnit[1] = PixelsPerUnit(m_plotFrame.bottom - m_plotFrame.top, yMin, yMax);
 }
+
+void GraphViewState::CountFormulas()
+{
+    m_ownGridFormulaCount = 0;
+    m_ownGridDependentCount = 0;
+    m_allFormulasOnModelX = 1;
+    m_someFormulaOnModelX = 0;
+    m_someFormulaUsesTime = 0;
+    for (size_t j = 0; j < static_cast<size_t>(m_formulaCount); ++j) {
+        const formula::EQDATA& eq = m_formulaEqData[j];
+        const formula::OPDATA& code = m_formulaCode[j];
+        const bool usesTime = code.usesFt != 0 || code.usesT != 0;
+        if (eq.ownPointCount > 0) {
+            ++m_ownGridFormulaCount;
+            if (code.usesFx != 0 || usesTime)
+                ++m_ownGridDependentCount;
+        }
+        if (m_isTimeGraph != 0 || eq.errorFlag != 0)
+            continue;
+        const bool linked = eq.xDatasetLink >= 0 || eq.modelLink >= 0;
+        if (code.usesFx != 0 || (eq.ownPointCount < 0 && linked))
+            m_someFormulaOnModelX = 1;
+        else
+            m_allFormulasOnModelX = 0;
+        if (usesTime)
+            m_someFormulaUsesTime = 1;
+    }
+}

@@ -58,6 +58,11 @@ public:
     // The same from the frame's width and height without a new client size:
     // for the geometry between a change of limits and the next paint.
     void RecalcPlotFrame(int clientWidth, int clientHeight);
+    // The formula counters from the formulas' records and compiled code: those
+    // with their own X grid and, of these, those whose code depends on model
+    // data or the time; in coordinate graphs whether all or some formulas
+    // follow the model's f(x,t) data and whether some follow the time.
+    void CountFormulas();
     // Model function slots from `first` on take the default model format, the
     // given analysis and smoothing settings and no stroke.
     void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);

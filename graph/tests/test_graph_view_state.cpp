@@ -41,4 +41,26 @@ TEST(GraphViewState, ATitleIsCutToItsField)
     EXPECT_EQ(state.m_title.size(), GraphViewState::kTitleBytes - 1);
 }
 
+TEST(GraphViewState, FormulaCountersFollowTheFormulasGridsAndDependences)
+{
+    GraphViewState graph;
+    graph.m_isTimeGraph = 0;
+    graph.m_formulaEqData.resize(3);
+    graph.m_formulaCode.resize(3);
+    graph.m_formulaCount = 3;
+    graph.m_formulaEqData[0].ownPointCount = 50; // own grid, reads the time
+    graph.m_formulaCode[0].usesT = 1;
+    graph.m_formulaEqData[1].ownPointCount = -20; // on an X link, reads f(x,t)
+    graph.m_formulaEqData[1].modelLink = 1;
+    graph.m_formulaCode[1].usesFx = 1;
+    graph.m_formulaEqData[2].ownPointCount = 10; // own grid, reads nothing of the model, not compiled
+    graph.m_formulaEqData[2].errorFlag = 1;
+    graph.CountFormulas();
+    EXPECT_EQ(graph.m_ownGridFormulaCount, 2);
+    EXPECT_EQ(graph.m_ownGridDependentCount, 1);
+    EXPECT_EQ(graph.m_someFormulaOnModelX, 1);
+    EXPECT_EQ(graph.m_allFormulasOnModelX, 0); // formula 0 has its own grid
+    EXPECT_EQ(graph.m_someFormulaUsesTime, 1);
+}
+
 } // namespace

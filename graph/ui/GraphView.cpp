@@ -26,7 +26,6 @@
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace {
 
@@ -69,6 +68,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     }
     m_formulaGraph = {m_isTimeGraph != 0, m_freeCurveCount};
     CompileFormulas();
+    CountFormulas();
     m_selectedStroke = kNothingSelected;
     m_rescaling = 0;
     m_creatingLegend = 0;
