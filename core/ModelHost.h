@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/FixedText.h"
 #include "core/ModelDataStore.h"
@@ -84,6 +85,9 @@ public:
     // For callers that run the model to its end (fitting, command-line
     // drivers): waits, without the data lock, until FUNC returns by itself.
     void WaitForSimulation();
+    // Hands the model a new merged list of additional times (under the
+    // data lock, since a run reads it).
+    void SetAdditionalTimeList(std::vector<double> times);
     // Under the data lock: the time range of the stored data, or of the
     // limits.
     void GetModelTimeRange(double& low, double& high, bool withLimits);
@@ -142,6 +146,7 @@ private:
     int32_t m_simulationExitCode = 0;
     int32_t m_askDefaults = 1;
     std::array<int32_t, 42> m_timingOptions = {};
+    std::vector<double> m_additionalTimeList; // what services.extraTimes points into
     // Time range and coordinates that a model reset puts back.
     double m_builtInInitialTime = 0.0;
     double m_builtInFinalTime = 1.0;

@@ -12,6 +12,12 @@
 
 namespace formula {
 
+// The deepest nesting of parentheses, brackets and calls that a statement may
+// have; deeper statements are refused. The translator descends one level per
+// group, and the deepest statement must fit the smallest stack a compilation
+// runs on, with the sanitizers' larger frames too.
+inline constexpr int kMaxNestingDepth = 256;
+
 // graph: the graph of a formula, null for subroutines and expressions.
 // subroutineIndex: the subroutine being compiled, -1 otherwise.
 // ignoreSubroutineErrors: 1 while all subroutines of a project are compiled in

@@ -105,6 +105,8 @@ constexpr platform::StringEntry kTexts[] = {
      "Error: the first character after function name \"%s\", which is used as argument of \"loc\", is not the right "
      "parenthesis."},
     {2905, "Error: wrong argument type (function \"%s\", argument No. %d)."},
+    {2960, "Error: parentheses, brackets or function calls are nested too deeply (more than %d levels)."},
+    {2961, "Error: the program is too long."},
 };
 
 } // namespace

@@ -93,6 +93,8 @@ enum CompilerMessage : std::uint32_t {
     MsgExpressionAsArgument = 2796,
     MsgLocFunctionNotClosed = 2810,
     MsgFormalFunctionArgumentType = 2905,
+    MsgNestingTooDeep = 2960,
+    MsgProgramTooLong = 2961,
 };
 
 // The English texts of all compiler messages.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace formula {
@@ -64,6 +65,9 @@ struct CompilerState {
     int lastXAssignPos = -1;
     // Per slot: the variable is set on every path to the current point.
     std::vector<std::uint8_t> definitelySet;
+    // The slots whose definitelySet entry became 1, in order; a block takes
+    // its length at its header, so leaving a part undoes what the part set.
+    std::vector<int> setJournal;
     int unsetReadSlot = -1;
     int unsetReadLine = -1;
     int firstModelFunctionLine = -1;
@@ -78,8 +82,15 @@ struct CompilerState {
     int addConstant(double value) { return addSlot(SlotKind::Constant, {}, value, true); }
     int addResult() { return addSlot(SlotKind::Result, {}, 0.0, false); }
     // The slot of a named value, -1 when there is none (case-insensitive, in slot order).
-    int findSlot(std::string_view name) const;
+    int findSlot(std::string_view name);
     int formalIndexOfSlot(int slot) const { return slot - firstFormalSlot; }
+    // The slot is set on every path from here on.
+    void markSet(int slot);
+    // Forgets what was set after the journal held `mark` entries.
+    void unsetSince(size_t mark);
+
+    // Appends an x block that ends at instruction `last`.
+    void appendXBlock(int last);
 
     // Ends a segment at the current instruction; by default it continues
     // with the next segment. Returns its index.
@@ -88,6 +99,12 @@ struct CompilerState {
     // xBlockCount: the x-block count at the target for the jumps of control
     // constructs in a formula of a time graph, -1 for none.
     void setSegmentJump(int segment, int pc, int nextSegment, int xBlockCount);
+
+private:
+    // The first slot of each name, by its case-folded spelling; slots are
+    // added to it when a lookup comes after them.
+    std::unordered_map<std::string, int> m_slotOfName;
+    size_t m_indexedSlots = 0;
 };
 
 } // namespace formula

@@ -93,6 +93,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string FoldCase(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 std::vector<std::string> ParseFormalNames(std::string_view list)
 {
     std::vector<std::string> names;
@@ -206,6 +214,29 @@ std::string IdentifierTable::nameOf(int code) const
     }
 }
 
+const std::unordered_map<std::string, int>& IdentifierTable::codesByName() const
+{
+    if (m_codesIndexed)
+        return m_codesByName;
+    m_codesIndexed = true;
+    auto add = [this](std::string_view name, int code) {
+        if (!name.empty())
+            m_codesByName.emplace(FoldCase(name), code);
+    };
+    for (int op = kFirstBuiltInFunction; op < kBuiltInCount; ++op)
+        add(opcodeName(op), op);
+    for (int f = 0; f < formalCount(); ++f)
+        if (m_formalBytes[f] > kFormalReference)
+            add(m_formalNames[f], kFirstUserCode + f);
+    for (int s = 0; s < m_subroutineCount; ++s)
+        add(m_context.subroutineName(s), firstSubroutineCode() + s);
+    for (int d = 0; d < m_dllCount; ++d)
+        add(m_context.dllFunctionName(d), firstDllCode() + d);
+    for (int a = 0; a < m_arrayCount; ++a)
+        add(m_context.arrayName(a), firstArrayCode() + a);
+    return m_codesByName;
+}
+
 bool IdentifierTable::LookupIdentifier(std::string_view text, int& code) const
 {
     code = -1;
@@ -214,37 +245,12 @@ bool IdentifierTable::LookupIdentifier(std::string_view text, int& code) const
     text = trimBlanks(text);
     if (text.empty())
         return false;
-    for (int op = kFirstBuiltInFunction; op < kBuiltInCount; ++op) {
-        if (EqualsIgnoreCase(text, opcodeName(op))) {
-            code = op;
-            return true;
-        }
-    }
-    for (int f = 0; f < formalCount(); ++f) {
-        if (m_formalBytes[f] > kFormalReference && EqualsIgnoreCase(text, m_formalNames[f])) {
-            code = kFirstUserCode + f;
-            return true;
-        }
-    }
-    for (int s = 0; s < m_subroutineCount; ++s) {
-        if (EqualsIgnoreCase(text, m_context.subroutineName(s))) {
-            code = firstSubroutineCode() + s;
-            return true;
-        }
-    }
-    for (int d = 0; d < m_dllCount; ++d) {
-        if (EqualsIgnoreCase(text, m_context.dllFunctionName(d))) {
-            code = firstDllCode() + d;
-            return true;
-        }
-    }
-    for (int a = 0; a < m_arrayCount; ++a) {
-        if (EqualsIgnoreCase(text, m_context.arrayName(a))) {
-            code = firstArrayCode() + a;
-            return true;
-        }
-    }
-    return false;
+    const auto& codes = codesByName();
+    auto found = codes.find(FoldCase(text));
+    if (found == codes.end())
+        return false;
+    code = found->second;
+    return true;
 }
 
 int IdentifierTable::GetArgumentCount(int code) const
@@ -374,6 +380,77 @@ bool IsLeftAssociative(int opcode)
     return opcode != OpEquality && opcode <= OpOR;
 }
 
+namespace {
+
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char c)
+{
+    return isDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isNanTailChar(char c)
+{
+    return isDecimalDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+} // namespace
+
+size_t NumberTextLength(std::string_view text)
+{
+    auto at = [text](size_t k) { return k < text.size() ? text[k] : '\0'; };
+    auto wordAt = [text](size_t k, std::string_view word) {
+        return k + word.size() <= text.size() && EqualsIgnoreCase(text.substr(k, word.size()), word);
+    };
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (at(i) == '+' || at(i) == '-')
+        ++i;
+    if (wordAt(i, "inf"))
+        return wordAt(i, "infinity") ? i + 8 : i + 3;
+    if (wordAt(i, "nan")) {
+        i += 3;
+        if (at(i) != '(')
+            return i;
+        size_t close = i + 1;
+        while (isNanTailChar(at(close)))
+            ++close;
+        return at(close) == ')' ? close + 1 : i;
+    }
+    const bool hex = at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X');
+    auto isDigit = [hex](char c) { return hex ? isHexDigit(c) : isDecimalDigit(c); };
+    size_t end = hex ? i + 2 : i;
+    size_t digits = 0;
+    for (; isDigit(at(end)); ++end)
+        ++digits;
+    if (at(end) == '.')
+        for (++end; isDigit(at(end)); ++end)
+            ++digits;
+    if (digits == 0)
+        return hex ? i + 1 : 0; // "0x" alone is the number 0
+    const char exponent = at(end);
+    if (hex ? (exponent == 'p' || exponent == 'P') : (exponent == 'e' || exponent == 'E')) {
+        size_t k = end + 1;
+        if (at(k) == '+' || at(k) == '-')
+            ++k;
+        if (isDecimalDigit(at(k))) {
+            while (isDecimalDigit(at(k)))
+                ++k;
+            end = k;
+        }
+    }
+    return end;
+}
+
+size_t ReadNumber(std::string_view text, double& value)
+{
+    return platform::parseDouble(text.substr(0, NumberTextLength(text)), value);
+}
+
 std::optional<size_t> ParseNumberBeforeSeparator(std::string_view text, double& value)
 {
     size_t pos = 0;
@@ -384,7 +461,7 @@ std::optional<size_t> ParseNumberBeforeSeparator(std::string_view text, double& 
     // The number itself must start here: no further white space of any kind.
     if (std::isspace(static_cast<unsigned char>(text[pos])))
         return std::nullopt;
-    size_t used = platform::parseDouble(text.substr(pos), value);
+    size_t used = ReadNumber(text.substr(pos), value);
     if (used == 0)
         return std::nullopt;
     pos += used;
@@ -402,7 +479,7 @@ bool IsNotNumber(std::string_view text, std::string& trimmed)
         return false;
     trimmed.assign(t);
     double value = 0;
-    return platform::parseDouble(t, value) == 0;
+    return ReadNumber(t, value) == 0;
 }
 
 int FindSign(std::string_view text, int position)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace formula {
@@ -63,7 +64,13 @@ public:
     bool isBuiltInArray(int code) const;
 
 private:
+    // The code of each callable name by its folded spelling, the first in
+    // lookup order winning; built at the first lookup.
+    const std::unordered_map<std::string, int>& codesByName() const;
+
     const FormulaContext& m_context;
+    mutable std::unordered_map<std::string, int> m_codesByName;
+    mutable bool m_codesIndexed = false;
     std::vector<std::string> m_formalNames;
     std::vector<std::uint8_t> m_formalBytes;
     int m_subroutineCount = 0;
@@ -80,6 +87,14 @@ bool IsLeftAssociative(int opcode);
 
 // The characters that may follow a number.
 inline constexpr std::string_view kNumberFollowers = "+-/*^=<>&|,()[]!";
+// How many characters at the start of `text` the C conversion reads as a
+// number (white space, sign, decimal or hexadecimal digits with point and
+// exponent, inf, infinity, nan, nan(...)); 0 when none.
+size_t NumberTextLength(std::string_view text);
+// Reads the number at the start of `text` as the C conversion does, looking
+// at the number's own characters only; returns how many were used (0 when
+// no number starts the text, and then `value` is 0).
+size_t ReadNumber(std::string_view text, double& value);
 // Reads a number at `text` (after blanks and tabs) that is followed only by
 // blanks and then the end or a character of kNumberFollowers. Gives the
 // position after the number and its trailing blanks, or nothing.
@@ -91,5 +106,7 @@ bool IsNotNumber(std::string_view text, std::string& trimmed);
 int FindSign(std::string_view text, int position);
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// The spelling under which two names are equal when EqualsIgnoreCase holds.
+std::string FoldCase(std::string_view name);
 
 } // namespace formula

@@ -138,73 +138,72 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
         return IntegrationInvalidInput;
 
     // First approximation to the integral.
-    int ierro = 0;
     RuleResult first = rule(a, b);
     result = first.result;
     abserr = first.abserr;
-    const double defabs = first.resabs;
-    const double dres = std::fabs(result);
-    double errbnd = std::max(epsabs, epsrel * dres);
+    const double absIntegral = first.absIntegral;
+    const double absResult = std::fabs(result);
+    double errorBound = std::max(epsabs, epsrel * absResult);
     last = 1;
     list.r(1) = result;
     list.e(1) = abserr;
     list.order(1) = 1;
-    if (abserr <= 100.0 * epmach * defabs && abserr > errbnd)
+    if (abserr <= 100.0 * epmach * absIntegral && abserr > errorBound)
         ier = 2;
     if (limit == 1)
         ier = 1;
-    if (ier != 0 || (abserr <= errbnd && abserr != first.resasc) || abserr == 0)
+    if (ier != 0 || (abserr <= errorBound && abserr != first.meanDeviation) || abserr == 0)
         return ier;
 
-    EpsilonTable table;
-    table.epstab[0] = result;
-    double errmax = abserr;
-    int maxerr = 1;
+    Extrapolation extrapolation;
+    extrapolation.Append(result);
+    double worstError = abserr;
+    int worst = 1;
     double area = result;
     double errsum = abserr;
     abserr = oflow;
-    int nrmax = 1;
-    int numrl2 = 2;
-    int ktmin = 0;
-    bool extrap = false;
-    bool noext = false;
+    int worstRank = 1;
+    bool extrapolating = false;
+    bool roundoffSpoiled = false;
     RoundoffCounts roundoff;
-    const int ksgn = dres >= (1.0 - 50.0 * epmach) * defabs ? 1 : -1;
-    double small = 0, erlarg = 0, ertest = 0, correc = 0;
+    const bool changesSign = !(absResult >= (1.0 - 50.0 * epmach) * absIntegral);
+    // Intervals not wider than `small` count as small in the current
+    // extrapolation round; largeIntervalError sums the errors of the others.
+    double small = 0, largeIntervalError = 0;
 
     enum class End { Loop, Final, Sum } end = End::Loop;
     for (last = 2; last <= limit; ++last) {
         // Bisect the subinterval with the largest error estimate.
-        const double a1 = list.a(maxerr);
-        const double b1 = 0.5 * (list.a(maxerr) + list.b(maxerr));
+        const double a1 = list.a(worst);
+        const double b1 = 0.5 * (list.a(worst) + list.b(worst));
         const double a2 = b1;
-        const double b2 = list.b(maxerr);
-        const double erlast = errmax;
+        const double b2 = list.b(worst);
+        const double bisectedError = worstError;
         const RuleResult left = rule(a1, b1);
         const RuleResult right = rule(a2, b2);
-        const double area12 = left.result + right.result;
-        const double erro12 = left.abserr + right.abserr;
-        errsum = errsum + erro12 - errmax;
-        area = area + area12 - list.r(maxerr);
-        roundoff.Count(left, right, list.r(maxerr), errmax, last, extrap);
-        list.r(maxerr) = left.result;
+        const double halvesArea = left.result + right.result;
+        const double halvesError = left.abserr + right.abserr;
+        errsum = errsum + halvesError - worstError;
+        area = area + halvesArea - list.r(worst);
+        roundoff.Count(left, right, list.r(worst), worstError, last, extrapolating);
+        list.r(worst) = left.result;
         list.r(last) = right.result;
-        errbnd = std::max(epsabs, epsrel * std::fabs(area));
+        errorBound = std::max(epsabs, epsrel * std::fabs(area));
         checkValue(errsum);
         checkValue(area);
 
         if (roundoff.LimitsAccuracy())
             ier = 2;
         if (roundoff.SpoilsExtrapolation())
-            ierro = 3;
+            roundoffSpoiled = true;
         if (last == limit)
             ier = 1;
         if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
             ier = 4;
 
-        list.storeHalves(maxerr, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
-        SortByError(limit, last, maxerr, errmax, list, nrmax);
-        if (errsum <= errbnd) {
+        list.storeHalves(worst, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
+        SortByError(limit, last, worst, worstError, list, worstRank);
+        if (errsum <= errorBound) {
             end = End::Sum;
             break;
         }
@@ -214,56 +213,37 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
         }
         if (last == 2) {
             small = firstSmall;
-            erlarg = errsum;
-            ertest = errbnd;
-            table.epstab[1] = area;
+            largeIntervalError = errsum;
+            extrapolation.tolerance = errorBound;
+            extrapolation.Append(area);
             continue;
         }
-        if (noext)
+        if (extrapolation.exhausted)
             continue;
-        erlarg -= erlast;
+        largeIntervalError -= bisectedError;
         if (std::fabs(b1 - a1) > small)
-            erlarg += erro12;
-        if (!extrap) {
+            largeIntervalError += halvesError;
+        if (!extrapolating) {
             // Extrapolate only once the smallest interval is next to bisect.
-            if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small)
+            if (std::fabs(list.b(worst) - list.a(worst)) > small)
                 continue;
-            extrap = true;
-            nrmax = 2;
+            extrapolating = true;
+            worstRank = 2;
         }
-        if (ierro != 3 && erlarg > ertest && FindLargeInterval(limit, last, small, list, nrmax, maxerr, errmax))
+        if (!roundoffSpoiled && largeIntervalError > extrapolation.tolerance &&
+            FindLargeInterval(limit, last, small, list, worstRank, worst, worstError))
             continue;
-        // Extrapolation.
-        ++numrl2;
-        table.epstab[numrl2 - 1] = area;
-        double reseps = 0, abseps = 0;
-        table.extrapolate(numrl2, reseps, abseps);
-        ++ktmin;
-        if (ktmin > 5 && abserr < 1.0e-3 * errsum)
-            ier = 5;
-        if (abseps < abserr) {
-            ktmin = 0;
-            abserr = abseps;
-            result = reseps;
-            correc = erlarg;
-            ertest = std::max(epsabs, epsrel * std::fabs(reseps));
-            if (abserr <= ertest) {
-                end = End::Final;
-                break;
-            }
-        }
-        if (numrl2 == 1)
-            noext = true;
-        if (ier == 5) {
+        if (extrapolation.Step(area, errsum, largeIntervalError, epsabs, epsrel, result, abserr, ier)) {
             end = End::Final;
             break;
         }
-        maxerr = list.order(1);
-        errmax = list.e(maxerr);
-        nrmax = 1;
-        extrap = false;
+        // The next round starts from the largest error, with smaller small intervals.
+        worst = list.order(1);
+        worstError = list.e(worst);
+        worstRank = 1;
+        extrapolating = false;
         small *= 0.5;
-        erlarg = errsum;
+        largeIntervalError = errsum;
     }
     if (last > limit)
         last = limit;
@@ -272,7 +252,9 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
 
     // The final result: the extrapolated value or the sum of the pieces.
     if (end == End::Final &&
-        FinalResultIsTheSum({result, area, errsum, correc, defabs, ksgn, ierro, false}, abserr == oflow, ier, abserr))
+        FinalResultIsTheSum(
+            {result, area, errsum, extrapolation.correction, absIntegral, changesSign, roundoffSpoiled, false},
+            abserr == oflow, ier, abserr))
         end = End::Sum;
     if (end == End::Sum) {
         result = list.sumOfIntegrals(last);

@@ -6,6 +6,17 @@
 
 namespace formula::quadpack {
 
+namespace {
+
+// Only this many of the largest errors are kept in order: all of them while
+// the list is at most half full, fewer as it fills up.
+int orderedCount(int limit, int last)
+{
+    return last > 2 + limit / 2 ? limit + 3 - last : last;
+}
+
+} // namespace
+
 double CheckedIntegrand::operator()(double x)
 {
     double value = 0;
@@ -25,52 +36,53 @@ void checkValue(double value)
         throw Abandon{IntegrationFloatingPoint};
 }
 
-double KronrodError(double abserr, double resabs, double resasc)
+double KronrodError(double abserr, double absIntegral, double meanDeviation)
 {
     const double epmach = MachineConstant(4);
     const double uflow = MachineConstant(1);
-    if (resasc != 0 && abserr != 0)
-        abserr = resasc * std::min(1.0, std::pow(200.0 * abserr / resasc, 1.5));
-    if (resabs > uflow / (50.0 * epmach))
-        abserr = std::max(epmach * 50.0 * resabs, abserr);
+    if (meanDeviation != 0 && abserr != 0)
+        abserr = meanDeviation * std::min(1.0, std::pow(200.0 * abserr / meanDeviation, 1.5));
+    if (absIntegral > uflow / (50.0 * epmach))
+        abserr = std::max(epmach * 50.0 * absIntegral, abserr);
     checkValue(abserr);
     return abserr;
 }
 
-RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double hlgth)
+RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double halfLength)
 {
-    const double dhlgth = std::fabs(hlgth);
-    const double reskh = sums.resk * 0.5;
-    double resasc = rule.wgk[rule.pairs] * std::fabs(sums.fc - reskh);
+    const double absHalfLength = std::fabs(halfLength);
+    const double mean = sums.kronrodSum * 0.5;
+    double deviationSum = rule.wgk[rule.pairs] * std::fabs(sums.centreValue - mean);
     for (int j = 0; j < rule.pairs; ++j)
-        resasc += rule.wgk[j] * (std::fabs(sums.fv1[j] - reskh) + std::fabs(sums.fv2[j] - reskh));
+        deviationSum += rule.wgk[j] * (std::fabs(sums.leftValues[j] - mean) + std::fabs(sums.rightValues[j] - mean));
     RuleResult result;
-    result.result = sums.resk * hlgth;
-    result.resabs = sums.resabs * dhlgth;
-    result.resasc = resasc * dhlgth;
+    result.result = sums.kronrodSum * halfLength;
+    result.absIntegral = sums.absSum * absHalfLength;
+    result.meanDeviation = deviationSum * absHalfLength;
     checkValue(result.result);
-    result.abserr = KronrodError(std::fabs((sums.resk - sums.resg) * hlgth), result.resabs, result.resasc);
+    result.abserr = KronrodError(std::fabs((sums.kronrodSum - sums.gaussSum) * halfLength), result.absIntegral,
+                                 result.meanDeviation);
     return result;
 }
 
-void Subintervals::storeHalves(int maxerr, int last, double a1, double b1, double a2, double b2, double area1,
+void Subintervals::storeHalves(int worst, int last, double a1, double b1, double a2, double b2, double area1,
                                double error1, double area2, double error2)
 {
-    r(maxerr) = area1;
+    r(worst) = area1;
     r(last) = area2;
     if (error2 > error1) {
-        a(maxerr) = a2;
+        a(worst) = a2;
         a(last) = a1;
         b(last) = b1;
-        r(maxerr) = area2;
+        r(worst) = area2;
         r(last) = area1;
-        e(maxerr) = error2;
+        e(worst) = error2;
         e(last) = error1;
     } else {
         a(last) = a2;
-        b(maxerr) = b1;
+        b(worst) = b1;
         b(last) = b2;
-        e(maxerr) = error1;
+        e(worst) = error1;
         e(last) = error2;
     }
 }
@@ -83,18 +95,17 @@ double Subintervals::sumOfIntegrals(int last) const
     return sum;
 }
 
-bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr, double& errmax)
+bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& worstRank, int& worst,
+                       double& worstError)
 {
-    const int id = nrmax;
-    int jupbnd = last;
-    if (last > 2 + limit / 2)
-        jupbnd = limit + 3 - last;
-    for (int k = id; k <= jupbnd; ++k) {
-        maxerr = list.order(nrmax);
-        errmax = list.e(maxerr);
-        if (std::fabs(list.b(maxerr) - list.a(maxerr)) > small)
+    const int firstRank = worstRank;
+    const int ordered = orderedCount(limit, last);
+    for (int k = firstRank; k <= ordered; ++k) {
+        worst = list.order(worstRank);
+        worstError = list.e(worst);
+        if (std::fabs(list.b(worst) - list.a(worst)) > small)
             return true;
-        ++nrmax;
+        ++worstRank;
     }
     return false;
 }
@@ -103,9 +114,9 @@ bool FinalResultIsTheSum(const ExtrapolationEnd& end, bool noExtrapolation, std:
 {
     if (noExtrapolation)
         return true;
-    if (ier + end.ierro != 0) {
-        if (end.ierro == 3)
-            abserr += end.correc;
+    if (ier != 0 || end.roundoffSpoiled) {
+        if (end.roundoffSpoiled)
+            abserr += end.correction;
         if (ier == 0)
             ier = 3;
         if (end.result != 0 && end.area != 0) {
@@ -117,7 +128,7 @@ bool FinalResultIsTheSum(const ExtrapolationEnd& end, bool noExtrapolation, std:
             return false;
         }
     }
-    if (end.ksgn == -1 && std::max(std::fabs(end.result), std::fabs(end.area)) <= end.defabs * 0.01)
+    if (end.changesSign && std::max(std::fabs(end.result), std::fabs(end.area)) <= end.absIntegral * 0.01)
         return false;
     const double ratio = end.result / end.area;
     const bool errorExceedsArea =
@@ -127,74 +138,73 @@ bool FinalResultIsTheSum(const ExtrapolationEnd& end, bool noExtrapolation, std:
     return false;
 }
 
-void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& list, int& nrmax)
+void SortByError(int limit, int last, int& worst, double& worstError, Subintervals& list, int& worstRank)
 {
     if (last <= 2) {
         list.order(1) = 1;
         list.order(2) = 2;
-        maxerr = list.order(nrmax);
-        ermax = list.e(maxerr);
+        worst = list.order(worstRank);
+        worstError = list.e(worst);
         return;
     }
     // Moves the subinterval with the largest error back down the list when
-    // its bisection made it smaller (only while extrapolating, nrmax > 1).
-    double errmax = list.e(maxerr);
-    if (nrmax != 1) {
-        int ido = nrmax - 1;
-        for (int i = 1; i <= ido; ++i) {
-            int isucc = list.order(nrmax - 1);
-            if (errmax <= list.e(isucc))
+    // its bisection made it smaller (only in an extrapolation round, where
+    // worstRank > 1).
+    const double bisectedError = list.e(worst);
+    if (worstRank != 1) {
+        const int above = worstRank - 1;
+        for (int i = 1; i <= above; ++i) {
+            const int next = list.order(worstRank - 1);
+            if (bisectedError <= list.e(next))
                 break;
-            list.order(nrmax) = isucc;
-            --nrmax;
+            list.order(worstRank) = next;
+            --worstRank;
         }
     }
-    // Only the jupbn largest errors are kept in order.
-    int jupbn = last;
-    if (last > limit / 2 + 2)
-        jupbn = limit + 3 - last;
-    double errmin = list.e(last);
-    int jbnd = jupbn - 1;
-    int ibeg = nrmax + 1;
-    int i = ibeg;
-    for (; i <= jbnd; ++i) {
-        int isucc = list.order(i);
-        if (errmax >= list.e(isucc))
+    // The bisected subinterval and the new one (`last`) are inserted into
+    // the ordered part of the list.
+    const int ordered = orderedCount(limit, last);
+    const double lastError = list.e(last);
+    const int lastOrdered = ordered - 1;
+    const int firstCompared = worstRank + 1;
+    int i = firstCompared;
+    for (; i <= lastOrdered; ++i) {
+        const int next = list.order(i);
+        if (bisectedError >= list.e(next))
             break;
-        list.order(i - 1) = isucc;
+        list.order(i - 1) = next;
     }
-    if (ibeg > jbnd || i > jbnd) {
-        list.order(jbnd) = maxerr;
-        list.order(jupbn) = last;
+    if (firstCompared > lastOrdered || i > lastOrdered) {
+        list.order(lastOrdered) = worst;
+        list.order(ordered) = last;
     } else {
-        list.order(i - 1) = maxerr;
-        int k = jbnd;
+        list.order(i - 1) = worst;
+        int k = lastOrdered;
         bool placed = false;
-        for (int j = i; j <= jbnd; ++j) {
-            int isucc = list.order(k);
-            if (errmin < list.e(isucc)) {
+        for (int j = i; j <= lastOrdered; ++j) {
+            const int next = list.order(k);
+            if (lastError < list.e(next)) {
                 list.order(k + 1) = last;
                 placed = true;
                 break;
             }
-            list.order(k + 1) = isucc;
+            list.order(k + 1) = next;
             --k;
         }
         if (!placed)
             list.order(i) = last;
     }
-    maxerr = list.order(nrmax);
-    ermax = list.e(maxerr);
+    worst = list.order(worstRank);
+    worstError = list.e(worst);
 }
 
 void EpsilonTable::extrapolate(int& n, double& result, double& abserr)
 {
-    // Entries are 1-based as in QUADPACK: e(k) is epstab[k - 1].
-    auto e = [this](int k) -> double& { return epstab[k - 1]; };
+    // Entries are 1-based as in QUADPACK: e(k) is entries[k - 1].
+    auto e = [this](int k) -> double& { return entries[k - 1]; };
     const double epmach = MachineConstant(4);
     const double oflow = MachineConstant(2);
-    const int limexp = 50;
-    ++nres;
+    ++calls;
     abserr = oflow;
     result = e(n);
     if (n < 3) {
@@ -202,11 +212,11 @@ void EpsilonTable::extrapolate(int& n, double& result, double& abserr)
         return;
     }
     e(n + 2) = e(n);
-    const int newelm = (n - 1) / 2;
+    const int newElements = (n - 1) / 2;
     e(n) = oflow;
-    const int num = n;
+    const int count = n;
     int k1 = n;
-    for (int i = 1; i <= newelm; ++i) {
+    for (int i = 1; i <= newElements; ++i) {
         int k2 = k1 - 1;
         int k3 = k1 - 2;
         double res = e(k1 + 2);
@@ -252,32 +262,60 @@ void EpsilonTable::extrapolate(int& n, double& result, double& abserr)
         abserr = error;
         result = res;
     }
-    if (n == limexp)
-        n = 2 * (limexp / 2) - 1;
-    int ib = (num % 2 == 0) ? 2 : 1;
-    const int ie = newelm + 1;
-    for (int i = 1; i <= ie; ++i) {
-        int ib2 = ib + 2;
-        e(ib) = e(ib2);
-        ib = ib2;
+    if (n == kMaxEntries)
+        n = 2 * (kMaxEntries / 2) - 1;
+    // Shift the table, then keep only its last n entries when it shrank.
+    int from = (count % 2 == 0) ? 2 : 1;
+    const int diagonal = newElements + 1;
+    for (int i = 1; i <= diagonal; ++i) {
+        const int to = from + 2;
+        e(from) = e(to);
+        from = to;
     }
-    if (num != n) {
-        int indx = num - n + 1;
+    if (count != n) {
+        int kept = count - n + 1;
         for (int i = 1; i <= n; ++i) {
-            e(i) = e(indx);
-            ++indx;
+            e(i) = e(kept);
+            ++kept;
         }
     }
-    if (nres < 4) {
-        res3la[nres - 1] = result;
+    // The error estimate compares the result with the last three.
+    if (calls < 4) {
+        lastResults[calls - 1] = result;
         abserr = oflow;
     } else {
-        abserr = std::fabs(result - res3la[2]) + std::fabs(result - res3la[1]) + std::fabs(result - res3la[0]);
-        res3la[0] = res3la[1];
-        res3la[1] = res3la[2];
-        res3la[2] = result;
+        abserr = std::fabs(result - lastResults[2]) + std::fabs(result - lastResults[1]) +
+            std::fabs(result - lastResults[0]);
+        lastResults[0] = lastResults[1];
+        lastResults[1] = lastResults[2];
+        lastResults[2] = result;
     }
     abserr = std::max(abserr, 5.0 * epmach * std::fabs(result));
+}
+
+bool Extrapolation::Step(double area, double errsum, double largeIntervalError, double epsabs, double epsrel,
+                         double& result, double& abserr, std::int32_t& ier)
+{
+    Append(area);
+    if (entries < 3)
+        return false;
+    double extrapolated = 0, extrapolatedError = 0;
+    table.extrapolate(entries, extrapolated, extrapolatedError);
+    ++stepsWithoutGain;
+    if (stepsWithoutGain > 5 && abserr < 1.0e-3 * errsum)
+        ier = 5;
+    if (extrapolatedError < abserr) {
+        stepsWithoutGain = 0;
+        abserr = extrapolatedError;
+        result = extrapolated;
+        correction = largeIntervalError;
+        tolerance = std::max(epsabs, epsrel * std::fabs(extrapolated));
+        if (abserr <= tolerance)
+            return true;
+    }
+    if (entries == 1)
+        exhausted = true;
+    return ier == 5;
 }
 
 } // namespace formula::quadpack

@@ -43,12 +43,12 @@ void checkValue(double value);
 struct RuleResult {
     double result = 0;
     double abserr = 0;
-    double resabs = 0;
-    double resasc = 0;
+    double absIntegral = 0;   // the rule applied to |f| (QUADPACK's resabs)
+    double meanDeviation = 0; // the rule applied to |f - mean of f| (resasc)
 };
 
-// The rules' common error estimate from |(resk - resg) * hlgth|.
-double KronrodError(double abserr, double resabs, double resasc);
+// The rules' common error estimate from |(Kronrod sum - Gauss sum) * half length|.
+double KronrodError(double abserr, double absIntegral, double meanDeviation);
 
 // The nodes and weights of a Gauss-Kronrod pair and the order in which the
 // published rule adds its terms; the sums keep that order, so each rule's
@@ -67,41 +67,41 @@ struct KronrodRule {
     bool interleaved;
 };
 
-// The sums of one rule application over [centr - hlgth, centr + hlgth].
+// The sums of one rule application over [centre - halfLength, centre + halfLength].
 struct KronrodSums {
-    double fc = 0;
-    double fv1[KronrodRule::kMaxPairs] = {};
-    double fv2[KronrodRule::kMaxPairs] = {};
-    double resg = 0;
-    double resk = 0;
-    double resabs = 0;
+    double centreValue = 0;
+    double leftValues[KronrodRule::kMaxPairs] = {};  // f(centre - node * halfLength)
+    double rightValues[KronrodRule::kMaxPairs] = {}; // f(centre + node * halfLength)
+    double gaussSum = 0;
+    double kronrodSum = 0;
+    double absSum = 0;
 };
 
-// resasc, the scaled results, the value check and the error estimate.
-RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double hlgth);
+// The mean deviation, the scaled results, the value check and the error estimate.
+RuleResult FinishKronrodRule(const KronrodRule& rule, const KronrodSums& sums, double halfLength);
 
 // Applies `rule` over [a, b] to f, a callable double(double).
 template <typename Function> RuleResult ApplyKronrodRule(const KronrodRule& rule, Function&& f, double a, double b)
 {
-    const double centr = 0.5 * (a + b);
-    const double hlgth = 0.5 * (b - a);
+    const double centre = 0.5 * (a + b);
+    const double halfLength = 0.5 * (b - a);
     KronrodSums sums;
-    sums.fc = f(centr);
+    sums.centreValue = f(centre);
     if (rule.centreGauss)
-        sums.resg = *rule.centreGauss * sums.fc;
-    sums.resk = rule.wgk[rule.pairs] * sums.fc;
-    sums.resabs = std::fabs(sums.resk);
+        sums.gaussSum = *rule.centreGauss * sums.centreValue;
+    sums.kronrodSum = rule.wgk[rule.pairs] * sums.centreValue;
+    sums.absSum = std::fabs(sums.kronrodSum);
     auto addPair = [&](int k, const double* gaussWeight) {
-        const double absc = hlgth * rule.xgk[k];
-        const double fval1 = f(centr - absc);
-        const double fval2 = f(centr + absc);
-        sums.fv1[k] = fval1;
-        sums.fv2[k] = fval2;
-        const double fsum = fval1 + fval2;
+        const double offset = halfLength * rule.xgk[k];
+        const double left = f(centre - offset);
+        const double right = f(centre + offset);
+        sums.leftValues[k] = left;
+        sums.rightValues[k] = right;
+        const double pairSum = left + right;
         if (gaussWeight)
-            sums.resg += *gaussWeight * fsum;
-        sums.resk += rule.wgk[k] * fsum;
-        sums.resabs += rule.wgk[k] * (std::fabs(fval1) + std::fabs(fval2));
+            sums.gaussSum += *gaussWeight * pairSum;
+        sums.kronrodSum += rule.wgk[k] * pairSum;
+        sums.absSum += rule.wgk[k] * (std::fabs(left) + std::fabs(right));
     };
     if (rule.interleaved) {
         for (int j = 0; j < rule.pairs; ++j)
@@ -112,7 +112,7 @@ template <typename Function> RuleResult ApplyKronrodRule(const KronrodRule& rule
         for (int j = 0; j < (rule.pairs + 1) / 2; ++j)
             addPair(2 * j, nullptr);
     }
-    return FinishKronrodRule(rule, sums, hlgth);
+    return FinishKronrodRule(rule, sums, halfLength);
 }
 
 // The subinterval list in the caller's work arrays.
@@ -129,62 +129,71 @@ struct Subintervals {
     double& e(int i) { return elist[i - 1]; }
     std::int32_t& order(int i) { return iord[i - 1]; }
 
-    // Stores the two halves of subinterval maxerr as maxerr and last, the
-    // one with the larger error at maxerr.
-    void storeHalves(int maxerr, int last, double a1, double b1, double a2, double b2, double area1, double error1,
+    // Stores the two halves of subinterval `worst` as `worst` and `last`,
+    // the one with the larger error at `worst`.
+    void storeHalves(int worst, int last, double a1, double b1, double a2, double b2, double area1, double error1,
                      double area2, double error2);
     double sumOfIntegrals(int last) const;
 };
 
-// QPSRT: keeps the descending order of error estimates; maxerr and ermax
-// receive the subinterval to bisect next.
-void SortByError(int limit, int last, int& maxerr, double& ermax, Subintervals& list, int& nrmax);
+// QPSRT: keeps the descending order of error estimates. `worst` (the
+// subinterval just bisected) and `worstError` receive the subinterval to
+// bisect next; `worstRank` is its position in the order (1 until an
+// extrapolation round starts).
+void SortByError(int limit, int last, int& worst, double& worstError, Subintervals& list, int& worstRank);
 
 // The round-off watch over the bisections: bisections that hardly changed
-// the integral while keeping the error (counted apart before and after the
-// extrapolation began), and late bisections whose error grew.
+// the integral while keeping the error (counted apart before and during an
+// extrapolation round), and late bisections whose error grew.
 struct RoundoffCounts {
-    int iroff1 = 0, iroff2 = 0, iroff3 = 0;
+    int stalledBeforeExtrapolation = 0; // QUADPACK's iroff1
+    int stalledWhileExtrapolating = 0;  // iroff2
+    int errorGrew = 0;                  // iroff3
 
     // After the bisection of a subinterval with integral `previous` and
-    // error `errmax` into `left` and `right`, at subinterval count `last`.
-    void Count(const RuleResult& left, const RuleResult& right, double previous, double errmax, int last, bool extrap)
+    // error `worstError` into `left` and `right`, at subinterval count `last`.
+    void Count(const RuleResult& left, const RuleResult& right, double previous, double worstError, int last,
+               bool extrapolating)
     {
-        if (left.resasc == left.abserr || right.resasc == right.abserr)
+        if (left.meanDeviation == left.abserr || right.meanDeviation == right.abserr)
             return;
-        const double area12 = left.result + right.result;
-        const double erro12 = left.abserr + right.abserr;
-        if (std::fabs(previous - area12) <= 1.0e-5 * std::fabs(area12) && erro12 >= 0.99 * errmax) {
-            if (extrap)
-                ++iroff2;
+        const double halvesArea = left.result + right.result;
+        const double halvesError = left.abserr + right.abserr;
+        if (std::fabs(previous - halvesArea) <= 1.0e-5 * std::fabs(halvesArea) && halvesError >= 0.99 * worstError) {
+            if (extrapolating)
+                ++stalledWhileExtrapolating;
             else
-                ++iroff1;
+                ++stalledBeforeExtrapolation;
         }
-        if (last > 10 && erro12 > errmax)
-            ++iroff3;
+        if (last > 10 && halvesError > worstError)
+            ++errorGrew;
     }
     // Round-off keeps the requested accuracy out of reach (status 2).
-    bool LimitsAccuracy() const { return iroff1 + iroff2 >= 10 || iroff3 >= 20; }
+    bool LimitsAccuracy() const
+    {
+        return stalledBeforeExtrapolation + stalledWhileExtrapolating >= 10 || errorGrew >= 20;
+    }
     // Round-off spoils the extrapolation's error estimate.
-    bool SpoilsExtrapolation() const { return iroff2 >= 5; }
+    bool SpoilsExtrapolation() const { return stalledWhileExtrapolating >= 5; }
 };
 
-// Before an extrapolation: walks down the error order from position nrmax
-// for a subinterval wider than `small`. True when one is found; maxerr and
-// errmax then name it as the next to bisect, so the large intervals are
+// Before an extrapolation: walks down the error order from `worstRank` for a
+// subinterval wider than `small`. True when one is found; `worst` and
+// `worstError` then name it as the next to bisect, so the large intervals are
 // bisected first while their errors dominate.
-bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& nrmax, int& maxerr, double& errmax);
+bool FindLargeInterval(int limit, int last, double small, Subintervals& list, int& worstRank, int& worst,
+                       double& worstError);
 
 // What an extrapolating driver knows when its loop ends without meeting the
 // tolerance with the plain sum.
 struct ExtrapolationEnd {
-    double result; // the best extrapolated result
-    double area;   // the sum of the subintervals' integrals
-    double errsum; // the sum of their errors
-    double correc; // the error added when round-off spoiled the extrapolation
-    double defabs; // the first rule's integral of |f|
-    int ksgn;      // -1 when |f| nearly cancels over [a, b]
-    int ierro;     // 3 when round-off spoiled the extrapolation
+    double result;      // the best extrapolated result
+    double area;        // the sum of the subintervals' integrals
+    double errsum;      // the sum of their errors
+    double correction;  // the error added when round-off spoiled the extrapolation
+    double absIntegral; // the first rule's integral of |f|
+    bool changesSign;   // |integral of f| is clearly below the integral of |f|
+    bool roundoffSpoiled;
     // An error sum equal to |area| counts as divergence (the oscillatory
     // driver's published test); otherwise only a larger one does.
     bool divergesAtEqual;
@@ -198,11 +207,32 @@ bool FinalResultIsTheSum(const ExtrapolationEnd& end, bool noExtrapolation, std:
 
 // The table of the epsilon algorithm (QELG) with its last three results.
 struct EpsilonTable {
-    double epstab[52] = {};
-    double res3la[3] = {};
-    int nres = 0;
+    static constexpr int kMaxEntries = 50; // QUADPACK's limexp
+    double entries[kMaxEntries + 2] = {};
+    double lastResults[3] = {};
+    int calls = 0;
     // QELG over the first n entries; n may shrink.
     void extrapolate(int& n, double& result, double& abserr);
+};
+
+// The extrapolation of a driver: the epsilon table and the bookkeeping around
+// it. The best extrapolated result and its error live in the driver's result
+// and abserr (abserr stays the largest double until the first gain).
+struct Extrapolation {
+    EpsilonTable table;
+    int entries = 0;          // the table's entries in use (numrl2)
+    int stepsWithoutGain = 0; // extrapolations since the result last improved (ktmin)
+    double correction = 0;    // the large intervals' error when the best result was found (correc)
+    double tolerance = 0;     // the accuracy the extrapolated result must reach (ertest)
+    bool exhausted = false;   // the table collapsed: bisect on without extrapolating (noext)
+
+    void Append(double area) { table.entries[entries++] = area; }
+    // Appends `area` and, once the table holds three entries, extrapolates;
+    // a smaller error estimate replaces result and abserr. True when the loop
+    // is to end: the result meets the tolerance, or extrapolation has stopped
+    // paying while the error sum stays large (status 5).
+    bool Step(double area, double errsum, double largeIntervalError, double epsabs, double epsrel, double& result,
+              double& abserr, std::int32_t& ier);
 };
 
 } // namespace formula::quadpack

@@ -184,20 +184,20 @@ void ChebyshevSeries(double* fval, double* cheb12, double* cheb24)
     C24(25) = 0.5 * alam * C24(25);
 }
 
-// The Chebyshev moment table: maxp1 rows of 25, column by column, with the
-// number of levels stored (momcom) and the row of the last subinterval (m),
-// which the second half of a bisection reuses.
+// The Chebyshev moment table: maxp1 rows of 25, column by column, one row
+// per bisection level, with the number of levels stored and the row used
+// last, which the second half of a bisection reuses.
 struct MomentTable {
-    double* chebmo;
+    double* moments;
     int maxp1;
-    int momcom = 0;
-    int m = 1;
-    double& at(int row, int k) { return chebmo[(row - 1) + (k - 1) * maxp1]; }
+    int levelsComputed = 0; // QUADPACK's momcom
+    int row = 1;
+    double& at(int row, int k) { return moments[(row - 1) + (k - 1) * maxp1]; }
 };
 
 // The moments of the cosine (odd positions) and sine (even positions) weight
-// on [-1, 1] for parint = omega * half length, into row m.
-void ComputeMoments(MomentTable& table, int m, double parint)
+// on [-1, 1] for parint = omega * half length, into row `row`.
+void ComputeMoments(MomentTable& table, int row, double parint)
 {
     const double par2 = parint * parint;
     const double par22 = par2 + 2.0;
@@ -255,7 +255,7 @@ void ComputeMoments(MomentTable& table, int m, double parint)
         SolveTridiagonal(noequ, d1, d, d2, &V(4));
     }
     for (int j = 1; j <= 13; ++j)
-        table.at(m, 2 * j - 1) = V(j);
+        table.at(row, 2 * j - 1) = V(j);
 
     // With respect to the sine.
     V(1) = 2.0 * (sinpar - parint * cospar) / par2;
@@ -297,70 +297,71 @@ void ComputeMoments(MomentTable& table, int m, double parint)
         SolveTridiagonal(noequ, d1, d, d2, &V(3));
     }
     for (int j = 1; j <= 12; ++j)
-        table.at(m, 2 * j) = V(j);
+        table.at(row, 2 * j) = V(j);
 }
 
-// QC25F over (a, b); nrmom is the bisection level of the subinterval, ksave 1
-// for the second half of a bisection (its moments are those of the first).
-// Sets evaluations to the number of integrand values used.
-RuleResult RuleClenshawCurtisWeighted(CheckedIntegrand& f, double a, double b, double omega, int integr, int nrmom,
-                                      int ksave, MomentTable& table, int& evaluations)
+// QC25F over (a, b); `level` is the bisection level of the subinterval,
+// `secondHalf` is set for the second half of a bisection (its moments are
+// those of the first). Sets evaluations to the number of integrand values
+// used.
+RuleResult RuleClenshawCurtisWeighted(CheckedIntegrand& f, double a, double b, double omega, int integr, int level,
+                                      bool secondHalf, MomentTable& table, int& evaluations)
 {
-    const double centr = 0.5 * (b + a);
-    const double hlgth = 0.5 * (b - a);
-    const double parint = omega * hlgth;
+    const double centre = 0.5 * (b + a);
+    const double halfLength = 0.5 * (b - a);
+    const double parint = omega * halfLength;
     if (std::fabs(parint) <= 2.0) {
         evaluations = 15;
         return RuleGaussKronrod15Weighted(f, omega, integr, a, b);
     }
-    const double conc = hlgth * std::cos(centr * omega);
-    const double cons = hlgth * std::sin(centr * omega);
+    const double conc = halfLength * std::cos(centre * omega);
+    const double cons = halfLength * std::sin(centre * omega);
     RuleResult rule;
-    rule.resasc = MachineConstant(2);
+    rule.meanDeviation = MachineConstant(2);
     evaluations = 25;
-    if (!(nrmom < table.momcom || ksave == 1)) {
-        table.m = table.momcom + 1;
-        ComputeMoments(table, table.m, parint);
+    if (!(level < table.levelsComputed || secondHalf)) {
+        table.row = table.levelsComputed + 1;
+        ComputeMoments(table, table.row, parint);
     }
-    if (nrmom < table.momcom)
-        table.m = nrmom + 1;
-    if (table.momcom < table.maxp1 - 1 && nrmom >= table.momcom)
-        ++table.momcom;
-    const int m = table.m;
+    if (level < table.levelsComputed)
+        table.row = level + 1;
+    if (table.levelsComputed < table.maxp1 - 1 && level >= table.levelsComputed)
+        ++table.levelsComputed;
+    const int row = table.row;
 
     double fval[25];
-    fval[0] = 0.5 * f(centr + hlgth);
-    fval[12] = f(centr);
-    fval[24] = 0.5 * f(centr - hlgth);
+    fval[0] = 0.5 * f(centre + halfLength);
+    fval[12] = f(centre);
+    fval[24] = 0.5 * f(centre - halfLength);
     for (int i = 2; i <= 12; ++i) {
-        const int isym = 26 - i;
-        fval[i - 1] = f(hlgth * kChebyshevNodes[i - 2] + centr);
-        fval[isym - 1] = f(centr - hlgth * kChebyshevNodes[i - 2]);
+        const int mirrored = 26 - i;
+        fval[i - 1] = f(halfLength * kChebyshevNodes[i - 2] + centre);
+        fval[mirrored - 1] = f(centre - halfLength * kChebyshevNodes[i - 2]);
     }
     double cheb12[13], cheb24[25];
     ChebyshevSeries(fval, cheb12, cheb24);
 
-    double resc12 = cheb12[12] * table.at(m, 13);
+    double resc12 = cheb12[12] * table.at(row, 13);
     double ress12 = 0;
     int k = 11;
     for (int j = 1; j <= 6; ++j) {
-        resc12 += cheb12[k - 1] * table.at(m, k);
-        ress12 += cheb12[k] * table.at(m, k + 1);
+        resc12 += cheb12[k - 1] * table.at(row, k);
+        ress12 += cheb12[k] * table.at(row, k + 1);
         k -= 2;
     }
-    double resc24 = cheb24[24] * table.at(m, 25);
+    double resc24 = cheb24[24] * table.at(row, 25);
     double ress24 = 0;
-    double resabs = std::fabs(cheb24[24]);
+    double absSum = std::fabs(cheb24[24]);
     k = 23;
     for (int j = 1; j <= 12; ++j) {
-        resc24 += cheb24[k - 1] * table.at(m, k);
-        ress24 += cheb24[k] * table.at(m, k + 1);
-        resabs += std::fabs(cheb24[k - 1]) + std::fabs(cheb24[k]);
+        resc24 += cheb24[k - 1] * table.at(row, k);
+        ress24 += cheb24[k] * table.at(row, k + 1);
+        absSum += std::fabs(cheb24[k - 1]) + std::fabs(cheb24[k]);
         k -= 2;
     }
     const double estc = std::fabs(resc24 - resc12);
     const double ests = std::fabs(ress24 - ress12);
-    rule.resabs = resabs * std::fabs(hlgth);
+    rule.absIntegral = absSum * std::fabs(halfLength);
     if (integr == 2) {
         rule.result = conc * ress24 + cons * resc24;
         rule.abserr = std::fabs(conc * ests) + std::fabs(cons * estc);
@@ -380,9 +381,10 @@ struct OscillatoryOutputs {
     int& last;
 };
 
-// QAWOE with icall = 1: the moment table is built afresh.
+// QAWOE with icall = 1: the moment table is built afresh. levels[i - 1] is
+// the bisection level of subinterval i.
 std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double omega, int integr, double epsabs,
-                                 double epsrel, int limit, Subintervals list, std::int32_t* nnlog, MomentTable& table,
+                                 double epsrel, int limit, Subintervals list, std::int32_t* levels, MomentTable& table,
                                  OscillatoryOutputs out)
 {
     const double epmach = MachineConstant(4);
@@ -399,97 +401,97 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
     list.r(1) = 0;
     list.e(1) = 0;
     list.order(1) = 0;
-    nnlog[0] = 0;
+    levels[0] = 0;
     if ((integr != 1 && integr != 2) || (epsabs <= 0 && epsrel < std::max(50.0 * epmach, 0.5e-28)))
         return IntegrationInvalidInput;
 
     // First approximation to the integral.
     const double domega = std::fabs(omega);
-    int nrmom = 0;
-    table.momcom = 0;
-    int nev = 0;
-    RuleResult first = RuleClenshawCurtisWeighted(f, a, b, domega, integr, nrmom, 0, table, nev);
-    out.neval = nev;
+    int level = 0;
+    table.levelsComputed = 0;
+    int evaluations = 0;
+    RuleResult first = RuleClenshawCurtisWeighted(f, a, b, domega, integr, level, false, table, evaluations);
+    out.neval = evaluations;
     result = first.result;
     abserr = first.abserr;
-    const double defabs = first.resabs;
-    const double dres = std::fabs(result);
-    double errbnd = std::max(epsabs, epsrel * dres);
+    const double absIntegral = first.absIntegral;
+    const double absResult = std::fabs(result);
+    double errorBound = std::max(epsabs, epsrel * absResult);
     last = 1;
     list.r(1) = result;
     list.e(1) = abserr;
     list.order(1) = 1;
-    if (abserr <= 100.0 * epmach * defabs && abserr > errbnd)
+    if (abserr <= 100.0 * epmach * absIntegral && abserr > errorBound)
         ier = 2;
     if (limit == 1)
         ier = 1;
-    if (ier != 0 || abserr <= errbnd)
+    if (ier != 0 || abserr <= errorBound)
         return ier;
 
     const double uflow = MachineConstant(1);
     const double oflow = MachineConstant(2);
-    double errmax = abserr;
-    int maxerr = 1;
+    double worstError = abserr;
+    int worst = 1;
     double area = result;
     double errsum = abserr;
     abserr = oflow;
-    int nrmax = 1;
-    bool extrap = false;
-    bool noext = false;
-    int ierro = 0;
+    int worstRank = 1;
+    bool extrapolating = false;
+    bool roundoffSpoiled = false;
     RoundoffCounts roundoff;
-    int ktmin = 0;
+    // Intervals not wider than `small` count as small in the current
+    // extrapolation round; largeIntervalError sums the errors of the others.
     double small = std::fabs(b - a) * 0.75;
-    int numrl2 = 0;
-    bool extall = false;
-    EpsilonTable table2;
+    double largeIntervalError = 0;
+    Extrapolation extrapolation;
+    // Extrapolation starts once the subintervals are narrow enough for the
+    // Gauss-Kronrod rule, at once when the first halves already are.
+    bool extrapolationAllowed = false;
     if (0.5 * std::fabs(b - a) * domega <= 2.0) {
-        numrl2 = 1;
-        extall = true;
-        table2.epstab[0] = result;
+        extrapolationAllowed = true;
+        extrapolation.Append(result);
     }
     if (0.25 * std::fabs(b - a) * domega <= 2.0)
-        extall = true;
-    const int ksgn = dres >= (1.0 - 50.0 * epmach) * defabs ? 1 : -1;
-    double erlarg = 0, ertest = 0, correc = 0;
+        extrapolationAllowed = true;
+    const bool changesSign = !(absResult >= (1.0 - 50.0 * epmach) * absIntegral);
 
     enum class End { Loop, Final, Sum } end = End::Loop;
     for (last = 2; last <= limit; ++last) {
-        nrmom = nnlog[maxerr - 1] + 1;
-        const double a1 = list.a(maxerr);
-        const double b1 = 0.5 * (list.a(maxerr) + list.b(maxerr));
+        level = levels[worst - 1] + 1;
+        const double a1 = list.a(worst);
+        const double b1 = 0.5 * (list.a(worst) + list.b(worst));
         const double a2 = b1;
-        const double b2 = list.b(maxerr);
-        const double erlast = errmax;
-        const RuleResult left = RuleClenshawCurtisWeighted(f, a1, b1, domega, integr, nrmom, 0, table, nev);
-        out.neval += nev;
-        const RuleResult right = RuleClenshawCurtisWeighted(f, a2, b2, domega, integr, nrmom, 1, table, nev);
-        out.neval += nev;
-        const double area12 = left.result + right.result;
-        const double erro12 = left.abserr + right.abserr;
-        errsum = errsum + erro12 - errmax;
-        area = area + area12 - list.r(maxerr);
-        roundoff.Count(left, right, list.r(maxerr), errmax, last, extrap);
-        list.r(maxerr) = left.result;
+        const double b2 = list.b(worst);
+        const double bisectedError = worstError;
+        const RuleResult left = RuleClenshawCurtisWeighted(f, a1, b1, domega, integr, level, false, table, evaluations);
+        out.neval += evaluations;
+        const RuleResult right = RuleClenshawCurtisWeighted(f, a2, b2, domega, integr, level, true, table, evaluations);
+        out.neval += evaluations;
+        const double halvesArea = left.result + right.result;
+        const double halvesError = left.abserr + right.abserr;
+        errsum = errsum + halvesError - worstError;
+        area = area + halvesArea - list.r(worst);
+        roundoff.Count(left, right, list.r(worst), worstError, last, extrapolating);
+        list.r(worst) = left.result;
         list.r(last) = right.result;
-        nnlog[maxerr - 1] = nrmom;
-        nnlog[last - 1] = nrmom;
-        errbnd = std::max(epsabs, epsrel * std::fabs(area));
+        levels[worst - 1] = level;
+        levels[last - 1] = level;
+        errorBound = std::max(epsabs, epsrel * std::fabs(area));
         checkValue(errsum);
         checkValue(area);
 
         if (roundoff.LimitsAccuracy())
             ier = 2;
         if (roundoff.SpoilsExtrapolation())
-            ierro = 3;
+            roundoffSpoiled = true;
         if (last == limit)
             ier = 1;
         if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
             ier = 4;
 
-        list.storeHalves(maxerr, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
-        SortByError(limit, last, maxerr, errmax, list, nrmax);
-        if (errsum <= errbnd) {
+        list.storeHalves(worst, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
+        SortByError(limit, last, worst, worstError, list, worstRank);
+        if (errsum <= errorBound) {
             end = End::Sum;
             break;
         }
@@ -497,77 +499,55 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
             end = End::Final;
             break;
         }
-        if (last == 2 && extall) {
+        if (last == 2 && extrapolationAllowed) {
             small *= 0.5;
-            ++numrl2;
-            table2.epstab[numrl2 - 1] = area;
-            ertest = errbnd;
-            erlarg = errsum;
+            extrapolation.Append(area);
+            extrapolation.tolerance = errorBound;
+            largeIntervalError = errsum;
             continue;
         }
-        if (noext)
+        if (extrapolation.exhausted)
             continue;
-        bool startExtrapolation = false;
-        if (extall) {
-            erlarg -= erlast;
+        bool roundUnderWay = false;
+        if (extrapolationAllowed) {
+            largeIntervalError -= bisectedError;
             if (std::fabs(b1 - a1) > small)
-                erlarg += erro12;
-            startExtrapolation = extrap;
+                largeIntervalError += halvesError;
+            roundUnderWay = extrapolating;
         }
-        if (!startExtrapolation) {
+        if (!roundUnderWay) {
             // Is the interval to bisect next the smallest one?
-            const double width = std::fabs(list.b(maxerr) - list.a(maxerr));
+            const double width = std::fabs(list.b(worst) - list.a(worst));
             if (width > small)
                 continue;
-            if (!extall) {
+            if (!extrapolationAllowed) {
                 // Extrapolation starts once the next interval is integrated
                 // with the Gauss-Kronrod rule.
                 small *= 0.5;
                 if (0.25 * width * domega > 2.0)
                     continue;
-                extall = true;
-                ertest = errbnd;
-                erlarg = errsum;
+                extrapolationAllowed = true;
+                extrapolation.tolerance = errorBound;
+                largeIntervalError = errsum;
                 continue;
             }
-            extrap = true;
-            nrmax = 2;
+            extrapolating = true;
+            worstRank = 2;
         }
-        if (ierro != 3 && erlarg > ertest && FindLargeInterval(limit, last, small, list, nrmax, maxerr, errmax))
+        if (!roundoffSpoiled && largeIntervalError > extrapolation.tolerance &&
+            FindLargeInterval(limit, last, small, list, worstRank, worst, worstError))
             continue;
-        // Extrapolation.
-        ++numrl2;
-        table2.epstab[numrl2 - 1] = area;
-        if (numrl2 >= 3) {
-            double reseps = 0, abseps = 0;
-            table2.extrapolate(numrl2, reseps, abseps);
-            ++ktmin;
-            if (ktmin > 5 && abserr < 1.0e-3 * errsum)
-                ier = 5;
-            if (abseps < abserr) {
-                ktmin = 0;
-                abserr = abseps;
-                result = reseps;
-                correc = erlarg;
-                ertest = std::max(epsabs, epsrel * std::fabs(reseps));
-                if (abserr <= ertest) {
-                    end = End::Final;
-                    break;
-                }
-            }
-            if (numrl2 == 1)
-                noext = true;
-            if (ier == 5) {
-                end = End::Final;
-                break;
-            }
+        if (extrapolation.Step(area, errsum, largeIntervalError, epsabs, epsrel, result, abserr, ier)) {
+            end = End::Final;
+            break;
         }
-        maxerr = list.order(1);
-        errmax = list.e(maxerr);
-        nrmax = 1;
-        extrap = false;
+        // The next round starts from the largest error, with smaller small intervals.
+        worst = list.order(1);
+        worstError = list.e(worst);
+        worstRank = 1;
+        extrapolating = false;
         small *= 0.5;
-        erlarg = errsum;
+        largeIntervalError = errsum;
     }
     if (last > limit)
         last = limit;
@@ -575,8 +555,9 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
         end = End::Final;
 
     if (end == End::Final &&
-        FinalResultIsTheSum({result, area, errsum, correc, defabs, ksgn, ierro, true},
-                            abserr == oflow || table2.nres == 0, ier, abserr))
+        FinalResultIsTheSum(
+            {result, area, errsum, extrapolation.correction, absIntegral, changesSign, roundoffSpoiled, true},
+            abserr == oflow || extrapolation.table.calls == 0, ier, abserr))
         end = End::Sum;
     if (end == End::Sum) {
         result = list.sumOfIntegrals(last);

@@ -11,6 +11,7 @@
 #include "formula/ProgramText.h"
 #include "formula/StatementTranslator.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace formula {
@@ -34,8 +35,12 @@ struct Block {
     bool elseEmpty = false;
     bool lastUndefined = false; // the last statement of the current part may leave no result
     bool bodyLastUndefined = false;
-    std::vector<std::uint8_t> setBefore;
-    std::vector<std::uint8_t> setAfterBody;
+    // The set journal's length after the header: what the parts set lies
+    // beyond it. The if part's entries are kept for the else part, with the
+    // slot count when the if part ended.
+    size_t journalMark = 0;
+    std::vector<int> setInBody;
+    size_t slotsAfterBody = 0;
 };
 
 // A keyword at the start of `text` (any letter case) followed by one of `followers` or the end.
@@ -63,13 +68,14 @@ public:
 private:
     void processLine(std::string line);
     void processPiece(std::string_view text);
-    void openHeader(BlockKind kind, std::string_view text);
+    std::string_view openHeader(BlockKind kind, std::string_view text);
     void statementCompleted(bool undefined);
     void closePart(Block& block);
+    bool popCompletedBlock();
     void completeBlock();
     void finalizePending();
     void startElse(std::string_view rest);
-    void intersectInto(std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& other);
+    void keepSetOnBothPaths(const Block& block);
 
     CompilerState& m_state;
     EQDATA& m_eq;
@@ -95,6 +101,10 @@ void ProgramCompiler::compileLines(const std::vector<std::string>& lines)
 
 void ProgramCompiler::processLine(std::string line)
 {
+    // The rewriting scans each group of the line, so deep nesting is refused
+    // before it; a header's own parentheses come on top of its condition's.
+    if (NestingDepth(line) > kMaxNestingDepth + 1)
+        failCompile(MsgNestingTooDeep, {kMaxNestingDepth});
     RewriteSigns(line);
     RewriteNestedArguments(line);
     std::string_view text = trimLeft(line);
@@ -128,14 +138,20 @@ void ProgramCompiler::startElse(std::string_view rest)
 
 void ProgramCompiler::processPiece(std::string_view text)
 {
-    text = trimLeft(text);
-    if (text.empty())
-        return;
-    for (auto [keyword, kind] : {std::pair{"if", BlockKind::If}, std::pair{"while", BlockKind::While}}) {
-        std::string_view word(keyword);
-        if (startsWithKeyword(text, word, " \t(") && trimLeft(text.substr(word.size())).starts_with("(")) {
-            openHeader(kind, trimLeft(text.substr(word.size())));
+    // Headers on one line open their blocks one after the other.
+    bool header = true;
+    while (header) {
+        text = trimLeft(text);
+        if (text.empty())
             return;
+        header = false;
+        for (auto [keyword, kind] : {std::pair{"if", BlockKind::If}, std::pair{"while", BlockKind::While}}) {
+            std::string_view word(keyword);
+            if (startsWithKeyword(text, word, " \t(") && trimLeft(text.substr(word.size())).starts_with("(")) {
+                text = openHeader(kind, trimLeft(text.substr(word.size())));
+                header = true;
+                break;
+            }
         }
     }
     size_t brace = text.find('}');
@@ -162,7 +178,9 @@ void ProgramCompiler::processPiece(std::string_view text)
     completeBlock();
 }
 
-void ProgramCompiler::openHeader(BlockKind kind, std::string_view text)
+// Opens the block of the header at the start of `text` ("(" condition ")");
+// returns the rest of the line, its first statement.
+std::string_view ProgramCompiler::openHeader(BlockKind kind, std::string_view text)
 {
     size_t close = FindMatchingClose(text, 0);
     if (close == std::string_view::npos)
@@ -180,7 +198,7 @@ void ProgramCompiler::openHeader(BlockKind kind, std::string_view text)
     m_translator.translateStatement(std::string(condition), true);
     block.conditionSegment = m_state.endSegment(true);
     block.partStart = code.nInstr;
-    block.setBefore = m_state.definitelySet;
+    block.journalMark = m_state.setJournal.size();
 
     std::string_view rest = trimLeft(text.substr(close + 1));
     if (!rest.empty() && rest.front() == '{') {
@@ -188,13 +206,23 @@ void ProgramCompiler::openHeader(BlockKind kind, std::string_view text)
         rest = rest.substr(1);
     }
     m_blocks.push_back(std::move(block));
-    processPiece(rest);
+    return rest;
 }
 
-void ProgramCompiler::intersectInto(std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& other)
+// After an if part and an else part: set is what both parts set, and what
+// the else part set in slots that did not exist when the if part ended.
+void ProgramCompiler::keepSetOnBothPaths(const Block& block)
 {
-    for (size_t s = 0; s < into.size(); ++s)
-        into[s] = into[s] && (s >= other.size() || other[s]);
+    std::vector<int> kept;
+    for (auto entry = m_state.setJournal.begin() + static_cast<std::ptrdiff_t>(block.journalMark);
+         entry != m_state.setJournal.end(); ++entry) {
+        if (static_cast<size_t>(*entry) >= block.slotsAfterBody ||
+            std::binary_search(block.setInBody.begin(), block.setInBody.end(), *entry))
+            kept.push_back(*entry);
+    }
+    m_state.unsetSince(block.journalMark);
+    for (int slot : kept)
+        m_state.markSet(slot);
 }
 
 // The governed part of the innermost block has ended: lay out its segments.
@@ -209,10 +237,7 @@ void ProgramCompiler::closePart(Block& block)
         int after = m_state.endSegment(false);
         m_state.setSegmentJump(block.conditionSegment, code.nInstr, after + 1, code.nXBlocks);
         // The body may not run: nothing it sets counts as set afterwards.
-        m_state.definitelySet.resize(std::max(m_state.definitelySet.size(), block.setBefore.size()));
-        std::vector<std::uint8_t> before = block.setBefore;
-        before.resize(m_state.definitelySet.size(), 0);
-        m_state.definitelySet = before;
+        m_state.unsetSince(block.journalMark);
         return;
     }
     if (!block.inElse) {
@@ -220,43 +245,50 @@ void ProgramCompiler::closePart(Block& block)
         block.bodyLastUndefined = block.lastUndefined;
         block.bodySegment = m_state.endSegment(false);
         m_state.setSegmentJump(block.conditionSegment, code.nInstr, block.bodySegment + 1, code.nXBlocks);
-        block.setAfterBody = m_state.definitelySet;
-        std::vector<std::uint8_t> before = block.setBefore;
-        before.resize(m_state.definitelySet.size(), 0);
-        m_state.definitelySet = before;
+        block.setInBody.assign(m_state.setJournal.begin() + static_cast<std::ptrdiff_t>(block.journalMark),
+                               m_state.setJournal.end());
+        std::sort(block.setInBody.begin(), block.setInBody.end());
+        block.slotsAfterBody = m_state.definitelySet.size();
+        m_state.unsetSince(block.journalMark);
         block.pendingElse = true;
         return;
     }
     block.elseEmpty = empty;
     m_state.setSegmentJump(block.bodySegment, code.nInstr, code.nSegments, code.nXBlocks);
-    intersectInto(m_state.definitelySet, block.setAfterBody);
+    keepSetOnBothPaths(block);
 }
 
-// The innermost block is a complete statement now.
-void ProgramCompiler::completeBlock()
+// Takes the innermost block, a complete statement now; true when it may
+// leave no result.
+bool ProgramCompiler::popCompletedBlock()
 {
     Block block = std::move(m_blocks.back());
     m_blocks.pop_back();
-    bool undefined = block.kind == BlockKind::While
+    return block.kind == BlockKind::While
         ? block.bodyEmpty
         : (!block.inElse || block.bodyEmpty || block.elseEmpty || block.bodyLastUndefined || block.lastUndefined);
-    statementCompleted(undefined);
 }
 
+void ProgramCompiler::completeBlock()
+{
+    statementCompleted(popCompletedBlock());
+}
+
+// A statement is complete; so is each unbraced block that it ends, from the
+// innermost out.
 void ProgramCompiler::statementCompleted(bool undefined)
 {
-    if (m_blocks.empty()) {
-        m_lastUndefined = undefined;
-        return;
+    while (!m_blocks.empty()) {
+        Block& block = m_blocks.back();
+        block.lastUndefined = undefined;
+        if (block.braced || block.pendingElse)
+            return;
+        closePart(block);
+        if (block.pendingElse)
+            return;
+        undefined = popCompletedBlock();
     }
-    Block& block = m_blocks.back();
-    block.lastUndefined = undefined;
-    if (block.braced || block.pendingElse)
-        return;
-    closePart(block);
-    if (block.pendingElse)
-        return;
-    completeBlock();
+    m_lastUndefined = undefined;
 }
 
 void ProgramCompiler::finalizePending()
@@ -382,11 +414,9 @@ void ProgramCompiler::finish()
     }
     // The closing x block; in a subroutine it lists the f(x,t) functions to
     // interpolate at the caller's X.
-    code.xBlockEnd.push_back(code.nInstr - 1);
-    code.xBlockFxList.emplace_back();
+    m_state.appendXBlock(code.nInstr - 1);
     if (m_state.isSubroutine())
         code.xBlockFxList.back().assign(code.fxUsed.begin(), code.fxUsed.end());
-    code.nXBlocks++;
 
     for (auto [subroutine, line] : m_state.subroutineCalls) {
         if (!m_ignoreSubroutineErrors && subroutine != m_state.subroutineIndex &&

@@ -1,10 +1,11 @@
 #include "formula/ProgramText.h"
 
 #include "formula/IdentifierCodes.h"
-#include "platform/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 
 namespace formula {
 
@@ -55,6 +56,18 @@ std::vector<std::string> SplitProgramLines(std::string_view text)
     return lines;
 }
 
+int NestingDepth(std::string_view text)
+{
+    int depth = 0, deepest = 0;
+    for (char c : text) {
+        if (c == '(' || c == '[')
+            deepest = std::max(deepest, ++depth);
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
+
 size_t FindMatchingClose(std::string_view text, size_t open)
 {
     int depth = 0;
@@ -72,70 +85,148 @@ size_t FindMatchingClose(std::string_view text, size_t open)
 
 namespace {
 
-// End of the operand that starts at `pos`: a number, or a name with the
-// group that follows it, or a group.
-size_t operandEnd(std::string_view line, size_t pos)
+// RewriteSigns works on the line as it would be after its insertions so far,
+// without inserting into it: the rewritten part is built in `m_out`, the rest
+// is the original text from `m_next` on, and the ")" still to be inserted
+// into that rest are counted by the original position they go before. So
+// each character is copied once, whatever the number of signs.
+class SignRewriter {
+public:
+    explicit SignRewriter(std::string_view line)
+        : m_line(line)
+    {
+        m_out.reserve(line.size() + line.size() / 4);
+    }
+
+    std::string run();
+
+private:
+    // A place in the rest of the line: before original character `index`,
+    // after `passed` of the ")" to be inserted there.
+    struct Place {
+        size_t index;
+        int passed;
+    };
+
+    int closesAt(size_t index) const
+    {
+        auto found = m_closes.find(index);
+        return found == m_closes.end() ? 0 : found->second;
+    }
+    bool atInsertedClose(Place p) const { return p.passed < closesAt(p.index); }
+    bool atEnd(Place p) const { return p.index >= m_line.size() && !atInsertedClose(p); }
+    char charAt(Place p) const { return atInsertedClose(p) ? ')' : m_line[p.index]; }
+    Place advance(Place p) const { return atInsertedClose(p) ? Place{p.index, p.passed + 1} : Place{p.index + 1, 0}; }
+
+    void copyUpTo(size_t end);
+    char previousNonBlank() const;
+    size_t operandEnd(Place p) const;
+    size_t matchingCloseEnd(Place open) const;
+
+    std::string_view m_line;
+    std::string m_out;
+    size_t m_next = 0;
+    std::map<size_t, int> m_closes;
+};
+
+// Copies the original text up to `end`, with the ")" to be inserted before
+// its characters (before `end` itself too).
+void SignRewriter::copyUpTo(size_t end)
 {
-    while (pos < line.size() && isBlank(line[pos]))
-        ++pos;
-    if (pos >= line.size())
-        return pos;
-    char c = line[pos];
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+    while (!m_closes.empty() && m_closes.begin()->first <= end) {
+        auto [index, count] = *m_closes.begin();
+        m_out.append(m_line.substr(m_next, index - m_next));
+        m_out.append(static_cast<size_t>(count), ')');
+        m_next = index;
+        m_closes.erase(m_closes.begin());
+    }
+    m_out.append(m_line.substr(m_next, end - m_next));
+    m_next = end;
+}
+
+char SignRewriter::previousNonBlank() const
+{
+    for (size_t pos = m_out.size(); pos > 0; --pos)
+        if (!isBlank(m_out[pos - 1]))
+            return m_out[pos - 1];
+    return '\0';
+}
+
+// Where the ")" after the operand that starts at `p` goes (an original
+// position): after a number, or a name with the group that follows it, or a
+// group.
+size_t SignRewriter::operandEnd(Place p) const
+{
+    while (!atEnd(p) && isBlank(charAt(p)))
+        p = advance(p);
+    if (atEnd(p))
+        return p.index;
+    const char c = charAt(p);
+    if (!atInsertedClose(p) && (std::isdigit(static_cast<unsigned char>(c)) || c == '.')) {
+        // A ")" still to be inserted ends the number as any separator would.
+        auto close = m_closes.lower_bound(p.index);
+        const size_t limit = close == m_closes.end() ? m_line.size() : close->first;
         double value = 0;
-        size_t used = platform::parseDouble(line.substr(pos), value);
+        size_t used = ReadNumber(m_line.substr(p.index, limit - p.index), value);
         if (used > 0)
-            return pos + used;
+            return p.index + used;
     }
-    size_t end = pos;
-    while (end < line.size() && kNameStopChars.find(line[end]) == std::string_view::npos)
-        ++end;
-    size_t next = end;
-    while (next < line.size() && isBlank(line[next]))
-        ++next;
-    if (next < line.size() && (line[next] == '(' || line[next] == '[')) {
-        size_t close = FindMatchingClose(line, next);
-        return close == std::string_view::npos ? line.size() : close + 1;
-    }
-    while (end > pos && isBlank(line[end - 1]))
+    const Place start = p;
+    while (!atEnd(p) && kNameStopChars.find(charAt(p)) == std::string_view::npos)
+        p = advance(p);
+    if (!atEnd(p) && !atInsertedClose(p) && (charAt(p) == '(' || charAt(p) == '['))
+        return matchingCloseEnd(p);
+    // The name ran over original characters only; its trailing blanks stay outside.
+    size_t end = p.index;
+    while (end > start.index && isBlank(m_line[end - 1]))
         --end;
     return end;
 }
 
-char previousNonBlank(std::string_view line, size_t pos)
+// Past the parenthesis or bracket that closes the one at `open`; the end of
+// the line when none does.
+size_t SignRewriter::matchingCloseEnd(Place open) const
 {
-    while (pos > 0) {
-        char c = line[--pos];
-        if (!isBlank(c))
-            return c;
+    int depth = 0;
+    for (Place p = open; !atEnd(p); p = advance(p)) {
+        const char c = charAt(p);
+        if (!atInsertedClose(p) && (c == '(' || c == '['))
+            ++depth;
+        else if ((c == ')' || c == ']') && --depth == 0)
+            return atInsertedClose(p) ? p.index : p.index + 1;
     }
-    return '\0';
+    return m_line.size();
+}
+
+std::string SignRewriter::run()
+{
+    constexpr std::string_view kZeroBefore = "=><&|,([";
+    // After "+" and "-" as well as "*/^" the sign is wrapped: "a--b" must
+    // read a-(0-b), not (a-0)-b.
+    constexpr std::string_view kWrapAfter = "+-*/^";
+    int sign;
+    while ((sign = FindSign(m_line, static_cast<int>(m_next))) >= 0) {
+        const size_t i = static_cast<size_t>(sign);
+        copyUpTo(i);
+        const char previous = previousNonBlank();
+        if (previous == '\0' || kZeroBefore.find(previous) != std::string_view::npos) {
+            m_out += '0';
+        } else if (kWrapAfter.find(previous) != std::string_view::npos) {
+            ++m_closes[operandEnd(Place{i + 1, 0})];
+            m_out += "(0";
+        }
+        m_out += m_line[i];
+        m_next = i + 1;
+    }
+    copyUpTo(m_line.size());
+    return std::move(m_out);
 }
 
 } // namespace
 
 void RewriteSigns(std::string& line)
 {
-    constexpr std::string_view kZeroBefore = "=><&|,([";
-    // After "+" and "-" as well as "*/^" the sign is wrapped: "a--b" must
-    // read a-(0-b), not (a-0)-b.
-    constexpr std::string_view kWrapAfter = "+-*/^";
-    int pos = 0;
-    while ((pos = FindSign(line, pos)) >= 0) {
-        size_t i = static_cast<size_t>(pos);
-        char previous = previousNonBlank(line, i);
-        if (previous == '\0' || kZeroBefore.find(previous) != std::string_view::npos) {
-            line.insert(i, "0");
-            pos += 2;
-        } else if (kWrapAfter.find(previous) != std::string_view::npos) {
-            size_t end = operandEnd(line, i + 1);
-            line.insert(end, ")");
-            line.insert(i, "(0");
-            pos += 3;
-        } else {
-            pos += 1;
-        }
-    }
+    line = SignRewriter(line).run();
 }
 
 namespace {
@@ -205,7 +296,7 @@ bool IsSingleOperand(std::string_view text)
         return false;
     if (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') {
         double value = 0;
-        size_t used = platform::parseDouble(text, value);
+        size_t used = ReadNumber(text, value);
         return used > 0 && isBlankText(text.substr(used));
     }
     if (text[0] == '(')
@@ -216,9 +307,31 @@ bool IsSingleOperand(std::string_view text)
     return end > 0 && isBlankText(text.substr(end));
 }
 
+namespace {
+
+// Inserts "0+" at each of the positions (ascending) in one pass.
+void insertZeroPlus(std::string& line, const std::vector<size_t>& positions)
+{
+    std::string out;
+    out.reserve(line.size() + 2 * positions.size());
+    size_t copied = 0;
+    for (size_t at : positions) {
+        out.append(line, copied, at - copied);
+        out += "0+";
+        copied = at;
+    }
+    out.append(line, copied);
+    line = std::move(out);
+}
+
+} // namespace
+
 void RewriteNestedArguments(std::string& line)
 {
     for (const NestedArgumentRule& rule : kNestedRules) {
+        // The decisions read the line as it was before this name's
+        // insertions, which only go in front of arguments already decided.
+        std::vector<size_t> insertions;
         size_t from = 0;
         while ((from = line.find(rule.name, from)) != std::string::npos) {
             size_t at = from;
@@ -235,18 +348,20 @@ void RewriteNestedArguments(std::string& line)
                 continue;
             auto arguments = splitArguments(line, open, close);
             int count = static_cast<int>(arguments.size());
-            // Insert from the last argument back so earlier positions stay valid.
-            for (auto it = rule.distances.rbegin(); it != rule.distances.rend(); ++it) {
-                int distance = *it;
+            for (int distance : rule.distances) {
                 int index = count - 1 - distance;
                 if (distance < 0 || index < 0)
                     continue;
                 auto [begin, end] = arguments[index];
                 if (needsZeroPlus(std::string_view(line).substr(begin, end - begin)))
-                    line.insert(begin, "0+");
+                    insertions.push_back(begin);
             }
             from = open + 1;
         }
+        if (insertions.empty())
+            continue;
+        std::sort(insertions.begin(), insertions.end());
+        insertZeroPlus(line, insertions);
     }
 }
 

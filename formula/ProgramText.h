@@ -34,6 +34,10 @@ void RewriteSigns(std::string& line);
 // arguments No. 1, 3 and 4 (1 and 3 for Inti, Inti2) that are a single operand.
 void RewriteNestedArguments(std::string& line);
 
+// The deepest nesting of parentheses and brackets in the text (a closing one
+// without an open one does not count).
+int NestingDepth(std::string_view text);
+
 // Position of the parenthesis or bracket that closes the one at `open`, or npos.
 size_t FindMatchingClose(std::string_view text, size_t open);
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "formula/Compiler.h"
 #include "formula/CompilerMessages.h"
 #include "formula/Opcodes.h"
 #include "formula/ProgramText.h"
-#include "platform/NumberText.h"
 
 #include <cctype>
+#include <limits>
 
 namespace formula {
 
@@ -246,6 +247,18 @@ void StatementTranslator::translateElementAssignment(std::string_view text, size
 std::vector<StatementTranslator::Operand> StatementTranslator::parseRange(std::string_view text, size_t begin,
                                                                           size_t end)
 {
+    // Groups, arguments and indices are read by recursion: the depth is
+    // refused before the stack could run out.
+    struct LevelCount {
+        int& levels;
+        explicit LevelCount(int& count)
+            : levels(++count)
+        {
+        }
+        ~LevelCount() { --levels; }
+    } level(m_rangeLevels);
+    if (m_rangeLevels > kMaxNestingDepth + 1)
+        failCompile(MsgNestingTooDeep, {kMaxNestingDepth});
     std::vector<Operand> operands;
     std::vector<int> operators;
     bool expectOperand = true;
@@ -262,7 +275,7 @@ std::vector<StatementTranslator::Operand> StatementTranslator::parseRange(std::s
             double value = 0;
             std::optional<size_t> after = ParseNumberBeforeSeparator(text.substr(pos, end - pos), value);
             if (!after) {
-                size_t used = platform::parseDouble(text.substr(pos, end - pos), value);
+                size_t used = ReadNumber(text.substr(pos, end - pos), value);
                 if (used == 0)
                     failCompile(MsgUnknownSeparator, {charText(c)});
                 size_t restEnd = nameEnd(text, pos + used, end);
@@ -435,12 +448,15 @@ void StatementTranslator::emitAssignment(const Operand& target, const Operand& v
         m_state.lastXAssignPos = position;
         m_state.code.instructions[position].resultSlot = SysX;
     }
-    m_state.definitelySet[slot] = 1;
+    m_state.markSet(slot);
 }
 
 int StatementTranslator::emit(int opcode, const std::vector<int>& argumentSlots)
 {
     OPDATA& code = m_state.code;
+    constexpr size_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+    if (code.instructions.size() >= kMaxCount || code.argSlots.size() + argumentSlots.size() > kMaxCount)
+        failCompile(MsgProgramTooLong);
     Instruction instruction;
     instruction.opcode = opcode;
     instruction.resultSlot = m_state.addResult();
@@ -547,11 +563,8 @@ void StatementTranslator::noteRead(int slot)
         if (m_state.timeGraphFormula) {
             if (m_state.lastXAssignPos < 0)
                 failCompile(MsgUsedBeforeX, {m_state.slotNames[slot], "X"});
-            if (code.nXBlocks == 0 || code.xBlockEnd.back() < m_state.lastXAssignPos) {
-                code.xBlockEnd.push_back(m_state.lastXAssignPos);
-                code.xBlockFxList.emplace_back();
-                code.nXBlocks++;
-            }
+            if (code.nXBlocks == 0 || code.xBlockEnd.back() < m_state.lastXAssignPos)
+                m_state.appendXBlock(m_state.lastXAssignPos);
             std::vector<std::int32_t>& list = code.xBlockFxList.back();
             if (std::find(list.begin(), list.end(), n) == list.end())
                 list.push_back(n);
@@ -851,7 +864,7 @@ int StatementTranslator::variableArgumentSlot(const Operand& operand, int code)
         m_state.code.writesByReference = 1;
         m_state.code.formalUsed[m_state.formalIndexOfSlot(slot)] = 1;
     }
-    m_state.definitelySet[slot] = 1;
+    m_state.markSet(slot);
     return slot;
 }
 

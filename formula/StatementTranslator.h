@@ -61,6 +61,8 @@ private:
     void noteArrayWritten(int code);
 
     CompilerState& m_state;
+    // Levels of parseRange now running: the statement, then one per group.
+    int m_rangeLevels = 0;
 };
 
 } // namespace formula

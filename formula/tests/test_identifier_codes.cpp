@@ -6,7 +6,12 @@
 #include "formula/IdentifierCodes.h"
 #include "platform/StringTable.h"
 
+#include "platform/NumberText.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 
 using namespace formula;
 using namespace formula::testing;
@@ -123,6 +128,35 @@ TEST(IdentifierCodes, NumberReaderNeedsAnOperatorOrSeparatorAfter)
     EXPECT_EQ(FindSign("ab-c+d", 0), 2);
     EXPECT_EQ(FindSign("ab-c+d", 3), 4);
     EXPECT_EQ(FindSign("abc", 0), -1);
+}
+
+// The reader looks only at the number's own characters, yet reads exactly
+// what the C conversion reads from the whole text: forms that end on a
+// letter (hexadecimal digits, inf, nan(...)), exponents, and text after it.
+TEST(IdentifierCodes, NumberReaderReadsWhatTheConversionReads)
+{
+    const char* const cases[] = {"0x1e+1",   "1e+5x",  "1e+",       "2.5e-3)", ".5",         "0x",
+                                 "0x.8p1+2", "0X1P-2", "infinity1", "INF+1",   "nan(abc)+1", "nan(a",
+                                 "-.e1",     "+7",     " \n 3",     "1.2.3",   "00012e0012"};
+    for (const char* text : cases) {
+        double expected = 0, value = 0;
+        const size_t used = platform::parseDouble(text, expected);
+        EXPECT_EQ(ReadNumber(text, value), used) << text;
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+        EXPECT_EQ(NumberTextLength(text), used) << text;
+    }
+    // Random texts from the characters numbers are made of.
+    std::mt19937 random(7);
+    const std::string_view alphabet = "0123456789abcdefxXpPeEinfINFtyNA._()+- \t";
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (unsigned n = random() % 14; n > 0; --n)
+            text += alphabet[random() % alphabet.size()];
+        double expected = 0, value = 0;
+        const size_t used = platform::parseDouble(text, expected);
+        ASSERT_EQ(ReadNumber(text, value), used) << text;
+        ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    }
 }
 
 TEST(CodeObject, SetConstantGrowsInSteps)

@@ -20,10 +20,10 @@ double totalAbsoluteSlope(int yIsDouble, int c, int hasLeft, int hasRight, const
     return score;
 }
 
-class ThreePointOldPass {
+class ThreePointOldPass : private ThreePointWalk {
 public:
     ThreePointOldPass(ThreePointWindow& window, double factor)
-        : m_window(window)
+        : ThreePointWalk(window)
         , m_factor(factor)
     {
     }
@@ -31,16 +31,15 @@ public:
     void run();
 
 private:
-    void visit(int p);
+    friend class ThreePointWalk;
+    int curvatureTo(double slope) const { return CurvatureState(m_slopePrev, slope, 0); }
+    void visit(int p, double& slope, int& state);
     void smoothRun();
     // Whether moving an end value of a triplet to `fitted` would carry it
     // further from its outer neighbour than factor times the current step.
     bool departsFromNeighbour(int p, int outer, double fitted) const;
 
-    ThreePointWindow& m_window;
     double m_factor;
-    double m_slopePrev = 0.0;
-    int m_statePrev = 0;
     int m_reversals = 0;
     int m_extremePairs = 0;
     int m_runStart = 0;
@@ -48,34 +47,24 @@ private:
 
 void ThreePointOldPass::run()
 {
-    if (!m_window.beginPass(m_slopePrev))
+    if (!beginWalk())
         return;
     m_runStart = m_window.start();
-    for (int p = m_window.start() + 2; p <= m_window.end(); ++p)
-        visit(p);
+    walk(*this);
 }
 
-void ThreePointOldPass::visit(int p)
+void ThreePointOldPass::visit(int p, double& slope, int& state)
 {
-    const int c = m_window.size();
-    const int E = m_window.end();
-    double slope = m_slopePrev;
-    int state = m_statePrev;
-    if (p < c) {
-        m_window.load(p);
-        slope = m_window.slopeTo(p);
-        state = CurvatureState(m_slopePrev, slope, 0);
-    }
-
+    const int end = m_window.end();
     const int product = state * m_statePrev;
-    if (p < E && product < 0) {
+    if (p < end && product < 0) {
         ++m_reversals;
         if (product == -4)
             ++m_extremePairs;
     } else {
         if (m_reversals >= 2 || m_extremePairs >= 1) {
             smoothRun();
-            if (p < E) {
+            if (p < end) {
                 m_slopePrev = m_window.slopeTo(p - 1);
                 if (m_reversals % 2 == 0)
                     slope = m_window.slopeTo(p);
@@ -85,11 +74,6 @@ void ThreePointOldPass::visit(int p)
         }
         m_reversals = 0;
         m_runStart = p - 2;
-    }
-
-    if (p < c) {
-        m_statePrev = state;
-        m_slopePrev = slope;
     }
 }
 
@@ -106,35 +90,34 @@ void ThreePointOldPass::smoothRun()
     const int c = m_window.size();
     const int triplets = m_reversals / 2 + 1;
     int q = m_runStart;
-    double prevF = m_window.value(q);
+    double previousEnd = m_window.value(q);
     for (int i = 0; i < triplets && q + 2 < c; ++i, q += 2) {
-        TripletFit f = m_window.fitTriplet(q);
-        bool rejected = false;
-        if (q > 0) {
-            f.f0 = BlendSharedPoint(prevF, f.f0, m_window.step(q), m_window.step(q + 1));
-            rejected = departsFromNeighbour(q, q - 1, f.f0);
-        }
+        const TripletFit f = FitChainedTriplet(m_window, q, previousEnd);
+        bool rejected = q > 0 && departsFromNeighbour(q, q - 1, f.f0);
         if (!rejected && q < c - 3)
             rejected = departsFromNeighbour(q + 2, q + 3, f.f2);
 
         if (!rejected) {
             m_window.propose(q, f.f0);
             m_window.propose(q + 1, f.f1);
-            prevF = f.f2;
+            previousEnd = f.f2;
             continue;
         }
         if (q > 0 && q != m_runStart)
-            m_window.propose(q, BlendSharedPoint(prevF, m_window.value(q), m_window.step(q), m_window.step(q + 1)));
-        prevF = m_window.value(q + 2);
+            m_window.propose(q,
+                             BlendSharedPoint(previousEnd, m_window.value(q), m_window.step(q), m_window.step(q + 1)));
+        previousEnd = m_window.value(q + 2);
     }
 
-    const int qE = m_runStart + 2 * triplets;
-    if (qE >= c)
+    const int afterRun = m_runStart + 2 * triplets;
+    if (afterRun >= c)
         return;
-    if (qE < c - 1)
-        m_window.propose(qE, BlendSharedPoint(prevF, m_window.value(qE), m_window.step(qE), m_window.step(qE + 1)));
+    if (afterRun < c - 1)
+        m_window.propose(afterRun,
+                         BlendSharedPoint(previousEnd, m_window.value(afterRun), m_window.step(afterRun),
+                                          m_window.step(afterRun + 1)));
     else
-        m_window.propose(qE, prevF);
+        m_window.propose(afterRun, previousEnd);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ public:
 
     int size() const { return m_c; }
     int start() const { return m_start; }
-    // Position E: one past the range, the far neighbour or the window end.
+    // One past the range, the far neighbour or the window end.
     int end() const { return m_end; }
     int lastInRange() const { return m_end - 1; }
 
@@ -75,5 +75,56 @@ inline double BlendSharedPoint(double base, double f, double outerStep, double i
 {
     return base + (f - base) / (outerStep / innerStep + 1);
 }
+
+// The fit of triplet q when its first point is shared with the triplet
+// before it, whose fit ended there with `previousEnd`.
+inline TripletFit FitChainedTriplet(const ThreePointWindow& window, int q, double previousEnd)
+{
+    TripletFit f = window.fitTriplet(q);
+    if (q > 0)
+        f.f0 = BlendSharedPoint(previousEnd, f.f0, window.step(q), window.step(q + 1));
+    return f;
+}
+
+// The walk both passes make over their window: positions start() + 2 ..
+// end(), each range point loaded with the slope of the step to it and that
+// step's curvature state. The slope and state of the previous step are kept
+// here, where a pass may change them when it restarts after smoothing.
+class ThreePointWalk {
+protected:
+    explicit ThreePointWalk(ThreePointWindow& window)
+        : m_window(window)
+    {
+    }
+
+    // Loads what the walk reads first; false when the window is too short.
+    bool beginWalk() { return m_window.beginPass(m_slopePrev); }
+
+    // pass.curvatureTo(slope) gives the state of the step to a range point;
+    // pass.visit(p, slope, state) handles position p and may change both,
+    // which then become the previous step's when p is a window point.
+    template <typename Pass> void walk(Pass& pass)
+    {
+        for (int p = m_window.start() + 2; p <= m_window.end(); ++p) {
+            double slope = m_slopePrev;
+            int state = m_statePrev;
+            const bool inWindow = p < m_window.size();
+            if (inWindow) {
+                m_window.load(p);
+                slope = m_window.slopeTo(p);
+                state = pass.curvatureTo(slope);
+            }
+            pass.visit(p, slope, state);
+            if (inWindow) {
+                m_statePrev = state;
+                m_slopePrev = slope;
+            }
+        }
+    }
+
+    ThreePointWindow& m_window;
+    double m_slopePrev = 0.0;
+    int m_statePrev = 0;
+};
 
 } // namespace drift

@@ -38,10 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.line = CompileProgram(project, text, &r.eq, &r.code, g, subroutine, data[0] & 0x80 ? 1 : 0);
     if (r.eq.errorFlag)
         return 0;
-    // A compiled program is runnable: every argument address is bound and
-    // every segment and block position lies inside the code.
+    // A compiled program is runnable: its counts are the lengths of their
+    // tables (none wrapped), every argument address is bound and every
+    // segment and block position lies inside the code.
     const OPDATA& c = r.code;
-    if (c.nInstr <= 0 || c.argPtrs.size() != c.argSlots.size())
+    if (c.nInstr <= 0 || c.argPtrs.size() != c.argSlots.size() ||
+        static_cast<size_t>(c.nInstr) != c.instructions.size() || static_cast<size_t>(c.nSegments) != c.segEnd.size() ||
+        static_cast<size_t>(c.nXBlocks) != c.xBlockEnd.size())
         std::abort();
     for (double* p : c.argPtrs)
         if (!p)

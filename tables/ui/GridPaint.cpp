@@ -1,0 +1,345 @@
+// Painting: the owner's fill callbacks, the background, the cells and the
+// grid lines, drawn through one off-screen image of the painted area.
+#include "tables/DrawTextFormat.h"
+#include "tables/ui/GridCtrl2.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace tables {
+
+CGridCtrl2::CellKind CGridCtrl2::KindOf(int row, int col) const
+{
+    if (row < GetFixedRowCount())
+        return FixedRowCell;
+    if (col < GetFixedColumnCount())
+        return FixedColumnCell;
+    return NormalCell;
+}
+
+unsigned CGridCtrl2::GetTextFormat(int row, int col) const
+{
+    switch (KindOf(row, col)) {
+    case FixedRowCell: return FixedRowFormat;
+    case FixedColumnCell: return FixedColumnFormat;
+    default: return CellFormat;
+    }
+}
+
+void CGridCtrl2::paintEvent(QPaintEvent* event)
+{
+    const QRect clip = event->rect();
+    if (!m_allowDraw || clip.isEmpty())
+        return;
+    QPainter target(viewport());
+    if (!DoubleBuffer) {
+        OnDraw(target, clip);
+        return;
+    }
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize needed = clip.size() * ratio;
+    if (m_buffer.width() < needed.width() || m_buffer.height() < needed.height())
+        m_buffer = QPixmap(needed.expandedTo(m_buffer.size()));
+    m_buffer.setDevicePixelRatio(ratio);
+    {
+        QPainter buffer(&m_buffer);
+        buffer.translate(-clip.topLeft());
+        buffer.setClipRect(clip);
+        OnDraw(buffer, clip);
+    }
+    target.drawPixmap(clip.topLeft(), m_buffer, QRectF(QPointF(0, 0), QSizeF(clip.size()) * ratio));
+}
+
+void CGridCtrl2::FillVisibleTexts(CCellRange& visible)
+{
+    const AxisSizes& rows = m_model->RowSizes();
+    const AxisSizes& cols = m_model->ColumnSizes();
+    const int fixedRows = GetFixedRowCount();
+    const int fixedCols = GetFixedColumnCount();
+    if (FixedColumnsFillCallback) {
+        FixedColumnsFillCallback(visible.minRow, visible.maxRow, CallbackData);
+    } else if (CellFillCallback) {
+        for (int row = visible.minRow; row <= visible.maxRow; ++row)
+            for (int col = 0; rows.Size(row) > 0 && col < fixedCols; ++col)
+                if (cols.Size(col) > 0)
+                    CellFillCallback(row, col, CallbackData);
+    }
+    if (RowsFillCallback) {
+        RowsFillCallback(visible.minRow, visible.maxRow, CallbackData);
+        // The owner may have changed sizes.
+        m_geometry.Invalidate();
+        visible = m_geometry.GetVisibleNonFixedCellRange();
+        return;
+    }
+    if (!CellFillCallback)
+        return;
+    auto fillRow = [&](int row) {
+        for (int col = visible.minCol; rows.Size(row) > 0 && col <= visible.maxCol; ++col)
+            if (cols.Size(col) > 0)
+                CellFillCallback(row, col, CallbackData);
+    };
+    for (int row = 0; row < fixedRows; ++row)
+        fillRow(row);
+    for (int row = visible.minRow; row <= visible.maxRow; ++row)
+        fillRow(row);
+}
+
+void CGridCtrl2::OnDraw(QPainter& painter, const QRect& clip)
+{
+    CellRect area;
+    CCellRange visible = m_geometry.GetVisibleNonFixedCellRange(&area);
+    if (!RowsFillCallback)
+        PaintBackground(painter, clip, ToQRect(area));
+    FillVisibleTexts(visible);
+    if (RowsFillCallback) {
+        visible = m_geometry.GetVisibleNonFixedCellRange(&area);
+        PaintBackground(painter, clip, ToQRect(area));
+    }
+
+    painter.setFont(m_gridFont);
+    const AxisSizes& rows = m_model->RowSizes();
+    const AxisSizes& cols = m_model->ColumnSizes();
+    const int fixedRows = GetFixedRowCount();
+    const int fixedCols = GetFixedColumnCount();
+    const int fixedHeight = GetFixedRowHeight();
+    const int fixedWidth = GetFixedColumnWidth();
+
+    // Draws the cells of rows [firstRow, lastRow] starting at y, columns
+    // [firstCol, lastCol] starting at x.
+    auto drawBlock = [&](int firstRow, int lastRow, int y, int firstCol, int lastCol, int x0, bool testClip) {
+        for (int row = firstRow; row <= lastRow && y < clip.bottom() + 1; ++row) {
+            const int height = static_cast<int>(rows.Size(row));
+            if (height == 0)
+                continue;
+            int x = x0;
+            for (int col = firstCol; col <= lastCol && x <= clip.right(); ++col) {
+                const int width = static_cast<int>(cols.Size(col));
+                if (width == 0)
+                    continue;
+                const QRect rect(x, y, width, height);
+                if (!testClip || rect.intersects(clip))
+                    DrawCell(painter, row, col, rect);
+                x += width;
+            }
+            y += height;
+        }
+    };
+    drawBlock(0, fixedRows - 1, 0, 0, fixedCols - 1, 0, false);
+    drawBlock(visible.minRow, visible.maxRow, fixedHeight, 0, fixedCols - 1, 0, true);
+    drawBlock(0, fixedRows - 1, 0, visible.minCol, visible.maxCol, fixedWidth, true);
+    drawBlock(visible.minRow, visible.maxRow, fixedHeight, visible.minCol, visible.maxCol, fixedWidth, true);
+    DrawGridLines(painter, visible, ToQRect(area));
+
+    if (m_sizingLine >= 0) {
+        // The sizing line inverts what lies under it.
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        const QRect line = m_mouseMode == MOUSE_SIZING_COL ? QRect(m_sizingLine, 0, 2, viewport()->height())
+                                                           : QRect(0, m_sizingLine, viewport()->width(), 2);
+        painter.fillRect(line, Qt::white);
+        painter.restore();
+    }
+}
+
+void CGridCtrl2::PaintBackground(QPainter& painter, const QRect& clip, const QRect& cellArea)
+{
+    const int fixedWidth = GetFixedColumnWidth();
+    const int fixedHeight = GetFixedRowHeight();
+    const QRect client = viewport()->rect();
+    auto fill = [&](const QRect& rect, const QColor& colour) {
+        const QRect part = rect.intersected(clip);
+        if (!part.isEmpty())
+            painter.fillRect(part, colour);
+    };
+    fill(QRect(0, 0, fixedWidth, fixedHeight), m_styles[FixedRowCell].background);
+    fill(QRect(QPoint(0, clip.top()), QPoint(fixedWidth - 1, cellArea.bottom())), m_styles[FixedColumnCell].background);
+    fill(QRect(QPoint(fixedWidth - 1, 0), QPoint(cellArea.right(), fixedHeight - 1)),
+         m_styles[FixedRowCell].background);
+    fill(QRect(QPoint(fixedWidth, fixedHeight), cellArea.bottomRight()), m_styles[NormalCell].background);
+    fill(QRect(QPoint(cellArea.right() + 1, 0), client.bottomRight()), GridBkColour);
+    fill(QRect(QPoint(0, cellArea.bottom() + 1), QPoint(cellArea.right(), client.bottom())), GridBkColour);
+}
+
+void CGridCtrl2::DrawGridLines(QPainter& painter, const CCellRange& visible, const QRect& cellArea)
+{
+    const AxisSizes& rows = m_model->RowSizes();
+    const AxisSizes& cols = m_model->ColumnSizes();
+    painter.setPen(QPen(GridLineColour, 1));
+    if (GridLines & GVL_VERT) {
+        int x = GetFixedColumnWidth();
+        for (int col = visible.minCol; col <= visible.maxCol; ++col) {
+            if (cols.Size(col) == 0)
+                continue;
+            x += static_cast<int>(cols.Size(col));
+            painter.drawLine(x - 1, GetFixedRowHeight(), x - 1, cellArea.bottom());
+        }
+    }
+    if (GridLines & GVL_HORZ) {
+        int y = GetFixedRowHeight();
+        for (int row = visible.minRow; row <= visible.maxRow; ++row) {
+            if (rows.Size(row) == 0)
+                continue;
+            y += static_cast<int>(rows.Size(row));
+            painter.drawLine(GetFixedColumnWidth(), y - 1, cellArea.right(), y - 1);
+        }
+    }
+}
+
+void CGridCtrl2::DrawRaisedEdges(QPainter& painter, QRect& rect) const
+{
+    const QPalette& colours = palette();
+    painter.setPen(colours.color(QPalette::Light));
+    painter.drawLine(rect.topRight(), rect.topLeft());
+    painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.setPen(colours.color(QPalette::Shadow));
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.drawLine(rect.bottomRight(), rect.bottomLeft());
+    rect.adjust(1, 1, -1, -1);
+}
+
+void CGridCtrl2::DrawCell(QPainter& painter, int row, int col, QRect rect)
+{
+    if (rect.isEmpty())
+        return;
+    const bool focus = m_focusCell == CCellID{row, col};
+    const bool selected = IsCellSelected(row, col);
+    // An unselected focus cell shows only the background painted under it.
+    if (focus && !selected)
+        return;
+    const CellKind kind = KindOf(row, col);
+    const KindStyle& style = m_styles[kind];
+    const QRect extended = rect.adjusted(0, 0, 1, 1);
+    QColor text = style.text;
+    if (selected) {
+        text = palette().color(QPalette::HighlightedText);
+        painter.fillRect(extended, palette().color(QPalette::Highlight));
+        if (focus && FrameFocusCell) {
+            painter.setPen(text);
+            painter.drawRect(GridLines != GVL_NONE ? rect.adjusted(0, 0, -1, -1) : rect);
+        }
+    } else {
+        painter.fillRect(extended, style.background);
+    }
+    if (kind != NormalCell && GridLines != GVL_NONE)
+        DrawRaisedEdges(painter, rect);
+    painter.setPen(text);
+    const QRect textRect = rect.adjusted(style.marginX, style.marginY, 2 - style.marginX, 2 - style.marginY);
+    const std::string_view cellText = m_model->ItemTextView(row, col);
+    if (!cellText.empty())
+        DrawCellText(painter, row, col, textRect,
+                     QString::fromUtf8(cellText.data(), static_cast<qsizetype>(cellText.size())));
+}
+
+void CGridCtrl2::DrawCellText(QPainter& painter, int row, int col, const QRect& rect, const QString& text) const
+{
+    const DrawTextFormat format = DecodeDrawTextFormat(GetTextFormat(row, col));
+    int flags = format.horizontal == DrawTextFormat::Right ? Qt::AlignRight
+        : format.horizontal == DrawTextFormat::Centre      ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft;
+    flags |= format.vertical == DrawTextFormat::Bottom ? Qt::AlignBottom
+        : format.vertical == DrawTextFormat::Middle    ? Qt::AlignVCenter
+                                                       : Qt::AlignTop;
+    if (format.singleLine)
+        flags |= Qt::TextSingleLine;
+    if (format.wordWrap)
+        flags |= Qt::TextWordWrap;
+    if (format.singleLine && !m_print && DrawFittingLine(painter, format, rect, text))
+        return;
+    if (format.endEllipsis && format.singleLine) {
+        const QFontMetrics metrics = painter.fontMetrics();
+        if (metrics.horizontalAdvance(text) > rect.width()) {
+            painter.drawText(rect, flags, metrics.elidedText(text, Qt::ElideRight, rect.width()));
+            return;
+        }
+    }
+    painter.drawText(rect, flags, text);
+}
+
+bool CGridCtrl2::DrawFittingLine(QPainter& painter, const DrawTextFormat& format, const QRect& rect,
+                                 const QString& text) const
+{
+    // Most cells hold short numbers: their width is summed from the advances
+    // of the font's ASCII characters, which spares laying the line out twice.
+    if (m_asciiAdvances.empty()) {
+        const QFontMetricsF metrics(m_gridFont);
+        m_asciiAdvances.resize(128);
+        for (int c = 0; c < 128; ++c)
+            m_asciiAdvances[c] = metrics.horizontalAdvance(QChar(c));
+        m_asciiAscent = metrics.ascent();
+        m_asciiHeight = metrics.height();
+    }
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() >= 128)
+            return false;
+        width += m_asciiAdvances[c.unicode()];
+    }
+    // A pixel to spare for rounding and kerning, else the exact path decides.
+    if (width + 1 > rect.width())
+        return false;
+    const qreal x = format.horizontal == DrawTextFormat::Right ? rect.left() + rect.width() - width
+        : format.horizontal == DrawTextFormat::Centre          ? rect.left() + (rect.width() - width) / 2
+                                                               : rect.left();
+    const qreal top = format.vertical == DrawTextFormat::Bottom ? rect.top() + rect.height() - m_asciiHeight
+        : format.vertical == DrawTextFormat::Middle             ? rect.top() + (rect.height() - m_asciiHeight) / 2
+                                                                : rect.top();
+    if (m_asciiHeight <= rect.height()) {
+        painter.drawText(QPointF(x, top + m_asciiAscent), text);
+        return true;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawText(QPointF(x, top + m_asciiAscent), text);
+    painter.restore();
+    return true;
+}
+
+QSize CGridCtrl2::GetTextExtent(int row, int col, const QString& text, int minWidth) const
+{
+    if (!IsValid(row, col))
+        return {0, 0};
+    const QFontMetrics metrics(m_gridFont);
+    const DrawTextFormat format = DecodeDrawTextFormat(GetTextFormat(row, col));
+    QSize size;
+    if (!format.wordWrap) {
+        const int flags = format.singleLine ? Qt::TextSingleLine : 0;
+        size = metrics.size(flags, text);
+        size.setWidth(std::max(size.width(), minWidth));
+    } else {
+        // Wrapped text is laid out in the width of its widest word (at least minWidth).
+        int widest = minWidth;
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("[\\n \\t]")), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        size = metrics.boundingRect(QRect(0, 0, widest + 1, INT_MAX / 2), Qt::TextWordWrap, text).size();
+    }
+    const KindStyle& style = m_styles[KindOf(row, col)];
+    return {size.width() + 2 * style.marginX, size.height() + 2 * style.marginY};
+}
+
+QSize CGridCtrl2::MeasureCell(int row, int col, int minWidth) const
+{
+    const std::string_view text = m_model->ItemTextView(row, col);
+    QSize size = GetTextExtent(row, col, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), minWidth);
+    size += QSize(1, 1);
+    if (size.height() <= 0)
+        size.setHeight(1);
+    if (m_model->IsFixed(row, col))
+        size += QSize(1, 1);
+    return size;
+}
+
+void CGridCtrl2::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange) {
+        // A changed colour scheme reaches the grid background when it followed
+        // the shadow colour; the cell kinds keep the colours they were given.
+        const QColor shadow = palette().color(QPalette::Dark);
+        if (GridBkColour == m_previousShadow)
+            GridBkColour = shadow;
+        m_previousShadow = shadow;
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+} // namespace tables

@@ -1,0 +1,57 @@
+#pragma once
+#include <QLineEdit>
+#include <QPointer>
+
+#include <string>
+
+namespace tables {
+
+class CGridCtrl2;
+
+// How an edit was started, when not by typing a character: a mouse click
+// (or F2), or one of the keys that carry an edit on to the next cell (a
+// Qt::Key value, which no character code reaches).
+constexpr int kEditByMouse = 1;
+constexpr int kEnterChar = '\r';
+constexpr int kBackspaceChar = 8;
+
+// The editor shown over a cell while it is edited. It ends when it loses
+// the focus or on Tab, Enter, Escape (which first puts the old text back)
+// and, when the edit was not started by the mouse, on the arrow and page
+// keys; the grid then takes the text over.
+class CInPlaceEdit2 : public QLineEdit {
+    Q_OBJECT
+
+public:
+    CInPlaceEdit2(CGridCtrl2* grid, const QRect& rect, int row, int col, const QString& text, int firstChar);
+
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    int LastKey() const { return m_lastKey; }
+    bool ArrowsEndEdit() const { return m_arrowsEndEdit; }
+    // Ends the edit and hands the text to the grid (once).
+    void EndEdit();
+    // Types `firstChar` as the start of an edit does.
+    void Type(int firstChar);
+    // The grid goes away: close without handing anything over.
+    void Abandon() { m_abandoned = true; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void WidenToText();
+
+    QPointer<CGridCtrl2> m_grid;
+    int m_row;
+    int m_col;
+    QString m_initialText;
+    int m_lastKey = 0;
+    bool m_arrowsEndEdit;
+    bool m_ended = false;
+    bool m_abandoned = false;
+};
+
+} // namespace tables
