@@ -38,4 +38,7 @@ struct ModelHostHooks {
     // "Model function file...": lets the user choose a model; called when a
     // run is asked for without one.
     std::function<void()> chooseModelFile;
+    // The model is released: the parameter editor ends and its program is
+    // forgotten.
+    std::function<void()> forgetParameterEditor;
 };
