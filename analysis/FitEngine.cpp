@@ -471,6 +471,7 @@ void FitEngine::LevenbergMarquardt(const FitRunBlock& block)
             // trial that was not completed has none worth keeping.
             u = w.saved;
             *m_values = Raw(u);
+            UpdateSseResults(w.acceptedSse);
             return;
         }
         if (std::fabs(w.relSseChange) > o.minRelSseChangeLm && std::fabs(w.absSseChange) > o.minAbsSseChangeLm)
@@ -721,6 +722,7 @@ void FitEngine::End(bool reportAndCurves)
     }
     if (m_hooks.services)
         m_hooks.services->questionsAllowed = 1;
+    m_fitting.setQuickRuns(false);
 }
 
 void FitEngine::Run(FitRunBlock& block)
@@ -735,6 +737,8 @@ void FitEngine::Run(FitRunBlock& block)
     m_state.results.stageTicks = 0;
     m_state.results.parmCount = m_m;
     m_fitting.setStopRequest(false);
+    m_fitting.setQuickRuns(false);
+    m_fitting.setLastRunClock(0);
     m_startTicks = m_lastErrorUpdate = Ticks();
     if (!CheckAndNormalize(block)) {
         End(false);

@@ -137,9 +137,11 @@ NistFit::NistFit(const NistProblem& problem)
 
 NistFit::~NistFit() = default;
 
-double NistFit::SseAt(const std::vector<double>& b)
+FitEvaluator* NistFit::Objective()
 {
     Project& p = *m_project;
+    if (m_objective)
+        return m_objective.get();
     FitState& state = p.app->fitting().state();
     FitSlot slot;
     slot.function = 0;
@@ -150,18 +152,35 @@ double NistFit::SseAt(const std::vector<double>& b)
     std::string refused;
     FitPointSources sources{state, p.graphs, p.app->host(), "%-.14g"};
     if (!CollectFitPoints(sources, slots, points, refused))
-        return NAN;
+        return nullptr;
     std::vector<double*> targets;
     std::vector<PARMFITDATA*> records;
-    for (size_t i = 0; i < b.size(); ++i) {
+    for (size_t i = 0; i < p.problem.certified.size(); ++i) {
         targets.push_back(&p.app->workspace().globalParameters().values[i]);
         records.push_back(&state.globalParms[i]);
     }
-    FitEvaluator evaluator(p.app->fitting(), sources, p.app->formulas(), slots, points, targets, records, 0, nullptr);
+    m_objective = std::make_unique<FitEvaluator>(p.app->fitting(), sources, p.app->formulas(), slots, points, targets,
+                                                 records, 0, nullptr);
+    return m_objective.get();
+}
+
+double NistFit::SseAt(const std::vector<double>& b)
+{
+    FitEvaluator* objective = Objective();
     FitEvaluation out;
-    if (evaluator.evaluate({b}, false, nullptr, out) != EvaluationDone)
+    if (!objective || objective->evaluate({b}, false, nullptr, out) != EvaluationDone)
         return NAN;
     return out.sse[0];
+}
+
+bool NistFit::ModelValues(const std::vector<double>& b, std::vector<double>& values)
+{
+    FitEvaluator* objective = Objective();
+    FitEvaluation out;
+    if (!objective || objective->evaluate({b}, true, nullptr, out) != EvaluationDone)
+        return false;
+    values = std::move(out.values[0]);
+    return true;
 }
 
 NistFitOutcome NistFit::Fit(int start, const NistFitSettings& settings)

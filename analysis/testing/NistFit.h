@@ -9,6 +9,10 @@
 #include "analysis/testing/NistProblem.h"
 #include "core/FitRecords.h"
 
+namespace analysis {
+class FitEvaluator;
+}
+
 namespace analysis::testing {
 
 struct NistFitSettings {
@@ -43,12 +47,18 @@ public:
     ~NistFit();
     // The SSE at `b` through the fit's objective; NaN when it fails.
     double SseAt(const std::vector<double>& b);
+    // The model's value at every data point for `b`, through the same
+    // objective; false when one is not finite.
+    bool ModelValues(const std::vector<double>& b, std::vector<double>& values);
     // Fits from start 1 or 2.
     NistFitOutcome Fit(int start, const NistFitSettings& settings);
 
 private:
     struct Project;
+    FitEvaluator* Objective();
+
     std::unique_ptr<Project> m_project;
+    std::unique_ptr<FitEvaluator> m_objective;
 };
 
 } // namespace analysis::testing
