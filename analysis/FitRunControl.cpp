@@ -16,19 +16,6 @@
 
 namespace analysis {
 
-bool CloseParameterEditorForFitting(ParameterEditorLink* editor)
-{
-    if (!editor || !editor->editorRunning())
-        return true;
-    platform::MessageBoxRequest request;
-    request.text = platform::loadString(fitString::CloseEditorQuestion);
-    request.type = platform::mb::YesNo | platform::mb::IconQuestion;
-    if (platform::showMessageBox(std::move(request)) != platform::answer::Yes)
-        return false;
-    editor->closeEditor();
-    return true;
-}
-
 std::string FitEndReport(const FitEndFacts& facts)
 {
     using namespace fitString;
