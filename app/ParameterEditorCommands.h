@@ -14,6 +14,7 @@
 #include "frame/ParameterChangeReceiver.h"
 
 class ModelHost;
+class FittingState;
 class ParameterEditor;
 class QWidget;
 
@@ -36,7 +37,7 @@ std::optional<std::string> BrowseForEditorFile(const EditorFileChoice& choice, Q
 
 class CParameterEditorCommands : public QObject {
 public:
-    CParameterEditorCommands(ModelHost& host, ParameterEditor& editor,
+    CParameterEditorCommands(ModelHost& host, ParameterEditor& editor, FittingState& fitting,
                              std::function<bool()> programsReferenceModelData);
     ~CParameterEditorCommands() override;
 
@@ -64,6 +65,7 @@ private:
 
     ModelHost& m_host;
     ParameterEditor& m_editor;
+    FittingState& m_fitting;
     std::function<bool()> m_programsReferenceModelData;
     frame::CMainFrame* m_frame = nullptr;
     std::unique_ptr<frame::CParameterChangeReceiver> m_receiver;
