@@ -296,6 +296,12 @@ void FitEngine::Derivatives()
     m_gradient = GradientAt(0);
 }
 
+// The gradient sum of (f+ - f-) / step * (y - f) / w^2, f at the point
+// itself. The difference of the SSE at the two stencil points, which equals
+// the same sum with f the mean of f+ and f-, would cancel most of its digits
+// near the minimum and keep an error of the order of the step squared that
+// does not vanish there: the fit would end where that error balances the
+// gradient, some 1e-7 off with the default steps.
 std::vector<double> FitEngine::GradientAt(size_t point) const
 {
     const FitWork& w = m_state.work;
