@@ -1,6 +1,7 @@
 // The engine on a small objective of its own: convergence with error
 // estimates, refused start values, the singular matrix, trial steps beyond a
 // bound, and a run stopped in each phase that continues to the same minimum.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <set>
@@ -295,6 +296,34 @@ TEST_F(FitEngineTest, AStopInEachPhaseContinuesToTheSameMinimum)
     for (int phase : {FitWork::InIteration, FitWork::BuildingSimplex, FitWork::Reflection, FitWork::Expansion,
                       FitWork::Contraction})
         EXPECT_TRUE(phasesStopped.count(phase)) << "no stop in phase " << phase;
+}
+
+TEST_F(FitEngineTest, AStopDuringAShrinkResumesTheShrink)
+{
+    // The simplex rarely shrinks on this objective: a contraction point
+    // where the model is undefined forces it, and the shrink is stopped.
+    ExponentialObjective reference(fitting);
+    Run(reference, Block(0, 500));
+    const auto contraction = std::find(reference.phases.begin(), reference.phases.end(), FitWork::Contraction);
+    ASSERT_NE(contraction, reference.phases.end());
+    const int contractionCall = static_cast<int>(contraction - reference.phases.begin()) + 1;
+
+    fitting.state() = FitState();
+    SetUp();
+    ExponentialObjective objective(fitting);
+    objective.undefinedCalls = {contractionCall};
+    objective.stopAtCall = contractionCall + 1;
+    FitRunBlock block = Run(objective, Block(0, 500));
+    ASSERT_EQ(objective.phases.back(), FitWork::Shrink);
+    EXPECT_EQ(fitting.state().results.result, FitLimitsOrStopped);
+
+    ExponentialObjective rest(fitting);
+    block = Run(rest, block);
+    ASSERT_FALSE(rest.phases.empty());
+    EXPECT_EQ(rest.phases.front(), FitWork::Shrink); // the stopped step is evaluated again
+    EXPECT_EQ(fitting.state().results.result, FitMinimumReached);
+    EXPECT_NEAR(block.values[0], 3.0, 0.01);
+    EXPECT_NEAR(block.values[1], 0.7, 0.01);
 }
 
 } // namespace
