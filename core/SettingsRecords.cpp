@@ -115,13 +115,6 @@ void SetArrayViewWordFromCalcOptions(ARRAYVIEWDATA& view, const CalcOptions& opt
     view.recalculateOnEdit = static_cast<int16_t>(options.recalcAfterArrayEdit);
 }
 
-SizingLayoutImage UnknownSizingLayout()
-{
-    SizingLayoutImage layout;
-    layout.setInt16(32, -1);
-    return layout;
-}
-
 FitStateImage BuiltInFitState()
 {
     FitStateImage state;

@@ -152,7 +152,7 @@ TEST(SettingsRecords, ArrayViewTemplateTakesItsWordFromTheCalculationOptions)
     expectImage(view, {i32(0, -1), i16(122, 0x1234), i32(132, 1000000), i16(136, 257), i16(142, 257)});
 }
 
-TEST(SettingsRecords, FitStateAndDialogLayouts)
+TEST(SettingsRecords, FitState)
 {
     std::vector<Field> fit = {i16(198, 256),   f64(208, kLargest), f64(216, -1.0), f64(224, -1.0),
                               f64(248, 0.001), f64(256, 1e-9),     f64(264, 1e-7), f64(280, 1e-11),
@@ -160,8 +160,6 @@ TEST(SettingsRecords, FitStateAndDialogLayouts)
     for (size_t offset = 168; offset <= 184; offset += 4)
         fit.push_back(i32(offset, -1));
     expectImage(BuiltInFitState(), fit);
-
-    expectImage(UnknownSizingLayout(), {i16(32, -1)});
 }
 
 TEST(SettingsRecords, ImagesReadBackByteForByte)

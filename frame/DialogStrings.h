@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace frame {
+
+// Identifiers of the texts of the shared dialogs, the information window and
+// the options sheet.
+namespace ids {
+constexpr uint32_t ResetWindowDimensions = 2863;
+constexpr uint32_t LineTooLong = 2411; // "A line can not be longer than %d characters."
+} // namespace ids
+
+// Registers their English texts with the module's string table; safe to call
+// more than once.
+void RegisterDialogStrings();
+
+} // namespace frame
