@@ -10,6 +10,7 @@
 #include "frame/ui/AboutDlg.h"
 #include "frame/ui/BreakCalcDlg.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/InformationWindow.h"
 #include "frame/ui/LanguageDialog.h"
 #include "frame/ui/MainFrame.h"
 #include "platform/MessageBox.h"
@@ -35,6 +36,7 @@ std::string ProgramName()
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
+    , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -95,6 +97,10 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
     OnCommand(cmd::FileNew, [] {}); // the framework's New: nothing to do
     OnCommand(cmd::NewTimeGraph, [this] { OpenNewGraphWindow(kGraphTemplateId); });
+    OnCommand(cmd::OpenInformationWindow, [this] {
+        if (m_app.windows().startupComplete())
+            m_information->OnOpenInformationWindow();
+    });
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
@@ -108,10 +114,13 @@ void CCurvidorProgram::OnUserInterfaceLanguage()
 
 void CCurvidorProgram::AddDocumentTemplates()
 {
-    AddCurvidorDocumentTemplates(*m_documents, [this](frame::CView* view) {
-        if (m_mainFrame)
-            m_mainFrame->RegisterGraphView(view);
-    });
+    AddCurvidorDocumentTemplates(
+        *m_documents,
+        [this](frame::CView* view) {
+            if (m_mainFrame)
+                m_mainFrame->RegisterGraphView(view);
+        },
+        *m_information);
 }
 
 bool CCurvidorProgram::CreateMainFrame()
@@ -130,6 +139,7 @@ bool CCurvidorProgram::CreateMainFrame()
         m_mainFrame.reset();
         return false;
     }
+    m_information->SetMainFrame(m_mainFrame.get());
     return true;
 }
 

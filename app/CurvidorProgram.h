@@ -12,6 +12,7 @@ class QApplication;
 
 namespace frame {
 class CDocManager;
+class CInformationWindow;
 class CMainFrame;
 } // namespace frame
 
@@ -46,6 +47,8 @@ private:
     CGraphApp& m_app;
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
+    // The information window's kept text outlives the windows.
+    std::unique_ptr<frame::CInformationWindow> m_information;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };

@@ -1,6 +1,7 @@
 #include "app/DocumentTemplates.h"
 
 #include "frame/ui/DocView.h"
+#include "frame/ui/InformationWindow.h"
 #include "frame/ui/PlaceholderView.h"
 
 namespace {
@@ -22,12 +23,13 @@ std::unique_ptr<frame::CDocTemplate> placeholderTemplate(int id, frame::ChildKin
 
 } // namespace
 
-void AddCurvidorDocumentTemplates(frame::CDocManager& documents, std::function<void(frame::CView*)> graphViewMade)
+void AddCurvidorDocumentTemplates(frame::CDocManager& documents, std::function<void(frame::CView*)> graphViewMade,
+                                  frame::CInformationWindow& information)
 {
     using frame::ChildKind;
     documents.AddDocTemplate(
         placeholderTemplate(kGraphTemplateId, ChildKind::Graph, "Graph", std::move(graphViewMade)));
-    documents.AddDocTemplate(placeholderTemplate(kInformationTemplateId, ChildKind::Information, "Information"));
+    documents.AddDocTemplate(information.MakeTemplate(kInformationTemplateId));
     documents.AddDocTemplate(placeholderTemplate(kDataTableTemplateId, ChildKind::DataTable, "Table"));
     documents.AddDocTemplate(placeholderTemplate(kProgramTemplateId, ChildKind::ProgramEditor, "Program"));
     documents.AddDocTemplate(placeholderTemplate(kArrayTemplateId, ChildKind::Array, "Array"));

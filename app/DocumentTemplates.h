@@ -3,6 +3,7 @@
 
 namespace frame {
 class CDocManager;
+class CInformationWindow;
 class CView;
 } // namespace frame
 
@@ -14,5 +15,7 @@ constexpr int kProgramTemplateId = 172;
 constexpr int kArrayTemplateId = 174;
 
 // Adds the document templates in their fixed order: graph, information, data
-// table, program editor, array. `graphViewMade` is told of every new graph view.
-void AddCurvidorDocumentTemplates(frame::CDocManager& documents, std::function<void(frame::CView*)> graphViewMade);
+// table, program editor, array. `graphViewMade` is told of every new graph
+// view; `information` makes the information window.
+void AddCurvidorDocumentTemplates(frame::CDocManager& documents, std::function<void(frame::CView*)> graphViewMade,
+                                  frame::CInformationWindow& information);

@@ -91,7 +91,7 @@ CDocument* CDocTemplate::OpenNewDocument(QMdiArea& area)
     m_documents.push_back(std::move(document));
 
     CView* view = m_makeView(*raw);
-    auto* child = new CMDIChildWnd(view, m_kind);
+    CMDIChildWnd* child = m_makeFrame ? m_makeFrame(view) : new CMDIChildWnd(view, m_kind);
     child->setWindowTitle(QString::fromStdString(raw->GetTitle()));
     area.addSubWindow(child);
     // A new window takes three quarters of the client area, as new child

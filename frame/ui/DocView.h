@@ -91,12 +91,16 @@ class CDocTemplate {
 public:
     using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
     using ViewFactory = std::function<CView*(CDocument&)>;
+    using FrameFactory = std::function<CMDIChildWnd*(CView*)>;
 
     // `documentName` is the base of new documents' titles ("Graph" gives
     // "Graph1", "Graph2", ...).
     CDocTemplate(int resourceId, ChildKind kind, std::string documentName, DocumentFactory makeDocument,
                  ViewFactory makeView);
     ~CDocTemplate();
+
+    // A window kind with a frame class of its own makes its frames here.
+    void SetFrameFactory(FrameFactory makeFrame) { m_makeFrame = std::move(makeFrame); }
 
     int GetResourceId() const { return m_resourceId; }
     ChildKind GetKind() const { return m_kind; }
@@ -118,6 +122,7 @@ private:
     std::string m_documentName;
     DocumentFactory m_makeDocument;
     ViewFactory m_makeView;
+    FrameFactory m_makeFrame;
     std::vector<std::unique_ptr<CDocument>> m_documents;
     int m_untitledCount = 0;
 };
