@@ -11,6 +11,8 @@ namespace {
 const platform::StringEntry kDialogStrings[] = {
     {2863, "Reset window dimensions"},
     {2411, "A line can not be longer than %d characters."},
+    {2898, "Always"},
+    {2899, "When < 1e-4  or  >= 1e%d"},
 };
 
 } // namespace

@@ -7,8 +7,10 @@ namespace frame {
 // the options sheet.
 namespace ids {
 constexpr uint32_t ResetWindowDimensions = 2863;
-constexpr uint32_t LineTooLong = 2411;       // "A line can not be longer than %d characters."
-constexpr uint32_t TextEditorOptions = 2837; // "Text editor options (font size %d pt)...", a frame string
+constexpr uint32_t LineTooLong = 2411;        // "A line can not be longer than %d characters."
+constexpr uint32_t TextEditorOptions = 2837;  // "Text editor options (font size %d pt)...", a frame string
+constexpr uint32_t ExponentAlways = 2898;     // "Always"
+constexpr uint32_t ExponentWhenNeeded = 2899; // "When < 1e-4  or  >= 1e%d"
 } // namespace ids
 
 // Registers their English texts with the module's string table; safe to call
