@@ -11,6 +11,11 @@ namespace {
 const platform::StringEntry kDialogStrings[] = {
     {2863, "Reset window dimensions"},
     {2411, "A line can not be longer than %d characters."},
+    {2359, "Time multiplier"},
+    {2360, "X axis multiplier"},
+    {2834, "Graph No. %d (\"%s\")"},
+    {2835, "The time multiplier will not be applied to existing graphs."},
+    {2836, "The X axis multiplier will not be applied to existing x-graphs."},
     {2898, "Always"},
     {2899, "When < 1e-4  or  >= 1e%d"},
 };

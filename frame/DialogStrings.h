@@ -11,6 +11,11 @@ constexpr uint32_t LineTooLong = 2411;        // "A line can not be longer than 
 constexpr uint32_t TextEditorOptions = 2837;  // "Text editor options (font size %d pt)...", a frame string
 constexpr uint32_t ExponentAlways = 2898;     // "Always"
 constexpr uint32_t ExponentWhenNeeded = 2899; // "When < 1e-4  or  >= 1e%d"
+constexpr uint32_t TimeMultiplierName = 2359; // "Time multiplier"
+constexpr uint32_t XMultiplierName = 2360;    // "X axis multiplier"
+constexpr uint32_t GraphCaption = 2834;       // "Graph No. %d (\"%s\")"
+constexpr uint32_t TimeMultiplierNotApplied = 2835;
+constexpr uint32_t XMultiplierNotApplied = 2836;
 } // namespace ids
 
 // Registers their English texts with the module's string table; safe to call
