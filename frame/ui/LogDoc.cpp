@@ -2,7 +2,6 @@
 
 #include "frame/CommandIds.h"
 #include "frame/DialogStrings.h"
-#include "frame/FrameStrings.h"
 #include "frame/LogWindowRules.h"
 #include "frame/MessageBoxes.h"
 #include "frame/TextLineLimit.h"
