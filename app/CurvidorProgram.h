@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CommandLine.h"
 #include "app/ModelCommands.h"
+#include "app/ParameterEditorCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 
@@ -12,8 +13,10 @@ class QApplication;
 
 namespace frame {
 class CDocManager;
+class CDocument;
 class CInformationWindow;
 class CMainFrame;
+class CView;
 } // namespace frame
 
 // The window side of the program around the application object: the
@@ -31,13 +34,19 @@ public:
     frame::CMainFrame* mainFrame() const { return m_mainFrame.get(); }
     frame::CDocManager& documents() const { return *m_documents; }
     CModelCommands& modelCommands() { return m_modelCommands; }
+    CParameterEditorCommands& parameterEditorCommands() { return m_editorCommands; }
 
 private:
     void RegisterApplicationCommands();
     void AddDocumentTemplates();
     bool CreateMainFrame();
     void LoadRecentFileList();
-    void OpenNewGraphWindow(int templateId);
+    // "New graph of time functions" and "New graph of coordinate functions".
+    void OnNewGraph(bool timeGraph);
+    // A new graph window built from graph record `recordIndex` of the windows'
+    // hand-over, or a new graph (-1); its view, or null.
+    frame::CView* OpenNewGraphWindow(int recordIndex);
+    frame::CView* MakeGraphView(frame::CDocument& document);
     void OnAppAbout();
     // Lets the user choose the language of the next start.
     void OnUserInterfaceLanguage();
@@ -47,6 +56,7 @@ private:
     CGraphApp& m_app;
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
+    CParameterEditorCommands m_editorCommands;
     // The information window's kept text outlives the windows.
     std::unique_ptr<frame::CInformationWindow> m_information;
     std::unique_ptr<frame::CDocManager> m_documents;

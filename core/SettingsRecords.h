@@ -25,9 +25,3 @@ SMOOTHINGOPTIONS SmoothingOptionsTemplate();
 // from the calculation options at start-up (SetArrayViewWordFromCalcOptions).
 ARRAYVIEWDATA ArrayViewTemplate();
 void SetArrayViewWordFromCalcOptions(ARRAYVIEWDATA& view, const CalcOptions& options);
-
-// A record whose owner (the fitting) defines its fields, kept as a byte image
-// until then: the fixed part of the nonlinear fitting state up to its last
-// word that has a built-in value other than zero.
-using FitStateImage = ByteImage<588>;
-FitStateImage BuiltInFitState();

@@ -61,13 +61,13 @@ std::unique_ptr<CDocTemplate> CInformationWindow::MakeTemplate(int resourceId)
             m_document = document.get();
             return document;
         },
-        [](CDocument& document) -> CView* { return new CLogView(static_cast<CLogDoc&>(document)); });
-    docTemplate->SetFrameFactory([this](CView* view) {
-        m_frame = new CLogFrame(view, *this);
-        if (m_document)
-            m_document->m_frame = m_frame;
-        return m_frame;
-    });
+        [](CDocument& document) -> CView* { return new CLogView(static_cast<CLogDoc&>(document)); },
+        [this](CView* view) -> CMDIChildWnd* {
+            m_frame = new CLogFrame(view, *this);
+            if (m_document)
+                m_document->m_frame = m_frame;
+            return m_frame;
+        });
     m_template = docTemplate.get();
     return docTemplate;
 }

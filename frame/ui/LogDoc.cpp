@@ -61,11 +61,8 @@ void CLogDoc::WarnLineTooLong()
 void CLogDoc::OnActivateGraphWindow()
 {
     CMainFrame* mainFrame = m_information.mainFrame();
-    if (!mainFrame || mainFrame->m_activeGraph < 0 ||
-        mainFrame->m_activeGraph >= static_cast<int>(mainFrame->m_graphViews.size()))
-        return;
-    auto* graphFrame = qobject_cast<QMdiSubWindow*>(
-        mainFrame->m_graphViews[static_cast<size_t>(mainFrame->m_activeGraph)]->parentWidget());
+    CView* graph = mainFrame ? mainFrame->GraphView(mainFrame->m_activeGraph) : nullptr;
+    auto* graphFrame = graph ? qobject_cast<QMdiSubWindow*>(graph->parentWidget()) : nullptr;
     if (!graphFrame)
         return;
     if (graphFrame->isMinimized() && !(m_frame && m_frame->isMaximized()))

@@ -65,23 +65,25 @@ void CLogFrame::RememberNormalGeometry()
 // the active child and gets the command once the activation is through.
 void CLogFrame::ForwardToActiveGraph(int id)
 {
-    CMainFrame* mainFrame = m_information.mainFrame();
-    if (!mainFrame || mainFrame->m_activeGraph < 0 ||
-        mainFrame->m_activeGraph >= static_cast<int>(mainFrame->m_graphViews.size()))
+    CView* graph = ActiveGraph();
+    if (!graph)
         return;
-    CView* graph = mainFrame->m_graphViews[static_cast<size_t>(mainFrame->m_activeGraph)];
     if (auto* graphFrame = qobject_cast<QMdiSubWindow*>(graph->parentWidget()))
-        mainFrame->mdiArea().setActiveSubWindow(graphFrame);
+        m_information.mainFrame()->mdiArea().setActiveSubWindow(graphFrame);
     graph->setFocus();
     QTimer::singleShot(0, graph, [graph, id] { graph->OnCmdMsg(id); });
 }
 
-void CLogFrame::UpdateForActiveGraph(CCmdUI& ui)
+CView* CLogFrame::ActiveGraph() const
 {
     CMainFrame* mainFrame = m_information.mainFrame();
-    const bool hasGraph = mainFrame && mainFrame->m_activeGraph >= 0 &&
-        mainFrame->m_activeGraph < static_cast<int>(mainFrame->m_graphViews.size());
-    if (!hasGraph || !mainFrame->m_graphViews[static_cast<size_t>(mainFrame->m_activeGraph)]->OnUpdateCmdUI(ui))
+    return mainFrame ? mainFrame->GraphView(mainFrame->m_activeGraph) : nullptr;
+}
+
+void CLogFrame::UpdateForActiveGraph(CCmdUI& ui)
+{
+    CView* graph = ActiveGraph();
+    if (!graph || !graph->OnUpdateCmdUI(ui))
         ui.Enable(false);
 }
 

@@ -25,6 +25,8 @@ protected:
 
 private:
     void RememberNormalGeometry();
+    // The graph window that was active last, or null.
+    CView* ActiveGraph() const;
     void ForwardToActiveGraph(int id);
     void UpdateForActiveGraph(CCmdUI& ui);
 

@@ -31,7 +31,7 @@ protected:
             129, ChildKind::Graph, "Graph", [] { return std::make_unique<CPlaceholderDoc>(); },
             [this](CDocument& document) -> CView* {
                 auto* view = new CPlaceholderView(document, ChildKind::Graph);
-                mainFrame->RegisterGraphView(view);
+                mainFrame->RegisterGraphView(view, mainFrame->m_graphCount, true, false, false);
                 return view;
             }));
         documents.AddDocTemplate(information.MakeTemplate(170));
@@ -187,7 +187,7 @@ TEST_F(InformationWindowTest, DrawingToolsGoToTheActiveGraphOrNowhere)
 
     documents.FindTemplate(129)->OpenNewDocument(mainFrame->mdiArea());
     int labelsMade = 0;
-    mainFrame->m_graphViews.at(0)->OnCommand(cmd::CreateTextLabel, [&labelsMade] { ++labelsMade; });
+    mainFrame->GraphView(0)->OnCommand(cmd::CreateTextLabel, [&labelsMade] { ++labelsMade; });
     information.OnOpenInformationWindow();
     ASSERT_EQ(mainFrame->activeKind(), ChildKind::Information);
     mainFrame->UpdateCommandUI({label});
