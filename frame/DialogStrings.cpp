@@ -11,6 +11,12 @@ namespace {
 const platform::StringEntry kDialogStrings[] = {
     {2863, "Reset window dimensions"},
     {2411, "A line can not be longer than %d characters."},
+    {2019, "Cancel"},
+    {2020, "Apply"},
+    {2827, "X axis tick label font"},
+    {2828, "Y axis tick label font"},
+    {2829, "Legend options"},
+    {2830, "Text label options"},
     {2359, "Time multiplier"},
     {2360, "X axis multiplier"},
     {2834, "Graph No. %d (\"%s\")"},

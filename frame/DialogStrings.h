@@ -16,6 +16,9 @@ constexpr uint32_t XMultiplierName = 2360;    // "X axis multiplier"
 constexpr uint32_t GraphCaption = 2834;       // "Graph No. %d (\"%s\")"
 constexpr uint32_t TimeMultiplierNotApplied = 2835;
 constexpr uint32_t XMultiplierNotApplied = 2836;
+constexpr uint32_t ButtonCancel2 = 2019;  // "Cancel" of the options sheet
+constexpr uint32_t ButtonApply = 2020;    // "Apply"
+constexpr uint32_t XTickLabelFont = 2827; // the fonts page's kinds, 2827 to 2830
 } // namespace ids
 
 // Registers their English texts with the module's string table; safe to call

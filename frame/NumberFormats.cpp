@@ -14,6 +14,11 @@ int MostDigits(int format)
     return format == 1 ? 7 : 14;
 }
 
+bool FitsDigitList(const NumberFormatChoice& choice, int format)
+{
+    return choice.digits >= kFewestDigits && choice.digits <= MostDigits(format);
+}
+
 NumberFormatChoice ReadNumberFormat(std::string_view format)
 {
     NumberFormatChoice choice;

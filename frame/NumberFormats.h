@@ -15,6 +15,8 @@ struct NumberFormatChoice {
 // 4 to 7 for the second (4-byte floating-point values).
 constexpr int kFewestDigits = 4;
 int MostDigits(int format);
+// Whether the lists offer the choice's digit count for format `format`.
+bool FitsDigitList(const NumberFormatChoice& choice, int format);
 
 // "%-.13e" is 14 digits with the exponent always; "%-.7g" 7 digits with the
 // exponent only for small and large values.

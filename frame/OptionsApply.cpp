@@ -213,9 +213,14 @@ private:
 
     void ApplyNumberFormats()
     {
+        // A project format whose digits the lists do not offer ("%g") stays
+        // as it is until the user picks a digit count.
         std::array<std::string, 3> formats;
-        for (size_t i = 0; i < 3; ++i)
-            formats[i] = BuildNumberFormat(m_values.numberFormats[i]);
+        for (size_t i = 0; i < 3; ++i) {
+            const NumberFormatChoice& choice = m_values.numberFormats[i];
+            formats[i] = FitsDigitList(choice, static_cast<int>(i)) ? BuildNumberFormat(choice)
+                                                                    : std::string(m_settings.numberFormat(i));
+        }
         for (size_t i = 0; i < 2; ++i)
             m_formatsChanged |= !EqualNoCase(formats[i], m_settings.numberFormat(i));
         WriteCopies(

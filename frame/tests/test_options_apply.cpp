@@ -1,7 +1,7 @@
 #include "frame/OptionsApply.h"
 
-#include "OptionsFakes.h"
 #include "core/AppSettings.h"
+#include "frame/testing/FakeOptionsWindows.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +144,21 @@ TEST(OptionsApply, OnlyTheFirstTwoNumberFormatsRefreshTablesAndArrays)
               AppSettings().Settings(SettingCopy::ProgramDefault).numberFormats[0]);
     EXPECT_LT(first.position("Graph1.RefillTable"), first.position("RefreshArrayWindows"));
     EXPECT_LT(first.position("Graph2.RefillTable"), windows.log.size());
+}
+
+TEST(OptionsApply, AFormatTheListsCannotShowStaysUntilTheUserPicksDigits)
+{
+    FakeOptionsWindows windows({});
+    Sheet sheet(windows);
+    DefaultSettings project = sheet.settings.Settings(SettingCopy::Project);
+    SetFixedText(project.numberFormats[0], "%g");
+    sheet.settings.SetSettings(SettingCopy::Project, project);
+    sheet.values = LoadOptionsValues(sheet.settings, SettingCopy::Project);
+    sheet.Apply();
+    EXPECT_EQ(sheet.settings.numberFormat(0), "%g");
+    sheet.values.numberFormats[0].digits = 6;
+    sheet.Apply();
+    EXPECT_EQ(sheet.settings.numberFormat(0), "%-.6g");
 }
 
 TEST(OptionsApply, GraphsTakeTheProjectsSaveFlagNotThePages)
