@@ -13,7 +13,9 @@
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/LanguageDialog.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/OptionsSheet.h"
 #include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
@@ -110,10 +112,20 @@ void CCurvidorProgram::RegisterApplicationCommands()
         if (m_app.windows().startupComplete())
             m_information->OnOpenInformationWindow();
     });
+    OnCommand(cmd::Options, [this] { OnOptions(); });
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
     m_editorCommands.Register(*this);
+}
+
+void CCurvidorProgram::OnOptions()
+{
+    if (!m_mainFrame)
+        return;
+    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays());
+    frame::COptionsSheet sheet(m_app.settings(), windows, m_mainFrame.get());
+    sheet.exec();
 }
 
 void CCurvidorProgram::OnUserInterfaceLanguage()

@@ -50,6 +50,8 @@ private:
     void OnAppAbout();
     // Lets the user choose the language of the next start.
     void OnUserInterfaceLanguage();
+    // "Options...": the "Project defaults" sheet over the open graphs.
+    void OnOptions();
     // Closes the project before the frame closes; false keeps the frame open.
     bool CloseProjectForExit();
 

@@ -1,5 +1,6 @@
 #include "graph/Multipliers.h"
 
+#include "graph/AxisLimits.h"
 #include "platform/StringTable.h"
 
 #include <cmath>
@@ -9,7 +10,6 @@ namespace graph {
 
 namespace {
 
-constexpr double kLargestShown = 1e150;
 constexpr uint32_t kAxisLimitsText = 2556;
 constexpr uint32_t kCurrentTimeText = 2644;
 constexpr uint32_t kSliderLimitsText = 2640;
@@ -24,7 +24,7 @@ const platform::StringEntry kMultiplierStrings[] = {
 bool outside(double value, double multiplier)
 {
     const double shown = value * multiplier;
-    return !(shown >= -kLargestShown && shown <= kLargestShown);
+    return !(shown >= -kLargestShownValue && shown <= kLargestShownValue);
 }
 
 } // namespace
