@@ -34,6 +34,7 @@ CMultiplierPage::CMultiplierPage(COptionsSheet& sheet, bool timeMultiplier)
 {
     m_edit->setObjectName(QStringLiteral("multiplier"));
     auto* layout = new QHBoxLayout(valueArea());
+    layout->setAlignment(Qt::AlignTop);
     layout->addWidget(new QLabel(timeMultiplier ? QStringLiteral("Time (t) multiplier:")
                                                 : QStringLiteral("Coordinate (x) multiplier:"),
                                  valueArea()));

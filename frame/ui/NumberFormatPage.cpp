@@ -32,6 +32,7 @@ CNumberFormatPage::CNumberFormatPage(COptionsSheet& sheet)
     const char* labels[3] = {"Format of integer and 8-byte FP values:", "Format of 4-byte floating-point values:",
                              "Format of array, function and argument values:"};
     auto* layout = new QGridLayout(valueArea());
+    layout->setAlignment(Qt::AlignTop);
     for (int format = 0; format < 3; ++format) {
         const size_t f = static_cast<size_t>(format);
         auto* digits = new QComboBox(valueArea());

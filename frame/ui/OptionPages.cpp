@@ -44,6 +44,7 @@ CXTitlePage::CXTitlePage(COptionsSheet& sheet)
     , m_coordinate(new QLineEdit(valueArea()))
 {
     auto* layout = new QFormLayout(valueArea());
+    layout->setFormAlignment(Qt::AlignTop);
     layout->addRow(QStringLiteral("Default time (t) axis title:"), m_time);
     layout->addRow(QStringLiteral("Default coordinate (x) axis title:"), m_coordinate);
     for (QLineEdit* edit : {m_time, m_coordinate}) {

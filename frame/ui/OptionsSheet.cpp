@@ -42,6 +42,8 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
     AddOptionsPages(m_targets, windows);
 
     m_tabs = new QTabWidget(this);
+    // Every page's caption stays in sight.
+    m_tabs->setUsesScrollButtons(false);
     m_pages = {
         new CFontsPage(*this),         new CMultiplierPage(*this, true), new CMultiplierPage(*this, false),
         new CXTitlePage(*this),        new CFormulasPage(*this),         new CCodeEditorPage(*this),
