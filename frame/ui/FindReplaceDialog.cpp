@@ -21,11 +21,16 @@ CFindReplaceDialog::CFindReplaceDialog(CTextEditView& view, bool replace)
     auto* fields = new QGridLayout;
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("findWhat"));
-    fields->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+    // The labels' buddies take the mnemonics, so "&" marks a key, not a character.
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    findLabel->setBuddy(m_find);
+    fields->addWidget(findLabel, 0, 0);
     fields->addWidget(m_find, 0, 1);
     m_replace = new QLineEdit(this);
     m_replace->setObjectName(QStringLiteral("replaceWith"));
-    m_replaceRow = new QLabel(QStringLiteral("Re&place with:"), this);
+    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    replaceLabel->setBuddy(m_replace);
+    m_replaceRow = replaceLabel;
     fields->addWidget(m_replaceRow, 1, 0);
     fields->addWidget(m_replace, 1, 1);
     m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
