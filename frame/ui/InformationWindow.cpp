@@ -38,6 +38,11 @@ CInformationWindow::CInformationWindow(WindowState& windows, const AppSettings& 
     : m_windows(windows)
     , m_settings(settings)
 {
+    // The application's copy follows every change, so that whoever reads the
+    // stored text (the project writer, a closing project) sees the open
+    // window's text too.
+    QObject::connect(&m_buffer.document(), &QTextDocument::contentsChanged, &m_buffer.document(),
+                     [this] { m_windows.setInfoText(m_buffer.GetText()); });
 }
 
 CInformationWindow::~CInformationWindow() = default;
@@ -82,8 +87,8 @@ void CInformationWindow::OnOpenInformationWindow()
         m_mainFrame->mdiArea().setActiveSubWindow(m_frame);
         return;
     }
-    // The buffer kept its text and history; a text that changed meanwhile
-    // (a project was read) replaces both.
+    // The buffer kept its text and history; a text stored meanwhile (a
+    // project was read) replaces both.
     if (m_buffer.GetText() != m_windows.infoText())
         m_buffer.SetText(m_windows.infoText());
     m_template->OpenNewDocument(m_mainFrame->mdiArea());
@@ -102,7 +107,6 @@ void CInformationWindow::OnFrameClosing(CLogFrame& frame)
     if (&frame != m_frame)
         return;
     setNormalRect(m_windows.infoPlacement(), frame.normalGeometry());
-    m_windows.setInfoText(m_buffer.GetText());
     m_windows.setInfoOrder(-1);
     m_frame = nullptr;
     if (m_document)

@@ -89,6 +89,8 @@ TEST_F(InformationWindowTest, TextPlacementAndUndoSurviveClosing)
     edit().moveCursor(QTextCursor::End);
     QTest::keyClick(&edit(), Qt::Key_Return);
     QTest::keyClicks(&edit(), "typed note");
+    // The application's text follows the open window.
+    EXPECT_EQ(windows.infoText(), "Integral of FT1: 2.5\r\ntyped note");
     information.frame()->setGeometry(40, 30, 500, 260);
     close();
 
