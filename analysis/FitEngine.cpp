@@ -689,8 +689,9 @@ void FitEngine::ErrorStage(bool afterSimplex)
             w.curvature = m_curvature;
             w.gradient = m_gradient;
         }
-        if (stopBefore)
-            m_fitting.setStopRequest(true);
+        // The request as it was before this stage: a stop pressed only
+        // while the errors were computed ends that evaluation and no more.
+        m_fitting.setStopRequest(stopBefore);
     }
     UpdateSseResults(sse);
     if (m_failure || inverse.size() != static_cast<size_t>(m_m) * m_m)

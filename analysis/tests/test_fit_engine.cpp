@@ -298,6 +298,28 @@ TEST_F(FitEngineTest, AStopInEachPhaseContinuesToTheSameMinimum)
         EXPECT_TRUE(phasesStopped.count(phase)) << "no stop in phase " << phase;
 }
 
+TEST_F(FitEngineTest, AStopPressedOnlyWhileTheErrorsAreComputedLeavesNoStopBehind)
+{
+    ExponentialObjective reference(fitting);
+    Run(reference, Block(3, 500));
+    ASSERT_EQ(fitting.state().results.result, FitMinimumReached);
+    const double referenceSse = fitting.state().results.sse;
+
+    // The last evaluation of a run is that of the errors.
+    fitting.state() = FitState();
+    SetUp();
+    ExponentialObjective objective(fitting);
+    objective.stopAtCall = reference.calls;
+    Run(objective, Block(3, 500));
+    EXPECT_FALSE(fitting.stopRequested());
+    EXPECT_EQ(fitting.state().results.result, FitMinimumReached);
+    EXPECT_EQ(fitting.state().work.phase, FitWork::Completed);
+    EXPECT_DOUBLE_EQ(fitting.state().results.sse, referenceSse);
+    // The errors come from the curvature kept from the iterations.
+    for (const PARMFITDATA& record : records)
+        EXPECT_GT(record.standardError, 0.0);
+}
+
 TEST_F(FitEngineTest, AStopDuringAShrinkResumesTheShrink)
 {
     // The simplex rarely shrinks on this objective: a contraction point
