@@ -11,6 +11,14 @@
 // Without --defaults it fits with PreciseNistSettings (NistFit.h), what a
 // user enters to fit these problems to their last digits; --defaults fits
 // once with the options of a new project (20 and 200 iterations).
+//
+// From start 1, BoxBOD and MGH17 end with the singular-matrix message after
+// a few iterations: a step that lowers the SSE takes an exponential's rate
+// so high (BoxBOD b2 near 114, MGH17 b4 near 2.8) that the model no longer
+// depends on it in double precision. That parameter's derivatives are then
+// exactly zero, and damping, which multiplies the diagonal, cannot make the
+// matrix invertible. The message is the truth there; GSL's trust-region
+// Levenberg-Marquardt fails both from start 1 as well (fit_bench).
 #include <cstdio>
 #include <cstring>
 #include <string>
