@@ -18,7 +18,8 @@
 // depends on it in double precision. That parameter's derivatives are then
 // exactly zero, and damping, which multiplies the diagonal, cannot make the
 // matrix invertible. The message is the truth there; GSL's trust-region
-// Levenberg-Marquardt fails both from start 1 as well (fit_bench).
+// Levenberg-Marquardt stops far from the minimum on both from start 1 too
+// (fit_bench).
 #include <cstdio>
 #include <cstring>
 #include <string>
