@@ -12,10 +12,10 @@ namespace editor {
 namespace {
 
 // Positions within the sets these rules read.
-constexpr int kEdgeCode = 2;                                          // an interface trap
+constexpr int kEdgeCode = 2;                                                    // an interface trap
 constexpr int kFillingMode = 15, kOwnCharge = 16, kChargeA = 17, kChargeB = 18; // a trap
 constexpr int kProcessTrap = 1, kProcessCarrier = 2, kProcessCharge = 3;        // a process
-constexpr int kStateTrap = 1, kStateNumber = 2, kStateCharge = 3;             // a charge state
+constexpr int kStateTrap = 1, kStateNumber = 2, kStateCharge = 3;               // a charge state
 
 bool IsInterfaceGroup(const SheetRecords& sheet, int record, int group)
 {
@@ -167,8 +167,7 @@ void UpdateChargeStates(SheetRecords& sheet, int trapGroup, int layer, ChargeSta
         for (int hops = 0; IsSecondaryEdgeCode(edge); ++hops) {
             layer += edge >= 2 ? 1 : -1;
             trap = edge >= 2 ? edge - 2 : -edge - 2;
-            if (!IsLayer(sheet, layer) || trap < 0 || trap >= SetCount(sheet, layer, trapGroup) ||
-                hops >= kMaxRecords)
+            if (!IsLayer(sheet, layer) || trap < 0 || trap >= SetCount(sheet, layer, trapGroup) || hops >= kMaxRecords)
                 return;
             edge = EdgeCodeOf(sheet, layer, trapGroup, trap);
         }

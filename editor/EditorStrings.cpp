@@ -31,11 +31,13 @@ constexpr platform::StringEntry kEnglish[] = {
     {149, "Secondary carrier capture process:"},
     {150, "Secondary carrier release process:"},
     {151, "SRH recombination is not possible, because these conditions are not satisfied:"},
-    {152, "1) four processes must be defined - capture and release of primary carriers, and capture and release of "
-          "secondary carriers;"},
+    {152,
+     "1) four processes must be defined - capture and release of primary carriers, and capture and release of "
+     "secondary carriers;"},
     {153, "2) those four processes must only change concentrations of two charge states of one type of traps;"},
-    {154, "3) the traps must not have other possible charge states and there must be no other processes that change "
-          "concentrations of those two charge states;"},
+    {154,
+     "3) the traps must not have other possible charge states and there must be no other processes that change "
+     "concentrations of those two charge states;"},
     {155, "4) both release processes must be defined according to the Shockley-Read-Hall model."},
     {ids::TrapsAtLeftEdge, "(the traps are at the left edge of the layer)"},
     {ids::TrapsAtRightEdge, "(the traps are at the right edge of the layer)"},

@@ -180,7 +180,7 @@ int ReadParameterField(FieldPage& page, int record, int parm, ParameterField& ed
         // Truncated toward zero and kept within what an integer holds.
         const double truncated = std::trunc(value);
         whole = truncated >= 2147483647.0 ? std::numeric_limits<int32_t>::max()
-            : truncated <= -2147483648.0 ? std::numeric_limits<int32_t>::min()
+            : truncated <= -2147483648.0  ? std::numeric_limits<int32_t>::min()
                                           : static_cast<int32_t>(truncated);
         edit.SetText(platform::formatText("%d", {whole}));
         value = whole;

@@ -124,7 +124,7 @@ public:
     std::string m_header; // the name of every new layer
     int16_t m_currentLayer = 1;
     int32_t m_changeCode = change::None;
-    int32_t m_dialogState = 0; // 1 while a modal dialog of Curvidor is open
+    int32_t m_dialogState = 0;  // 1 while a modal dialog of Curvidor is open
     int32_t m_inputInvalid = 0; // set while a field holds a refused entry
 
 private:

@@ -24,8 +24,7 @@ bool FitsAnother(const SheetRecords& sheet, int layer, int group, NewSetCost cos
     const int fx = static_cast<int>(r.fxNames.size());
     const bool fxFull = fxInclusive ? fx >= kMaxFunctions : fx + cost.fx > kMaxFunctions;
     return !fxFull && static_cast<int>(r.ftNames.size()) + cost.ft <= kMaxFunctions &&
-        static_cast<int>(r.params.size()) + r.groups[group].paramsPerSet <= kMaxParameters &&
-        TotalSets(r) < kMaxSets;
+        static_cast<int>(r.params.size()) + r.groups[group].paramsPerSet <= kMaxParameters && TotalSets(r) < kMaxSets;
 }
 
 bool HasGroupIn(const SheetRecords& sheet, int layer, int group)
@@ -170,8 +169,8 @@ bool ChangeRegion(SheetRecords& sheet, int layer, SetAction action)
 
 bool SetProcessCarrier(SheetRecords& sheet, int layer, int processGroup, int process, int carrier)
 {
-    const int first = HasGroupIn(sheet, layer, processGroup) ? SetStart(sheet.m_records[layer], processGroup, process)
-                                                             : -1;
+    const int first =
+        HasGroupIn(sheet, layer, processGroup) ? SetStart(sheet.m_records[layer], processGroup, process) : -1;
     if (first < 0 || carrier < -1 || carrier >= Sets(sheet, layer, group::Carrier) ||
         sheet.IntegerAt(layer, first + trapslot::ProcessCarrier) == carrier)
         return false;
