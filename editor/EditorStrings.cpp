@@ -107,6 +107,15 @@ constexpr platform::StringEntry kEnglish[] = {
     {ids::ResourceNotFoundCaption, "Parameter editor resource file not found"},
     {ids::ResourceNotFoundText,
      "Resource file %s not found. The parameter editor will use English user interface language."},
+    {ids::NumberOfLayers, "Number of layers:"},
+    {ids::NumberOfTraps, "Number of traps:"},
+    {ids::NumberOfProcesses, "Number of processes:"},
+    {ids::NumberOfRegions, "Number of regions:"},
+    {ids::UnitMicrometre, "um"},
+    {ids::ShortName, "Short name:"},
+    {ids::TrapsBox, "Traps"},
+    {ids::CaptureBox, "Capture of free carriers"},
+    {ids::ReleaseBox, "Release of free carriers"},
     {ids::ApplicationName, "DriftOptions"},
 };
 

@@ -52,6 +52,15 @@ constexpr uint32_t ResourceNotLoadedCaption = 57014;
 constexpr uint32_t ResourceNotLoadedText = 57015;
 constexpr uint32_t ResourceNotFoundCaption = 57016;
 constexpr uint32_t ResourceNotFoundText = 57017;
+constexpr uint32_t NumberOfLayers = 57018; // 57018 on: labels of the pages that have no text of their own
+constexpr uint32_t NumberOfTraps = 57019;
+constexpr uint32_t NumberOfProcesses = 57020;
+constexpr uint32_t NumberOfRegions = 57021;
+constexpr uint32_t UnitMicrometre = 57022;
+constexpr uint32_t ShortName = 57023;
+constexpr uint32_t TrapsBox = 57024;
+constexpr uint32_t CaptureBox = 57025;
+constexpr uint32_t ReleaseBox = 57026;
 constexpr uint32_t ApplicationName = 57344;
 } // namespace ids
 
