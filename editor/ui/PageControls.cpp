@@ -87,7 +87,8 @@ void CParmEdit::focusOutEvent(QFocusEvent* event)
 
 bool CParmEdit::CommitNow()
 {
-    if (!m_checkPending && !hasFocus())
+    // The window's focus field, also while another window is active.
+    if (!m_checkPending && !hasFocus() && window()->focusWidget() != this)
         return false;
     RunCheck();
     return true;
