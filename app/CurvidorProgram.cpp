@@ -12,10 +12,15 @@
 #include "frame/ui/DocView.h"
 #include "frame/ui/LanguageDialog.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphView.h"
+#include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QSettings>
 
@@ -80,7 +85,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_modelCommands.Connect(*m_mainFrame);
     m_editorCommands.Connect(*m_mainFrame);
 
-    OpenNewGraphWindow(kGraphTemplateId);
+    OnNewGraph(true);
     if (commandLine.namesFile()) {
         // Project files are opened once the project reader is in the program;
         // until then the user learns why the file did not open.
@@ -97,7 +102,8 @@ void CCurvidorProgram::RegisterApplicationCommands()
 {
     OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
     OnCommand(cmd::FileNew, [] {}); // the framework's New: nothing to do
-    OnCommand(cmd::NewTimeGraph, [this] { OpenNewGraphWindow(kGraphTemplateId); });
+    OnCommand(cmd::NewTimeGraph, [this] { OnNewGraph(true); });
+    OnCommand(cmd::NewCoordinateGraph, [this] { OnNewGraph(false); });
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
@@ -112,10 +118,26 @@ void CCurvidorProgram::OnUserInterfaceLanguage()
 
 void CCurvidorProgram::AddDocumentTemplates()
 {
-    AddCurvidorDocumentTemplates(*m_documents, [this](frame::CView* view) {
-        if (m_mainFrame)
-            m_mainFrame->RegisterGraphView(view);
-    });
+    GraphWindowMakers graphWindows;
+    graphWindows.makeView = [this](frame::CDocument& document) { return MakeGraphView(document); };
+    graphWindows.makeFrame = [this](frame::CView* view) -> frame::CMDIChildWnd* {
+        return new CChildFrame(static_cast<CGraphView*>(view), *m_mainFrame, m_app.project());
+    };
+    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows));
+}
+
+frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
+{
+    if (!m_mainFrame || !CGraphView::PendingRecordMakesGraph(m_app.windows()))
+        return nullptr;
+    GraphWindowParts parts{*m_mainFrame,
+                           m_app.host(),
+                           m_app.settings(),
+                           m_app.windows(),
+                           m_app.project(),
+                           &m_app.formulas(),
+                           [this](int32_t index) { return OpenNewGraphWindow(index); }};
+    return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts));
 }
 
 bool CCurvidorProgram::CreateMainFrame()
@@ -150,12 +172,28 @@ void CCurvidorProgram::LoadRecentFileList()
     m_mainFrame->SetRecentFiles(files);
 }
 
-void CCurvidorProgram::OpenNewGraphWindow(int templateId)
+void CCurvidorProgram::OnNewGraph(bool timeGraph)
+{
+    if (!m_mainFrame)
+        return;
+    // A maximised graph window is restored first, so the new one shows beside it.
+    QMdiSubWindow* active = m_mainFrame->mdiArea().activeSubWindow();
+    if (active && active->isMaximized() && dynamic_cast<CChildFrame*>(active))
+        active->showNormal();
+    m_app.windows().setNewGraphIsTimeGraph(timeGraph);
+    OpenNewGraphWindow(-1);
+}
+
+frame::CView* CCurvidorProgram::OpenNewGraphWindow(int recordIndex)
 {
     if (!m_app.windows().startupComplete() || !m_mainFrame)
-        return;
-    if (frame::CDocTemplate* docTemplate = m_documents->FindTemplate(templateId))
-        docTemplate->OpenNewDocument(m_mainFrame->mdiArea());
+        return nullptr;
+    frame::CDocTemplate* docTemplate = m_documents->FindTemplate(kGraphTemplateId);
+    if (!docTemplate)
+        return nullptr;
+    m_app.windows().setPendingGraphRecord(recordIndex);
+    frame::CDocument* document = docTemplate->OpenNewDocument(m_mainFrame->mdiArea());
+    return document && !document->GetViews().empty() ? document->GetViews().front() : nullptr;
 }
 
 void CCurvidorProgram::OnAppAbout()

@@ -13,7 +13,9 @@ class QApplication;
 
 namespace frame {
 class CDocManager;
+class CDocument;
 class CMainFrame;
+class CView;
 } // namespace frame
 
 // The window side of the program around the application object: the
@@ -38,7 +40,12 @@ private:
     void AddDocumentTemplates();
     bool CreateMainFrame();
     void LoadRecentFileList();
-    void OpenNewGraphWindow(int templateId);
+    // "New graph of time functions" and "New graph of coordinate functions".
+    void OnNewGraph(bool timeGraph);
+    // A new graph window built from graph record `recordIndex` of the windows'
+    // hand-over, or a new graph (-1); its view, or null.
+    frame::CView* OpenNewGraphWindow(int recordIndex);
+    frame::CView* MakeGraphView(frame::CDocument& document);
     void OnAppAbout();
     // Lets the user choose the language of the next start.
     void OnUserInterfaceLanguage();
