@@ -5,6 +5,7 @@
 #include "editor/ChargeStates.h"
 #include "editor/EditorStrings.h"
 #include "editor/SrhCycle.h"
+#include "editor/SrhRecombination.h"
 #include "editor/TrapSets.h"
 
 using namespace editor;
@@ -276,4 +277,45 @@ TEST_F(SrhCycleTest, ACycleFailsByEachOfItsConditions)
     UpdateChargeStates(*sheet, group::BulkTrap, 1, ChargeStateChange::OneTrap, 0);
     EXPECT_EQ(States(1, group::BulkTrap, 0).size(), 3u);
     EXPECT_FALSE(Check().valid);
+}
+
+// The recombination set's chosen capture and trap-charge switch: what the
+// dialog lists and selects, and that only what the user touched is written.
+TEST_F(SrhCycleTest, TheRecombinationChoiceListsThePrimaryCapturesAndWritesOnlyWhatWasTouched)
+{
+    Add(1, group::Recombination);
+    const int constant = First(1, group::Recombination, 0) + 4;
+    const int pc = constant + 2, flag = pc + 1;
+    const int16_t counts[] = {1, 0, 1, 2};
+    const auto choose = [&] { return SrhRecombinationChoice(*sheet, 1, 0, 1, constant, counts, 3); };
+    // A stored process that is no capture of the primary carrier selects nothing.
+    for (int32_t stored : {-1, secondaryCapture, 7}) {
+        sheet->SetInteger(1, pc, stored);
+        const SrhRecombinationChoice c = choose();
+        EXPECT_EQ(c.captureParm(), pc);
+        EXPECT_EQ(c.listed(), (std::vector<int>{capture}));
+        EXPECT_EQ(c.selected(), -1) << stored;
+        EXPECT_FALSE(c.cycle().valid);
+    }
+
+    sheet->m_changeCode = change::None;
+    sheet->m_marks[1].parmModified.assign(sheet->m_marks[1].parmModified.size(), 0);
+    SrhRecombinationChoice untouched = choose();
+    EXPECT_EQ(untouched.Store(), 0);
+    EXPECT_EQ(sheet->m_changeCode, change::None);
+
+    SrhRecombinationChoice c = choose();
+    EXPECT_TRUE(c.Select(0));
+    EXPECT_FALSE(c.Select(0));
+    EXPECT_FALSE(c.Select(1));
+    EXPECT_TRUE(c.cycle().valid);
+    // The switch clicked on and off again still counts.
+    c.SetIncludeTrapCharge(true);
+    c.SetIncludeTrapCharge(false);
+    EXPECT_EQ(c.Store(), 2);
+    EXPECT_EQ(sheet->IntegerAt(1, pc), capture);
+    EXPECT_EQ(sheet->IntegerAt(1, flag), 0);
+    EXPECT_TRUE(sheet->m_marks[1].parmModified[pc] && sheet->m_marks[1].parmModified[flag]);
+    EXPECT_EQ(sheet->m_changeCode, change::Values);
+    EXPECT_EQ(choose().selected(), 0);
 }
