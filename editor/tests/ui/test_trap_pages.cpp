@@ -225,3 +225,32 @@ TEST_F(TrapPageTest, ANewInterfaceTrapLiesAtAnEdgeOrCoincidesWithATrapOfANeighbo
     EXPECT_EQ(block.code, change::Structure);
     EXPECT_EQ(block.records[2].groups[group::InterfaceTrap].setCount, 0);
 }
+
+// Names and templates the user types are formats of the set number: only
+// the safe formatter prints them, and a longer entry than a record holds is
+// cut, its first line only.
+TEST_F(TrapPageTest, TypedNamesAreFormattedSafelyAndCutToWhatARecordHolds)
+{
+    MakeSheet(1);
+    Show(kBulk);
+    Choose(CNewParmSetDialog::kAddResult, setdialog::OnlyAdd);
+    Click(kBulk, CTrapsPage::kAddOrRemoveTraps);
+    auto* name = Control<CParmEdit>(kBulk, CTrapsPage::kTrapName);
+    const int trap = First(1, group::BulkTrap, 0);
+
+    name->onSetFocus();
+    Type(name, "%s %n %x %d\nsecond line");
+    EXPECT_EQ(records->m_records[1].params[trap].text, "%s %n %x %d");
+    EXPECT_EQ(name->text(), "1 %n %x %d");
+    EXPECT_EQ(Control<QComboBox>(kBulk, CTrapsPage::kTrapSelector)->itemText(0), "1");
+
+    name->onSetFocus();
+    Type(name, QString(2100, 'a'));
+    EXPECT_EQ(records->m_records[1].params[trap].text, std::string(1999, 'a'));
+
+    auto* layerName = Control<CParmEdit>(kBulk, CLayerParmPage::kLayerName);
+    layerName->onSetFocus();
+    Type(layerName, "%s%s%n " + QString(2100, 'b'));
+    EXPECT_EQ(records->m_records[1].name.size(), 999u);
+    EXPECT_TRUE(layerName->text().startsWith("1%s%n b"));
+}
