@@ -221,6 +221,11 @@ TEST_F(TrapPageTest, ANewInterfaceTrapLiesAtAnEdgeOrCoincidesWithATrapOfANeighbo
     Choose(CNewParmSetDialog::kDeleteResult, setdialog::Everything);
     Click(kInterface, CTrapsPage::kAddOrRemoveTraps);
     EXPECT_EQ(records->m_records[2].groups[group::InterfaceTrap].setCount, 0);
+    // The neighbour's page shows no trap, and its selection points at none.
+    Page(kInterface)->OnLayerSelected(1);
+    EXPECT_EQ(Text(kInterface, CTrapsPage::kTrapCount), "0");
+    EXPECT_EQ(records->SelectedSet(2, group::InterfaceTrap), -1);
+    EXPECT_FALSE(Control<CParmEdit>(kInterface, CTrapsPage::kTrapName)->isEnabled());
     const ChangeBlock block = Apply();
     EXPECT_EQ(block.code, change::Structure);
     EXPECT_EQ(block.records[2].groups[group::InterfaceTrap].setCount, 0);
