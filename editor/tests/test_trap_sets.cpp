@@ -108,6 +108,27 @@ TEST_F(TrapSetTest, ProcessesAddTheChargesTheyLeadToAndTakeThemAlongWhenDeleted)
     EXPECT_FALSE(ChangeTrap(*sheet, 1, group::BulkTrap, SetAction::Delete));
 }
 
+// What the carrier page does to a layer's carriers reaches the states
+// through one recount of the whole layer.
+TEST_F(TrapSetTest, TheStatesFollowTheChargeAndTheDeletionOfACarrier)
+{
+    MakeSheet(1);
+    AddCarrier(1, -1);
+    AddTrap(1, group::BulkTrap, 1, 0);
+    AddProcess(1, group::BulkCapture, 0, 0);
+    ASSERT_EQ(States(1, group::BulkTrap, 0), (std::vector<int32_t>{1, 0, -1}));
+
+    Set(1, group::Carrier, 0, parm::CarrierCharge, -2);
+    UpdateChargeStates(*sheet, group::BulkTrap, 1, ChargeStateChange::WholeLayer, -1);
+    EXPECT_EQ(States(1, group::BulkTrap, 0), (std::vector<int32_t>{1, 0, -2}));
+
+    ASSERT_TRUE(sheet->ChangeParameterSet(1, SetAction::Delete, 0, group::Carrier));
+    UpdateChargeStates(*sheet, group::BulkTrap, 1, ChargeStateChange::WholeLayer, -1);
+    EXPECT_EQ(Int(1, group::BulkCapture, 0, trapslot::ProcessCarrier), -1);
+    EXPECT_EQ(States(1, group::BulkTrap, 0), (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(Sets(1, group::BulkChargeState), 2);
+}
+
 TEST_F(TrapSetTest, ASecondaryInterfaceTrapAddsItsProcessesToItsPrimaryTrap)
 {
     MakeSheet(2);
