@@ -224,6 +224,8 @@ FitEngine::Outcome FitEngine::Evaluate(const std::vector<std::vector<double>>& v
     m_state.results.pointCount = m_objective.pointCount();
     if (m_fitting.stopRequested())
         return Outcome::Stopped;
+    if (result == EvaluationNotFinite)
+        return Outcome::Undefined;
     if (result != EvaluationDone) {
         m_failure = result;
         return Outcome::Failed;
@@ -233,6 +235,14 @@ FitEngine::Outcome FitEngine::Evaluate(const std::vector<std::vector<double>>& v
     return Outcome::Done;
 }
 
+FitEngine::Outcome FitEngine::FailUndefined(Outcome outcome)
+{
+    if (outcome != Outcome::Undefined)
+        return outcome;
+    m_failure = FitFloatingPointFailure;
+    return Outcome::Failed;
+}
+
 FitEngine::Outcome FitEngine::EvaluateOne(const std::vector<double>& u, double& sse)
 {
     if (OutOfBounds(u)) {
@@ -240,21 +250,28 @@ FitEngine::Outcome FitEngine::EvaluateOne(const std::vector<double>& u, double& 
         return Outcome::Done;
     }
     const Outcome outcome = Evaluate({Raw(u)}, false);
+    if (outcome == Outcome::Undefined) {
+        sse = DBL_MAX;
+        return Outcome::Done;
+    }
     if (outcome == Outcome::Done)
         sse = m_evaluation.sse[0];
     return outcome;
+}
+
+size_t FitEngine::DerivativePointCount() const
+{
+    size_t n = std::min(m_objective.errorFactors().size(), m_objective.measuredValues().size());
+    for (const std::vector<double>& values : m_evaluation.values)
+        n = std::min(n, values.size());
+    return n;
 }
 
 void FitEngine::Derivatives()
 {
     const FitWork& w = m_state.work;
     const std::vector<double>& factors = m_objective.errorFactors();
-    size_t n = factors.size();
-    for (const std::vector<double>& values : m_evaluation.values)
-        n = std::min(n, values.size());
-    m_gradient.assign(m_m, 0.0);
-    for (int i = 0; i < m_m; ++i)
-        m_gradient[i] = -(m_evaluation.sse[2 * i + 2] - m_evaluation.sse[2 * i + 1]) / (2 * w.normSteps[i]);
+    const size_t n = DerivativePointCount();
     m_curvature.assign(static_cast<size_t>(m_m) * m_m, 0.0);
     m_rawCurvature = m_curvature;
     // Differences over the raw steps; the normalized ones differ by the scales.
@@ -276,6 +293,31 @@ void FitEngine::Derivatives()
             const double normalized = raw * m_scales[i].scale() * m_scales[k].scale();
             m_curvature[i * m_m + k] = m_curvature[k * m_m + i] = normalized;
         }
+    m_gradient = GradientAt(0);
+}
+
+// The gradient sum of (f+ - f-) / step * (y - f) / w^2, f at the point
+// itself. The difference of the SSE at the two stencil points, which equals
+// the same sum with f the mean of f+ and f-, would cancel most of its digits
+// near the minimum and keep an error of the order of the step squared that
+// does not vanish there: the fit would end where that error balances the
+// gradient, some 1e-7 off with the default steps.
+std::vector<double> FitEngine::GradientAt(size_t point) const
+{
+    const FitWork& w = m_state.work;
+    const std::vector<double>& factors = m_objective.errorFactors();
+    const std::vector<double>& measured = m_objective.measuredValues();
+    const std::vector<double>& at = m_evaluation.values[point];
+    const size_t n = DerivativePointCount();
+    std::vector<double> gradient(m_m, 0.0);
+    for (size_t p = 0; p < n; ++p) {
+        const double residual = (measured[p] - at[p]) / (factors[p] * factors[p]);
+        for (int i = 0; i < m_m; ++i)
+            gradient[i] += (m_evaluation.values[2 * i + 2][p] - m_evaluation.values[2 * i + 1][p]) * residual;
+    }
+    for (int i = 0; i < m_m; ++i)
+        gradient[i] /= w.normSteps[i];
+    return gradient;
 }
 
 FitEngine::Outcome FitEngine::FirstEvaluation(const FitRunBlock& block)
@@ -286,7 +328,7 @@ FitEngine::Outcome FitEngine::FirstEvaluation(const FitRunBlock& block)
     const bool derivatives = block.lmLimit > 0 || block.simplexLimit < 1;
     PublishRuns(1, 2 * m_j + 1);
     const std::vector<std::vector<double>> stencil = Stencil(u);
-    const Outcome outcome = Evaluate(stencil, derivatives);
+    const Outcome outcome = FailUndefined(Evaluate(stencil, derivatives));
     if (outcome != Outcome::Done)
         return outcome;
     const int n = std::max(m_state.results.pointCount, 1);
@@ -332,6 +374,62 @@ void FitEngine::SetErrors(const std::vector<double>& inverse, int n)
     }
 }
 
+FitEngine::Trial FitEngine::EvaluateTrial(std::vector<double>& u, const std::vector<double>& old,
+                                          const std::vector<double>& delta, size_t& best)
+{
+    FitWork& w = m_state.work;
+    FitResults& r = m_state.results;
+    ++r.iterations, ++w.lmIterations;
+    Publish(r.iterations, 1, 2 * m_j + 1);
+    ComputeSteps(u);
+    const std::vector<std::vector<double>> stencil = Stencil(u);
+    const Outcome outcome = Evaluate(stencil, true);
+    if (outcome == Outcome::Stopped || outcome == Outcome::Failed) {
+        --r.iterations, --w.lmIterations;
+        return Trial::Ended;
+    }
+    best = IndexOfLeast(m_evaluation.sse);
+    const double bestSse = m_evaluation.sse[best];
+    // A trial where the model is not defined (an overflow, the logarithm of
+    // a negative number...) is rejected like one beyond a bound.
+    if (outcome == Outcome::Undefined || !std::isfinite(bestSse))
+        return Trial::Rejected;
+    const int n = std::max(r.pointCount, 1);
+    w.maxRelParmChange = 0.0;
+    for (int i = 0; i < m_m; ++i) {
+        const double larger = std::max(std::fabs(u[i]), std::fabs(old[i]));
+        if (delta[i] != 0.0 && std::fabs(u[i]) != std::fabs(old[i]))
+            w.maxRelParmChange = std::max(w.maxRelParmChange, std::fabs(delta[i]) / larger);
+    }
+    w.absSseChange = bestSse / n - w.acceptedSse / n;
+    w.relSseChange = RelativeChange(bestSse / n, w.acceptedSse / n);
+    if (best != 0)
+        u = Normalized(stencil[best]);
+    return Trial::Evaluated;
+}
+
+void FitEngine::AcceptTrial(const std::vector<double>& u, size_t best)
+{
+    FitWork& w = m_state.work;
+    FitResults& r = m_state.results;
+    w.rejections = 0;
+    w.lambda /= 10.0;
+    w.curvature = m_curvature;
+    w.rawCurvature = m_rawCurvature;
+    // The gradient at the values taken, which may be a stencil point.
+    w.gradient = best == 0 ? m_gradient : GradientAt(best);
+    w.acceptedSse = m_evaluation.sse[best];
+    w.acceptedSsePerN = w.acceptedSse / std::max(r.pointCount, 1);
+    UpdateSseResults(w.acceptedSse);
+    w.accepted = w.saved = u;
+    if (Ticks() - m_lastErrorUpdate > kTicksPerSecond) {
+        std::vector<double> inverse = w.rawCurvature;
+        if (InvertCurvature(inverse, m_m))
+            SetErrors(inverse, r.pointCount);
+        m_lastErrorUpdate = Ticks();
+    }
+}
+
 void FitEngine::LevenbergMarquardt(const FitRunBlock& block)
 {
     FitWork& w = m_state.work;
@@ -370,60 +468,29 @@ void FitEngine::LevenbergMarquardt(const FitRunBlock& block)
             u[i] += delta[i];
             outside = m_scales[i].outOfBounds(u[i]);
         }
+        // A trial beyond a bound is not evaluated; it and one the model is
+        // not defined at keep the change values of the previous step.
         size_t best = 0;
-        if (!outside) {
-            ++r.iterations, ++w.lmIterations;
-            Publish(r.iterations, 1, 2 * m_j + 1);
-            ComputeSteps(u);
-            const std::vector<std::vector<double>> stencil = Stencil(u);
-            const Outcome outcome = Evaluate(stencil, true);
-            if (outcome != Outcome::Done) {
-                --r.iterations, --w.lmIterations;
-                if (outcome == Outcome::Stopped)
-                    u = w.saved;
-                *m_values = Raw(u);
-                return;
-            }
-            const int n = std::max(r.pointCount, 1);
-            w.maxRelParmChange = 0.0;
-            for (int i = 0; i < m_m; ++i) {
-                const double larger = std::max(std::fabs(u[i]), std::fabs(old[i]));
-                if (delta[i] != 0.0 && std::fabs(u[i]) != std::fabs(old[i]))
-                    w.maxRelParmChange = std::max(w.maxRelParmChange, std::fabs(delta[i]) / larger);
-            }
-            best = IndexOfLeast(m_evaluation.sse);
-            const double bestSse = m_evaluation.sse[best];
-            w.absSseChange = bestSse / n - w.acceptedSse / n;
-            w.relSseChange = RelativeChange(bestSse / n, w.acceptedSse / n);
-            if (best != 0)
-                u = Normalized(stencil[best]);
+        const Trial trial = outside ? Trial::Rejected : EvaluateTrial(u, old, delta, best);
+        if (trial == Trial::Ended) {
+            // Stopped or failed: the parameters keep the accepted values, a
+            // trial that was not completed has none worth keeping.
+            u = w.saved;
+            *m_values = Raw(u);
+            UpdateSseResults(w.acceptedSse);
+            return;
         }
         if (std::fabs(w.relSseChange) > o.minRelSseChangeLm && std::fabs(w.absSseChange) > o.minAbsSseChangeLm)
             w.lmNoChange = 0;
         else
             ++w.lmNoChange;
-        if (outside || w.relSseChange > 1e-14) {
+        if (trial == Trial::Rejected || w.relSseChange > 1e-14) {
             ++w.rejections;
             w.lambda *= 10.0;
             u = w.saved;
             UpdateSseResults(w.acceptedSse);
         } else {
-            const int n = std::max(r.pointCount, 1);
-            w.rejections = 0;
-            w.lambda /= 10.0;
-            w.curvature = m_curvature;
-            w.rawCurvature = m_rawCurvature;
-            w.gradient = m_gradient;
-            w.acceptedSse = m_evaluation.sse[best];
-            w.acceptedSsePerN = w.acceptedSse / n;
-            UpdateSseResults(w.acceptedSse);
-            w.accepted = w.saved = u;
-            if (Ticks() - m_lastErrorUpdate > kTicksPerSecond) {
-                std::vector<double> inverse = w.rawCurvature;
-                if (InvertCurvature(inverse, m_m))
-                    SetErrors(inverse, r.pointCount);
-                m_lastErrorUpdate = Ticks();
-            }
+            AcceptTrial(u, best);
         }
         *m_values = Raw(u);
         m_observer.iterationsChanged(r.iterations);
@@ -571,14 +638,16 @@ void FitEngine::Simplex(const FitRunBlock& block)
                     skip.push_back(OutOfBounds(shrunk[k]) ? 1 : 0);
                 }
                 PublishRuns(3, m_m + 2);
-                if (Evaluate(vectors, false, &skip) != Outcome::Done)
+                const Outcome outcome = Evaluate(vectors, false, &skip);
+                if (outcome == Outcome::Stopped || outcome == Outcome::Failed)
                     return takeBack();
                 size_t moved = 0;
                 for (size_t k = 0; k < count; ++k) {
                     if (static_cast<int>(k) == w.best)
                         continue;
                     w.vertices[k] = shrunk[k];
-                    w.vertexSse[k] = skip[moved] ? DBL_MAX : m_evaluation.sse[moved];
+                    const double sse = m_evaluation.sse[moved];
+                    w.vertexSse[k] = skip[moved] || !(sse < DBL_MAX) ? DBL_MAX : sse;
                     ++moved;
                 }
             }
@@ -611,7 +680,7 @@ void FitEngine::ErrorStage(bool afterSimplex)
         m_observer.buttonTextChanged(platform::loadString(fitString::StopComputingErrors));
         PublishRuns(1, 2 * m_j + 1);
         m_failure = 0;
-        const Outcome outcome = Evaluate(Stencil(u), true);
+        const Outcome outcome = FailUndefined(Evaluate(Stencil(u), true));
         if (!stopBefore)
             w.phase = FitWork::Completed;
         if (outcome == Outcome::Done) {
@@ -620,8 +689,9 @@ void FitEngine::ErrorStage(bool afterSimplex)
             w.curvature = m_curvature;
             w.gradient = m_gradient;
         }
-        if (stopBefore)
-            m_fitting.setStopRequest(true);
+        // The request as it was before this stage: a stop pressed only
+        // while the errors were computed ends that evaluation and no more.
+        m_fitting.setStopRequest(stopBefore);
     }
     UpdateSseResults(sse);
     if (m_failure || inverse.size() != static_cast<size_t>(m_m) * m_m)
@@ -659,6 +729,7 @@ void FitEngine::End(bool reportAndCurves)
     }
     if (m_hooks.services)
         m_hooks.services->questionsAllowed = 1;
+    m_fitting.setQuickRuns(false);
 }
 
 void FitEngine::Run(FitRunBlock& block)
@@ -673,6 +744,8 @@ void FitEngine::Run(FitRunBlock& block)
     m_state.results.stageTicks = 0;
     m_state.results.parmCount = m_m;
     m_fitting.setStopRequest(false);
+    m_fitting.setQuickRuns(false);
+    m_fitting.setLastRunClock(0);
     m_startTicks = m_lastErrorUpdate = Ticks();
     if (!CheckAndNormalize(block)) {
         End(false);

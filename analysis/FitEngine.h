@@ -56,12 +56,21 @@ public:
     void Run(FitRunBlock& block);
 
 private:
-    enum class Outcome { Done, Stopped, Failed };
+    // Undefined: some model value or parameter was not finite.
+    enum class Outcome { Done, Stopped, Failed, Undefined };
 
     bool CheckAndNormalize(FitRunBlock& block);
     void StartOrContinue(const FitRunBlock& block);
     Outcome FirstEvaluation(const FitRunBlock& block);
     void LevenbergMarquardt(const FitRunBlock& block);
+    // A trial of the Levenberg-Marquardt stage at u (moved there from `old`
+    // by `delta`): Evaluated sets the change values and moves u to the best
+    // stencil point `best`; Rejected where the model is not defined; Ended
+    // when stopped or failed.
+    enum class Trial { Evaluated, Rejected, Ended };
+    Trial EvaluateTrial(std::vector<double>& u, const std::vector<double>& old, const std::vector<double>& delta,
+                        size_t& best);
+    void AcceptTrial(const std::vector<double>& u, size_t best);
     void Simplex(const FitRunBlock& block);
     void ErrorStage(bool afterSimplex);
     void End(bool reportAndCurves);
@@ -72,8 +81,17 @@ private:
     // Evaluates; on derivatives also the gradient and both curvatures.
     Outcome Evaluate(const std::vector<std::vector<double>>& vectors, bool derivatives,
                      const std::vector<char>* skip = nullptr);
+    // Where no trial is to be made, an undefined model is a failure.
+    Outcome FailUndefined(Outcome outcome);
+    // A point beyond a bound or where the model is undefined gets DBL_MAX.
     Outcome EvaluateOne(const std::vector<double>& u, double& sse);
     void Derivatives();
+    // The points every stencil point of the last evaluation has.
+    size_t DerivativePointCount() const;
+    // The gradient of the SSE (normalized, times -1/2) at stencil point
+    // `point` of the last evaluation: the residuals there against the
+    // differences of this stencil.
+    std::vector<double> GradientAt(size_t point) const;
     std::vector<double> Raw(const std::vector<double>& u) const;
     std::vector<double> Normalized(const std::vector<double>& raw) const;
     bool OutOfBounds(const std::vector<double>& u) const;

@@ -1,6 +1,7 @@
 #include "analysis/FitEvaluator.h"
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -15,7 +16,8 @@ namespace analysis {
 
 FitEvaluator::FitEvaluator(FittingState& fitting, FitPointSources sources, FormulaProject& formulas,
                            std::vector<FitSlot> slots, FitPoints points, std::vector<double*> targets,
-                           std::vector<PARMFITDATA*> records, int modelParameters, FitModelRunner* runner)
+                           std::vector<PARMFITDATA*> records, int modelParameters, FitModelRunner* runner,
+                           FitObserver* observer)
     : m_fitting(fitting)
     , m_sources(std::move(sources))
     , m_formulas(formulas)
@@ -25,6 +27,8 @@ FitEvaluator::FitEvaluator(FittingState& fitting, FitPointSources sources, Formu
     , m_records(std::move(records))
     , m_modelParameters(modelParameters)
     , m_runner(runner)
+    , m_observer(observer)
+    , m_lastRefresh(std::chrono::steady_clock::now())
 {
 }
 
@@ -32,6 +36,17 @@ void FitEvaluator::SetParameters(const std::vector<double>& values)
 {
     for (size_t i = 0; i < m_targets.size() && i < values.size(); ++i)
         *m_targets[i] = values[i];
+}
+
+bool FitEvaluator::RefreshDue()
+{
+    if (!m_observer)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastRefresh <= std::chrono::seconds(1))
+        return false;
+    m_lastRefresh = now;
+    return true;
 }
 
 bool FitEvaluator::ModelRunComplete() const
@@ -91,6 +106,11 @@ int FitEvaluator::SumFormula(const FitSlot& slot, std::vector<double>& values, d
         job.abscissas = m_points.x.data();
         job.measured = m_points.y.data();
         job.weights = m_points.w.data();
+        if (a < slot.groupStarts.size() && !slot.groupStarts[a].empty()) {
+            job.groupStarts = slot.groupStarts[a].data();
+            job.groupEnds = slot.groupEnds[a].data();
+            job.groupCount = static_cast<int32_t>(slot.groupStarts[a].size());
+        }
         job.results = values.data();
         job.sumSquares = &sse;
         job.sumAbsolute = &sad;
@@ -165,6 +185,11 @@ int FitEvaluator::evaluate(const std::vector<std::vector<double>>& vectors, bool
             continue;
         }
         SetParameters(vectors[b]);
+        const bool refresh = RefreshDue();
+        if (refresh) {
+            m_observer->parametersChanged();
+            m_observer->iterationsChanged(m_fitting.state().results.iterations);
+        }
         if (b >= firstRun) {
             const int run = RunModelAndCollect();
             if (run != EvaluationDone || m_fitting.stopRequested())
@@ -173,16 +198,23 @@ int FitEvaluator::evaluate(const std::vector<std::vector<double>>& vectors, bool
         std::vector<double>& values = derivatives ? out.values[b] : m_scratch;
         values.assign(m_points.count(), NAN);
         double sse = 0.0, sad = 0.0;
+        bool defined = true;
         for (const FitSlot& slot : m_slots) {
             const int slotResult =
                 slot.formula.valid() ? SumFormula(slot, values, sse, sad) : SumModelFunction(slot, values, sse, sad);
             if (m_fitting.stopRequested())
                 return EvaluationDone;
+            defined = defined && slotResult == EvaluationDone;
             if (slotResult != EvaluationDone && result == EvaluationDone)
                 result = slotResult;
         }
-        out.sse[b] = sse;
-        out.sad[b] = sad;
+        out.sse[b] = defined ? sse : HUGE_VAL;
+        out.sad[b] = defined ? sad : HUGE_VAL;
+        FitResults& results = m_fitting.state().results;
+        results.sse = out.sse[b];
+        results.ssePerDf = m_points.count() > m ? out.sse[b] / (m_points.count() - m) : -1.0;
+        if (refresh)
+            m_observer->statisticsChanged();
     }
     for (size_t i = 0; i < m_targets.size(); ++i) {
         m_records[i]->undefined = ClassifyDouble(*m_targets[i]);

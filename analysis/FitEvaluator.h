@@ -4,6 +4,7 @@
 // functions evaluated on the calculation worker, model functions read from
 // the model data store, and the model re-run first when model parameters
 // change.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,14 @@ public:
     // `targets`: where each varied parameter's value lives (a global value,
     // a model parameter's double, a formula's local value), in the run
     // block's order; `modelParameters` of them, last, are model parameters,
-    // which need `runner`.
+    // which need `runner`. While it evaluates, `observer` (when given) shows
+    // the parameters, the iterations and the SSE at most once a second.
     FitEvaluator(FittingState& fitting, FitPointSources sources, FormulaProject& formulas, std::vector<FitSlot> slots,
                  FitPoints points, std::vector<double*> targets, std::vector<PARMFITDATA*> records, int modelParameters,
-                 FitModelRunner* runner);
+                 FitModelRunner* runner, FitObserver* observer = nullptr);
 
     int pointCount() const override { return m_points.count(); }
+    const std::vector<double>& measuredValues() const override { return m_points.y; }
     const std::vector<double>& errorFactors() const override { return m_points.w; }
     int evaluate(const std::vector<std::vector<double>>& vectors, bool derivatives, const std::vector<char>* skip,
                  FitEvaluation& out) override;
@@ -43,6 +46,8 @@ private:
     int SumFormula(const FitSlot& slot, std::vector<double>& values, double& sse, double& sad);
     int SumModelFunction(const FitSlot& slot, std::vector<double>& values, double& sse, double& sad);
     bool ModelRunComplete() const;
+    // A second has passed since the last refresh of the observer.
+    bool RefreshDue();
 
     FittingState& m_fitting;
     FitPointSources m_sources;
@@ -53,6 +58,8 @@ private:
     std::vector<PARMFITDATA*> m_records;
     int m_modelParameters = 0;
     FitModelRunner* m_runner = nullptr;
+    FitObserver* m_observer = nullptr;
+    std::chrono::steady_clock::time_point m_lastRefresh;
     std::string m_refusedDataset;
     std::vector<double> m_scratch;
 };

@@ -2,6 +2,7 @@
 // Model re-runs of a fit that varies model parameters: the model runs with
 // the parameters the fit has set, started by the window thread, while the
 // fitting worker waits for it.
+#include <cstdint>
 #include <memory>
 
 #include "analysis/FitObserver.h"
@@ -11,6 +12,14 @@ class FittingState;
 class ModelHost;
 
 namespace analysis {
+
+// Whether a model run of a fit that starts at `now` (ms) is quick: it
+// follows the end of the last run that was not quick within 0.2 s.
+bool QuickRunAt(int64_t now, int64_t lastRunClock);
+
+// Deletes the model data without questions before a run of the fit, the
+// fitting state saying so meanwhile (window thread).
+void DeleteModelDataForFit(ModelHost& host, FittingState& fitting);
 
 class FitModelRunner {
 public:

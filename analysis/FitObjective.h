@@ -25,12 +25,14 @@ public:
     virtual ~FitObjective() = default;
     // n, the number of fitted points (it may change after a model run).
     virtual int pointCount() const = 0;
-    // The error factor w of each fitted point.
+    // The measured y and the error factor w of each fitted point.
+    virtual const std::vector<double>& measuredValues() const = 0;
     virtual const std::vector<double>& errorFactors() const = 0;
     // Evaluates the raw parameter vectors from the last to the first, so the
     // parameters end at vector 0; a vector whose `skip` flag is set is not
-    // evaluated. A stop request may end it early: the engine then discards
-    // what it computed.
+    // evaluated. A vector where some model value is not finite has an
+    // infinite SSE (and the result says EvaluationNotFinite). A stop request
+    // may end it early: the engine then discards what it computed.
     virtual int evaluate(const std::vector<std::vector<double>>& vectors, bool derivatives,
                          const std::vector<char>* skip, FitEvaluation& out) = 0;
 };

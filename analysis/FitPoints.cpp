@@ -53,7 +53,8 @@ struct Collector {
 
     void freeCurve(const FitSlot& slot, const FitFunction& function, const DATASETFITDATA& d);
     void modelTimeFunction(const FitFunction& function, const DATASETFITDATA& d);
-    void modelProfiles(const FitFunction& function, int datasetIndex, const DATASETFITDATA& d);
+    void modelProfiles(const FitFunction& function, int datasetIndex, const DATASETFITDATA& d,
+                       std::vector<int32_t>& groupStarts, std::vector<int32_t>& groupEnds);
 };
 
 void Collector::freeCurve(const FitSlot& slot, const FitFunction& function, const DATASETFITDATA& d)
@@ -119,8 +120,10 @@ void Collector::modelTimeFunction(const FitFunction& function, const DATASETFITD
     }
 }
 
-void Collector::modelProfiles(const FitFunction& function, int datasetIndex, const DATASETFITDATA& d)
+void Collector::modelProfiles(const FitFunction& function, int datasetIndex, const DATASETFITDATA& d,
+                              std::vector<int32_t>& groupStarts, std::vector<int32_t>& groupEnds)
 {
+    const int32_t datasetFirst = points.count();
     if (datasetIndex >= static_cast<int>(function.nodeRanges.size()))
         return;
     const FitFunction::NodeRange& nodes = function.nodeRanges[datasetIndex];
@@ -134,9 +137,14 @@ void Collector::modelProfiles(const FitFunction& function, int datasetIndex, con
             ? ModelProfileView(sources.host, d.weightingDataset, k)
             : formula::NodeProfileData();
         const int last = std::min(nodes.last[entry], profile.nodeCount - 1);
+        const int32_t groupFirst = points.count();
         for (int node = std::max(nodes.first[entry], 0); node <= last; ++node) {
             const double z = d.errorRule == 3 && node < weighting.nodeCount ? ValueAt(weighting, node) : NAN;
             add(NodeAt(profile, node), ValueAt(profile, node), k, s.times.data[k], d.errorRule == 3 ? z : 0.0);
+        }
+        if (points.count() > groupFirst) {
+            groupStarts.push_back(groupFirst - datasetFirst);
+            groupEnds.push_back(points.count() - 1 - datasetFirst);
         }
     }
 }
@@ -203,6 +211,8 @@ bool CollectFitPoints(const FitPointSources& sources, std::vector<FitSlot>& slot
         const bool timeGraph = sources.graphs.isTimeGraph(function.graph);
         slot.first.assign(slot.datasets.size(), 0);
         slot.last.assign(slot.datasets.size(), -1);
+        slot.groupStarts.assign(slot.datasets.size(), {});
+        slot.groupEnds.assign(slot.datasets.size(), {});
         const int functionFirst = points.count();
         for (size_t a = 0; a < slot.datasets.size(); ++a) {
             const DATASETFITDATA& d = function.datasets[slot.datasets[a]];
@@ -212,7 +222,7 @@ bool CollectFitPoints(const FitPointSources& sources, std::vector<FitSlot>& slot
             else if (timeGraph)
                 collector.modelTimeFunction(function, d);
             else
-                collector.modelProfiles(function, slot.datasets[a], d);
+                collector.modelProfiles(function, slot.datasets[a], d, slot.groupStarts[a], slot.groupEnds[a]);
             slot.last[a] = points.count() - 1;
         }
         const double sqrtN = std::sqrt(static_cast<double>(points.count() - functionFirst));

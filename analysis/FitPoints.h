@@ -26,6 +26,10 @@ struct FitSlot {
     int function = 0;
     std::vector<int> datasets;
     std::vector<int> first, last;
+    // Per dataset, of an f(x,t) dataset only: the first and last point of
+    // each of its times that has points, counted from the dataset's first
+    // point (a formula reads them as iStart and iEnd).
+    std::vector<std::vector<int32_t>> groupStarts, groupEnds;
     FitFormula formula; // for a formula
     bool refersToModel = false;
 };

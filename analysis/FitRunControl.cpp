@@ -16,19 +16,6 @@
 
 namespace analysis {
 
-bool CloseParameterEditorForFitting(ParameterEditorLink* editor)
-{
-    if (!editor || !editor->editorRunning())
-        return true;
-    platform::MessageBoxRequest request;
-    request.text = platform::loadString(fitString::CloseEditorQuestion);
-    request.type = platform::mb::YesNo | platform::mb::IconQuestion;
-    if (platform::showMessageBox(std::move(request)) != platform::answer::Yes)
-        return false;
-    editor->closeEditor();
-    return true;
-}
-
 std::string FitEndReport(const FitEndFacts& facts)
 {
     using namespace fitString;
@@ -265,7 +252,7 @@ bool FitRunControl::StartFitting(int lmLimit, int simplexLimit)
         : nullptr;
     m_evaluator = std::make_unique<FitEvaluator>(
         m_parts.fitting, FitPointSources{state, m_parts.graphs, m_parts.host, m_parts.numberFormat}, m_parts.formulas,
-        m_slots, std::move(m_points), m_targets, records, modelParameters, m_runner.get());
+        m_slots, std::move(m_points), m_targets, records, modelParameters, m_runner.get(), &m_parts.observer);
     for (FitSlot& slot : m_slots)
         if (slot.formula.valid())
             slot.formula.code->abortState = 0;
@@ -322,8 +309,9 @@ void FitRunControl::FinalCurves()
     if (m_closeAfter) {
         ModelHost& host = m_parts.host;
         platform::Event deleted(platform::EventReset::Manual);
-        m_parts.windowThread.post([&host, &deleted] {
-            host.DeleteModelData(true, false);
+        FittingState& fitting = m_parts.fitting;
+        m_parts.windowThread.post([&host, &fitting, &deleted] {
+            DeleteModelDataForFit(host, fitting);
             deleted.set();
         });
         deleted.wait();

@@ -22,20 +22,6 @@ class ModelHost;
 
 namespace analysis {
 
-// The running parameter editor, as the fitting command sees it. Closing it
-// goes through the editor link's own child process, never a remembered
-// process identifier.
-class ParameterEditorLink {
-public:
-    virtual ~ParameterEditorLink() = default;
-    virtual bool editorRunning() const = 0;
-    virtual void closeEditor() = 0;
-};
-
-// "Nonlinear fitting" before the dialog opens: when the parameter editor
-// runs, asks whether to close it (string 2240); false when the user keeps it.
-bool CloseParameterEditorForFitting(ParameterEditorLink* editor);
-
 // The status line after a run (the end report's text); empty when the
 // result leaves it unchanged or nothing was done.
 struct FitEndFacts {

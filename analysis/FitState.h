@@ -5,6 +5,9 @@
 
 #include "core/FitRecords.h"
 
+class FittingState;
+class ModelHost;
+
 namespace analysis {
 
 // setDefaults: only the engine's step counters and change values return to
@@ -25,5 +28,17 @@ void RemoveFitDataset(FitState& state, int function, int dataset, const TimeGrap
 // Removes the function with its datasets and clears the links to it; returns
 // how many of its local parameters were listed.
 int RemoveFitFunction(FitState& state, int function, const TimeGraphTest& timeGraph);
+
+// Whether the fit varies a model parameter.
+bool VariesModelParameters(const FitState& state);
+// The model's parameters changed in number or meaning: the fit starts anew
+// and the model parameters leave its list.
+void ForgetModelParameters(FitState& state);
+// The model's functions are gone: the fitting functions of model functions
+// and the fitted datasets of model functions are removed.
+void RemoveModelFunctions(FitState& state);
+
+// The model host tells the fitting state of model changes from now on.
+void ConnectFittingToModel(ModelHost& host, FittingState& fitting);
 
 } // namespace analysis

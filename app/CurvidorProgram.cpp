@@ -1,5 +1,6 @@
 #include "app/CurvidorProgram.h"
 
+#include "analysis/FitState.h"
 #include "app/DocumentTemplates.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
@@ -43,10 +44,12 @@ std::string ProgramName()
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
-    , m_editorCommands(app.host(), app.parameterEditor(), [&app] { return app.ProgramsReferenceModelData(); })
+    , m_editorCommands(app.host(), app.parameterEditor(), app.fitting(),
+                       [&app] { return app.ProgramsReferenceModelData(); })
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
+    analysis::ConnectFittingToModel(app.host(), app.fitting());
     RegisterApplicationCommands();
 }
 

@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include "analysis/FitState.h"
+#include "core/FittingState.h"
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
@@ -36,10 +38,11 @@ bool IsModalDialog(QObject* object)
 
 } // namespace
 
-CParameterEditorCommands::CParameterEditorCommands(ModelHost& host, ParameterEditor& editor,
+CParameterEditorCommands::CParameterEditorCommands(ModelHost& host, ParameterEditor& editor, FittingState& fitting,
                                                    std::function<bool()> programsReferenceModelData)
     : m_host(host)
     , m_editor(editor)
+    , m_fitting(fitting)
     , m_programsReferenceModelData(std::move(programsReferenceModelData))
 {
     static std::once_flag once;
@@ -63,6 +66,9 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
     frame::ParameterChangeHooks hooks;
     hooks.owner = &frame;
     hooks.programsReferenceModelData = m_programsReferenceModelData;
+    hooks.fitVariesModelParameters = [this] { return analysis::VariesModelParameters(m_fitting.state()); };
+    hooks.resetFitting = [this] { analysis::ResetFitting(m_fitting.state(), true, false); };
+    hooks.clearVariedParameters = [this] { analysis::ForgetModelParameters(m_fitting.state()); };
     hooks.updateGraphsFromModelData = [&frame](int first, int mode, int rescale, int tables) {
         frame.UpdateGraphsFromModelData(first, mode, rescale, tables);
     };

@@ -16,6 +16,7 @@
 #include "frame/ParameterChangeReceiver.h"
 
 class ModelHost;
+class FittingState;
 class ParameterEditor;
 class QWidget;
 
@@ -26,7 +27,7 @@ class CMainFrame;
 
 class CParameterEditorCommands : public QObject {
 public:
-    CParameterEditorCommands(ModelHost& host, ParameterEditor& editor,
+    CParameterEditorCommands(ModelHost& host, ParameterEditor& editor, FittingState& fitting,
                              std::function<bool()> programsReferenceModelData);
     ~CParameterEditorCommands() override;
 
@@ -56,6 +57,7 @@ private:
 
     ModelHost& m_host;
     ParameterEditor& m_editor;
+    FittingState& m_fitting;
     std::function<bool()> m_programsReferenceModelData;
     frame::CMainFrame* m_frame = nullptr;
     std::unique_ptr<frame::CParameterChangeReceiver> m_receiver;

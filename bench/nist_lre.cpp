@@ -5,12 +5,21 @@
 // iterations and the seconds, and the mean LRE over the average and higher
 // difficulty problems.
 //
-//   nist_lre [--defaults] [--lm N] [--simplex N] [--rel-step V] [--min-rel-parm V]
-//            [--min-rel-sse-lm V] [--min-rel-sse-simplex V] [--abs-step V] [DATA_FOLDER]
+//   nist_lre [--defaults] [--lm N] [--simplex N] [--starts N] [--rel-step V] [--abs-step V]
+//            [--min-rel-parm V] [--min-rel-sse-lm V] [--min-rel-sse-simplex V] [DATA_FOLDER]
 //
-// Without --defaults the options are those the closing note of the fitting
-// engine names: what a user enters in the general fitting options to fit
-// these problems to the last digits.
+// Without --defaults it fits with PreciseNistSettings (NistFit.h), what a
+// user enters to fit these problems to their last digits; --defaults fits
+// once with the options of a new project (20 and 200 iterations).
+//
+// From start 1, BoxBOD and MGH17 end with the singular-matrix message after
+// a few iterations: a step that lowers the SSE takes an exponential's rate
+// so high (BoxBOD b2 near 114, MGH17 b4 near 2.8) that the model no longer
+// depends on it in double precision. That parameter's derivatives are then
+// exactly zero, and damping, which multiplies the diagonal, cannot make the
+// matrix invertible. The message is the truth there; GSL's trust-region
+// Levenberg-Marquardt stops far from the minimum on both from start 1 too
+// (fit_bench).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,13 +50,7 @@ double Number(const char* text)
 
 int main(int argc, char** argv)
 {
-    NistFitSettings settings;
-    settings.lmLimit = 1000;
-    settings.simplexLimit = 1000;
-    settings.options.relStep = 1e-6;
-    settings.options.minRelParmChange = 0.0;
-    settings.options.minRelSseChangeLm = 0.0;
-    settings.options.minRelSseChangeSimplex = 0.0;
+    NistFitSettings settings = PreciseNistSettings();
     std::string folder = CURVIDOR_NIST_DATA;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -56,6 +59,8 @@ int main(int argc, char** argv)
             settings = NistFitSettings();
         else if (arg == "--lm" && value)
             settings.lmLimit = static_cast<int>(Number(argv[++i]));
+        else if (arg == "--starts" && value)
+            settings.starts = static_cast<int>(Number(argv[++i]));
         else if (arg == "--simplex" && value)
             settings.simplexLimit = static_cast<int>(Number(argv[++i]));
         else if (arg == "--rel-step" && value)
@@ -69,8 +74,9 @@ int main(int argc, char** argv)
         else if (arg == "--min-rel-sse-simplex" && value)
             settings.options.minRelSseChangeSimplex = Number(argv[++i]);
         else if (arg == "--help") {
-            std::printf("usage: nist_lre [--defaults] [--lm N] [--simplex N] [--rel-step V] [--abs-step V]\n"
-                        "                [--min-rel-parm V] [--min-rel-sse-lm V] [--min-rel-sse-simplex V] [FOLDER]\n");
+            std::printf(
+                "usage: nist_lre [--defaults] [--lm N] [--simplex N] [--starts N] [--rel-step V] [--abs-step V]\n"
+                "                [--min-rel-parm V] [--min-rel-sse-lm V] [--min-rel-sse-simplex V] [FOLDER]\n");
             return 0;
         } else
             folder = arg;

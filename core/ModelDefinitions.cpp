@@ -60,6 +60,8 @@ void ModelHost::ClearModelFunctionData()
     for (LAYERRECORD& record : m_modelContext.records)
         FreeFunctionNames(record);
     m_store.ClearNumbering();
+    if (m_hostHooks.modelFunctionsCleared)
+        m_hostHooks.modelFunctionsCleared();
 }
 
 void ModelHost::FreeModelParameters()

@@ -41,4 +41,10 @@ struct ModelHostHooks {
     // The model is released: the parameter editor ends and its program is
     // forgotten.
     std::function<void()> forgetParameterEditor;
+    // The model's parameters were replaced by a compatible version's, or the
+    // model is released: the fit starts anew and varies no model parameter.
+    std::function<void()> forgetFittedModelParameters;
+    // The model's functions are forgotten: the fitting functions and the
+    // fitted datasets of model functions go.
+    std::function<void()> modelFunctionsCleared;
 };

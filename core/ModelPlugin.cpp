@@ -309,6 +309,8 @@ int ModelHost::LoadModelLibrary(const std::string& path)
                                       : Older(version[2], version[3], data[2], data[3]);
         if (older)
             ReleaseContinuationState(s);
+        if (compatible && m_hostHooks.forgetFittedModelParameters)
+            m_hostHooks.forgetFittedModelParameters();
         return compatible ? 1 : 0;
     }
 
@@ -353,6 +355,8 @@ void ModelHost::ResetModel(bool resetModel)
         return;
     if (m_hostHooks.forgetParameterEditor)
         m_hostHooks.forgetParameterEditor();
+    if (m_hostHooks.forgetFittedModelParameters)
+        m_hostHooks.forgetFittedModelParameters();
     ClearModelDefinition();
     HOSTSERVICES& s = m_modelContext.services;
     ReleaseStoreArrays(m_modelContext);

@@ -117,6 +117,19 @@ struct NistFit::Project {
     }
 };
 
+NistFitSettings PreciseNistSettings()
+{
+    NistFitSettings settings;
+    settings.lmLimit = 1000;
+    settings.simplexLimit = 0;
+    settings.starts = 20;
+    settings.options.relStep = 1e-5;
+    settings.options.absStep = 1e-12;
+    settings.options.minRelParmChange = 0.0;
+    settings.options.minRelSseChangeLm = 0.0;
+    return settings;
+}
+
 NistFit::NistFit(const NistProblem& problem)
     : m_project(std::make_unique<Project>(problem))
 {
@@ -124,9 +137,11 @@ NistFit::NistFit(const NistProblem& problem)
 
 NistFit::~NistFit() = default;
 
-double NistFit::SseAt(const std::vector<double>& b)
+FitEvaluator* NistFit::Objective()
 {
     Project& p = *m_project;
+    if (m_objective)
+        return m_objective.get();
     FitState& state = p.app->fitting().state();
     FitSlot slot;
     slot.function = 0;
@@ -137,18 +152,35 @@ double NistFit::SseAt(const std::vector<double>& b)
     std::string refused;
     FitPointSources sources{state, p.graphs, p.app->host(), "%-.14g"};
     if (!CollectFitPoints(sources, slots, points, refused))
-        return NAN;
+        return nullptr;
     std::vector<double*> targets;
     std::vector<PARMFITDATA*> records;
-    for (size_t i = 0; i < b.size(); ++i) {
+    for (size_t i = 0; i < p.problem.certified.size(); ++i) {
         targets.push_back(&p.app->workspace().globalParameters().values[i]);
         records.push_back(&state.globalParms[i]);
     }
-    FitEvaluator evaluator(p.app->fitting(), sources, p.app->formulas(), slots, points, targets, records, 0, nullptr);
+    m_objective = std::make_unique<FitEvaluator>(p.app->fitting(), sources, p.app->formulas(), slots, points, targets,
+                                                 records, 0, nullptr);
+    return m_objective.get();
+}
+
+double NistFit::SseAt(const std::vector<double>& b)
+{
+    FitEvaluator* objective = Objective();
     FitEvaluation out;
-    if (evaluator.evaluate({b}, false, nullptr, out) != EvaluationDone)
+    if (!objective || objective->evaluate({b}, false, nullptr, out) != EvaluationDone)
         return NAN;
     return out.sse[0];
+}
+
+bool NistFit::ModelValues(const std::vector<double>& b, std::vector<double>& values)
+{
+    FitEvaluator* objective = Objective();
+    FitEvaluation out;
+    if (!objective || objective->evaluate({b}, true, nullptr, out) != EvaluationDone)
+        return false;
+    values = std::move(out.values[0]);
+    return true;
 }
 
 NistFitOutcome NistFit::Fit(int start, const NistFitSettings& settings)
@@ -170,11 +202,15 @@ NistFitOutcome NistFit::Fit(int start, const NistFitSettings& settings)
     NistFitOutcome outcome;
     FitRunControl control(p.parts());
     const auto started = std::chrono::steady_clock::now();
-    outcome.ran = control.StartFitting(settings.lmLimit, settings.simplexLimit);
-    if (!outcome.ran)
-        return outcome;
-    p.observer.ended.wait();
-    control.OnFitEnded();
+    for (int press = 0; press < settings.starts; ++press) {
+        outcome.ran = control.StartFitting(settings.lmLimit, settings.simplexLimit);
+        if (!outcome.ran)
+            return outcome;
+        p.observer.ended.wait();
+        control.OnFitEnded();
+        if (state.results.result != FitLimitsOrStopped)
+            break;
+    }
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     outcome.result = state.results.result;
     outcome.iterations = state.results.iterations;

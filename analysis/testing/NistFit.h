@@ -9,6 +9,10 @@
 #include "analysis/testing/NistProblem.h"
 #include "core/FitRecords.h"
 
+namespace analysis {
+class FitEvaluator;
+}
+
 namespace analysis::testing {
 
 struct NistFitSettings {
@@ -16,7 +20,17 @@ struct NistFitSettings {
     int lmLimit = 20;
     int simplexLimit = 200;
     bool normalize = true;
+    // How often "Start fitting" is pressed at most: a run that ends at its
+    // iteration limits is continued by the next start.
+    int starts = 1;
 };
+
+// What a user enters to fit these problems to their last digits: 1000
+// Levenberg-Marquardt iterations and no simplex, "Start fitting" pressed
+// again while a run ends at that limit (20 times at most), derivative steps
+// of 1e-5 relative and 1e-12 absolute, no least change of the parameters or
+// of the SSE.
+NistFitSettings PreciseNistSettings();
 
 struct NistFitOutcome {
     bool ran = false; // the run control started the fit
@@ -33,12 +47,18 @@ public:
     ~NistFit();
     // The SSE at `b` through the fit's objective; NaN when it fails.
     double SseAt(const std::vector<double>& b);
+    // The model's value at every data point for `b`, through the same
+    // objective; false when one is not finite.
+    bool ModelValues(const std::vector<double>& b, std::vector<double>& values);
     // Fits from start 1 or 2.
     NistFitOutcome Fit(int start, const NistFitSettings& settings);
 
 private:
     struct Project;
+    FitEvaluator* Objective();
+
     std::unique_ptr<Project> m_project;
+    std::unique_ptr<FitEvaluator> m_objective;
 };
 
 } // namespace analysis::testing

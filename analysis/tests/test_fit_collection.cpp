@@ -1,7 +1,7 @@
 // The fitted points: error factors by rule (a factor that is not positive
-// is refused, naming the dataset), dataset ranges, and a fit of model
-// parameters of a test plug-in through real model re-runs, started on a
-// window thread of the test's own.
+// is refused, naming the dataset), dataset ranges, the profiles of an f(x,t)
+// dataset in time groups, and a fit of model parameters of a test plug-in
+// through real model re-runs, started on a window thread of the test's own.
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -21,7 +21,8 @@ using namespace analysis;
 
 namespace {
 
-// One time graph (0) with free curve 1 over its own X dataset 0.
+// One time graph (0) with free curve 1 over its own X dataset 0, and a
+// graph of f(x) (1) whose formula 0 is `fxFormula`.
 class OneCurveGraph : public FitGraphSource {
 public:
     bool isTimeGraph(int graph) const override { return graph == 0; }
@@ -35,8 +36,9 @@ public:
         return graph == 0 && dataset == 0 ? FitCurveData{x.data(), nullptr, static_cast<int>(x.size()), -1, {}}
                                           : FitCurveData();
     }
-    FitFormula formula(int, int) override { return {}; }
+    FitFormula formula(int graph, int index) override { return graph == 1 && index == 0 ? fxFormula : FitFormula(); }
     std::vector<double> x, y;
+    FitFormula fxFormula;
 };
 
 struct FactorCase {
@@ -62,10 +64,10 @@ protected:
         d.weightingDataset = -1;
         return d;
     }
-    void AddFunction(int curve, std::vector<DATASETFITDATA> datasets)
+    void AddFunction(int curve, std::vector<DATASETFITDATA> datasets, int graph = 0)
     {
         FitFunction function;
-        function.graph = 0;
+        function.graph = graph;
         function.curve = curve;
         function.datasets = std::move(datasets);
         for (const DATASETFITDATA& d : function.datasets) {
@@ -81,15 +83,38 @@ protected:
             for (int a = 0; a < static_cast<int>(state.functions[k].datasets.size()); ++a)
                 RecomputeDatasetRange(state, k, a, graphs, app->host(), "%-.14g");
     }
-    bool Collect(FitPoints& points, std::string& refused)
+    bool Collect(FitPoints& points, std::string& refused, std::vector<FitSlot>* collected = nullptr)
     {
         std::vector<FitSlot> slots(1);
         slots[0].datasets = {0};
         FitPointSources sources{app->fitting().state(), graphs, app->host(), "%-.14g"};
-        return CollectFitPoints(sources, slots, points, refused);
+        const bool done = CollectFitPoints(sources, slots, points, refused);
+        if (collected)
+            *collected = slots;
+        return done;
+    }
+    // `text` as formula 0 of the graph of f(x), over the global parameters
+    // `globals` (all 0).
+    void CompileFxFormula(const std::string& text, std::vector<std::string> globals)
+    {
+        GlobalParameters& parameters = app->workspace().globalParameters();
+        for (const std::string& name : globals) {
+            parameters.parameters.push_back({name, 0.0});
+            parameters.values.push_back(0.0);
+        }
+        parameters.count = static_cast<int32_t>(parameters.parameters.size());
+        app->fitting().state().globalParms.assign(globals.size(), app->fitting().parameterTemplate());
+        formula::CompileProgram(app->formulas(), text, &m_eq, &m_code, &m_fxGraph, -1, 0);
+        ASSERT_EQ(m_eq.errorFlag, 0) << text;
+        graphs.fxFormula = {&m_code, &m_eq, &m_fxGraph, nullptr, 0, "F1"};
     }
 
     OneCurveGraph graphs;
+
+private:
+    formula::EQDATA m_eq;
+    formula::OPDATA m_code;
+    formula::FormulaGraph m_fxGraph{false, 1};
 };
 
 TEST_F(FitCollectionTest, ErrorFactorsByRuleAndTheirRefusal)
@@ -214,6 +239,81 @@ public:
     platform::Event ended{platform::EventReset::Automatic};
 };
 
+TEST_F(FitCollectionTest, AnFxtDatasetIsFittedTimeByTimeWithinItsRanges)
+{
+    // The test model's Density (FX2, layer 1) is t + i at node x = 2i; the
+    // run stores t = 0, 0.1, ..., 0.5.
+    LoadTestModel();
+    RunToEnd(6);
+    CompileFxFormula("p*T + q*X", {"p", "q"});
+    DATASETFITDATA d = app->fitting().fittedDatasetTemplate();
+    d.dataset = d.weightingDataset = 1;
+    d.rangeStart = 0.1, d.rangeEnd = 0.4; // the t range
+    d.xMin = 1.0, d.xMax = 7.0;
+    AddFunction(0, {d}, 1);
+    Recompute();
+    const FitFunction& function = app->fitting().state().functions[0];
+    const DATASETFITDATA& computed = function.datasets[0];
+    EXPECT_EQ(computed.firstPoint, 1);
+    EXPECT_EQ(computed.lastPoint, 4);
+    EXPECT_EQ(computed.xExtentMin, 2.0);
+    EXPECT_EQ(computed.xExtentMax, 6.0);
+    ASSERT_EQ(function.nodeRanges.size(), 1u);
+    EXPECT_EQ(function.nodeRanges[0].first, (std::vector<int32_t>{1, 1, 1, 1}));
+    EXPECT_EQ(function.nodeRanges[0].last, (std::vector<int32_t>{3, 3, 3, 3}));
+
+    // Three nodes at each of four times: a group of points per time.
+    FitPoints points;
+    std::string refused;
+    std::vector<FitSlot> slots;
+    ASSERT_TRUE(Collect(points, refused, &slots));
+    ASSERT_EQ(points.count(), 12);
+    EXPECT_EQ(points.x[4], 4.0);
+    EXPECT_EQ(points.timeIndex[4], 2);
+    EXPECT_DOUBLE_EQ(points.time[4], 0.2);
+    EXPECT_NEAR(points.y[4], 0.2 + 2, 1e-6);
+    EXPECT_EQ(slots[0].groupStarts[0], (std::vector<int32_t>{0, 3, 6, 9}));
+    EXPECT_EQ(slots[0].groupEnds[0], (std::vector<int32_t>{2, 5, 8, 11}));
+
+    // The formula sees the time and the node of each point: y = 1 T + 0.5 X.
+    FitState& state = app->fitting().state();
+    for (PARMFITDATA& record : state.globalParms)
+        record.varied = record.listed = 1, record.initialValue = 1.0;
+    app->workspace().globalParameters().values = {1.0, 1.0};
+    TestWindowThread windowThread(app->host());
+    EndingObserver observer;
+    FitRunControl control(
+        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
+    ASSERT_TRUE(control.StartFitting(20, 0));
+    observer.ended.wait();
+    control.OnFitEnded();
+    EXPECT_EQ(state.results.pointCount, 12);
+    EXPECT_NEAR(app->workspace().globalParameters().values[0], 1.0, 1e-5);
+    EXPECT_NEAR(app->workspace().globalParameters().values[1], 0.5, 1e-5);
+}
+
+TEST_F(FitCollectionTest, AFormulaReadsTheTimeGroupOfEachPoint)
+{
+    LoadTestModel();
+    RunToEnd(3);
+    CompileFxFormula("iStart*100 + iEnd*10 + iXpoint", {});
+    DATASETFITDATA d = app->fitting().fittedDatasetTemplate();
+    d.dataset = d.weightingDataset = 1;
+    d.xMax = 2.0; // nodes 0 and 1 at every time
+    AddFunction(0, {d}, 1);
+    Recompute();
+    FitPoints points;
+    std::string refused;
+    std::vector<FitSlot> slots;
+    ASSERT_TRUE(Collect(points, refused, &slots));
+    slots[0].formula = graphs.fxFormula;
+    FitEvaluator evaluator(app->fitting(), {app->fitting().state(), graphs, app->host(), "%-.14g"}, app->formulas(),
+                           slots, points, {}, {}, 0, nullptr);
+    FitEvaluation out;
+    ASSERT_EQ(evaluator.evaluate({{}}, true, nullptr, out), EvaluationDone);
+    EXPECT_EQ(out.values[0], (std::vector<double>{121, 122, 341, 342, 561, 562}));
+}
+
 TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
 {
     // Layer 1's "Charge" (FT2) is Width (1 - exp(-Rate t)); the data come
@@ -238,6 +338,17 @@ TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
     }
     Recompute();
 
+    // What the rest of the program sees of the runs: the data deleted while
+    // the fitting state says so, runs within 0.2 s of each other quick.
+    std::atomic<int> deletions{0}, deletionsMarked{0}, runs{0}, firstRunQuick{-1};
+    app->host().hooks().modelDataTrimmed = [&](int32_t, int32_t) {
+        ++deletions;
+        deletionsMarked += app->fitting().deletingData() ? 1 : 0;
+    };
+    app->host().hooks().startProgressTimer = [&](bool) {
+        if (runs++ == 0)
+            firstRunQuick = app->fitting().quickRuns() ? 1 : 0;
+    };
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
     {
@@ -258,6 +369,13 @@ TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
     // The final curves: the model ran once more with the fitted values.
     EXPECT_EQ(Services().nTimes, 11);
     EXPECT_TRUE(app->workspace().additionalTimes().datasets.empty()); // the saved settings are back
+    EXPECT_GT(deletions.load(), 0);
+    EXPECT_EQ(deletionsMarked.load(), deletions.load());
+    EXPECT_FALSE(app->fitting().deletingData());
+    EXPECT_EQ(firstRunQuick.load(), 0); // it follows no run
+    EXPECT_FALSE(app->fitting().quickRuns());
+    EXPECT_TRUE(QuickRunAt(1199, 1000));
+    EXPECT_FALSE(QuickRunAt(1200, 1000));
 }
 
 } // namespace

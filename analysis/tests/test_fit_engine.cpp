@@ -1,6 +1,7 @@
 // The engine on a small objective of its own: convergence with error
 // estimates, refused start values, the singular matrix, trial steps beyond a
 // bound, and a run stopped in each phase that continues to the same minimum.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <set>
@@ -33,6 +34,7 @@ public:
         }
     }
     int pointCount() const override { return static_cast<int>(m_x.size()); }
+    const std::vector<double>& measuredValues() const override { return m_y; }
     const std::vector<double>& errorFactors() const override { return m_w; }
     int evaluate(const std::vector<std::vector<double>>& vectors, bool derivatives, const std::vector<char>* skip,
                  FitEvaluation& out) override
@@ -61,11 +63,52 @@ public:
         }
         if (calls == stopAtCall)
             m_fitting.setStopRequest(true);
-        return EvaluationDone;
+        if (undefinedCalls.count(calls)) {
+            // As an overflow of the model would leave it.
+            std::fill(out.sse.begin(), out.sse.end(), HUGE_VAL);
+            return EvaluationNotFinite;
+        }
+        return calls == failingCall ? EvaluationIncompleteRun : EvaluationDone;
+    }
+
+    double Sse(const std::vector<double>& ab) const
+    {
+        double sse = 0.0;
+        for (size_t p = 0; p < m_x.size(); ++p)
+            sse += std::pow(m_y[p] - ab[0] * std::exp(-ab[1] * m_x[p]), 2);
+        return sse;
+    }
+
+    // The least-squares a and b, to the last digits: for a given b the best
+    // a is linear; b is where the SSE's derivative, by the envelope theorem
+    // 2 a sum(r x exp(-b x)), changes sign.
+    std::pair<double, double> Minimum() const
+    {
+        auto bestA = [&](double b) {
+            double num = 0.0, den = 0.0;
+            for (size_t p = 0; p < m_x.size(); ++p)
+                num += m_y[p] * std::exp(-b * m_x[p]), den += std::exp(-2 * b * m_x[p]);
+            return num / den;
+        };
+        auto slope = [&](double b) {
+            const double a = bestA(b);
+            double sum = 0.0;
+            for (size_t p = 0; p < m_x.size(); ++p)
+                sum += (m_y[p] - a * std::exp(-b * m_x[p])) * m_x[p] * std::exp(-b * m_x[p]);
+            return sum;
+        };
+        double low = 0.5, high = 0.9;
+        for (int i = 0; i < 200; ++i) {
+            const double middle = 0.5 * (low + high);
+            (slope(middle) > 0) == (slope(low) > 0) ? low = middle : high = middle;
+        }
+        return {bestA(low), low};
     }
 
     int calls = 0;
     int stopAtCall = -1;
+    std::set<int> undefinedCalls; // calls where the model is not finite
+    int failingCall = -1;         // a call whose model run falls short
     std::vector<int> phases;
     std::vector<double> evaluatedB;
     double maxLambda = 0.0;
@@ -133,6 +176,52 @@ TEST_F(FitEngineTest, ConvergesAndEstimatesErrors)
         EXPECT_NEAR(record.standardError, std::sqrt(record.variance * record.ssePerDf), 1e-15);
     }
     EXPECT_TRUE(observer.messages.empty());
+}
+
+TEST_F(FitEngineTest, ReachesTheMinimumToItsLastDigitsWithTheDefaultDerivativeSteps)
+{
+    ExponentialObjective objective(fitting);
+    const FitRunBlock block = Run(objective, Block(50, 0));
+    EXPECT_EQ(fitting.state().results.result, FitMinimumReached);
+    const auto [a, b] = objective.Minimum();
+    // Derivatives of SSE differences over the default steps (1e-3) would
+    // leave both some 2e-7 off; the stop on the SSE change leaves 3e-10.
+    EXPECT_NEAR(block.values[0], a, 1e-9 * a);
+    EXPECT_NEAR(block.values[1], b, 1e-9 * b);
+}
+
+TEST_F(FitEngineTest, UndefinedTrialsAreRejectedAndFailuresKeepTheAcceptedValues)
+{
+    const struct {
+        int lm, simplex;
+        std::set<int> undefinedCalls;
+        int failingCall;
+        int result;
+    } cases[] = {
+        {50, 0, {2, 3}, -1, FitMinimumReached},     // two trials damped further
+        {0, 200, {2, 3, 4}, -1, FitMinimumReached}, // vertices taken as beyond a bound
+        {50, 0, {1}, -1, FitFloatingPointFailure},  // the start itself
+        {50, 0, {}, 3, FitIncompleteModelRun},      // the second trial
+    };
+    for (const auto& c : cases) {
+        fitting.state() = FitState();
+        SetUp();
+        ExponentialObjective objective(fitting);
+        objective.undefinedCalls = c.undefinedCalls;
+        objective.failingCall = c.failingCall;
+        const FitRunBlock block = Run(objective, Block(c.lm, c.simplex));
+        const FitResults& r = fitting.state().results;
+        EXPECT_EQ(r.result, c.result) << c.lm << " " << c.simplex;
+        if (c.result == FitMinimumReached) {
+            EXPECT_NEAR(block.values[1], 0.7, 0.01);
+            EXPECT_TRUE(observer.messages.empty());
+        }
+        // The values written back are those the reported SSE belongs to.
+        if (r.sse >= 0.0)
+            EXPECT_NEAR(objective.Sse(block.values), r.sse, 1e-12 * r.sse) << c.lm << " " << c.simplex;
+        else
+            EXPECT_EQ(block.values, (std::vector<double>{1.0, 0.2}));
+    }
 }
 
 TEST_F(FitEngineTest, RefusesUndefinedOrOutOfBoundsStartValuesAndWarnsOnceAboutScales)
@@ -207,6 +296,56 @@ TEST_F(FitEngineTest, AStopInEachPhaseContinuesToTheSameMinimum)
     for (int phase : {FitWork::InIteration, FitWork::BuildingSimplex, FitWork::Reflection, FitWork::Expansion,
                       FitWork::Contraction})
         EXPECT_TRUE(phasesStopped.count(phase)) << "no stop in phase " << phase;
+}
+
+TEST_F(FitEngineTest, AStopPressedOnlyWhileTheErrorsAreComputedLeavesNoStopBehind)
+{
+    ExponentialObjective reference(fitting);
+    Run(reference, Block(3, 500));
+    ASSERT_EQ(fitting.state().results.result, FitMinimumReached);
+    const double referenceSse = fitting.state().results.sse;
+
+    // The last evaluation of a run is that of the errors.
+    fitting.state() = FitState();
+    SetUp();
+    ExponentialObjective objective(fitting);
+    objective.stopAtCall = reference.calls;
+    Run(objective, Block(3, 500));
+    EXPECT_FALSE(fitting.stopRequested());
+    EXPECT_EQ(fitting.state().results.result, FitMinimumReached);
+    EXPECT_EQ(fitting.state().work.phase, FitWork::Completed);
+    EXPECT_DOUBLE_EQ(fitting.state().results.sse, referenceSse);
+    // The errors come from the curvature kept from the iterations.
+    for (const PARMFITDATA& record : records)
+        EXPECT_GT(record.standardError, 0.0);
+}
+
+TEST_F(FitEngineTest, AStopDuringAShrinkResumesTheShrink)
+{
+    // The simplex rarely shrinks on this objective: a contraction point
+    // where the model is undefined forces it, and the shrink is stopped.
+    ExponentialObjective reference(fitting);
+    Run(reference, Block(0, 500));
+    const auto contraction = std::find(reference.phases.begin(), reference.phases.end(), FitWork::Contraction);
+    ASSERT_NE(contraction, reference.phases.end());
+    const int contractionCall = static_cast<int>(contraction - reference.phases.begin()) + 1;
+
+    fitting.state() = FitState();
+    SetUp();
+    ExponentialObjective objective(fitting);
+    objective.undefinedCalls = {contractionCall};
+    objective.stopAtCall = contractionCall + 1;
+    FitRunBlock block = Run(objective, Block(0, 500));
+    ASSERT_EQ(objective.phases.back(), FitWork::Shrink);
+    EXPECT_EQ(fitting.state().results.result, FitLimitsOrStopped);
+
+    ExponentialObjective rest(fitting);
+    block = Run(rest, block);
+    ASSERT_FALSE(rest.phases.empty());
+    EXPECT_EQ(rest.phases.front(), FitWork::Shrink); // the stopped step is evaluated again
+    EXPECT_EQ(fitting.state().results.result, FitMinimumReached);
+    EXPECT_NEAR(block.values[0], 3.0, 0.01);
+    EXPECT_NEAR(block.values[1], 0.7, 0.01);
 }
 
 } // namespace

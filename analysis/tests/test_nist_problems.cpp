@@ -46,13 +46,7 @@ TEST(NistProblems, ReaderRefusesWhatIsNoProblem)
 
 TEST(NistProblems, LowerDifficultyProblemsFitToSixDigits)
 {
-    NistFitSettings settings;
-    settings.lmLimit = 1000;
-    settings.simplexLimit = 1000;
-    settings.options.relStep = 1e-6;
-    settings.options.minRelParmChange = 0.0;
-    settings.options.minRelSseChangeLm = 0.0;
-    settings.options.minRelSseChangeSimplex = 0.0;
+    const NistFitSettings settings = PreciseNistSettings();
     for (const char* name : {"Misra1a", "Chwirut2", "DanWood", "Misra1b"}) {
         const NistProblem problem = Load(name);
         for (int start = 1; start <= 2; ++start) {
