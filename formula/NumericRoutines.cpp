@@ -242,24 +242,20 @@ double PowInt(double x, int n)
 
 namespace {
 
-// The scales RoundToSignificantDigits divides by, made once: 10^k for every
-// |k| the clamp allows, built by PowInt (and their reciprocals, 1 / 10^k, as
-// the division by PowInt gives them), and the decimal powers that bound each
+// The scales of RoundToSignificantDigits, made once: 10^k for every k the
+// clamp allows, built by PowInt, and the decimal powers that bound each
 // decade of the float range.
 struct SignificantDigitScales {
     static constexpr int kMaxScale = 400;
     static constexpr int kLowestDecade = -50; // below the least float, 1.4e-45
     static constexpr int kDecades = 100;      // up to 1e49, above the largest, 3.4e38
     double powers[kMaxScale + 1];
-    double reciprocals[kMaxScale + 1];
     double decadeStarts[kDecades]; // 10^(i + kLowestDecade), correctly rounded
 
     SignificantDigitScales()
     {
-        for (int i = 0; i <= kMaxScale; ++i) {
+        for (int i = 0; i <= kMaxScale; ++i)
             powers[i] = PowInt(10, i);
-            reciprocals[i] = 1 / powers[i];
-        }
         for (int i = 0; i < kDecades; ++i)
             platform::parseDouble("1e" + std::to_string(i + kLowestDecade), decadeStarts[i]);
     }
@@ -297,12 +293,17 @@ inline double roundToSignificantDigits(float x, int n, const SignificantDigitSca
     // anyway; the clamp keeps k in the tables.
     std::int64_t k = static_cast<std::int64_t>(decimalExponent(c, scales)) + 1 - n;
     k = std::clamp<std::int64_t>(k, -SignificantDigitScales::kMaxScale, SignificantDigitScales::kMaxScale);
-    const double s = k < 0 ? scales.reciprocals[-k] : scales.powers[k];
+    // Scaling goes by the power of ten itself, never by its inexact
+    // reciprocal: the result is the double nearest to the kept digits (0.1f
+    // gives 0.1, not 0.09999999999999999) and exact halves round away from
+    // zero (10.046875f gives 10.04688).
+    const double power = scales.powers[k < 0 ? -k : k];
+    const double q = (k < 0 ? c * power : c / power) + 0.5;
     // Truncation through an integer where the quotient fits one: the same
     // value as std::trunc, and no call into the maths library.
-    const double q = c / s + 0.5;
     const double m = q < 0x1p52 ? static_cast<double>(static_cast<std::int64_t>(q)) : std::trunc(q);
-    return std::copysign(m * s, static_cast<double>(x));
+    const double rounded = k < 0 ? m / power : m * power;
+    return std::copysign(rounded, static_cast<double>(x));
 }
 
 } // namespace

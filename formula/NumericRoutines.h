@@ -47,7 +47,8 @@ int RoundToInteger(double x, const double* ref = nullptr);
 // x^n by binary powering over the bits of |n|; x^0 is 1 for every x.
 double PowInt(double x, int n);
 
-// x rounded to n significant decimal digits (the callers pass 7).
+// x rounded to n significant decimal digits (the callers pass 7): the double
+// nearest to those digits, so 0.1f gives 0.1.
 double RoundToSignificantDigits(float x, int n);
 // The same for `count` values at once, into `rounded`.
 void RoundToSignificantDigits(const float* values, double* rounded, std::size_t count, int n);

@@ -146,13 +146,16 @@ TEST(RoundToSignificantDigits, KeepsTheGivenNumberOfDigits)
     EXPECT_DOUBLE_EQ(RoundToSignificantDigits(0.012345f, 2), 0.012);
     EXPECT_DOUBLE_EQ(RoundToSignificantDigits(-9.87654f, 3), -9.88);
     EXPECT_DOUBLE_EQ(RoundToSignificantDigits(9.99f, 2), 10);
-    EXPECT_DOUBLE_EQ(RoundToSignificantDigits(0.1f, 7), 0.1);
+    EXPECT_EQ(RoundToSignificantDigits(0.1f, 7), 0.1);
+    EXPECT_EQ(RoundToSignificantDigits(0.012345f, 3), 0.0123);
+    EXPECT_EQ(RoundToSignificantDigits(-3.3333334e-21f, 7), -3.333333e-21);
+    EXPECT_EQ(RoundToSignificantDigits(10.046875f, 7), 10.04688); // an exact half rounds away from zero
     EXPECT_EQ(RoundToSignificantDigits(0.0f, 7), 0);
     EXPECT_EQ(RoundToSignificantDigits(std::numeric_limits<float>::infinity(), 7), kInf);
     EXPECT_TRUE(std::isnan(RoundToSignificantDigits(std::nanf(""), 7)));
 }
 
-// The rounding as first written, with a logarithm per value: the fast form
+// The rounding written plainly, with a logarithm per value: the fast form
 // must give the same bits for every float.
 double RoundWithLogarithm(float x, int n)
 {
@@ -163,10 +166,9 @@ double RoundWithLogarithm(float x, int n)
         return x;
     std::int64_t k = static_cast<std::int64_t>(std::trunc(std::log10(c))) + (c >= 1 ? 1 : 0) - n;
     k = std::clamp<std::int64_t>(k, -400, 400);
-    double s = PowInt(10, static_cast<int>(k < 0 ? -k : k));
-    if (k < 0)
-        s = 1 / s;
-    return std::copysign(std::trunc(c / s + 0.5) * s, static_cast<double>(x));
+    const double power = PowInt(10, static_cast<int>(k < 0 ? -k : k));
+    const double m = std::trunc((k < 0 ? c * power : c / power) + 0.5);
+    return std::copysign(k < 0 ? m / power : m * power, static_cast<double>(x));
 }
 
 TEST(RoundToSignificantDigits, GivesTheLogarithmsDigitsForFloatsOfEveryDecade)
