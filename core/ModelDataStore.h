@@ -114,6 +114,8 @@ public:
     // Bytes of curve data that the graph windows hold (kept by them).
     uint32_t curveBytes() const { return m_curveBytes; }
     // Precision options: primary f(x,t) functions, or all, in double precision.
+    bool primaryDouble() const { return m_primaryDouble != 0; }
+    bool allDouble() const { return m_allDouble != 0; }
     void setPrecisionOptions(bool primaryDouble, bool allDouble);
 
 private:

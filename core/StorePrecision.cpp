@@ -48,6 +48,7 @@ public:
         m_done += values;
         Show(m_total ? static_cast<int>((m_done * 100 + m_total / 2) / m_total) : 100);
     }
+    void Start() { Show(0); }
     void Finish() { Show(100); }
 
 private:
@@ -199,6 +200,7 @@ bool ModelDataStore::ConvertPrecision(const ModelPrecision& wanted, const std::f
     }
 
     ConversionProgress shown(total, progress);
+    shown.Start();
     bool converted = true;
     for (int r = 0; r < RecordCount(model) && converted; ++r) {
         LAYERRECORD& record = model.records[r];
