@@ -35,6 +35,8 @@ std::string ProgramName()
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
+    , m_workspaceCommands(m_workspaceDialogs, app.workspace().subroutines(), app.workspace().additionalTimes(),
+                          WorkspaceFrame())
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -98,6 +100,18 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
+    m_workspaceCommands.Register(*this);
+}
+
+frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
+{
+    frame::WorkspaceCommands::Frame frame;
+    frame.graphViewCount = [this] { return m_mainFrame ? static_cast<int>(m_mainFrame->m_graphViews.size()) : 0; };
+    frame.activeProgramDocument = [this]() -> frame::ProgramDocumentPort* {
+        return m_mainFrame ? dynamic_cast<frame::ProgramDocumentPort*>(m_mainFrame->m_activeProgramDoc) : nullptr;
+    };
+    frame.owner = [this]() -> void* { return m_mainFrame.get(); };
+    return frame;
 }
 
 void CCurvidorProgram::OnUserInterfaceLanguage()

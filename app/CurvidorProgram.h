@@ -3,6 +3,8 @@
 #include "app/ModelCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
+#include "frame/WorkspaceCommands.h"
+#include "frame/WorkspaceDialogs.h"
 
 #include <memory>
 #include <string>
@@ -30,9 +32,13 @@ public:
     frame::CMainFrame* mainFrame() const { return m_mainFrame.get(); }
     frame::CDocManager& documents() const { return *m_documents; }
     CModelCommands& modelCommands() { return m_modelCommands; }
+    // Where the parts of the program register the workspace commands' dialogs.
+    frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
 
 private:
     void RegisterApplicationCommands();
+    // What the workspace commands read of the main frame.
+    frame::WorkspaceCommands::Frame WorkspaceFrame();
     void AddDocumentTemplates();
     bool CreateMainFrame();
     void LoadRecentFileList();
@@ -46,6 +52,8 @@ private:
     CGraphApp& m_app;
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
+    frame::WorkspaceDialogs m_workspaceDialogs;
+    frame::WorkspaceCommands m_workspaceCommands;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };
