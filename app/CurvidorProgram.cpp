@@ -1,6 +1,7 @@
 #include "app/CurvidorProgram.h"
 
 #include "app/DocumentTemplates.h"
+#include "app/TimeLimitsCommand.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
 #include "core/ProgramVersion.h"
@@ -100,6 +101,10 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
+    OnCommand(cmd::TimeLimits, [this] {
+        if (m_mainFrame)
+            RunTimeLimitsDialog(m_app.host(), m_app.workspace().userArrays(), m_app.settings(), *m_mainFrame);
+    });
     m_workspaceCommands.Register(*this);
 }
 

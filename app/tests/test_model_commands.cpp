@@ -7,12 +7,14 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/QtMessageBox.h"
+#include "frame/ui/TimingDialog.h"
 #include "frame/ui/WindowThreadBoxes.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/TestLibraries.h"
 #include "platform/testing/ThreadCount.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -234,6 +236,25 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
     EXPECT_EQ(Stored(), 0);
     EXPECT_FALSE(Enabled(cmd::DeleteModelData));
     EXPECT_TRUE(std::all_of(boxes.onWindowThread.begin(), boxes.onWindowThread.end(), [](bool on) { return on; }));
+}
+
+TEST_F(ModelCommandsTest, TimeLimitsCommandOpensOneDialogThatTheFrameKnowsIsOpen)
+{
+    // The command the memory check posts comes while the dialog is open too.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<frame::CTimingDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->parentWidget(), frame);
+        EXPECT_TRUE(frame->m_progress.timeLimitsDialogOpen);
+        frame->ExecuteCommand(cmd::TimeLimits);
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        dialog->reject();
+    });
+    frame->ExecuteCommand(cmd::TimeLimits);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(frame->m_progress.timeLimitsDialogOpen);
 }
 
 TEST_F(ModelCommandsTest, RunThatEndsByItselfIsTakenOverByTheProgressTimer)
