@@ -16,6 +16,7 @@ namespace frame {
 namespace {
 
 constexpr int kListFontPoints = 9;
+constexpr QSize kListSize(460, 320);
 
 QString Text(uint32_t id)
 {
@@ -82,6 +83,7 @@ CPrecisionDialog::CPrecisionDialog(std::vector<std::string> names, std::vector<i
     setWindowTitle(QStringLiteral("Precision of f(x,t) functions values"));
     auto* layout = new QVBoxLayout(this);
     m_list = new CPrecList(*this);
+    m_list->setMinimumSize(kListSize);
     layout->addWidget(m_list);
     m_changeButton = new QPushButton(QStringLiteral("Change the precision of the selected function"), this);
     m_changeButton->setAutoDefault(false);
