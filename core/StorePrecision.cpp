@@ -2,18 +2,25 @@
 // node arrays and profiles move from one list of a record to its twin list
 // (nodesFloat and nodesDouble, fxFloat[k] and fxDouble[k]).
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "core/HostCallbacks.h"
 #include "core/ModelDataStore.h"
 #include "core/StoreCounts.h"
 #include "formula/NumericRoutines.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
 // Significant digits a float keeps when it becomes a double: its decimal
 // value, so that 0.1f reads 0.1 and not 0.100000001490116.
 constexpr int kFloatDigits = 7;
+// Threads that convert the blocks of one list; converting is bound by the
+// processor, not by the memory bus, up to about this many.
+constexpr int kMostConversionThreads = 8;
 
 void ConvertValues(const float* from, double* to, int32_t n)
 {
@@ -43,15 +50,14 @@ public:
         , m_report(report)
     {
     }
-    void Add(uint64_t values)
-    {
-        m_done += values;
-        Show(m_total ? static_cast<int>((m_done * 100 + m_total / 2) / m_total) : 100);
-    }
     void Start() { Show(0); }
+    // `done` values of the lists converted now, besides those finished before.
+    void Set(uint64_t done) { Show(Percent(m_finished + done)); }
+    void FinishList(uint64_t values) { m_finished += values; }
     void Finish() { Show(100); }
 
 private:
+    int Percent(uint64_t done) const { return m_total ? static_cast<int>((done * 100 + m_total / 2) / m_total) : 100; }
     void Show(int percent)
     {
         if (percent == m_shown)
@@ -62,7 +68,7 @@ private:
     }
 
     uint64_t m_total;
-    uint64_t m_done = 0;
+    uint64_t m_finished = 0;
     int m_shown = -1;
     const std::function<void(int)>& m_report;
 };
@@ -74,37 +80,64 @@ template <typename T> void ReleaseList(DynArray<T*>& list)
     DynArrayFree(list);
 }
 
+// Runs fill(i) for every i below `count` on this thread and a few helpers,
+// each taking the next i; fill returns the values it converted, and so does
+// this. The progress is shown from this thread only.
+uint64_t FillInParallel(int32_t count, const std::function<uint64_t(int32_t)>& fill, ConversionProgress& progress)
+{
+    std::atomic<int32_t> next{0};
+    std::atomic<uint64_t> done{0};
+    const auto work = [&] {
+        for (int32_t i = next++; i < count; i = next++)
+            done += fill(i);
+    };
+    const int helpers = std::clamp(platform::processorCount(), 1, kMostConversionThreads) - 1;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers && t + 1 < count; ++t)
+        threads.emplace_back(work);
+    for (int32_t i = next++; i < count; i = next++) {
+        done += fill(i);
+        progress.Set(done);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    progress.Set(done);
+    return done;
+}
+
 // Moves every block of `from` into `to` in the other precision, entry i with
-// the node count `nodeCounts`[i]. The old blocks go only once every new one
-// stands; false (and nothing changed) when memory runs out first.
+// the node count `nodeCounts`[i]. Every new block is had before any value is
+// converted and the old blocks go last; false (and nothing changed) when
+// memory runs out.
 template <typename From, typename To>
 bool ConvertList(DynArray<From*>& from, DynArray<To*>& to, const DynArray<int32_t>& nodeCounts,
                  ConversionProgress& progress)
 {
     const int32_t count = from.data ? std::max(from.count, 0) : 0;
-    To** table = static_cast<To**>(std::malloc(sizeof(To*) * static_cast<size_t>(std::max(count, 1))));
+    To** table = static_cast<To**>(std::calloc(static_cast<size_t>(std::max(count, 1)), sizeof(To*)));
     if (!table) {
         ReportHostMemoryExhausted();
         return false;
     }
-    int32_t made = 0;
-    for (; made < count; ++made) {
-        table[made] = nullptr;
-        if (!from.data[made])
-            continue;
-        const int32_t n = std::max(EntryOr(nodeCounts, made, 0), 0);
-        table[made] = AllocateBlock(table[made], n);
-        if (!table[made])
-            break;
-        ConvertValues(from.data[made], table[made], n);
-        progress.Add(static_cast<uint64_t>(n));
+    const auto nodes = [&](int32_t i) { return std::max(EntryOr(nodeCounts, i, 0), 0); };
+    for (int32_t i = 0; i < count; ++i) {
+        if (from.data[i] && !(table[i] = AllocateBlock(table[i], nodes(i)))) {
+            for (int32_t made = 0; made < i; ++made)
+                ReleaseHostBlock(table[made]);
+            std::free(table);
+            return false;
+        }
     }
-    if (made < count) {
-        for (int32_t i = 0; i < made; ++i)
-            ReleaseHostBlock(table[i]);
-        std::free(table);
-        return false;
-    }
+    const uint64_t converted = FillInParallel(
+        count,
+        [&](int32_t i) -> uint64_t {
+            if (!table[i])
+                return 0;
+            ConvertValues(from.data[i], table[i], nodes(i));
+            return static_cast<uint64_t>(nodes(i));
+        },
+        progress);
+    progress.FinishList(converted);
     ReleaseList(from);
     ReleaseList(to); // empty unless an earlier failure left blocks there
     to.data = table;
