@@ -58,6 +58,9 @@ void WorkingPrecision::CopyFrom(const ModelDataStore& store)
 
 void WorkingPrecision::RefreshChecks(const MODELRECORD& model, const ModelDataStore& store)
 {
+    // Record 0 on record 1's grid keeps its node coordinates as record 1 does.
+    if (store.gridSharing() && !m_flags[0].functions.empty() && !m_flags[1].functions.empty())
+        m_flags[0].nodes = m_flags[1].nodes;
     bool anyRecord = false;
     bool all = true;
     bool anyPrimary = false;

@@ -31,7 +31,8 @@ public:
     // Takes the stored flags and options.
     void CopyFrom(const ModelDataStore& store);
     // The check states and whether anything differs from the store. The
-    // options follow the check states.
+    // options follow the check states; under grid sharing record 0's node
+    // flag follows record 1's.
     void RefreshChecks(const MODELRECORD& model, const ModelDataStore& store);
 
     // Sets or clears the flags of every record's primary functions and its

@@ -325,6 +325,24 @@ TEST_F(TimeLimitsTest, AllFunctionsTurnsTheOptionOnAndAShortMemoryQuestionCanDec
     EXPECT_TRUE(host->store().allDouble());
 }
 
+TEST_F(TimeLimitsTest, PrimaryFunctionsOfLayerOneAloneLeaveNothingToApplyAfterwards)
+{
+    Run(2);
+    host->model().records[0].nPrimary = 0; // only layer 1 has primary functions
+    Open();
+    dialog->OnPrimaryFunctions(true);
+    EXPECT_TRUE(view.controls.primaryChecked);
+    ASSERT_TRUE(dialog->Apply());
+    // Record 0's coordinates follow layer 1's, in the store and the dialog.
+    EXPECT_EQ(host->model().records[0].nodesDoublePrecision, 1);
+    EXPECT_EQ(host->model().records[1].fxDoublePrecision[0], 1);
+    EXPECT_EQ(host->model().records[1].fxDoublePrecision[1], 0);
+    EXPECT_TRUE(host->store().primaryDouble());
+    EXPECT_FALSE(dialog->precision().changed());
+    EXPECT_FALSE(view.controls.applyEnabled);
+    host->model().records[0].nPrimary = 1;
+}
+
 TEST_F(TimeLimitsTest, WithoutFunctionsInRecordZeroNoEntriesAreCoupled)
 {
     Run(1);
