@@ -173,11 +173,13 @@ TEST_F(WorkspaceCommandsTest, FormulasNeedAGraphWindow)
               "In order to create a new formula, at least one graph window must exist (each "
               "formula belongs to a particular graph).");
     EXPECT_EQ(boxes.shown[0].type, platform::mb::Ok | platform::mb::IconInformation);
-    EXPECT_TRUE(boxes.shown[0].caption.empty()); // the program's title
+    // No caption of its own: the program's title, as any box without one.
+    platform::showMessageBox({});
+    EXPECT_EQ(boxes.shown[0].caption, boxes.shown[1].caption);
     graphs = 1;
     commands.OnFormulas();
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 TEST_F(WorkspaceCommandsTest, TheListsAreGivenTheActiveProgramDocument)
