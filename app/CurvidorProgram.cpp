@@ -13,10 +13,15 @@
 #include "frame/ui/DocView.h"
 #include "frame/ui/LanguageDialog.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphView.h"
+#include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QSettings>
 
@@ -36,6 +41,7 @@ std::string ProgramName()
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
+    , m_editorCommands(app.host(), app.parameterEditor(), [&app] { return app.ProgramsReferenceModelData(); })
     , m_workspaceCommands(m_workspaceDialogs, app.workspace().subroutines(), app.workspace().additionalTimes(),
                           WorkspaceFrame())
     , m_documents(std::make_unique<frame::CDocManager>())
@@ -48,6 +54,7 @@ CCurvidorProgram::~CCurvidorProgram()
     // The model host forgets the frame before it goes; windows and their
     // views go before the templates that own the documents.
     m_modelCommands.Disconnect();
+    m_editorCommands.Disconnect();
     m_mainFrame.reset();
     m_documents.reset();
 }
@@ -79,8 +86,9 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.windows().setStartupComplete();
     m_mainFrame->m_modelRecord = &m_app.host().model();
     m_modelCommands.Connect(*m_mainFrame);
+    m_editorCommands.Connect(*m_mainFrame);
 
-    OpenNewGraphWindow(kGraphTemplateId);
+    OnNewGraph(true);
     if (commandLine.namesFile()) {
         // Project files are opened once the project reader is in the program;
         // until then the user learns why the file did not open.
@@ -97,10 +105,12 @@ void CCurvidorProgram::RegisterApplicationCommands()
 {
     OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
     OnCommand(cmd::FileNew, [] {}); // the framework's New: nothing to do
-    OnCommand(cmd::NewTimeGraph, [this] { OpenNewGraphWindow(kGraphTemplateId); });
+    OnCommand(cmd::NewTimeGraph, [this] { OnNewGraph(true); });
+    OnCommand(cmd::NewCoordinateGraph, [this] { OnNewGraph(false); });
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
+    m_editorCommands.Register(*this);
     OnCommand(cmd::TimeLimits, [this] {
         if (m_mainFrame)
             RunTimeLimitsDialog(m_app.host(), m_app.workspace().userArrays(), m_app.settings(), *m_mainFrame);
@@ -127,10 +137,26 @@ void CCurvidorProgram::OnUserInterfaceLanguage()
 
 void CCurvidorProgram::AddDocumentTemplates()
 {
-    AddCurvidorDocumentTemplates(*m_documents, [this](frame::CView* view) {
-        if (m_mainFrame)
-            m_mainFrame->RegisterGraphView(view);
-    });
+    GraphWindowMakers graphWindows;
+    graphWindows.makeView = [this](frame::CDocument& document) { return MakeGraphView(document); };
+    graphWindows.makeFrame = [this](frame::CView* view) -> frame::CMDIChildWnd* {
+        return new CChildFrame(static_cast<CGraphView*>(view), *m_mainFrame, m_app.project());
+    };
+    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows));
+}
+
+frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
+{
+    if (!m_mainFrame || !CGraphView::PendingRecordMakesGraph(m_app.windows()))
+        return nullptr;
+    GraphWindowParts parts{*m_mainFrame,
+                           m_app.host(),
+                           m_app.settings(),
+                           m_app.windows(),
+                           m_app.project(),
+                           &m_app.formulas(),
+                           [this](int32_t index) { return OpenNewGraphWindow(index); }};
+    return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts));
 }
 
 bool CCurvidorProgram::CreateMainFrame()
@@ -165,12 +191,28 @@ void CCurvidorProgram::LoadRecentFileList()
     m_mainFrame->SetRecentFiles(files);
 }
 
-void CCurvidorProgram::OpenNewGraphWindow(int templateId)
+void CCurvidorProgram::OnNewGraph(bool timeGraph)
+{
+    if (!m_mainFrame)
+        return;
+    // A maximised graph window is restored first, so the new one shows beside it.
+    QMdiSubWindow* active = m_mainFrame->mdiArea().activeSubWindow();
+    if (active && active->isMaximized() && dynamic_cast<CChildFrame*>(active))
+        active->showNormal();
+    m_app.windows().setNewGraphIsTimeGraph(timeGraph);
+    OpenNewGraphWindow(-1);
+}
+
+frame::CView* CCurvidorProgram::OpenNewGraphWindow(int recordIndex)
 {
     if (!m_app.windows().startupComplete() || !m_mainFrame)
-        return;
-    if (frame::CDocTemplate* docTemplate = m_documents->FindTemplate(templateId))
-        docTemplate->OpenNewDocument(m_mainFrame->mdiArea());
+        return nullptr;
+    frame::CDocTemplate* docTemplate = m_documents->FindTemplate(kGraphTemplateId);
+    if (!docTemplate)
+        return nullptr;
+    m_app.windows().setPendingGraphRecord(recordIndex);
+    frame::CDocument* document = docTemplate->OpenNewDocument(m_mainFrame->mdiArea());
+    return document && !document->GetViews().empty() ? document->GetViews().front() : nullptr;
 }
 
 void CCurvidorProgram::OnAppAbout()
@@ -190,6 +232,12 @@ void CCurvidorProgram::OnAppAbout()
         std::copy(std::begin(host.modelVersion()), std::end(host.modelVersion()), info.modelVersion.begin());
         info.modelDate = std::string(host.modelDate());
         info.modelInformation = std::string(host.modelName(ModelHost::SecondSlot));
+    }
+    ParameterEditor& editor = m_app.parameterEditor();
+    info.editorAccepted = !editor.path().empty() && !editor.rejected();
+    if (info.editorAccepted) {
+        std::copy(std::begin(editor.version()), std::end(editor.version()), info.editorVersion.begin());
+        info.editorDate = std::string(editor.buildDate());
     }
     frame::CAboutDlg about(info, m_mainFrame.get());
     about.exec();

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CommandLine.h"
 #include "app/ModelCommands.h"
+#include "app/ParameterEditorCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 #include "frame/WorkspaceCommands.h"
@@ -14,7 +15,9 @@ class QApplication;
 
 namespace frame {
 class CDocManager;
+class CDocument;
 class CMainFrame;
+class CView;
 } // namespace frame
 
 // The window side of the program around the application object: the
@@ -32,6 +35,7 @@ public:
     frame::CMainFrame* mainFrame() const { return m_mainFrame.get(); }
     frame::CDocManager& documents() const { return *m_documents; }
     CModelCommands& modelCommands() { return m_modelCommands; }
+    CParameterEditorCommands& parameterEditorCommands() { return m_editorCommands; }
     // Where the parts of the program register the workspace commands' dialogs.
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
 
@@ -42,7 +46,12 @@ private:
     void AddDocumentTemplates();
     bool CreateMainFrame();
     void LoadRecentFileList();
-    void OpenNewGraphWindow(int templateId);
+    // "New graph of time functions" and "New graph of coordinate functions".
+    void OnNewGraph(bool timeGraph);
+    // A new graph window built from graph record `recordIndex` of the windows'
+    // hand-over, or a new graph (-1); its view, or null.
+    frame::CView* OpenNewGraphWindow(int recordIndex);
+    frame::CView* MakeGraphView(frame::CDocument& document);
     void OnAppAbout();
     // Lets the user choose the language of the next start.
     void OnUserInterfaceLanguage();
@@ -52,6 +61,7 @@ private:
     CGraphApp& m_app;
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
+    CParameterEditorCommands m_editorCommands;
     frame::WorkspaceDialogs m_workspaceDialogs;
     frame::WorkspaceCommands m_workspaceCommands;
     std::unique_ptr<frame::CDocManager> m_documents;

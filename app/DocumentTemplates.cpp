@@ -2,31 +2,27 @@
 
 #include "frame/ui/DocView.h"
 #include "frame/ui/PlaceholderView.h"
+#include "graph/ui/GraphDoc.h"
 
 namespace {
 
 // Each window kind's own document and view replace the placeholder here as
 // their subsystems arrive.
-std::unique_ptr<frame::CDocTemplate> placeholderTemplate(int id, frame::ChildKind kind, const char* name,
-                                                         std::function<void(frame::CView*)> viewMade = {})
+std::unique_ptr<frame::CDocTemplate> placeholderTemplate(int id, frame::ChildKind kind, const char* name)
 {
     return std::make_unique<frame::CDocTemplate>(
         id, kind, name, [] { return std::make_unique<frame::CPlaceholderDoc>(); },
-        [kind, viewMade](frame::CDocument& document) -> frame::CView* {
-            auto* view = new frame::CPlaceholderView(document, kind);
-            if (viewMade)
-                viewMade(view);
-            return view;
-        });
+        [kind](frame::CDocument& document) -> frame::CView* { return new frame::CPlaceholderView(document, kind); });
 }
 
 } // namespace
 
-void AddCurvidorDocumentTemplates(frame::CDocManager& documents, std::function<void(frame::CView*)> graphViewMade)
+void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows)
 {
     using frame::ChildKind;
-    documents.AddDocTemplate(
-        placeholderTemplate(kGraphTemplateId, ChildKind::Graph, "Graph", std::move(graphViewMade)));
+    documents.AddDocTemplate(std::make_unique<frame::CDocTemplate>(
+        kGraphTemplateId, ChildKind::Graph, "Graph", [] { return std::make_unique<CGraphDoc>(); },
+        std::move(graphWindows.makeView), std::move(graphWindows.makeFrame)));
     documents.AddDocTemplate(placeholderTemplate(kInformationTemplateId, ChildKind::Information, "Information"));
     documents.AddDocTemplate(placeholderTemplate(kDataTableTemplateId, ChildKind::DataTable, "Table"));
     documents.AddDocTemplate(placeholderTemplate(kProgramTemplateId, ChildKind::ProgramEditor, "Program"));

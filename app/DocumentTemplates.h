@@ -3,6 +3,8 @@
 
 namespace frame {
 class CDocManager;
+class CDocument;
+class CMDIChildWnd;
 class CView;
 } // namespace frame
 
@@ -13,6 +15,13 @@ constexpr int kDataTableTemplateId = 230;
 constexpr int kProgramTemplateId = 172;
 constexpr int kArrayTemplateId = 174;
 
+// How the graph template makes the view and the child frame of a new graph
+// window (the document is a CGraphDoc). A null view refuses the window.
+struct GraphWindowMakers {
+    std::function<frame::CView*(frame::CDocument&)> makeView;
+    std::function<frame::CMDIChildWnd*(frame::CView*)> makeFrame;
+};
+
 // Adds the document templates in their fixed order: graph, information, data
-// table, program editor, array. `graphViewMade` is told of every new graph view.
-void AddCurvidorDocumentTemplates(frame::CDocManager& documents, std::function<void(frame::CView*)> graphViewMade);
+// table, program editor, array.
+void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows);

@@ -4,6 +4,7 @@
 // the project file stores them as their images; the application keeps the
 // templates new curves and datasets start from.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // ANALYSISOPTIONS: the elementary analysis of one curve.

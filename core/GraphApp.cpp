@@ -18,6 +18,7 @@ CGraphApp* theApp()
 CGraphApp::CGraphApp()
     : m_build(ThisProgramBuild())
     , m_host(m_workspace.userArrays())
+    , m_parameterEditor(m_host)
 {
     RegisterCoreStrings();
     // The handlers of the special built-ins belong in the evaluator's tables

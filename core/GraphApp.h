@@ -11,12 +11,14 @@
 #include "core/FormulaWorkspace.h"
 #include "core/LanguageChoice.h"
 #include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
 #include "core/ProjectState.h"
 #include "core/WindowState.h"
 
 // The application object of Curvidor: it holds the whole open project and
 // every program-wide setting, as a few owned parts:
 //   host()       the model host: model context, data store, plug-in, run;
+//   parameterEditor()  the editor program, its process and the link to it;
 //   settings()   the settings of new projects in their three copies;
 //   workspace()  the formula workspace: parameters, subroutines, user
 //                library functions, arrays, additional times;
@@ -42,6 +44,7 @@ public:
 
     ModelHost& host() { return m_host; }
     const ModelHost& host() const { return m_host; }
+    ParameterEditor& parameterEditor() { return m_parameterEditor; }
     AppSettings& settings() { return m_settings; }
     const AppSettings& settings() const { return m_settings; }
     FormulaWorkspace& workspace() { return m_workspace; }
@@ -62,6 +65,8 @@ private:
     FormulaWorkspace m_workspace;
     // After the workspace, whose built-in model arrays it keeps current.
     ModelHost m_host;
+    // After the host, whose model it hands to the editor.
+    ParameterEditor m_parameterEditor;
     AppSettings m_settings;
     WindowState m_windows;
     ProjectState m_project;

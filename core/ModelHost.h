@@ -11,17 +11,27 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/FixedText.h"
 #include "core/ModelDataStore.h"
 #include "core/ModelHostHooks.h"
 #include "core/PluginInterface.h"
 #include "core/SimulationThread.h"
+#include "editor/ChangeBlock.h"
+#include "editor/ParameterBlock.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/RecursiveLock.h"
 
 struct ModelLanguageStrings;
 struct UserArrays;
+
+// Functions whose names a change of the parameter editor replaced: (record,
+// index in the record) of f(t) and of f(x,t) functions.
+struct RenamedFunctions {
+    std::vector<std::pair<int, int>> ft;
+    std::vector<std::pair<int, int>> fx;
+};
 
 class ModelHost {
 public:
@@ -71,6 +81,21 @@ public:
     // Names the parameters of every record from the definitions.
     void BuildModelFunctionName();
 
+    // ---- The parameter editor's blocks (ParameterBlocks.cpp), under the data lock.
+    // The parameters of every record: the full form for the editor (with the
+    // user interface language and every definition), the short form for the
+    // project file.
+    std::vector<uint8_t> BuildParameterBlock(editor::BlockForm form);
+    // What the editor's change blocks are read against: the records as they are.
+    editor::ReceiverShape ParameterChangeShape() const;
+    // Writes the keyed items into the records and sets the restart request
+    // (0 for code 0, else -5 - code).
+    void ApplyKeyedParameterChanges(const editor::ChangeBlock& block, RenamedFunctions& renamed);
+    // Reads every record anew from a full change block and asks the plug-in
+    // for its definitions of them; for a positive code the function names and
+    // concentration lists are new as well.
+    void ApplyFullParameterChanges(const editor::ChangeBlock& block);
+
     // ---- Run control.
     void StartStopSimulation(bool unattended, bool quiet);
     void StopSimulation(bool refreshUi, bool redraw);
@@ -84,6 +109,9 @@ public:
     // For callers that run the model to its end (fitting, command-line
     // drivers): waits, without the data lock, until FUNC returns by itself.
     void WaitForSimulation();
+    // Hands the model a new merged list of additional times (under the
+    // data lock, since a run reads it).
+    void SetAdditionalTimeList(std::vector<double> times);
     // Under the data lock: the time range of the stored data, or of the
     // limits.
     void GetModelTimeRange(double& low, double& high, bool withLimits);
@@ -99,6 +127,13 @@ public:
     // The parameters were edited for this model (the parameter editor was
     // started), so a run does not ask whether to use the defaults.
     void setEditorCalled(bool called) { m_editorCalled = called ? 1 : 0; }
+    // The parameter editor starts for this model: a run uses its parameters
+    // without asking about the defaults.
+    void EditorStarted()
+    {
+        m_editorCalled = 1;
+        m_askDefaults = 0;
+    }
     // Whether a run still asks before using the model's default parameters.
     bool askDefaults() const { return m_askDefaults != 0; }
     // The time-limit options block kept with the project; word 0: keep the
@@ -127,12 +162,7 @@ private:
     FixedText<100> m_modelDate = {};
     std::string m_modelLibraryPath;
 
-    // The parameter editor chosen for the model.
-    int32_t m_editorVersion[4] = {};
-    FixedText<100> m_editorDate = {};
-    std::string m_editorPath;
-    // While set, a greeting from a parameter editor is answered by closing it.
-    int32_t m_refuseGreeting = 0;
+    // The parameter editor was started for this model.
     int32_t m_editorCalled = 0;
 
     // The run.
@@ -142,6 +172,7 @@ private:
     int32_t m_simulationExitCode = 0;
     int32_t m_askDefaults = 1;
     std::array<int32_t, 42> m_timingOptions = {};
+    std::vector<double> m_additionalTimeList; // what services.extraTimes points into
     // Time range and coordinates that a model reset puts back.
     double m_builtInInitialTime = 0.0;
     double m_builtInFinalTime = 1.0;

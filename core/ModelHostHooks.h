@@ -32,7 +32,13 @@ struct ModelHostHooks {
     // shows here the message boxes the run asks for, since the run cannot
     // end while it waits for an answer.
     std::function<void()> waitingForSimulation;
+    // An ended run was taken over: its thread has ended and the running
+    // flag is clear. A fit that re-runs the model waits for this.
+    std::function<void()> runTakenOver;
     // "Model function file...": lets the user choose a model; called when a
     // run is asked for without one.
     std::function<void()> chooseModelFile;
+    // The model is released: the parameter editor ends and its program is
+    // forgotten.
+    std::function<void()> forgetParameterEditor;
 };

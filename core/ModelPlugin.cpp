@@ -351,6 +351,8 @@ void ModelHost::ResetModel(bool resetModel)
     m_store.InitModelDataStore(true, true, 0.0, 0.0);
     if (!resetModel)
         return;
+    if (m_hostHooks.forgetParameterEditor)
+        m_hostHooks.forgetParameterEditor();
     ClearModelDefinition();
     HOSTSERVICES& s = m_modelContext.services;
     ReleaseStoreArrays(m_modelContext);

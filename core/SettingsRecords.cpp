@@ -7,12 +7,6 @@ namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-template <size_t Size> void setInt32Run(ByteImage<Size>& image, size_t offset, size_t count, int32_t value)
-{
-    for (size_t i = 0; i < count; ++i)
-        image.setInt32(offset + 4 * i, value);
-}
-
 } // namespace
 
 AXISOPTIONS BuiltInAxisSettings(AxisGraphKind kind)
@@ -120,22 +114,4 @@ SizingLayoutImage UnknownSizingLayout()
     SizingLayoutImage layout;
     layout.setInt16(32, -1);
     return layout;
-}
-
-FitStateImage BuiltInFitState()
-{
-    FitStateImage state;
-    setInt32Run(state, 168, 5, -1);
-    state.setInt16(198, 256);
-    state.setDouble(208, kLargest);
-    state.setDouble(216, -1.0);
-    state.setDouble(224, -1.0);
-    state.setDouble(248, 0.001);
-    state.setDouble(256, 1e-9);
-    state.setDouble(264, 1e-7);
-    state.setDouble(280, 1e-11);
-    state.setDouble(296, 1e-6);
-    state.setInt32(580, -1);
-    state.setInt32(584, -1);
-    return state;
 }

@@ -26,12 +26,8 @@ SMOOTHINGOPTIONS SmoothingOptionsTemplate();
 ARRAYVIEWDATA ArrayViewTemplate();
 void SetArrayViewWordFromCalcOptions(ARRAYVIEWDATA& view, const CalcOptions& options);
 
-// Two records whose owners (the resizable dialog base, the fitting) define
-// their fields, kept as byte images until then: the layout of a resizable
-// dialog, never stored in a file, and the fixed part of the nonlinear fitting
-// state up to its last word that has a built-in value other than zero.
+// The layout of a resizable dialog, kept as a byte image until the dialog
+// base defines its fields; never stored in a file.
 using SizingLayoutImage = ByteImage<1260>;
-using FitStateImage = ByteImage<588>;
 // A dialog layout not yet known: first 32 bytes clear, int16 -1 at byte 32.
 SizingLayoutImage UnknownSizingLayout();
-FitStateImage BuiltInFitState();

@@ -165,6 +165,8 @@ void ModelHost::TakeOverEndedRun(bool refreshUi, bool redraw)
     const bool outOfMemory = hadThread && (TakeHostMemoryExhausted() || exitCode == kFuncOutOfMemory);
     if (outOfMemory)
         ShowHostBox(*this, hostString::MemoryExhausted, std::string(), platform::mb::Ok | platform::mb::IconStop);
+    if (hadThread && m_hostHooks.runTakenOver)
+        m_hostHooks.runTakenOver();
 }
 
 void ModelHost::DeleteModelData(bool quiet, bool resetComputeTime)
@@ -195,4 +197,14 @@ void ModelHost::DeleteModelData(bool quiet, bool resetComputeTime)
         s.tNextInc = 0.0;
         m_store.ApplyTimeLimits(false, true);
     }
+}
+
+void ModelHost::SetAdditionalTimeList(std::vector<double> times)
+{
+    std::lock_guard<platform::RecursiveLock> guard(m_dataLock);
+    m_additionalTimeList = std::move(times);
+    HOSTSERVICES& s = m_modelContext.services;
+    s.extraTimes = m_additionalTimeList.empty() ? nullptr : m_additionalTimeList.data();
+    s.nExtraTimes = static_cast<int32_t>(m_additionalTimeList.size());
+    s.extraTimesChanged = 1;
 }

@@ -11,8 +11,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/ClipboardFormats.h"
+#include "core/GraphRecord.h"
 #include "core/MessageText.h"
 #include "core/SettingsRecords.h"
 
@@ -45,6 +47,16 @@ public:
     bool refreshProgramsOnRedraw() const { return m_refreshProgramsOnRedraw != 0; }
     bool sliderSyncEnabled() const { return m_sliderSyncEnabled != 0; }
 
+    // The hand-over to the graph windows being made: the record in
+    // graphRecords() that the next graph is built from (-1: a new graph from
+    // the project's settings), the records the project reader or the
+    // duplicate command filled, and the kind of the next new graph.
+    int32_t pendingGraphRecord() const { return m_pendingGraphRecord; }
+    void setPendingGraphRecord(int32_t index) { m_pendingGraphRecord = index; }
+    std::vector<GRAPHRECORD>& graphRecords() { return m_graphRecords; }
+    bool newGraphIsTimeGraph() const { return m_newGraphIsTimeGraph != 0; }
+    void setNewGraphIsTimeGraph(bool timeGraph) { m_newGraphIsTimeGraph = timeGraph ? 1 : 0; }
+
     // The MIME type a registered clipboard format travels under.
     const std::string& clipboardFormat(ClipboardFormat format) const
     {
@@ -66,6 +78,9 @@ private:
     std::array<SizingLayoutImage, kDialogLayoutCount> m_dialogLayouts;
     int32_t m_refreshProgramsOnRedraw = 1;
     int32_t m_sliderSyncEnabled = 1;
+    int32_t m_pendingGraphRecord = -1;
+    std::vector<GRAPHRECORD> m_graphRecords;
+    int32_t m_newGraphIsTimeGraph = 1;
     // The state of the graphs, programs and the information window that
     // their windows will keep here: the programming tools are shown (stored
     // with the project), curve updates wait, formula changes propagate, a

@@ -75,4 +75,5 @@ constexpr int CreateFreeCurves = 32851;
 constexpr int SelectFunctions = 1020;
 constexpr int SelectFixedXFunctions = 1165;
 constexpr int RenameGraph = 1061;
+constexpr int DuplicateGraph = 32804;
 } // namespace cmd

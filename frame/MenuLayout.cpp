@@ -102,6 +102,7 @@ const CommandText kCommandTexts[] = {
     {1062, "Add legend", ""},
     {1039, "Show current time marker", ""},
     {21, "Show all data", ""},
+    {32804, "D&uplicate graph window", "Create a window that is an exact copy of the active graph window"},
 };
 
 std::vector<MenuEntry> entries(std::initializer_list<int> ids)
@@ -146,7 +147,9 @@ MenuBarItem gridEditPopup()
 // The part every bar shares, from the Window popup to Help.
 void appendTail(std::vector<MenuBarItem>& bar)
 {
-    bar.push_back(popup("&Window", {cmd::WindowCascade, cmd::WindowTileHorizontally, cmd::WindowTileVertically}));
+    bar.push_back(
+        popup("&Window",
+              {cmd::WindowCascade, cmd::WindowTileHorizontally, cmd::WindowTileVertically, 0, cmd::DuplicateGraph}));
     bar.push_back(popup("&Programming",
                         {cmd::Formulas, cmd::Subroutines, cmd::GlobalParameters, cmd::Arrays, cmd::UserDllFunctions}));
     bar.push_back(popup("&Tools",

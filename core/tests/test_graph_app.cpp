@@ -156,7 +156,8 @@ TEST_F(GraphAppTest, WorkerRecordsAndFlags)
         EXPECT_EQ(app->settings().linkOptions()[i], 0);
     for (size_t i = 0; i < WindowState::kDialogLayoutCount; ++i)
         EXPECT_EQ(app->windows().dialogLayout(i), UnknownSizingLayout());
-    EXPECT_EQ(app->fitting().fitState(), BuiltInFitState());
+    EXPECT_EQ(app->fitting().state().options, FitOptions());
+    EXPECT_EQ(app->fitting().state().results.sse, -1.0);
     EXPECT_EQ(app->fitting().fittedDatasetTemplate(), FittedDatasetTemplate());
     EXPECT_EQ(app->settings().analysisTemplate(), AnalysisOptionsTemplate());
     EXPECT_EQ(app->settings().smoothingTemplate(), SmoothingOptionsTemplate());

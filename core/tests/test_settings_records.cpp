@@ -1,5 +1,7 @@
 #include "core/SettingsRecords.h"
 
+#include "core/FitRecords.h"
+
 #include "core/RecordFields.h"
 
 #include <cstring>
@@ -132,6 +134,14 @@ TEST(SettingsRecords, CurveTemplates)
         dataset.push_back(i32(offset, -1));
     expectImage(FittedDatasetTemplate(), dataset);
 
+    // A new parameter's fitting record: open bounds, error never computed,
+    // normalized, its four reserved words -1.
+    std::vector<Field> parameter = {f64(8, -kLargest), f64(16, kLargest), f64(32, -2.0),
+                                    f64(40, -1.0),     f64(48, -1.0),     i32(128, 1)};
+    for (size_t offset = 132; offset < 148; offset += 4)
+        parameter.push_back(i32(offset, -1));
+    expectImage(PARMFITDATA(), parameter);
+
     expectImage(AnalysisOptionsTemplate(), {i32(0, 1), i32(44, 1)});
 
     std::vector<Field> smoothing = {i32(0, 1),   i32(32, 1),          i32(72, 1),    i32(40, 3),   i32(76, 10),
@@ -152,15 +162,8 @@ TEST(SettingsRecords, ArrayViewTemplateTakesItsWordFromTheCalculationOptions)
     expectImage(view, {i32(0, -1), i16(122, 0x1234), i32(132, 1000000), i16(136, 257), i16(142, 257)});
 }
 
-TEST(SettingsRecords, FitStateAndDialogLayouts)
+TEST(SettingsRecords, DialogLayouts)
 {
-    std::vector<Field> fit = {i16(198, 256),   f64(208, kLargest), f64(216, -1.0), f64(224, -1.0),
-                              f64(248, 0.001), f64(256, 1e-9),     f64(264, 1e-7), f64(280, 1e-11),
-                              f64(296, 1e-6),  i32(580, -1),       i32(584, -1)};
-    for (size_t offset = 168; offset <= 184; offset += 4)
-        fit.push_back(i32(offset, -1));
-    expectImage(BuiltInFitState(), fit);
-
     expectImage(UnknownSizingLayout(), {i16(32, -1)});
 }
 
@@ -171,6 +174,7 @@ TEST(SettingsRecords, ImagesReadBackByteForByte)
     expectImageSurvivesReading<CalcOptions>();
     expectImageSurvivesReading<PRGVIEWDATA>();
     expectImageSurvivesReading<DATASETFITDATA>();
+    expectImageSurvivesReading<PARMFITDATA>();
     expectImageSurvivesReading<ANALYSISOPTIONS>();
     expectImageSurvivesReading<SMOOTHINGOPTIONS>();
     expectImageSurvivesReading<ARRAYVIEWDATA>();

@@ -1,6 +1,7 @@
 #include "frame/ui/DocView.h"
 
 #include <QMdiArea>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -67,12 +68,13 @@ CMDIChildWnd::CMDIChildWnd(CView* view, ChildKind kind)
 }
 
 CDocTemplate::CDocTemplate(int resourceId, ChildKind kind, std::string documentName, DocumentFactory makeDocument,
-                           ViewFactory makeView)
+                           ViewFactory makeView, FrameFactory makeFrame)
     : m_resourceId(resourceId)
     , m_kind(kind)
     , m_documentName(std::move(documentName))
     , m_makeDocument(std::move(makeDocument))
     , m_makeView(std::move(makeView))
+    , m_makeFrame(std::move(makeFrame))
 {
 }
 
@@ -91,14 +93,27 @@ CDocument* CDocTemplate::OpenNewDocument(QMdiArea& area)
     m_documents.push_back(std::move(document));
 
     CView* view = m_makeView(*raw);
-    auto* child = new CMDIChildWnd(view, m_kind);
+    if (!view) {
+        RemoveDocument(raw);
+        return nullptr;
+    }
+    CMDIChildWnd* child = m_makeFrame ? m_makeFrame(view) : new CMDIChildWnd(view, m_kind);
     child->setWindowTitle(QString::fromStdString(raw->GetTitle()));
+    const int earlier = static_cast<int>(area.subWindowList().size());
     area.addSubWindow(child);
     // A new window takes three quarters of the client area, as new child
-    // windows of the system's frames do.
+    // windows of the system's frames do, and lies a caption's height right of
+    // and below the one made before it, back at the corner when it would
+    // leave the area.
     const QSize client = area.viewport()->size();
-    if (client.width() > 0 && client.height() > 0)
-        child->resize(client * 3 / 4);
+    if (client.width() > 0 && client.height() > 0) {
+        const QSize size = client * 3 / 4;
+        child->resize(size);
+        const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+        const int room = std::max(1, std::min(client.width() - size.width(), client.height() - size.height()) / step);
+        const int offset = (earlier % (room + 1)) * step;
+        child->move(offset, offset);
+    }
     view->OnInitialUpdate();
     child->show();
     area.setActiveSubWindow(child);

@@ -90,12 +90,17 @@ private:
 class CDocTemplate {
 public:
     using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
+    // Makes the view of a new document; null when the document cannot be
+    // shown (nothing is made then).
     using ViewFactory = std::function<CView*(CDocument&)>;
+    // Makes the child window around a new view; without one the template
+    // makes a plain CMDIChildWnd.
+    using FrameFactory = std::function<CMDIChildWnd*(CView*)>;
 
     // `documentName` is the base of new documents' titles ("Graph" gives
     // "Graph1", "Graph2", ...).
     CDocTemplate(int resourceId, ChildKind kind, std::string documentName, DocumentFactory makeDocument,
-                 ViewFactory makeView);
+                 ViewFactory makeView, FrameFactory makeFrame = {});
     ~CDocTemplate();
 
     int GetResourceId() const { return m_resourceId; }
@@ -104,7 +109,8 @@ public:
     const std::vector<std::unique_ptr<CDocument>>& GetDocuments() const { return m_documents; }
 
     // Makes a new document with one view in a new child window of `area`,
-    // shows it and activates it. Null when the document refuses to start.
+    // shows it and activates it. Null when the document refuses to start or
+    // no view is made for it.
     CDocument* OpenNewDocument(QMdiArea& area);
     // Closes every child window of this template's documents.
     void CloseAllDocuments();
@@ -118,6 +124,7 @@ private:
     std::string m_documentName;
     DocumentFactory m_makeDocument;
     ViewFactory m_makeView;
+    FrameFactory m_makeFrame;
     std::vector<std::unique_ptr<CDocument>> m_documents;
     int m_untitledCount = 0;
 };

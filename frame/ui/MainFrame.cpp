@@ -95,13 +95,13 @@ CMainFrame::CMainFrame(CDocManager& documents, CCmdTarget* application, MainFram
 
 CMainFrame::~CMainFrame()
 {
-    // The child windows go first, while the frame's members still stand.
-    // Closed windows are deleted later, so their views no longer tell this
-    // frame when they go.
-    if (m_mdiArea)
+    // The child windows and their views go first, while the frame's members
+    // and its registry of graphs still stand: deleted here, not later.
+    m_destroying = true;
+    if (m_mdiArea) {
         m_mdiArea->closeAllSubWindows();
-    for (CView* view : m_graphViews)
-        disconnect(view, nullptr, this, nullptr);
+        qDeleteAll(m_mdiArea->findChildren<QMdiSubWindow*>());
+    }
     delete m_commands;
 }
 
@@ -277,23 +277,24 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
     }
 }
 
-void CMainFrame::RegisterGraphView(CView* view)
+int32_t CMainFrame::RegisterGraphView(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync)
 {
-    m_graphViews.push_back(view);
-    connect(view, &QObject::destroyed, this, [this, view] {
-        auto it = std::find(m_graphViews.begin(), m_graphViews.end(), view);
-        if (it == m_graphViews.end())
-            return;
-        int index = static_cast<int>(it - m_graphViews.begin());
-        m_graphViews.erase(it);
-        if (m_activeGraph == index) {
-            m_activeGraph = -1;
-            m_activeGraphTitle.clear();
-        } else if (m_activeGraph > index) {
-            --m_activeGraph;
-        }
-        UpdateTitle();
-    });
+    const int32_t number = AddGraph(view, wanted, timeGraph, tSync, xSync);
+    // A view that goes without leaving the registry itself still leaves it.
+    connect(view, &QObject::destroyed, this,
+            [this, view] { UnregisterGraphView(view, m_syncDefaults.autoState, m_syncDefaults.shiftWindow); });
+    return number;
+}
+
+void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shiftWindow)
+{
+    const int32_t number = GraphNumber(view);
+    if (number < 0)
+        return;
+    RemoveGraph(number, autoState, shiftWindow);
+    if (m_graphCount == 0)
+        m_activeGraphTitle.clear();
+    UpdateTitle();
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)
@@ -321,8 +322,13 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     m_activeProgramDoc = m_activeKind == ChildKind::ProgramEditor && view ? view->GetDocument() : nullptr;
     m_activeLogView = m_activeKind == ChildKind::Information ? 1 : 0;
     if (m_activeKind == ChildKind::Graph) {
-        auto it = std::find(m_graphViews.begin(), m_graphViews.end(), view);
-        m_activeGraph = it == m_graphViews.end() ? -1 : static_cast<int>(it - m_graphViews.begin());
+        // The graph's view publishes itself too; this keeps the frame's
+        // title right for views that do not.
+        const int32_t number = GraphNumber(view);
+        if (number != m_activeGraph) {
+            m_previousGraph = m_activeGraph;
+            m_activeGraph = number;
+        }
         m_activeGraphTitle = view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string();
     }
     if (view)
@@ -469,7 +475,7 @@ void CMainFrame::RewriteProgrammingPopup(QMenu& popup)
 
 void CMainFrame::AppendWindowList(QMenu& popup)
 {
-    constexpr int kFixedWindowItems = 3;
+    constexpr int kFixedWindowItems = 5; // cascade, the two tilings, a separator, duplicate graph
     removeEntriesFrom(popup, kFixedWindowItems);
     const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
     if (windows.isEmpty())

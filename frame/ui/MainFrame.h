@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/CmdTarget.h"
 #include "frame/FormatTables.h"
+#include "frame/GraphRegistry.h"
 #include "frame/MenuLayout.h"
 #include "frame/ProgressTick.h"
 
@@ -58,7 +59,7 @@ struct MainFrameHooks {
 // The multiple-document main window: menus rewritten per active child kind,
 // toolbar, one-pane status bar, the time bar area, the window list and the
 // shared format tables of the curve-format controls.
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public GraphRegistry {
 public:
     CMainFrame(CDocManager& documents, CCmdTarget* application, MainFrameHooks hooks);
     ~CMainFrame() override;
@@ -117,14 +118,16 @@ public:
     // The recent-file entries of the File popup, most recent first, at most four.
     void SetRecentFiles(const std::vector<std::string>& paths);
 
-    // Graph views enter the list when made and leave it when destroyed.
-    void RegisterGraphView(CView* view);
+    // Set while the frame is being destroyed and closes its child windows.
+    bool destroying() const { return m_destroying; }
+
+    // Graph views enter the registry when made (see GraphRegistry::AddGraph)
+    // and leave it when they go; returns the view's window number.
+    int32_t RegisterGraphView(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync);
+    void UnregisterGraphView(CView* view, int32_t autoState, int32_t shiftWindow);
 
     // Shared format tables and thin-line settings for every curve format.
     FormatTables m_formatTables;
-    std::vector<CView*> m_graphViews;
-    int m_activeGraph = -1;
-    std::string m_activeGraphTitle;
     // Which kind of child is active.
     CView* m_activeArrayView = nullptr;
     CDocument* m_activeProgramDoc = nullptr;
@@ -168,6 +171,7 @@ private:
     bool m_menuShown = false;
     std::map<ChildKind, std::vector<QMenu*>> m_popups;
     std::vector<std::string> m_recentFiles;
+    bool m_destroying = false;
 };
 
 } // namespace frame

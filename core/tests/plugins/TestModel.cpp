@@ -4,6 +4,8 @@
 //   TESTMODEL_INTERFACE    fourth number, the interface version (default 4)
 //   TESTMODEL_NO_FUNC      no FUNC export
 //   TESTMODEL_COMPATIBLE   exports ISCOMPATIBLE (accepts data from x.1 on)
+//   TESTMODEL_FIT          layer 1's first f(t) is Width * (1 - exp(-Rate * t))
+//                          with the first set's Rate, for model-parameter fits
 // Record 0 has one fixed parameter "Points" (int) and one f(t) and one
 // f(x,t) function; layer 1 has a fixed parameter with base name "Width", one
 // group with the set template "Rate" (two sets), two f(t) and two f(x,t)
@@ -14,6 +16,7 @@
 // Each point leaves the status text "Point N". Points = 999999 asks for a
 // block the host must refuse.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -72,7 +75,23 @@ bool SharedGrid(const MODELRECORD& m)
     return m.services.gridSharingSupported != 0 && m.nRecords == 2;
 }
 
-void StorePoint(MODELRECORD& m, double t)
+// The parameters the values depend on, read at the start of a run.
+struct RunParameters {
+    double width = 1.0;
+    double rate = 1.0;
+};
+
+double TimeFunctionValue(const RunParameters& p, int r, int j, double t)
+{
+#ifdef TESTMODEL_FIT
+    if (r == 1 && j == 0)
+        return p.width * (1.0 - std::exp(-p.rate * t));
+#endif
+    (void)p;
+    return t * 10.0 + r * 100.0 + j;
+}
+
+void StorePoint(MODELRECORD& m, double t, const RunParameters& p)
 {
     HOSTSERVICES& s = m.services;
     s.pfnAppendTimeValue(t);
@@ -87,7 +106,7 @@ void StorePoint(MODELRECORD& m, double t)
             s.pfnAppendGridSingle(&record, nodes);
         }
         for (int j = 0; j < record.nFt; ++j)
-            s.pfnAppendTimeFunctionValue(&record, j, t * 10.0 + r * 100.0 + j);
+            s.pfnAppendTimeFunctionValue(&record, j, TimeFunctionValue(p, r, j, t));
         for (int k = 0; k < record.nFx; ++k) {
             float* profile = s.pfnAllocFloats(kNodes);
             if (profile)
@@ -228,9 +247,12 @@ TEST_EXPORT int32_t FUNC(MODELRECORD* m)
 {
     HOSTSERVICES& s = m->services;
     int32_t points = 0;
+    RunParameters parameters;
     {
         std::lock_guard<platform::RecursiveLock> guard(*s.pDataLock);
         points = *static_cast<int32_t*>(m->records[0].params[0].value);
+        parameters.width = *static_cast<double*>(m->records[1].params[0].value);
+        parameters.rate = *static_cast<double*>(m->records[1].params[1].value);
     }
     if (points == 999999)
         return s.pfnAllocDoubles(1u << 29) ? 0 : 3;
@@ -242,7 +264,7 @@ TEST_EXPORT int32_t FUNC(MODELRECORD* m)
         {
             std::lock_guard<platform::RecursiveLock> guard(*s.pDataLock);
             const double t = s.nTimes * 0.1;
-            StorePoint(*m, t);
+            StorePoint(*m, t, parameters);
             s.tCurrent = t;
             s.tNext = t + 0.1;
             s.newData = 1;

@@ -51,7 +51,7 @@ protected:
                 [this, kind](CDocument& document) -> CView* {
                     auto* view = new CPlaceholderView(document, kind);
                     if (kind == ChildKind::Graph)
-                        frame->RegisterGraphView(view);
+                        frame->RegisterGraphView(view, frame->m_graphCount, true, false, false);
                     return view;
                 }));
         }

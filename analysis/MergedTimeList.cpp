@@ -1,0 +1,61 @@
+#include "analysis/MergedTimeList.h"
+
+#include "analysis/FitMath.h"
+#include "analysis/FitSources.h"
+#include "core/ModelHost.h"
+
+namespace analysis {
+
+std::vector<double> TimeSetValues(const SPECPOINTSET& set)
+{
+    std::vector<double> values;
+    if (set.count < 1)
+        return values;
+    values.reserve(static_cast<size_t>(set.count));
+    const long double first = set.firstTime, span = static_cast<long double>(set.lastTime) - set.firstTime;
+    for (int32_t l = 0; l < set.count; ++l)
+        values.push_back(set.count == 1 ? set.firstTime : static_cast<double>(first + span * l / (set.count - 1)));
+    return values;
+}
+
+std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& sources)
+{
+    size_t total = 0;
+    for (const std::vector<double>& source : sources)
+        total += source.size();
+    std::vector<double> merged;
+    merged.reserve(total);
+    std::vector<size_t> heads(sources.size(), 0);
+    while (true) {
+        bool any = false;
+        double least = 0.0;
+        for (size_t s = 0; s < sources.size(); ++s)
+            if (heads[s] < sources[s].size() && (!any || sources[s][heads[s]] < least))
+                least = sources[s][heads[s]], any = true;
+        if (!any)
+            break;
+        const double rounded = RoundTo14Digits(least);
+        if (merged.empty() || merged.back() != rounded)
+            merged.push_back(rounded);
+        for (size_t s = 0; s < sources.size(); ++s)
+            while (heads[s] < sources[s].size() && sources[s][heads[s]] == least)
+                ++heads[s];
+    }
+    return merged;
+}
+
+void BuildAdditionalTimeList(ModelHost& host, const AdditionalTimes& times, const FitGraphSource& graphs)
+{
+    std::vector<std::vector<double>> sources;
+    for (const SPECPOINTSET& set : times.timeSets)
+        sources.push_back(TimeSetValues(set));
+    if (!times.singleTimes.empty())
+        sources.push_back(times.singleTimes);
+    for (const AdditionalTimes::DatasetTimes& dataset : times.datasets) {
+        const FitCurveData abscissas = graphs.xDataset(dataset.graph, dataset.dataset);
+        sources.emplace_back(abscissas.x, abscissas.x + std::max(abscissas.count, 0));
+    }
+    host.SetAdditionalTimeList(MergeTimeLists(sources));
+}
+
+} // namespace analysis

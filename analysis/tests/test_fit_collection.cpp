@@ -1,0 +1,263 @@
+// The fitted points: error factors by rule (a factor that is not positive
+// is refused, naming the dataset), dataset ranges, and a fit of model
+// parameters of a test plug-in through real model re-runs, started on a
+// window thread of the test's own.
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "ModelHostFixture.h"
+#include "analysis/FitPoints.h"
+#include "analysis/FitRunControl.h"
+#include "analysis/FitStrings.h"
+#include "formula/Compiler.h"
+#include "platform/StringTable.h"
+
+using namespace analysis;
+
+namespace {
+
+// One time graph (0) with free curve 1 over its own X dataset 0.
+class OneCurveGraph : public FitGraphSource {
+public:
+    bool isTimeGraph(int graph) const override { return graph == 0; }
+    FitCurveData freeCurve(int graph, int curve) const override
+    {
+        return graph == 0 && curve == 0 ? FitCurveData{x.data(), y.data(), static_cast<int>(x.size()), 0, "Measured"}
+                                        : FitCurveData();
+    }
+    FitCurveData xDataset(int graph, int dataset) const override
+    {
+        return graph == 0 && dataset == 0 ? FitCurveData{x.data(), nullptr, static_cast<int>(x.size()), -1, {}}
+                                          : FitCurveData();
+    }
+    FitFormula formula(int, int) override { return {}; }
+    std::vector<double> x, y;
+};
+
+struct FactorCase {
+    int rule, eMode;
+    double e, f;
+    bool divide;
+    std::vector<double> factors; // empty: refused
+};
+
+class FitCollectionTest : public ModelHostTest {
+protected:
+    void SetUp() override
+    {
+        ModelHostTest::SetUp();
+        RegisterFitStrings();
+        graphs.x = {0.0, 0.1, 0.2, 0.3};
+        graphs.y = {1.0, -3.0, 0.0, 4.0};
+    }
+    DATASETFITDATA FreeCurveDataset()
+    {
+        DATASETFITDATA d = app->fitting().fittedDatasetTemplate();
+        d.dataset = -1;
+        d.weightingDataset = -1;
+        return d;
+    }
+    void AddFunction(int curve, std::vector<DATASETFITDATA> datasets)
+    {
+        FitFunction function;
+        function.graph = 0;
+        function.curve = curve;
+        function.datasets = std::move(datasets);
+        for (const DATASETFITDATA& d : function.datasets) {
+            function.datasetsInUse += d.inUse ? 1 : 0;
+            function.modelDatasetCount += d.dataset >= 0 ? 1 : 0;
+        }
+        app->fitting().state().functions.push_back(function);
+    }
+    void Recompute()
+    {
+        FitState& state = app->fitting().state();
+        for (int k = 0; k < static_cast<int>(state.functions.size()); ++k)
+            for (int a = 0; a < static_cast<int>(state.functions[k].datasets.size()); ++a)
+                RecomputeDatasetRange(state, k, a, graphs, app->host(), "%-.14g");
+    }
+    bool Collect(FitPoints& points, std::string& refused)
+    {
+        std::vector<FitSlot> slots(1);
+        slots[0].datasets = {0};
+        FitPointSources sources{app->fitting().state(), graphs, app->host(), "%-.14g"};
+        return CollectFitPoints(sources, slots, points, refused);
+    }
+
+    OneCurveGraph graphs;
+};
+
+TEST_F(FitCollectionTest, ErrorFactorsByRuleAndTheirRefusal)
+{
+    const double mean = (1.0 + 3.0 + 0.0 + 4.0) / 4;
+    const FactorCase cases[] = {
+        {0, 0, 2.0, 1.0, false, {2, 2, 2, 2}},
+        {0, 1, 2.0, 1.0, false, {2 * mean, 2 * mean, 2 * mean, 2 * mean}},
+        {1, 0, 1.0, 0.5, false, {1, 2, 0.5, 2.5}},
+        {2, 0, 1.0, 2.0, false, {std::sqrt(3.0), std::sqrt(7.0), 1.0, 3.0}},
+        {0, 0, 1.0, 1.0, true, {2, 2, 2, 2}}, // the whole function's 4 points
+        {0, 0, 0.0, 1.0, false, {}},          // 1 / e with e = 0
+        {1, 0, 0.0, 1.0, false, {}},          // y = 0 at the third point
+        {2, 0, -5.0, 1.0, false, {}},         // sqrt of a negative number
+    };
+    for (const FactorCase& c : cases) {
+        app->fitting().state().functions.clear();
+        DATASETFITDATA d = FreeCurveDataset();
+        d.errorRule = c.rule, d.eMode = c.eMode, d.e = c.e, d.f = c.f, d.divideByPoints = c.divide ? 1 : 0;
+        AddFunction(-1, {d});
+        Recompute();
+        FitPoints points;
+        std::string refused;
+        const bool collected = Collect(points, refused);
+        ASSERT_EQ(collected, !c.factors.empty()) << "rule " << c.rule << " e " << c.e;
+        if (!collected) {
+            EXPECT_EQ(refused, "Measured");
+            continue;
+        }
+        ASSERT_EQ(points.count(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(points.w[i], c.factors[i], 1e-12) << "rule " << c.rule << " point " << i;
+    }
+}
+
+TEST_F(FitCollectionTest, DatasetRangesSelectThePointsBetweenTheirEnds)
+{
+    struct RangeCase {
+        double start, end;
+        int first, last;
+    } cases[] = {{-DBL_MAX, DBL_MAX, 0, 3}, {0.1, 0.2, 1, 2}, {0.05, 0.25, 1, 2},
+                 {0.3, 0.3, 3, 3},          {0.31, 1, 4, 3},  {-1, -0.5, 0, -1}};
+    for (const RangeCase& c : cases) {
+        app->fitting().state().functions.clear();
+        DATASETFITDATA d = FreeCurveDataset();
+        d.rangeStart = c.start, d.rangeEnd = c.end;
+        AddFunction(-1, {d});
+        Recompute();
+        const DATASETFITDATA& computed = app->fitting().state().functions[0].datasets[0];
+        EXPECT_EQ(computed.firstPoint, c.first) << c.start << " .. " << c.end;
+        EXPECT_EQ(computed.lastPoint, c.last) << c.start << " .. " << c.end;
+        FitPoints points;
+        std::string refused;
+        ASSERT_TRUE(Collect(points, refused));
+        EXPECT_EQ(points.count(), std::max(c.last - c.first + 1, 0));
+    }
+}
+
+// Runs posted tasks and, like the main frame's progress timer, takes over
+// runs that have ended.
+class TestWindowThread : public WindowThreadQueue {
+public:
+    explicit TestWindowThread(ModelHost& host)
+        : m_host(host)
+        , m_thread([this] { Loop(); })
+    {
+    }
+    ~TestWindowThread() override
+    {
+        m_quit = true;
+        m_thread.join();
+    }
+    void post(std::function<void()> task) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_tasks.push_back(std::move(task));
+    }
+
+private:
+    void Loop()
+    {
+        while (!m_quit) {
+            std::function<void()> task;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                if (!m_tasks.empty()) {
+                    task = std::move(m_tasks.front());
+                    m_tasks.pop_front();
+                }
+            }
+            if (task)
+                task();
+            m_host.FinishEndedSimulation();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    ModelHost& m_host;
+    std::mutex m_lock;
+    std::deque<std::function<void()>> m_tasks;
+    std::atomic<bool> m_quit{false};
+    std::thread m_thread;
+};
+
+class EndingObserver : public FitObserver {
+public:
+    int showMessage(const std::string& text, unsigned) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        messages.push_back(text);
+        return 1;
+    }
+    void statusTextChanged(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        status = text;
+    }
+    void fitEnded() override { ended.set(); }
+    std::mutex lock;
+    std::vector<std::string> messages;
+    std::string status;
+    platform::Event ended{platform::EventReset::Automatic};
+};
+
+TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
+{
+    // Layer 1's "Charge" (FT2) is Width (1 - exp(-Rate t)); the data come
+    // from Width = 2, Rate = 3 at t = 0 .. 1.
+    LoadTestModel("TestModelFit");
+    app->host().setEditorCalled(true);
+    *static_cast<int32_t*>(Model().records[0].params[0].value) = 11;
+    graphs.x.clear(), graphs.y.clear();
+    for (int i = 0; i <= 10; ++i) {
+        graphs.x.push_back(0.1 * i);
+        graphs.y.push_back(2.0 * (1.0 - std::exp(-3.0 * 0.1 * i)));
+    }
+    DATASETFITDATA d = FreeCurveDataset();
+    AddFunction(-(1 + 1), {d}); // model function FT2, 0-based 1
+    FitState& state = app->fitting().state();
+    for (int index : {0, 1}) { // Width, then the first set's Rate
+        FitModelParameter parameter{app->fitting().parameterTemplate(), 1, index};
+        parameter.record.varied = 1;
+        parameter.record.lowerBound = 0.0;
+        parameter.record.initialValue = 1.0;
+        state.modelParms.push_back(parameter);
+    }
+    Recompute();
+
+    TestWindowThread windowThread(app->host());
+    EndingObserver observer;
+    {
+        FitRunControl control(
+            {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
+        ASSERT_TRUE(control.StartFitting(20, 0));
+        observer.ended.wait();
+        control.OnFitEnded();
+    }
+    EXPECT_TRUE(observer.messages.empty()) << observer.messages.front();
+    // Exact data: the SSE keeps falling by large factors until the limit.
+    EXPECT_LE(state.results.result, FitLimitsOrStopped) << observer.status;
+    EXPECT_NEAR(*static_cast<double*>(Model().records[1].params[0].value), 2.0, 1e-5);
+    EXPECT_NEAR(*static_cast<double*>(Model().records[1].params[1].value), 3.0, 1e-5);
+    EXPECT_EQ(state.results.pointCount, 11);
+    EXPECT_FALSE(app->host().fitRunning());
+    EXPECT_EQ(Services().questionsAllowed, 1);
+    // The final curves: the model ran once more with the fitted values.
+    EXPECT_EQ(Services().nTimes, 11);
+    EXPECT_TRUE(app->workspace().additionalTimes().datasets.empty()); // the saved settings are back
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "app/ParameterEditorCommands.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <mutex>
+
+#include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
+#include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/MainFrame.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+constexpr uint32_t kModelUndefined = 3986;
+const platform::StringEntry kEnglish[] = {
+    {kModelUndefined,
+     "Parameters can not be edited, because model is undefined. In order to define a model, load a "
+     "model function file (*.dll) or open a Curvidor project (*.kpf), where a model is defined."},
+};
+
+constexpr const char* kBrowseTitle = "Browse for a parameter editor file";
+constexpr const char* kBrowseDifferentTitle = "Browse for a different parameter editor file";
+constexpr const char* kProgramFilter = "All files (*)";
+
+std::string CanonicalPath(const std::string& path)
+{
+    const QString canonical = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical.toStdString();
+}
+
+bool IsModalDialog(QObject* object)
+{
+    auto* dialog = qobject_cast<QDialog*>(object);
+    return dialog && dialog->isWindow() && dialog->isModal();
+}
+
+} // namespace
+
+std::optional<std::string> BrowseForEditorFile(const EditorFileChoice& choice, QWidget* owner)
+{
+    QFileDialog dialog(owner, QString::fromStdString(choice.title));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QString::fromLatin1(kProgramFilter));
+    dialog.setOption(QFileDialog::ReadOnly, true);
+    if (!choice.initialPath.empty()) {
+        const QFileInfo initial(QString::fromStdString(choice.initialPath));
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
+    } else if (!choice.initialFolder.empty()) {
+        dialog.setDirectory(QString::fromStdString(choice.initialFolder));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+CParameterEditorCommands::CParameterEditorCommands(ModelHost& host, ParameterEditor& editor,
+                                                   std::function<bool()> programsReferenceModelData)
+    : m_host(host)
+    , m_editor(editor)
+    , m_programsReferenceModelData(std::move(programsReferenceModelData))
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kEnglish); });
+}
+
+CParameterEditorCommands::~CParameterEditorCommands()
+{
+    Disconnect();
+}
+
+void CParameterEditorCommands::Register(frame::CCmdTarget& target)
+{
+    target.OnCommand(cmd::ModelParameters, [this] { OnModelParameters(); });
+    target.OnCommand(cmd::ParameterEditorFile, [this] { OnParameterEditorFile(); });
+}
+
+void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
+{
+    m_frame = &frame;
+    frame::ParameterChangeHooks hooks;
+    hooks.owner = &frame;
+    hooks.programsReferenceModelData = m_programsReferenceModelData;
+    hooks.updateGraphsFromModelData = [&frame](int first, int mode, int rescale, int tables) {
+        frame.UpdateGraphsFromModelData(first, mode, rescale, tables);
+    };
+    hooks.post = [&frame](std::function<void()> work) {
+        QMetaObject::invokeMethod(&frame, std::move(work), Qt::QueuedConnection);
+    };
+    m_receiver = std::make_unique<frame::CParameterChangeReceiver>(m_host, m_editor, std::move(hooks));
+    m_editor.onMessage = [this](const platform::ChannelFrame& message) {
+        m_receiver->OnCopyData(message.dwData, message.data);
+    };
+    qApp->installEventFilter(this);
+}
+
+void CParameterEditorCommands::Disconnect()
+{
+    if (!m_frame)
+        return;
+    qApp->removeEventFilter(this);
+    m_editor.onMessage = nullptr;
+    m_receiver.reset();
+    m_frame = nullptr;
+}
+
+bool CParameterEditorCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && IsModalDialog(watched)) {
+        const bool opens = type == QEvent::Show;
+        m_openDialogs += opens ? 1 : -1;
+        if ((opens && m_openDialogs == 1) || (!opens && m_openDialogs == 0))
+            m_editor.NotifyEditorDialogState(!opens);
+        m_openDialogs = std::max(m_openDialogs, 0);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CParameterEditorCommands::ModelDefined() const
+{
+    return !m_host.modelName(ModelHost::ModelNameSlot).empty() && m_host.modelBound();
+}
+
+EditorFileChoice CParameterEditorCommands::CurrentEditorFileChoice() const
+{
+    EditorFileChoice choice;
+    choice.title = !m_editor.path().empty() && m_editor.rejected() ? kBrowseDifferentTitle : kBrowseTitle;
+    choice.initialPath = m_editor.path();
+    if (choice.initialPath.empty())
+        choice.initialFolder = platform::programFolder();
+    return choice;
+}
+
+void CParameterEditorCommands::BrowseParameterEditor()
+{
+    if (!ModelDefined()) {
+        frame::ShowMessageBox(platform::languageStrings().get(), m_frame, platform::loadString(kModelUndefined),
+                              nullptr, platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    if (!m_chooseEditorFile)
+        return;
+    const std::optional<std::string> chosen = m_chooseEditorFile(CurrentEditorFileChoice(), m_frame);
+    if (chosen && !chosen->empty())
+        m_editor.setRejected(m_editor.SetParameterEditor(CanonicalPath(*chosen)) != 0);
+}
+
+void CParameterEditorCommands::OnParameterEditorFile()
+{
+    m_editor.setRefuseGreeting(true);
+    BrowseParameterEditor();
+}
+
+void CParameterEditorCommands::OnModelParameters()
+{
+    if (m_editor.accepted()) {
+        m_editor.Raise();
+        return;
+    }
+    if (!ModelDefined()) {
+        frame::ShowMessageBox(platform::languageStrings().get(), m_frame, platform::loadString(kModelUndefined),
+                              nullptr, platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    m_editor.setRefuseGreeting(false);
+    if (m_editor.path().empty() || m_editor.rejected())
+        BrowseParameterEditor();
+    if (m_editor.path().empty() || m_editor.rejected())
+        return;
+    m_editor.StartEditor();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The application's commands of the parameter editor, "Model parameters..."
+// (32772) and "Parameter editor file..." (32774); the wiring of the editor's
+// messages to the main frame; and the dialog notices: every modal dialog of
+// the program tells a running editor when it opens and when it closes, from
+// this one place.
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frame/ParameterChangeReceiver.h"
+
+class ModelHost;
+class ParameterEditor;
+class QWidget;
+
+namespace frame {
+class CCmdTarget;
+class CMainFrame;
+} // namespace frame
+
+// What the editor file dialog offers: its title, and the file it starts at
+// or else the folder it opens in (the program's, where DriftOptions lies).
+struct EditorFileChoice {
+    std::string title;
+    std::string initialPath;
+    std::string initialFolder;
+};
+
+// Shows the editor file dialog; the chosen path, or nothing when cancelled.
+using EditorFileChooser = std::function<std::optional<std::string>(const EditorFileChoice& choice, QWidget* owner)>;
+std::optional<std::string> BrowseForEditorFile(const EditorFileChoice& choice, QWidget* owner);
+
+class CParameterEditorCommands : public QObject {
+public:
+    CParameterEditorCommands(ModelHost& host, ParameterEditor& editor,
+                             std::function<bool()> programsReferenceModelData);
+    ~CParameterEditorCommands() override;
+
+    void Register(frame::CCmdTarget& target);
+    // The editor's messages go to `frame`; modal dialogs notify the editor.
+    void Connect(frame::CMainFrame& frame);
+    void Disconnect();
+
+    // "Model parameters...": raises a running editor, else starts the chosen
+    // one (asking for one first when none is chosen or it was rejected).
+    void OnModelParameters();
+    // "Parameter editor file...".
+    void OnParameterEditorFile();
+    void BrowseParameterEditor();
+    EditorFileChoice CurrentEditorFileChoice() const;
+
+    // The dialog; tests put a scripted choice here.
+    EditorFileChooser m_chooseEditorFile = BrowseForEditorFile;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool ModelDefined() const;
+
+    ModelHost& m_host;
+    ParameterEditor& m_editor;
+    std::function<bool()> m_programsReferenceModelData;
+    frame::CMainFrame* m_frame = nullptr;
+    std::unique_ptr<frame::CParameterChangeReceiver> m_receiver;
+    int m_openDialogs = 0;
+};

@@ -1,0 +1,259 @@
+#include "app/CommandLine.h"
+#include "app/CurvidorProgram.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphView.h"
+#include "graphdlg/ui/ChildFrame.h"
+#include "platform/RecordIO.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The program after start-up, with its one graph of time functions.
+class GraphWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CGraphApp>();
+        program = std::make_unique<CCurvidorProgram>(*app);
+        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        frame = program->mainFrame();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        app.reset();
+    }
+
+    CGraphView* graph(int number) const { return dynamic_cast<CGraphView*>(frame->GraphView(number)); }
+    CChildFrame* childFrame(int number) const { return dynamic_cast<CChildFrame*>(graph(number)->parentWidget()); }
+    std::string caption(int number) const { return childFrame(number)->windowTitle().toStdString(); }
+    // Closes a graph window as its close box does, answering the question.
+    void closeGraph(int number, int answer)
+    {
+        ScriptedMessageBoxes boxes(answer);
+        childFrame(number)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        lastBoxes = boxes.shown;
+    }
+
+    ScriptedMessageBoxes quiet{platform::answer::Yes};
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<CCurvidorProgram> program;
+    frame::CMainFrame* frame = nullptr;
+    std::vector<platform::MessageBoxRequest> lastBoxes;
+};
+
+TEST_F(GraphWindowsTest, BothNewGraphCommandsOpenGraphsOfTheirKind)
+{
+    ASSERT_EQ(frame->m_graphCount, 1);
+    EXPECT_EQ(graph(0)->m_isTimeGraph, 1);
+    EXPECT_EQ(caption(0), "1: Graph1");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ASSERT_EQ(frame->m_graphCount, 2);
+    EXPECT_EQ(graph(1)->m_isTimeGraph, 0);
+    EXPECT_EQ(frame->m_timeGraphCount, 1);
+    EXPECT_EQ(caption(1), "2: Graph2");
+    EXPECT_EQ(graph(1)->GetDocument()->GetTitle(), "2: Graph2");
+    EXPECT_EQ(frame->m_activeGraph, 1);
+    EXPECT_EQ(frame->m_previousGraph, 0);
+    EXPECT_EQ(frame->windowTitle(), "Curvidor - 2: Graph2");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    EXPECT_EQ(graph(2)->m_isTimeGraph, 1);
+    EXPECT_EQ(caption(2), "3: Graph3");
+    // A new graph joins the t-sync list while all graphs follow the time.
+    EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(frame->m_xSyncList, (std::vector<int32_t>{1}));
+}
+
+TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
+{
+    for (int i = 0; i < 3; ++i)
+        frame->ExecuteCommand(cmd::NewTimeGraph);
+    ASSERT_EQ(frame->m_graphCount, 4);
+
+    closeGraph(1, platform::answer::No);
+    ASSERT_EQ(lastBoxes.size(), 1u);
+    EXPECT_EQ(lastBoxes[0].text, "Do you want to delete \"2: Graph2\"?");
+    EXPECT_EQ(lastBoxes[0].caption, "Delete a graph window");
+    EXPECT_EQ(frame->m_graphCount, 4);
+
+    closeGraph(1, platform::answer::Yes);
+    ASSERT_EQ(frame->m_graphCount, 3);
+    EXPECT_EQ(graph(1)->m_title, "Graph3");
+    EXPECT_EQ(graph(1)->m_windowNumber, 1);
+    EXPECT_EQ(caption(1), "2: Graph3");
+    EXPECT_EQ(graph(2)->GetDocument()->GetTitle(), "3: Graph4");
+    EXPECT_EQ(childFrame(2)->m_windowNumber, 2);
+    EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
+
+    // The first free name goes to the next new graph.
+    frame->ExecuteCommand(cmd::NewTimeGraph);
+    EXPECT_EQ(graph(3)->m_title, "Graph2");
+    EXPECT_EQ(caption(3), "4: Graph2");
+}
+
+TEST_F(GraphWindowsTest, ClosingTheLastGraphClearsTheActiveGraph)
+{
+    closeGraph(0, platform::answer::Yes);
+    EXPECT_EQ(frame->m_graphCount, 0);
+    EXPECT_EQ(frame->m_activeGraph, -1);
+    EXPECT_TRUE(frame->m_activeGraphTitle.empty());
+    EXPECT_EQ(frame->windowTitle(), "Curvidor");
+}
+
+TEST_F(GraphWindowsTest, ClosingTheProjectClosesGraphsWithoutAsking)
+{
+    frame->ExecuteCommand(cmd::NewCoordinateGraph);
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    app->project().setProjectClosing(true);
+    program->documents().CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(frame->m_graphCount, 0);
+}
+
+// The entry a graph would write, with what a copy may differ in made alike:
+// its number, name and window, and the scale that follows the window's size.
+std::vector<uint8_t> entryOf(const CGraphView& graph)
+{
+    GRAPHRECORD record;
+    graph.SaveToGraphRecord(record);
+    record.windowNumber = 0;
+    record.name.clear();
+    record.placement = {};
+    record.clientWidth = record.clientHeight = 0;
+    record.limits.pixelsPerUnit[0] = record.limits.pixelsPerUnit[1] = 0;
+    record.tableState = {};
+    platform::RecordWriter writer;
+    WriteGraphEntry(writer, record);
+    return writer.take();
+}
+
+TEST_F(GraphWindowsTest, DuplicateMakesAnExactCopyWithTheNextFreeName)
+{
+    CGraphView& source = *graph(0);
+    source.SetTitle("Currents 3");
+    childFrame(0)->SetOwnTitle("Currents 3");
+    source.m_yAxis.gridColor = 4;
+    source.m_yMax = 250;
+    source.m_logAbsY = 1;
+    source.m_showTimeEdit = 1;
+    source.m_xDatasetValues = {{0, 1, 2}};
+    source.m_xDatasetMembers = {{-1}};
+    source.m_xDatasetFirstVisible = {0};
+    source.m_xDatasetLastVisible = {2};
+    source.m_xDatasetNames = {"X1"};
+    source.m_xDatasetMaxPoints = {-1};
+    source.m_xDatasetCount = 1;
+    source.m_freeCurveNames = {"measured"};
+    source.m_freeCurveValues = {{5, 6, 7}};
+    source.m_freeCurveXLink = {0};
+    source.m_freeCurveFormats = {source.m_defaultFormulaFormat};
+    source.m_freeCurveAnalysis = {app->settings().analysisTemplate()};
+    source.m_freeCurveSmoothing = {app->settings().smoothingTemplate()};
+    source.m_freeCurveStroke = {-1};
+    source.m_freeCurveFlags = {0};
+    source.m_freeCurveCount = 1;
+    source.m_curveOrder = {0};
+    source.m_shownCurves = {0};
+    source.m_shownCurveCount = 1;
+    source.CountStrokes();
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
+    ASSERT_EQ(frame->m_graphCount, 2);
+    CGraphView& copy = *graph(1);
+    EXPECT_EQ(copy.m_title, "Currents 1");
+    EXPECT_EQ(caption(1), "2: Currents 1");
+    EXPECT_EQ(copy.GetDocument()->GetTitle(), "2: Currents 1");
+    EXPECT_EQ(copy.m_suspendDrawing, 0);
+    EXPECT_FALSE(copy.recordRepairs().Any());
+    EXPECT_EQ(entryOf(copy), entryOf(source));
+    EXPECT_TRUE(app->windows().graphRecords().empty());
+    // The copy lies a step right of and below its source.
+    EXPECT_EQ(copy.parentWidget()->pos(), source.parentWidget()->pos() + QPoint(24, 24));
+
+    // A copy of the copy takes the next number.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
+    EXPECT_EQ(graph(2)->m_title, "Currents 2");
+}
+
+TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
+{
+    CGraphView& view = *graph(0);
+    childFrame(0)->resize(640, 480);
+    // One model function whose stroke runs from the lower left to the upper
+    // right corner of the plot, with square symbols.
+    view.m_modelFuncs[0] = 0;
+    view.m_modelFuncCount = 1;
+    view.m_modelFormats[0].symbols = 1;
+    view.UpdatePlotLayout(view.width(), view.height(), true);
+    const PixelRect plot = view.m_plotRect;
+    CStroke stroke;
+    stroke.m_lineShown = 1;
+    stroke.m_symbolsShown = 1;
+    stroke.m_color = 0x0000FF; // red
+    stroke.m_penWidth = 2;
+    stroke.m_symbolSize = 3;
+    stroke.m_symbolEdge = 1;
+    stroke.m_clientRect = {0, 0, view.width(), view.height()};
+    stroke.Resize(2);
+    stroke.m_exactPoints = {{static_cast<double>(plot.left), static_cast<double>(plot.bottom)},
+                            {static_cast<double>(plot.right), static_cast<double>(plot.top)}};
+    stroke.m_dataPoints = {{view.m_xMin, view.m_yMin}, {view.m_xMax, view.m_yMax}};
+    stroke.m_visible = {1, 1};
+    view.GetGraphDoc().AddStroke(stroke);
+
+    const QImage image = view.grab().toImage();
+    auto isRed = [&](int x, int y) { return image.pixelColor(x, y) == QColor(255, 0, 0); };
+    const QPoint middle((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+    int redNearMiddle = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            redNearMiddle += isRed(middle.x() + dx, middle.y() + dy) ? 1 : 0;
+    EXPECT_GT(redNearMiddle, 0) << "the stroke crosses the middle of the plot";
+    EXPECT_TRUE(isRed(plot.left, plot.bottom)) << "a symbol sits on the first point";
+    EXPECT_FALSE(isRed(plot.left - 10, plot.bottom + 10)) << "nothing of the stroke outside the plot";
+    // The axis lines are black along the plot's sides, the grid light grey inside.
+    EXPECT_EQ(image.pixelColor(middle.x(), plot.bottom), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(plot.left, middle.y()), QColor(0, 0, 0));
+    int grey = 0;
+    for (int x = plot.left + 1; x < plot.right; ++x)
+        grey += image.pixelColor(x, plot.top + 5) == QColor(0x99, 0x99, 0x99) ? 1 : 0;
+    EXPECT_GE(grey, 3) << "vertical grid lines cross the top of the plot";
+    // Tick labels stand below the X axis.
+    int ink = 0;
+    for (int y = plot.bottom + 6; y < plot.bottom + 25; ++y)
+        for (int x = plot.left - 5; x < plot.left + 5; ++x)
+            ink += image.pixelColor(x, y) != QColor(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(ink, 0) << "the label of the first X tick";
+}
+
+TEST_F(GraphWindowsTest, MinimisingDropsTheStrokesAndRestoringLaysTheGraphOutAgain)
+{
+    CGraphView& view = *graph(0);
+    view.GetGraphDoc().AddStroke(CStroke());
+    childFrame(0)->showMinimized();
+    EXPECT_TRUE(view.GetGraphDoc().m_strokes.empty());
+    EXPECT_EQ(view.m_drawnOnce, 0);
+    view.m_legendOutdated = 0;
+    childFrame(0)->showNormal();
+    EXPECT_EQ(view.m_legendOutdated, 1);
+    EXPECT_EQ(view.m_layoutChanged, 1);
+    EXPECT_EQ(view.m_drawnOnce, 1);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "editor/EditorStrings.h"
+
+#include <mutex>
+
+#include "platform/StringTable.h"
+
+namespace editor {
+
+namespace {
+
+constexpr platform::StringEntry kEnglish[] = {
+    {ids::ButtonYes, "Yes"},
+    {ids::ButtonNo, "No"},
+    {ids::ButtonOk, "OK"},
+    {ids::ButtonCancel, "Cancel"},
+    {ids::ButtonApply, "Apply"},
+    {ids::SheetCaption, "Model parameters"},
+    {ids::DialogOpenInCurvidor,
+     "The current changes can not be applied, because a dialog window is open in the "
+     "program Curvidor. Close that dialog window and try again."},
+    {240, "Interval between nodes (um)"},
+    {241, "Number of nodes in the layer"},
+    {242, "Right edge surface charge density (e/cm^2)"},
+    {243, "Right edge free surface charge density (e/cm^2)"},
+    {244, "Average space charge density (e/cm^3)"},
+    {245, "Average electric field (V/cm)"},
+    {246, "Right edge potential (V)"},
+    {247, "Right- and left-edge potential difference (V)"},
+    {248, "Average conduction current density (A/cm^2)"},
+    {249, " concentration (1/cm^3)"},
+    {250, " current density (A/cm^2)"},
+    {251, " drift cur. dens. (A/cm^2)"},
+    {252, " dif. cur. dens. (A/cm^2)"},
+    {253, " mobility (cm^2/V/s)"},
+    {254, " conc. gradient (1/cm^4)"},
+    {255, " charge density (e/cm^3)"},
+    {256, " rate (1/s/cm^3)"},
+    {257, " avg. concentration (1/cm^3)"},
+    {258, " avg. current density (A/cm^2)"},
+    {259, " avg. drift cur. dens. (A/cm^2)"},
+    {260, " avg. dif. cur. dens. (A/cm^2)"},
+    {261, " avg. mobility (cm^2/V/s)"},
+    {262, " avg. conc. gradient (1/cm^4)"},
+    {263, " avg. charge density (e/cm^3)"},
+    {264, " avg. rate (1/s/cm^3)"},
+    {265, " conc. (1/cm^2) |< |"},
+    {266, " conc. (1/cm^2) | >|"},
+    {267, " charge dens. (e/cm^2) |< |"},
+    {268, " charge dens. (e/cm^2) | >|"},
+    {269, " rate (1/s/cm^2) |< |"},
+    {270, " rate (1/s/cm^2) | >|"},
+    {271, " conc. (1/cm^2)"},
+    {272, " charge dens. (e/cm^2)"},
+    {273, " rate (1/s/cm^2)"},
+    {ids::OnlyStartedByCurvidor, "This program can only be started by Curvidor.exe."},
+    {ids::DamagedBlock,
+     "The model parameters received from Curvidor are damaged (at byte %d). The parameter editor "
+     "will close."},
+    {ids::ResourceIncorrectCaption, "Incorrect parameter editor resource file"},
+    {ids::ResourceIncorrectText,
+     "Resource file %s has incorrect format. The parameter editor will use English user interface language."},
+    {ids::ResourceOtherLanguageCaption, "Incorrect parameter editor resource file"},
+    {ids::ResourceOtherLanguageText,
+     "Resource file %s has incorrect format or corresponds to a different language. "
+     "The parameter editor will use English user interface language."},
+    {ids::ResourceNotLoadedCaption, "Parameter editor resource file loading error"},
+    {ids::ResourceNotLoadedText,
+     "Resource file %s could not be loaded. The parameter editor will use English user interface language."},
+    {ids::ResourceNotFoundCaption, "Parameter editor resource file not found"},
+    {ids::ResourceNotFoundText,
+     "Resource file %s not found. The parameter editor will use English user interface language."},
+    {ids::ApplicationName, "DriftOptions"},
+};
+
+} // namespace
+
+void RegisterEditorStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kEnglish); });
+}
+
+} // namespace editor

@@ -1,0 +1,147 @@
+#include "editor/ui/ParmsWindow.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <regex>
+#include <thread>
+#include <unistd.h>
+
+#include "editor/testing/ModelLikeBlock.h"
+#include "editor/ParameterBlock.h"
+#include "editor/ui/ParmSheet.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+using platform::ChannelFrame;
+using platform::FrameKind;
+using platform::MessageChannel;
+
+namespace {
+
+// Curvidor's end of the link on a thread of its own: it takes the greeting,
+// then runs `script` (its own frames), then serves until the link ends,
+// recording every frame it receives.
+class CurvidorSide {
+public:
+    CurvidorSide(int descriptor, std::function<void(MessageChannel&)> script)
+        : m_thread([this, descriptor, script = std::move(script)] {
+            MessageChannel channel(descriptor, 1 << 20);
+            channel.setHandler([this](const ChannelFrame& frame) {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                m_frames.push_back(frame);
+            });
+            if (!channel.serveOne())
+                return;
+            script(channel);
+            while (channel.serveOne()) { }
+        })
+    {
+    }
+    ~CurvidorSide() { m_thread.join(); }
+    std::vector<ChannelFrame> Frames()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_frames;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<ChannelFrame> m_frames;
+    std::thread m_thread;
+};
+
+// Runs the window thread's events until `done` or a generous deadline.
+void ProcessUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class ParmsWindowTest : public ::testing::Test {
+protected:
+    void Start(std::function<void(MessageChannel&)> script)
+    {
+        auto ends = platform::CreateSocketPair();
+        ASSERT_TRUE(ends);
+        window = std::make_unique<CParmsWindow>(ends->first, "/nowhere/DriftOptions",
+                                                [this](int code) { endCodes.push_back(code); });
+        curvidor = std::make_unique<CurvidorSide>(ends->second, std::move(script));
+        ASSERT_TRUE(window->AnnounceToMainWindow());
+    }
+    void TearDown() override
+    {
+        window.reset(); // closes the link, which ends Curvidor's thread
+        curvidor.reset();
+    }
+    std::vector<int> endCodes;
+    std::unique_ptr<CParmsWindow> window;
+    std::unique_ptr<CurvidorSide> curvidor;
+};
+
+std::vector<uint8_t> Block()
+{
+    return editor::WriteParameterBlock(testblocks::ModelLikeBlock(2), editor::BlockForm::Full);
+}
+
+} // namespace
+
+TEST_F(ParmsWindowTest, GreetsReceivesTheBlockRunsTheSheetAndOkSendsTheChanges)
+{
+    Start([](MessageChannel& c) {
+        c.send(FrameKind::DataCopy, 0, std::vector<uint8_t>{1}); // a dialog of Curvidor opens
+        c.send(FrameKind::DataCopy, 0, std::vector<uint8_t>(5)); // between notice and block: ignored
+        c.send(FrameKind::DataCopy, 0, Block());
+    });
+    bool pressed = false;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        CParmSheet* sheet = window->sheet();
+        if (pressed || !sheet || !sheet->isVisible())
+            return;
+        pressed = true;
+        EXPECT_EQ(sheet->pages()->currentIndex(), 1); // the free carrier page
+        sheet->okButton()->click();
+    });
+    press.start(10);
+    ProcessUntil([&] { return pressed && !window->sheet(); });
+
+    EXPECT_EQ(endCodes, (std::vector<int>{0}));
+    EXPECT_EQ(window->dialogState(), 1);
+    const std::vector<ChannelFrame> frames = curvidor->Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].dwData, static_cast<uint32_t>(getpid()));
+    const std::string date(frames[0].data.begin(), frames[0].data.end());
+    ASSERT_EQ(date.size(), 11u);
+    EXPECT_TRUE(std::regex_match(date.substr(0, 10), std::regex(R"(\d{4}-\d\d-\d\d)"))) << date;
+    EXPECT_EQ(date.back(), '\0');
+    EXPECT_EQ(frames[1].dwData, CParmSheet::kOkDwData);
+    EXPECT_EQ(frames[1].data, (std::vector<uint8_t>{0, 0, 0, 0})); // keyed code 0 goes while the dialog is open
+}
+
+TEST_F(ParmsWindowTest, ADamagedBlockIsReportedAndEndsTheEditorHavingSentNothing)
+{
+    ScriptedMessageBoxes boxes;
+    std::vector<uint8_t> damaged = Block();
+    damaged.resize(damaged.size() / 2);
+    Start([damaged](MessageChannel& c) { c.send(FrameKind::DataCopy, 0, damaged); });
+    ProcessUntil([&] { return !endCodes.empty(); });
+
+    EXPECT_EQ(endCodes, (std::vector<int>{1}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("The model parameters received from Curvidor are damaged"), std::string::npos);
+    EXPECT_EQ(window->sheet(), nullptr);
+    EXPECT_EQ(curvidor->Frames().size(), 1u); // the greeting only
+}
+
+TEST_F(ParmsWindowTest, CurvidorsCloseFrameEndsTheEditor)
+{
+    Start([](MessageChannel& c) { EXPECT_TRUE(c.send(FrameKind::Close, 0)); });
+    ProcessUntil([&] { return !endCodes.empty(); });
+    EXPECT_EQ(endCodes, (std::vector<int>{0}));
+}

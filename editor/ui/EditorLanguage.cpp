@@ -1,0 +1,53 @@
+#include "editor/ui/EditorLanguage.h"
+
+#include <memory>
+
+#include "core/LanguageResources.h"
+#include "core/NoCase.h"
+#include "editor/EditorStrings.h"
+#include "frame/FrameStrings.h"
+#include "platform/StringTable.h"
+
+namespace editor {
+
+namespace {
+
+LanguageLoadMessages LoadMessages()
+{
+    auto pair = [](uint32_t caption, uint32_t text) {
+        return LanguageLoadMessage{platform::loadString(caption), platform::loadString(text)};
+    };
+    return {pair(ids::ResourceIncorrectCaption, ids::ResourceIncorrectText),
+            pair(ids::ResourceOtherLanguageCaption, ids::ResourceOtherLanguageText),
+            pair(ids::ResourceNotLoadedCaption, ids::ResourceNotLoadedText),
+            pair(ids::ResourceNotFoundCaption, ids::ResourceNotFoundText)};
+}
+
+} // namespace
+
+std::string LoadEditorLanguage(const std::string& code, const std::string& programPath)
+{
+    if (EqualNoCase(code, "EN"))
+        return code;
+    const LanguageLoadMessages messages = LoadMessages();
+    std::string languageName;
+    int32_t result = 0;
+    const std::string title = platform::loadString(ids::ApplicationName);
+    LanguageResources table =
+        LoadLanguageResourceLibrary(code, std::string(), programPath, title.c_str(), languageName, result, &messages);
+    if (!table)
+        return "EN";
+    // The shared message boxes label their buttons with the frame's texts.
+    auto texts = std::make_shared<platform::StringTable>(*table);
+    const std::pair<uint32_t, uint32_t> buttons[] = {{ids::ButtonYes, frame::ids::ButtonYes},
+                                                     {ids::ButtonNo, frame::ids::ButtonNo},
+                                                     {ids::ButtonOk, frame::ids::ButtonOk},
+                                                     {ids::ButtonCancel, frame::ids::ButtonCancel}};
+    for (auto [own, shared] : buttons)
+        if (const std::string* text = table->find(own))
+            texts->set(shared, *text);
+    platform::setLanguageStrings(std::move(texts));
+    return code;
+}
+
+} // namespace editor

@@ -1,0 +1,108 @@
+#include "frame/GraphRegistry.h"
+
+#include <algorithm>
+
+namespace frame {
+
+namespace {
+
+// Window numbers a restored graph may ask for; beyond, it takes the first
+// free place.
+constexpr int32_t kMaxWindowNumber = 100000;
+
+int32_t syncState(size_t members, int32_t eligible)
+{
+    if (static_cast<int32_t>(members) == eligible)
+        return 1;
+    return members != 0 ? 2 : 0;
+}
+
+// Removes `number` from a list and moves the later graphs down a place.
+void leaveList(std::vector<int32_t>& list, int32_t number)
+{
+    list.erase(std::remove(list.begin(), list.end(), number), list.end());
+    for (int32_t& member : list) {
+        if (member > number)
+            --member;
+    }
+}
+
+} // namespace
+
+int32_t GraphRegistry::AddGraph(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync)
+{
+    const bool free = wanted >= 0 && wanted <= kMaxWindowNumber &&
+        (static_cast<size_t>(wanted) >= m_graphViews.size() || m_graphViews[static_cast<size_t>(wanted)] == nullptr);
+    int32_t number = wanted;
+    if (!free) {
+        auto hole = std::find(m_graphViews.begin(), m_graphViews.end(), nullptr);
+        number = static_cast<int32_t>(hole - m_graphViews.begin());
+    }
+    if (static_cast<size_t>(number) >= m_graphViews.size()) {
+        m_graphViews.resize(static_cast<size_t>(number) + 1, nullptr);
+        m_isTimeGraph.resize(m_graphViews.size(), 0);
+    }
+    m_graphViews[static_cast<size_t>(number)] = view;
+    m_isTimeGraph[static_cast<size_t>(number)] = timeGraph ? 1 : 0;
+
+    ++m_graphCount;
+    if (timeGraph)
+        ++m_timeGraphCount;
+    m_previousGraph = m_activeGraph;
+    m_activeGraph = number;
+    if (tSync)
+        m_tSyncList.push_back(number);
+    if (xSync && !timeGraph)
+        m_xSyncList.push_back(number);
+    UpdateSyncStates();
+    return number;
+}
+
+void GraphRegistry::RemoveGraph(int32_t number, int32_t autoState, int32_t shiftWindow)
+{
+    if (number < 0 || static_cast<size_t>(number) >= m_graphViews.size())
+        return;
+    leaveList(m_tSyncList, number);
+    leaveList(m_xSyncList, number);
+    if (m_graphViews[static_cast<size_t>(number)] != nullptr) {
+        --m_graphCount;
+        if (m_isTimeGraph[static_cast<size_t>(number)] != 0)
+            --m_timeGraphCount;
+    }
+    m_graphViews.erase(m_graphViews.begin() + number);
+    m_isTimeGraph.erase(m_isTimeGraph.begin() + number);
+    UpdateSyncStates();
+    m_syncDefaults.autoState = autoState;
+    m_syncDefaults.shiftWindow = shiftWindow;
+
+    if (m_previousGraph > number)
+        --m_previousGraph;
+    if (m_activeGraph == number)
+        m_activeGraph = m_previousGraph;
+    else if (m_activeGraph > number)
+        --m_activeGraph;
+    m_activeGraph = std::min(m_activeGraph, m_graphCount - 1);
+}
+
+CView* GraphRegistry::GraphView(int32_t number) const
+{
+    if (number < 0 || static_cast<size_t>(number) >= m_graphViews.size())
+        return nullptr;
+    return m_graphViews[static_cast<size_t>(number)];
+}
+
+int32_t GraphRegistry::GraphNumber(const CView* view) const
+{
+    auto it = std::find(m_graphViews.begin(), m_graphViews.end(), view);
+    return view && it != m_graphViews.end() ? static_cast<int32_t>(it - m_graphViews.begin()) : -1;
+}
+
+void GraphRegistry::UpdateSyncStates()
+{
+    if (m_graphCount > 0)
+        m_syncDefaults.tSyncAll = syncState(m_tSyncList.size(), m_graphCount);
+    if (CoordinateGraphCount() > 0)
+        m_syncDefaults.xSyncAll = syncState(m_xSyncList.size(), CoordinateGraphCount());
+}
+
+} // namespace frame

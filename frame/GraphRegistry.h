@@ -1,0 +1,71 @@
+#pragma once
+// The main frame's registry of graph windows: the views by window number,
+// the active and previous graph, the time and X synchronisation lists with
+// the check states of "t-sync all" and "x-sync all", and the time state that
+// the active graph publishes for the time bar. Window numbers run from 0 to
+// the graph count - 1; a graph that goes moves every later one down a place.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace frame {
+
+class CView;
+
+// The time state the active graph publishes, and that new graphs start from.
+// A pair of limits whose maximum is not above its minimum is empty.
+struct SliderState {
+    double currentTime = 0.0;
+    double timeLimits[2] = {0.0, -1.0}; // the X window last shown in a graph of time functions
+    double xLimits[2] = {0.0, -1.0};    // the X window last shown in a coordinate graph
+    double yLimits[2] = {0.0, 1.0};     // Y limits of graphs without data
+    double sliderLimits[2] = {0.0, -1.0};
+};
+
+// The check states of the time bar's boxes: "Auto", "[<-->]", and "t-sync
+// all" and "x-sync all" with 0 none, 1 all, 2 some.
+struct SyncDefaults {
+    int32_t autoState = 1;
+    int32_t shiftWindow = 0;
+    int32_t tSyncAll = 1;
+    int32_t xSyncAll = 1;
+};
+
+class GraphRegistry {
+public:
+    // Enters a graph view: at window number `wanted` (a restored graph's) when
+    // that place is free, else at the first free place (a new graph asks for
+    // m_graphCount). The graph is counted, becomes the active graph and joins
+    // the synchronisation lists it asks for (x-sync only as a coordinate
+    // graph). Returns its window number.
+    int32_t AddGraph(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync);
+    // Takes graph `number` out: every later graph moves down a place, in the
+    // table and in the lists; the active and previous graph follow. The
+    // graph's "Auto" and "[<-->]" states become the time bar's.
+    void RemoveGraph(int32_t number, int32_t autoState, int32_t shiftWindow);
+    // The view at window number `number`, null for none.
+    CView* GraphView(int32_t number) const;
+    // The window number of `view`, -1 when it is not entered.
+    int32_t GraphNumber(const CView* view) const;
+    int32_t CoordinateGraphCount() const { return m_graphCount - m_timeGraphCount; }
+
+    std::vector<CView*> m_graphViews;
+    int32_t m_graphCount = 0;
+    int32_t m_timeGraphCount = 0;
+    int32_t m_activeGraph = -1;
+    int32_t m_previousGraph = -1;
+    std::string m_activeGraphTitle;
+    std::vector<int32_t> m_tSyncList;
+    std::vector<int32_t> m_xSyncList;
+    SyncDefaults m_syncDefaults;
+    SliderState m_sliderState;
+
+private:
+    // "All" states of the lists: 1 when every eligible graph is in the list,
+    // 2 when some are, 0 when none is; unchanged without eligible graphs.
+    void UpdateSyncStates();
+
+    std::vector<uint8_t> m_isTimeGraph; // by window number
+};
+
+} // namespace frame

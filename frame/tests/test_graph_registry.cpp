@@ -1,0 +1,94 @@
+#include "frame/GraphRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace frame;
+
+namespace {
+
+// Stand-ins for graph views: the registry only keeps and compares them.
+std::array<int, 8> g_views;
+CView* view(int i)
+{
+    return reinterpret_cast<CView*>(&g_views[static_cast<size_t>(i)]);
+}
+
+TEST(GraphRegistry, NewGraphsAreNumberedInOrderAndBecomeActive)
+{
+    GraphRegistry graphs;
+    EXPECT_EQ(graphs.AddGraph(view(0), graphs.m_graphCount, true, false, false), 0);
+    EXPECT_EQ(graphs.AddGraph(view(1), graphs.m_graphCount, false, false, false), 1);
+    EXPECT_EQ(graphs.AddGraph(view(2), graphs.m_graphCount, true, false, false), 2);
+    EXPECT_EQ(graphs.m_graphCount, 3);
+    EXPECT_EQ(graphs.m_timeGraphCount, 2);
+    EXPECT_EQ(graphs.CoordinateGraphCount(), 1);
+    EXPECT_EQ(graphs.m_activeGraph, 2);
+    EXPECT_EQ(graphs.m_previousGraph, 1);
+    EXPECT_EQ(graphs.GraphView(1), view(1));
+    EXPECT_EQ(graphs.GraphNumber(view(2)), 2);
+    EXPECT_EQ(graphs.GraphNumber(view(5)), -1);
+}
+
+TEST(GraphRegistry, ClosingAGraphMovesTheLaterOnesDownAPlace)
+{
+    GraphRegistry graphs;
+    for (int i = 0; i < 4; ++i)
+        graphs.AddGraph(view(i), graphs.m_graphCount, true, true, false);
+    graphs.m_activeGraph = 3;
+    graphs.m_previousGraph = 2;
+    graphs.RemoveGraph(1, 0, 1);
+    EXPECT_EQ(graphs.m_graphCount, 3);
+    EXPECT_EQ(graphs.m_timeGraphCount, 3);
+    EXPECT_EQ(graphs.GraphView(1), view(2));
+    EXPECT_EQ(graphs.GraphView(2), view(3));
+    EXPECT_EQ(graphs.m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(graphs.m_activeGraph, 2);
+    EXPECT_EQ(graphs.m_previousGraph, 1);
+    EXPECT_EQ(graphs.m_syncDefaults.autoState, 0);
+    EXPECT_EQ(graphs.m_syncDefaults.shiftWindow, 1);
+
+    // The active graph goes: the previous one takes its place.
+    graphs.RemoveGraph(2, 1, 0);
+    EXPECT_EQ(graphs.m_activeGraph, 1);
+    graphs.RemoveGraph(0, 1, 0);
+    graphs.RemoveGraph(0, 1, 0);
+    EXPECT_EQ(graphs.m_graphCount, 0);
+    EXPECT_EQ(graphs.m_activeGraph, -1);
+    EXPECT_TRUE(graphs.m_tSyncList.empty());
+}
+
+TEST(GraphRegistry, SyncStatesTellWhetherAllSomeOrNoGraphsFollow)
+{
+    GraphRegistry graphs;
+    ASSERT_EQ(graphs.m_syncDefaults.tSyncAll, 1);
+    graphs.AddGraph(view(0), 0, true, true, false);
+    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 1);
+    graphs.AddGraph(view(1), 1, false, false, true); // a coordinate graph, x-synchronised only
+    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 2);
+    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1);
+    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{1}));
+    graphs.AddGraph(view(2), 2, true, false, true); // time graphs never join the x-sync list
+    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{1}));
+    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1);
+    graphs.RemoveGraph(0, 1, 0);
+    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 0);
+    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{0}));
+    graphs.RemoveGraph(0, 1, 0);
+    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1); // no coordinate graph left: unchanged
+}
+
+TEST(GraphRegistry, RestoredGraphsTakeTheirNumbersWhenThosePlacesAreFree)
+{
+    GraphRegistry graphs;
+    EXPECT_EQ(graphs.AddGraph(view(0), 2, true, false, false), 2);
+    EXPECT_EQ(graphs.GraphView(0), nullptr);
+    EXPECT_EQ(graphs.AddGraph(view(1), 0, true, false, false), 0);
+    EXPECT_EQ(graphs.AddGraph(view(2), 2, true, false, false), 1); // place 2 is taken
+    EXPECT_EQ(graphs.AddGraph(view(3), -5, true, false, false), 3);
+    EXPECT_EQ(graphs.AddGraph(view(4), 1 << 30, true, false, false), 4);
+    EXPECT_EQ(graphs.m_graphCount, 5);
+}
+
+} // namespace

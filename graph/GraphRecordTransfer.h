@@ -1,0 +1,52 @@
+#pragma once
+// A graph's state into its record and back: the record that the project file
+// keeps and that the duplicate command hands from one graph to its copy.
+// The window's own parts (placement, stacking position) are the window's to
+// fill and to use.
+
+#include "core/GraphRecord.h"
+#include "graph/GraphViewState.h"
+
+// What a graph of the loaded model takes from the application when it is
+// built from a record.
+struct GraphRestoreContext {
+    int32_t timeFunctionCount = 0;  // model functions f(t)
+    int32_t coordFunctionCount = 0; // model functions f(x,t)
+    // Analysis and smoothing settings of the model function slots that the
+    // record does not fill.
+    ANALYSISOPTIONS analysisTemplate;
+    SMOOTHINGOPTIONS smoothingTemplate;
+    // Axis records that stand in for fields out of range.
+    AXISOPTIONS builtInXAxis;
+    AXISOPTIONS builtInYAxis;
+};
+
+// What building a graph from a record left out or put right.
+struct GraphRecordRepairs {
+    int droppedModelFunctions = 0; // beyond the model's functions, or shown twice
+    int droppedXtCurves = 0;       // of a function or layer the model lacks
+    int relinkedFormulas = 0;      // linked to a model set or X dataset that is not there
+    int droppedMembers = 0;        // X dataset members that name no curve
+    int droppedAnnotations = 0;    // stacking entries that name no annotation
+    bool curveOrderRebuilt = false;
+    bool axesRepaired = false;
+    bool limitsRepaired = false;
+
+    bool Any() const;
+};
+
+// Fills `record` from the state; `familyCount` is the number of model
+// functions of the graph's kind, whose formats the record keeps.
+void FillGraphRecord(const GraphViewState& state, int32_t familyCount, GRAPHRECORD& record);
+
+// Whether `record` can make a graph: every free curve has one value per value
+// of its X dataset.
+bool RecordMakesGraph(const GRAPHRECORD& record);
+
+// Builds the state of a graph from `record`, taking over its value arrays.
+// References to things the graph or the model lacks are dropped or put
+// right, as `repairs` tells. False when the record cannot make a graph (see
+// RecordMakesGraph). Formulas are not compiled here; their code objects are
+// empty.
+bool RestoreGraphState(GRAPHRECORD&& record, const GraphRestoreContext& context, GraphViewState& state,
+                       GraphRecordRepairs& repairs);

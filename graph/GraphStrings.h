@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// Identifiers of the graph windows' texts.
+namespace graphString {
+constexpr uint32_t DeleteGraphQuestion = 2022; // "Do you want to delete \"%s\"?"
+constexpr uint32_t DeleteGraphCaption = 2023;
+constexpr uint32_t DataTableTitleStart = 2593; // "Data - ", then the graph's "%d: %s"
+constexpr uint32_t DataTableTitleEnd = 2594;   // empty in English
+} // namespace graphString
+
+// Registers the English texts of the graph windows with the module's string
+// table. Repeating it is harmless.
+void RegisterGraphStrings();

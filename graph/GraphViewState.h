@@ -1,0 +1,244 @@
+#pragma once
+// The whole state of one graph window, without its windows: what the graph
+// shows and how, its curves, X datasets, limits, time settings, legend
+// settings and drawing flags. CGraphView adds the window, the annotation
+// windows and the links to other windows; everything here is plain data, so
+// the rules that read and change it run in tests without a display.
+
+#include "core/AxisOptions.h"
+#include "core/CurveOptions.h"
+#include "core/GraphAnnotationRecords.h"
+#include "core/GraphCurveRecords.h"
+#include "core/GraphRecord.h"
+#include "core/ViewRecords.h"
+#include "formula/EqData.h"
+#include "formula/OpData.h"
+#include "graph/CurveFormat.h"
+#include "graph/PlotGeometry.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GraphViewState {
+public:
+    // Table sizes: a graph shows at most this many model functions, XTDATA
+    // curves and formulas.
+    static constexpr int kMaxCurves = 2000;
+    // Node sets of the model: layer records 0 to 10.
+    static constexpr int kLayerCount = 11;
+    static constexpr size_t kTitleBytes = 1000;
+    static constexpr size_t kLegendFontNameBytes = 200;
+    static constexpr int32_t kNoStroke = -1;
+    static constexpr int32_t kNothingSelected = -4;
+    // Common largest number of points of a new graph's abscissa sets.
+    static constexpr int32_t kDefaultMaxPoints = 501;
+    // m_layoutChanged: the geometry changed without needing new strokes.
+    static constexpr int32_t kLayoutChangedKeepStrokes = 1000;
+
+    // The common start of every graph: empty curve lists, the default curve
+    // formats, every model function slot of the 2000 with the default model
+    // format and no stroke (its analysis and smoothing settings are the
+    // application's and are filled in by the graph's constructor), empty data
+    // extents and the drawing flags that make the first paint build
+    // everything.
+    GraphViewState();
+
+    // Forgets the data extents, the time indices and the visible ranges.
+    void ResetDataExtents();
+    // m_curveCount from the counts of every kind of stroke.
+    void CountStrokes();
+    // The plot frame, plot rectangle, edge bands and pixels per unit for a
+    // client area of the given size; the size is kept as the normal client
+    // rectangle while the window is neither maximised nor minimised.
+    void UpdatePlotLayout(int clientWidth, int clientHeight, bool normalWindow);
+    // The same from the frame's width and height without a new client size:
+    // for the geometry between a change of limits and the next paint.
+    void RecalcPlotFrame(int clientWidth, int clientHeight);
+    // The formula counters from the formulas' records and compiled code: those
+    // with their own X grid and, of these, those whose code depends on model
+    // data or the time; in coordinate graphs whether all or some formulas
+    // follow the model's f(x,t) data and whether some follow the time.
+    void CountFormulas();
+    // Model function slots from `first` on take the default model format, the
+    // given analysis and smoothing settings and no stroke.
+    void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
+    // The graph's name, cut to fit its field.
+    void SetTitle(std::string_view title);
+
+    // Kind and identity.
+    int32_t m_isTimeGraph = 0; // 1: time functions f(t); 0: coordinate functions f(x,t)
+    int32_t m_windowNumber = 0;
+    std::string m_title;
+    int32_t m_graphRecordIndex = -1; // the graph record it was built from, -1 for a new graph
+    int64_t m_zOrderCounter = 1;     // stacking stamps of the annotation windows
+
+    // Model functions of the graph's family. Formats, analysis and smoothing
+    // settings exist for every function, shown or not, indexed by function
+    // number, so that a function shown again keeps its look.
+    int32_t m_modelFuncCount = 0;
+    std::vector<int32_t> m_modelFuncs;    // shown functions in legend order
+    std::vector<int32_t> m_modelFuncSlot; // per function of the family: place in m_modelFuncs, or -1
+    std::vector<CURVEFORMAT> m_modelFormats;
+    std::vector<ANALYSISOPTIONS> m_modelAnalysis;
+    std::vector<SMOOTHINGOPTIONS> m_modelSmoothing;
+    std::vector<int32_t> m_modelStroke;           // stroke number while drawn, else kNoStroke
+    int32_t m_modelMaxPoints = kDefaultMaxPoints; // common largest number of points of "t", -1: each its own
+    std::array<int32_t, kLayerCount> m_layerMaxPoints{};
+
+    // XTDATA curves.
+    int32_t m_xtCount = 0;
+    std::vector<XTDATA> m_xtCurves;
+    std::vector<CURVEFORMAT> m_xtFormats;
+    std::vector<ANALYSISOPTIONS> m_xtAnalysis;
+    std::vector<std::vector<double>> m_xtX;      // X values of each curve's points
+    std::vector<std::vector<int32_t>> m_xtIndex; // stored time or node index of each point
+    std::vector<int32_t> m_xtStroke;
+
+    // Formulas. Compiled code keeps addresses into its formula's records, so
+    // these stay in place while formulas are added.
+    int32_t m_formulaCount = 0;
+    std::vector<std::string> m_formulaTexts;
+    std::deque<formula::EQDATA> m_formulaEqData;
+    std::deque<formula::OPDATA> m_formulaCode;
+    std::vector<std::vector<double>> m_formulaX;
+    std::vector<std::vector<double>> m_formulaY;
+    std::vector<CURVEFORMAT> m_formulaFormats;
+    std::vector<ANALYSISOPTIONS> m_formulaAnalysis;
+    std::vector<int32_t> m_formulaXLink;        // X dataset or model set, negative for none
+    std::vector<int32_t> m_formulaFlags;        // set when the formula's editor was opened
+    std::vector<PRGVIEWDATA> m_formulaViewData; // the state of each formula's editor window
+    std::vector<int32_t> m_formulaStroke;
+    int32_t m_ownGridFormulaCount = 0;
+    int32_t m_ownGridDependentCount = 0;
+    int32_t m_allFormulasOnModelX = 1;
+    int32_t m_someFormulaOnModelX = 0;
+    int32_t m_someFormulaUsesTime = 0;
+
+    // Free curves: Y values on one user X dataset each.
+    int32_t m_freeCurveCount = 0;
+    std::vector<std::string> m_freeCurveNames;
+    std::vector<std::vector<double>> m_freeCurveValues; // one per value of the X dataset
+    std::vector<int32_t> m_freeCurveXLink;              // the user X dataset
+    std::vector<CURVEFORMAT> m_freeCurveFormats;
+    std::vector<ANALYSISOPTIONS> m_freeCurveAnalysis;
+    std::vector<SMOOTHINGOPTIONS> m_freeCurveSmoothing;
+    std::vector<int32_t> m_freeCurveStroke;
+    std::vector<int32_t> m_freeCurveFlags;
+
+    // User X datasets "X%d". A member id >= 0 is a formula, a negative one the
+    // free curve ~id.
+    int32_t m_xDatasetCount = 0;
+    std::vector<std::vector<double>> m_xDatasetValues;
+    std::vector<std::vector<int32_t>> m_xDatasetMembers;
+    std::vector<int32_t> m_xDatasetFirstVisible;
+    std::vector<int32_t> m_xDatasetLastVisible;
+    std::vector<std::string> m_xDatasetNames;
+    std::vector<int32_t> m_xDatasetMaxPoints;
+
+    // Curve order and strokes. Formulas and free curves are numbered together:
+    // formula v below m_formulaCount, else free curve v - m_formulaCount.
+    std::vector<int32_t> m_curveOrder;
+    std::vector<int32_t> m_shownCurves; // those of m_curveOrder that are plotted
+    int32_t m_shownCurveCount = 0;
+    int32_t m_curveCount = 0; // strokes: model functions, XTDATA curves, formulas, free curves, lines
+    int32_t m_freeLineCount = 0;
+    std::vector<int32_t> m_strokeMap;
+
+    // Axes, limits and scaling.
+    AXISOPTIONS m_xAxis;
+    AXISOPTIONS m_yAxis;
+    double m_timeMultiplier = 1.0;
+    double m_xMin = 0.0;
+    double m_xMax = 1.0;
+    double m_yMin = 0.0;
+    double m_yMax = 1.0;
+    int32_t m_logAbsY = 0;
+    std::array<double, 2> m_logYLimits{};
+    std::array<double, 2> m_pixelsPerUnit{};
+    std::array<double, 4> m_dataExtents{};
+    PixelRect m_normalClientRect;
+    PixelRect m_plotRect;
+    PlotFrame m_plotFrame;
+    PixelClamp m_pixelClamp;
+    int32_t m_edgeBandHalfWidth = 3;
+    std::array<PixelRect, 4> m_edgeBands{};
+    int32_t m_rescaling = 0;
+
+    // Time and time slider.
+    double m_currentTime = 0.0;
+    int32_t m_currentTimeIndex = -1;
+    double m_sliderMin = 0.0;
+    double m_sliderMax = 0.0;
+    int32_t m_firstVisibleTime = -1;
+    int32_t m_lastVisibleTime = -1;
+    int32_t m_pointWindow = 0;
+    int32_t m_liveTimeInView = 0;
+    std::array<int32_t, 2> m_liveFormulaWords{};
+    int32_t m_tSync = 0;
+    int32_t m_xSync = 0;
+    int32_t m_autoTimeWindow = 0;
+    int32_t m_shiftTimeWindow = 0;
+    int32_t m_dataChangeMark = 0;
+    int32_t m_timeMarkerLine = -1;
+    int32_t m_timeMarkerVisible = 0;
+    int32_t m_neighbourTimeIndex = -1;
+    std::array<std::array<int32_t, 2>, kLayerCount> m_layerXWindow{};
+    int32_t m_showTimeEdit = 0;
+
+    // Legend settings.
+    std::string m_legendFontName;
+    int32_t m_legendFontSize = 0;
+    int32_t m_legendItalic = 0;
+    int32_t m_legendBold = 0;
+    int32_t m_legendUnderline = 0;
+    int32_t m_legendTextColor = 0;
+    int32_t m_legendBorder = 0;
+    int32_t m_legendDeleted = 0;
+    int32_t m_legendOutdated = 1;
+    int32_t m_creatingLegend = 0;
+    int32_t m_showCurveIdsInLegend = 0;
+
+    // The annotations in their stored form: the order from the top, the text
+    // labels with their texts, the straight lines (the current-time marker
+    // among them), the free-form lines and the legend. The windows that show
+    // them are made from these records.
+    std::vector<GraphAnnotationRef> m_annotationOrder;
+    std::vector<LABELRECORD> m_labelRecords;
+    std::vector<std::string> m_labelTexts;
+    std::vector<StraightLineRecord> m_straightLineRecords;
+    std::vector<GraphFreeLineRecord> m_freeLineRecords;
+    int32_t m_hasLegend = 0;
+    LegendRecord m_legendRecord;
+    // The state of the graph's data table window.
+    WKSDATA m_tableState;
+
+    // Selection.
+    int32_t m_selectedStroke = kNothingSelected;
+
+    // Drawing state.
+    int32_t m_suspendDrawing = 0;
+    int32_t m_rebuildStrokes = 1;
+    int32_t m_needsRepaint = 1;
+    int32_t m_layoutChanged = 1;
+    int32_t m_drawnOnce = 0;
+    int32_t m_zOrderPlaced = 0;
+
+    // Options.
+    int32_t m_hideNewCurvesLimit = 0; // >= 0: hide from this many plotted curves on; < 0: hide all, ~v shown
+    int32_t m_showIdsInEditorTitle = 0;
+    int32_t m_analysisType = 0;
+    int32_t m_analysisSameRange = 0;
+    int32_t m_analysisCloseWhenDone = 1;
+    int32_t m_smoothingMethod = 0;
+    int32_t m_smoothingSameRange = 0;
+    int32_t m_smoothingCloseWhenDone = 0;
+
+    // The formats that new curves take.
+    CURVEFORMAT m_defaultModelFormat;
+    CURVEFORMAT m_defaultFormulaFormat;
+    CURVEFORMAT m_defaultFreeCurveFormat;
+};

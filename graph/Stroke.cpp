@@ -1,0 +1,101 @@
+#include "graph/Stroke.h"
+
+#include "formula/NumericRoutines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+PixelPoint toDevice(DoublePoint p, double scaleX, double scaleY, const PixelClamp& clamp)
+{
+    const double x = std::clamp(p.x * scaleX, static_cast<double>(clamp.xMin), static_cast<double>(clamp.xMax));
+    const double y = std::clamp(p.y * scaleY, static_cast<double>(clamp.yMin), static_cast<double>(clamp.yMax));
+    return {formula::RoundToInteger(x), formula::RoundToInteger(y)};
+}
+
+double scaleFactor(int current, int built)
+{
+    return built > 0 ? static_cast<double>(current) / built : 1.0;
+}
+
+// The pieces of a slanted one-pixel line from `from` to `to`, without its end.
+void splitThinLine(LineSink& sink, PixelPoint from, PixelPoint to, const ThinLineSplit& split)
+{
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    if (dx == 0 || dy == 0)
+        return;
+    const int length = std::abs(dx) + std::abs(dy);
+    const double ratio = std::fabs(static_cast<double>(dx) / dy);
+    if (length <= split.step || split.step <= 0 || !(ratio > split.lowerRatio && ratio < split.upperRatio))
+        return;
+    const int pieces = length / split.step;
+    const double stepX = static_cast<double>(dx) / (pieces + 1);
+    const double stepY = static_cast<double>(dy) / (pieces + 1);
+    for (int j = 1; j <= pieces; ++j)
+        sink.LineTo({formula::RoundToInteger(from.x + j * stepX), formula::RoundToInteger(from.y + j * stepY)});
+}
+
+} // namespace
+
+void CStroke::Resize(int count)
+{
+    const size_t n = static_cast<size_t>(std::max(count, 0));
+    m_points.resize(n);
+    m_exactPoints.resize(n);
+    m_dataPoints.resize(n);
+    m_exactExits.resize(n);
+    m_exactReentries.resize(n);
+    m_exits.resize(n);
+    m_reentries.resize(n);
+    m_visible.resize(n);
+    m_dataIndices.resize(n);
+}
+
+void CStroke::Clear()
+{
+    Resize(0);
+}
+
+void CStroke::ConvertToDevice(int clientWidth, int clientHeight, const PixelClamp& clamp)
+{
+    const double scaleX = scaleFactor(clientWidth, m_clientRect.Width());
+    const double scaleY = scaleFactor(clientHeight, m_clientRect.Height());
+    const size_t n = m_exactPoints.size();
+    for (size_t i = 0; i < n; ++i) {
+        m_points[i] = toDevice(m_exactPoints[i], scaleX, scaleY, clamp);
+        if (m_visible[i] == 0) {
+            m_exits[i] = toDevice(m_exactExits[i], scaleX, scaleY, clamp);
+            m_reentries[i] = toDevice(m_exactReentries[i], scaleX, scaleY, clamp);
+        }
+    }
+}
+
+template <typename Connect> void CStroke::walk(LineSink& sink, Connect connect) const
+{
+    if (m_lineShown == 0 || m_points.empty())
+        return;
+    PixelPoint position = m_points[0];
+    sink.MoveTo(position);
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        const bool visible = m_visible[i] != 0;
+        const PixelPoint target = visible ? m_points[i] : m_exits[i];
+        connect(position, target);
+        sink.LineTo(target);
+        position = visible ? m_points[i] : m_reentries[i];
+        if (!visible)
+            sink.MoveTo(position);
+    }
+}
+
+void CStroke::TraceLine(LineSink& sink) const
+{
+    walk(sink, [](PixelPoint, PixelPoint) {});
+}
+
+void CStroke::TraceThinLine(LineSink& sink, const ThinLineSplit& split) const
+{
+    walk(sink, [&](PixelPoint from, PixelPoint to) { splitThinLine(sink, from, to, split); });
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include "graph/PlotGeometry.h"
+
+#include <cstdint>
+#include <vector>
+
+// A point in fractional client pixels or in data units.
+struct DoublePoint {
+    double x = 0.0;
+    double y = 0.0;
+
+    bool operator==(const DoublePoint&) const = default;
+};
+
+// Where the walk along a stroke's line goes, as a pen would: it moves without
+// drawing or draws a straight line from where it stands.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual void MoveTo(PixelPoint point) = 0;
+    virtual void LineTo(PixelPoint point) = 0;
+};
+
+// How one-pixel lines are drawn: a line longer than `step` pixels (counted
+// along both axes) whose slope |dx / dy| lies strictly between the two ratios
+// is drawn in pieces of about `step` pixels, so that its staircase of pixels
+// comes out even.
+struct ThinLineSplit {
+    int step = 0;
+    double lowerRatio = 0.0;
+    double upperRatio = 0.0;
+};
+
+// CStroke: one curve as it is drawn, in client pixels of the size it was built
+// for. The stroke builder fills it; painting scales it to the current client
+// size and walks its line. Point i is drawn at m_points[i] when m_visible[i]
+// is set; otherwise the line to it stops at m_exits[i], where it leaves the
+// drawable area, and goes on from m_reentries[i], where the next segment comes
+// back. Colours, widths and symbol properties are values, not style indices.
+class CStroke {
+public:
+    int32_t m_symbolsShown = 0;
+    int32_t m_color = 0;    // 0x00BBGGRR
+    int32_t m_penStyle = 0; // 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot
+    int32_t m_symbolShape = 0;
+    int32_t m_symbolInterior = 0;
+    int32_t m_symbolSize = 0; // half size in pixels
+    int32_t m_symbolEdge = 0; // pen width of the symbol outline
+    int32_t m_penWidth = 1;
+    int32_t m_lineShown = 0;
+
+    std::vector<PixelPoint> m_points;
+    std::vector<DoublePoint> m_exactPoints;
+    std::vector<DoublePoint> m_dataPoints;
+    std::vector<DoublePoint> m_exactExits;
+    std::vector<DoublePoint> m_exactReentries;
+    std::vector<PixelPoint> m_exits;
+    std::vector<PixelPoint> m_reentries;
+    std::vector<int32_t> m_visible;
+    std::vector<int32_t> m_dataIndices;
+    PixelRect m_clientRect; // the client rectangle the stroke was built for
+
+    int PointCount() const { return static_cast<int>(m_exactPoints.size()); }
+    // Sizes every per-point array for `count` points.
+    void Resize(int count);
+    // Empties every per-point array.
+    void Clear();
+
+    // Scales the exact points (and the exit and re-entry points of the points
+    // that are not drawn) to a client area of the given size, clamps them and
+    // rounds them into the device points. Allocates nothing.
+    void ConvertToDevice(int clientWidth, int clientHeight, const PixelClamp& clamp);
+
+    // Walks the line through the device points; nothing when the line is not
+    // shown.
+    void TraceLine(LineSink& sink) const;
+    // The same walk for a one-pixel pen, with long slanted lines in pieces.
+    void TraceThinLine(LineSink& sink, const ThinLineSplit& split) const;
+
+private:
+    template <typename Connect> void walk(LineSink& sink, Connect connect) const;
+};

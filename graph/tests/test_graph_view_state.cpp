@@ -1,0 +1,66 @@
+#include "graph/GraphViewState.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(GraphViewState, ANewGraphStartsEmptyWithTheDefaultFormatInEveryModelSlot)
+{
+    GraphViewState state;
+    EXPECT_EQ(state.m_modelFuncCount, 0);
+    EXPECT_EQ(state.m_xtCount + state.m_formulaCount + state.m_freeCurveCount + state.m_xDatasetCount, 0);
+    EXPECT_TRUE(state.m_modelFuncSlot.empty()); // no model: no function of the family
+    ASSERT_EQ(state.m_modelFormats.size(), static_cast<size_t>(GraphViewState::kMaxCurves));
+    for (int f = 0; f < GraphViewState::kMaxCurves; ++f) {
+        CURVEFORMAT expected = DefaultModelFormat();
+        expected.number = f;
+        ASSERT_EQ(state.m_modelFormats[static_cast<size_t>(f)], expected) << f;
+        ASSERT_EQ(state.m_modelStroke[static_cast<size_t>(f)], GraphViewState::kNoStroke) << f;
+    }
+    EXPECT_EQ(state.m_modelMaxPoints, 501);
+    for (int32_t maxPoints : state.m_layerMaxPoints)
+        EXPECT_EQ(maxPoints, 501);
+    EXPECT_EQ(state.m_defaultFormulaFormat, DefaultFormulaFormat());
+    EXPECT_EQ(state.m_defaultFreeCurveFormat, DefaultFreeCurveFormat());
+    EXPECT_EQ(state.m_selectedStroke, -4);
+    EXPECT_EQ(state.m_rebuildStrokes, 1);
+    EXPECT_EQ(state.m_layoutChanged, 1);
+    EXPECT_EQ(state.m_analysisCloseWhenDone, 1);
+    EXPECT_EQ(state.m_dataExtents[2], -std::numeric_limits<double>::max());
+    EXPECT_EQ(state.m_dataExtents[3], std::numeric_limits<double>::max());
+    EXPECT_EQ(state.m_currentTimeIndex, -1);
+    EXPECT_EQ(state.m_neighbourTimeIndex, -1);
+}
+
+TEST(GraphViewState, ATitleIsCutToItsField)
+{
+    GraphViewState state;
+    state.SetTitle(std::string(1500, 'g'));
+    EXPECT_EQ(state.m_title.size(), GraphViewState::kTitleBytes - 1);
+}
+
+TEST(GraphViewState, FormulaCountersFollowTheFormulasGridsAndDependences)
+{
+    GraphViewState graph;
+    graph.m_isTimeGraph = 0;
+    graph.m_formulaEqData.resize(3);
+    graph.m_formulaCode.resize(3);
+    graph.m_formulaCount = 3;
+    graph.m_formulaEqData[0].ownPointCount = 50; // own grid, reads the time
+    graph.m_formulaCode[0].usesT = 1;
+    graph.m_formulaEqData[1].ownPointCount = -20; // on an X link, reads f(x,t)
+    graph.m_formulaEqData[1].modelLink = 1;
+    graph.m_formulaCode[1].usesFx = 1;
+    graph.m_formulaEqData[2].ownPointCount = 10; // own grid, reads nothing of the model, not compiled
+    graph.m_formulaEqData[2].errorFlag = 1;
+    graph.CountFormulas();
+    EXPECT_EQ(graph.m_ownGridFormulaCount, 2);
+    EXPECT_EQ(graph.m_ownGridDependentCount, 1);
+    EXPECT_EQ(graph.m_someFormulaOnModelX, 1);
+    EXPECT_EQ(graph.m_allFormulasOnModelX, 0); // formula 0 has its own grid
+    EXPECT_EQ(graph.m_someFormulaUsesTime, 1);
+}
+
+} // namespace

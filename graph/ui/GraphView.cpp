@@ -1,0 +1,440 @@
+#include "graph/ui/GraphView.h"
+
+#include "core/AppSettings.h"
+#include "core/ModelHost.h"
+#include "core/ProjectState.h"
+#include "core/SettingsRecords.h"
+#include "core/WindowState.h"
+#include "formula/Compiler.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/CommandIcons.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/DuplicateGraphName.h"
+#include "graph/GraphStrings.h"
+#include "graph/NewGraph.h"
+#include "graph/SymbolWindow.h"
+#include "graph/ui/AxisPainter.h"
+#include "graph/ui/GraphDoc.h"
+#include "platform/TextFormat.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// How far a copy of a graph window lies right of and below its source.
+constexpr int kCascadeStep = 24;
+// Window placement show commands.
+constexpr int32_t kShowNormal = 1, kShowMinimized = 2, kShowMaximized = 3;
+
+PixelRect toPixelRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+}
+
+QRect toQRect(const PixelRect& rect)
+{
+    return QRect(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+} // namespace
+
+CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
+    : frame::CView(document)
+    , m_parts(std::move(parts))
+{
+    RegisterGraphStrings();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_pixelClamp = PixelClampForScreen(screen->size().width(), screen->size().height());
+
+    WindowState& windows = m_parts.windows;
+    const int32_t index = windows.pendingGraphRecord();
+    // The pending record is read once: the next graph is a new one unless
+    // its creator asks again.
+    windows.setPendingGraphRecord(-1);
+    if (index >= 0 && static_cast<size_t>(index) < windows.graphRecords().size()) {
+        m_graphRecordIndex = index;
+        BuildRestoredGraph(std::move(windows.graphRecords()[static_cast<size_t>(index)]));
+    } else {
+        BuildNewGraph();
+    }
+    m_formulaGraph = {m_isTimeGraph != 0, m_freeCurveCount};
+    CompileFormulas();
+    CountFormulas();
+    m_selectedStroke = kNothingSelected;
+    m_rescaling = 0;
+    m_creatingLegend = 0;
+    m_rebuildStrokes = 1;
+    m_needsRepaint = 1;
+    m_layoutChanged = 1;
+    // A graph window made ends the closing of the project before it.
+    m_parts.project.setProjectClosing(false);
+    OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
+}
+
+bool CGraphView::PendingRecordMakesGraph(WindowState& windows)
+{
+    const int32_t index = windows.pendingGraphRecord();
+    if (index < 0 || static_cast<size_t>(index) >= windows.graphRecords().size())
+        return true;
+    return RecordMakesGraph(windows.graphRecords()[static_cast<size_t>(index)]);
+}
+
+void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
+{
+    m_suspendDrawing = 1;
+    m_restoredPlacement = record.placement;
+    GraphRestoreContext context;
+    context.timeFunctionCount = m_parts.host.store().ftTotal();
+    context.coordFunctionCount = m_parts.host.store().fxTotal();
+    context.analysisTemplate = m_parts.settings.analysisTemplate();
+    context.smoothingTemplate = m_parts.settings.smoothingTemplate();
+    context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
+    context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
+    RestoreGraphState(std::move(record), context, *this, m_repairs);
+    m_windowNumber =
+        m_parts.frame.RegisterGraphView(this, m_windowNumber, m_isTimeGraph != 0, m_tSync != 0, m_xSync != 0);
+    m_parts.frame.m_sliderState.currentTime = m_currentTime;
+    *m_parts.windows.breakShown() = 0;
+}
+
+void CGraphView::BuildNewGraph()
+{
+    frame::CMainFrame& frame = m_parts.frame;
+    NewGraphSettings settings;
+    settings.timeGraph = m_parts.windows.newGraphIsTimeGraph();
+    settings.familyCount = settings.timeGraph ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
+    settings.project = m_parts.settings.Settings(SettingCopy::Project);
+    settings.analysisTemplate = m_parts.settings.analysisTemplate();
+    settings.smoothingTemplate = m_parts.settings.smoothingTemplate();
+    settings.sync = frame.m_syncDefaults;
+    FillNewGraphLimits(m_parts.host, settings.sync.tSyncAll == 1, frame.m_sliderState);
+    settings.slider = frame.m_sliderState;
+    InitNewGraph(*this, settings);
+    m_windowNumber = frame.RegisterGraphView(this, frame.m_graphCount, m_isTimeGraph != 0, m_tSync != 0, m_xSync != 0);
+}
+
+void CGraphView::CompileFormulas()
+{
+    if (!m_parts.formulas)
+        return;
+    for (size_t j = 0; j < static_cast<size_t>(m_formulaCount); ++j)
+        formula::CompileProgram(*m_parts.formulas, m_formulaTexts[j], &m_formulaEqData[j], &m_formulaCode[j],
+                                &m_formulaGraph, -1, 0);
+}
+
+CGraphView::~CGraphView()
+{
+    if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
+        document->m_closing = 1;
+    frame::CMainFrame& frame = m_parts.frame;
+    const int32_t number = frame.GraphNumber(this);
+    frame.UnregisterGraphView(this, m_autoTimeWindow, m_shiftTimeWindow);
+    if (number < 0)
+        return;
+    for (int32_t n = number; n < static_cast<int32_t>(frame.m_graphViews.size()); ++n) {
+        if (auto* graph = dynamic_cast<CGraphView*>(frame.GraphView(n)))
+            graph->Renumber(n);
+    }
+    if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.m_activeGraph)))
+        active->UpdateFrameTitle();
+}
+
+CGraphDoc& CGraphView::GetGraphDoc() const
+{
+    return static_cast<CGraphDoc&>(*GetDocument());
+}
+
+GraphFrameWindow* CGraphView::Frame() const
+{
+    return dynamic_cast<GraphFrameWindow*>(parentWidget());
+}
+
+bool CGraphView::FrameIsNormal() const
+{
+    const QWidget* frame = parentWidget();
+    return !frame || !(frame->isMaximized() || frame->isMinimized());
+}
+
+int32_t CGraphView::FamilyCount() const
+{
+    return m_isTimeGraph != 0 ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
+}
+
+std::vector<CGraphView*> CGraphView::OtherGraphs() const
+{
+    std::vector<CGraphView*> graphs;
+    for (frame::CView* view : m_parts.frame.m_graphViews) {
+        if (auto* graph = dynamic_cast<CGraphView*>(view); graph && graph != this)
+            graphs.push_back(graph);
+    }
+    return graphs;
+}
+
+void CGraphView::OnInitialUpdate()
+{
+    GraphFrameWindow* frame = Frame();
+    if (frame)
+        frame->SetWindowNumber(m_windowNumber);
+    auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (window)
+        window->setWindowIcon(frame::CommandIcon(m_isTimeGraph != 0 ? cmd::NewTimeGraph : cmd::NewCoordinateGraph));
+    const WINDOWPLACEMENT& placement = m_restoredPlacement;
+    if (m_graphRecordIndex >= 0 && window && placement.normalLeft < placement.normalRight &&
+        placement.normalTop < placement.normalBottom)
+        window->setGeometry(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
+                            placement.normalBottom - placement.normalTop);
+    RecalcPlotFrame(width(), height());
+    m_plotRect = RoundPlotFrame(m_plotFrame);
+    if (m_graphRecordIndex >= 0 && !m_title.empty()) {
+        UpdateDocumentTitle();
+        if (frame)
+            frame->SetOwnTitle(m_title);
+    }
+    if (m_graphRecordIndex < 0)
+        m_zOrderPlaced = 1;
+    // The frame names a graph that has no name yet.
+    if (frame)
+        frame->RebuildCaption();
+    UpdateFrameTitle();
+    setFocus();
+}
+
+void CGraphView::UpdateFrameTitle()
+{
+    if (m_title.empty() && GetDocument())
+        SetTitle(GetDocument()->GetTitle());
+    if (m_parts.host.model().services.nTimes <= 0 && m_formulaCount == 0 && m_freeCurveCount == 0)
+        ResetDataExtents();
+    frame::CMainFrame& frame = m_parts.frame;
+    if (frame.m_activeGraph != m_windowNumber) {
+        frame.m_previousGraph = frame.m_activeGraph;
+        frame.m_activeGraph = m_windowNumber;
+    }
+    frame.m_activeGraphTitle = m_title;
+    double(&limits)[2] = m_isTimeGraph != 0 ? frame.m_sliderState.timeLimits : frame.m_sliderState.xLimits;
+    limits[0] = m_xMin;
+    limits[1] = m_xMax;
+    frame.m_sliderState.currentTime = m_currentTime;
+    frame.m_sliderState.sliderLimits[0] = m_sliderMin;
+    frame.m_sliderState.sliderLimits[1] = m_sliderMax;
+    frame.UpdateTitle();
+}
+
+void CGraphView::OnActivateView(bool active)
+{
+    if (!active)
+        return;
+    UpdateFrameTitle();
+    const QWidget* window = parentWidget();
+    if (!window || !window->isMinimized())
+        m_drawnOnce = 1;
+    if (window && window->isMaximized()) {
+        for (CGraphView* graph : OtherGraphs()) {
+            graph->m_drawnOnce = 0;
+            graph->m_layoutChanged = 1;
+        }
+    }
+    setFocus();
+}
+
+void CGraphView::UpdateDocumentTitle()
+{
+    if (frame::CDocument* document = GetDocument())
+        document->SetTitle(platform::formatText("%d: %s", {m_windowNumber + 1, m_title}));
+}
+
+void CGraphView::Renumber(int32_t number)
+{
+    m_windowNumber = number;
+    for (PRGVIEWDATA& view : m_formulaViewData)
+        view.graph = number;
+    UpdateDocumentTitle();
+    if (GraphFrameWindow* frame = Frame()) {
+        frame->SetWindowNumber(number);
+        frame->RebuildCaption();
+    }
+}
+
+void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
+{
+    FillGraphRecord(*this, FamilyCount(), record);
+    record.placement = m_restoredPlacement;
+    record.placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
+    if (const QWidget* window = parentWidget()) {
+        record.placement.showCommand =
+            window->isMaximized() ? kShowMaximized : (window->isMinimized() ? kShowMinimized : kShowNormal);
+        if (FrameIsNormal()) {
+            const QRect normal = window->geometry();
+            record.placement.normalLeft = normal.left();
+            record.placement.normalTop = normal.top();
+            record.placement.normalRight = normal.left() + normal.width();
+            record.placement.normalBottom = normal.top() + normal.height();
+        }
+    }
+}
+
+void CGraphView::OnDuplicateGraph()
+{
+    auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (window && !FrameIsNormal())
+        window->showNormal();
+    WindowState& windows = m_parts.windows;
+    windows.graphRecords().assign(1, GRAPHRECORD());
+    GRAPHRECORD& record = windows.graphRecords().front();
+    SaveToGraphRecord(record);
+    record.tableState.orderCounter = -1; // the copy has no data table yet
+
+    // The copy lies a step right of and below its source, back at the left or
+    // top edge where the step would take it out of the area.
+    WINDOWPLACEMENT& placement = record.placement;
+    const QSize area = window && window->mdiArea() ? window->mdiArea()->viewport()->size() : QSize();
+    const int width = placement.normalRight - placement.normalLeft;
+    const int height = placement.normalBottom - placement.normalTop;
+    placement.normalLeft += kCascadeStep;
+    placement.normalTop += kCascadeStep;
+    if (placement.normalLeft >= area.width() - kCascadeStep)
+        placement.normalLeft = 0;
+    if (placement.normalTop >= area.height() - kCascadeStep)
+        placement.normalTop = 0;
+    placement.normalRight = placement.normalLeft + width;
+    placement.normalBottom = placement.normalTop + height;
+
+    std::vector<std::string> names{m_title};
+    for (const CGraphView* graph : OtherGraphs())
+        names.push_back(graph->m_title);
+    record.name = DuplicateGraphName(m_title, names).substr(0, kTitleBytes - 1);
+    record.windowNumber = m_parts.frame.m_graphCount;
+
+    auto* copy = dynamic_cast<CGraphView*>(m_parts.openGraphWindow ? m_parts.openGraphWindow(0) : nullptr);
+    windows.graphRecords().clear();
+    if (!copy)
+        return;
+    // The curves' points come along as they are: the copy shows what this
+    // graph shows.
+    copy->m_xtX = m_xtX;
+    copy->m_xtIndex = m_xtIndex;
+    copy->m_formulaX = m_formulaX;
+    copy->m_formulaY = m_formulaY;
+    copy->m_suspendDrawing = 0;
+    copy->update();
+}
+
+void CGraphView::RecalcPlotRect()
+{
+    RecalcPlotFrame(width(), height());
+    m_layoutChanged = 1;
+    update();
+}
+
+void CGraphView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    OnDraw(painter, event->rect());
+}
+
+void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
+{
+    painter.fillRect(clip, Qt::white);
+    if (m_suspendDrawing != 0)
+        return;
+    m_needsRepaint = 0;
+    if (clip.isEmpty())
+        return;
+    UpdatePlotLayout(width(), height(), FrameIsNormal());
+    m_drawnOnce = 1;
+    if (m_parts.project.projectClosing())
+        return;
+    // Strokes are built from the data elsewhere; a pending rebuild only
+    // consumes the Break mark here.
+    if (m_rebuildStrokes != 0)
+        *m_parts.windows.breakShown() = 0;
+    m_layoutChanged = 0;
+
+    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    DrawAxis(painter, AxisKind::X, m_xMin * m_xAxis.multiplier, m_xMax * m_xAxis.multiplier, *this, tables);
+    if (m_logAbsY != 0) {
+        const double decades = std::log10(m_yAxis.multiplier);
+        DrawAxis(painter, AxisKind::Y, m_logYLimits[0] + decades, m_logYLimits[1] + decades, *this, tables);
+    } else {
+        DrawAxis(painter, AxisKind::Y, m_yMin * m_yAxis.multiplier, m_yMax * m_yAxis.multiplier, *this, tables);
+    }
+    DrawStrokes(painter, clip);
+    m_rebuildStrokes = 0;
+}
+
+const CURVEFORMAT& CGraphView::StrokeFormat(int stroke) const
+{
+    if (stroke < m_modelFuncCount)
+        return m_modelFormats[static_cast<size_t>(m_modelFuncs[static_cast<size_t>(stroke)])];
+    stroke -= m_modelFuncCount;
+    if (stroke < m_xtCount)
+        return m_xtFormats[static_cast<size_t>(stroke)];
+    const int32_t curve = m_shownCurves[static_cast<size_t>(stroke - m_xtCount)];
+    if (curve < m_formulaCount)
+        return m_formulaFormats[static_cast<size_t>(curve)];
+    return m_freeCurveFormats[static_cast<size_t>(curve - m_formulaCount)];
+}
+
+void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
+{
+    const CGraphDoc& document = GetGraphDoc();
+    const int shown = std::min(m_shownCurveCount, static_cast<int>(m_shownCurves.size()));
+    const int curves = std::min(static_cast<int>(document.m_strokes.size()), m_modelFuncCount + m_xtCount + shown);
+    int symbolMargin = 0;
+    for (int i = 0; i < curves; ++i) {
+        const CStroke& stroke = *document.m_strokes[static_cast<size_t>(i)];
+        if (StrokeFormat(i).symbols > 0)
+            symbolMargin = std::max(symbolMargin, stroke.m_symbolSize + stroke.m_symbolEdge);
+    }
+    const PixelRect lineClip = Grown(m_plotRect, 1);
+    const PixelRect symbolClip = Grown(m_plotRect, symbolMargin);
+    const PixelRect symbolTest = Intersected(lineClip, Grown(toPixelRect(clip), symbolMargin));
+    const double yMin = m_logAbsY != 0 ? m_logYLimits[0] : m_yMin;
+    const double yMax = m_logAbsY != 0 ? m_logYLimits[1] : m_yMax;
+    const SymbolValueWindow values = WidenedSymbolWindow(m_xMin, m_xMax, yMin, yMax, m_isTimeGraph != 0);
+    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
+
+    for (int i = 0; i < curves; ++i) {
+        CStroke& stroke = *document.m_strokes[static_cast<size_t>(i)];
+        if (stroke.PointCount() == 0)
+            continue;
+        painter.setClipRect(toQRect(lineClip));
+        stroke.ConvertToDevice(width(), height(), m_pixelClamp);
+        if (stroke.m_penWidth > 1)
+            m_strokePainter.DrawThick(painter, stroke);
+        else
+            m_strokePainter.DrawThin(painter, stroke, split);
+        if (StrokeFormat(i).symbols <= 0)
+            continue;
+        const QColor color = ColorFromColorRef(stroke.m_color);
+        QPen pen(color, std::max(stroke.m_symbolEdge, 1));
+        pen.setCosmetic(stroke.m_symbolEdge <= 1);
+        painter.setClipRect(toQRect(symbolClip));
+        painter.setPen(pen);
+        const TriangleDistances distances = TriangleDistancesFor(stroke.m_symbolShape, stroke.m_symbolSize);
+        for (size_t p = 0; p < stroke.m_points.size(); ++p) {
+            double y = stroke.m_dataPoints[p].y;
+            if (!std::isfinite(y))
+                continue;
+            if (m_logAbsY != 0)
+                y = y == 0 ? -std::numeric_limits<double>::max() : std::log10(std::fabs(y));
+            const PixelPoint at = stroke.m_points[p];
+            if (at.x < symbolTest.left || at.x >= symbolTest.right || at.y < symbolTest.top ||
+                at.y >= symbolTest.bottom || !values.Contains(stroke.m_dataPoints[p].x, y))
+                continue;
+            DrawCurveSymbol(painter, at.x, at.y, color, stroke.m_symbolShape, stroke.m_symbolSize,
+                            stroke.m_symbolInterior != 0, stroke.m_symbolEdge, distances);
+        }
+    }
+    painter.setClipping(false);
+}

@@ -1,0 +1,110 @@
+#pragma once
+#include "formula/FormulaContext.h"
+#include "frame/ui/DocView.h"
+#include "graph/GraphRecordTransfer.h"
+#include "graph/GraphViewState.h"
+#include "graph/ui/StrokePainter.h"
+
+#include <functional>
+#include <string>
+
+class AppSettings;
+class CGraphDoc;
+class ModelHost;
+class ProjectState;
+class QPainter;
+class WindowState;
+
+namespace frame {
+class CMainFrame;
+}
+
+// What a graph window takes of the application and the main frame.
+struct GraphWindowParts {
+    frame::CMainFrame& frame;
+    ModelHost& host;
+    AppSettings& settings;
+    WindowState& windows;
+    ProjectState& project;
+    // Compiles the formulas of restored graphs; without it they stay uncompiled.
+    formula::FormulaContext* formulas = nullptr;
+    // Opens a new graph window from graph record `index` of the windows'
+    // hand-over (-1: a new graph); the new view, or null.
+    std::function<frame::CView*(int32_t index)> openGraphWindow;
+};
+
+// The child frame of a graph window as its view sees it.
+class GraphFrameWindow {
+public:
+    virtual ~GraphFrameWindow() = default;
+    virtual void SetWindowNumber(int32_t number) = 0;
+    // Gives the frame the graph's name for its caption.
+    virtual void SetOwnTitle(const std::string& title) = 0;
+    // Writes the caption anew.
+    virtual void RebuildCaption() = 0;
+};
+
+// CGraphView: one graph window's view. It holds the whole state of its graph
+// (GraphViewState), enters the main frame's registry of graphs while it
+// lives, publishes itself when it becomes active and paints the axes and the
+// strokes of its document.
+class CGraphView : public frame::CView, public GraphViewState {
+public:
+    // Builds the graph from record windows.pendingGraphRecord() of the
+    // hand-over, or as a new graph of the kind windows.newGraphIsTimeGraph()
+    // from the project's settings when no record is pending. The record must
+    // make a graph (RecordMakesGraph).
+    CGraphView(CGraphDoc& document, GraphWindowParts parts);
+    ~CGraphView() override;
+
+    // Whether record `index` of the hand-over can make a graph; true when no
+    // record is pending.
+    static bool PendingRecordMakesGraph(WindowState& windows);
+
+    CGraphDoc& GetGraphDoc() const;
+    void OnInitialUpdate() override;
+    void OnActivateView(bool active) override;
+
+    // Publishes this graph to the main frame: it becomes the active graph,
+    // with its name, X window, current time and slider limits.
+    void UpdateFrameTitle();
+    // Command 32804: a new graph window that is an exact copy of this one.
+    void OnDuplicateGraph();
+    // Fills `record` from the graph and its window.
+    void SaveToGraphRecord(GRAPHRECORD& record) const;
+    // The window number after a graph before it went: frame, document title
+    // and the formula editors' records follow.
+    void Renumber(int32_t number);
+    // The document title "%d: %s" of the window number + 1 and the name.
+    void UpdateDocumentTitle();
+    // Draws the graph for the clip rectangle `clip`.
+    void OnDraw(QPainter& painter, const QRect& clip);
+    // The client size changed or the window was restored: the next paint
+    // lays the graph out anew.
+    void RecalcPlotRect();
+
+    // What the last build from a record put right.
+    const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void BuildRestoredGraph(GRAPHRECORD&& record);
+    void BuildNewGraph();
+    void CompileFormulas();
+    GraphFrameWindow* Frame() const;
+    bool FrameIsNormal() const;
+    int32_t FamilyCount() const;
+    // The strokes of the document that show curves, with their symbols.
+    void DrawStrokes(QPainter& painter, const QRect& clip);
+    const CURVEFORMAT& StrokeFormat(int stroke) const;
+    // Graph views of the registry other than this one.
+    std::vector<CGraphView*> OtherGraphs() const;
+
+    GraphWindowParts m_parts;
+    formula::FormulaGraph m_formulaGraph;
+    WINDOWPLACEMENT m_restoredPlacement;
+    GraphRecordRepairs m_repairs;
+    StrokePainter m_strokePainter;
+};

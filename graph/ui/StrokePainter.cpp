@@ -1,0 +1,138 @@
+#include "graph/ui/StrokePainter.h"
+
+#include <QPainter>
+
+namespace {
+
+Qt::PenStyle qtPenStyle(int penStyle)
+{
+    switch (penStyle) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+// A line of the outline, which leaves out its end pixel, as Qt draws it with
+// both ends: the lines of a symbol are diagonals, so the pixel before the end
+// is one step back along both axes.
+void drawOutlineLine(QPainter& painter, PixelPoint from, PixelPoint to)
+{
+    const int backX = to.x > from.x ? 1 : (to.x < from.x ? -1 : 0);
+    const int backY = to.y > from.y ? 1 : (to.y < from.y ? -1 : 0);
+    painter.drawLine(from.x, from.y, to.x - backX, to.y - backY);
+}
+
+QRect toQRect(const PixelRect& r)
+{
+    // A stroked QRect covers one pixel more than its size; the box's right
+    // and bottom edges lie outside it.
+    return QRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+}
+
+} // namespace
+
+QColor ColorFromColorRef(int32_t colorRef)
+{
+    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+}
+
+QPen CurvePen(int32_t colorRef, int penStyle, int width)
+{
+    QPen pen(ColorFromColorRef(colorRef));
+    if (width <= 1) {
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+        pen.setStyle(qtPenStyle(penStyle));
+        return pen;
+    }
+    pen.setWidth(width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Collects the connected run of the walk and draws it as one polyline when
+// the pen moves or the walk ends.
+class StrokePainter::PolylineSink : public LineSink {
+public:
+    PolylineSink(QPainter& painter, std::vector<QPoint>& run)
+        : m_painter(painter)
+        , m_run(run)
+    {
+        m_run.clear();
+    }
+    ~PolylineSink() override { Flush(); }
+
+    void MoveTo(PixelPoint point) override
+    {
+        Flush();
+        m_run.emplace_back(point.x, point.y);
+    }
+    void LineTo(PixelPoint point) override
+    {
+        const QPoint next(point.x, point.y);
+        if (!m_run.empty() && m_run.back() == next)
+            return;
+        m_run.push_back(next);
+    }
+
+private:
+    void Flush()
+    {
+        if (m_run.size() > 1)
+            m_painter.drawPolyline(m_run.data(), static_cast<int>(m_run.size()));
+        m_run.clear();
+    }
+
+    QPainter& m_painter;
+    std::vector<QPoint>& m_run;
+};
+
+void StrokePainter::DrawThick(QPainter& painter, const CStroke& stroke)
+{
+    if (stroke.m_lineShown == 0)
+        return;
+    painter.setPen(CurvePen(stroke.m_color, stroke.m_penStyle, stroke.m_penWidth));
+    PolylineSink sink(painter, m_run);
+    stroke.TraceLine(sink);
+}
+
+void StrokePainter::DrawThin(QPainter& painter, const CStroke& stroke, const ThinLineSplit& split)
+{
+    if (stroke.m_lineShown == 0)
+        return;
+    painter.setPen(CurvePen(stroke.m_color, stroke.m_penStyle, 1));
+    PolylineSink sink(painter, m_run);
+    stroke.TraceThinLine(sink, split);
+}
+
+void DrawCurveSymbol(QPainter& painter, int x, int y, const QColor& color, int shape, int halfSize, bool fill,
+                     int edgeWidth, TriangleDistances distances)
+{
+    const SymbolOutline outline = SymbolOutlineAt(x, y, shape, halfSize, edgeWidth, distances);
+    painter.setBrush(fill && outline.kind != SymbolOutline::Cross ? QBrush(color) : QBrush(Qt::NoBrush));
+    switch (outline.kind) {
+    case SymbolOutline::Box: painter.drawRect(toQRect(outline.box)); break;
+    case SymbolOutline::Ellipse: painter.drawEllipse(toQRect(outline.box)); break;
+    case SymbolOutline::Polygon: {
+        QPoint corners[4];
+        for (int i = 0; i < outline.pointCount; ++i)
+            corners[i] = QPoint(outline.points[static_cast<size_t>(i)].x, outline.points[static_cast<size_t>(i)].y);
+        painter.drawPolygon(corners, outline.pointCount);
+        break;
+    }
+    case SymbolOutline::Cross:
+        drawOutlineLine(painter, outline.points[0], outline.points[1]);
+        drawOutlineLine(painter, outline.points[2], outline.points[3]);
+        break;
+    }
+}
+
+void DrawCurveSymbolCentred(QPainter& painter, int x, int y, const QColor& color, int shape, int halfSize, bool fill,
+                            int edgeWidth)
+{
+    DrawCurveSymbol(painter, x, y, color, shape, halfSize, fill, edgeWidth, TriangleDistancesFor(shape, halfSize));
+}

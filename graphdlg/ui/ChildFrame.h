@@ -1,0 +1,45 @@
+#pragma once
+#include "frame/ui/DocView.h"
+#include "graph/ui/GraphView.h"
+
+#include <string>
+
+class ProjectState;
+
+namespace frame {
+class CMainFrame;
+}
+
+// CChildFrame: the child window of a graph. It writes its own caption,
+// "%d: %s" of the window number + 1 and the graph's name, and gives a graph
+// without a name the first free "Graph%d"; it asks before the window closes;
+// a right click on its caption offers "Rename..."; and when the window is
+// minimised, maximised or restored it brings the graphs' drawing flags into
+// line with what can be seen.
+class CChildFrame : public frame::CMDIChildWnd, public GraphFrameWindow {
+public:
+    CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, ProjectState& project);
+
+    void SetWindowNumber(int32_t number) override { m_windowNumber = number; }
+    void SetOwnTitle(const std::string& title) override;
+    // The caption; the active graph first gets a name when it has none.
+    void RebuildCaption() override;
+
+    int32_t m_hasOwnTitle = 0;
+    std::string m_ownTitle;
+    int32_t m_windowNumber = 0;
+
+protected:
+    // Asks whether to delete the graph; a project that closes its windows is
+    // not asked.
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
+    CGraphView* ActiveGraph() const;
+    CGraphView* OwnGraph() const;
+
+    frame::CMainFrame& m_mainFrame;
+    ProjectState& m_project;
+};
