@@ -82,6 +82,10 @@ CTimingDialog::~CTimingDialog()
 {
     m_runTimer.stop();
     m_memoryTimer.stop();
+    // The children outlive this part of the dialog: an edit that loses the
+    // focus while it is destroyed must not reach the model, which is gone.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void CTimingDialog::BuildControls()

@@ -120,6 +120,16 @@ TEST_F(TimingDialogTest, EscapeIsRefusedWhileANumberIsWrong)
     EXPECT_EQ(host->model().services.tFinal, 10.0); // nothing applied
 }
 
+TEST_F(TimingDialogTest, ClosingWithAnUnfinishedEntryChecksNothingOnceTheDialogIsGone)
+{
+    Open();
+    dialog->edit(View::FinalEdit).setFocus();
+    QTest::keyClicks(&dialog->edit(View::FinalEdit), QStringLiteral("x"));
+    dialog.reset();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(host->model().services.tFinal, 10.0);
+}
+
 TEST_F(TimingDialogTest, FollowsARunningSimulationAndStopsIt)
 {
     Run(-1);
