@@ -11,9 +11,12 @@
 #include "frame/ui/AboutDlg.h"
 #include "frame/ui/BreakCalcDlg.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/InformationWindow.h"
 #include "frame/ui/LanguageDialog.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/OptionsSheet.h"
 #include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
@@ -44,6 +47,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_editorCommands(app.host(), app.parameterEditor(), [&app] { return app.ProgramsReferenceModelData(); })
     , m_workspaceCommands(m_workspaceDialogs, app.workspace().subroutines(), app.workspace().additionalTimes(),
                           WorkspaceFrame())
+    , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -107,6 +111,11 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::FileNew, [] {}); // the framework's New: nothing to do
     OnCommand(cmd::NewTimeGraph, [this] { OnNewGraph(true); });
     OnCommand(cmd::NewCoordinateGraph, [this] { OnNewGraph(false); });
+    OnCommand(cmd::OpenInformationWindow, [this] {
+        if (m_app.windows().startupComplete())
+            m_information->OnOpenInformationWindow();
+    });
+    OnCommand(cmd::Options, [this] { OnOptions(); });
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
@@ -129,6 +138,15 @@ frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
     return frame;
 }
 
+void CCurvidorProgram::OnOptions()
+{
+    if (!m_mainFrame)
+        return;
+    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays());
+    frame::COptionsSheet sheet(m_app.settings(), windows, m_mainFrame.get());
+    sheet.exec();
+}
+
 void CCurvidorProgram::OnUserInterfaceLanguage()
 {
     frame::RunUserInterfaceLanguageCommand(
@@ -142,7 +160,7 @@ void CCurvidorProgram::AddDocumentTemplates()
     graphWindows.makeFrame = [this](frame::CView* view) -> frame::CMDIChildWnd* {
         return new CChildFrame(static_cast<CGraphView*>(view), *m_mainFrame, m_app.project());
     };
-    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows));
+    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows), *m_information);
 }
 
 frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
@@ -175,6 +193,7 @@ bool CCurvidorProgram::CreateMainFrame()
         m_mainFrame.reset();
         return false;
     }
+    m_information->SetMainFrame(m_mainFrame.get());
     return true;
 }
 
