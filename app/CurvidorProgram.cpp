@@ -2,6 +2,7 @@
 
 #include "analysis/FitState.h"
 #include "app/DocumentTemplates.h"
+#include "app/TimeLimitsCommand.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
 #include "core/ProgramVersion.h"
@@ -46,6 +47,8 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
     , m_editorCommands(app.host(), app.parameterEditor(), app.fitting(),
                        [&app] { return app.ProgramsReferenceModelData(); })
+    , m_workspaceCommands(m_workspaceDialogs, app.workspace().subroutines(), app.workspace().additionalTimes(),
+                          WorkspaceFrame())
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
@@ -120,6 +123,22 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
     m_editorCommands.Register(*this);
+    OnCommand(cmd::TimeLimits, [this] {
+        if (m_mainFrame)
+            RunTimeLimitsDialog(m_app.host(), m_app.workspace().userArrays(), m_app.settings(), *m_mainFrame);
+    });
+    m_workspaceCommands.Register(*this);
+}
+
+frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
+{
+    frame::WorkspaceCommands::Frame frame;
+    frame.graphViewCount = [this] { return m_mainFrame ? static_cast<int>(m_mainFrame->m_graphViews.size()) : 0; };
+    frame.activeProgramDocument = [this]() -> frame::ProgramDocumentPort* {
+        return m_mainFrame ? dynamic_cast<frame::ProgramDocumentPort*>(m_mainFrame->m_activeProgramDoc) : nullptr;
+    };
+    frame.owner = [this]() -> void* { return m_mainFrame.get(); };
+    return frame;
 }
 
 void CCurvidorProgram::OnOptions()

@@ -4,6 +4,8 @@
 #include "app/ParameterEditorCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
+#include "frame/WorkspaceCommands.h"
+#include "frame/WorkspaceDialogs.h"
 
 #include <memory>
 #include <string>
@@ -35,9 +37,13 @@ public:
     frame::CDocManager& documents() const { return *m_documents; }
     CModelCommands& modelCommands() { return m_modelCommands; }
     CParameterEditorCommands& parameterEditorCommands() { return m_editorCommands; }
+    // Where the parts of the program register the workspace commands' dialogs.
+    frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
 
 private:
     void RegisterApplicationCommands();
+    // What the workspace commands read of the main frame.
+    frame::WorkspaceCommands::Frame WorkspaceFrame();
     void AddDocumentTemplates();
     bool CreateMainFrame();
     void LoadRecentFileList();
@@ -59,6 +65,8 @@ private:
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
     CParameterEditorCommands m_editorCommands;
+    frame::WorkspaceDialogs m_workspaceDialogs;
+    frame::WorkspaceCommands m_workspaceCommands;
     // The information window's kept text outlives the windows.
     std::unique_ptr<frame::CInformationWindow> m_information;
     std::unique_ptr<frame::CDocManager> m_documents;

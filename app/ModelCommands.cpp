@@ -9,7 +9,6 @@
 
 #include <QThread>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -63,14 +62,7 @@ void CModelCommands::AddFrameHooks(frame::MainFrameHooks& hooks)
     hooks.storedDataBytes = [this] { return uint64_t(m_host.store().storedBytes()); };
     hooks.estimatedDataBytes = [this] {
         // The graphs' curve data join this once the graph windows keep them.
-        uint64_t bytes = uint64_t(m_host.store().storedBytes()) + m_host.store().curveBytes();
-        const auto& arrays = m_arrays.arrays;
-        const size_t userArrays = std::min(arrays.size(), size_t(std::max(m_arrays.count, 0)));
-        for (size_t i = 0; i < userArrays; ++i) {
-            if (arrays[i].data && arrays[i].memorySize > 0)
-                bytes += uint64_t(arrays[i].memorySize);
-        }
-        return bytes;
+        return uint64_t(m_host.store().storedBytes()) + m_host.store().curveBytes() + m_arrays.DataBytes();
     };
 }
 

@@ -44,3 +44,14 @@ int DllFunctions::Count() const
 {
     return Bounded(count, {functions.size()});
 }
+
+uint64_t UserArrays::DataBytes() const
+{
+    uint64_t bytes = 0;
+    for (int i = 0; i < Bounded(count, {arrays.size()}); ++i) {
+        const formula::ARRAYDATA& array = arrays[static_cast<size_t>(i)];
+        if (array.data && array.memorySize > 0)
+            bytes += static_cast<uint64_t>(array.memorySize);
+    }
+    return bytes;
+}

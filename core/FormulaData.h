@@ -58,6 +58,9 @@ struct UserArrays {
     int32_t count = 0;
     std::vector<formula::ARRAYDATA> arrays = BuiltInArrays();
     std::vector<ARRAYVIEWDATA> views;
+
+    // Bytes of data the user arrays hold (those that have data).
+    uint64_t DataBytes() const;
 };
 
 // A set of equidistant additional times.

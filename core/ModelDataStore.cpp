@@ -11,6 +11,7 @@
 
 #include "core/FormulaData.h"
 #include "core/HostCallbacks.h"
+#include "core/StoreCounts.h"
 #include "formula/Opcodes.h"
 
 using formula::ARRAYDATA;
@@ -18,21 +19,6 @@ using formula::ARRAYDATA;
 namespace {
 
 constexpr double kLimitTolerance = 1e-13;
-
-int RecordCount(const MODELRECORD& model)
-{
-    return std::clamp<int>(model.nRecords, 0, kModelRecordCount);
-}
-
-int FunctionCount(int16_t count)
-{
-    return std::clamp<int>(count, 0, kMaxFunctions);
-}
-
-int32_t EntryOr(const DynArray<int32_t>& array, int32_t index, int32_t fallback)
-{
-    return index >= 0 && index < array.count && array.data ? array.data[index] : fallback;
-}
 
 template <typename T> void ReleaseBlocksOutside(DynArray<T*>& list, int32_t first, int32_t count)
 {

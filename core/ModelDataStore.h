@@ -4,6 +4,7 @@
 // model functions, the built-in model arrays that show the store to formulas,
 // the count of stored bytes and the trimming to a time window. The model host
 // owns one, next to the model context it works on.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,6 +14,16 @@
 #include "formula/ArrayData.h"
 
 struct UserArrays;
+
+// The precision the stored f(x,t) data of one record are kept in: nonzero
+// keeps its node coordinates, or one of its f(x,t) functions, in double
+// precision, zero in single precision.
+struct RecordPrecision {
+    int32_t nodes = 0;
+    std::vector<int32_t> functions; // one per f(x,t) function of the record
+    bool operator==(const RecordPrecision&) const = default;
+};
+using ModelPrecision = std::array<RecordPrecision, kModelRecordCount>;
 
 class ModelDataStore {
 public:
@@ -67,6 +78,23 @@ public:
     // longer kept in double precision unless all functions are.
     void ForgetModel();
 
+    // ---- Precision of the stored f(x,t) data, outside a run.
+    // The precision flags of the records that have f(x,t) functions (the
+    // others keep empty entries).
+    ModelPrecision StoredPrecision() const;
+    // Bytes by which the stored data grow (negative: shrink) when they are
+    // converted to `wanted`.
+    int64_t PrecisionChangeBytes(const ModelPrecision& wanted) const;
+    // Converts every stored node array and profile whose flag differs from
+    // `wanted` (float to double rounded to 7 significant digits, so that a
+    // float keeps its decimal value) and takes over the flags; under grid
+    // sharing record 0's node flag follows record 1's. `progress` hears each
+    // new whole percent of the converted values. A list is released only
+    // once all its new blocks stand: when memory runs out, the lists done so
+    // far keep their new precision, the others their old one, nothing is
+    // lost, and the result is false.
+    bool ConvertPrecision(const ModelPrecision& wanted, const std::function<void(int percent)>& progress);
+
     // ---- Trimming and counting.
     void InitModelDataStore(bool deleteAll, bool resetComputeTime, double tLow, double tHigh);
     void ApplyTimeLimits(bool deleteAll, bool resetComputeTime);
@@ -86,6 +114,8 @@ public:
     // Bytes of curve data that the graph windows hold (kept by them).
     uint32_t curveBytes() const { return m_curveBytes; }
     // Precision options: primary f(x,t) functions, or all, in double precision.
+    bool primaryDouble() const { return m_primaryDouble != 0; }
+    bool allDouble() const { return m_allDouble != 0; }
     void setPrecisionOptions(bool primaryDouble, bool allDouble);
 
 private:

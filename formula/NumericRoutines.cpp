@@ -4,8 +4,11 @@
 #include "platform/TextFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace formula {
 
@@ -237,21 +240,84 @@ double PowInt(double x, int n)
     return n < 0 ? 1 / result : result;
 }
 
-double RoundToSignificantDigits(float x, int n)
+namespace {
+
+// The scales of RoundToSignificantDigits, made once: 10^k for every k the
+// clamp allows, built by PowInt, and the decimal powers that bound each
+// decade of the float range.
+struct SignificantDigitScales {
+    static constexpr int kMaxScale = 400;
+    static constexpr int kLowestDecade = -50; // below the least float, 1.4e-45
+    static constexpr int kDecades = 100;      // up to 1e49, above the largest, 3.4e38
+    double powers[kMaxScale + 1];
+    double decadeStarts[kDecades]; // 10^(i + kLowestDecade), correctly rounded
+
+    SignificantDigitScales()
+    {
+        for (int i = 0; i <= kMaxScale; ++i)
+            powers[i] = PowInt(10, i);
+        for (int i = 0; i < kDecades; ++i)
+            platform::parseDouble("1e" + std::to_string(i + kLowestDecade), decadeStarts[i]);
+    }
+};
+
+const SignificantDigitScales& significantDigitScales()
+{
+    static const SignificantDigitScales scales;
+    return scales;
+}
+
+// floor(log10(c)) of a positive finite value of a float, without a logarithm:
+// the binary exponent places it in one of two decades, and one comparison
+// with a decimal power decides. Checked against the logarithm for every float.
+int decimalExponent(double c, const SignificantDigitScales& scales)
+{
+    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(c) >> 52) & 0x7FF) - 1023;
+    // floor(binaryExponent * log10(2)) in integers (exact for every float).
+    int exponent = (binaryExponent * 78913) >> 18;
+    if (c >= scales.decadeStarts[exponent + 1 - SignificantDigitScales::kLowestDecade])
+        ++exponent;
+    return exponent;
+}
+
+// x rounded to n significant digits with the scales at hand.
+inline double roundToSignificantDigits(float x, int n, const SignificantDigitScales& scales)
 {
     if (x == 0)
         return 0;
-    double c = std::fabs(static_cast<double>(x));
+    const double c = std::fabs(static_cast<double>(x));
     if (!std::isfinite(c))
         return x;
-    // Beyond +-400 the scale is 0 or infinite anyway; the clamp keeps k in range.
-    std::int64_t k = static_cast<std::int64_t>(std::trunc(std::log10(c))) + (c >= 1 ? 1 : 0) - n;
-    k = std::clamp<std::int64_t>(k, -400, 400);
-    double s = PowInt(10, static_cast<int>(k < 0 ? -k : k));
-    if (k < 0)
-        s = 1 / s;
-    double m = std::trunc(c / s + 0.5);
-    return std::copysign(m * s, static_cast<double>(x));
+    // k is the place of the last digit kept: c's digits before the point
+    // (floor(log10 c) + 1) less n. Beyond +-400 the scale is 0 or infinite
+    // anyway; the clamp keeps k in the tables.
+    std::int64_t k = static_cast<std::int64_t>(decimalExponent(c, scales)) + 1 - n;
+    k = std::clamp<std::int64_t>(k, -SignificantDigitScales::kMaxScale, SignificantDigitScales::kMaxScale);
+    // Scaling goes by the power of ten itself, never by its inexact
+    // reciprocal: the result is the double nearest to the kept digits (0.1f
+    // gives 0.1, not 0.09999999999999999) and exact halves round away from
+    // zero (10.046875f gives 10.04688).
+    const double power = scales.powers[k < 0 ? -k : k];
+    const double q = (k < 0 ? c * power : c / power) + 0.5;
+    // Truncation through an integer where the quotient fits one: the same
+    // value as std::trunc, and no call into the maths library.
+    const double m = q < 0x1p52 ? static_cast<double>(static_cast<std::int64_t>(q)) : std::trunc(q);
+    const double rounded = k < 0 ? m / power : m * power;
+    return std::copysign(rounded, static_cast<double>(x));
+}
+
+} // namespace
+
+double RoundToSignificantDigits(float x, int n)
+{
+    return roundToSignificantDigits(x, n, significantDigitScales());
+}
+
+void RoundToSignificantDigits(const float* values, double* rounded, std::size_t count, int n)
+{
+    const SignificantDigitScales& scales = significantDigitScales();
+    for (std::size_t i = 0; i < count; ++i)
+        rounded[i] = roundToSignificantDigits(values[i], n, scales);
 }
 
 std::string FormatNumberByMagnitude(double x, double lo, double mid, double hi, std::string_view fmtSmall,

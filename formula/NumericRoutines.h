@@ -7,6 +7,7 @@
 // they are given, keep no static data and may run on any thread.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,8 +47,11 @@ int RoundToInteger(double x, const double* ref = nullptr);
 // x^n by binary powering over the bits of |n|; x^0 is 1 for every x.
 double PowInt(double x, int n);
 
-// x rounded to n significant decimal digits (the callers pass 7).
+// x rounded to n significant decimal digits (the callers pass 7): the double
+// nearest to those digits, so 0.1f gives 0.1.
 double RoundToSignificantDigits(float x, int n);
+// The same for `count` values at once, into `rounded`.
+void RoundToSignificantDigits(const float* values, double* rounded, std::size_t count, int n);
 
 // One number formatted by its magnitude a = |x| with 0 < lo <= mid <= hi:
 // fmtLarge for a >= hi or 0 < a < lo, fmtMid for mid <= a < hi, fmtSmall for

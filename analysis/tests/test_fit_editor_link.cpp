@@ -37,12 +37,14 @@ TEST(FitEditorLink, AShownEditorClosesOnlyWhenTheUserAgrees)
         ScriptedMessageBoxes boxes;
         boxes.answers = {c.answer};
         FakeEditor editor;
-        editor.shown = c.shown, editor.process = c.process;
+        editor.shown = c.shown;
+        editor.process = c.process;
         EXPECT_EQ(CloseParameterEditorForFitting(editor), c.opens);
         EXPECT_EQ(editor.closed, c.closed);
         ASSERT_EQ(boxes.shown.size(), c.asked ? 1u : 0u);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(boxes.shown[0].text, platform::loadString(fitString::CloseEditorQuestion));
+        }
     }
 }
 

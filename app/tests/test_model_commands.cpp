@@ -4,15 +4,19 @@
 #include "../../frame/tests/ui/TestApplication.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
+#include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/PrecisionDialog.h"
 #include "frame/ui/QtMessageBox.h"
+#include "frame/ui/TimingDialog.h"
 #include "frame/ui/WindowThreadBoxes.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/TestLibraries.h"
 #include "platform/testing/ThreadCount.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -24,7 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -48,6 +55,15 @@ template <typename Predicate> bool PumpUntil(Predicate done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // Answers boxes from a script and records each, with whether it was shown on
@@ -234,6 +250,64 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
     EXPECT_EQ(Stored(), 0);
     EXPECT_FALSE(Enabled(cmd::DeleteModelData));
     EXPECT_TRUE(std::all_of(boxes.onWindowThread.begin(), boxes.onWindowThread.end(), [](bool on) { return on; }));
+}
+
+TEST_F(ModelCommandsTest, TimeLimitsCommandOpensOneDialogThatTheFrameKnowsIsOpen)
+{
+    // The command the memory check posts comes while the dialog is open too.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<frame::CTimingDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->parentWidget(), frame);
+        EXPECT_TRUE(frame->m_progress.timeLimitsDialogOpen);
+        frame->ExecuteCommand(cmd::TimeLimits);
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        dialog->reject();
+    });
+    frame->ExecuteCommand(cmd::TimeLimits);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(frame->m_progress.timeLimitsDialogOpen);
+}
+
+// A running editor hears once that a dialog opened and once that it closed,
+// also when the precision dialog opens over the time-limits dialog.
+TEST_F(ModelCommandsTest, RunningEditorIsToldOfTheTimeLimitsDialogAsOneModalDialog)
+{
+    WindowThreadScript boxes;
+    chosenFile = platform::programFolder() + "/libDriftKernel.so";
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_TRUE(app->host().modelBound());
+    const std::string log = testing::TempDir() + "editor_notices.txt";
+    std::remove(log.c_str());
+    setenv("CURVIDOR_NOTICE_LOG", log.c_str(), 1);
+    ParameterEditor& editor = app->parameterEditor();
+    ASSERT_EQ(editor.SetParameterEditor(testLibraryFolder() + "/NoticeRecordingEditor"), 0);
+    ASSERT_TRUE(editor.StartEditor());
+    using Lines = std::vector<std::string>;
+    ASSERT_TRUE(PumpUntil([&] { return FileLines(log) == Lines{"block"}; }));
+
+    bool precisionSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<frame::CTimingDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(FileLines(log), (Lines{"block", "open"}));
+        QTimer::singleShot(0, [&] {
+            auto* precision = dynamic_cast<frame::CPrecisionDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(precision, nullptr);
+            precisionSeen = true;
+            precision->reject();
+        });
+        dialog->button(cmd::FxPrecision).click();
+        EXPECT_EQ(FileLines(log), (Lines{"block", "open"}));
+        dialog->reject();
+    });
+    frame->ExecuteCommand(cmd::TimeLimits);
+    EXPECT_TRUE(precisionSeen);
+    EXPECT_EQ(FileLines(log), (Lines{"block", "open", "closed"}));
+    editor.CloseParameterEditor();
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ModelCommandsTest, RunThatEndsByItselfIsTakenOverByTheProgressTimer)

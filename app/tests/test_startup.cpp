@@ -83,6 +83,13 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         EXPECT_EQ(frame->activeKind(), frame::ChildKind::Graph);
         EXPECT_EQ(frame->windowTitle(), "Curvidor - 1: Graph1");
         EXPECT_TRUE(frame->action(cmd::AppAbout)->isEnabled());
+        // A workspace command stays greyed until its dialog is registered.
+        QAction* subroutines = frame->action(cmd::Subroutines);
+        frame->UpdateCommandUI({subroutines});
+        EXPECT_FALSE(subroutines->isEnabled());
+        program.workspaceDialogs().subroutines = [](frame::ProgramDocumentPort*) { return -4; };
+        frame->UpdateCommandUI({subroutines});
+        EXPECT_TRUE(subroutines->isEnabled());
 
         // Long calculations show the Break dialog; a job runs on the
         // application's worker, which shut-down ends below.

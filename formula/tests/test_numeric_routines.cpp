@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -143,10 +146,55 @@ TEST(RoundToSignificantDigits, KeepsTheGivenNumberOfDigits)
     EXPECT_DOUBLE_EQ(RoundToSignificantDigits(0.012345f, 2), 0.012);
     EXPECT_DOUBLE_EQ(RoundToSignificantDigits(-9.87654f, 3), -9.88);
     EXPECT_DOUBLE_EQ(RoundToSignificantDigits(9.99f, 2), 10);
-    EXPECT_DOUBLE_EQ(RoundToSignificantDigits(0.1f, 7), 0.1);
+    EXPECT_EQ(RoundToSignificantDigits(0.1f, 7), 0.1);
+    EXPECT_EQ(RoundToSignificantDigits(0.012345f, 3), 0.0123);
+    EXPECT_EQ(RoundToSignificantDigits(-3.3333334e-21f, 7), -3.333333e-21);
+    EXPECT_EQ(RoundToSignificantDigits(10.046875f, 7), 10.04688); // an exact half rounds away from zero
     EXPECT_EQ(RoundToSignificantDigits(0.0f, 7), 0);
     EXPECT_EQ(RoundToSignificantDigits(std::numeric_limits<float>::infinity(), 7), kInf);
     EXPECT_TRUE(std::isnan(RoundToSignificantDigits(std::nanf(""), 7)));
+}
+
+// The rounding written plainly, with a logarithm per value: the fast form
+// must give the same bits for every float.
+double RoundWithLogarithm(float x, int n)
+{
+    if (x == 0)
+        return 0;
+    const double c = std::fabs(static_cast<double>(x));
+    if (!std::isfinite(c))
+        return x;
+    std::int64_t k = static_cast<std::int64_t>(std::trunc(std::log10(c))) + (c >= 1 ? 1 : 0) - n;
+    k = std::clamp<std::int64_t>(k, -400, 400);
+    const double power = PowInt(10, static_cast<int>(k < 0 ? -k : k));
+    const double m = std::trunc((k < 0 ? c * power : c / power) + 0.5);
+    return std::copysign(k < 0 ? m / power : m * power, static_cast<double>(x));
+}
+
+TEST(RoundToSignificantDigits, GivesTheLogarithmsDigitsForFloatsOfEveryDecade)
+{
+    // A spread of bit patterns over the whole float range, both signs, and
+    // the floats next to every power of ten, where the decade changes.
+    std::vector<float> values;
+    for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 65521) {
+        values.push_back(std::bit_cast<float>(bits));
+        values.push_back(-std::bit_cast<float>(bits));
+    }
+    for (int e = -45; e <= 38; ++e) {
+        const float power = static_cast<float>(std::pow(10.0, e));
+        values.insert(values.end(), {std::nextafter(power, 0.0f), power, std::nextafter(power, INFINITY)});
+    }
+    for (int n : {1, 7, 12}) {
+        std::vector<double> rounded(values.size());
+        RoundToSignificantDigits(values.data(), rounded.data(), values.size(), n);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double expected = RoundWithLogarithm(values[i], n);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(rounded[i]), std::bit_cast<std::uint64_t>(expected))
+                << std::hexfloat << values[i] << " to " << n << " digits";
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(RoundToSignificantDigits(values[i], n)),
+                      std::bit_cast<std::uint64_t>(expected));
+        }
+    }
 }
 
 TEST(FormatNumberByMagnitude, ChoosesTheFormatByMagnitude)
