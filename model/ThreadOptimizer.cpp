@@ -11,8 +11,15 @@ ThreadOptimizer::ThreadOptimizer(const ThreadPlan& plan, RunQueueDelayClock queu
     , m_period(plan.reoptimizePeriod)
     , m_ceiling(plan.processorCount)
 {
+    StartWindow();
     if (m_period > 0)
         StartSearch(plan.threadCount);
+}
+
+void ThreadOptimizer::StartWindow()
+{
+    m_windowDelay = m_queueDelay ? m_queueDelay() : -1;
+    m_windowTime = 0.0;
 }
 
 void ThreadOptimizer::StartSearch(int count)
@@ -22,25 +29,27 @@ void ThreadOptimizer::StartSearch(int count)
     m_roundSteps = 0;
     m_roundTime[count] = 0.0;
     m_ceiling = m_processors;
-    m_roundDelay = m_queueDelay ? m_queueDelay() : -1;
 }
 
 void ThreadOptimizer::EndSearch()
 {
     m_searching = false;
     m_stepsSinceSearch = 0;
+    StartWindow();
 }
 
 // Whether the simulation thread waited for a processor for a noticeable
-// share of the round just measured with `count`.
-bool ThreadOptimizer::ProcessorsTaken(int count) const
+// share of its steps since the last search ended (or the run started): all
+// of them ran with the count in use. A window shorter than a time slice
+// may show nothing, hence not the round alone.
+bool ThreadOptimizer::ProcessorsTaken() const
 {
-    if (m_roundDelay < 0)
+    if (m_windowDelay < 0)
         return false;
     const int64_t now = m_queueDelay();
     if (now < 0)
         return false;
-    return static_cast<double>(now - m_roundDelay) > kBusyQueueShare * m_roundTime[count] * 1000.0;
+    return static_cast<double>(now - m_windowDelay) > kBusyQueueShare * m_windowTime * 1000.0;
 }
 
 int ThreadOptimizer::NextCount(int n)
@@ -54,7 +63,7 @@ int ThreadOptimizer::NextCount(int n)
         return m_candidates >= 2 ? best : n;
     }
     if (m_stage == 0) {
-        if (ProcessorsTaken(n)) {
+        if (ProcessorsTaken()) {
             if (n == 1) {
                 EndSearch();
                 return n;
@@ -85,6 +94,7 @@ int ThreadOptimizer::OnStep(double microseconds, int n)
 {
     if (m_period <= 0)
         return n;
+    m_windowTime += microseconds;
     if (!m_searching) {
         if (++m_stepsSinceSearch >= m_period)
             StartSearch(n);

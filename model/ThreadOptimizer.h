@@ -6,8 +6,8 @@
 // Step times are noisy, and a wrong choice of more threads costs far more
 // on a busy machine than a wrong choice of fewer: every extra thread must
 // therefore buy a few per cent of step time before it is preferred. And
-// when the simulation thread waited for a processor during the round of the
-// count in use, the machine has no processor to spare: the search then
+// when the simulation thread waited for a processor while it stepped with
+// the count in use, the machine has no processor to spare: the search then
 // tries only fewer threads, and with one thread it ends at once, so a
 // search on a busy machine costs nothing.
 #include <array>
@@ -46,15 +46,18 @@ private:
     void EndSearch();
     // The mean step time of `count` as the search weighs it.
     double Judged(int count) const { return m_mean[count] * (1.0 + kExtraThreadMargin * (count - 1)); }
-    bool ProcessorsTaken(int count) const;
+    void StartWindow();
+    bool ProcessorsTaken() const;
 
     RunQueueDelayClock m_queueDelay;
     int m_processors;
     int m_candidates;
     int m_period;
     bool m_searching = false;
-    int m_ceiling;             // largest count this search may try
-    int64_t m_roundDelay = -1; // run-queue delay at the start of the round
+    int m_ceiling; // largest count this search may try
+    // Run-queue delay and step time since the last search ended.
+    int64_t m_windowDelay = -1;
+    double m_windowTime = 0.0;
     int m_stage = 0;
     int m_roundSteps = 0;
     int m_stepsSinceSearch = 0;
