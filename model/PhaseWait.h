@@ -23,9 +23,10 @@ namespace drift {
 
 class SpinBudget {
 public:
-    // Nanoseconds: long enough for the imbalance of a short phase, short
-    // against a time slice.
-    static constexpr int64_t kLongest = 50000;
+    // Nanoseconds: long enough for the imbalance of a phase and the main
+    // thread's work between two phases on a large grid, short against a
+    // time slice.
+    static constexpr int64_t kLongest = 100000;
     static constexpr int64_t kShortest = 500;
 
     int64_t Nanoseconds() const { return m_nanoseconds; }
@@ -47,7 +48,7 @@ inline void RelaxProcessor()
 
 // Returns once `word` no longer holds `value` (acquire), with what it holds
 // then. The changing side stores with release and then calls notify on the
-// word.
+// word. The high-resolution counter counts nanoseconds.
 template <class T> T AwaitChange(const std::atomic<T>& word, T value, SpinBudget& budget)
 {
     constexpr int kChecksPerClockRead = 32;
