@@ -1,6 +1,8 @@
 // Simulation speed of DriftKernel through the program's host: one layer
 // with drifting electrons and holes at about 200, 2,000 and 20,000 nodes,
-// on 1, 2, 4 and 8 threads and with the automatic thread count. The time
+// on 1, 2, 4 and 8 threads and with the automatic thread count, on a quiet
+// machine and while busy-looping threads occupy half or all of the
+// processors this process may use (`busy` gives their number). The time
 // step is held at dtMax so every run does a known amount of work; the
 // counters give node-steps per second and nanoseconds per node-step.
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BusyLoad.h"
 #include "bench/ModelDriver.h"
 #include "core/FormulaData.h"
 #include "core/ModelHost.h"
@@ -45,6 +48,7 @@ void BM_Simulation(benchmark::State& state)
 {
     const int nodes = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
+    const bench::BusyLoad load(static_cast<int>(state.range(2)));
     const int steps = std::max(20, static_cast<int>(kNodeStepsPerRun / nodes));
     platform::setMessageBoxHandler(
         [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
@@ -75,14 +79,16 @@ void BM_Simulation(benchmark::State& state)
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    for (int nodes : {201, 2001, 20001})
-        for (int threads : {1, 2, 4, 8, kAutomaticThreads})
-            b->Args({nodes, threads});
+    const int processors = platform::processorCount();
+    for (int busy : {0, std::max(1, processors / 2), processors})
+        for (int nodes : {201, 2001, 20001})
+            for (int threads : {1, 2, 4, 8, kAutomaticThreads})
+                b->Args({nodes, threads, busy});
 }
 
 BENCHMARK(BM_Simulation)
     ->Apply(Arguments)
-    ->ArgNames({"nodes", "threads"})
+    ->ArgNames({"nodes", "threads", "busy"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

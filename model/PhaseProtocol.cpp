@@ -6,42 +6,6 @@
 
 namespace drift {
 
-namespace {
-
-// Checks of a waited-for word before the waiting side blocks: a short phase
-// is usually over within them, and a machine with more threads than
-// processors then loses little processor time to spinning.
-constexpr int kSpinChecks = 4000;
-
-inline void RelaxProcessor()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-// Spins, then blocks, until `word` no longer holds `value`; returns what it
-// holds then.
-template <class T> T WaitWhileEqual(const std::atomic<T>& word, T value)
-{
-    for (int i = 0; i < kSpinChecks; ++i) {
-        const T now = word.load(std::memory_order_acquire);
-        if (now != value)
-            return now;
-        RelaxProcessor();
-    }
-    for (;;) {
-        word.wait(value, std::memory_order_acquire);
-        const T now = word.load(std::memory_order_acquire);
-        if (now != value)
-            return now;
-    }
-}
-
-} // namespace
-
 PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work)
     : m_plan(plan)
     , m_timing(timing)
@@ -61,12 +25,11 @@ bool PhaseProtocol::EnsureThreads(int threads)
         slot.ready.store(0, std::memory_order_relaxed);
         try {
             const int index = m_created;
-            const uint32_t generation = m_generation.load(std::memory_order_relaxed);
-            slot.thread = std::thread([this, index, generation] { WorkerLoop(index, generation); });
+            slot.thread = std::thread([this, index] { WorkerLoop(index); });
         } catch (const std::system_error&) {
             return false;
         }
-        WaitWhileEqual(slot.ready, 0);
+        AwaitChange(slot.ready, 0, m_mainBudget);
         ++m_created;
     }
     return true;
@@ -81,20 +44,19 @@ void PhaseProtocol::RunShare(int phase, int thread)
     }
 }
 
-// A worker takes part in a generation when the main thread cleared its ready
-// flag before advancing it; the others (beyond the current thread count)
-// only follow the generation.
-void PhaseProtocol::WorkerLoop(int thread, uint32_t generation)
+// The main thread advances a worker's start word only when the worker takes
+// part in the phase (or must quit).
+void PhaseProtocol::WorkerLoop(int thread)
 {
     WorkerSlot& slot = m_slots[thread];
+    SpinBudget budget;
+    uint32_t started = slot.start.load(std::memory_order_relaxed);
     slot.ready.store(1, std::memory_order_release);
     slot.ready.notify_one();
     for (;;) {
-        generation = WaitWhileEqual(m_generation, generation);
+        started = AwaitChange(slot.start, started, budget);
         if (m_quit.load(std::memory_order_acquire))
             return;
-        if (slot.ready.load(std::memory_order_acquire) != 0)
-            continue;
         RunShare(m_phaseNumber.load(std::memory_order_relaxed), thread);
         if (m_plan.phaseTimingOn)
             slot.endStamp = platform::highResolutionCounter();
@@ -108,14 +70,18 @@ void PhaseProtocol::RunPhase(int phase)
     const int threads = std::min(m_plan.threadCount, m_created);
     m_phaseNumber.store(phase, std::memory_order_relaxed);
     const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
-    if (threads > 1) {
-        for (int k = 1; k < threads; ++k)
-            m_slots[k].ready.store(0, std::memory_order_release);
-        m_generation.fetch_add(1, std::memory_order_release);
-        m_generation.notify_all();
+    for (int k = 1; k < threads; ++k) {
+        m_slots[k].ready.store(0, std::memory_order_relaxed);
+        StartWorker(m_slots[k]);
     }
     RunShare(phase, 0);
     SyncThreadsAndTime(phase, startStamp);
+}
+
+void PhaseProtocol::StartWorker(WorkerSlot& slot)
+{
+    slot.start.fetch_add(1, std::memory_order_release);
+    slot.start.notify_one();
 }
 
 void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
@@ -125,7 +91,7 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
     if (timing)
         m_slots[0].endStamp = platform::highResolutionCounter();
     for (int k = 1; k < threads; ++k)
-        WaitWhileEqual(m_slots[k].ready, 0);
+        AwaitChange(m_slots[k].ready, 0, m_mainBudget);
     if (!timing)
         return;
     const int64_t now = platform::highResolutionCounter();
@@ -137,8 +103,8 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
 void PhaseProtocol::Shutdown()
 {
     m_quit.store(true, std::memory_order_release);
-    m_generation.fetch_add(1, std::memory_order_release);
-    m_generation.notify_all();
+    for (int k = 1; k < m_created; ++k)
+        StartWorker(m_slots[k]);
     for (int k = 1; k < m_created; ++k)
         if (m_slots[k].thread.joinable())
             m_slots[k].thread.join();

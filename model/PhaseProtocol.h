@@ -1,17 +1,16 @@
 #pragma once
 // The hand-over of the phases of a time step between the simulation thread
 // (thread 0, the coordinator) and its workers (threads 1..63). The main
-// thread publishes the phase number, clears the ready flag of each worker
-// that takes part and advances the start generation, computes thread 0's
+// thread publishes the phase number, and for each worker that takes part
+// clears its ready flag and advances its start word; it computes thread 0's
 // share itself and then waits until every such worker has set its ready
 // flag again. Each thread writes only its own items of a phase, so no lock
-// is needed inside one; the ready flags carry the ordering (release by the
-// worker, acquire by the main thread, and the other way round at the start).
+// is needed inside one; the ready flags and start words carry the ordering
+// (release by the writer, acquire by the waiter).
 //
-// A time step has about a dozen phases of a few microseconds each, so both
-// sides first spin on the word they wait for and only then block on it: a
-// wake-up through the system per phase and worker would cost more than the
-// phase itself.
+// Every worker waits on a start word of its own, so the workers beyond the
+// thread count in use sleep through the phases instead of waking for each.
+// How both sides wait (spin, yield, block) is PhaseWait's.
 //
 // At the end of a run every worker is told to quit and is joined: none
 // outlives the protocol object.
@@ -22,6 +21,7 @@
 #include <thread>
 
 #include "model/PhaseTiming.h"
+#include "model/PhaseWait.h"
 #include "model/SimulatorState.h"
 
 namespace drift {
@@ -56,12 +56,14 @@ public:
 
 private:
     struct alignas(64) WorkerSlot {
-        std::atomic<int32_t> ready{0};
+        std::atomic<uint32_t> start{0}; // advanced by the main thread
+        std::atomic<int32_t> ready{0};  // set by the worker
         int64_t endStamp = 0;
         std::thread thread;
     };
 
-    void WorkerLoop(int thread, uint32_t generation);
+    void WorkerLoop(int thread);
+    void StartWorker(WorkerSlot& slot);
     void RunShare(int phase, int thread);
     void SyncThreadsAndTime(int phase, int64_t startStamp);
 
@@ -70,8 +72,8 @@ private:
     PhaseWork m_work;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
-    alignas(64) std::atomic<uint32_t> m_generation{0};
-    std::atomic<int32_t> m_phaseNumber{0};
+    SpinBudget m_mainBudget; // the main thread's waits for its workers
+    alignas(64) std::atomic<int32_t> m_phaseNumber{0};
     std::atomic<bool> m_quit{false};
     std::atomic<bool> m_failed{false};
 };

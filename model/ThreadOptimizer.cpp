@@ -4,18 +4,52 @@
 
 namespace drift {
 
-ThreadOptimizer::ThreadOptimizer(const ThreadPlan& plan)
-    : m_processors(plan.processorCount)
+ThreadOptimizer::ThreadOptimizer(const ThreadPlan& plan, RunQueueDelayClock queueDelay)
+    : m_queueDelay(std::move(queueDelay))
+    , m_processors(plan.processorCount)
     , m_candidates(std::min(3, plan.processorCount))
     , m_period(plan.reoptimizePeriod)
-    , m_searching(plan.reoptimizePeriod > 0)
+    , m_ceiling(plan.processorCount)
 {
+    StartWindow();
+    if (m_period > 0)
+        StartSearch(plan.threadCount);
+}
+
+void ThreadOptimizer::StartWindow()
+{
+    m_windowDelay = m_queueDelay ? m_queueDelay() : -1;
+    m_windowTime = 0.0;
+}
+
+void ThreadOptimizer::StartSearch(int count)
+{
+    m_searching = true;
+    m_stage = 0;
+    m_roundSteps = 0;
+    m_roundTime[count] = 0.0;
+    m_ceiling = m_processors;
 }
 
 void ThreadOptimizer::EndSearch()
 {
     m_searching = false;
     m_stepsSinceSearch = 0;
+    StartWindow();
+}
+
+// Whether the simulation thread waited for a processor for a noticeable
+// share of its steps since the last search ended (or the run started): all
+// of them ran with the count in use. A window shorter than a time slice
+// may show nothing, hence not the round alone.
+bool ThreadOptimizer::ProcessorsTaken() const
+{
+    if (m_windowDelay < 0)
+        return false;
+    const int64_t now = m_queueDelay();
+    if (now < 0)
+        return false;
+    return static_cast<double>(now - m_windowDelay) > kBusyQueueShare * m_windowTime * 1000.0;
 }
 
 int ThreadOptimizer::NextCount(int n)
@@ -24,24 +58,32 @@ int ThreadOptimizer::NextCount(int n)
         EndSearch();
         int best = m_tried[0];
         for (int s = 1; s <= m_stage; ++s)
-            if (m_mean[m_tried[s]] < m_mean[best])
+            if (Judged(m_tried[s]) < Judged(best))
                 best = m_tried[s];
         return m_candidates >= 2 ? best : n;
     }
-    if (m_stage == 0)
+    if (m_stage == 0) {
+        if (ProcessorsTaken()) {
+            if (n == 1) {
+                EndSearch();
+                return n;
+            }
+            m_ceiling = n - 1;
+        }
         return n > 1 ? n - 1 : n + 1;
+    }
     const int t0 = m_tried[0];
     if (t0 == m_processors)
         return n - 1;
     if (n < t0) {
-        if (m_mean[t0] <= m_mean[n])
+        if (Judged(t0) <= Judged(n))
             return t0 + 1;
         if (n > 1)
             return n - 1;
         EndSearch();
         return n;
     }
-    if (m_mean[t0] < m_mean[n]) {
+    if (Judged(t0) < Judged(n)) {
         EndSearch();
         return 1;
     }
@@ -52,13 +94,10 @@ int ThreadOptimizer::OnStep(double microseconds, int n)
 {
     if (m_period <= 0)
         return n;
+    m_windowTime += microseconds;
     if (!m_searching) {
-        if (++m_stepsSinceSearch < m_period)
-            return n;
-        m_searching = true;
-        m_stage = 0;
-        m_roundSteps = 0;
-        m_roundTime[n] = 0.0;
+        if (++m_stepsSinceSearch >= m_period)
+            StartSearch(n);
         return n;
     }
     m_roundTime[n] += microseconds;
@@ -67,7 +106,7 @@ int ThreadOptimizer::OnStep(double microseconds, int n)
         return n;
     m_tried[m_stage] = n;
     m_mean[n] = m_roundTime[n] / m_roundSteps;
-    const int next = std::clamp(NextCount(n), 1, m_processors);
+    const int next = std::clamp(NextCount(n), 1, m_ceiling);
     ++m_stage;
     if (m_searching) {
         m_roundTime[next] = 0.0;

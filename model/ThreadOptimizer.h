@@ -2,8 +2,17 @@
 // The search for the fastest thread count in the optimize mode: measure a
 // round of steps with the count in use, try its neighbours, keep the
 // fastest, and search again after every 5000 steps.
+//
+// Step times are noisy, and a wrong choice of more threads costs far more
+// on a busy machine than a wrong choice of fewer: every extra thread must
+// therefore buy a few per cent of step time before it is preferred. And
+// when the simulation thread waited for a processor while it stepped with
+// the count in use, the machine has no processor to spare: the search then
+// tries only fewer threads, and with one thread it ends at once, so a
+// search on a busy machine costs nothing.
 #include <array>
 
+#include "model/RunQueueDelay.h"
 #include "model/SimulatorState.h"
 
 namespace drift {
@@ -12,9 +21,18 @@ class ThreadOptimizer {
 public:
     static constexpr int kRoundSteps = 100;
     static constexpr double kRoundMicroseconds = 200000.0;
+    // Share of step time that each thread beyond the first must save.
+    static constexpr double kExtraThreadMargin = 0.05;
+    // Share of a round spent waiting for a processor that marks the machine
+    // as busy: far above what a quiet machine shows, below the 1/(P + 1) of
+    // a machine whose P processors are all taken by other programs.
+    static constexpr double kBusyQueueShare = 0.05;
 
     // A search starts with the first step when the plan measures at all.
-    explicit ThreadOptimizer(const ThreadPlan& plan);
+    // `queueDelay` gives the calling thread's run-queue delay in
+    // nanoseconds (negative when unknown); OnStep is called on the same
+    // thread as the constructor.
+    explicit ThreadOptimizer(const ThreadPlan& plan, RunQueueDelayClock queueDelay = ThreadRunQueueDelay);
 
     // Counts one step that took `microseconds` with `count` threads and
     // returns the count for the next step.
@@ -23,13 +41,23 @@ public:
     bool Searching() const { return m_searching; }
 
 private:
+    void StartSearch(int count);
     int NextCount(int count);
     void EndSearch();
+    // The mean step time of `count` as the search weighs it.
+    double Judged(int count) const { return m_mean[count] * (1.0 + kExtraThreadMargin * (count - 1)); }
+    void StartWindow();
+    bool ProcessorsTaken() const;
 
+    RunQueueDelayClock m_queueDelay;
     int m_processors;
     int m_candidates;
     int m_period;
-    bool m_searching;
+    bool m_searching = false;
+    int m_ceiling; // largest count this search may try
+    // Run-queue delay and step time since the last search ended.
+    int64_t m_windowDelay = -1;
+    double m_windowTime = 0.0;
     int m_stage = 0;
     int m_roundSteps = 0;
     int m_stepsSinceSearch = 0;

@@ -10,6 +10,7 @@
 #include "FakeHost.h"
 #include "RunFixture.h"
 #include "model/PhaseProtocol.h"
+#include "model/PhaseWait.h"
 #include "model/ThreadSetup.h"
 #include "platform/testing/ThreadCount.h"
 
@@ -81,6 +82,25 @@ TEST(PhaseProtocol, TimingSumsThePhasesWhenMeasuring)
     EXPECT_GT(timing.PhaseTicks(3, 5), 0);
     EXPECT_GT(timing.IdleTicks(3, 5, 1), 0); // worker 1 waited for the main thread
     EXPECT_EQ(timing.PhaseTicks(3, 4), 0);
+}
+
+TEST(PhaseWait, AwaitChangeSeesTheChangeAndWhatWasWrittenBeforeIt)
+{
+    // At once (caught while spinning) and late (after the waiter blocked).
+    for (const int delayMilliseconds : {0, 30}) {
+        std::atomic<uint32_t> word{0};
+        int payload = 0;
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds));
+            payload = 42;
+            word.store(7, std::memory_order_release);
+            word.notify_one();
+        });
+        SpinBudget budget;
+        EXPECT_EQ(AwaitChange(word, 0u, budget), 7u);
+        EXPECT_EQ(payload, 42);
+        writer.join();
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Thread-count rules, the search of the optimize mode, and the division of
 // profile work among threads.
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -86,49 +87,108 @@ TEST(ThreadPlan, QuestionCarriesTheClampedCountAndNoEndsTheRun)
 
 namespace {
 
-// Runs the search with step times per thread count until it ends; returns the
-// counts measured in order and the final count.
-std::pair<std::vector<int>, int> Search(int processors, std::function<double(int)> stepTime)
-{
-    ThreadOptimizer optimizer(PlanThreads(0, processors, 1.0));
-    std::vector<int> measured;
-    int count = 1;
-    for (int step = 0; step < 10000 && optimizer.Searching(); ++step) {
-        if (measured.empty() || measured.back() != count)
-            measured.push_back(count);
-        count = optimizer.OnStep(stepTime(count), count);
+// A machine whose other programs keep the simulation thread waiting for a
+// processor `queueShare` of its time; a negative share: the system does not
+// tell.
+struct FakeMachine {
+    double queueShare = 0.0;
+    int64_t delay = 0;
+    RunQueueDelayClock Clock()
+    {
+        return [this] { return queueShare < 0.0 ? int64_t(-1) : delay; };
     }
-    return {measured, count};
+    void Ran(double microseconds) { delay += static_cast<int64_t>(queueShare * microseconds * 1000.0); }
+};
+
+struct SearchResult {
+    std::vector<int> measured; // the counts in the order the search used them
+    int chosen = 0;
+};
+
+// Runs one search from `start` threads until it ends.
+SearchResult Search(int processors, std::function<double(int)> stepTime, int start = 1, double queueShare = 0.0)
+{
+    FakeMachine machine{queueShare};
+    ThreadPlan plan = PlanThreads(0, processors, 1.0);
+    plan.threadCount = start;
+    ThreadOptimizer optimizer(plan, machine.Clock());
+    SearchResult result;
+    int count = start;
+    for (int step = 0; step < 10000 && optimizer.Searching(); ++step) {
+        if (result.measured.empty() || result.measured.back() != count)
+            result.measured.push_back(count);
+        const double microseconds = stepTime(count);
+        machine.Ran(microseconds);
+        count = optimizer.OnStep(microseconds, count);
+    }
+    result.chosen = count;
+    return result;
 }
 
 } // namespace
 
 TEST(ThreadOptimizer, SearchesNeighboursAndKeepsTheFastest)
 {
-    auto [measured, chosen] = Search(2, [](int n) { return n == 2 ? 50.0 : 100.0; });
-    EXPECT_EQ(measured, (std::vector<int>{1, 2}));
-    EXPECT_EQ(chosen, 2);
+    const auto fasterWithMore = [](int n) { return 100.0 - 10.0 * n; };
+    const auto slowerWithMore = [](int n) { return 100.0 * n; };
+    struct Case {
+        const char* what;
+        int processors, start;
+        std::function<double(int)> stepTime;
+        std::vector<int> measured;
+        int chosen;
+    } cases[] = {
+        {"two processors", 2, 1, [](int n) { return n == 2 ? 50.0 : 100.0; }, {1, 2}, 2},
+        {"more is faster", 8, 1, fasterWithMore, {1, 2, 3}, 3},
+        {"two slower than one ends with one", 8, 1, slowerWithMore, {1, 2}, 1},
+        {"from four: fewer, then more", 8, 4, fasterWithMore, {4, 3, 5}, 5},
+        {"from four: falls two counts", 8, 4, slowerWithMore, {4, 3, 2}, 2},
+        // Each extra thread must save 5 per cent of the step time.
+        {"two threads 3 % faster keep one", 8, 1, [](int n) { return n == 2 ? 97.0 : 100.0; }, {1, 2}, 1},
+        {"three threads 4 % faster than two keep two",
+         8,
+         1,
+         [](int n) { return n == 1 ? 100.0
+                         : n == 2  ? 80.0
+                                   : 76.8; },
+         {1, 2, 3},
+         2},
+    };
+    for (const Case& c : cases) {
+        const SearchResult result = Search(c.processors, c.stepTime, c.start);
+        EXPECT_EQ(result.measured, c.measured) << c.what;
+        EXPECT_EQ(result.chosen, c.chosen) << c.what;
+    }
+}
 
-    std::tie(measured, chosen) = Search(8, [](int n) { return 100.0 - 10.0 * n; });
-    EXPECT_EQ(measured, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(chosen, 3);
-
-    // Two threads slower than one: the search ends with one thread.
-    std::tie(measured, chosen) = Search(8, [](int n) { return 100.0 * n; });
-    EXPECT_EQ(measured, (std::vector<int>{1, 2}));
-    EXPECT_EQ(chosen, 1);
+TEST(ThreadOptimizer, ABusyMachineGetsNoMoreThreads)
+{
+    const auto fasterWithMore = [](int n) { return 100.0 - 10.0 * n; };
+    // Waiting for a processor 10 % of the time: one thread measures nothing
+    // else, more threads try only fewer.
+    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.10).measured, std::vector<int>{1});
+    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.10).chosen, 1);
+    EXPECT_EQ(Search(8, fasterWithMore, 4, 0.10).measured, (std::vector<int>{4, 3}));
+    EXPECT_EQ(Search(
+                  8, [](int n) { return 10.0 * n; }, 4, 0.10)
+                  .chosen,
+              2);
+    // A little waiting, or a system that does not tell, changes nothing.
+    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.01).measured, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Search(8, fasterWithMore, 1, -1.0).measured, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(ThreadOptimizer, ARoundEndsAfterItsTimeAndSearchesAgainAfterThePeriod)
 {
-    ThreadOptimizer optimizer(PlanThreads(0, 2, 1.0));
+    const RunQueueDelayClock quiet = [] { return int64_t(0); };
+    ThreadOptimizer optimizer(PlanThreads(0, 2, 1.0), quiet);
     EXPECT_EQ(optimizer.OnStep(250000.0, 1), 2); // one long step ends the round
     EXPECT_EQ(optimizer.OnStep(300000.0, 2), 1);
     EXPECT_FALSE(optimizer.Searching());
     for (int step = 0; step < kReoptimizePeriod; ++step)
         optimizer.OnStep(1.0, 1);
     EXPECT_TRUE(optimizer.Searching());
-    ThreadOptimizer fixed(PlanThreads(4, 8, 1.0));
+    ThreadOptimizer fixed(PlanThreads(4, 8, 1.0), quiet);
     EXPECT_FALSE(fixed.Searching());
     EXPECT_EQ(fixed.OnStep(1e9, 4), 4);
 }

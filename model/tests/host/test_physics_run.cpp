@@ -146,6 +146,7 @@ TEST_P(PhysicsThreadsTest, MoreThreadsStoreTheSameValues)
         ASSERT_EQ(many.profiles[k], single.profiles[k]) << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, PhysicsThreadsTest, ::testing::Values(2, 4));
+// 0: the automatic count, which changes the count in use during the run.
+INSTANTIATE_TEST_SUITE_P(Threads, PhysicsThreadsTest, ::testing::Values(2, 4, 0));
 
 } // namespace
