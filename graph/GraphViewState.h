@@ -66,6 +66,9 @@ public:
     // Model function slots from `first` on take the default model format, the
     // given analysis and smoothing settings and no stroke.
     void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
+    // The per-formula working arrays sized to the formulas, and the free
+    // curves' shown flags to the free curves.
+    void SizeFormulaWork();
     // The graph's name, cut to fit its field.
     void SetTitle(std::string_view title);
 
@@ -117,6 +120,11 @@ public:
     int32_t m_allFormulasOnModelX = 1;
     int32_t m_someFormulaOnModelX = 0;
     int32_t m_someFormulaUsesTime = 0;
+    // Per formula, kept by the live checks and the evaluation: it has points
+    // to draw in the X window, and the stored time index its last evaluation
+    // read (coordinate graphs, -1 for none). Sized by SizeFormulaWork().
+    std::vector<int32_t> m_formulaHasData;
+    std::vector<int32_t> m_formulaTimeIndex;
 
     // Free curves: Y values on one user X dataset each.
     int32_t m_freeCurveCount = 0;
@@ -177,6 +185,7 @@ public:
     int32_t m_lastVisibleTime = -1;
     int32_t m_pointWindow = 0;
     int32_t m_liveTimeInView = 0;
+    int32_t m_liveWindowHit = 0; // the model data reached the X window at the last live check
     std::array<int32_t, 2> m_liveFormulaWords{};
     int32_t m_tSync = 0;
     int32_t m_xSync = 0;
