@@ -97,8 +97,10 @@ public:
     std::vector<XTDATA> m_xtCurves;
     std::vector<CURVEFORMAT> m_xtFormats;
     std::vector<ANALYSISOPTIONS> m_xtAnalysis;
-    std::vector<std::vector<double>> m_xtX;      // X values of each curve's points
-    std::vector<std::vector<int32_t>> m_xtIndex; // stored time or node index of each point
+    // Per curve and stored time: the interpolated value, and the node interval
+    // it was interpolated on (the next point's search starts there).
+    std::vector<std::vector<double>> m_xtValues;
+    std::vector<std::vector<int32_t>> m_xtBracket;
     std::vector<int32_t> m_xtStroke;
 
     // Formulas. Compiled code keeps addresses into its formula's records, so

@@ -320,8 +320,8 @@ void CGraphView::OnDuplicateGraph()
         return;
     // The curves' points come along as they are: the copy shows what this
     // graph shows.
-    copy->m_xtX = m_xtX;
-    copy->m_xtIndex = m_xtIndex;
+    copy->m_xtValues = m_xtValues;
+    copy->m_xtBracket = m_xtBracket;
     copy->m_formulaX = m_formulaX;
     copy->m_formulaY = m_formulaY;
     copy->m_suspendDrawing = 0;
