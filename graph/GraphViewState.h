@@ -169,6 +169,9 @@ public:
     int32_t m_logAbsY = 0;
     std::array<double, 2> m_logYLimits{};
     std::array<double, 2> m_pixelsPerUnit{};
+    // What the last stroke build measured of the drawn points: the smallest
+    // and largest y (0 and 0 when no point was measured), and the smallest and
+    // largest non-zero |y| (-DBL_MAX and DBL_MAX when none was).
     std::array<double, 4> m_dataExtents{};
     PixelRect m_normalClientRect;
     PixelRect m_plotRect;
@@ -239,6 +242,12 @@ public:
     int32_t m_zOrderPlaced = 0;
 
     // Options.
+    // Strokes keep every visited point, also those outside the Y band at the
+    // start and end of a curve.
+    int32_t m_keepAllPoints = 0;
+    // Rescaling a graph of time functions includes the run's initial and
+    // final time, and a coordinate graph the device's coordinates.
+    int32_t m_includeModelLimits = 1;
     int32_t m_hideNewCurvesLimit = 0; // >= 0: hide from this many plotted curves on; < 0: hide all, ~v shown
     int32_t m_showIdsInEditorTitle = 0;
     int32_t m_analysisType = 0;

@@ -99,3 +99,33 @@ void CStroke::TraceThinLine(LineSink& sink, const ThinLineSplit& split) const
 {
     walk(sink, [&](PixelPoint from, PixelPoint to) { splitThinLine(sink, from, to, split); });
 }
+
+CStroke& StrokeList::NewStroke()
+{
+    if (m_spareStrokes.empty()) {
+        m_strokes.push_back(std::make_unique<CStroke>());
+        return *m_strokes.back();
+    }
+    m_strokes.push_back(std::move(m_spareStrokes.back()));
+    m_spareStrokes.pop_back();
+    CStroke& stroke = *m_strokes.back();
+    const CStroke look;
+    stroke.m_symbolsShown = look.m_symbolsShown;
+    stroke.m_color = look.m_color;
+    stroke.m_penStyle = look.m_penStyle;
+    stroke.m_symbolShape = look.m_symbolShape;
+    stroke.m_symbolInterior = look.m_symbolInterior;
+    stroke.m_symbolSize = look.m_symbolSize;
+    stroke.m_symbolEdge = look.m_symbolEdge;
+    stroke.m_penWidth = look.m_penWidth;
+    stroke.m_lineShown = look.m_lineShown;
+    stroke.m_clientRect = look.m_clientRect;
+    return stroke;
+}
+
+void StrokeList::DeleteContents()
+{
+    for (std::unique_ptr<CStroke>& stroke : m_strokes)
+        m_spareStrokes.push_back(std::move(stroke));
+    m_strokes.clear();
+}

@@ -2,6 +2,7 @@
 #include "graph/PlotGeometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A point in fractional client pixels or in data units.
@@ -79,4 +80,21 @@ public:
 
 private:
     template <typename Connect> void walk(LineSink& sink, Connect connect) const;
+};
+
+// The strokes of a graph in drawing order. Deleted strokes are kept as spares
+// with their arrays, so that the next build of the graph reuses their memory
+// instead of allocating and clearing it again.
+class StrokeList {
+public:
+    // A new last stroke with the look of a default CStroke; its arrays keep
+    // the size a spare had.
+    CStroke& NewStroke();
+    // Every stroke becomes a spare.
+    void DeleteContents();
+
+    std::vector<std::unique_ptr<CStroke>> m_strokes;
+
+private:
+    std::vector<std::unique_ptr<CStroke>> m_spareStrokes;
 };
