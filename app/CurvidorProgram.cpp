@@ -41,6 +41,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
     , m_editorCommands(app.host(), app.parameterEditor(), [&app] { return app.ProgramsReferenceModelData(); })
+    , m_formulaRunner(app.formulas())
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -136,7 +137,8 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
                            m_app.windows(),
                            m_app.project(),
                            &m_app.formulas(),
-                           [this](int32_t index) { return OpenNewGraphWindow(index); }};
+                           [this](int32_t index) { return OpenNewGraphWindow(index); },
+                           &m_formulaRunner};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts));
 }
 

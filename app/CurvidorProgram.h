@@ -4,6 +4,7 @@
 #include "app/ParameterEditorCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
+#include "graph/ProjectFormulaRunner.h"
 
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ private:
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
     CParameterEditorCommands m_editorCommands;
+    // Computes the formula curves of every graph window.
+    ProjectFormulaRunner m_formulaRunner;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };

@@ -20,6 +20,7 @@ struct SliderState {
     double xLimits[2] = {0.0, -1.0};    // the X window last shown in a coordinate graph
     double yLimits[2] = {0.0, 1.0};     // Y limits of graphs without data
     double sliderLimits[2] = {0.0, -1.0};
+    int32_t logTimeScale = 0; // the stored times are spaced logarithmically
 };
 
 // The check states of the time bar's boxes: "Auto", "[<-->]", and "t-sync

@@ -92,6 +92,12 @@ public:
     CStroke& NewStroke();
     // Every stroke becomes a spare.
     void DeleteContents();
+    // Appends a copy of `stroke`.
+    CStroke& Add(const CStroke& stroke) { return NewStroke() = stroke; }
+
+    size_t size() const { return m_strokes.size(); }
+    bool empty() const { return m_strokes.empty(); }
+    CStroke& operator[](size_t i) const { return *m_strokes[i]; }
 
     std::vector<std::unique_ptr<CStroke>> m_strokes;
 

@@ -216,6 +216,9 @@ TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
     stroke.m_dataPoints = {{view.m_xMin, view.m_yMin}, {view.m_xMax, view.m_yMax}};
     stroke.m_visible = {1, 1};
     view.GetGraphDoc().AddStroke(stroke);
+    // The stroke is placed by hand: the paint must not build it from the data.
+    view.m_rebuildStrokes = 0;
+    view.m_layoutChanged = GraphViewState::kLayoutChangedKeepStrokes;
 
     const QImage image = view.grab().toImage();
     auto isRed = [&](int x, int y) { return image.pixelColor(x, y) == QColor(255, 0, 0); };

@@ -12,6 +12,7 @@
 #include "graph/DuplicateGraphName.h"
 #include "graph/GraphStrings.h"
 #include "graph/NewGraph.h"
+#include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphDoc.h"
@@ -49,6 +50,7 @@ QRect toQRect(const PixelRect& rect)
 CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     : frame::CView(document)
     , m_parts(std::move(parts))
+    , m_modelData(m_parts.host)
 {
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -335,6 +337,17 @@ void CGraphView::RecalcPlotRect()
     update();
 }
 
+void CGraphView::BuildStrokes()
+{
+    CurvePipeline pipeline = Pipeline();
+    StrokeBuildOptions options;
+    options.clientWidth = width();
+    options.clientHeight = height();
+    options.logTimeScale = m_parts.frame.m_sliderState.logTimeScale != 0;
+    ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
+    m_rebuildStrokes = 0;
+}
+
 void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -353,10 +366,11 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     m_drawnOnce = 1;
     if (m_parts.project.projectClosing())
         return;
-    // Strokes are built from the data elsewhere; a pending rebuild only
-    // consumes the Break mark here.
-    if (m_rebuildStrokes != 0)
+    // New data or limits need new strokes; a new size alone only scales them.
+    if (m_rebuildStrokes != 0 || (m_layoutChanged != 0 && m_layoutChanged != kLayoutChangedKeepStrokes)) {
         *m_parts.windows.breakShown() = 0;
+        BuildStrokes();
+    }
     m_layoutChanged = 0;
 
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
@@ -391,7 +405,7 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
     const int curves = std::min(static_cast<int>(document.m_strokes.size()), m_modelFuncCount + m_xtCount + shown);
     int symbolMargin = 0;
     for (int i = 0; i < curves; ++i) {
-        const CStroke& stroke = *document.m_strokes[static_cast<size_t>(i)];
+        const CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
         if (StrokeFormat(i).symbols > 0)
             symbolMargin = std::max(symbolMargin, stroke.m_symbolSize + stroke.m_symbolEdge);
     }
@@ -405,7 +419,7 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
     const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
 
     for (int i = 0; i < curves; ++i) {
-        CStroke& stroke = *document.m_strokes[static_cast<size_t>(i)];
+        CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
         if (stroke.PointCount() == 0)
             continue;
         painter.setClipRect(toQRect(lineClip));

@@ -1,8 +1,10 @@
 #pragma once
 #include "formula/FormulaContext.h"
 #include "frame/ui/DocView.h"
+#include "graph/CurvePipeline.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
+#include "graph/HostGraphModelData.h"
 #include "graph/ui/StrokePainter.h"
 
 #include <functional>
@@ -31,6 +33,8 @@ struct GraphWindowParts {
     // Opens a new graph window from graph record `index` of the windows'
     // hand-over (-1: a new graph); the new view, or null.
     std::function<frame::CView*(int32_t index)> openGraphWindow;
+    // Computes formula curves; without it formulas get no points.
+    FormulaRunner* formulaRunner = nullptr;
 };
 
 // The child frame of a graph window as its view sees it.
@@ -82,6 +86,12 @@ public:
     // The client size changed or the window was restored: the next paint
     // lays the graph out anew.
     void RecalcPlotRect();
+    // Rebuilds the document's strokes from the data for the present client
+    // size (under the data lock).
+    void BuildStrokes();
+    // The graph's curve pipeline over the model data store.
+    CurvePipeline Pipeline() { return CurvePipeline(*this, m_modelData, m_parts.formulaRunner, &m_formulaGraph); }
+    GraphModelData& modelData() { return m_modelData; }
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
@@ -103,6 +113,7 @@ private:
     std::vector<CGraphView*> OtherGraphs() const;
 
     GraphWindowParts m_parts;
+    HostGraphModelData m_modelData;
     formula::FormulaGraph m_formulaGraph;
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
