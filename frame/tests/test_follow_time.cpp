@@ -71,3 +71,20 @@ TEST(SliderPosition, MapsTheRangeOntoTheSliderAndClamps)
 }
 
 } // namespace
+
+#include "frame/LiveGraph.h"
+
+namespace {
+
+TEST(ChooseXRescales, OnlyTheFirstOfASynchronisedGroupRescales)
+{
+    using frame::XRescaleCandidate;
+    const std::vector<XRescaleCandidate> graphs{
+        {false, true, false}, // does not want to: takes nobody's turn
+        {true, true, false},  {true, true, false},  {true, false, true},
+        {true, true, true},   {true, false, false}, {true, false, false},
+    };
+    EXPECT_EQ(frame::ChooseXRescales(graphs), (std::vector<bool>{false, true, false, true, false, true, true}));
+}
+
+} // namespace
