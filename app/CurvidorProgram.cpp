@@ -152,6 +152,9 @@ bool CCurvidorProgram::CreateMainFrame()
     hooks.writeSettingsFiles = [this] {
         WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
     };
+    hooks.modelTimeRange = [this](double& low, double& high, bool withLimits) {
+        m_app.host().GetModelTimeRange(low, high, withLimits);
+    };
     m_modelCommands.AddFrameHooks(hooks);
     m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));
     if (!m_mainFrame->Create()) {

@@ -54,6 +54,9 @@ struct MainFrameHooks {
     std::function<void()> updateStoredDataSize;
     std::function<uint64_t()> storedDataBytes;
     std::function<uint64_t()> estimatedDataBytes;
+    // The range of the stored times, with `withLimits` widened by the run's
+    // initial and final time.
+    std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,

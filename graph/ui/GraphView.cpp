@@ -9,8 +9,11 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
 #include "graph/GraphStrings.h"
+#include "graph/LiveFollow.h"
+#include "graph/LiveRanges.h"
 #include "graph/NewGraph.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
@@ -27,6 +30,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -339,6 +343,7 @@ void CGraphView::RecalcPlotRect()
 
 void CGraphView::BuildStrokes()
 {
+    UpdatePlotLayout(width(), height(), FrameIsNormal());
     CurvePipeline pipeline = Pipeline();
     StrokeBuildOptions options;
     options.clientWidth = width();
@@ -346,6 +351,74 @@ void CGraphView::BuildStrokes()
     options.logTimeScale = m_parts.frame.m_sliderState.logTimeScale != 0;
     ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
     m_rebuildStrokes = 0;
+}
+
+void CGraphView::RescaleX()
+{
+    CurvePipeline pipeline = Pipeline();
+    const std::optional<AxisLimits> x = XRangeOfData(pipeline);
+    if (!x)
+        return;
+    SetXLimits(*this, *x);
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        UpdateVisibleTimeRange(*this, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
+        if (m_isTimeGraph == 0)
+            UpdateVisibleXRange(*this, m_modelData);
+    }
+    UpdateXDatasetVisibleRanges(*this);
+    if (m_parts.frame.m_activeGraph == m_windowNumber)
+        UpdateFrameTitle();
+    m_rebuildStrokes = 1;
+    update();
+}
+
+void CGraphView::RescaleY()
+{
+    // The extents of what the present X window shows.
+    BuildStrokes();
+    const frame::SliderState& slider = m_parts.frame.m_sliderState;
+    SetYLimits(*this, YRangeOfExtents(*this, {slider.yLimits[0], slider.yLimits[1]}));
+    m_rebuildStrokes = 1;
+    update();
+}
+
+void CGraphView::RescaleBoth()
+{
+    RescaleX();
+    RescaleY();
+}
+
+bool CGraphView::WantsXRescale(int32_t mode) const
+{
+    CurvePipeline pipeline = const_cast<CGraphView*>(this)->Pipeline();
+    return ::WantsXRescale(pipeline, mode);
+}
+
+void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX)
+{
+    CurvePipeline pipeline = Pipeline();
+    switch (::TakeOverModelData(pipeline, update, rescaleX)) {
+    case GraphRedraw::None:
+        break;
+    case GraphRedraw::RescaleX:
+        RescaleX();
+        break;
+    case GraphRedraw::RescaleY:
+        RescaleY();
+        break;
+    case GraphRedraw::RescaleBoth:
+        RescaleBoth();
+        break;
+    case GraphRedraw::MoveTimeMarker:
+    case GraphRedraw::Redraw:
+        m_rebuildStrokes = 1;
+        this->update();
+        break;
+    }
+    // The time bar shows what the active graph shows now.
+    if (m_parts.frame.m_activeGraph == m_windowNumber && m_autoTimeWindow != 0)
+        UpdateFrameTitle();
 }
 
 void CGraphView::paintEvent(QPaintEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 #include "formula/FormulaContext.h"
+#include "frame/LiveGraph.h"
 #include "frame/ui/DocView.h"
 #include "graph/CurvePipeline.h"
 #include "graph/GraphRecordTransfer.h"
@@ -52,7 +53,7 @@ public:
 // (GraphViewState), enters the main frame's registry of graphs while it
 // lives, publishes itself when it becomes active and paints the axes and the
 // strokes of its document.
-class CGraphView : public frame::CView, public GraphViewState {
+class CGraphView : public frame::CView, public GraphViewState, public frame::LiveGraphWindow {
 public:
     // Builds the graph from record windows.pendingGraphRecord() of the
     // hand-over, or as a new graph of the kind windows.newGraphIsTimeGraph()
@@ -92,6 +93,16 @@ public:
     // The graph's curve pipeline over the model data store.
     CurvePipeline Pipeline() { return CurvePipeline(*this, m_modelData, m_parts.formulaRunner, &m_formulaGraph); }
     GraphModelData& modelData() { return m_modelData; }
+    // Fit the X axis to the data, the Y axis to the drawn extents, or both.
+    void RescaleX();
+    void RescaleY();
+    void RescaleBoth();
+
+    // New model data (frame::LiveGraphWindow).
+    bool WantsXRescale(int32_t mode) const override;
+    bool timeSynced() const override { return m_tSync != 0; }
+    bool xSynced() const override { return m_xSync != 0; }
+    void TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX) override;
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
