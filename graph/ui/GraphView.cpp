@@ -14,6 +14,7 @@
 #include "graph/GraphStrings.h"
 #include "graph/LiveFollow.h"
 #include "graph/LiveRanges.h"
+#include "graph/ModelFunctionChoice.h"
 #include "graph/NewGraph.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
@@ -389,6 +390,16 @@ void CGraphView::RescaleBoth()
     RescaleY();
 }
 
+void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
+{
+    switch (ApplyModelFunctionChoice(*this, chosen, FamilyCount())) {
+    case ChoiceScaling::RescaleX: RescaleX(); break;
+    case ChoiceScaling::RescaleY: RescaleY(); break;
+    case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
+    case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
+    }
+}
+
 bool CGraphView::WantsXRescale(int32_t mode) const
 {
     CurvePipeline pipeline = const_cast<CGraphView*>(this)->Pipeline();
@@ -399,17 +410,10 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
 {
     CurvePipeline pipeline = Pipeline();
     switch (::TakeOverModelData(pipeline, update, rescaleX)) {
-    case GraphRedraw::None:
-        break;
-    case GraphRedraw::RescaleX:
-        RescaleX();
-        break;
-    case GraphRedraw::RescaleY:
-        RescaleY();
-        break;
-    case GraphRedraw::RescaleBoth:
-        RescaleBoth();
-        break;
+    case GraphRedraw::None: break;
+    case GraphRedraw::RescaleX: RescaleX(); break;
+    case GraphRedraw::RescaleY: RescaleY(); break;
+    case GraphRedraw::RescaleBoth: RescaleBoth(); break;
     case GraphRedraw::MoveTimeMarker:
     case GraphRedraw::Redraw:
         m_rebuildStrokes = 1;

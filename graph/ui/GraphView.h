@@ -97,6 +97,8 @@ public:
     void RescaleX();
     void RescaleY();
     void RescaleBoth();
+    // Shows the model functions `chosen` and brings the graph up to date.
+    void ChooseModelFunctions(const std::vector<int32_t>& chosen);
 
     // New model data (frame::LiveGraphWindow).
     bool WantsXRescale(int32_t mode) const override;
