@@ -69,7 +69,9 @@ public:
 
     // Scales the exact points (and the exit and re-entry points of the points
     // that are not drawn) to a client area of the given size, clamps them and
-    // rounds them into the device points. Allocates nothing.
+    // rounds them into the device points. Allocates nothing, and does nothing
+    // when the points were converted for this size and clamp since the last
+    // Resize.
     void ConvertToDevice(int clientWidth, int clientHeight, const PixelClamp& clamp);
 
     // Walks the line through the device points; nothing when the line is not
@@ -80,6 +82,11 @@ public:
 
 private:
     template <typename Connect> void walk(LineSink& sink, Connect connect) const;
+
+    // What the device points were converted for; a width of -1: not yet.
+    int m_convertedWidth = -1;
+    int m_convertedHeight = -1;
+    PixelClamp m_convertedClamp;
 };
 
 // The strokes of a graph in drawing order. Deleted strokes are kept as spares

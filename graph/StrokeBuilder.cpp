@@ -316,10 +316,11 @@ struct CurveData {
     int32_t count = 0; // values available in both
 };
 
-void walkCurve(const CurveData& data, const Walk& walk, const Mapping& m, CStroke& stroke, Extents& extents)
+// Walks the curve into the stroke; false when its range holds no point.
+bool walkCurve(const CurveData& data, const Walk& walk, const Mapping& m, CStroke& stroke, Extents& extents)
 {
     if (walk.last < walk.first || walk.first < 0 || walk.last >= data.count)
-        return;
+        return false;
     if (data.xDouble && data.yDouble)
         CurveWalker<double, double>(m, stroke, extents).Run(data.xDouble, data.yDouble, walk);
     else if (data.xDouble && data.yFloat)
@@ -328,6 +329,9 @@ void walkCurve(const CurveData& data, const Walk& walk, const Mapping& m, CStrok
         CurveWalker<float, double>(m, stroke, extents).Run(data.xFloat, data.yDouble, walk);
     else if (data.xFloat && data.yFloat)
         CurveWalker<float, float>(m, stroke, extents).Run(data.xFloat, data.yFloat, walk);
+    else
+        return false;
+    return true;
 }
 
 class Builder {
@@ -358,14 +362,22 @@ public:
             if (s.m_isTimeGraph == 0)
                 UpdateVisibleXRange(s, m_data);
         }
-        if (s.m_pointWindow == 0 && s.m_liveFormulaWords[0] == 0 && s.m_liveFormulaWords[1] == 0)
+        if (s.m_pointWindow == 0 && s.m_liveFormulaWords[0] == 0 && s.m_liveFormulaWords[1] == 0) {
+            for (size_t k = 0; k < m_strokes.size(); ++k)
+                m_strokes[k].Resize(0);
             return;
+        }
         UpdateXDatasetVisibleRanges(s);
         PrepareMapping();
         Extents total;
         for (size_t k = 0; k < m_strokes.m_strokes.size(); ++k) {
             Extents extents;
+            // A stroke keeps the arrays of its last build until it is walked,
+            // so that growing them again costs nothing.
+            m_walked = false;
             FillStroke(static_cast<int>(k), extents);
+            if (!m_walked)
+                m_strokes[k].Resize(0);
             extents.MergeInto(total);
         }
         if (total.seen) {
@@ -414,7 +426,6 @@ private:
         CStroke& stroke = m_strokes.NewStroke();
         ApplyCurveFormat(stroke, format, m_tables);
         stroke.m_clientRect = client;
-        stroke.Resize(0);
     }
 
     CURVEFORMAT& FormatOf(int32_t v)
@@ -519,7 +530,7 @@ private:
             walk = LayerWalk(m_data.FxRecord(function));
         }
         SetStep(walk, format, false);
-        walkCurve(data, walk, m, stroke, extents);
+        m_walked = walkCurve(data, walk, m, stroke, extents);
     }
 
     void FillFixedXCurve(CStroke& stroke, int32_t curve, Extents& extents)
@@ -535,7 +546,7 @@ private:
         const CurveData data{m_data.Times(), nullptr, values.data(), nullptr,
                              std::min(m_data.TimeCount(), static_cast<int32_t>(values.size()))};
         SetStep(walk, format, false);
-        walkCurve(data, walk, m, stroke, extents);
+        m_walked = walkCurve(data, walk, m, stroke, extents);
     }
 
     void FillFreeCurve(CStroke& stroke, int32_t curve, Extents& extents)
@@ -550,7 +561,7 @@ private:
         const CurveData data{x.data(), nullptr, y.data(), nullptr, static_cast<int32_t>(std::min(x.size(), y.size()))};
         Walk walk = DatasetWalk(dataset);
         SetStep(walk, s.m_freeCurveFormats[at(curve)], false);
-        walkCurve(data, walk, m, stroke, extents);
+        m_walked = walkCurve(data, walk, m, stroke, extents);
     }
 
     // Brings a formula's points up to the state the graph shows before they
@@ -599,7 +610,7 @@ private:
         const std::vector<double>& y = s.m_formulaY[at(j)];
         const CurveData data{x.xDouble, x.xFloat, y.data(), nullptr, std::min(x.count, static_cast<int32_t>(y.size()))};
         SetStep(walk, s.m_formulaFormats[at(j)], ownGrid);
-        walkCurve(data, walk, m, stroke, extents);
+        m_walked = walkCurve(data, walk, m, stroke, extents);
     }
 
     CurvePipeline& m_pipeline;
@@ -609,6 +620,7 @@ private:
     const StrokeBuildOptions& m_options;
     StrokeList& m_strokes;
     Mapping m;
+    bool m_walked = false; // the stroke being filled got its points
 };
 
 int32_t tableValue(const frame::FormatTable& table, int32_t index, int32_t fallback)
