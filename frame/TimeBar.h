@@ -55,3 +55,23 @@ int32_t SpeedPosition(const AnimationSettings& settings);
 int32_t AnimationTimeOfSpeed(const AnimationSettings& settings, int32_t position);
 
 } // namespace frame
+
+namespace frame {
+
+// The active graph as the time bar sees it.
+class TimeBarGraph {
+public:
+    virtual ~TimeBarGraph() = default;
+    virtual GraphTimeState timeState() const = 0;
+    // Takes a new current time and window (`windowMoved`) and shows them.
+    virtual void ApplyTimeState(const GraphTimeState& state, bool windowMoved) = 0;
+    // Takes new X limits of a time graph typed into the bar.
+    virtual void SetTimeWindow(double minimum, double maximum) = 0;
+    // "Auto": the graph follows the newest simulated time.
+    virtual bool autoFollow() const = 0;
+    virtual void SetAutoFollow(bool follow) = 0;
+    // "[<-->]": the window moves by whole widths.
+    virtual void SetShiftWindow(bool shift) = 0;
+};
+
+} // namespace frame

@@ -5,6 +5,7 @@
 #include "frame/FrameTitle.h"
 #include "frame/ui/CommandActions.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/ScaleBar.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -169,13 +170,20 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::CreateTimeBarArea()
 {
-    // The time bar docks here; until it is built the area stays empty.
     m_timeBarArea = new QToolBar(QStringLiteral("Time bar"), this);
     m_timeBarArea->setObjectName(QStringLiteral("timeBar"));
     m_timeBarArea->setMovable(false);
     m_timeBarArea->setFloatable(false);
     m_timeBarArea->setMinimumHeight(kTimeBarHeight);
     addToolBar(Qt::BottomToolBarArea, m_timeBarArea);
+    m_scaleBar = new CScaleBar([this] { return dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph)); }, m_timeBarArea);
+    m_timeBarArea->addWidget(m_scaleBar);
+}
+
+void CMainFrame::SyncTimeSlider()
+{
+    if (m_scaleBar)
+        m_scaleBar->SyncTimeSlider();
 }
 
 QAction* CMainFrame::action(int id)
@@ -295,6 +303,7 @@ void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shi
     if (m_graphCount == 0)
         m_activeGraphTitle.clear();
     UpdateTitle();
+    SyncTimeSlider();
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)

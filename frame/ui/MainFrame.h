@@ -28,6 +28,7 @@ class CDocument;
 class CMDIChildWnd;
 class CView;
 class CommandActions;
+class CScaleBar;
 
 // What the frame asks of the application about the project. Every hook may
 // be left empty; the frame then takes the state of an empty project.
@@ -75,6 +76,9 @@ public:
     QToolBar* toolBar() const { return m_toolBar; }
     // The docked area at the bottom that holds the time bar.
     QToolBar* timeBarArea() const { return m_timeBarArea; }
+    CScaleBar& scaleBar() const { return *m_scaleBar; }
+    // The time bar shows the active graph's time state anew.
+    void SyncTimeSlider();
     // The one QAction of a command.
     QAction* action(int id);
 
@@ -166,6 +170,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_timeBarArea = nullptr;
+    CScaleBar* m_scaleBar = nullptr;
     QLabel* m_statusPane = nullptr;
     QTimer* m_updateTimer = nullptr;
     QTimer* m_simTimer = nullptr;

@@ -234,6 +234,7 @@ void CGraphView::UpdateFrameTitle()
     frame.m_sliderState.sliderLimits[0] = m_sliderMin;
     frame.m_sliderState.sliderLimits[1] = m_sliderMax;
     frame.UpdateTitle();
+    frame.SyncTimeSlider();
 }
 
 void CGraphView::OnActivateView(bool active)
@@ -422,6 +423,62 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
     }
     // The time bar shows what the active graph shows now.
     if (m_parts.frame.m_activeGraph == m_windowNumber && m_autoTimeWindow != 0)
+        UpdateFrameTitle();
+}
+
+frame::GraphTimeState CGraphView::timeState() const
+{
+    frame::GraphTimeState s;
+    s.currentTime = m_currentTime;
+    s.window = {m_xMin, m_xMax, m_sliderMin, m_sliderMax};
+    s.timeMultiplier = m_timeMultiplier > 0 ? m_timeMultiplier : 1.0;
+    s.timeGraph = m_isTimeGraph != 0;
+    s.timeSynced = m_tSync != 0;
+    s.shiftWindow = m_shiftTimeWindow != 0;
+    return s;
+}
+
+void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved)
+{
+    m_currentTime = state.currentTime;
+    m_sliderMin = state.window.sliderMinimum;
+    m_sliderMax = state.window.sliderMaximum;
+    if (windowMoved && m_isTimeGraph != 0)
+        SetXLimits(*this, {state.window.minimum, state.window.maximum});
+    ShowNewTimeState();
+}
+
+void CGraphView::SetTimeWindow(double minimum, double maximum)
+{
+    SetXLimits(*this, {minimum, maximum});
+    ShowNewTimeState();
+}
+
+void CGraphView::SetAutoFollow(bool follow)
+{
+    m_autoTimeWindow = follow ? 1 : 0;
+    if (!follow)
+        return;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        TimeToSliderPos(*this, m_modelData, m_modelData.NewestTime());
+    }
+    ShowNewTimeState();
+}
+
+void CGraphView::ShowNewTimeState()
+{
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        UpdateVisibleTimeRange(*this, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
+        if (m_isTimeGraph == 0)
+            UpdateVisibleXRange(*this, m_modelData);
+    }
+    UpdateXDatasetVisibleRanges(*this);
+    RecalcPlotFrame(width(), height());
+    m_rebuildStrokes = 1;
+    update();
+    if (m_parts.frame.m_activeGraph == m_windowNumber)
         UpdateFrameTitle();
 }
 

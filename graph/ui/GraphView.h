@@ -1,6 +1,7 @@
 #pragma once
 #include "formula/FormulaContext.h"
 #include "frame/LiveGraph.h"
+#include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
 #include "graph/CurvePipeline.h"
 #include "graph/GraphRecordTransfer.h"
@@ -53,7 +54,10 @@ public:
 // (GraphViewState), enters the main frame's registry of graphs while it
 // lives, publishes itself when it becomes active and paints the axes and the
 // strokes of its document.
-class CGraphView : public frame::CView, public GraphViewState, public frame::LiveGraphWindow {
+class CGraphView : public frame::CView,
+                   public GraphViewState,
+                   public frame::LiveGraphWindow,
+                   public frame::TimeBarGraph {
 public:
     // Builds the graph from record windows.pendingGraphRecord() of the
     // hand-over, or as a new graph of the kind windows.newGraphIsTimeGraph()
@@ -106,6 +110,14 @@ public:
     bool xSynced() const override { return m_xSync != 0; }
     void TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX) override;
 
+    // The time bar (frame::TimeBarGraph).
+    frame::GraphTimeState timeState() const override;
+    void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved) override;
+    void SetTimeWindow(double minimum, double maximum) override;
+    bool autoFollow() const override { return m_autoTimeWindow != 0; }
+    void SetAutoFollow(bool follow) override;
+    void SetShiftWindow(bool shift) override { m_shiftTimeWindow = shift ? 1 : 0; }
+
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
@@ -122,6 +134,8 @@ private:
     // The strokes of the document that show curves, with their symbols.
     void DrawStrokes(QPainter& painter, const QRect& clip);
     const CURVEFORMAT& StrokeFormat(int stroke) const;
+    // The visible ranges after a new current time or window, and new strokes.
+    void ShowNewTimeState();
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
 
