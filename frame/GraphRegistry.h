@@ -44,6 +44,9 @@ public:
     // table and in the lists; the active and previous graph follow. The
     // graph's "Auto" and "[<-->]" states become the time bar's.
     void RemoveGraph(int32_t number, int32_t autoState, int32_t shiftWindow);
+    // Graph `number` joins the time synchronisation list at its end or leaves
+    // it; "t-sync all" follows.
+    void SetTimeSync(int32_t number, bool synced);
     // The view at window number `number`, null for none.
     CView* GraphView(int32_t number) const;
     // The window number of `view`, -1 when it is not entered.

@@ -32,6 +32,21 @@ bool SetCurrentTime(GraphTimeState& state, double time)
     return moved;
 }
 
+GraphTimeState SyncedTimeState(GraphTimeState member, double currentTime, const double (&sliderLimits)[2],
+                               const double (&timeLimits)[2], bool& windowChanged)
+{
+    member.currentTime = currentTime;
+    member.window.sliderMinimum = sliderLimits[0];
+    member.window.sliderMaximum = sliderLimits[1];
+    windowChanged = member.timeGraph && timeLimits[1] > timeLimits[0] &&
+        (member.window.minimum != timeLimits[0] || member.window.maximum != timeLimits[1]);
+    if (windowChanged) {
+        member.window.minimum = timeLimits[0];
+        member.window.maximum = timeLimits[1];
+    }
+    return member;
+}
+
 std::string TimeText(double time, double multiplier)
 {
     return platform::formatText("%.14g", {time * multiplier});

@@ -30,6 +30,13 @@ double SliderValueTime(double value, double lastValue, const GraphTimeState& sta
 // Returns true when the window moved.
 bool SetCurrentTime(GraphTimeState& state, double time);
 
+// What a time-synchronised graph takes of the time state the active graph
+// published: its current time and slider range, and a time graph also the
+// published window of time graphs. `windowChanged` tells whether that window
+// differs from the graph's.
+GraphTimeState SyncedTimeState(GraphTimeState member, double currentTime, const double (&sliderLimits)[2],
+                               const double (&timeLimits)[2], bool& windowChanged);
+
 // The shown texts of the edits: a time times the multiplier, "%.14g".
 std::string TimeText(double time, double multiplier);
 
@@ -72,6 +79,8 @@ public:
     virtual void SetAutoFollow(bool follow) = 0;
     // "[<-->]": the window moves by whole widths.
     virtual void SetShiftWindow(bool shift) = 0;
+    // The graph's t-sync flag.
+    virtual void SetTimeSyncFlag(bool synced) = 0;
 };
 
 } // namespace frame

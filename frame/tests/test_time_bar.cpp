@@ -81,3 +81,29 @@ TEST(TimeBar, TheSpeedSliderRunsFromTheLongestToTheShortestTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TimeBar, SynchronisedGraphsTakeThePublishedTimeState)
+{
+    const double slider[2] = {0, 50};
+    const double window[2] = {20, 30};
+    GraphTimeState time = timeGraph(5, 0, 10, false);
+    bool changed = false;
+    time = frame::SyncedTimeState(time, 25, slider, window, changed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(time.currentTime, 25);
+    EXPECT_EQ(time.window.minimum, 20);
+    EXPECT_EQ(time.window.sliderMaximum, 50);
+    frame::SyncedTimeState(time, 26, slider, window, changed);
+    EXPECT_FALSE(changed) << "the same window again";
+
+    GraphTimeState profiles = timeGraph(5, 0, 1, false);
+    profiles.timeGraph = false;
+    profiles = frame::SyncedTimeState(profiles, 25, slider, window, changed);
+    EXPECT_FALSE(changed) << "a coordinate graph keeps its X window";
+    EXPECT_EQ(profiles.currentTime, 25);
+    EXPECT_EQ(profiles.window.maximum, 1);
+}
+
+} // namespace

@@ -176,7 +176,11 @@ void CMainFrame::CreateTimeBarArea()
     m_timeBarArea->setFloatable(false);
     m_timeBarArea->setMinimumHeight(kTimeBarHeight);
     addToolBar(Qt::BottomToolBarArea, m_timeBarArea);
-    m_scaleBar = new CScaleBar([this] { return dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph)); }, m_timeBarArea);
+    CScaleBar::Hooks bar;
+    bar.activeGraph = [this] { return dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph)); };
+    bar.syncGraphsTime = [this] { SyncGraphsTime(false, -1); };
+    bar.setTimeSync = [this](bool synced) { SetActiveTimeSync(synced); };
+    m_scaleBar = new CScaleBar(std::move(bar), m_timeBarArea);
     m_timeBarArea->addWidget(m_scaleBar);
 }
 
@@ -184,6 +188,56 @@ void CMainFrame::SyncTimeSlider()
 {
     if (m_scaleBar)
         m_scaleBar->SyncTimeSlider();
+}
+
+void CMainFrame::SyncGraphsTime(bool full, int32_t source)
+{
+    if (m_tSyncList.size() < 2)
+        return;
+    source = source < 0 ? m_activeGraph : source;
+    const SliderState& published = m_sliderState;
+    for (int32_t member : std::vector<int32_t>(m_tSyncList)) {
+        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+        if (member == source || !graph)
+            continue;
+        bool windowChanged = false;
+        const GraphTimeState state = SyncedTimeState(graph->timeState(), published.currentTime, published.sliderLimits,
+                                                     published.timeLimits, windowChanged);
+        graph->ApplyTimeState(state, windowChanged || (full && state.timeGraph));
+    }
+}
+
+void CMainFrame::SetActiveTimeSync(bool synced)
+{
+    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph));
+    if (!active)
+        return;
+    auto* first = m_tSyncList.empty() ? nullptr : dynamic_cast<TimeBarGraph*>(GraphView(m_tSyncList.front()));
+    if (synced && first && first != active) {
+        // The newcomer takes the group's time state and its Auto and shift settings.
+        const GraphTimeState group = first->timeState();
+        GraphTimeState state = active->timeState();
+        state.currentTime = group.currentTime;
+        state.window.sliderMinimum = group.window.sliderMinimum;
+        state.window.sliderMaximum = group.window.sliderMaximum;
+        bool windowChanged = false;
+        for (int32_t member : m_tSyncList) {
+            auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+            if (!graph || !state.timeGraph || !graph->timeState().timeGraph)
+                continue;
+            const TimeWindow window = graph->timeState().window;
+            windowChanged = window.minimum != state.window.minimum || window.maximum != state.window.maximum;
+            state.window.minimum = window.minimum;
+            state.window.maximum = window.maximum;
+            break;
+        }
+        active->SetShiftWindow(group.shiftWindow);
+        active->ApplyTimeState(state, windowChanged);
+        if (first->autoFollow() != active->autoFollow())
+            active->SetAutoFollow(first->autoFollow());
+    }
+    active->SetTimeSyncFlag(synced);
+    SetTimeSync(m_activeGraph, synced);
 }
 
 QAction* CMainFrame::action(int id)

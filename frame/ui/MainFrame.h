@@ -79,6 +79,12 @@ public:
     CScaleBar& scaleBar() const { return *m_scaleBar; }
     // The time bar shows the active graph's time state anew.
     void SyncTimeSlider();
+    // The other t-sync members take the time state the active graph (or
+    // graph `source`) published; `full` also hands time graphs their window.
+    void SyncGraphsTime(bool full, int32_t source);
+    // The active graph joins the t-sync members, taking the first member's
+    // time state, or leaves them.
+    void SetActiveTimeSync(bool synced);
     // The one QAction of a command.
     QAction* action(int id);
 

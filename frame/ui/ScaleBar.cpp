@@ -38,9 +38,9 @@ QLineEdit* makeEdit(QWidget* parent)
 
 } // namespace
 
-CScaleBar::CScaleBar(std::function<TimeBarGraph*()> activeGraph, QWidget* parent)
+CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     : QWidget(parent)
-    , m_activeGraph(std::move(activeGraph))
+    , m_hooks(std::move(hooks))
 {
     m_tMin = makeEdit(this);
     m_tMax = makeEdit(this);
@@ -53,6 +53,7 @@ CScaleBar::CScaleBar(std::function<TimeBarGraph*()> activeGraph, QWidget* parent
     m_speedSlider->setValue(SpeedPosition(m_animation));
     m_auto = new QCheckBox(QStringLiteral("Auto"), this);
     m_shift = new QCheckBox(QStringLiteral("[<-->]"), this);
+    m_tSync = new QCheckBox(QStringLiteral("t-sync"), this);
     m_run = new QPushButton(this);
     m_animationTimer = new QTimer(this);
 
@@ -64,6 +65,7 @@ CScaleBar::CScaleBar(std::function<TimeBarGraph*()> activeGraph, QWidget* parent
     layout->addWidget(m_tMax);
     layout->addWidget(m_auto);
     layout->addWidget(m_shift);
+    layout->addWidget(m_tSync);
     layout->addWidget(m_run);
     layout->addWidget(new QLabel(QStringLiteral("Speed"), this));
     layout->addWidget(m_speedSlider);
@@ -83,13 +85,18 @@ CScaleBar::CScaleBar(std::function<TimeBarGraph*()> activeGraph, QWidget* parent
     connect(m_tCur, &QLineEdit::editingFinished, this, [this] { OnCurrentEdit(); });
     connect(m_auto, &QCheckBox::clicked, this, [this](bool checked) { OnAuto(checked); });
     connect(m_shift, &QCheckBox::clicked, this, [this](bool checked) { OnShiftWindow(checked); });
+    connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_hooks.setTimeSync)
+            m_hooks.setTimeSync(checked);
+        SyncTimeSlider();
+    });
     ShowRunState();
     SyncTimeSlider();
 }
 
 void CScaleBar::SyncTimeSlider()
 {
-    TimeBarGraph* graph = m_activeGraph ? m_activeGraph() : nullptr;
+    TimeBarGraph* graph = ActiveGraph();
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_tMin, m_tMax, m_tCur, m_timeSlider, m_speedSlider, m_auto, m_shift, m_run})
         control->setEnabled(graph != nullptr);
@@ -121,18 +128,21 @@ void CScaleBar::SyncTimeSlider()
     m_timeSlider->setValue(static_cast<int>(std::lround(m_lastSliderPos)));
     m_auto->setChecked(graph->autoFollow());
     m_shift->setChecked(s.shiftWindow);
+    m_tSync->setChecked(s.timeSynced);
     m_syncing = false;
 }
 
 void CScaleBar::SetCurrentTime(double value, bool typed, double typedTime)
 {
-    TimeBarGraph* graph = m_activeGraph ? m_activeGraph() : nullptr;
+    TimeBarGraph* graph = ActiveGraph();
     if (!graph)
         return;
     GraphTimeState s = graph->timeState();
     const double time = typed ? typedTime : SliderValueTime(value, m_lastSliderPos, s);
     const bool moved = frame::SetCurrentTime(s, time);
     graph->ApplyTimeState(s, moved);
+    if (s.timeSynced && m_hooks.syncGraphsTime)
+        m_hooks.syncGraphsTime();
     SyncTimeSlider();
     if (!typed)
         m_lastSliderPos = value;
@@ -165,7 +175,7 @@ void CScaleBar::StopAnimation()
 
 void CScaleBar::OnAnimationTick()
 {
-    TimeBarGraph* graph = m_activeGraph ? m_activeGraph() : nullptr;
+    TimeBarGraph* graph = ActiveGraph();
     if (!graph) {
         StopAnimation();
         return;
@@ -215,7 +225,7 @@ bool CScaleBar::ReadEdit(QLineEdit& edit, const char* name, double lower, const 
 
 void CScaleBar::OnFirstEdit()
 {
-    TimeBarGraph* graph = m_activeGraph ? m_activeGraph() : nullptr;
+    TimeBarGraph* graph = ActiveGraph();
     if (!graph)
         return;
     const GraphTimeState s = graph->timeState();
@@ -232,7 +242,7 @@ void CScaleBar::OnFirstEdit()
 
 void CScaleBar::OnMaximumEdit()
 {
-    TimeBarGraph* graph = m_activeGraph ? m_activeGraph() : nullptr;
+    TimeBarGraph* graph = ActiveGraph();
     if (!graph)
         return;
     const GraphTimeState s = graph->timeState();
@@ -244,7 +254,7 @@ void CScaleBar::OnMaximumEdit()
 
 void CScaleBar::OnCurrentEdit()
 {
-    TimeBarGraph* graph = m_activeGraph ? m_activeGraph() : nullptr;
+    TimeBarGraph* graph = ActiveGraph();
     if (!graph)
         return;
     double value = 0;
@@ -254,14 +264,14 @@ void CScaleBar::OnCurrentEdit()
 
 void CScaleBar::OnAuto(bool checked)
 {
-    if (TimeBarGraph* graph = m_activeGraph ? m_activeGraph() : nullptr)
+    if (TimeBarGraph* graph = ActiveGraph())
         graph->SetAutoFollow(checked);
     SyncTimeSlider();
 }
 
 void CScaleBar::OnShiftWindow(bool checked)
 {
-    if (TimeBarGraph* graph = m_activeGraph ? m_activeGraph() : nullptr)
+    if (TimeBarGraph* graph = ActiveGraph())
         graph->SetShiftWindow(checked);
 }
 

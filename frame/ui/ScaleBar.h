@@ -17,11 +17,20 @@ namespace frame {
 // active graph's time window (tMin, tMax) and current time (tCur; the time
 // "t" of a coordinate graph in the first edit), moves the current time with
 // its slider, replays it with the run button at the speed of the speed
-// slider, and switches "Auto" and "[<-->]". Without a graph it is disabled.
+// slider, and switches "Auto", "[<-->]" and "t-sync". Without a graph it is
+// disabled.
 class CScaleBar : public QWidget {
 public:
-    // `activeGraph` gives the graph the bar works on, or null.
-    explicit CScaleBar(std::function<TimeBarGraph*()> activeGraph, QWidget* parent = nullptr);
+    struct Hooks {
+        // The graph the bar works on, or null.
+        std::function<TimeBarGraph*()> activeGraph;
+        // The active graph's time state goes to the other t-sync members.
+        std::function<void()> syncGraphsTime;
+        // The active graph joins or leaves the t-sync members.
+        std::function<void(bool synced)> setTimeSync;
+    };
+
+    explicit CScaleBar(Hooks hooks, QWidget* parent = nullptr);
 
     // Shows the active graph's state (called whenever that graph publishes
     // its time state, or another graph becomes active).
@@ -39,6 +48,7 @@ public:
     QLineEdit& currentEdit() const { return *m_tCur; }
     QCheckBox& autoBox() const { return *m_auto; }
     QCheckBox& shiftBox() const { return *m_shift; }
+    QCheckBox& timeSyncBox() const { return *m_tSync; }
     QPushButton& runButton() const { return *m_run; }
     AnimationSettings m_animation;
 
@@ -55,7 +65,9 @@ private:
                   double upper, const std::string& upperText, bool strictUpper, double& value);
     void ShowRunState();
 
-    std::function<TimeBarGraph*()> m_activeGraph;
+    TimeBarGraph* ActiveGraph() const { return m_hooks.activeGraph ? m_hooks.activeGraph() : nullptr; }
+
+    Hooks m_hooks;
     QLineEdit* m_tMin = nullptr;
     QLineEdit* m_tMax = nullptr;
     QLineEdit* m_tCur = nullptr;
@@ -64,6 +76,7 @@ private:
     QPushButton* m_run = nullptr;
     QCheckBox* m_auto = nullptr;
     QCheckBox* m_shift = nullptr;
+    QCheckBox* m_tSync = nullptr;
     QTimer* m_animationTimer = nullptr;
     double m_lastSliderPos = 0.0;
     double m_animationStep = 0.0;

@@ -117,6 +117,7 @@ public:
     bool autoFollow() const override { return m_autoTimeWindow != 0; }
     void SetAutoFollow(bool follow) override;
     void SetShiftWindow(bool shift) override { m_shiftTimeWindow = shift ? 1 : 0; }
+    void SetTimeSyncFlag(bool synced) override { m_tSync = synced ? 1 : 0; }
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }

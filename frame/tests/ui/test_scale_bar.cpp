@@ -42,6 +42,7 @@ public:
     bool autoFollow() const override { return follow; }
     void SetAutoFollow(bool f) override { follow = f; }
     void SetShiftWindow(bool shift) override { state.shiftWindow = shift; }
+    void SetTimeSyncFlag(bool synced) override { state.timeSynced = synced; }
 
     GraphTimeState state;
     bool follow = true;
@@ -60,7 +61,8 @@ struct ScaleBarTest : testing::Test {
 
     FakeGraph graph;
     TimeBarGraph* active = &graph;
-    CScaleBar bar{[this] { return active; }};
+    int syncs = 0;
+    CScaleBar bar{{[this] { return active; }, [this] { ++syncs; }, [this](bool on) { graph.state.timeSynced = on; }}};
 };
 
 TEST_F(ScaleBarTest, ShowsTheActiveGraphAndIsDisabledWithoutOne)
@@ -84,6 +86,12 @@ TEST_F(ScaleBarTest, TheSliderMovesTheTimeAndTheWindowGoesAlong)
     EXPECT_EQ(graph.state.window.maximum, 100);
     EXPECT_EQ(graph.state.window.minimum, 90);
     EXPECT_EQ(graph.moves, 1);
+    EXPECT_EQ(syncs, 0) << "a graph of its own";
+
+    bar.timeSyncBox().click();
+    EXPECT_TRUE(graph.state.timeSynced);
+    bar.timeSlider().setValue(0);
+    EXPECT_EQ(syncs, 1) << "the other members follow";
 }
 
 TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)
