@@ -50,6 +50,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_workspaceCommands(m_workspaceDialogs, app.workspace().subroutines(), app.workspace().additionalTimes(),
                           WorkspaceFrame())
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
+    , m_formulaRunner(app.formulas())
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     analysis::ConnectFittingToModel(app.host(), app.fitting());
@@ -176,7 +177,8 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
                            m_app.windows(),
                            m_app.project(),
                            &m_app.formulas(),
-                           [this](int32_t index) { return OpenNewGraphWindow(index); }};
+                           [this](int32_t index) { return OpenNewGraphWindow(index); },
+                           &m_formulaRunner};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts));
 }
 
@@ -189,6 +191,9 @@ bool CCurvidorProgram::CreateMainFrame()
     hooks.closeProject = [this] { return CloseProjectForExit(); };
     hooks.writeSettingsFiles = [this] {
         WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
+    };
+    hooks.modelTimeRange = [this](double& low, double& high, bool withLimits) {
+        m_app.host().GetModelTimeRange(low, high, withLimits);
     };
     m_modelCommands.AddFrameHooks(hooks);
     m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));

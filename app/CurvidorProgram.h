@@ -6,6 +6,7 @@
 #include "frame/CmdTarget.h"
 #include "frame/WorkspaceCommands.h"
 #include "frame/WorkspaceDialogs.h"
+#include "graph/ProjectFormulaRunner.h"
 
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ private:
     frame::WorkspaceCommands m_workspaceCommands;
     // The information window's kept text outlives the windows.
     std::unique_ptr<frame::CInformationWindow> m_information;
+    // Computes the formula curves of every graph window.
+    ProjectFormulaRunner m_formulaRunner;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };

@@ -84,6 +84,18 @@ void GraphRegistry::RemoveGraph(int32_t number, int32_t autoState, int32_t shift
     m_activeGraph = std::min(m_activeGraph, m_graphCount - 1);
 }
 
+void GraphRegistry::SetTimeSync(int32_t number, bool synced)
+{
+    if (GraphView(number) == nullptr)
+        return;
+    const bool member = std::find(m_tSyncList.begin(), m_tSyncList.end(), number) != m_tSyncList.end();
+    if (synced && !member)
+        m_tSyncList.push_back(number);
+    if (!synced && member)
+        m_tSyncList.erase(std::find(m_tSyncList.begin(), m_tSyncList.end(), number));
+    UpdateSyncStates();
+}
+
 CView* GraphRegistry::GraphView(int32_t number) const
 {
     if (number < 0 || static_cast<size_t>(number) >= m_graphViews.size())

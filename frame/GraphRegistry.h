@@ -20,6 +20,7 @@ struct SliderState {
     double xLimits[2] = {0.0, -1.0};    // the X window last shown in a coordinate graph
     double yLimits[2] = {0.0, 1.0};     // Y limits of graphs without data
     double sliderLimits[2] = {0.0, -1.0};
+    int32_t logTimeScale = 0; // the stored times are spaced logarithmically
 };
 
 // The check states of the time bar's boxes: "Auto", "[<-->]", and "t-sync
@@ -43,6 +44,9 @@ public:
     // table and in the lists; the active and previous graph follow. The
     // graph's "Auto" and "[<-->]" states become the time bar's.
     void RemoveGraph(int32_t number, int32_t autoState, int32_t shiftWindow);
+    // Graph `number` joins the time synchronisation list at its end or leaves
+    // it; "t-sync all" follows.
+    void SetTimeSync(int32_t number, bool synced);
     // The view at window number `number`, null for none.
     CView* GraphView(int32_t number) const;
     // The window number of `view`, -1 when it is not entered.

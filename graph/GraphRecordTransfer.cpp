@@ -143,8 +143,8 @@ void restoreXtCurves(GRAPHRECORD& r, const GraphRestoreContext& context, GraphVi
         s.m_xtCurves.push_back(curve);
         s.m_xtFormats.push_back(clamped(c.format));
         s.m_xtAnalysis.push_back(c.analysis);
-        s.m_xtX.emplace_back();
-        s.m_xtIndex.emplace_back();
+        s.m_xtValues.emplace_back();
+        s.m_xtBracket.emplace_back();
         s.m_xtStroke.push_back(GraphViewState::kNoStroke);
     }
     s.m_xtCount = sizeOf(s.m_xtCurves);

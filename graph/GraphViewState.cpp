@@ -33,6 +33,14 @@ void GraphViewState::ResetDataExtents()
     }
 }
 
+void GraphViewState::SizeFormulaWork()
+{
+    const size_t formulas = static_cast<size_t>(std::max(m_formulaCount, 0));
+    m_formulaHasData.resize(formulas, 0);
+    m_formulaTimeIndex.resize(formulas, -1);
+    m_freeCurveFlags.resize(static_cast<size_t>(std::max(m_freeCurveCount, 0)), 0);
+}
+
 void GraphViewState::SetTitle(std::string_view title)
 {
     m_title.assign(title.substr(0, kTitleBytes - 1));

@@ -66,6 +66,9 @@ public:
     // Model function slots from `first` on take the default model format, the
     // given analysis and smoothing settings and no stroke.
     void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
+    // The per-formula working arrays sized to the formulas, and the free
+    // curves' shown flags to the free curves.
+    void SizeFormulaWork();
     // The graph's name, cut to fit its field.
     void SetTitle(std::string_view title);
 
@@ -94,8 +97,10 @@ public:
     std::vector<XTDATA> m_xtCurves;
     std::vector<CURVEFORMAT> m_xtFormats;
     std::vector<ANALYSISOPTIONS> m_xtAnalysis;
-    std::vector<std::vector<double>> m_xtX;      // X values of each curve's points
-    std::vector<std::vector<int32_t>> m_xtIndex; // stored time or node index of each point
+    // Per curve and stored time: the interpolated value, and the node interval
+    // it was interpolated on (the next point's search starts there).
+    std::vector<std::vector<double>> m_xtValues;
+    std::vector<std::vector<int32_t>> m_xtBracket;
     std::vector<int32_t> m_xtStroke;
 
     // Formulas. Compiled code keeps addresses into its formula's records, so
@@ -117,6 +122,11 @@ public:
     int32_t m_allFormulasOnModelX = 1;
     int32_t m_someFormulaOnModelX = 0;
     int32_t m_someFormulaUsesTime = 0;
+    // Per formula, kept by the live checks and the evaluation: it has points
+    // to draw in the X window, and the stored time index its last evaluation
+    // read (coordinate graphs, -1 for none). Sized by SizeFormulaWork().
+    std::vector<int32_t> m_formulaHasData;
+    std::vector<int32_t> m_formulaTimeIndex;
 
     // Free curves: Y values on one user X dataset each.
     int32_t m_freeCurveCount = 0;
@@ -159,6 +169,9 @@ public:
     int32_t m_logAbsY = 0;
     std::array<double, 2> m_logYLimits{};
     std::array<double, 2> m_pixelsPerUnit{};
+    // What the last stroke build measured of the drawn points: the smallest
+    // and largest y (0 and 0 when no point was measured), and the smallest and
+    // largest non-zero |y| (-DBL_MAX and DBL_MAX when none was).
     std::array<double, 4> m_dataExtents{};
     PixelRect m_normalClientRect;
     PixelRect m_plotRect;
@@ -177,6 +190,7 @@ public:
     int32_t m_lastVisibleTime = -1;
     int32_t m_pointWindow = 0;
     int32_t m_liveTimeInView = 0;
+    int32_t m_liveWindowHit = 0; // the model data reached the X window at the last live check
     std::array<int32_t, 2> m_liveFormulaWords{};
     int32_t m_tSync = 0;
     int32_t m_xSync = 0;
@@ -228,6 +242,12 @@ public:
     int32_t m_zOrderPlaced = 0;
 
     // Options.
+    // Strokes keep every visited point, also those outside the Y band at the
+    // start and end of a curve.
+    int32_t m_keepAllPoints = 0;
+    // Rescaling a graph of time functions includes the run's initial and
+    // final time, and a coordinate graph the device's coordinates.
+    int32_t m_includeModelLimits = 1;
     int32_t m_hideNewCurvesLimit = 0; // >= 0: hide from this many plotted curves on; < 0: hide all, ~v shown
     int32_t m_showIdsInEditorTitle = 0;
     int32_t m_analysisType = 0;

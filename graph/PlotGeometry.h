@@ -39,6 +39,8 @@ struct PixelClamp {
     int xMax = 0;
     int yMin = 0;
     int yMax = 0;
+
+    bool operator==(const PixelClamp&) const = default;
 };
 
 PixelClamp PixelClampForScreen(int screenWidth, int screenHeight);

@@ -2,18 +2,40 @@
 
 #include "formula/NumericRoutines.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-PixelPoint toDevice(DoublePoint p, double scaleX, double scaleY, const PixelClamp& clamp)
+// RoundToInteger (halves away from zero) for a value already clamped to the
+// pixel limits, without branches: painting rounds every point of every
+// stroke, and the halves fall either way at random.
+inline int roundClamped(double v)
 {
-    const double x = std::clamp(p.x * scaleX, static_cast<double>(clamp.xMin), static_cast<double>(clamp.xMax));
-    const double y = std::clamp(p.y * scaleY, static_cast<double>(clamp.yMin), static_cast<double>(clamp.yMax));
-    return {formula::RoundToInteger(x), formula::RoundToInteger(y)};
+    const auto whole = static_cast<int64_t>(v);
+    const double fraction = v - static_cast<double>(whole);
+    return static_cast<int>(whole + (fraction >= 0.5) - (fraction <= -0.5));
 }
+
+// Scales points to the client size and clamps and rounds them into device
+// points; a NaN, which the stroke builder never leaves, goes to 0 as it does
+// in RoundToInteger.
+struct DeviceMap {
+    double scaleX, scaleY;
+    double xMin, xMax, yMin, yMax;
+
+    PixelPoint operator()(DoublePoint p) const
+    {
+        double x = p.x * scaleX;
+        double y = p.y * scaleY;
+        x = x != x ? 0 : (x < xMin ? xMin : (x > xMax ? xMax : x));
+        y = y != y ? 0 : (y < yMin ? yMin : (y > yMax ? yMax : y));
+        return {roundClamped(x), roundClamped(y)};
+    }
+};
 
 double scaleFactor(int current, int built)
 {
@@ -52,6 +74,7 @@ void CStroke::Resize(int count)
     m_reentries.resize(n);
     m_visible.resize(n);
     m_dataIndices.resize(n);
+    m_convertedWidth = -1;
 }
 
 void CStroke::Clear()
@@ -61,14 +84,23 @@ void CStroke::Clear()
 
 void CStroke::ConvertToDevice(int clientWidth, int clientHeight, const PixelClamp& clamp)
 {
-    const double scaleX = scaleFactor(clientWidth, m_clientRect.Width());
-    const double scaleY = scaleFactor(clientHeight, m_clientRect.Height());
+    if (clientWidth == m_convertedWidth && clientHeight == m_convertedHeight && clamp == m_convertedClamp)
+        return;
+    m_convertedWidth = clientWidth;
+    m_convertedHeight = clientHeight;
+    m_convertedClamp = clamp;
+    const DeviceMap map{scaleFactor(clientWidth, m_clientRect.Width()),
+                        scaleFactor(clientHeight, m_clientRect.Height()),
+                        static_cast<double>(clamp.xMin),
+                        static_cast<double>(clamp.xMax),
+                        static_cast<double>(clamp.yMin),
+                        static_cast<double>(clamp.yMax)};
     const size_t n = m_exactPoints.size();
     for (size_t i = 0; i < n; ++i) {
-        m_points[i] = toDevice(m_exactPoints[i], scaleX, scaleY, clamp);
+        m_points[i] = map(m_exactPoints[i]);
         if (m_visible[i] == 0) {
-            m_exits[i] = toDevice(m_exactExits[i], scaleX, scaleY, clamp);
-            m_reentries[i] = toDevice(m_exactReentries[i], scaleX, scaleY, clamp);
+            m_exits[i] = map(m_exactExits[i]);
+            m_reentries[i] = map(m_exactReentries[i]);
         }
     }
 }
@@ -98,4 +130,34 @@ void CStroke::TraceLine(LineSink& sink) const
 void CStroke::TraceThinLine(LineSink& sink, const ThinLineSplit& split) const
 {
     walk(sink, [&](PixelPoint from, PixelPoint to) { splitThinLine(sink, from, to, split); });
+}
+
+CStroke& StrokeList::NewStroke()
+{
+    if (m_spareStrokes.empty()) {
+        m_strokes.push_back(std::make_unique<CStroke>());
+        return *m_strokes.back();
+    }
+    m_strokes.push_back(std::move(m_spareStrokes.back()));
+    m_spareStrokes.pop_back();
+    CStroke& stroke = *m_strokes.back();
+    const CStroke look;
+    stroke.m_symbolsShown = look.m_symbolsShown;
+    stroke.m_color = look.m_color;
+    stroke.m_penStyle = look.m_penStyle;
+    stroke.m_symbolShape = look.m_symbolShape;
+    stroke.m_symbolInterior = look.m_symbolInterior;
+    stroke.m_symbolSize = look.m_symbolSize;
+    stroke.m_symbolEdge = look.m_symbolEdge;
+    stroke.m_penWidth = look.m_penWidth;
+    stroke.m_lineShown = look.m_lineShown;
+    stroke.m_clientRect = look.m_clientRect;
+    return stroke;
+}
+
+void StrokeList::DeleteContents()
+{
+    for (std::unique_ptr<CStroke>& stroke : m_strokes)
+        m_spareStrokes.push_back(std::move(stroke));
+    m_strokes.clear();
 }

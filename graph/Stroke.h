@@ -2,6 +2,7 @@
 #include "graph/PlotGeometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A point in fractional client pixels or in data units.
@@ -68,7 +69,9 @@ public:
 
     // Scales the exact points (and the exit and re-entry points of the points
     // that are not drawn) to a client area of the given size, clamps them and
-    // rounds them into the device points. Allocates nothing.
+    // rounds them into the device points. Allocates nothing, and does nothing
+    // when the points were converted for this size and clamp since the last
+    // Resize.
     void ConvertToDevice(int clientWidth, int clientHeight, const PixelClamp& clamp);
 
     // Walks the line through the device points; nothing when the line is not
@@ -79,4 +82,32 @@ public:
 
 private:
     template <typename Connect> void walk(LineSink& sink, Connect connect) const;
+
+    // What the device points were converted for; a width of -1: not yet.
+    int m_convertedWidth = -1;
+    int m_convertedHeight = -1;
+    PixelClamp m_convertedClamp;
+};
+
+// The strokes of a graph in drawing order. Deleted strokes are kept as spares
+// with their arrays, so that the next build of the graph reuses their memory
+// instead of allocating and clearing it again.
+class StrokeList {
+public:
+    // A new last stroke with the look of a default CStroke; its arrays keep
+    // the size a spare had.
+    CStroke& NewStroke();
+    // Every stroke becomes a spare.
+    void DeleteContents();
+    // Appends a copy of `stroke`.
+    CStroke& Add(const CStroke& stroke) { return NewStroke() = stroke; }
+
+    size_t size() const { return m_strokes.size(); }
+    bool empty() const { return m_strokes.empty(); }
+    CStroke& operator[](size_t i) const { return *m_strokes[i]; }
+
+    std::vector<std::unique_ptr<CStroke>> m_strokes;
+
+private:
+    std::vector<std::unique_ptr<CStroke>> m_spareStrokes;
 };

@@ -3,12 +3,14 @@
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/ScaleBar.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/RecordIO.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -216,6 +218,9 @@ TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
     stroke.m_dataPoints = {{view.m_xMin, view.m_yMin}, {view.m_xMax, view.m_yMax}};
     stroke.m_visible = {1, 1};
     view.GetGraphDoc().AddStroke(stroke);
+    // The stroke is placed by hand: the paint must not build it from the data.
+    view.m_rebuildStrokes = 0;
+    view.m_layoutChanged = GraphViewState::kLayoutChangedKeepStrokes;
 
     const QImage image = view.grab().toImage();
     auto isRed = [&](int x, int y) { return image.pixelColor(x, y) == QColor(255, 0, 0); };
@@ -254,6 +259,35 @@ TEST_F(GraphWindowsTest, MinimisingDropsTheStrokesAndRestoringLaysTheGraphOutAga
     EXPECT_EQ(view.m_legendOutdated, 1);
     EXPECT_EQ(view.m_layoutChanged, 1);
     EXPECT_EQ(view.m_drawnOnce, 1);
+}
+
+TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    for (int n = 0; n < 3; ++n) {
+        graph(n)->m_sliderMin = 0;
+        graph(n)->m_sliderMax = 100;
+    }
+    ASSERT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
+    // Graph 2 leaves the group; the active graph's new time reaches the others.
+    frame->scaleBar().timeSyncBox().click();
+    EXPECT_EQ(graph(2)->m_tSync, 0);
+    EXPECT_EQ(frame->m_syncDefaults.tSyncAll, 2);
+    graph(2)->m_currentTime = 7;
+    graph(1)->setFocus();
+    frame->mdiArea().setActiveSubWindow(childFrame(1));
+    ASSERT_EQ(frame->m_activeGraph, 1);
+    frame->scaleBar().SetCurrentTime(0, true, 42);
+    EXPECT_EQ(graph(1)->m_currentTime, 42);
+    EXPECT_EQ(graph(0)->m_currentTime, 42) << "a member follows";
+    EXPECT_EQ(graph(2)->m_currentTime, 7) << "a graph of its own stays";
+
+    // Graph 2 joins again and takes the group's time.
+    frame->mdiArea().setActiveSubWindow(childFrame(2));
+    frame->scaleBar().timeSyncBox().click();
+    EXPECT_EQ(graph(2)->m_tSync, 1);
+    EXPECT_EQ(graph(2)->m_currentTime, 42);
 }
 
 } // namespace

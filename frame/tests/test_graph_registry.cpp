@@ -79,6 +79,24 @@ TEST(GraphRegistry, SyncStatesTellWhetherAllSomeOrNoGraphsFollow)
     EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1); // no coordinate graph left: unchanged
 }
 
+TEST(GraphRegistry, AGraphJoinsAndLeavesTheTimeSynchronisation)
+{
+    GraphRegistry graphs;
+    graphs.AddGraph(view(0), 0, true, true, false);
+    graphs.AddGraph(view(1), 1, false, true, false);
+    graphs.AddGraph(view(2), 2, true, false, false);
+    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 2);
+    graphs.SetTimeSync(2, true);
+    EXPECT_EQ(graphs.m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 1);
+    graphs.SetTimeSync(2, true); // a member joins once
+    graphs.SetTimeSync(0, false);
+    EXPECT_EQ(graphs.m_tSyncList, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 2);
+    graphs.SetTimeSync(7, true); // no such graph
+    EXPECT_EQ(graphs.m_tSyncList.size(), 2u);
+}
+
 TEST(GraphRegistry, RestoredGraphsTakeTheirNumbersWhenThosePlacesAreFree)
 {
     GraphRegistry graphs;

@@ -5,6 +5,7 @@
 #include "frame/FrameTitle.h"
 #include "frame/ui/CommandActions.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/ScaleBar.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -169,13 +170,74 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::CreateTimeBarArea()
 {
-    // The time bar docks here; until it is built the area stays empty.
     m_timeBarArea = new QToolBar(QStringLiteral("Time bar"), this);
     m_timeBarArea->setObjectName(QStringLiteral("timeBar"));
     m_timeBarArea->setMovable(false);
     m_timeBarArea->setFloatable(false);
     m_timeBarArea->setMinimumHeight(kTimeBarHeight);
     addToolBar(Qt::BottomToolBarArea, m_timeBarArea);
+    CScaleBar::Hooks bar;
+    bar.activeGraph = [this] { return dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph)); };
+    bar.syncGraphsTime = [this] { SyncGraphsTime(false, -1); };
+    bar.setTimeSync = [this](bool synced) { SetActiveTimeSync(synced); };
+    m_scaleBar = new CScaleBar(std::move(bar), m_timeBarArea);
+    m_timeBarArea->addWidget(m_scaleBar);
+}
+
+void CMainFrame::SyncTimeSlider()
+{
+    if (m_scaleBar)
+        m_scaleBar->SyncTimeSlider();
+}
+
+void CMainFrame::SyncGraphsTime(bool full, int32_t source)
+{
+    if (m_tSyncList.size() < 2)
+        return;
+    source = source < 0 ? m_activeGraph : source;
+    const SliderState& published = m_sliderState;
+    for (int32_t member : std::vector<int32_t>(m_tSyncList)) {
+        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+        if (member == source || !graph)
+            continue;
+        bool windowChanged = false;
+        const GraphTimeState state = SyncedTimeState(graph->timeState(), published.currentTime, published.sliderLimits,
+                                                     published.timeLimits, windowChanged);
+        graph->ApplyTimeState(state, windowChanged || (full && state.timeGraph));
+    }
+}
+
+void CMainFrame::SetActiveTimeSync(bool synced)
+{
+    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph));
+    if (!active)
+        return;
+    auto* first = m_tSyncList.empty() ? nullptr : dynamic_cast<TimeBarGraph*>(GraphView(m_tSyncList.front()));
+    if (synced && first && first != active) {
+        // The newcomer takes the group's time state and its Auto and shift settings.
+        const GraphTimeState group = first->timeState();
+        GraphTimeState state = active->timeState();
+        state.currentTime = group.currentTime;
+        state.window.sliderMinimum = group.window.sliderMinimum;
+        state.window.sliderMaximum = group.window.sliderMaximum;
+        bool windowChanged = false;
+        for (int32_t member : m_tSyncList) {
+            auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+            if (!graph || !state.timeGraph || !graph->timeState().timeGraph)
+                continue;
+            const TimeWindow window = graph->timeState().window;
+            windowChanged = window.minimum != state.window.minimum || window.maximum != state.window.maximum;
+            state.window.minimum = window.minimum;
+            state.window.maximum = window.maximum;
+            break;
+        }
+        active->SetShiftWindow(group.shiftWindow);
+        active->ApplyTimeState(state, windowChanged);
+        if (first->autoFollow() != active->autoFollow())
+            active->SetAutoFollow(first->autoFollow());
+    }
+    active->SetTimeSyncFlag(synced);
+    SetTimeSync(m_activeGraph, synced);
 }
 
 QAction* CMainFrame::action(int id)
@@ -295,6 +357,7 @@ void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shi
     if (m_graphCount == 0)
         m_activeGraphTitle.clear();
     UpdateTitle();
+    SyncTimeSlider();
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)

@@ -28,6 +28,7 @@ class CDocument;
 class CMDIChildWnd;
 class CView;
 class CommandActions;
+class CScaleBar;
 
 // What the frame asks of the application about the project. Every hook may
 // be left empty; the frame then takes the state of an empty project.
@@ -54,6 +55,9 @@ struct MainFrameHooks {
     std::function<void()> updateStoredDataSize;
     std::function<uint64_t()> storedDataBytes;
     std::function<uint64_t()> estimatedDataBytes;
+    // The range of the stored times, with `withLimits` widened by the run's
+    // initial and final time.
+    std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,
@@ -72,6 +76,15 @@ public:
     QToolBar* toolBar() const { return m_toolBar; }
     // The docked area at the bottom that holds the time bar.
     QToolBar* timeBarArea() const { return m_timeBarArea; }
+    CScaleBar& scaleBar() const { return *m_scaleBar; }
+    // The time bar shows the active graph's time state anew.
+    void SyncTimeSlider();
+    // The other t-sync members take the time state the active graph (or
+    // graph `source`) published; `full` also hands time graphs their window.
+    void SyncGraphsTime(bool full, int32_t source);
+    // The active graph joins the t-sync members, taking the first member's
+    // time state, or leaves them.
+    void SetActiveTimeSync(bool synced);
     // The one QAction of a command.
     QAction* action(int id);
 
@@ -163,6 +176,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_timeBarArea = nullptr;
+    CScaleBar* m_scaleBar = nullptr;
     QLabel* m_statusPane = nullptr;
     QTimer* m_updateTimer = nullptr;
     QTimer* m_simTimer = nullptr;

@@ -4,6 +4,9 @@
 
 #include "core/PluginInterface.h"
 #include "frame/CommandIds.h"
+#include "frame/FollowTime.h"
+#include "frame/LiveGraph.h"
+#include "frame/ui/DocView.h"
 #include "platform/SystemInfo.h"
 
 #include <QTimer>
@@ -106,18 +109,47 @@ void CMainFrame::TakeOverModelData(bool /*redraw*/)
         UpdateGraphsFromModelData(stored, 0, 1, 1);
 }
 
-void CMainFrame::UpdateGraphsFromModelData(int /*first*/, int /*mode*/, int /*rescale*/, int /*tables*/)
+void CMainFrame::UpdateGraphsFromModelData(int first, int mode, int rescale, int tables)
 {
-    // Here the graph windows will take the new data: the frame's slider
-    // follows the newest time when no graph is open; the formula curves are
-    // brought up to date; every graph in m_graphViews appends the new points
-    // of its model and formula curves from `first` on (or reloads them when
-    // `first` is negative or the data changed), decides whether to redraw or
-    // rescale, and its data table grows or is refilled. What stands now is
-    // the last step: the data are taken, so the changed flag is cleared.
     if (!m_modelRecord || !m_modelRecord->services.pDataLock)
         return;
     HOSTSERVICES& services = m_modelRecord->services;
+    ModelDataTakeOver update;
+    update.first = first;
+    update.mode = mode;
+    update.rescale = rescale != 0;
+    update.tables = tables != 0;
+    update.timerRunning = m_simTimer && m_simTimer->isActive();
+    {
+        std::lock_guard<platform::RecursiveLock> guard(*services.pDataLock);
+        const int32_t stored = std::clamp(services.nTimes, 0, std::max(services.times.count, 0));
+        update.newestTime = stored > 0 ? services.times.data[stored - 1] : services.tMin;
+    }
+
+    // Without a graph the time bar's own window follows the newest time.
+    if (m_graphViews.empty() && m_syncDefaults.autoState == 1) {
+        SliderState& s = m_sliderState;
+        TimeWindow window{s.timeLimits[0], s.timeLimits[1], s.sliderLimits[0], s.sliderLimits[1]};
+        FollowCurrentTime(update.newestTime, true, m_syncDefaults.tSyncAll == 1, m_syncDefaults.shiftWindow == 1,
+                          s.currentTime, window, m_hooks.modelTimeRange);
+        s.timeLimits[0] = window.minimum;
+        s.timeLimits[1] = window.maximum;
+        s.sliderLimits[0] = window.sliderMinimum;
+        s.sliderLimits[1] = window.sliderMaximum;
+    }
+
+    std::vector<LiveGraphWindow*> graphs;
+    std::vector<XRescaleCandidate> candidates;
+    for (CView* view : m_graphViews) {
+        if (auto* graph = dynamic_cast<LiveGraphWindow*>(view)) {
+            graphs.push_back(graph);
+            candidates.push_back({graph->WantsXRescale(mode), graph->timeSynced(), graph->xSynced()});
+        }
+    }
+    const std::vector<bool> rescaleX = ChooseXRescales(candidates);
+    for (size_t i = 0; i < graphs.size(); ++i)
+        graphs[i]->TakeOverModelData(update, rescaleX[i] && update.rescale);
+
     std::lock_guard<platform::RecursiveLock> guard(*services.pDataLock);
     services.newData = 0;
 }

@@ -74,8 +74,8 @@ void fillGraph(GraphViewState& s)
     s.m_xtCurves = {xt};
     s.m_xtFormats = {s.m_defaultModelFormat};
     s.m_xtAnalysis = {context.analysisTemplate};
-    s.m_xtX = {{}};
-    s.m_xtIndex = {{}};
+    s.m_xtValues = {{}};
+    s.m_xtBracket = {{}};
     s.m_xtStroke = {-1};
     s.m_xtCount = 1;
 

@@ -117,6 +117,19 @@ TEST(StrokeLine, DevicePointsFollowTheClientSizeWithinTheClamp)
     EXPECT_EQ(stroke.m_reentries[1], (PixelPoint{0, 2})); // 0.25 rounds to 0
 }
 
+TEST(StrokeLine, DevicePointsAreConvertedAgainAfterARebuildOrANewSize)
+{
+    CStroke stroke = strokeThrough({{100, 200}, {300, 400}});
+    const PixelClamp clamp = PixelClampForScreen(800, 600);
+    stroke.ConvertToDevice(1000, 1000, clamp);
+    stroke.Resize(2); // a rebuild writes new points
+    stroke.m_exactPoints[0] = {10, 20};
+    stroke.ConvertToDevice(1000, 1000, clamp);
+    EXPECT_EQ(stroke.m_points[0], (PixelPoint{10, 20}));
+    stroke.ConvertToDevice(500, 1000, clamp);
+    EXPECT_EQ(stroke.m_points[0], (PixelPoint{5, 20}));
+}
+
 TEST(SymbolGeometry, TrianglesAreCentredByTheirApexAndBaseDistances)
 {
     struct Case {

@@ -1,8 +1,8 @@
 #include "graph/ui/GraphDoc.h"
 
-CStroke& CGraphDoc::AddStroke(CStroke stroke)
+CStroke& CGraphDoc::AddStroke(const CStroke& stroke)
 {
-    m_strokes.push_back(std::make_unique<CStroke>(std::move(stroke)));
+    CStroke& added = m_strokes.Add(stroke);
     SetModifiedFlag();
-    return *m_strokes.back();
+    return added;
 }

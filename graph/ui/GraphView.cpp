@@ -9,9 +9,14 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
 #include "graph/GraphStrings.h"
+#include "graph/LiveFollow.h"
+#include "graph/LiveRanges.h"
+#include "graph/ModelFunctionChoice.h"
 #include "graph/NewGraph.h"
+#include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphDoc.h"
@@ -26,6 +31,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -49,6 +55,7 @@ QRect toQRect(const PixelRect& rect)
 CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     : frame::CView(document)
     , m_parts(std::move(parts))
+    , m_modelData(m_parts.host)
 {
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -227,6 +234,7 @@ void CGraphView::UpdateFrameTitle()
     frame.m_sliderState.sliderLimits[0] = m_sliderMin;
     frame.m_sliderState.sliderLimits[1] = m_sliderMax;
     frame.UpdateTitle();
+    frame.SyncTimeSlider();
 }
 
 void CGraphView::OnActivateView(bool active)
@@ -320,8 +328,8 @@ void CGraphView::OnDuplicateGraph()
         return;
     // The curves' points come along as they are: the copy shows what this
     // graph shows.
-    copy->m_xtX = m_xtX;
-    copy->m_xtIndex = m_xtIndex;
+    copy->m_xtValues = m_xtValues;
+    copy->m_xtBracket = m_xtBracket;
     copy->m_formulaX = m_formulaX;
     copy->m_formulaY = m_formulaY;
     copy->m_suspendDrawing = 0;
@@ -333,6 +341,145 @@ void CGraphView::RecalcPlotRect()
     RecalcPlotFrame(width(), height());
     m_layoutChanged = 1;
     update();
+}
+
+void CGraphView::BuildStrokes()
+{
+    UpdatePlotLayout(width(), height(), FrameIsNormal());
+    CurvePipeline pipeline = Pipeline();
+    StrokeBuildOptions options;
+    options.clientWidth = width();
+    options.clientHeight = height();
+    options.logTimeScale = m_parts.frame.m_sliderState.logTimeScale != 0;
+    ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
+    m_rebuildStrokes = 0;
+}
+
+void CGraphView::RescaleX()
+{
+    CurvePipeline pipeline = Pipeline();
+    const std::optional<AxisLimits> x = XRangeOfData(pipeline);
+    if (!x)
+        return;
+    SetXLimits(*this, *x);
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        UpdateVisibleTimeRange(*this, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
+        if (m_isTimeGraph == 0)
+            UpdateVisibleXRange(*this, m_modelData);
+    }
+    UpdateXDatasetVisibleRanges(*this);
+    if (m_parts.frame.m_activeGraph == m_windowNumber)
+        UpdateFrameTitle();
+    m_rebuildStrokes = 1;
+    update();
+}
+
+void CGraphView::RescaleY()
+{
+    // The extents of what the present X window shows.
+    BuildStrokes();
+    const frame::SliderState& slider = m_parts.frame.m_sliderState;
+    SetYLimits(*this, YRangeOfExtents(*this, {slider.yLimits[0], slider.yLimits[1]}));
+    m_rebuildStrokes = 1;
+    update();
+}
+
+void CGraphView::RescaleBoth()
+{
+    RescaleX();
+    RescaleY();
+}
+
+void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
+{
+    switch (ApplyModelFunctionChoice(*this, chosen, FamilyCount())) {
+    case ChoiceScaling::RescaleX: RescaleX(); break;
+    case ChoiceScaling::RescaleY: RescaleY(); break;
+    case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
+    case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
+    }
+}
+
+bool CGraphView::WantsXRescale(int32_t mode) const
+{
+    CurvePipeline pipeline = const_cast<CGraphView*>(this)->Pipeline();
+    return ::WantsXRescale(pipeline, mode);
+}
+
+void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX)
+{
+    CurvePipeline pipeline = Pipeline();
+    switch (::TakeOverModelData(pipeline, update, rescaleX)) {
+    case GraphRedraw::None: break;
+    case GraphRedraw::RescaleX: RescaleX(); break;
+    case GraphRedraw::RescaleY: RescaleY(); break;
+    case GraphRedraw::RescaleBoth: RescaleBoth(); break;
+    case GraphRedraw::MoveTimeMarker:
+    case GraphRedraw::Redraw:
+        m_rebuildStrokes = 1;
+        this->update();
+        break;
+    }
+    // The time bar shows what the active graph shows now.
+    if (m_parts.frame.m_activeGraph == m_windowNumber && m_autoTimeWindow != 0)
+        UpdateFrameTitle();
+}
+
+frame::GraphTimeState CGraphView::timeState() const
+{
+    frame::GraphTimeState s;
+    s.currentTime = m_currentTime;
+    s.window = {m_xMin, m_xMax, m_sliderMin, m_sliderMax};
+    s.timeMultiplier = m_timeMultiplier > 0 ? m_timeMultiplier : 1.0;
+    s.timeGraph = m_isTimeGraph != 0;
+    s.timeSynced = m_tSync != 0;
+    s.shiftWindow = m_shiftTimeWindow != 0;
+    return s;
+}
+
+void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved)
+{
+    m_currentTime = state.currentTime;
+    m_sliderMin = state.window.sliderMinimum;
+    m_sliderMax = state.window.sliderMaximum;
+    if (windowMoved && m_isTimeGraph != 0)
+        SetXLimits(*this, {state.window.minimum, state.window.maximum});
+    ShowNewTimeState();
+}
+
+void CGraphView::SetTimeWindow(double minimum, double maximum)
+{
+    SetXLimits(*this, {minimum, maximum});
+    ShowNewTimeState();
+}
+
+void CGraphView::SetAutoFollow(bool follow)
+{
+    m_autoTimeWindow = follow ? 1 : 0;
+    if (!follow)
+        return;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        TimeToSliderPos(*this, m_modelData, m_modelData.NewestTime());
+    }
+    ShowNewTimeState();
+}
+
+void CGraphView::ShowNewTimeState()
+{
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        UpdateVisibleTimeRange(*this, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
+        if (m_isTimeGraph == 0)
+            UpdateVisibleXRange(*this, m_modelData);
+    }
+    UpdateXDatasetVisibleRanges(*this);
+    RecalcPlotFrame(width(), height());
+    m_rebuildStrokes = 1;
+    update();
+    if (m_parts.frame.m_activeGraph == m_windowNumber)
+        UpdateFrameTitle();
 }
 
 void CGraphView::paintEvent(QPaintEvent* event)
@@ -353,10 +500,11 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     m_drawnOnce = 1;
     if (m_parts.project.projectClosing())
         return;
-    // Strokes are built from the data elsewhere; a pending rebuild only
-    // consumes the Break mark here.
-    if (m_rebuildStrokes != 0)
+    // New data or limits need new strokes; a new size alone only scales them.
+    if (m_rebuildStrokes != 0 || (m_layoutChanged != 0 && m_layoutChanged != kLayoutChangedKeepStrokes)) {
         *m_parts.windows.breakShown() = 0;
+        BuildStrokes();
+    }
     m_layoutChanged = 0;
 
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
@@ -391,7 +539,7 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
     const int curves = std::min(static_cast<int>(document.m_strokes.size()), m_modelFuncCount + m_xtCount + shown);
     int symbolMargin = 0;
     for (int i = 0; i < curves; ++i) {
-        const CStroke& stroke = *document.m_strokes[static_cast<size_t>(i)];
+        const CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
         if (StrokeFormat(i).symbols > 0)
             symbolMargin = std::max(symbolMargin, stroke.m_symbolSize + stroke.m_symbolEdge);
     }
@@ -405,7 +553,7 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
     const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
 
     for (int i = 0; i < curves; ++i) {
-        CStroke& stroke = *document.m_strokes[static_cast<size_t>(i)];
+        CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
         if (stroke.PointCount() == 0)
             continue;
         painter.setClipRect(toQRect(lineClip));

@@ -1,8 +1,12 @@
 #pragma once
 #include "formula/FormulaContext.h"
+#include "frame/LiveGraph.h"
+#include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
+#include "graph/CurvePipeline.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
+#include "graph/HostGraphModelData.h"
 #include "graph/ui/StrokePainter.h"
 
 #include <functional>
@@ -31,6 +35,8 @@ struct GraphWindowParts {
     // Opens a new graph window from graph record `index` of the windows'
     // hand-over (-1: a new graph); the new view, or null.
     std::function<frame::CView*(int32_t index)> openGraphWindow;
+    // Computes formula curves; without it formulas get no points.
+    FormulaRunner* formulaRunner = nullptr;
 };
 
 // The child frame of a graph window as its view sees it.
@@ -48,7 +54,10 @@ public:
 // (GraphViewState), enters the main frame's registry of graphs while it
 // lives, publishes itself when it becomes active and paints the axes and the
 // strokes of its document.
-class CGraphView : public frame::CView, public GraphViewState {
+class CGraphView : public frame::CView,
+                   public GraphViewState,
+                   public frame::LiveGraphWindow,
+                   public frame::TimeBarGraph {
 public:
     // Builds the graph from record windows.pendingGraphRecord() of the
     // hand-over, or as a new graph of the kind windows.newGraphIsTimeGraph()
@@ -82,6 +91,33 @@ public:
     // The client size changed or the window was restored: the next paint
     // lays the graph out anew.
     void RecalcPlotRect();
+    // Rebuilds the document's strokes from the data for the present client
+    // size (under the data lock).
+    void BuildStrokes();
+    // The graph's curve pipeline over the model data store.
+    CurvePipeline Pipeline() { return CurvePipeline(*this, m_modelData, m_parts.formulaRunner, &m_formulaGraph); }
+    GraphModelData& modelData() { return m_modelData; }
+    // Fit the X axis to the data, the Y axis to the drawn extents, or both.
+    void RescaleX();
+    void RescaleY();
+    void RescaleBoth();
+    // Shows the model functions `chosen` and brings the graph up to date.
+    void ChooseModelFunctions(const std::vector<int32_t>& chosen);
+
+    // New model data (frame::LiveGraphWindow).
+    bool WantsXRescale(int32_t mode) const override;
+    bool timeSynced() const override { return m_tSync != 0; }
+    bool xSynced() const override { return m_xSync != 0; }
+    void TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX) override;
+
+    // The time bar (frame::TimeBarGraph).
+    frame::GraphTimeState timeState() const override;
+    void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved) override;
+    void SetTimeWindow(double minimum, double maximum) override;
+    bool autoFollow() const override { return m_autoTimeWindow != 0; }
+    void SetAutoFollow(bool follow) override;
+    void SetShiftWindow(bool shift) override { m_shiftTimeWindow = shift ? 1 : 0; }
+    void SetTimeSyncFlag(bool synced) override { m_tSync = synced ? 1 : 0; }
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
@@ -99,10 +135,13 @@ private:
     // The strokes of the document that show curves, with their symbols.
     void DrawStrokes(QPainter& painter, const QRect& clip);
     const CURVEFORMAT& StrokeFormat(int stroke) const;
+    // The visible ranges after a new current time or window, and new strokes.
+    void ShowNewTimeState();
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
 
     GraphWindowParts m_parts;
+    HostGraphModelData m_modelData;
     formula::FormulaGraph m_formulaGraph;
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;

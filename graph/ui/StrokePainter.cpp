@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 Qt::PenStyle qtPenStyle(int penStyle)
@@ -55,17 +57,20 @@ QPen CurvePen(int32_t colorRef, int penStyle, int width)
 }
 
 // Collects the connected run of the walk and draws it as one polyline when
-// the pen moves or the walk ends.
+// the pen moves or the walk ends. With a solid pen, points in a row on one
+// pixel column are folded into the column's first, lowest, highest and last
+// point: the line covers the same pixels, and a curve of far more points than
+// the plot has columns is drawn with a few points per column.
 class StrokePainter::PolylineSink : public LineSink {
 public:
-    PolylineSink(QPainter& painter, std::vector<QPoint>& run)
+    PolylineSink(QPainter& painter, std::vector<QPoint>& run, bool foldColumns)
         : m_painter(painter)
         , m_run(run)
+        , m_foldColumns(foldColumns)
     {
         m_run.clear();
     }
     ~PolylineSink() override { Flush(); }
-
     void MoveTo(PixelPoint point) override
     {
         Flush();
@@ -74,14 +79,46 @@ public:
     void LineTo(PixelPoint point) override
     {
         const QPoint next(point.x, point.y);
-        if (!m_run.empty() && m_run.back() == next)
+        if (m_run.empty()) {
+            m_run.push_back(next);
             return;
+        }
+        if (m_run.back() == next)
+            return;
+        if (m_foldColumns && m_run.back().x() == next.x() && (m_column || StartsColumn())) {
+            m_low = std::min(m_low, next.y());
+            m_high = std::max(m_high, next.y());
+            m_last = next.y();
+            return;
+        }
+        CloseColumn();
         m_run.push_back(next);
     }
 
 private:
+    // The last point of the run opens a column of folded points.
+    bool StartsColumn()
+    {
+        m_column = true;
+        m_low = m_high = m_last = m_run.back().y();
+        return true;
+    }
+    void CloseColumn()
+    {
+        if (!m_column)
+            return;
+        m_column = false;
+        // Every line inside one column is vertical: first - lowest - highest -
+        // last covers the column as the whole run of points did.
+        const int x = m_run.back().x();
+        for (int y : {m_low, m_high, m_last}) {
+            if (m_run.back().y() != y)
+                m_run.emplace_back(x, y);
+        }
+    }
     void Flush()
     {
+        CloseColumn();
         if (m_run.size() > 1)
             m_painter.drawPolyline(m_run.data(), static_cast<int>(m_run.size()));
         m_run.clear();
@@ -89,6 +126,9 @@ private:
 
     QPainter& m_painter;
     std::vector<QPoint>& m_run;
+    bool m_foldColumns;
+    bool m_column = false;
+    int m_low = 0, m_high = 0, m_last = 0;
 };
 
 void StrokePainter::DrawThick(QPainter& painter, const CStroke& stroke)
@@ -96,7 +136,7 @@ void StrokePainter::DrawThick(QPainter& painter, const CStroke& stroke)
     if (stroke.m_lineShown == 0)
         return;
     painter.setPen(CurvePen(stroke.m_color, stroke.m_penStyle, stroke.m_penWidth));
-    PolylineSink sink(painter, m_run);
+    PolylineSink sink(painter, m_run, true);
     stroke.TraceLine(sink);
 }
 
@@ -105,7 +145,7 @@ void StrokePainter::DrawThin(QPainter& painter, const CStroke& stroke, const Thi
     if (stroke.m_lineShown == 0)
         return;
     painter.setPen(CurvePen(stroke.m_color, stroke.m_penStyle, 1));
-    PolylineSink sink(painter, m_run);
+    PolylineSink sink(painter, m_run, stroke.m_penStyle == 0);
     stroke.TraceThinLine(sink, split);
 }
 

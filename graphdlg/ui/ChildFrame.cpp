@@ -6,8 +6,10 @@
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphStrings.h"
+#include "graph/ModelFunctionChoice.h"
 #include "graph/ui/GraphDoc.h"
 #include "graphdlg/DefaultGraphName.h"
+#include "graphdlg/ui/SelectFunctionDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -16,6 +18,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +37,20 @@ CChildFrame::CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, Project
     frame::RegisterFrameStrings();
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) { OnWindowStateChanged(before, now); });
+    OnCommand(cmd::SelectFunctions, [this] { OnSelectFunctions(); });
+}
+
+void CChildFrame::OnSelectFunctions()
+{
+    CGraphView* graph = OwnGraph();
+    if (!graph)
+        return;
+    const bool timeGraph = graph->m_isTimeGraph != 0;
+    const std::vector<int32_t> shown(graph->m_modelFuncs.begin(),
+                                     graph->m_modelFuncs.begin() + std::max(graph->m_modelFuncCount, 0));
+    CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph), shown, this);
+    if (dialog.exec() == QDialog::Accepted)
+        graph->ChooseModelFunctions(dialog.chosen());
 }
 
 CGraphView* CChildFrame::ActiveGraph() const

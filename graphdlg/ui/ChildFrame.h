@@ -39,6 +39,8 @@ private:
     void OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
     CGraphView* ActiveGraph() const;
     CGraphView* OwnGraph() const;
+    // "Select f(t) functions..." / "Select f(x,t=const) functions...".
+    void OnSelectFunctions();
 
     frame::CMainFrame& m_mainFrame;
     ProjectState& m_project;

@@ -1,0 +1,183 @@
+// Stroke building and painting at the sizes a long run reaches: 20 model
+// f(t) curves of 100,001 stored points each on a 1600 x 1000 plot, first
+// with every point drawn, then skipped to the default 501 points shown. The
+// stroke build holds the data lock for its whole run, so its time is also
+// how long the simulation thread may wait. Painting draws the built strokes
+// into an off-screen image on Qt's offscreen platform.
+
+#include "AllocationCounter.h"
+#include "frame/FormatTables.h"
+#include "graph/StrokeBuilder.h"
+#include "graph/testing/FakeModelData.h"
+#include "graph/ui/StrokePainter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kCurves = 20;
+constexpr int kPoints = 100001;
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1000;
+
+QGuiApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "graph_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    return *application;
+}
+
+// A time graph of kCurves damped waves over kPoints stored times in 0 .. 1,
+// each curve drawn with at most `maxPoints` points.
+struct GraphFixture {
+    explicit GraphFixture(int32_t maxPoints)
+    {
+        tables.Load();
+        data.times.resize(kPoints);
+        for (int i = 0; i < kPoints; ++i)
+            data.times[static_cast<size_t>(i)] = static_cast<double>(i) / (kPoints - 1);
+        data.timeFunctions.assign(kCurves, std::vector<double>(kPoints));
+        for (int c = 0; c < kCurves; ++c) {
+            for (int i = 0; i < kPoints; ++i) {
+                const double t = data.times[static_cast<size_t>(i)];
+                data.timeFunctions[static_cast<size_t>(c)][static_cast<size_t>(i)] =
+                    std::exp(-t) * std::sin(40 * t + c) + 0.05 * c;
+            }
+        }
+        s.m_isTimeGraph = 1;
+        s.m_xMin = 0;
+        s.m_xMax = 1;
+        s.m_yMin = -1.2;
+        s.m_yMax = 2.2;
+        s.m_yAxis.multiplier = 1;
+        s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
+        s.UpdatePlotLayout(kWidth, kHeight, true);
+        s.m_modelFuncCount = kCurves;
+        for (int c = 0; c < kCurves; ++c) {
+            s.m_modelFuncs[static_cast<size_t>(c)] = c;
+            s.m_modelFormats[static_cast<size_t>(c)].maxPoints = maxPoints;
+            s.m_modelFormats[static_cast<size_t>(c)].color = c % kPaletteColorCount;
+        }
+        s.m_modelMaxPoints = -1; // each curve its own
+    }
+
+    void Build()
+    {
+        CurvePipeline pipeline(s, data, nullptr, nullptr);
+        BuildStrokes(pipeline, tables, {kWidth, kHeight, false}, strokes);
+    }
+
+    FakeModelData data;
+    GraphViewState s;
+    frame::FormatTables tables;
+    StrokeList strokes;
+};
+
+void buildStrokes(benchmark::State& state, int32_t maxPoints)
+{
+    GraphFixture graph(maxPoints);
+    graph.Build(); // the strokes' arrays reach their size
+    const std::size_t before = bench::liveBytes();
+    bench::resetPeakBytes();
+    for (auto _ : state)
+        graph.Build();
+    int64_t points = 0;
+    for (size_t k = 0; k < graph.strokes.size(); ++k)
+        points += graph.strokes[k].PointCount();
+    state.counters["points_drawn"] = static_cast<double>(points);
+    state.counters["bytes_allocated_per_build"] = static_cast<double>(bench::peakBytes() - before);
+}
+
+void BuildStrokes20x100001(benchmark::State& state)
+{
+    buildStrokes(state, kPoints);
+}
+BENCHMARK(BuildStrokes20x100001)->Unit(benchmark::kMillisecond);
+
+void BuildStrokes20x100001Shown501(benchmark::State& state)
+{
+    buildStrokes(state, GraphViewState::kDefaultMaxPoints);
+}
+BENCHMARK(BuildStrokes20x100001Shown501)->Unit(benchmark::kMillisecond);
+
+// Paints the built strokes into an image the size of the plot's client area.
+class OffscreenPaint {
+public:
+    explicit OffscreenPaint(GraphFixture& graph)
+        : m_graph(graph)
+        , m_image((Application(), kWidth), kHeight, QImage::Format_RGB32)
+        , m_split{graph.tables.thinLineStep, graph.tables.thinLineLowerRatio, graph.tables.thinLineUpperRatio}
+    {
+    }
+
+    void Paint()
+    {
+        m_image.fill(Qt::white);
+        QPainter p(&m_image);
+        for (size_t k = 0; k < m_graph.strokes.size(); ++k) {
+            CStroke& stroke = m_graph.strokes[k];
+            stroke.ConvertToDevice(kWidth, kHeight, m_graph.s.m_pixelClamp);
+            m_painter.DrawThin(p, stroke, m_split);
+        }
+    }
+
+private:
+    GraphFixture& m_graph;
+    QImage m_image;
+    ThinLineSplit m_split;
+    StrokePainter m_painter;
+};
+
+// A repaint of strokes already converted to device points (an expose, a
+// window moved over the graph).
+void paintStrokes(benchmark::State& state, int32_t maxPoints)
+{
+    GraphFixture graph(maxPoints);
+    graph.Build();
+    OffscreenPaint paint(graph);
+    paint.Paint();
+    for (auto _ : state)
+        paint.Paint();
+}
+
+void PaintStrokes20x100001(benchmark::State& state)
+{
+    paintStrokes(state, kPoints);
+}
+BENCHMARK(PaintStrokes20x100001)->Unit(benchmark::kMillisecond);
+
+void PaintStrokes20x100001Shown501(benchmark::State& state)
+{
+    paintStrokes(state, GraphViewState::kDefaultMaxPoints);
+}
+BENCHMARK(PaintStrokes20x100001Shown501)->Unit(benchmark::kMillisecond);
+
+// The paint that follows a stroke build, as at every tick of a run: the
+// strokes are converted to device points first.
+void FirstPaintAfterBuild20x100001(benchmark::State& state)
+{
+    GraphFixture graph(kPoints);
+    OffscreenPaint paint(graph);
+    for (auto _ : state) {
+        state.PauseTiming();
+        graph.Build();
+        state.ResumeTiming();
+        paint.Paint();
+    }
+}
+BENCHMARK(FirstPaintAfterBuild20x100001)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

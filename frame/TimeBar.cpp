@@ -1,0 +1,79 @@
+#include "frame/TimeBar.h"
+
+#include "platform/TextFormat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace frame {
+
+double SliderValueTime(double value, double lastValue, const GraphTimeState& state)
+{
+    const TimeWindow& w = state.window;
+    if (value <= 0)
+        return w.sliderMinimum;
+    if (value >= kSliderPositions)
+        return w.sliderMaximum;
+    const double timePerUnit = (w.sliderMaximum - w.sliderMinimum) / kSliderPositions;
+    return state.currentTime + (value - lastValue) * timePerUnit;
+}
+
+bool SetCurrentTime(GraphTimeState& state, double time)
+{
+    const TimeWindow& w = state.window;
+    if (std::isnan(time))
+        return false;
+    const double clamped = std::clamp(time, w.sliderMinimum, std::max(w.sliderMinimum, w.sliderMaximum));
+    double last = state.currentTime;
+    const bool follows = state.timeGraph || state.timeSynced;
+    const bool moved =
+        FollowCurrentTime(clamped, follows, state.timeSynced, state.shiftWindow, last, state.window, nullptr);
+    state.currentTime = clamped;
+    return moved;
+}
+
+GraphTimeState SyncedTimeState(GraphTimeState member, double currentTime, const double (&sliderLimits)[2],
+                               const double (&timeLimits)[2], bool& windowChanged)
+{
+    member.currentTime = currentTime;
+    member.window.sliderMinimum = sliderLimits[0];
+    member.window.sliderMaximum = sliderLimits[1];
+    windowChanged = member.timeGraph && timeLimits[1] > timeLimits[0] &&
+        (member.window.minimum != timeLimits[0] || member.window.maximum != timeLimits[1]);
+    if (windowChanged) {
+        member.window.minimum = timeLimits[0];
+        member.window.maximum = timeLimits[1];
+    }
+    return member;
+}
+
+std::string TimeText(double time, double multiplier)
+{
+    return platform::formatText("%.14g", {time * multiplier});
+}
+
+double AnimationStep(const AnimationSettings& settings, double value)
+{
+    if (value >= kSliderPositions || settings.interval <= 0)
+        return 0;
+    const int32_t ticks = settings.animationTime / settings.interval;
+    return ticks > 0 ? static_cast<double>(kSliderPositions) / ticks : 0;
+}
+
+int32_t SpeedPosition(const AnimationSettings& settings)
+{
+    const int32_t span = std::max(settings.longestTime - settings.shortestTime, 1);
+    const double share = static_cast<double>(settings.animationTime - settings.shortestTime) / span;
+    return std::clamp(static_cast<int32_t>(std::lround(kSliderPositions - share * kSliderPositions)), 0,
+                      kSliderPositions);
+}
+
+int32_t AnimationTimeOfSpeed(const AnimationSettings& settings, int32_t position)
+{
+    const double share = static_cast<double>(position) / kSliderPositions;
+    const auto time = static_cast<int32_t>(
+        std::lround(settings.longestTime - share * (settings.longestTime - settings.shortestTime)));
+    return std::clamp(time, settings.shortestTime, settings.longestTime);
+}
+
+} // namespace frame

@@ -1,0 +1,86 @@
+#pragma once
+// The time bar's rules, without its widgets: the time state of the active
+// graph that the bar shows and moves, a move of the current time by the
+// slider or a typed value with the window moves it causes, the texts of the
+// edits, and the animation's step and tick.
+#include "frame/FollowTime.h"
+
+#include <string>
+
+namespace frame {
+
+// The time state of one graph as the time bar edits it.
+struct GraphTimeState {
+    double currentTime = 0.0;
+    TimeWindow window;           // the X limits (time graphs) and the slider range
+    double timeMultiplier = 1.0; // times are shown multiplied by it
+    bool timeGraph = true;
+    bool timeSynced = false;
+    bool shiftWindow = false;
+};
+
+// The time of slider value `value`: the slider's ends give the range's ends,
+// other values move the current time by their distance from the last value.
+double SliderValueTime(double value, double lastValue, const GraphTimeState& state);
+
+// Moves the current time to `time`, clamped into the slider range. A time
+// graph or a time-synchronised graph keeps the current time in its window: a
+// window that had lost it is centred on it first, then the window moves by
+// the step (with shift window, by whole widths once the time leaves it).
+// Returns true when the window moved.
+bool SetCurrentTime(GraphTimeState& state, double time);
+
+// What a time-synchronised graph takes of the time state the active graph
+// published: its current time and slider range, and a time graph also the
+// published window of time graphs. `windowChanged` tells whether that window
+// differs from the graph's.
+GraphTimeState SyncedTimeState(GraphTimeState member, double currentTime, const double (&sliderLimits)[2],
+                               const double (&timeLimits)[2], bool& windowChanged);
+
+// The shown texts of the edits: a time times the multiplier, "%.14g".
+std::string TimeText(double time, double multiplier);
+
+// The animation: the time it takes from one end of the slider to the other,
+// the timer interval and the options of the animation dialog.
+struct AnimationSettings {
+    int32_t animationTime = 10000; // ms
+    int32_t shortestTime = 1000;
+    int32_t longestTime = 30000;
+    int32_t interval = 25; // ms
+    double timeIncrement = 1.0;
+    bool constantInterval = true;
+    bool constantIncrement = false;
+};
+
+// Slider units per tick of an animation started at slider value `value`; 0
+// when it does not start (at the end already, or fewer than one tick).
+double AnimationStep(const AnimationSettings& settings, double value);
+
+// The speed slider's position (0 .. kSliderPositions) for the animation time,
+// and the animation time of a position.
+int32_t SpeedPosition(const AnimationSettings& settings);
+int32_t AnimationTimeOfSpeed(const AnimationSettings& settings, int32_t position);
+
+} // namespace frame
+
+namespace frame {
+
+// The active graph as the time bar sees it.
+class TimeBarGraph {
+public:
+    virtual ~TimeBarGraph() = default;
+    virtual GraphTimeState timeState() const = 0;
+    // Takes a new current time and window (`windowMoved`) and shows them.
+    virtual void ApplyTimeState(const GraphTimeState& state, bool windowMoved) = 0;
+    // Takes new X limits of a time graph typed into the bar.
+    virtual void SetTimeWindow(double minimum, double maximum) = 0;
+    // "Auto": the graph follows the newest simulated time.
+    virtual bool autoFollow() const = 0;
+    virtual void SetAutoFollow(bool follow) = 0;
+    // "[<-->]": the window moves by whole widths.
+    virtual void SetShiftWindow(bool shift) = 0;
+    // The graph's t-sync flag.
+    virtual void SetTimeSyncFlag(bool synced) = 0;
+};
+
+} // namespace frame

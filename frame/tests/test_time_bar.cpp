@@ -1,0 +1,109 @@
+#include "frame/TimeBar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using frame::GraphTimeState;
+
+GraphTimeState timeGraph(double current, double min, double max, bool shift)
+{
+    GraphTimeState g;
+    g.currentTime = current;
+    g.window = {min, max, 0, 100};
+    g.shiftWindow = shift;
+    return g;
+}
+
+TEST(TimeBar, WindowMovesOfTheCurrentTime)
+{
+    struct Case {
+        const char* what;
+        GraphTimeState before;
+        double time;
+        bool moved;
+        double current, minimum, maximum;
+    } cases[] = {
+        {"the window goes along with the time", timeGraph(2, 0, 10, false), 5, true, 5, 3, 13},
+        {"shift window: inside the window nothing moves", timeGraph(2, 0, 10, true), 5, false, 5, 0, 10},
+        {"past the maximum: by the step", timeGraph(9, 0, 10, false), 12, true, 12, 3, 13},
+        {"shift window: by one whole width", timeGraph(9, 0, 10, true), 12, true, 12, 10, 20},
+        {"typed beyond the slider range: clamped, window at the end", timeGraph(50, 45, 55, false), 250, true, 100, 90,
+         100},
+        {"a lost time re-centres the window first", timeGraph(50, 0, 10, false), 51, true, 51, 46, 56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphTimeState g = c.before;
+        EXPECT_EQ(frame::SetCurrentTime(g, c.time), c.moved);
+        EXPECT_EQ(g.currentTime, c.current);
+        EXPECT_NEAR(g.window.minimum, c.minimum, 1e-9);
+        EXPECT_NEAR(g.window.maximum, c.maximum, 1e-9);
+    }
+}
+
+TEST(TimeBar, ACoordinateGraphMovesOnlyItsTime)
+{
+    GraphTimeState g = timeGraph(2, 0, 10, false);
+    g.timeGraph = false;
+    EXPECT_FALSE(frame::SetCurrentTime(g, 60));
+    EXPECT_EQ(g.currentTime, 60);
+    EXPECT_EQ(g.window.maximum, 10);
+}
+
+TEST(TimeBar, SliderValuesAndTimes)
+{
+    const GraphTimeState g = timeGraph(50, 0, 10, false);
+    EXPECT_EQ(frame::SliderValueTime(0, 100, g), 0);
+    EXPECT_EQ(frame::SliderValueTime(65535, 100, g), 100);
+    EXPECT_NEAR(frame::SliderValueTime(32767.5 + 655.35, 32767.5, g), 51, 1e-9);
+    EXPECT_EQ(frame::TimeText(0.25, 1000), "250");
+}
+
+TEST(TimeBar, TheAnimationStepsTheSliderInTicks)
+{
+    frame::AnimationSettings a; // 10000 ms at 25 ms: 400 ticks
+    EXPECT_DOUBLE_EQ(frame::AnimationStep(a, 0), 163.8375);
+    EXPECT_EQ(frame::AnimationStep(a, 65535), 0) << "at the end it does not start";
+    a.animationTime = 10;
+    EXPECT_EQ(frame::AnimationStep(a, 0), 0) << "shorter than one tick";
+}
+
+TEST(TimeBar, TheSpeedSliderRunsFromTheLongestToTheShortestTime)
+{
+    frame::AnimationSettings a;
+    a.animationTime = 30000;
+    EXPECT_EQ(frame::SpeedPosition(a), 0);
+    a.animationTime = 1000;
+    EXPECT_EQ(frame::SpeedPosition(a), 65535);
+    EXPECT_EQ(frame::AnimationTimeOfSpeed(a, frame::SpeedPosition(a)), 1000);
+    EXPECT_EQ(frame::AnimationTimeOfSpeed(a, 0), 30000);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TimeBar, SynchronisedGraphsTakeThePublishedTimeState)
+{
+    const double slider[2] = {0, 50};
+    const double window[2] = {20, 30};
+    GraphTimeState time = timeGraph(5, 0, 10, false);
+    bool changed = false;
+    time = frame::SyncedTimeState(time, 25, slider, window, changed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(time.currentTime, 25);
+    EXPECT_EQ(time.window.minimum, 20);
+    EXPECT_EQ(time.window.sliderMaximum, 50);
+    frame::SyncedTimeState(time, 26, slider, window, changed);
+    EXPECT_FALSE(changed) << "the same window again";
+
+    GraphTimeState profiles = timeGraph(5, 0, 1, false);
+    profiles.timeGraph = false;
+    profiles = frame::SyncedTimeState(profiles, 25, slider, window, changed);
+    EXPECT_FALSE(changed) << "a coordinate graph keeps its X window";
+    EXPECT_EQ(profiles.currentTime, 25);
+    EXPECT_EQ(profiles.window.maximum, 1);
+}
+
+} // namespace

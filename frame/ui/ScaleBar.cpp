@@ -1,0 +1,284 @@
+#include "frame/ui/ScaleBar.h"
+
+#include "frame/ui/LineEditNumber.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+
+#include <cmath>
+
+namespace frame {
+
+namespace {
+
+constexpr double kLargestTime = 1e150;
+constexpr int kEditWidth = 110;
+constexpr int kSpeedWidth = 60;
+
+QSlider* makeSlider(QWidget* parent)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setRange(0, kSliderPositions);
+    return slider;
+}
+
+QLineEdit* makeEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setFixedWidth(kEditWidth);
+    return edit;
+}
+
+} // namespace
+
+CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_hooks(std::move(hooks))
+{
+    m_tMin = makeEdit(this);
+    m_tMax = makeEdit(this);
+    m_tCur = makeEdit(this);
+    m_timeSlider = makeSlider(this);
+    m_timeSlider->setTickPosition(QSlider::TicksBelow);
+    m_timeSlider->setTickInterval(13107);
+    m_speedSlider = makeSlider(this);
+    m_speedSlider->setFixedWidth(kSpeedWidth);
+    m_speedSlider->setValue(SpeedPosition(m_animation));
+    m_auto = new QCheckBox(QStringLiteral("Auto"), this);
+    m_shift = new QCheckBox(QStringLiteral("[<-->]"), this);
+    m_tSync = new QCheckBox(QStringLiteral("t-sync"), this);
+    m_run = new QPushButton(this);
+    m_animationTimer = new QTimer(this);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(m_tMin);
+    layout->addWidget(m_timeSlider, 1);
+    layout->addWidget(m_tCur);
+    layout->addWidget(m_tMax);
+    layout->addWidget(m_auto);
+    layout->addWidget(m_shift);
+    layout->addWidget(m_tSync);
+    layout->addWidget(m_run);
+    layout->addWidget(new QLabel(QStringLiteral("Speed"), this));
+    layout->addWidget(m_speedSlider);
+
+    connect(m_timeSlider, &QSlider::valueChanged, this, [this](int value) { OnSliderMoved(value); });
+    connect(m_speedSlider, &QSlider::valueChanged, this, [this](int value) {
+        m_animation.animationTime = AnimationTimeOfSpeed(m_animation, value);
+        if (animating()) {
+            StopAnimation();
+            StartStopAnimation();
+        }
+    });
+    connect(m_run, &QPushButton::clicked, this, [this] { StartStopAnimation(); });
+    connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
+    connect(m_tMin, &QLineEdit::editingFinished, this, [this] { OnFirstEdit(); });
+    connect(m_tMax, &QLineEdit::editingFinished, this, [this] { OnMaximumEdit(); });
+    connect(m_tCur, &QLineEdit::editingFinished, this, [this] { OnCurrentEdit(); });
+    connect(m_auto, &QCheckBox::clicked, this, [this](bool checked) { OnAuto(checked); });
+    connect(m_shift, &QCheckBox::clicked, this, [this](bool checked) { OnShiftWindow(checked); });
+    connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_hooks.setTimeSync)
+            m_hooks.setTimeSync(checked);
+        SyncTimeSlider();
+    });
+    ShowRunState();
+    SyncTimeSlider();
+}
+
+void CScaleBar::SyncTimeSlider()
+{
+    TimeBarGraph* graph = ActiveGraph();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_tMin, m_tMax, m_tCur, m_timeSlider, m_speedSlider, m_auto, m_shift, m_run})
+        control->setEnabled(graph != nullptr);
+    m_syncing = true;
+    if (!graph) {
+        StopAnimation();
+        m_tMin->clear();
+        m_tMax->clear();
+        m_tCur->clear();
+        m_tMax->show();
+        m_tCur->hide();
+        m_syncing = false;
+        return;
+    }
+    const GraphTimeState s = graph->timeState();
+    const TimeWindow& w = s.window;
+    if (s.timeGraph) {
+        m_tMin->setText(QString::fromStdString(TimeText(w.minimum, s.timeMultiplier)));
+        m_tMax->setText(QString::fromStdString(TimeText(w.maximum, s.timeMultiplier)));
+        m_tCur->setText(QString::fromStdString(TimeText(s.currentTime, s.timeMultiplier)));
+        m_tMax->show();
+        m_tCur->show();
+    } else {
+        m_tMin->setText(QString::fromStdString(TimeText(s.currentTime, s.timeMultiplier)));
+        m_tMax->hide();
+        m_tCur->hide();
+    }
+    m_lastSliderPos = SliderPosition(s.currentTime, w.sliderMinimum, w.sliderMaximum);
+    m_timeSlider->setValue(static_cast<int>(std::lround(m_lastSliderPos)));
+    m_auto->setChecked(graph->autoFollow());
+    m_shift->setChecked(s.shiftWindow);
+    m_tSync->setChecked(s.timeSynced);
+    m_syncing = false;
+}
+
+void CScaleBar::SetCurrentTime(double value, bool typed, double typedTime)
+{
+    TimeBarGraph* graph = ActiveGraph();
+    if (!graph)
+        return;
+    GraphTimeState s = graph->timeState();
+    const double time = typed ? typedTime : SliderValueTime(value, m_lastSliderPos, s);
+    const bool moved = frame::SetCurrentTime(s, time);
+    graph->ApplyTimeState(s, moved);
+    if (s.timeSynced && m_hooks.syncGraphsTime)
+        m_hooks.syncGraphsTime();
+    SyncTimeSlider();
+    if (!typed)
+        m_lastSliderPos = value;
+    if (animating() && m_lastSliderPos >= kSliderPositions)
+        StopAnimation();
+}
+
+bool CScaleBar::animating() const
+{
+    return m_animationTimer->isActive();
+}
+
+void CScaleBar::StartStopAnimation()
+{
+    if (animating()) {
+        StopAnimation();
+        return;
+    }
+    m_animationStep = AnimationStep(m_animation, m_lastSliderPos);
+    if (m_animationStep > 0)
+        m_animationTimer->start(m_animation.interval);
+    ShowRunState();
+}
+
+void CScaleBar::StopAnimation()
+{
+    m_animationTimer->stop();
+    ShowRunState();
+}
+
+void CScaleBar::OnAnimationTick()
+{
+    TimeBarGraph* graph = ActiveGraph();
+    if (!graph) {
+        StopAnimation();
+        return;
+    }
+    if (m_animation.constantIncrement) {
+        const GraphTimeState s = graph->timeState();
+        const double next = std::min(s.currentTime + m_animation.timeIncrement, s.window.sliderMaximum);
+        if (next == s.currentTime) {
+            StopAnimation();
+            return;
+        }
+        SetCurrentTime(0, true, next);
+        return;
+    }
+    const double value = std::min(m_lastSliderPos + m_animationStep, static_cast<double>(kSliderPositions));
+    if (value == m_lastSliderPos) {
+        StopAnimation();
+        return;
+    }
+    m_syncing = true;
+    m_timeSlider->setValue(static_cast<int>(std::lround(value)));
+    m_syncing = false;
+    SetCurrentTime(value, false);
+}
+
+void CScaleBar::OnSliderMoved(int value)
+{
+    if (m_syncing || value == static_cast<int>(std::lround(m_lastSliderPos)))
+        return;
+    SetCurrentTime(value, false);
+}
+
+bool CScaleBar::ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText,
+                         bool strictLower, double upper, const std::string& upperText, bool strictUpper, double& value)
+{
+    if (!edit.isModified())
+        return false;
+    edit.setModified(false);
+    const int result = ReadNumberFromEdit(window(), &edit, value, name, strictLower ? 1 : 0, lower, lowerText,
+                                          strictUpper ? 1 : 0, upper, upperText, nullptr, 1, 1, 0, 0, nullptr);
+    if (result != entry::Ok) {
+        SyncTimeSlider(); // the refused text goes, the graph's value comes back
+        return false;
+    }
+    return true;
+}
+
+void CScaleBar::OnFirstEdit()
+{
+    TimeBarGraph* graph = ActiveGraph();
+    if (!graph)
+        return;
+    const GraphTimeState s = graph->timeState();
+    const double m = s.timeMultiplier;
+    double value = 0;
+    if (!s.timeGraph) {
+        if (ReadEdit(*m_tMin, "t", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value))
+            SetCurrentTime(0, true, value / m);
+        return;
+    }
+    if (ReadEdit(*m_tMin, "tMin", -kLargestTime, "-1e150", false, m * s.window.maximum, "tMax", true, value))
+        graph->SetTimeWindow(value / m, s.window.maximum);
+}
+
+void CScaleBar::OnMaximumEdit()
+{
+    TimeBarGraph* graph = ActiveGraph();
+    if (!graph)
+        return;
+    const GraphTimeState s = graph->timeState();
+    const double m = s.timeMultiplier;
+    double value = 0;
+    if (ReadEdit(*m_tMax, "tMax", m * s.window.minimum, "tMin", true, kLargestTime, "1e150", false, value))
+        graph->SetTimeWindow(s.window.minimum, value / m);
+}
+
+void CScaleBar::OnCurrentEdit()
+{
+    TimeBarGraph* graph = ActiveGraph();
+    if (!graph)
+        return;
+    double value = 0;
+    if (ReadEdit(*m_tCur, "tCur", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value))
+        SetCurrentTime(0, true, value / graph->timeState().timeMultiplier);
+}
+
+void CScaleBar::OnAuto(bool checked)
+{
+    if (TimeBarGraph* graph = ActiveGraph())
+        graph->SetAutoFollow(checked);
+    SyncTimeSlider();
+}
+
+void CScaleBar::OnShiftWindow(bool checked)
+{
+    if (TimeBarGraph* graph = ActiveGraph())
+        graph->SetShiftWindow(checked);
+}
+
+void CScaleBar::ShowRunState()
+{
+    // The run button shows what a click does: start or stop the replay.
+    m_run->setIcon(style()->standardIcon(animating() ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+}
+
+} // namespace frame

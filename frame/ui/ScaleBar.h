@@ -1,0 +1,86 @@
+#pragma once
+#include "frame/TimeBar.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace frame {
+
+// CScaleBar: the time bar at the bottom of the main frame. It shows the
+// active graph's time window (tMin, tMax) and current time (tCur; the time
+// "t" of a coordinate graph in the first edit), moves the current time with
+// its slider, replays it with the run button at the speed of the speed
+// slider, and switches "Auto", "[<-->]" and "t-sync". Without a graph it is
+// disabled.
+class CScaleBar : public QWidget {
+public:
+    struct Hooks {
+        // The graph the bar works on, or null.
+        std::function<TimeBarGraph*()> activeGraph;
+        // The active graph's time state goes to the other t-sync members.
+        std::function<void()> syncGraphsTime;
+        // The active graph joins or leaves the t-sync members.
+        std::function<void(bool synced)> setTimeSync;
+    };
+
+    explicit CScaleBar(Hooks hooks, QWidget* parent = nullptr);
+
+    // Shows the active graph's state (called whenever that graph publishes
+    // its time state, or another graph becomes active).
+    void SyncTimeSlider();
+    // Moves the current time to slider value `value`, or to `typedTime`.
+    void SetCurrentTime(double value, bool typed, double typedTime = 0.0);
+    void StartStopAnimation();
+    void StopAnimation();
+    bool animating() const;
+
+    QSlider& timeSlider() const { return *m_timeSlider; }
+    QSlider& speedSlider() const { return *m_speedSlider; }
+    QLineEdit& firstEdit() const { return *m_tMin; }
+    QLineEdit& maximumEdit() const { return *m_tMax; }
+    QLineEdit& currentEdit() const { return *m_tCur; }
+    QCheckBox& autoBox() const { return *m_auto; }
+    QCheckBox& shiftBox() const { return *m_shift; }
+    QCheckBox& timeSyncBox() const { return *m_tSync; }
+    QPushButton& runButton() const { return *m_run; }
+    AnimationSettings m_animation;
+
+private:
+    void OnAnimationTick();
+    void OnSliderMoved(int value);
+    void OnFirstEdit();
+    void OnMaximumEdit();
+    void OnCurrentEdit();
+    void OnAuto(bool checked);
+    void OnShiftWindow(bool checked);
+    // Reads an edit; false when the text was refused (the user was told).
+    bool ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText, bool strictLower,
+                  double upper, const std::string& upperText, bool strictUpper, double& value);
+    void ShowRunState();
+
+    TimeBarGraph* ActiveGraph() const { return m_hooks.activeGraph ? m_hooks.activeGraph() : nullptr; }
+
+    Hooks m_hooks;
+    QLineEdit* m_tMin = nullptr;
+    QLineEdit* m_tMax = nullptr;
+    QLineEdit* m_tCur = nullptr;
+    QSlider* m_timeSlider = nullptr;
+    QSlider* m_speedSlider = nullptr;
+    QPushButton* m_run = nullptr;
+    QCheckBox* m_auto = nullptr;
+    QCheckBox* m_shift = nullptr;
+    QCheckBox* m_tSync = nullptr;
+    QTimer* m_animationTimer = nullptr;
+    double m_lastSliderPos = 0.0;
+    double m_animationStep = 0.0;
+    bool m_syncing = false; // the controls are being set from the graph
+};
+
+} // namespace frame

@@ -1,0 +1,303 @@
+#include "graph/CurvePipeline.h"
+
+#include "formula/DatasetInterpolation.h"
+#include "formula/NumericRoutines.h"
+#include "graph/LiveRanges.h"
+#include "platform/TextFormat.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+size_t index(int i)
+{
+    return static_cast<size_t>(i);
+}
+
+} // namespace
+
+void ResetEvaluationState(formula::OPDATA& code)
+{
+    const formula::OPDATA fresh;
+    code.activations = fresh.activations;
+    code.errorKind = fresh.errorKind;
+    code.dllErrorIndex = fresh.dllErrorIndex;
+    code.errorDetail = fresh.errorDetail;
+    code.arrayErrorIndex = fresh.arrayErrorIndex;
+    code.errorSource = fresh.errorSource;
+    code.builtinErrorIndex = fresh.builtinErrorIndex;
+    code.errorLine = fresh.errorLine;
+    code.curPos = fresh.curPos;
+    code.interruptPos = fresh.interruptPos;
+}
+
+CurvePipeline::CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
+                             const formula::FormulaGraph* graph)
+    : m_state(state)
+    , m_data(data)
+    , m_runner(runner)
+    , m_graph(graph)
+{
+}
+
+// ---- f(x=const,t) curves.
+
+void CurvePipeline::LoadModelCurve(int curve)
+{
+    if (curve < 0 || curve >= m_state.m_xtCount)
+        return;
+    std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
+    m_state.m_xtValues[index(curve)].clear();
+    m_state.m_xtBracket[index(curve)].clear();
+    const int32_t n = m_data.TimeCount();
+    for (int32_t i = 0; i < n; ++i)
+        AppendModelCurvePoint(curve, i);
+}
+
+void CurvePipeline::AppendModelCurvePoint(int curve, int32_t timeIndex)
+{
+    if (curve < 0 || curve >= m_state.m_xtCount || timeIndex < 0)
+        return;
+    const XTDATA& record = m_state.m_xtCurves[index(curve)];
+    std::vector<double>& values = m_state.m_xtValues[index(curve)];
+    std::vector<int32_t>& brackets = m_state.m_xtBracket[index(curve)];
+    if (values.size() <= index(timeIndex)) {
+        values.resize(index(timeIndex) + 1, formula::kNotANumber);
+        brackets.resize(values.size(), 0);
+    }
+    int32_t interval = 0;
+    values[index(timeIndex)] =
+        formula::InterpolateFxFunction(m_data.Profile(record.function, timeIndex), record.fixedValue, &interval);
+    brackets[index(timeIndex)] = interval;
+}
+
+void CurvePipeline::AddFixedXCurve(int position, double x, int function, const std::string& name)
+{
+    XTDATA record;
+    record.function = function;
+    record.fixedValue = x;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
+        record.layer = std::max(m_data.FxRecord(function), 0);
+        int32_t withinLayer = 0;
+        for (int f = 0; f < function; ++f)
+            withinLayer += m_data.FxRecord(f) == record.layer ? 1 : 0;
+        record.layerFunction = withinLayer;
+        SetFixedText(record.name,
+                     name.empty() ? platform::formatText("%s (x = %-.6g)", {m_data.FxName(function), x}) : name);
+    }
+    GraphViewState& s = m_state;
+    const size_t at = index(std::clamp(position, 0, s.m_xtCount));
+    s.m_xtCurves.insert(s.m_xtCurves.begin() + static_cast<long>(at), record);
+    s.m_xtFormats.insert(s.m_xtFormats.begin() + static_cast<long>(at), s.m_defaultModelFormat);
+    s.m_xtAnalysis.insert(s.m_xtAnalysis.begin() + static_cast<long>(at), s.m_modelAnalysis[0]);
+    s.m_xtValues.insert(s.m_xtValues.begin() + static_cast<long>(at), std::vector<double>());
+    s.m_xtBracket.insert(s.m_xtBracket.begin() + static_cast<long>(at), std::vector<int32_t>());
+    s.m_xtStroke.insert(s.m_xtStroke.begin() + static_cast<long>(at), GraphViewState::kNoStroke);
+    ++s.m_xtCount;
+    ++s.m_curveCount;
+}
+
+// ---- Formulas.
+
+bool CurvePipeline::OnModelGrid(int formula) const
+{
+    return m_state.m_formulaEqData[index(formula)].ownPointCount <= 0 && m_state.m_formulaXLink[index(formula)] >= 0;
+}
+
+bool CurvePipeline::UsesCurrentTime(size_t formula) const
+{
+    const formula::OPDATA& code = m_state.m_formulaCode[formula];
+    return m_state.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0);
+}
+
+void CurvePipeline::BuildFormulaXGrid(int formula)
+{
+    if (formula < 0 || formula >= m_state.m_formulaCount)
+        return;
+    std::vector<double>& x = m_state.m_formulaX[index(formula)];
+    const int32_t p = m_state.m_formulaEqData[index(formula)].ownPointCount;
+    if (p <= 0) {
+        x.clear();
+        return;
+    }
+    const double low = m_state.m_xMin;
+    const double high = m_state.m_xMax;
+    x.resize(index(p));
+    x[0] = low;
+    // One point has no second limit to place: it lies at the minimum.
+    for (int32_t i = 1; i < p; ++i)
+        x[index(i)] = i == p - 1 ? high : (high - low) * i / (p - 1) + low;
+}
+
+AbscissaView CurvePipeline::FormulaAbscissas(int formula) const
+{
+    if (formula < 0 || formula >= m_state.m_formulaCount)
+        return {};
+    const GraphViewState& s = m_state;
+    if (s.m_formulaEqData[index(formula)].ownPointCount > 0) {
+        const std::vector<double>& x = s.m_formulaX[index(formula)];
+        return {static_cast<int32_t>(x.size()), x.data(), nullptr};
+    }
+    const int32_t link = s.m_formulaXLink[index(formula)];
+    if (link < 0) {
+        if (~link >= s.m_xDatasetCount)
+            return {};
+        const std::vector<double>& x = s.m_xDatasetValues[index(~link)];
+        return {static_cast<int32_t>(x.size()), x.data(), nullptr};
+    }
+    if (s.m_isTimeGraph != 0)
+        return {m_data.TimeCount(), m_data.Times(), nullptr};
+    if (s.m_currentTimeIndex < 0 || s.m_currentTimeIndex >= m_data.TimeCount())
+        return {};
+    const formula::NodeProfileData grid = m_data.Grid(link, s.m_currentTimeIndex);
+    return {grid.nodeCount, grid.nodesDouble, grid.nodesFloat};
+}
+
+int32_t CurvePipeline::PointCount(size_t formula) const
+{
+    const GraphViewState& s = m_state;
+    const formula::OPDATA& code = s.m_formulaCode[formula];
+    const bool usesTimeData = code.usesFt != 0;
+    const bool validIndex =
+        s.m_liveTimeInView != 0 && s.m_currentTimeIndex >= 0 && s.m_currentTimeIndex < m_data.TimeCount();
+    if (OnModelGrid(static_cast<int>(formula))) {
+        if (s.m_isTimeGraph == 0 && !validIndex)
+            return 0;
+        return FormulaAbscissas(static_cast<int>(formula)).count;
+    }
+    // Own grid or X dataset: only when the data the code reads are there.
+    if (s.m_isTimeGraph != 0) {
+        if (usesTimeData && !TwoIncreasingTimes(m_data))
+            return 0;
+    } else if (UsesCurrentTime(formula) ? !validIndex : usesTimeData && !TwoIncreasingTimes(m_data)) {
+        return 0;
+    }
+    return FormulaAbscissas(static_cast<int>(formula)).count;
+}
+
+FormulaRun CurvePipeline::RunOf(size_t formula) const
+{
+    const GraphViewState& s = m_state;
+    FormulaRun run;
+    run.graph = m_graph;
+    run.graphNumber = s.m_windowNumber;
+    run.graphTitle = s.m_title;
+    run.formula = static_cast<int32_t>(formula);
+    run.eq = const_cast<formula::EQDATA*>(&s.m_formulaEqData[formula]);
+    run.code = const_cast<formula::OPDATA*>(&s.m_formulaCode[formula]);
+    run.timeCount = m_data.TimeCount();
+    run.t = s.m_currentTime;
+    if (s.m_isTimeGraph != 0) {
+        run.onStoredTimes = OnModelGrid(static_cast<int>(formula));
+        return run;
+    }
+    const int32_t current = s.m_currentTimeIndex;
+    const bool stored = current >= 0 && current < run.timeCount;
+    const bool readsTime = UsesCurrentTime(formula) || OnModelGrid(static_cast<int>(formula));
+    run.timeIndex = readsTime && stored ? current : -1;
+    if (readsTime && stored)
+        run.t = m_data.Times()[current];
+    return run;
+}
+
+void CurvePipeline::EvaluateFormula(int formula)
+{
+    if (formula < 0 || formula >= m_state.m_formulaCount)
+        return;
+    m_state.SizeFormulaWork();
+    const size_t j = index(formula);
+    formula::EQDATA& eq = m_state.m_formulaEqData[j];
+    formula::OPDATA& code = m_state.m_formulaCode[j];
+    // A formula marked as evaluated in this pass, or interrupted by the user
+    // the last time, is skipped once.
+    if (code.abortState == 1 || code.abortState == 2) {
+        code.abortState = 0;
+        return;
+    }
+    if (eq.errorFlag == 0) {
+        ResetEvaluationState(code);
+        if (code.abortState < 2)
+            code.abortState = 0;
+        BuildFormulaXGrid(formula);
+    }
+    eq.updateWord = 0;
+    std::vector<double>& y = m_state.m_formulaY[j];
+    y.clear();
+    if (eq.errorFlag != 0 || eq.status != 0 || !m_runner || code.abortState < 0)
+        return;
+    std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
+    const int32_t count = PointCount(j);
+    if (m_state.m_isTimeGraph == 0)
+        m_state.m_formulaTimeIndex[j] = m_state.m_currentTimeIndex;
+    if (count <= 0)
+        return;
+    y.resize(index(count));
+    FormulaRun run = RunOf(j);
+    const AbscissaView x = FormulaAbscissas(formula);
+    run.count = count;
+    run.xDouble = x.xDouble;
+    run.xFloat = x.xFloat;
+    run.values = y.data();
+    m_runner->RunSequence(run);
+}
+
+void CurvePipeline::AppendFormulaPoint(int formula, int32_t point)
+{
+    if (formula < 0 || formula >= m_state.m_formulaCount || point < 0 || point >= m_data.TimeCount() ||
+        m_state.m_isTimeGraph == 0 || !OnModelGrid(formula) || !m_runner)
+        return;
+    const size_t j = index(formula);
+    const formula::EQDATA& eq = m_state.m_formulaEqData[j];
+    if (eq.errorFlag != 0 || eq.status == 2 || m_state.m_formulaCode[j].abortState < 0)
+        return;
+    std::vector<double>& y = m_state.m_formulaY[j];
+    if (y.size() <= index(point))
+        y.resize(index(point) + 1, 0.0);
+    FormulaRun run = RunOf(j);
+    run.timeIndex = point;
+    run.t = m_data.Times()[point];
+    y[index(point)] = m_runner->RunPoint(run, point, run.t);
+}
+
+// ---- Predicates.
+
+bool CurvePipeline::ShownFormula(int formula) const
+{
+    const std::vector<int32_t>& shown = m_state.m_shownCurves;
+    return std::find(shown.begin(), shown.end(), formula) != shown.end();
+}
+
+bool CurvePipeline::Evaluable(size_t formula) const
+{
+    const formula::EQDATA& eq = m_state.m_formulaEqData[formula];
+    return eq.errorFlag == 0 && eq.status != 2 && m_state.m_formulaCode[formula].abortState >= 0 &&
+        ShownFormula(static_cast<int>(formula));
+}
+
+bool CurvePipeline::HasVisibleCurves() const
+{
+    const GraphViewState& s = m_state;
+    if (s.m_isTimeGraph != 0 ? m_data.FtTotal() > 0 : m_data.FxTotal() > 0 && m_data.TimeCount() > 0)
+        return true;
+    for (int32_t v : s.m_shownCurves) {
+        if (v >= s.m_formulaCount)
+            return true;
+        if (v >= 0 && Evaluable(index(v)) && s.m_formulaEqData[index(v)].ownPointCount <= 0)
+            return true;
+    }
+    return false;
+}
+
+bool CurvePipeline::HasPendingFormulas() const
+{
+    const GraphViewState& s = m_state;
+    if (ModelCurvesShown(s))
+        return true;
+    for (int32_t v : s.m_shownCurves) {
+        if (v >= 0 && v < s.m_formulaCount && Evaluable(index(v)) && (OnModelGrid(v) || UsesCurrentTime(index(v))))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Where the points of a graph's curves come from and when they are computed.
+// Model f(t) and f(x,t) curves and free curves are read in place by the
+// stroke builder; this computes the rest: the f(x=const,t) curves from the
+// stored profiles, the X grids of formulas and their values through a
+// FormulaRunner, both in full and point by point while a simulation appends
+// data, and the predicates that tell whether a graph has anything to show.
+#include "graph/FormulaRunner.h"
+#include "graph/GraphModelData.h"
+#include "graph/GraphViewState.h"
+
+#include <string>
+
+// The abscissas of a curve: double or single precision values, one set.
+struct AbscissaView {
+    int32_t count = 0;
+    const double* xDouble = nullptr;
+    const float* xFloat = nullptr;
+
+    double at(int32_t i) const { return xDouble ? xDouble[i] : static_cast<double>(xFloat[i]); }
+};
+
+// Clears the run state that an evaluation leaves in compiled code (errors,
+// positions, activation count), so that the next evaluation starts afresh.
+void ResetEvaluationState(formula::OPDATA& code);
+
+class CurvePipeline {
+public:
+    // `runner` may be null: formulas then get no points. `graph` identifies
+    // the graph to the formula language.
+    CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
+                  const formula::FormulaGraph* graph);
+
+    // ---- f(x=const,t) curves.
+    // All points of curve `curve`, one per stored time; empty without stored
+    // times or for an unknown curve. Takes the data lock.
+    void LoadModelCurve(int curve);
+    // The point at stored time `timeIndex` (the arrays grow to hold it), its
+    // search started from the previous point's interval. The caller holds the
+    // data lock.
+    void AppendModelCurvePoint(int curve, int32_t timeIndex);
+    // Inserts an f(x=const,t) curve of f(x,t) function `function` at x with
+    // the graph's default format, named `name` or, when that is empty,
+    // "%s (x = %-.6g)" of the function's name and x. Its points are computed
+    // by the caller (LoadModelCurve).
+    void AddFixedXCurve(int position, double x, int function, const std::string& name);
+
+    // ---- Formulas.
+    // The formula's own X grid: p evenly spaced values from the X minimum to
+    // the X maximum (one value, the minimum, for p = 1); emptied for a formula
+    // whose X values come from its link.
+    void BuildFormulaXGrid(int formula);
+    // Where formula `formula` takes its X values from now: its own grid, its
+    // X dataset, the stored times or the nodes of its layer at the current
+    // time; empty when there are none. The caller holds the data lock.
+    AbscissaView FormulaAbscissas(int formula) const;
+    // Computes all points of the formula for the graph's current state.
+    void EvaluateFormula(int formula);
+    // Computes point `point` of a formula on the stored times of a time graph
+    // (its Y values grow to hold it). The caller holds the data lock.
+    void AppendFormulaPoint(int formula, int32_t point);
+    // Whether the formula's X values are the model's grid (the stored times
+    // or a layer's nodes).
+    bool OnModelGrid(int formula) const;
+
+    // ---- Predicates.
+    // Some curve needs data: model functions exist for the graph's kind (in a
+    // coordinate graph only with stored data), a free curve is shown, or a
+    // shown formula takes its X values from a link.
+    bool HasVisibleCurves() const;
+    // Some shown curve depends on a running simulation.
+    bool HasPendingFormulas() const;
+
+    GraphViewState& state() { return m_state; }
+    GraphModelData& data() { return m_data; }
+
+private:
+    // A shown formula that compiled, is not waiting and may be evaluated.
+    bool Evaluable(size_t formula) const;
+    bool ShownFormula(int formula) const;
+    bool UsesCurrentTime(size_t formula) const;
+    int32_t PointCount(size_t formula) const;
+    FormulaRun RunOf(size_t formula) const;
+
+    GraphViewState& m_state;
+    GraphModelData& m_data;
+    FormulaRunner* m_runner;
+    const formula::FormulaGraph* m_graph;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Axis limits that fit what a graph shows: the X range of its model data,
+// formulas and free curves, with the model's own limits where nothing is
+// stored yet, and the Y range of the data extents of its last stroke build.
+#include "graph/AxisLimits.h"
+#include "graph/CurvePipeline.h"
+
+#include <optional>
+
+// Widens [low, high] by the X datasets that carry a drawn formula or free
+// curve; low > high on entry stands for an empty range. The result stays
+// within +-1e150 / the X multiplier.
+void GetXDatasetRange(const GraphViewState& s, double& low, double& high);
+
+// The X range of the data the graph shows (time graphs: the stored times,
+// coordinate graphs: the node grids, both with the X datasets), falling back
+// to the model's own limits; a flat range grows to reach 0. Nothing when no
+// curve needs data. Takes the data lock.
+std::optional<AxisLimits> XRangeOfData(CurvePipeline& pipeline);
+
+// The Y range of the last build's data extents when something was drawn,
+// else `defaults`.
+AxisLimits YRangeOfExtents(const GraphViewState& s, AxisLimits defaults);
+
+// Sets the X limits (14 significant digits, within +-1e150 / multiplier).
+void SetXLimits(GraphViewState& s, AxisLimits x);
+// Sets the Y limits the same way, and the log axis' decades from them and
+// the data extents.
+void SetYLimits(GraphViewState& s, AxisLimits y);

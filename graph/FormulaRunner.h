@@ -1,0 +1,42 @@
+#pragma once
+// How a graph has its formula curves computed: the formula language's
+// calculation worker in the program (ProjectFormulaRunner), a plain function
+// in tests.
+#include "formula/EqData.h"
+#include "formula/FormulaContext.h"
+#include "formula/OpData.h"
+
+#include <cstdint>
+#include <string>
+
+// One formula of one graph and the state it is computed in.
+struct FormulaRun {
+    const formula::FormulaGraph* graph = nullptr;
+    int32_t graphNumber = 0;
+    std::string graphTitle;
+    int32_t formula = 0;
+    formula::EQDATA* eq = nullptr;
+    formula::OPDATA* code = nullptr;
+    // Stored time values, and the stored time index and time value of the
+    // point (coordinate graphs: the current time; -1 for no stored time).
+    int32_t timeCount = 0;
+    int32_t timeIndex = -1;
+    double t = 0.0;
+    // The abscissas, in double or single precision, and the results.
+    int32_t count = 0;
+    const double* xDouble = nullptr;
+    const float* xFloat = nullptr;
+    double* values = nullptr;
+    // The abscissas are the stored times: point i is stored time i.
+    bool onStoredTimes = false;
+};
+
+class FormulaRunner {
+public:
+    virtual ~FormulaRunner() = default;
+    // Computes all `count` points into `values`; points that an interruption
+    // left out are NaN.
+    virtual void RunSequence(const FormulaRun& run) = 0;
+    // Computes point `point` (0-based) at abscissa x.
+    virtual double RunPoint(const FormulaRun& run, int32_t point, double x) = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// What the graph windows read of the model data store: the stored times, the
+// f(t) values, the node grids and the f(x,t) profiles, and the model's own
+// limits. The model host implements it (HostGraphModelData); tests and
+// benchmarks use a small fake (graph/testing/FakeModelData.h).
+//
+// Every read is made under the data lock, because the simulation thread
+// appends to the store: a reader enters dataLock(), and the live checks of a
+// running simulation only try it.
+#include "formula/DatasetViews.h"
+#include "platform/RecursiveLock.h"
+
+#include <cstdint>
+#include <string>
+
+// The model's own limits: the run's initial and final time, the device's start
+// and end coordinate, and the smallest and largest node coordinate the model
+// has written.
+struct ModelLimits {
+    double initialTime = 0.0;
+    double finalTime = 1.0;
+    double deviceStart = 0.0;
+    double deviceEnd = 1.0;
+    double gridMin = 0.0;
+    double gridMax = 0.0;
+};
+
+class GraphModelData {
+public:
+    virtual ~GraphModelData() = default;
+
+    virtual platform::RecursiveLock& dataLock() = 0;
+
+    // The stored time values, ascending.
+    virtual int32_t TimeCount() const = 0;
+    virtual const double* Times() const = 0;
+    // f(t) function `ft` (global number) at the stored times.
+    virtual formula::TimeFunctionData TimeFunction(int ft) const = 0;
+    // The node grid of `record` at stored time `timeIndex` (record 0 takes
+    // record 1's grid when the model shares it); empty when none is stored.
+    virtual formula::NodeProfileData Grid(int record, int32_t timeIndex) const = 0;
+    // f(x,t) function `fx` (global number) at stored time `timeIndex`.
+    virtual formula::NodeProfileData Profile(int fx, int32_t timeIndex) const = 0;
+    // The record that f(x,t) function `fx` belongs to, -1 for none.
+    virtual int FxRecord(int fx) const = 0;
+    // Records of the model (record 0 and the layers), and the f(x,t)
+    // functions of one record.
+    virtual int RecordCount() const = 0;
+    virtual int FxCountOf(int record) const = 0;
+    virtual bool GridSharing() const = 0;
+    virtual bool ModelLoaded() const = 0;
+    virtual int FtTotal() const = 0;
+    virtual int FxTotal() const = 0;
+    virtual std::string FtName(int ft) const = 0;
+    virtual std::string FxName(int fx) const = 0;
+    virtual ModelLimits Limits() const = 0;
+    // The range of the stored times, or with `withLimits` and a loaded model
+    // of the stored times and the run's limits; never empty. Takes the lock.
+    virtual void GetModelTimeRange(double& low, double& high, bool withLimits) = 0;
+
+    // The last stored time, or the model's initial time when none is stored.
+    double NewestTime() const
+    {
+        const int32_t n = TimeCount();
+        return n > 0 ? Times()[n - 1] : Limits().initialTime;
+    }
+};

@@ -1,0 +1,89 @@
+#include "graph/ModelFunctionChoice.h"
+
+#include "graph/FormatChooser.h"
+#include "platform/TextFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+size_t at(int32_t i)
+{
+    return static_cast<size_t>(i);
+}
+
+// The shown functions that are drawn, in list order.
+std::vector<int32_t> drawnFunctions(const GraphViewState& s)
+{
+    std::vector<int32_t> drawn;
+    for (int32_t i = 0; i < s.m_modelFuncCount; ++i) {
+        const int32_t f = s.m_modelFuncs[at(i)];
+        if (s.m_modelFormats[at(f)].IsPlotted())
+            drawn.push_back(f);
+    }
+    return drawn;
+}
+
+ChoiceScaling scalingFor(const GraphViewState& s, bool drawnChanged)
+{
+    const bool x = s.m_xAxis.rescaleOnCurveChange != 0;
+    const bool y = s.m_yAxis.rescaleOnCurveChange != 0;
+    if (!drawnChanged)
+        return ChoiceScaling::RecalcPlotRect;
+    if (x)
+        return y ? ChoiceScaling::RescaleBoth : ChoiceScaling::RescaleX;
+    return y ? ChoiceScaling::RescaleY : ChoiceScaling::RecalcPlotRect;
+}
+
+} // namespace
+
+std::vector<std::string> ModelFunctionEntries(const GraphModelData& data, bool timeGraph)
+{
+    const int count = timeGraph ? data.FtTotal() : data.FxTotal();
+    std::vector<std::string> entries;
+    entries.reserve(at(std::max(count, 0)));
+    for (int f = 0; f < count; ++f)
+        entries.push_back(platform::formatText("%d\t%s", {f + 1, timeGraph ? data.FtName(f) : data.FxName(f)}));
+    return entries;
+}
+
+ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> chosen, int32_t familyCount)
+{
+    const int32_t slots =
+        std::min({familyCount, GraphViewState::kMaxCurves, static_cast<int32_t>(s.m_modelFormats.size()),
+                  static_cast<int32_t>(s.m_modelFuncs.size())});
+    std::erase_if(chosen, [slots](int32_t f) { return f < 0 || f >= slots; });
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+
+    const std::vector<int32_t> drawnBefore = drawnFunctions(s);
+    const auto count = static_cast<int32_t>(chosen.size());
+    s.m_curveCount += count - s.m_modelFuncCount;
+    s.m_modelFuncCount = count;
+    std::copy(chosen.begin(), chosen.end(), s.m_modelFuncs.begin());
+    std::fill(s.m_modelFuncSlot.begin(), s.m_modelFuncSlot.end(), -1);
+    for (int32_t i = 0; i < count; ++i) {
+        if (at(chosen[at(i)]) < s.m_modelFuncSlot.size())
+            s.m_modelFuncSlot[at(chosen[at(i)])] = i;
+    }
+
+    const std::vector<int32_t> drawnNow = drawnFunctions(s);
+    std::vector<int32_t> newlyDrawn;
+    for (int32_t f : drawnNow) {
+        if (std::find(drawnBefore.begin(), drawnBefore.end(), f) == drawnBefore.end())
+            newlyDrawn.push_back(f);
+    }
+    // Each new function keeps apart from the shown ones and those chosen
+    // before it; the ones after it do not count yet.
+    for (size_t k = 0; k < newlyDrawn.size(); ++k) {
+        const std::vector<int32_t> later(newlyDrawn.begin() + static_cast<long>(k), newlyDrawn.end());
+        const int32_t f = newlyDrawn[k];
+        PickDistinctFormat(s, CurveKind::ModelFunction, f, s.m_modelFormats[at(f)], later);
+    }
+
+    const bool drawnChanged = drawnNow != drawnBefore;
+    s.m_legendOutdated = s.m_hasLegend != 0 ? (drawnChanged ? 1 : 0) : (!drawnNow.empty() && drawnBefore.empty());
+    s.m_selectedStroke = GraphViewState::kNothingSelected;
+    s.m_rebuildStrokes = 1;
+    return scalingFor(s, drawnChanged);
+}

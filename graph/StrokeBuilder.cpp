@@ -1,0 +1,659 @@
+#include "graph/StrokeBuilder.h"
+
+#include "graph/AxisLimits.h"
+#include "graph/LiveRanges.h"
+#include "graph/SymbolWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// A finite stand-in for an infinite ordinate when a segment is cut: far
+// beyond every pixel limit, so the cut lies where the infinite line would
+// cross, yet small enough that the cut's parameter keeps its precision.
+constexpr double kFarAway = 1e9;
+
+size_t at(int32_t i)
+{
+    return static_cast<size_t>(i);
+}
+
+// An axis-parallel box in client pixels.
+struct Box {
+    double left, top, right, bottom;
+
+    bool Contains(DoublePoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+    // The nearest point of the box; an undefined coordinate goes to the
+    // box's first edge.
+    DoublePoint Clamp(DoublePoint p) const
+    {
+        const double x = std::isnan(p.x) ? left : std::clamp(p.x, left, right);
+        const double y = std::isnan(p.y) ? top : std::clamp(p.y, top, bottom);
+        return {x, y};
+    }
+};
+
+// The segment a-b as far as it lies in `box`: parameters t0 <= t1 of the
+// points where it enters and leaves; false when it misses the box. An end
+// without a finite coordinate makes the segment vertical at the other end's
+// x, going the way of the infinite value (up for an undefined one).
+bool clipSegment(DoublePoint a, DoublePoint b, const Box& box, double& t0, double& t1)
+{
+    const auto finite = [](DoublePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    const auto stretched = [](DoublePoint from, DoublePoint to) {
+        const double y = std::isnan(from.y) ? -kFarAway : std::clamp(from.y, -kFarAway, kFarAway);
+        return DoublePoint{to.x, y};
+    };
+    if (!finite(a) && !finite(b))
+        return false;
+    if (!finite(a))
+        a = stretched(a, b);
+    if (!finite(b))
+        b = stretched(b, a);
+    t0 = 0;
+    t1 = 1;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+DoublePoint along(DoublePoint a, DoublePoint b, double t)
+{
+    const auto finite = [](DoublePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (!finite(a) || !finite(b)) {
+        // The vertical segment of clipSegment.
+        const DoublePoint from = finite(a) ? a : b;
+        const DoublePoint to = finite(a) ? b : a;
+        const double y = std::isnan(to.y) ? -kFarAway : std::clamp(to.y, -kFarAway, kFarAway);
+        return finite(a) ? DoublePoint{from.x, from.y + t * (y - from.y)} : DoublePoint{from.x, y + t * (from.y - y)};
+    }
+    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+
+// What stays the same for every curve of one build.
+struct Mapping {
+    double xMin = 0, sx = 0, left = 0;
+    double yMin = 0, sy = 0, bottom = 0;
+    bool log = false;
+    double bandLow = 0, bandHigh = 0;
+    double magnitude = 0; // 1e150 / the Y multiplier
+    bool keepAll = false;
+    Box pixels{};                   // the pixel limits
+    Box firstCut{};                 // where a first point is moved to: the client area right of xmin
+    Box lastCut{};                  // and a last one: the client area left of xmax
+    double belowDevice = kInfinity; // device y of a value below everything
+};
+
+// The extents of the points a stroke keeps.
+struct Extents {
+    bool seen = false;
+    double yMin = 0, yMax = 0;
+    double absMin = kLargest, absMax = 0;
+    bool absSeen = false;
+
+    void Add(double y, double magnitude)
+    {
+        if (!std::isfinite(y) || std::fabs(y) > magnitude)
+            return;
+        if (!seen) {
+            yMin = yMax = y;
+            seen = true;
+        } else {
+            yMin = std::min(yMin, y);
+            yMax = std::max(yMax, y);
+        }
+        if (y == 0)
+            return;
+        const double a = std::fabs(y);
+        absMin = absSeen ? std::min(absMin, a) : a;
+        absMax = absSeen ? std::max(absMax, a) : a;
+        absSeen = true;
+    }
+    void MergeInto(Extents& total) const
+    {
+        if (seen) {
+            total.yMin = total.seen ? std::min(total.yMin, yMin) : yMin;
+            total.yMax = total.seen ? std::max(total.yMax, yMax) : yMax;
+            total.seen = true;
+        }
+        if (absSeen) {
+            total.absMin = total.absSeen ? std::min(total.absMin, absMin) : absMin;
+            total.absMax = total.absSeen ? std::max(total.absMax, absMax) : absMax;
+            total.absSeen = true;
+        }
+    }
+};
+
+// Which points of a curve are visited.
+struct Walk {
+    int32_t first = 0;
+    int32_t last = -1; // inclusive
+    int32_t step = 1;
+    bool common = false; // every curve of the abscissa set steps from `first`
+};
+
+// Where a point lies against the Y band.
+enum class Side { Inside, Below, Above };
+
+// Walks one curve into `stroke`. X and Y are double or float.
+template <typename X, typename Y> class CurveWalker {
+public:
+    CurveWalker(const Mapping& m, CStroke& stroke, Extents& extents)
+        : m(m)
+        , m_stroke(stroke)
+        , m_extents(extents)
+    {
+    }
+
+    void Run(const X* xs, const Y* ys, const Walk& walk)
+    {
+        const int32_t capacity = (walk.last - walk.first) / std::max(walk.step, 1) + 3;
+        m_stroke.Resize(capacity);
+        bool taken = false;
+        bool firstVisited = true;
+        bool startBelow = false;
+        int32_t run = 0; // points in a row outside the band: < 0 below, > 0 above
+        int32_t previous = -1;
+        for (int32_t i = walk.first;;) {
+            const double x = static_cast<double>(xs[i]);
+            const double y = static_cast<double>(ys[i]);
+            const double v = m.log ? (y == 0 ? -kLargest : std::log10(std::fabs(y))) : y;
+            const Side side = sideOf(v);
+            run = side == Side::Inside ? 0 : side == Side::Below ? std::min(run, 0) - 1 : std::max(run, 0) + 1;
+            if (taken) {
+                Append(i, x, y);
+            } else {
+                const bool enters =
+                    startBelow ? side != Side::Below : std::isfinite(v) && v <= m.bandHigh && v <= m.magnitude;
+                if (m.keepAll || side == Side::Inside || (!firstVisited && enters)) {
+                    taken = true;
+                    // The line comes in from the point before.
+                    if (previous >= 0)
+                        Append(previous, static_cast<double>(xs[previous]), static_cast<double>(ys[previous]));
+                    Append(i, x, y);
+                } else if (firstVisited) {
+                    startBelow = side == Side::Below;
+                }
+                firstVisited = false;
+            }
+            previous = i;
+            if (i >= walk.last)
+                break;
+            const int32_t step = walk.common || taken ? walk.step : 1;
+            i = walk.last - i > step ? i + step : walk.last;
+        }
+        if (!m.keepAll && std::abs(run) > 1 && m_count > 1) {
+            m_count -= std::min(std::abs(run) - 1, m_count - 1);
+            m_cutExtents = true;
+        }
+        Finish();
+    }
+
+private:
+    Side sideOf(double v) const
+    {
+        if (std::isnan(v))
+            return Side::Above;
+        if (v < m.bandLow || v < -m.magnitude)
+            return Side::Below;
+        if (v > m.bandHigh || v > m.magnitude)
+            return Side::Above;
+        return Side::Inside;
+    }
+
+    void Append(int32_t index, double x, double y)
+    {
+        double dy;
+        if (std::isnan(y))
+            dy = -m.belowDevice;
+        else if (m.log)
+            dy = y == 0 ? m.belowDevice : m.bottom - (std::log10(std::fabs(y)) - m.yMin) * m.sy;
+        else
+            dy = m.bottom - (y - m.yMin) * m.sy;
+        const DoublePoint device{m.left + (x - m.xMin) * m.sx, dy};
+        const size_t k = at(m_count++);
+        m_stroke.m_exactPoints[k] = device;
+        m_stroke.m_dataPoints[k] = {x, y};
+        m_stroke.m_dataIndices[k] = index;
+        const bool visible = m.pixels.Contains(device);
+        m_stroke.m_visible[k] = visible ? 1 : 0;
+        m_anyHidden |= !visible;
+        m_extents.Add(y, m.magnitude);
+    }
+
+    void Finish()
+    {
+        m_stroke.Resize(m_count);
+        if (m_cutExtents) {
+            m_extents = Extents();
+            for (int32_t k = 0; k < m_count; ++k)
+                m_extents.Add(m_stroke.m_dataPoints[at(k)].y, m.magnitude);
+        }
+        if (m_count >= 2) {
+            CutEnd(0, 1, m.firstCut, true);
+            CutEnd(m_count - 1, m_count - 2, m.lastCut, false);
+        }
+        if (m_anyHidden)
+            BreakAtPixelLimits();
+    }
+
+    // Moves end point `end` to where its segment to `inner` crosses `box`.
+    void CutEnd(int32_t end, int32_t inner, const Box& box, bool first)
+    {
+        DoublePoint& point = m_stroke.m_exactPoints[at(end)];
+        if (box.Contains(point))
+            return;
+        const DoublePoint other = m_stroke.m_exactPoints[at(inner)];
+        double t0 = 0, t1 = 1;
+        const bool hit = first ? clipSegment(point, other, box, t0, t1) : clipSegment(other, point, box, t0, t1);
+        if (!hit)
+            return;
+        point = first ? along(point, other, t0) : along(other, point, t1);
+        m_stroke.m_visible[at(end)] = m.pixels.Contains(point) ? 1 : 0;
+    }
+
+    // Points beyond the pixel limits: the line leaves where the segment to
+    // them crosses the limits and comes back where the next one does.
+    void BreakAtPixelLimits()
+    {
+        std::vector<DoublePoint>& points = m_stroke.m_exactPoints;
+        for (int32_t k = 0; k < m_count; ++k) {
+            const size_t i = at(k);
+            if (m_stroke.m_visible[i] != 0 && m.pixels.Contains(points[i]))
+                continue;
+            m_stroke.m_visible[i] = 0;
+            const DoublePoint point = points[i];
+            double t0 = 0, t1 = 1;
+            m_stroke.m_exactExits[i] = k > 0 && clipSegment(points[i - 1], point, m.pixels, t0, t1)
+                ? along(points[i - 1], point, t1)
+                : m.pixels.Clamp(point);
+            m_stroke.m_exactReentries[i] = k + 1 < m_count && clipSegment(point, points[i + 1], m.pixels, t0, t1)
+                ? along(point, points[i + 1], t0)
+                : m.pixels.Clamp(point);
+        }
+        // Only now, since the cuts above read the true neighbours.
+        for (int32_t k = 0; k < m_count; ++k) {
+            if (m_stroke.m_visible[at(k)] == 0)
+                points[at(k)] = m.pixels.Clamp(points[at(k)]);
+        }
+    }
+
+    const Mapping& m;
+    CStroke& m_stroke;
+    Extents& m_extents;
+    int32_t m_count = 0;
+    bool m_anyHidden = false;
+    bool m_cutExtents = false;
+};
+
+// The values a curve is drawn from: X and Y, each double or float.
+struct CurveData {
+    const double* xDouble = nullptr;
+    const float* xFloat = nullptr;
+    const double* yDouble = nullptr;
+    const float* yFloat = nullptr;
+    int32_t count = 0; // values available in both
+};
+
+// Walks the curve into the stroke; false when its range holds no point.
+bool walkCurve(const CurveData& data, const Walk& walk, const Mapping& m, CStroke& stroke, Extents& extents)
+{
+    if (walk.last < walk.first || walk.first < 0 || walk.last >= data.count)
+        return false;
+    if (data.xDouble && data.yDouble)
+        CurveWalker<double, double>(m, stroke, extents).Run(data.xDouble, data.yDouble, walk);
+    else if (data.xDouble && data.yFloat)
+        CurveWalker<double, float>(m, stroke, extents).Run(data.xDouble, data.yFloat, walk);
+    else if (data.xFloat && data.yDouble)
+        CurveWalker<float, double>(m, stroke, extents).Run(data.xFloat, data.yDouble, walk);
+    else if (data.xFloat && data.yFloat)
+        CurveWalker<float, float>(m, stroke, extents).Run(data.xFloat, data.yFloat, walk);
+    else
+        return false;
+    return true;
+}
+
+class Builder {
+public:
+    Builder(CurvePipeline& pipeline, const frame::FormatTables& tables, const StrokeBuildOptions& options,
+            StrokeList& strokes)
+        : m_pipeline(pipeline)
+        , s(pipeline.state())
+        , m_data(pipeline.data())
+        , m_tables(tables)
+        , m_options(options)
+        , m_strokes(strokes)
+    {
+    }
+
+    void Build()
+    {
+        m_strokes.DeleteContents();
+        std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
+        s.SizeFormulaWork();
+        s.m_pointWindow = 0;
+        CheckLiveTimeWindow(s, m_data);
+        CheckLiveFormulas(s, m_data);
+        s.m_dataExtents = {0.0, 0.0, -kLargest, kLargest};
+        CreateStrokes();
+        if (s.m_pointWindow != 0) {
+            UpdateVisibleTimeRange(s, m_data, m_options.logTimeScale);
+            if (s.m_isTimeGraph == 0)
+                UpdateVisibleXRange(s, m_data);
+        }
+        if (s.m_pointWindow == 0 && s.m_liveFormulaWords[0] == 0 && s.m_liveFormulaWords[1] == 0) {
+            for (size_t k = 0; k < m_strokes.size(); ++k)
+                m_strokes[k].Resize(0);
+            return;
+        }
+        UpdateXDatasetVisibleRanges(s);
+        PrepareMapping();
+        Extents total;
+        for (size_t k = 0; k < m_strokes.m_strokes.size(); ++k) {
+            Extents extents;
+            // A stroke keeps the arrays of its last build until it is walked,
+            // so that growing them again costs nothing.
+            m_walked = false;
+            FillStroke(static_cast<int>(k), extents);
+            if (!m_walked)
+                m_strokes[k].Resize(0);
+            extents.MergeInto(total);
+        }
+        if (total.seen) {
+            s.m_dataExtents[0] = total.yMin;
+            s.m_dataExtents[1] = total.yMax;
+        }
+        if (total.absSeen) {
+            s.m_dataExtents[2] = total.absMin;
+            s.m_dataExtents[3] = total.absMax;
+        }
+    }
+
+private:
+    // One stroke per shown model function, f(x=const,t) curve and shown
+    // formula or free curve, with its look.
+    void CreateStrokes()
+    {
+        const PixelRect client{0, 0, m_options.clientWidth, m_options.clientHeight};
+        int32_t number = 0;
+        for (int32_t k = 0; k < s.m_modelFuncCount; ++k) {
+            const int32_t f = s.m_modelFuncs[at(k)];
+            s.m_modelStroke[at(f)] = number++;
+            AddStroke(s.m_modelFormats[at(f)], client);
+        }
+        for (int32_t k = 0; k < s.m_xtCount; ++k) {
+            s.m_xtStroke[at(k)] = number++;
+            AddStroke(s.m_xtFormats[at(k)], client);
+        }
+        s.m_strokeMap.assign(at(s.m_formulaCount + s.m_freeCurveCount), -1);
+        const int32_t firstShown = number;
+        for (int32_t v : s.m_shownCurves) {
+            if (v < 0 || v >= s.m_formulaCount + s.m_freeCurveCount)
+                continue;
+            s.m_strokeMap[at(v)] = number - firstShown;
+            if (v < s.m_formulaCount)
+                s.m_formulaStroke[at(v)] = number;
+            else
+                s.m_freeCurveStroke[at(v - s.m_formulaCount)] = number;
+            ++number;
+            AddStroke(FormatOf(v), client);
+        }
+    }
+
+    void AddStroke(const CURVEFORMAT& format, const PixelRect& client)
+    {
+        CStroke& stroke = m_strokes.NewStroke();
+        ApplyCurveFormat(stroke, format, m_tables);
+        stroke.m_clientRect = client;
+    }
+
+    CURVEFORMAT& FormatOf(int32_t v)
+    {
+        return v < s.m_formulaCount ? s.m_formulaFormats[at(v)] : s.m_freeCurveFormats[at(v - s.m_formulaCount)];
+    }
+
+    void PrepareMapping()
+    {
+        const PlotFrame& frame = s.m_plotFrame;
+        const double width = m_options.clientWidth;
+        const double height = m_options.clientHeight;
+        m.log = s.m_logAbsY != 0;
+        m.xMin = s.m_xMin;
+        m.sx = s.m_pixelsPerUnit[0];
+        m.left = frame.left;
+        m.yMin = m.log ? s.m_logYLimits[0] : s.m_yMin;
+        const double yMax = m.log ? s.m_logYLimits[1] : s.m_yMax;
+        m.sy = s.m_pixelsPerUnit[1];
+        m.bottom = frame.bottom;
+        const SymbolValueWindow band = WidenedSymbolWindow(m.xMin, s.m_xMax, m.yMin, yMax, s.m_isTimeGraph != 0);
+        m.bandLow = band.yMin;
+        m.bandHigh = band.yMax;
+        const double multiplier = s.m_yAxis.multiplier > 0 ? s.m_yAxis.multiplier : 1.0;
+        m.magnitude = kLargestShownValue / multiplier;
+        m.keepAll = s.m_keepAllPoints != 0;
+        const PixelClamp& clamp = s.m_pixelClamp;
+        m.pixels = {static_cast<double>(clamp.xMin), static_cast<double>(clamp.yMin), static_cast<double>(clamp.xMax),
+                    static_cast<double>(clamp.yMax)};
+        m.firstCut = {frame.left, 0, width, height};
+        m.lastCut = {0, 0, frame.right, height};
+        m.belowDevice = m.sy >= 0 ? kInfinity : -kInfinity;
+    }
+
+    // Where the abscissa set of a curve steps in common.
+    bool CommonOnTime() const { return s.m_modelMaxPoints > 0; }
+    bool CommonOnLayer(int record) const
+    {
+        return record >= 0 && record < GraphViewState::kLayerCount && s.m_layerMaxPoints[at(record)] > 0;
+    }
+    bool CommonOnDataset(int dataset) const
+    {
+        return dataset >= 0 && at(dataset) < s.m_xDatasetMaxPoints.size() && s.m_xDatasetMaxPoints[at(dataset)] > 0;
+    }
+
+    Walk TimeWalk() const { return {s.m_firstVisibleTime, s.m_lastVisibleTime, 1, CommonOnTime()}; }
+    Walk LayerWalk(int record) const
+    {
+        if (record < 0 || record >= GraphViewState::kLayerCount)
+            return {0, -1, 1, false};
+        const auto& window = s.m_layerXWindow[at(record)];
+        return {window[0], window[1], 1, CommonOnLayer(record)};
+    }
+    Walk DatasetWalk(int dataset) const
+    {
+        if (dataset < 0 || dataset >= s.m_xDatasetCount)
+            return {0, -1, 1, false};
+        return {s.m_xDatasetFirstVisible[at(dataset)], s.m_xDatasetLastVisible[at(dataset)], 1,
+                CommonOnDataset(dataset)};
+    }
+
+    // The walk's step from the curve's largest number of points.
+    static void SetStep(Walk& walk, CURVEFORMAT& format, bool ownGrid)
+    {
+        format.pointStep = ownGrid ? 1 : PointStep(walk.last - walk.first, format.maxPoints);
+        walk.step = format.pointStep;
+    }
+
+    void FillStroke(int number, Extents& extents)
+    {
+        CStroke& stroke = *m_strokes.m_strokes[at(number)];
+        int32_t index = number;
+        if (index < s.m_modelFuncCount)
+            return FillModelCurve(stroke, s.m_modelFuncs[at(index)], extents);
+        index -= s.m_modelFuncCount;
+        if (index < s.m_xtCount)
+            return FillFixedXCurve(stroke, index, extents);
+        index -= s.m_xtCount;
+        const int32_t v = s.m_shownCurves[at(index)];
+        if (v < s.m_formulaCount)
+            return FillFormula(stroke, v, extents);
+        FillFreeCurve(stroke, v - s.m_formulaCount, extents);
+    }
+
+    void FillModelCurve(CStroke& stroke, int32_t function, Extents& extents)
+    {
+        CURVEFORMAT& format = s.m_modelFormats[at(function)];
+        if (!format.IsPlotted() || s.m_pointWindow == 0)
+            return;
+        CurveData data;
+        Walk walk;
+        if (s.m_isTimeGraph != 0) {
+            const formula::TimeFunctionData values = m_data.TimeFunction(function);
+            data = {values.times, nullptr, values.values, nullptr, std::min(values.timeCount, values.valueCount)};
+            walk = TimeWalk();
+        } else {
+            if (s.m_liveTimeInView == 0)
+                return;
+            const formula::NodeProfileData profile = m_data.Profile(function, s.m_currentTimeIndex);
+            data = {profile.nodesDouble, profile.nodesFloat, profile.valuesDouble, profile.valuesFloat,
+                    profile.nodeCount};
+            walk = LayerWalk(m_data.FxRecord(function));
+        }
+        SetStep(walk, format, false);
+        m_walked = walkCurve(data, walk, m, stroke, extents);
+    }
+
+    void FillFixedXCurve(CStroke& stroke, int32_t curve, Extents& extents)
+    {
+        CURVEFORMAT& format = s.m_xtFormats[at(curve)];
+        if (!format.IsPlotted() || s.m_pointWindow == 0 || s.m_isTimeGraph == 0)
+            return;
+        Walk walk = TimeWalk();
+        // Points a running simulation stored since the curve was computed.
+        for (auto n = static_cast<int32_t>(s.m_xtValues[at(curve)].size()); n <= walk.last; ++n)
+            m_pipeline.AppendModelCurvePoint(curve, n);
+        const std::vector<double>& values = s.m_xtValues[at(curve)];
+        const CurveData data{m_data.Times(), nullptr, values.data(), nullptr,
+                             std::min(m_data.TimeCount(), static_cast<int32_t>(values.size()))};
+        SetStep(walk, format, false);
+        m_walked = walkCurve(data, walk, m, stroke, extents);
+    }
+
+    void FillFreeCurve(CStroke& stroke, int32_t curve, Extents& extents)
+    {
+        if (curve < 0 || curve >= s.m_freeCurveCount || s.m_freeCurveFlags[at(curve)] == 0)
+            return;
+        const int32_t dataset = s.m_freeCurveXLink[at(curve)];
+        if (dataset < 0 || dataset >= s.m_xDatasetCount)
+            return;
+        const std::vector<double>& x = s.m_xDatasetValues[at(dataset)];
+        const std::vector<double>& y = s.m_freeCurveValues[at(curve)];
+        const CurveData data{x.data(), nullptr, y.data(), nullptr, static_cast<int32_t>(std::min(x.size(), y.size()))};
+        Walk walk = DatasetWalk(dataset);
+        SetStep(walk, s.m_freeCurveFormats[at(curve)], false);
+        m_walked = walkCurve(data, walk, m, stroke, extents);
+    }
+
+    // Brings a formula's points up to the state the graph shows before they
+    // are read.
+    void RefreshFormula(int32_t j, const Walk& walk)
+    {
+        const formula::EQDATA& eq = s.m_formulaEqData[at(j)];
+        const formula::OPDATA& code = s.m_formulaCode[at(j)];
+        if (s.m_isTimeGraph == 0) {
+            const bool readsTime = code.usesFx != 0 || code.usesT != 0 || m_pipeline.OnModelGrid(j);
+            const bool stale = s.m_formulaTimeIndex[at(j)] != s.m_currentTimeIndex && readsTime;
+            if (eq.updateWord == 0 && code.abortState >= 0 && (eq.errorFlag != 0 || eq.status == 2 || stale))
+                m_pipeline.EvaluateFormula(j);
+            return;
+        }
+        if (!m_pipeline.OnModelGrid(j))
+            return;
+        if (eq.updateWord != 0) {
+            if (s.m_formulaY[at(j)].size() != at(m_data.TimeCount()))
+                m_pipeline.EvaluateFormula(j);
+            return;
+        }
+        for (auto n = static_cast<int32_t>(s.m_formulaY[at(j)].size()); n <= walk.last; ++n)
+            m_pipeline.AppendFormulaPoint(j, n);
+    }
+
+    void FillFormula(CStroke& stroke, int32_t j, Extents& extents)
+    {
+        if (s.m_formulaHasData[at(j)] == 0)
+            return;
+        const int32_t link = s.m_formulaXLink[at(j)];
+        const bool ownGrid = s.m_formulaEqData[at(j)].ownPointCount > 0;
+        Walk walk;
+        if (ownGrid)
+            walk = {0, static_cast<int32_t>(s.m_formulaX[at(j)].size()) - 1, 1, false};
+        else if (link < 0)
+            walk = DatasetWalk(~link);
+        else if (s.m_isTimeGraph != 0)
+            walk = TimeWalk();
+        else
+            walk = LayerWalk(link);
+        RefreshFormula(j, walk);
+        if (ownGrid) // a re-evaluation may have built the grid anew
+            walk.last = static_cast<int32_t>(s.m_formulaX[at(j)].size()) - 1;
+        const AbscissaView x = m_pipeline.FormulaAbscissas(j);
+        const std::vector<double>& y = s.m_formulaY[at(j)];
+        const CurveData data{x.xDouble, x.xFloat, y.data(), nullptr, std::min(x.count, static_cast<int32_t>(y.size()))};
+        SetStep(walk, s.m_formulaFormats[at(j)], ownGrid);
+        m_walked = walkCurve(data, walk, m, stroke, extents);
+    }
+
+    CurvePipeline& m_pipeline;
+    GraphViewState& s;
+    GraphModelData& m_data;
+    const frame::FormatTables& m_tables;
+    const StrokeBuildOptions& m_options;
+    StrokeList& m_strokes;
+    Mapping m;
+    bool m_walked = false; // the stroke being filled got its points
+};
+
+int32_t tableValue(const frame::FormatTable& table, int32_t index, int32_t fallback)
+{
+    if (index < 0 || index >= table.count)
+        return fallback;
+    return table.values[at(index)];
+}
+
+} // namespace
+
+int32_t PointStep(int32_t count, int32_t maxPoints)
+{
+    if (maxPoints <= 0 || count <= 1)
+        return 1;
+    return (count - 1) / maxPoints + 1;
+}
+
+void ApplyCurveFormat(CStroke& stroke, const CURVEFORMAT& format, const frame::FormatTables& tables)
+{
+    stroke.m_lineShown = format.line > 0 ? 1 : 0;
+    stroke.m_symbolsShown = format.symbols > 0 ? 1 : 0;
+    stroke.m_color = tableValue(tables.palette, format.color, 0);
+    stroke.m_penWidth = tableValue(tables.lineWidths, format.width, 1);
+    stroke.m_penStyle = tableValue(tables.lineStyles, format.style, 0);
+    stroke.m_symbolShape = tableValue(tables.markerShapes, format.shape, 0);
+    stroke.m_symbolInterior = tableValue(tables.markerFills, format.interior, 0);
+    stroke.m_symbolSize = tableValue(tables.markerSizes, format.size, 1);
+    stroke.m_symbolEdge = tableValue(tables.outlineWidths, format.edge, 1);
+}
+
+void BuildStrokes(CurvePipeline& pipeline, const frame::FormatTables& tables, const StrokeBuildOptions& options,
+                  StrokeList& strokes)
+{
+    Builder(pipeline, tables, options, strokes).Build();
+}

@@ -1,0 +1,254 @@
+#include "graph/CurvePipeline.h"
+#include "graph/testing/FakeModelData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Computes 10 x + t for every point and records what it was asked.
+class FakeRunner : public FormulaRunner {
+public:
+    void RunSequence(const FormulaRun& run) override
+    {
+        ++sequences;
+        last = run;
+        for (int32_t i = 0; i < run.count; ++i) {
+            const double x = run.xDouble ? run.xDouble[i] : run.xFloat[i];
+            run.values[i] = 10 * x + run.t;
+        }
+    }
+    double RunPoint(const FormulaRun& run, int32_t point, double x) override
+    {
+        points.push_back(point);
+        last = run;
+        return 10 * x + run.t;
+    }
+
+    int sequences = 0;
+    std::vector<int32_t> points;
+    FormulaRun last;
+};
+
+// Node grid 0, 1, 2 at times 0 and 1 with profiles t + 2x.
+FakeModelData profiles()
+{
+    FakeModelData data;
+    data.times = {0, 1};
+    data.SetGrid(1, {0, 1, 2});
+    data.coordinateFunctions.push_back({1, "E", {{0, 2, 4}, {1, 3, 5}}});
+    return data;
+}
+
+XTDATA fixedX(double x)
+{
+    XTDATA curve;
+    curve.function = 0;
+    curve.fixedValue = x;
+    return curve;
+}
+
+void addXtCurve(GraphViewState& s, double x)
+{
+    s.m_xtCurves.push_back(fixedX(x));
+    s.m_xtFormats.push_back(s.m_defaultModelFormat);
+    s.m_xtValues.emplace_back();
+    s.m_xtBracket.emplace_back();
+    s.m_xtStroke.push_back(-1);
+    ++s.m_xtCount;
+}
+
+void addFormula(GraphViewState& s, int32_t ownPoints, int32_t link)
+{
+    s.m_formulaEqData.emplace_back();
+    s.m_formulaEqData.back().ownPointCount = ownPoints;
+    s.m_formulaCode.emplace_back();
+    s.m_formulaX.emplace_back();
+    s.m_formulaY.emplace_back();
+    s.m_formulaXLink.push_back(link);
+    s.m_formulaFormats.push_back(s.m_defaultFormulaFormat);
+    s.m_shownCurves.push_back(s.m_formulaCount);
+    s.m_curveOrder.push_back(s.m_formulaCount);
+    ++s.m_formulaCount;
+}
+
+TEST(FixedXCurve, InterpolatesEachStoredProfileAndExtrapolatesBeyondTheGrid)
+{
+    FakeModelData data = profiles();
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    struct Case {
+        double x, atTime0, atTime1;
+    } cases[] = {{0.5, 1, 2}, {2, 4, 5}, {-1, -2, -1}, {3.5, 7, 8}};
+    for (const Case& c : cases)
+        addXtCurve(s, c.x);
+    CurvePipeline pipeline(s, data, nullptr, nullptr);
+    for (int k = 0; k < s.m_xtCount; ++k) {
+        SCOPED_TRACE(cases[k].x);
+        pipeline.LoadModelCurve(k);
+        EXPECT_EQ(s.m_xtValues[k], (std::vector<double>{cases[k].atTime0, cases[k].atTime1}));
+    }
+    EXPECT_EQ(s.m_xtBracket[3], (std::vector<int32_t>{1, 1}));
+
+    // A single-node grid gives that node's value; no stored time, no point.
+    data.SetGrid(1, {0.7});
+    data.coordinateFunctions[0].profiles = {{6}, {9}};
+    pipeline.LoadModelCurve(0);
+    EXPECT_EQ(s.m_xtValues[0], (std::vector<double>{6, 9}));
+    data.times.clear();
+    pipeline.LoadModelCurve(0);
+    EXPECT_TRUE(s.m_xtValues[0].empty());
+}
+
+TEST(FixedXCurve, AppendedPointsGrowTheCurveAndUnnamedCurvesAreNamedByFunctionAndX)
+{
+    FakeModelData data = profiles();
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    CurvePipeline pipeline(s, data, nullptr, nullptr);
+    pipeline.AddFixedXCurve(0, 0.5, 0, "");
+    EXPECT_EQ(std::string(FixedTextView(s.m_xtCurves[0].name)), "E (x = 0.5)");
+    EXPECT_EQ(s.m_xtCurves[0].layer, 1);
+    pipeline.AppendModelCurvePoint(0, 1);
+    ASSERT_EQ(s.m_xtValues[0].size(), 2u);
+    EXPECT_TRUE(std::isnan(s.m_xtValues[0][0])); // not computed yet
+    EXPECT_EQ(s.m_xtValues[0][1], 2);
+}
+
+TEST(FormulaGrid, OwnPointsSpanTheXLimits)
+{
+    FakeModelData data;
+    struct Case {
+        int32_t points;
+        std::vector<double> x;
+    } cases[] = {
+        {2, {1, 5}}, {5, {1, 2, 3, 4, 5}}, {1, {1}}, // one point lies at the minimum, never a division by p - 1
+        {0, {}},                                     // X values from the link
+        {-3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        GraphViewState s;
+        s.m_xMin = 1;
+        s.m_xMax = 5;
+        addFormula(s, c.points, 0);
+        CurvePipeline(s, data, nullptr, nullptr).BuildFormulaXGrid(0);
+        EXPECT_EQ(s.m_formulaX[0], c.x);
+    }
+}
+
+TEST(FormulaEvaluation, PointsComeFromTheFormulasAbscissas)
+{
+    FakeModelData data = profiles();
+    FakeRunner runner;
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    s.m_xMin = 0;
+    s.m_xMax = 1;
+    addFormula(s, 3, 0);  // own grid 0, 0.5, 1
+    addFormula(s, 0, 0);  // the stored times
+    addFormula(s, 0, ~0); // X dataset 0
+    s.m_xDatasetCount = 1;
+    s.m_xDatasetValues = {{7, 8}};
+    CurvePipeline pipeline(s, data, &runner, nullptr);
+    s.m_currentTime = 100;
+    pipeline.EvaluateFormula(0);
+    EXPECT_EQ(s.m_formulaY[0], (std::vector<double>{100, 105, 110}));
+    pipeline.EvaluateFormula(1);
+    EXPECT_TRUE(runner.last.onStoredTimes);
+    pipeline.EvaluateFormula(2);
+    EXPECT_EQ(s.m_formulaY[2], (std::vector<double>{170, 180}));
+    EXPECT_FALSE(runner.last.onStoredTimes);
+
+    // Formulas that read f(t) data get no points before two times are stored.
+    s.m_formulaCode[0].usesFt = 1;
+    data.times = {0};
+    pipeline.EvaluateFormula(0);
+    EXPECT_TRUE(s.m_formulaY[0].empty());
+}
+
+TEST(FormulaEvaluation, CoordinateFormulasReadTheCurrentStoredTime)
+{
+    FakeModelData data = profiles();
+    FakeRunner runner;
+    GraphViewState s;
+    s.m_currentTime = 0.9;
+    s.m_currentTimeIndex = 1;
+    s.m_liveTimeInView = 1;
+    addFormula(s, 0, 1); // layer 1's nodes
+    CurvePipeline pipeline(s, data, &runner, nullptr);
+    pipeline.EvaluateFormula(0);
+    EXPECT_EQ(s.m_formulaY[0], (std::vector<double>{1, 11, 21})); // T = stored time 1
+    EXPECT_EQ(runner.last.timeIndex, 1);
+    EXPECT_EQ(s.m_formulaTimeIndex[0], 1);
+
+    // Without a valid current time a formula on the model's grid has no points.
+    s.m_liveTimeInView = 0;
+    pipeline.EvaluateFormula(0);
+    EXPECT_TRUE(s.m_formulaY[0].empty());
+}
+
+TEST(FormulaEvaluation, InterruptedOrMarkedFormulasAreSkippedOnceAndFailedOnesNever)
+{
+    FakeModelData data = profiles();
+    FakeRunner runner;
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    addFormula(s, 2, 0);
+    CurvePipeline pipeline(s, data, &runner, nullptr);
+    s.m_formulaCode[0].abortState = 2;
+    s.m_formulaY[0] = {std::nan(""), std::nan("")};
+    pipeline.EvaluateFormula(0);
+    EXPECT_EQ(runner.sequences, 0);
+    EXPECT_EQ(s.m_formulaY[0].size(), 2u); // the NaN of the interruption stay
+    pipeline.EvaluateFormula(0);
+    EXPECT_EQ(runner.sequences, 1);
+
+    s.m_formulaEqData[0].errorFlag = 1;
+    pipeline.EvaluateFormula(0);
+    EXPECT_EQ(runner.sequences, 1);
+    EXPECT_TRUE(s.m_formulaY[0].empty());
+}
+
+TEST(FormulaEvaluation, FormulasOnTheStoredTimesGrowPointByPoint)
+{
+    FakeModelData data = profiles();
+    FakeRunner runner;
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    addFormula(s, 0, 0);
+    CurvePipeline pipeline(s, data, &runner, nullptr);
+    pipeline.AppendFormulaPoint(0, 1);
+    EXPECT_EQ(s.m_formulaY[0], (std::vector<double>{0, 10 + 1}));
+    EXPECT_EQ(runner.last.timeIndex, 1);
+    pipeline.AppendFormulaPoint(0, 2); // beyond the stored times: nothing
+    EXPECT_EQ(runner.points, (std::vector<int32_t>{1}));
+}
+
+TEST(CurvePredicates, WhatAGraphNeedsDataFor)
+{
+    FakeModelData data;
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    CurvePipeline pipeline(s, data, nullptr, nullptr);
+    EXPECT_FALSE(pipeline.HasVisibleCurves());
+    data.timeFunctions = {{}};
+    EXPECT_TRUE(pipeline.HasVisibleCurves()); // f(t) functions exist
+    EXPECT_FALSE(pipeline.HasPendingFormulas());
+
+    data.timeFunctions.clear();
+    addFormula(s, 10, 0); // own grid: needs nothing
+    EXPECT_FALSE(pipeline.HasVisibleCurves());
+    EXPECT_FALSE(pipeline.HasPendingFormulas());
+    addFormula(s, 0, 0); // on the stored times
+    EXPECT_TRUE(pipeline.HasVisibleCurves());
+    EXPECT_TRUE(pipeline.HasPendingFormulas());
+    s.m_formulaCode[1].abortState = -1;
+    EXPECT_FALSE(pipeline.HasPendingFormulas());
+
+    s.m_modelFuncCount = 1;
+    EXPECT_TRUE(pipeline.HasPendingFormulas()); // a shown model curve
+}
+
+} // namespace

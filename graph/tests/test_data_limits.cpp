@@ -1,0 +1,134 @@
+#include "graph/DataLimits.h"
+#include "graph/testing/FakeModelData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A time graph over X dataset 0 = `values` with one shown free curve on it.
+void addFreeCurveOn(GraphViewState& s, std::vector<double> values)
+{
+    s.m_xDatasetCount = 1;
+    s.m_xDatasetValues = {values};
+    s.m_xDatasetMembers = {{~0}};
+    s.m_freeCurveCount = 1;
+    s.m_freeCurveXLink = {0};
+    s.m_freeCurveValues = {std::vector<double>(values.size(), 1.0)};
+    s.m_freeCurveFormats = {s.m_defaultFreeCurveFormat};
+    s.m_freeCurveFormats[0].line = 1;
+    s.m_shownCurves = {0};
+    s.m_curveOrder = {0};
+}
+
+std::optional<AxisLimits> xRange(GraphViewState& s, FakeModelData& data)
+{
+    CurvePipeline pipeline(s, data, nullptr, nullptr);
+    return XRangeOfData(pipeline);
+}
+
+TEST(XRangeOfData, TimeGraphs)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> times;
+        std::vector<double> dataset; // empty: no free curve
+        bool modelShown;
+        AxisLimits expected;
+    } cases[] = {
+        {"the stored times of a shown model function", {1, 2, 5}, {}, true, {1, 5}},
+        {"a flat X dataset alone reaches 0", {1, 2, 5}, {2, 2}, false, {0, 4}},
+        {"a negative flat X dataset", {}, {-3, -3}, false, {-6, 0}},
+        {"the model range and an X dataset together", {1, 2, 5}, {-1, 3}, true, {-1, 5}},
+        {"nothing stored: the run's limits", {}, {}, true, {0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeModelData data;
+        data.times = c.times;
+        data.timeFunctions = {std::vector<double>(c.times.size(), 1.0)};
+        data.limits.initialTime = 0;
+        data.limits.finalTime = 10;
+        GraphViewState s;
+        s.m_isTimeGraph = 1;
+        s.m_includeModelLimits = 0;
+        s.m_modelFuncCount = c.modelShown ? 1 : 0;
+        s.m_modelFuncs[0] = 0;
+        s.m_modelFormats[0].line = c.modelShown ? 1 : 0;
+        if (!c.dataset.empty())
+            addFreeCurveOn(s, c.dataset);
+        const std::optional<AxisLimits> range = xRange(s, data);
+        ASSERT_TRUE(range);
+        EXPECT_EQ(*range, c.expected);
+    }
+}
+
+TEST(XRangeOfData, CoordinateGraphs)
+{
+    FakeModelData data;
+    data.times = {0, 1};
+    data.SetGrid(1, {0.5, 1, 2.5});
+    data.coordinateFunctions.push_back({1, "n", {{1, 1, 1}, {2, 2, 2}}});
+    data.limits.gridMin = 0.5;
+    data.limits.gridMax = 2.5;
+    data.limits.deviceStart = 0;
+    data.limits.deviceEnd = 3;
+    GraphViewState s;
+    s.m_isTimeGraph = 0;
+    s.m_modelFuncCount = 1;
+    s.m_modelFuncs[0] = 0;
+    s.m_modelFormats[0].line = 1;
+    s.m_includeModelLimits = 0;
+    EXPECT_EQ(xRange(s, data), (AxisLimits{0.5, 2.5})) << "the nodes";
+    s.m_includeModelLimits = 1;
+    EXPECT_EQ(xRange(s, data), (AxisLimits{0, 3})) << "with the device's coordinates";
+
+    data.grids.clear(); // no nodes stored: the device
+    s.m_includeModelLimits = 0;
+    EXPECT_EQ(xRange(s, data), (AxisLimits{0, 3}));
+
+    data.times.clear(); // nothing stored: no model curve needs data
+    EXPECT_FALSE(xRange(s, data));
+}
+
+TEST(XRangeOfData, NothingWithoutCurvesThatNeedData)
+{
+    FakeModelData data; // no model functions at all
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    EXPECT_FALSE(xRange(s, data));
+}
+
+TEST(YRangeOfExtents, FlatAndEmptyExtents)
+{
+    struct Case {
+        double low, high;
+        AxisLimits expected;
+    } cases[] = {
+        {5, 5, {0, 10}},
+        {-3, -3, {-6, 0}},
+        {0, 0, {-1, 2}}, // the defaults
+        {-2, 7, {-2, 7}},
+    };
+    for (const Case& c : cases) {
+        GraphViewState s;
+        s.m_pointWindow = 1;
+        s.m_dataExtents = {c.low, c.high, 0, 0};
+        EXPECT_EQ(YRangeOfExtents(s, {-1, 2}), c.expected) << c.low << " .. " << c.high;
+    }
+    GraphViewState nothingDrawn;
+    nothingDrawn.m_dataExtents = {1, 5, 1, 5};
+    EXPECT_EQ(YRangeOfExtents(nothingDrawn, {-1, 2}), (AxisLimits{-1, 2}));
+}
+
+TEST(SetYLimits, TheLogDecadesComeFromTheSmallestMagnitudeOfTheData)
+{
+    GraphViewState s;
+    s.m_yAxis.multiplier = 1;
+    s.m_dataExtents = {-1, 100, 0.01, 100};
+    SetYLimits(s, {-1, 100});
+    EXPECT_EQ(s.m_yMin, -1);
+    EXPECT_EQ(s.m_yMax, 100);
+    EXPECT_EQ(s.m_logYLimits, (std::array<double, 2>{-2, 2}));
+}
+
+} // namespace

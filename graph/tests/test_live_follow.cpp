@@ -1,0 +1,151 @@
+#include "graph/LiveFollow.h"
+#include "graph/testing/FakeModelData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A store that a run fills: times 0, 1, 2, ... with f(t) 0 = t and an
+// f(x,t) profile 2x + t on the nodes 0, 1, 2.
+class RunningModel {
+public:
+    RunningModel()
+    {
+        data.timeFunctions = {{}};
+        data.coordinateFunctions.push_back({1, "E", {}});
+        data.limits.initialTime = 0;
+        data.limits.finalTime = 100;
+    }
+    void StoreUpTo(int last)
+    {
+        for (auto t = static_cast<int>(data.times.size()); t <= last; ++t) {
+            data.times.push_back(t);
+            data.timeFunctions[0].push_back(t);
+            data.coordinateFunctions[0].profiles.push_back({double(t), 2.0 + t, 4.0 + t});
+        }
+        data.SetGrid(1, {0, 1, 2});
+    }
+    frame::ModelDataTakeOver Update(int first, bool timer = true)
+    {
+        frame::ModelDataTakeOver update;
+        update.first = first;
+        update.timerRunning = timer;
+        update.newestTime = data.NewestTime();
+        return update;
+    }
+
+    FakeModelData data;
+};
+
+// A graph on a 0 .. 10 window in the slider range 0 .. 100 showing model
+// function 0 with its line; Y does not rescale.
+GraphViewState graph(bool timeGraph, bool follow)
+{
+    GraphViewState s;
+    s.m_isTimeGraph = timeGraph ? 1 : 0;
+    s.m_autoTimeWindow = follow ? 1 : 0;
+    s.m_xMin = 0;
+    s.m_xMax = 10;
+    s.m_sliderMin = 0;
+    s.m_sliderMax = 100;
+    s.m_modelFuncCount = 1;
+    s.m_modelFuncs[0] = 0;
+    s.m_modelFormats[0].line = 1;
+    s.m_yAxis.rescaleOnTimeOrXChange = 0;
+    return s;
+}
+
+TEST(TakeOverModelData, AFollowingTimeGraphMovesItsWindowWithTheNewestTime)
+{
+    RunningModel run;
+    run.StoreUpTo(5);
+    GraphViewState s = graph(true, true);
+    s.m_currentTime = 5;
+    CurvePipeline pipeline(s, run.data, nullptr, nullptr);
+    EXPECT_EQ(TakeOverModelData(pipeline, run.Update(0), false), GraphRedraw::Redraw);
+    EXPECT_EQ(s.m_xMax, 10) << "the newest time is inside the window";
+
+    run.StoreUpTo(12);
+    EXPECT_EQ(TakeOverModelData(pipeline, run.Update(6), false), GraphRedraw::Redraw);
+    EXPECT_EQ(s.m_currentTime, 12);
+    EXPECT_EQ(s.m_xMin, 7) << "the window moved by the step of the time";
+    EXPECT_EQ(s.m_xMax, 17);
+    EXPECT_EQ(s.m_lastVisibleTime, 12);
+    EXPECT_EQ(s.m_rebuildStrokes, 1);
+}
+
+TEST(TakeOverModelData, RedrawDecisionsOfTimeGraphs)
+{
+    struct Case {
+        const char* what;
+        bool follow;
+        int storedBefore, storedAfter;
+        bool yRescales, rescaleX;
+        GraphRedraw expected;
+    } cases[] = {
+        {"not following, the run left the window before", false, 14, 16, false, false, GraphRedraw::None},
+        {"not following, the run leaves the window now", false, 9, 12, false, false, GraphRedraw::Redraw},
+        {"not following, X rescales all the same", false, 14, 16, false, true, GraphRedraw::RescaleX},
+        {"following, Y rescales", true, 3, 4, true, false, GraphRedraw::RescaleY},
+        {"following, both rescale", true, 3, 4, true, true, GraphRedraw::RescaleBoth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningModel run;
+        run.StoreUpTo(c.storedBefore);
+        GraphViewState s = graph(true, c.follow);
+        s.m_currentTime = c.storedBefore;
+        s.m_yAxis.rescaleOnTimeOrXChange = c.yRescales ? 1 : 0;
+        CurvePipeline pipeline(s, run.data, nullptr, nullptr);
+        TakeOverModelData(pipeline, run.Update(0), false);
+        run.StoreUpTo(c.storedAfter);
+        EXPECT_EQ(TakeOverModelData(pipeline, run.Update(c.storedBefore + 1), c.rescaleX), c.expected);
+    }
+}
+
+TEST(TakeOverModelData, FixedXCurvesGrowByTheNewPoints)
+{
+    RunningModel run;
+    run.StoreUpTo(2);
+    GraphViewState s = graph(true, true);
+    XTDATA curve;
+    curve.function = 0;
+    curve.fixedValue = 0.5;
+    s.m_xtCurves = {curve};
+    s.m_xtFormats = {s.m_defaultModelFormat};
+    s.m_xtValues = {{}};
+    s.m_xtBracket = {{}};
+    s.m_xtStroke = {-1};
+    s.m_xtCount = 1;
+    CurvePipeline pipeline(s, run.data, nullptr, nullptr);
+    TakeOverModelData(pipeline, run.Update(-1), false);
+    ASSERT_EQ(s.m_xtValues[0].size(), 3u);
+    run.StoreUpTo(4);
+    TakeOverModelData(pipeline, run.Update(3), false);
+    ASSERT_EQ(s.m_xtValues[0].size(), 5u);
+    EXPECT_DOUBLE_EQ(s.m_xtValues[0][4], 1 + 4); // 2 x 0.5 + t
+}
+
+TEST(TakeOverModelData, AFollowingCoordinateGraphShowsTheNewestProfile)
+{
+    RunningModel run;
+    run.StoreUpTo(3);
+    GraphViewState s = graph(false, true);
+    s.m_xMax = 2;
+    CurvePipeline pipeline(s, run.data, nullptr, nullptr);
+    EXPECT_EQ(TakeOverModelData(pipeline, run.Update(0), false), GraphRedraw::Redraw);
+    EXPECT_EQ(s.m_currentTime, 3);
+    EXPECT_EQ(s.m_currentTimeIndex, 3);
+    EXPECT_EQ(s.m_xMax, 2) << "a coordinate graph keeps its X window";
+
+    GraphViewState still = graph(false, false);
+    still.m_xMax = 2;
+    still.m_currentTime = 1;
+    CurvePipeline stillPipeline(still, run.data, nullptr, nullptr);
+    TakeOverModelData(stillPipeline, run.Update(0), false);
+    run.StoreUpTo(5);
+    EXPECT_EQ(TakeOverModelData(stillPipeline, run.Update(4), false), GraphRedraw::None) << "nothing it shows changed";
+    EXPECT_EQ(still.m_currentTime, 1);
+}
+
+} // namespace

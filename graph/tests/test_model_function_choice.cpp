@@ -1,0 +1,62 @@
+#include "graph/ModelFunctionChoice.h"
+#include "graph/testing/FakeModelData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+GraphViewState graphOf(int32_t family)
+{
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    s.m_modelFuncSlot.assign(static_cast<size_t>(family), -1);
+    s.m_xAxis.rescaleOnCurveChange = 1;
+    s.m_yAxis.rescaleOnCurveChange = 1;
+    return s;
+}
+
+TEST(ModelFunctionChoice, EntriesNumberTheFunctionsFromOne)
+{
+    FakeModelData data;
+    data.timeFunctions = {{}, {}};
+    data.timeFunctionNames = {"j", "U"};
+    EXPECT_EQ(ModelFunctionEntries(data, true), (std::vector<std::string>{"1\tj", "2\tU"}));
+    EXPECT_TRUE(ModelFunctionEntries(data, false).empty());
+}
+
+TEST(ModelFunctionChoice, TheChosenFunctionsAreStoredAscendingWithTheirSlots)
+{
+    GraphViewState s = graphOf(10);
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {5, 2, 9, 5, 42, -1}, 10), ChoiceScaling::RescaleBoth);
+    ASSERT_EQ(s.m_modelFuncCount, 3);
+    EXPECT_EQ(std::vector<int32_t>(s.m_modelFuncs.begin(), s.m_modelFuncs.begin() + 3),
+              (std::vector<int32_t>{2, 5, 9}));
+    EXPECT_EQ(s.m_modelFuncSlot[5], 1);
+    EXPECT_EQ(s.m_modelFuncSlot[0], -1);
+    EXPECT_EQ(s.m_curveCount, 3);
+    EXPECT_EQ(s.m_legendOutdated, 1);
+    // New curves look apart from each other.
+    EXPECT_NE(s.m_modelFormats[2].color, s.m_modelFormats[5].color);
+    EXPECT_NE(s.m_modelFormats[5].color, s.m_modelFormats[9].color);
+
+    const CURVEFORMAT kept = s.m_modelFormats[5];
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {2, 5, 9}, 10), ChoiceScaling::RecalcPlotRect) << "nothing changed";
+    EXPECT_EQ(s.m_modelFormats[5], kept);
+
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {}, 10), ChoiceScaling::RescaleBoth);
+    EXPECT_EQ(s.m_modelFuncCount, 0);
+    EXPECT_EQ(s.m_curveCount, 0);
+}
+
+TEST(ModelFunctionChoice, ScalingFollowsTheAxisSettings)
+{
+    GraphViewState s = graphOf(3);
+    s.m_xAxis.rescaleOnCurveChange = 0;
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {0}, 3), ChoiceScaling::RescaleY);
+    s.m_yAxis.rescaleOnCurveChange = 0;
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {1}, 3), ChoiceScaling::RecalcPlotRect);
+    s.m_xAxis.rescaleOnCurveChange = 1;
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {}, 3), ChoiceScaling::RescaleX);
+}
+
+} // namespace
