@@ -69,7 +69,7 @@ enum class ProjectItem {
     ShiftWord,
     FreeCurveCount,
     LineCount,
-    FormulaCount, // with the annotation count
+    FormulaCount,
     GraphClientSize,
     CurrentAxisLayout,
     AxisLayout1040,
