@@ -3,53 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
-#include <tuple>
 
 #include "core/project/ProjectStreams.h"
+#include "core/testing/MemoryModelData.h"
 
 namespace {
-
-using Key = std::tuple<int32_t, int32_t, int32_t>; // time, record, function (-1: nodes)
-
-// Model data held in memory: the source the writer takes them from and the
-// consumer the reader gives them to.
-struct MemoryModelData : ModelDataSource, ModelDataConsumer {
-    ModelDataLayout layout;
-    std::vector<std::vector<double>> timeValues;
-    std::map<Key, std::vector<uint8_t>> arrays;
-    std::map<std::pair<int32_t, int32_t>, int32_t> nodeCounts;
-    std::vector<std::pair<int32_t, double>> pointEnds;
-    int32_t stopAfter = -1;
-
-    ModelDataLayout Layout() const override { return layout; }
-    int32_t TimeCount() const override { return static_cast<int32_t>(timeValues.size()); }
-    bool TimeValues(int32_t time, std::span<double> values) const override
-    {
-        std::copy(timeValues[time].begin(), timeValues[time].end(), values.begin());
-        return true;
-    }
-    int32_t NodeCount(int32_t time, int32_t record) const override { return nodeCounts.at({time, record}); }
-    const void* ArrayData(const ModelArray& a) const override
-    {
-        auto it = arrays.find({a.time, a.record, a.function});
-        return it == arrays.end() || it->second.size() != a.Bytes() ? nullptr : it->second.data();
-    }
-    int32_t PointFlag(int32_t time) const override { return pointEnds[time].first; }
-    double ComputeTime(int32_t time) const override { return pointEnds[time].second; }
-
-    void TimeValues(std::span<const double> values) override { timeValues.emplace_back(values.begin(), values.end()); }
-    void* ArrayBuffer(const ModelArray& a) override
-    {
-        if (a.function == -1)
-            nodeCounts[{a.time, a.record}] = a.count;
-        auto& bytes = arrays[{a.time, a.record, a.function}];
-        bytes.resize(a.Bytes());
-        return bytes.data();
-    }
-    void PointEnd(int32_t flag, double computeTime) override { pointEnds.emplace_back(flag, computeTime); }
-    bool Stopped() const override { return stopAfter >= 0 && static_cast<int32_t>(pointEnds.size()) > stopAfter; }
-};
 
 std::vector<uint8_t> Values(int32_t count, bool precise, double start)
 {

@@ -1,0 +1,268 @@
+#include "core/project/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "core/testing/ProjectFixtures.h"
+
+namespace {
+
+using namespace project_fixtures;
+
+struct ReadResult {
+    ProjectFileProblem problem = ProjectFileProblem::None;
+    ProjectImage image;
+    MemoryModelData data;
+};
+
+ReadResult Read(const std::vector<uint8_t>& bytes, bool openDifferent = true,
+                const ProjectReadContext& context = BuiltInReadContext())
+{
+    ReadResult result;
+    MemorySource source(bytes.data(), bytes.size());
+    result.problem = ReadProjectFile(source, context, result.image, result.data,
+                                     [openDifferent](const ProjectOpening&) { return openDifferent; });
+    return result;
+}
+
+std::vector<uint8_t> Write(const ProjectImage& image, const ModelDataSource& data,
+                           ProjectWriteProblem expected = ProjectWriteProblem::None)
+{
+    VectorSink sink;
+    EXPECT_EQ(WriteProjectFile(sink, image, data), expected);
+    return sink.bytes();
+}
+
+// Where the hand-made file keeps the counts the bad-count table changes.
+enum class Mark {
+    Libraries,
+    Parameters,
+    Subroutines,
+    Arrays,
+    BlockLine,
+    Graphs,
+    FitFunctions,
+    Times,
+    PluginState,
+    InfoText
+};
+
+// A file of this version written by hand, item by item: no model, no graphs,
+// one global parameter, every other section at its smallest.
+struct MinimalFile {
+    FileBytes f;
+    std::map<Mark, size_t> marks;
+
+    void mark(Mark m) { marks[m] = f.b.size(); }
+
+    MinimalFile()
+    {
+        f.line("Created by Curvidor");
+        f.i32(1).i32(21).i32(4).i32(4).i32(20140410).i32(1); // writer, build date and revision
+        f.i32(1).i32(21).i32(4).i32(4);                      // required version
+        f.line("").i32(-1).i32(-1).i32(-1).i32(-1);          // no model
+        for (int i = 0; i < 6; ++i)                          // no model library, no editor
+            f.line("");
+        f.i32(1280).i32(720); // W1
+        mark(Mark::Libraries);
+        f.i32(0);
+        mark(Mark::Parameters);
+        f.i32(1).bytes(std::vector<uint8_t>(56, 'P')).f64(2.5).zeros(104); // W3
+        f.i32(0).i32(1).i32(0).i32(0).i32(0);                              // W4
+        f.i32(0).i32(0).i32(1).f64(7.5);                                   // W5: one single time
+        mark(Mark::Subroutines);
+        f.i32(0);
+        mark(Mark::Arrays);
+        f.i32(0);
+        f.i32(0);                                                 // W8
+        f.i32(1).i32(0).i32(0).i32(0);                            // W9
+        f.line("t").line("x").line("%g").line("%.4g").line("%e"); // W10
+        f.f64(1.0).zeros(704 * 2 + 232 * 2 + 92 + 80);            // W11
+        f.i32(12).i32(1).i32(1).i32(0).i32(1);
+        f.i32(1000).i32(30000).i32(10000).i32(25).f64(1.0).i32(1).i32(0); // W12
+        mark(Mark::BlockLine);
+        f.line("0");                                        // W13: no model
+        f.f64(0).f64(0).f64(1).f64(0).f64(1).f64(0).f64(1); // W14
+        f.i32(0).i32(0).i32(1).i32(0).i32(0).i32(0).i32(0);
+        f.line(" ").line(",").line(";").line("\t").i32(0).i32(1); // W15
+        mark(Mark::Graphs);
+        f.i32(0);
+        f.zeros(168); // M1
+        mark(Mark::FitFunctions);
+        f.i32(0);
+        f.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).zeros(4).i32(0).i32(0); // M3
+        for (int i = 0; i < 10; ++i)
+            f.f64(i);
+        for (int i = 0; i < 10; ++i) // M6
+            f.f64(0.5 * i);
+        f.i32(0).i32(1);
+        mark(Mark::Times);
+        f.i32(0); // M8
+        mark(Mark::PluginState);
+        f.i32(0);
+        f.i32(9).i32(0).i32(-1).zeros(44); // M10: closed, its placement kept
+        mark(Mark::InfoText);
+        f.counted("kept text");
+        f.f64(3.5).i32(1).i32(0).zeros(24).zeros(168); // M11
+    }
+};
+
+TEST(ProjectFile, RichProjectRoundTripsByteForByte)
+{
+    const ProjectImage image = RichProject();
+    const MemoryModelData data = OneLayerModelData(3);
+    const std::vector<uint8_t> bytes = Write(image, data);
+    ASSERT_FALSE(bytes.empty());
+    const ReadResult read = Read(bytes);
+    ASSERT_EQ(read.problem, ProjectFileProblem::None);
+    EXPECT_EQ(read.image, image);
+    EXPECT_EQ(read.data, data);
+    EXPECT_EQ(Write(read.image, read.data), bytes);
+}
+
+TEST(ProjectFile, HandMadeFileReadsIntoItsFieldsAndWritesBackTheSameBytes)
+{
+    const MinimalFile file;
+    const ReadResult read = Read(file.f.b);
+    ASSERT_EQ(read.problem, ProjectFileProblem::None);
+    const ProjectImage& p = read.image;
+    EXPECT_EQ(p.header.writer, CurrentWriter());
+    EXPECT_EQ(p.header.modelName, "");
+    EXPECT_EQ(p.referenceSize, (ReferenceSize{1280, 720}));
+    ASSERT_EQ(p.globalParameters.size(), 1u);
+    EXPECT_EQ(p.globalParameters[0].value, 2.5);
+    EXPECT_EQ(p.modelState.editorCalled, 1);
+    EXPECT_EQ(p.additionalTimes.times, std::vector<double>{7.5});
+    EXPECT_EQ(p.titles.numberFormats[1], "%.4g");
+    EXPECT_EQ(p.defaults.infoFontSize, 12);
+    EXPECT_EQ(p.defaults.curveIdOptions, (std::array<int32_t, 3>{1, 0, 1}));
+    EXPECT_EQ(p.timeBar.autoCheck, 1);
+    EXPECT_EQ(p.textExchange.delimiters[3], "\t");
+    EXPECT_EQ(p.fitting.globalParameters.size(), 1u);
+    EXPECT_EQ(p.fitting.options.values[9], 9.0);
+    EXPECT_EQ(p.timeLimits.displayMax, 4.5);
+    EXPECT_EQ(p.infoWindow.orderCounter, -1);
+    EXPECT_EQ(p.infoWindow.text, "kept text");
+    EXPECT_EQ(p.closing.computeTime, 3.5);
+    EXPECT_EQ(Write(p, read.data), file.f.b);
+}
+
+TEST(ProjectFile, EveryTruncationIsRefusedAsIncorrectFormat)
+{
+    const std::vector<uint8_t> minimal = MinimalFile().f.b;
+    const std::vector<uint8_t> rich = Write(RichProject(), OneLayerModelData(2));
+    for (const auto* bytes : {&minimal, &rich}) {
+        const size_t step = bytes == &minimal ? 1 : 61;
+        for (size_t n = 1; n < bytes->size(); n += step) {
+            const std::vector<uint8_t> cut(bytes->begin(), bytes->begin() + static_cast<ptrdiff_t>(n));
+            const ProjectFileProblem problem = Read(cut).problem;
+            // The signature line cut short is not the signature.
+            EXPECT_TRUE(problem == ProjectFileProblem::IncorrectFormat ||
+                        (n < 20 && problem == ProjectFileProblem::Foreign))
+                << n << " of " << bytes->size();
+        }
+    }
+}
+
+TEST(ProjectFile, BadCountsAreRefusedAsIncorrectFormat)
+{
+    struct Case {
+        Mark mark;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {Mark::Libraries, -1},   {Mark::Libraries, INT32_MAX},  {Mark::Parameters, 5001},  {Mark::Parameters, -7},
+        {Mark::Subroutines, 1},  {Mark::Arrays, 8192},          {Mark::Arrays, 1},         {Mark::Graphs, 1},
+        {Mark::Graphs, -1},      {Mark::FitFunctions, 1 << 30}, {Mark::Times, 1},          {Mark::Times, -1},
+        {Mark::PluginState, -1}, {Mark::PluginState, 1 << 30},  {Mark::InfoText, 1 << 30}, {Mark::InfoText, -2},
+    };
+    const MinimalFile file;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = file.f.b;
+        std::memcpy(bad.data() + file.marks.at(c.mark), &c.value, 4);
+        EXPECT_EQ(Read(bad).problem, ProjectFileProblem::IncorrectFormat)
+            << static_cast<int>(c.mark) << ": " << c.value;
+    }
+}
+
+TEST(ProjectFile, ParameterBlockCountMustBeADecimalThatFits)
+{
+    const MinimalFile file;
+    const size_t at = file.marks.at(Mark::BlockLine);
+    for (const char* line : {"x\n", "-1\n", "+0\n", "99999\n", "12345678901\n"}) {
+        std::vector<uint8_t> bad(file.f.b.begin(), file.f.b.begin() + static_cast<ptrdiff_t>(at));
+        bad.insert(bad.end(), line, line + std::strlen(line));
+        bad.insert(bad.end(), file.f.b.begin() + static_cast<ptrdiff_t>(at + 2), file.f.b.end());
+        EXPECT_EQ(Read(bad).problem, ProjectFileProblem::IncorrectFormat) << line;
+    }
+}
+
+TEST(ProjectFile, SignatureAndVersionDecideBeforeTheBody)
+{
+    std::vector<uint8_t> bytes = MinimalFile().f.b;
+    EXPECT_EQ(Read({}).problem, ProjectFileProblem::Empty);
+
+    std::vector<uint8_t> upper = bytes;
+    std::memcpy(upper.data(), "CREATED BY CURVIDOR", 19);
+    EXPECT_EQ(Read(upper).problem, ProjectFileProblem::None);
+
+    std::vector<uint8_t> foreign = bytes;
+    foreign[0] = 'X';
+    EXPECT_EQ(Read(foreign).problem, ProjectFileProblem::Foreign);
+
+    // Writer 1.22.0.0 asking for 1.22.0.0: newer than this program.
+    std::vector<uint8_t> newer = bytes;
+    const size_t writerAt = 20;
+    const int32_t v122[] = {1, 22, 0, 0};
+    std::memcpy(newer.data() + writerAt, v122, 16);
+    std::memcpy(newer.data() + writerAt + 24, v122, 16);
+    EXPECT_EQ(Read(newer).problem, ProjectFileProblem::Newer);
+
+    // Writer 1.21.4.5: the user is asked.
+    std::vector<uint8_t> different = bytes;
+    const int32_t fourth = 5;
+    std::memcpy(different.data() + writerAt + 12, &fourth, 4);
+    std::memcpy(different.data() + writerAt + 36, &fourth, 4);
+    EXPECT_EQ(Read(different, false).problem, ProjectFileProblem::NotOpened);
+    EXPECT_EQ(Read(different, true).problem, ProjectFileProblem::None);
+}
+
+TEST(ProjectFile, MessagesNameTheFileAndTheVersions)
+{
+    ProjectOpening opening;
+    opening.writer.version = {1, 22, 0, 0};
+    const VersionNumbers program = {1, 21, 4, 4};
+    EXPECT_EQ(ProjectFileMessage(ProjectFileProblem::IncorrectFormat, "/p/a.kpf", opening, program),
+              "File \"/p/a.kpf\" has incorrect format. This file can not be opened.");
+    EXPECT_EQ(ProjectFileMessage(ProjectFileProblem::Newer, "a.kpf", opening, program),
+              "File \"a.kpf\" was created with a newer version of Curvidor (v. 1.22.0.0). Current Curvidor version "
+              "number is 1.21.4.4. This file can not be opened.");
+}
+
+TEST(ProjectFile, WriterRefusesWhatWouldNotReadBack)
+{
+    const MemoryModelData data = OneLayerModelData(1);
+    ProjectImage oldWriter = RichProject();
+    oldWriter.header.writer.buildDate = 20131227;
+    Write(oldWriter, data, ProjectWriteProblem::Unwritable);
+
+    ProjectImage longLine = RichProject();
+    longLine.titles.timeAxisTitle.assign(199, 't'); // the reader's buffer takes 198 characters
+    Write(longLine, data, ProjectWriteProblem::Unwritable);
+
+    ProjectImage family = RichProject();
+    family.graphs[0].modelFormats.pop_back(); // the model has three f(t) functions
+    Write(family, data, ProjectWriteProblem::Unwritable);
+
+    ProjectImage fitted = RichProject();
+    fitted.fitting.functions[0].locals.pop_back(); // the formula has two locals
+    Write(fitted, data, ProjectWriteProblem::Unwritable);
+
+    MemoryModelData missing = data;
+    missing.arrays.erase({0, 0, 1});
+    Write(RichProject(), missing, ProjectWriteProblem::Unwritable);
+}
+
+} // namespace
