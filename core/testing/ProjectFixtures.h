@@ -3,6 +3,7 @@
 // code: records of made-up bytes, a hand-written byte builder, and a rich
 // project of the current version with every section filled.
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -281,5 +282,181 @@ inline ProjectImage RichProject()
         p.closing.timeLimitOptions[i] = static_cast<int32_t>(i * 3);
     return p;
 }
+
+// Where a hand-made file keeps the counts that tests of bad counts change.
+enum class Mark {
+    Libraries,
+    Parameters,
+    Subroutines,
+    Arrays,
+    BlockLine,
+    Graphs,
+    FitFunctions,
+    Times,
+    PluginState,
+    InfoText
+};
+
+// A project file of `writer`'s version and build written by hand, item by
+// item, as that version lays it out: no model, no graphs, one global
+// parameter and one subroutine where the version holds them, every other
+// section at its smallest. Each setting carries a value of its own, so that
+// a reader that takes an item from the wrong place shows it. Files of 1.20
+// and before carry the build date and revision in their body.
+struct HandMadeFile {
+    FileBytes f;
+    std::map<Mark, size_t> marks;
+
+    void mark(Mark m) { marks[m] = f.b.size(); }
+
+    explicit HandMadeFile(const ProjectFileWriter& writer)
+    {
+        const auto [a, b, c, d] = writer.version;
+        const int32_t date = writer.buildDate, revision = writer.buildRevision;
+        auto from = [&](int32_t x, int32_t y) { return a > x || (a == x && b >= y); };
+        auto build121 = [&](bool holds) { return a > 1 || (a == 1 && b > 21) || (a == 1 && b == 21 && holds); };
+        const bool stampInBody = from(0, 94) && !from(1, 21);
+
+        f.line("Created by Curvidor").i32(a).i32(b).i32(c).i32(d);
+        if (from(1, 21))
+            f.i32(date).i32(revision);
+        if (from(1, 12))
+            f.i32(a).i32(b).i32(c).i32(d);
+        if (a == 0)
+            f.line("Kr\xFBvinink\xF8 kinetika");
+        if (a == 0 && c > 2)
+            f.line("Kruvininku kinetika");
+        if (a > 0 || b > 98)
+            f.line("");
+        f.i32(-1).i32(-1).i32(-1).i32(-1);
+        for (int i = 0; i < 6; ++i)
+            f.line("");
+        if (from(1, 18))
+            f.i32(1280).i32(720); // W1
+        mark(Mark::Libraries);
+        if (from(0, 94))
+            f.i32(0);
+        mark(Mark::Parameters);
+        if (from(0, 94))
+            f.i32(1).bytes(std::vector<uint8_t>(56, 'P')).f64(2.5).zeros(104); // W3
+        f.i32(0).i32(1).i32(0);                                                // W4
+        if (from(0, 91))
+            f.i32(0);
+        f.i32(0);
+        if (from(0, 94)) { // W5: one single time
+            f.i32(0).i32(0).i32(1);
+            if (!from(1, 17))
+                f.i32(0).i32(0).i32(date).i32(7).i32(8).i32(9).i32(revision);
+            f.f64(7.5);
+        }
+        mark(Mark::Subroutines);
+        if (from(1, 17)) { // W6: one subroutine
+            f.i32(1);
+            if (!from(1, 19)) {
+                std::vector<uint8_t> old(15400, 0);
+                std::memcpy(old.data(), "Sub1", 4);
+                std::memcpy(old.data() + 1001, "Sub1 = 2", 8);
+                f.bytes(old);
+            } else {
+                f.bytes(std::vector<uint8_t>(5440, 0)).counted("Sub1 = 2");
+            }
+            f.i32(1).zeros(20);
+            f.b.insert(f.b.end(), {'d', 0});
+            f.line("x");
+            if (from(1, 21))
+                f.zeros(80);
+            mark(Mark::Arrays);
+            f.i32(0).i32(0); // W7, W8
+            f.i32(1);        // W9
+            if (stampInBody)
+                f.i32(date);
+            f.i32(7).i32(8).i32(9);
+            if (stampInBody)
+                f.i32(revision);
+        }
+        f.line("t").line("x"); // W10
+        if (build121(date >= 20140410))
+            f.line("%g").line("%.4g").line("%e");
+        if (build121(date > 20131109 || (date == 20131109 && revision > 0))) // W11
+            f.f64(2.0).zeros(704 * 2);
+        if (build121(date >= 20131214))
+            f.zeros(232 * 2 + 92);
+        if (build121(date >= 20131227))
+            f.bytes(std::vector<uint8_t>(80, 0x33));
+        if (build121(date > 20131227))
+            f.i32(12).i32(1);
+        if (build121(date > 20140304 || (date == 20140304 && revision == 0)))
+            f.i32(1);
+        if (build121(date > 20140305 || (date == 20140305 && revision > 0)))
+            f.i32(0).i32(1);
+        if (from(1, 0)) // W12
+            f.i32(1000).i32(30000).i32(10000).i32(25).f64(1.0).i32(1).i32(0);
+        mark(Mark::BlockLine);
+        f.line("0"); // W13: no model
+        if (from(0, 93))
+            f.f64(0).f64(0).f64(1).f64(0).f64(1).f64(0).f64(1); // W14
+        f.i32(0);
+        if (from(1, 21))
+            f.i32(0);
+        if (from(0, 91))
+            f.i32(1);
+        if (from(1, 0))
+            f.i32(0);
+        f.i32(0).i32(0).i32(0);
+        if (build121(date >= 20140116)) // W15
+            f.line(" ").line(",").line(";").line("\t");
+        if (build121(date >= 20140119))
+            f.i32(0).i32(1);
+        mark(Mark::Graphs);
+        f.i32(0);
+        if (from(0, 94))
+            f.zeros(168); // M1
+        mark(Mark::FitFunctions);
+        if (from(0, 94)) {
+            f.i32(0);                                                                  // M2
+            f.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).zeros(4).i32(0).i32(0); // M3
+            for (int i = 0; i < 10; ++i)
+                f.f64(i);
+        }
+        f.f64(0.5); // M6
+        if (c >= 3)
+            f.f64(0.01);
+        f.f64(0).f64(0.6);
+        if (c >= 3)
+            f.f64(0.1);
+        f.f64(10).f64(0).f64(1);
+        if (a == 1 || b >= 92)
+            f.f64(-2).f64(4.5);
+        else
+            f.f32(-2).f32(4.5);
+        if (from(0, 92))
+            f.i32(0).i32(1);
+        mark(Mark::Times);
+        f.i32(0); // M8
+        mark(Mark::PluginState);
+        f.i32(0);
+        if (from(0, 84)) { // M10: closed
+            if (build121(date >= 20131227))
+                f.i32(9);
+            if (build121(date >= 20131228))
+                f.i32(0);
+            f.i32(-1);
+            if (build121(date > 20131228 || (date == 20131228 && revision > 0)))
+                f.zeros(44);
+            mark(Mark::InfoText);
+            f.counted("kept text");
+        }
+        if (c >= 2) { // M11
+            f.f64(3.5);
+            if (a == 0)
+                f.f64(99.0);
+            f.i32(1).i32(0).zeros(24);
+        }
+        if (from(1, 0))
+            f.zeros(168);
+        else if (from(0, 92))
+            f.i32(6);
+    }
+};
 
 } // namespace project_fixtures

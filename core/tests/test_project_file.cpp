@@ -35,77 +35,11 @@ std::vector<uint8_t> Write(const ProjectImage& image, const ModelDataSource& dat
     return sink.bytes();
 }
 
-// Where the hand-made file keeps the counts the bad-count table changes.
-enum class Mark {
-    Libraries,
-    Parameters,
-    Subroutines,
-    Arrays,
-    BlockLine,
-    Graphs,
-    FitFunctions,
-    Times,
-    PluginState,
-    InfoText
-};
-
-// A file of this version written by hand, item by item: no model, no graphs,
-// one global parameter, every other section at its smallest.
-struct MinimalFile {
-    FileBytes f;
-    std::map<Mark, size_t> marks;
-
-    void mark(Mark m) { marks[m] = f.b.size(); }
-
+// The hand-made file of the current version.
+struct MinimalFile : HandMadeFile {
     MinimalFile()
+        : HandMadeFile(CurrentWriter())
     {
-        f.line("Created by Curvidor");
-        f.i32(1).i32(21).i32(4).i32(4).i32(20140410).i32(1); // writer, build date and revision
-        f.i32(1).i32(21).i32(4).i32(4);                      // required version
-        f.line("").i32(-1).i32(-1).i32(-1).i32(-1);          // no model
-        for (int i = 0; i < 6; ++i)                          // no model library, no editor
-            f.line("");
-        f.i32(1280).i32(720); // W1
-        mark(Mark::Libraries);
-        f.i32(0);
-        mark(Mark::Parameters);
-        f.i32(1).bytes(std::vector<uint8_t>(56, 'P')).f64(2.5).zeros(104); // W3
-        f.i32(0).i32(1).i32(0).i32(0).i32(0);                              // W4
-        f.i32(0).i32(0).i32(1).f64(7.5);                                   // W5: one single time
-        mark(Mark::Subroutines);
-        f.i32(0);
-        mark(Mark::Arrays);
-        f.i32(0);
-        f.i32(0);                                                 // W8
-        f.i32(1).i32(0).i32(0).i32(0);                            // W9
-        f.line("t").line("x").line("%g").line("%.4g").line("%e"); // W10
-        f.f64(1.0).zeros(704 * 2 + 232 * 2 + 92 + 80);            // W11
-        f.i32(12).i32(1).i32(1).i32(0).i32(1);
-        f.i32(1000).i32(30000).i32(10000).i32(25).f64(1.0).i32(1).i32(0); // W12
-        mark(Mark::BlockLine);
-        f.line("0");                                        // W13: no model
-        f.f64(0).f64(0).f64(1).f64(0).f64(1).f64(0).f64(1); // W14
-        f.i32(0).i32(0).i32(1).i32(0).i32(0).i32(0).i32(0);
-        f.line(" ").line(",").line(";").line("\t").i32(0).i32(1); // W15
-        mark(Mark::Graphs);
-        f.i32(0);
-        f.zeros(168); // M1
-        mark(Mark::FitFunctions);
-        f.i32(0);
-        f.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).zeros(4).i32(0).i32(0); // M3
-        for (int i = 0; i < 10; ++i)
-            f.f64(i);
-        for (int i = 0; i < 10; ++i) // M6
-            f.f64(0.5 * i);
-        f.i32(0).i32(1);
-        mark(Mark::Times);
-        f.i32(0); // M8
-        mark(Mark::PluginState);
-        f.i32(0);
-        f.i32(9).i32(0).i32(-1).zeros(44); // M10: closed, its placement kept
-        mark(Mark::InfoText);
-        f.counted("kept text");
-        f.f64(3.5).i32(1).i32(0).zeros(24).zeros(168); // M11
     }
 };
 
@@ -135,6 +69,10 @@ TEST(ProjectFile, HandMadeFileReadsIntoItsFieldsAndWritesBackTheSameBytes)
     EXPECT_EQ(p.globalParameters[0].value, 2.5);
     EXPECT_EQ(p.modelState.editorCalled, 1);
     EXPECT_EQ(p.additionalTimes.times, std::vector<double>{7.5});
+    ASSERT_EQ(p.subroutines.size(), 1u);
+    EXPECT_EQ(p.subroutines[0].code, "Sub1 = 2");
+    EXPECT_EQ(p.subroutines[0].formalList, "x");
+    EXPECT_EQ(p.programming.reserved, (std::array<int32_t, 3>{7, 8, 9}));
     EXPECT_EQ(p.titles.numberFormats[1], "%.4g");
     EXPECT_EQ(p.defaults.infoFontSize, 12);
     EXPECT_EQ(p.defaults.curveIdOptions, (std::array<int32_t, 3>{1, 0, 1}));
@@ -173,10 +111,11 @@ TEST(ProjectFile, BadCountsAreRefusedAsIncorrectFormat)
         int32_t value;
     };
     const Case cases[] = {
-        {Mark::Libraries, -1},   {Mark::Libraries, INT32_MAX},  {Mark::Parameters, 5001},  {Mark::Parameters, -7},
-        {Mark::Subroutines, 1},  {Mark::Arrays, 8192},          {Mark::Arrays, 1},         {Mark::Graphs, 1},
-        {Mark::Graphs, -1},      {Mark::FitFunctions, 1 << 30}, {Mark::Times, 1},          {Mark::Times, -1},
-        {Mark::PluginState, -1}, {Mark::PluginState, 1 << 30},  {Mark::InfoText, 1 << 30}, {Mark::InfoText, -2},
+        {Mark::Libraries, -1},   {Mark::Libraries, INT32_MAX}, {Mark::Parameters, 5001},      {Mark::Parameters, -7},
+        {Mark::Subroutines, -1}, {Mark::Subroutines, 1 << 20}, {Mark::Arrays, 8192},          {Mark::Arrays, 1},
+        {Mark::Graphs, 1},       {Mark::Graphs, -1},           {Mark::FitFunctions, 1 << 30}, {Mark::Times, 1},
+        {Mark::Times, -1},       {Mark::PluginState, -1},      {Mark::PluginState, 1 << 30},  {Mark::InfoText, 1 << 30},
+        {Mark::InfoText, -2},
     };
     const MinimalFile file;
     for (const Case& c : cases) {
