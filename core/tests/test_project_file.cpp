@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "core/testing/ProjectFixtures.h"
@@ -202,6 +204,28 @@ TEST(ProjectFile, WriterRefusesWhatWouldNotReadBack)
     MemoryModelData missing = data;
     missing.arrays.erase({0, 0, 1});
     Write(RichProject(), missing, ProjectWriteProblem::Unwritable);
+}
+
+// The fixtures on disk, which seed the fuzz target and kpfdump's runs, are
+// the files the hand-made builders and the writer make.
+TEST(ProjectFile, FixturesOnDiskAreTheBuiltFiles)
+{
+    const std::pair<const char*, std::vector<uint8_t>> fixtures[] = {
+        {"rich-1.21.kpf", Write(RichProject(), OneLayerModelData(3))},
+        {"minimal-1.21.kpf", HandMadeFile(CurrentWriter()).f.b},
+        {"old-0.90.kpf", HandMadeFile({{0, 90, 3, 0}, 0, 0}).f.b},
+        {"old-0.92.kpf", HandMadeFile({{0, 92, 1, 0}, 0, 0}).f.b},
+        {"old-1.16.kpf", HandMadeFile({{1, 16, 3, 3}, 20120101, 2}).f.b},
+        {"old-1.17.kpf", HandMadeFile({{1, 17, 3, 3}, 20120301, 0}).f.b},
+        {"old-1.20.kpf", HandMadeFile({{1, 20, 4, 4}, 20131106, 1}).f.b},
+        {"old-1.21-20131227.kpf", HandMadeFile({{1, 21, 4, 4}, 20131227, 1}).f.b},
+    };
+    for (const auto& [name, bytes] : fixtures) {
+        const std::string path = std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + name;
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<uint8_t> onDisk{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(onDisk, bytes) << name;
+    }
 }
 
 } // namespace
