@@ -207,7 +207,8 @@ template <typename Ar> void VisitParameterBlock(Ar& ar, std::vector<uint8_t>& bl
     ar.Line(countLine, kLineBuffer);
     uint64_t count = 0;
     if constexpr (Ar::kReading) {
-        if (!ar.Check(!countLine.empty() && countLine.size() <= 10 &&
+        // Written as "%d": no sign, no leading zero.
+        if (!ar.Check(!countLine.empty() && countLine.size() <= 10 && (countLine == "0" || countLine[0] != '0') &&
                       countLine.find_first_not_of("0123456789") == std::string::npos))
             return;
         count = std::stoull(countLine);

@@ -132,7 +132,7 @@ TEST(ProjectFile, ParameterBlockCountMustBeADecimalThatFits)
 {
     const MinimalFile file;
     const size_t at = file.marks.at(Mark::BlockLine);
-    for (const char* line : {"x\n", "-1\n", "+0\n", "99999\n", "12345678901\n"}) {
+    for (const char* line : {"x\n", "-1\n", "+0\n", "00\n", "99999\n", "12345678901\n"}) {
         std::vector<uint8_t> bad(file.f.b.begin(), file.f.b.begin() + static_cast<ptrdiff_t>(at));
         bad.insert(bad.end(), line, line + std::strlen(line));
         bad.insert(bad.end(), file.f.b.begin() + static_cast<ptrdiff_t>(at + 2), file.f.b.end());
