@@ -58,20 +58,37 @@ ProjectDefaultsSection DefaultsSectionOf(const DefaultSettings& settings)
     return d;
 }
 
-void CompleteProgramViews(ProjectImage& image, const ProjectFileWriter& writer, const ProjectReadContext&)
+void CompleteProgramViews(ProjectImage& image, const ProjectFileWriter& writer, const ProjectReadContext& context)
 {
-    if (FileHolds(writer, ProjectItem::SubroutineWindowViews))
-        return;
-    // Older files keep no subroutine windows: each gets the project's
-    // program-window defaults and no place in the stacking order.
+    // Views an older file does not hold take the project's program-window
+    // defaults, which the file holds only after them.
+    const PRGVIEWDATA& defaults = image.defaults.programWindows;
+    const bool ownFontSize = FileHolds(writer, ProjectItem::ProgramWindowFontSize);
+    const bool ownSwitches = FileHolds(writer, ProjectItem::ProgramWindowSwitches);
+    auto complete = [&](PRGVIEWDATA& view) {
+        if (!ownFontSize)
+            view.fontSize = defaults.fontSize;
+        if (!ownSwitches) {
+            view.statusBar = defaults.statusBar;
+            view.rememberPlacement = defaults.rememberPlacement;
+        }
+    };
+    const bool subroutineViews = FileHolds(writer, ProjectItem::SubroutineWindowViews);
     for (size_t i = 0; i < image.subroutines.size(); ++i) {
         PRGVIEWDATA& view = image.subroutines[i].view;
-        view = image.defaults.programWindows;
-        view.orderCounter = -1;
-        view.subroutine = static_cast<int32_t>(i);
-        view.graph = -1;
-        view.formula = -1;
+        if (!subroutineViews) {
+            view = defaults;
+            view.subroutine = static_cast<int32_t>(i);
+        }
+        complete(view);
     }
+    for (PRGVIEWDATA& view : image.programWindows)
+        complete(view);
+    if (!FileHolds(writer, ProjectItem::ArrayWindowViews))
+        for (size_t i = 0; i < image.arrays.size(); ++i) {
+            image.arrays[i].view = context.arrayViewTemplate;
+            image.arrays[i].view.arrayPosition = static_cast<int32_t>(i);
+        }
 }
 
 GraphEntryLayout GraphEntryLayoutOf(const ProjectFileWriter& writer, const ProjectReadContext& context)

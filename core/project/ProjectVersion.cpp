@@ -72,6 +72,8 @@ constexpr ItemRule kRules[] = {
     {StampInPrograms, {1, 17}, {1, 20}},
     {OldEqDataWords, {1, 17}, {1, 20}},
     {SubroutineWindowViews, k121},
+    {ProgramWindowFontSize, k121},
+    {ProgramWindowSwitches, k121, kLast, In121(20131228, AtLeast)},
     {NumberFormats, k121, kLast, In121(20140410, AtLeast)},
     {ProjectTimeMultiplier, k121, kLast, In121(20131109, AfterOrSameWithRevision)},
     {ProjectFonts, k121, kLast, In121(20131214, AtLeast)},

@@ -45,6 +45,8 @@ enum class ProjectItem {
     StampInPrograms, // build date and revision around the reserved words
     OldEqDataWords,  // the eight words from byte 5400 of an EQDATA are put back
     SubroutineWindowViews,
+    ProgramWindowFontSize, // a program window's view state holds its own font size
+    ProgramWindowSwitches, // and its status-bar and placement switches
     NumberFormats,
     ProjectTimeMultiplier, // with the axis defaults
     ProjectFonts,          // with the calculation options

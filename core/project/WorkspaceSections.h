@@ -131,8 +131,6 @@ template <typename Ar> void VisitUserArray(Ar& ar, UserArrayEntry& a)
     }
     if (ar.Holds(ProjectItem::ArrayWindowViews))
         ar.Block(a.view);
-    else if constexpr (Ar::kReading)
-        a.view = ar.context().arrayViewTemplate;
 }
 
 // W9; files of 1.17 to 1.20 carry their build stamp around the reserved words.

@@ -37,6 +37,8 @@ TEST(ProjectOldFiles, OlderVersionsBecomeTheCurrentImage)
     context.project.infoFontSize = 77;
     context.timeLimitOptions[5] = 55;
     context.textDelimiters = {"a", "b", "c", "d"};
+    context.project.importOptions.fontSize = 9; // the defaults of program windows
+    context.project.importOptions.statusBar = 5;
     struct Case {
         ProjectFileWriter writer;
         const char* modelName;
@@ -71,7 +73,12 @@ TEST(ProjectOldFiles, OlderVersionsBecomeTheCurrentImage)
             EXPECT_EQ(p.subroutines[0].code, "Sub1 = 2");
             const bool before121 = c.writer.version[1] < 21;
             EXPECT_EQ(p.subroutines[0].eqData.words[5], before121 ? -1 : 0); // put back in files before 1.21
-            EXPECT_EQ(p.subroutines[0].view.orderCounter, before121 ? -1 : 0);
+            // Views before 1.21 are the project's defaults; the switches of
+            // views before build 20131228 are too.
+            const PRGVIEWDATA& view = p.subroutines[0].view;
+            EXPECT_EQ(view.fontSize, before121 ? 9 : 0);
+            EXPECT_EQ(view.statusBar, 5);
+            EXPECT_EQ(view.subroutine, 0);
         }
         EXPECT_EQ(p.defaults.infoFontSize, 77); // none of them holds it
         EXPECT_EQ(p.textExchange.delimiters[0], "a");
