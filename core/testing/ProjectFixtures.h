@@ -309,7 +309,8 @@ struct HandMadeFile {
 
     void mark(Mark m) { marks[m] = f.b.size(); }
 
-    explicit HandMadeFile(const ProjectFileWriter& writer)
+    // `withGraph`: one empty time graph of the version's entry layout.
+    explicit HandMadeFile(const ProjectFileWriter& writer, bool withGraph = false)
     {
         const auto [a, b, c, d] = writer.version;
         const int32_t date = writer.buildDate, revision = writer.buildRevision;
@@ -408,7 +409,9 @@ struct HandMadeFile {
         if (build121(date >= 20140119))
             f.i32(0).i32(1);
         mark(Mark::Graphs);
-        f.i32(0);
+        f.i32(withGraph ? 1 : 0);
+        if (withGraph)
+            EmptyTimeGraph(from);
         if (from(0, 94))
             f.zeros(168); // M1
         mark(Mark::FitFunctions);
@@ -456,6 +459,37 @@ struct HandMadeFile {
             f.zeros(168);
         else if (from(0, 92))
             f.i32(6);
+    }
+
+    // Graph number 5, a time graph without curves, labels or lines, every
+    // word the version holds set to 1; axes of the version's layout.
+    template <typename From> void EmptyTimeGraph(const From& from)
+    {
+        if (from(0, 94))
+            f.i32(5);
+        f.i32(1); // time graph
+        const bool words[] = {from(0, 84), from(1, 21), from(0, 84), from(0, 84), from(0, 91), from(0, 91),
+                              from(0, 98), from(0, 98), from(0, 98), from(1, 12), from(1, 0)};
+        for (bool present : words)
+            if (present)
+                f.i32(1);
+        f.zeros(220).i32(0).i32(0).counted("G5").i32(0); // legend font, border, deleted; title; no legend
+        f.i32(0).i32(0);                                 // model functions, model curves
+        if (from(0, 93))
+            f.i32(0); // formulas
+        if (from(0, 90))
+            f.i32(0); // free curves
+        if (from(0, 91))
+            f.i32(0);                                  // lines
+        f.i32(0).i32(0).i32(0);                        // all objects, labels, list pairs
+        f.zeros(28).i32(10).i32(20).i32(410).i32(320); // placement
+        if (from(1, 21))
+            f.i32(388).i32(268);
+        const size_t axisBytes = from(1, 21) ? 704 : from(0, 92) ? 1040 : from(0, 91) ? 928 : 904;
+        f.zeros(2 * axisBytes).i32(0).i32(0).i32(0).f64(1.0).zeros(248);
+        f.i32(0).zeros(44).i32(0); // point limits; no X datasets
+        if (from(1, 12))
+            f.i32(2).i32(-1).zeros(56); // stacking place, no data table
     }
 };
 

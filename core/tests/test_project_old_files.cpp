@@ -95,6 +95,34 @@ TEST(ProjectOldFiles, OlderVersionsBecomeTheCurrentImage)
     }
 }
 
+// Graph entries of each layout: the words a version lacks keep the record's
+// values, axes of older layouts give way to the project's axis defaults.
+TEST(ProjectOldFiles, GraphEntriesOfOlderLayouts)
+{
+    ProjectReadContext context = BuiltInReadContext();
+    const ProjectFileWriter writers[] = {
+        {{0, 90, 3, 0}, 0, 0},        {{0, 91, 3, 0}, 0, 0},        {{0, 92, 3, 0}, 0, 0}, {{0, 98, 3, 0}, 0, 0},
+        {{1, 16, 3, 3}, 20120101, 2}, {{1, 20, 4, 4}, 20131106, 1}, CurrentWriter(),
+    };
+    for (const ProjectFileWriter& writer : writers) {
+        SCOPED_TRACE(testing::Message() << writer.version[0] << "." << writer.version[1]);
+        const ProjectImage p = ReadImage(HandMadeFile(writer, true).f.b, context);
+        ASSERT_EQ(p.graphs.size(), 1u);
+        const GRAPHRECORD& g = p.graphs[0];
+        const bool from121 = writer.version[0] == 1 && writer.version[1] >= 21;
+        EXPECT_EQ(g.windowNumber, writer.version[0] == 1 || writer.version[1] >= 94 ? 5 : 0);
+        EXPECT_EQ(g.isTimeGraph, 1);
+        EXPECT_EQ(g.xSync, from121 ? 1 : 0);
+        EXPECT_EQ(g.name, "G5");
+        EXPECT_EQ(g.placement.normalRight, 410);
+        EXPECT_EQ(g.clientWidth, from121 ? 388 : 0);
+        if (!from121)
+            EXPECT_EQ(g.xAxis, p.defaults.axis[0]);
+        EXPECT_EQ(g.stackingPosition, writer.version[0] == 1 && writer.version[1] >= 12 ? 2 : -1);
+        EXPECT_EQ(g.tableState.orderCounter, -1);
+    }
+}
+
 // The project defaults of 1.21 files follow the build date and revision.
 TEST(ProjectOldFiles, ProjectDefaultsOf121FollowTheBuild)
 {
