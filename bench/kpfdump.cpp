@@ -135,6 +135,8 @@ int main(int argc, char** argv)
     const ProjectFileProblem problem = reader.ReadBody(image, counter);
     if (problem != ProjectFileProblem::None) {
         std::fprintf(stderr, "%s\n", ProjectFileMessage(problem, path, opening, context.programVersion).c_str());
+        std::fprintf(stderr, "kpfdump: reading stopped at byte %llu\n",
+                     static_cast<unsigned long long>(reader.position()));
         return 1;
     }
     Print(image, counter, reader.modelDataLayout());

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/project/ModelDataStream.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectStreams.h"
 #include "core/project/ProjectVersion.h"
@@ -29,12 +28,10 @@ class ProjectReadArchive {
 public:
     static constexpr bool kReading = true;
 
-    ProjectReadArchive(ProjectInput& input, const ProjectFileWriter& writer, const ProjectReadContext& context,
-                       ModelDataConsumer& consumer)
+    ProjectReadArchive(ProjectInput& input, const ProjectFileWriter& writer, const ProjectReadContext& context)
         : m_in(input)
         , m_writer(writer)
         , m_context(context)
-        , m_consumer(consumer)
     {
     }
 
@@ -78,24 +75,19 @@ public:
     bool Check(bool condition) { return (condition || m_in.Fail()) && ok(); }
     bool ok() const { return m_in.ok(); }
 
-    ProjectInput& input() { return m_in; }
-    ModelDataConsumer& consumer() { return m_consumer; }
-
 private:
     ProjectInput& m_in;
     ProjectFileWriter m_writer;
     const ProjectReadContext& m_context;
-    ModelDataConsumer& m_consumer;
 };
 
 class ProjectWriteArchive {
 public:
     static constexpr bool kReading = false;
 
-    ProjectWriteArchive(ProjectOutput& output, const ProjectFileWriter& writer, const ModelDataSource& source)
+    ProjectWriteArchive(ProjectOutput& output, const ProjectFileWriter& writer)
         : m_out(output)
         , m_writer(writer)
-        , m_source(source)
     {
     }
 
@@ -132,13 +124,9 @@ public:
     }
     bool ok() const { return m_out.ok(); }
 
-    ProjectOutput& output() { return m_out; }
-    const ModelDataSource& source() const { return m_source; }
-
 private:
     ProjectOutput& m_out;
     ProjectFileWriter m_writer;
-    const ModelDataSource& m_source;
 };
 
 // A list of items after its int32 count. The reader appends the items as it

@@ -176,7 +176,7 @@ ProjectFileProblem ProjectFileReader::ReadBody(ProjectImage& result, ModelDataCo
     if (m_opening.problem != ProjectFileProblem::None)
         return m_opening.problem;
     ProjectImage image = StartImage(m_context, m_opening);
-    ProjectReadArchive ar(m_input, m_opening.writer, m_context, consumer);
+    ProjectReadArchive ar(m_input, m_opening.writer, m_context);
     VisitHeaderBody(ar, image.header);
     VisitWorkspace(ar, image);
     const std::optional<ModelShape> shape = ShapeOfParameterBlock(image.parameterBlock);
@@ -271,7 +271,7 @@ ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, 
     }
 
     ProjectOutput output(sink);
-    ProjectWriteArchive ar(output, writer, modelData);
+    ProjectWriteArchive ar(output, writer);
     ProjectImage& mutableImage = const_cast<ProjectImage&>(image); // the writer only reads it
     ar.Line(kProjectSignature, kLineBuffer);
     for (int32_t number : writer.version)
