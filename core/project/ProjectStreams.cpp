@@ -87,7 +87,9 @@ bool ProjectInput::Ensure(size_t count)
         std::memmove(m_buffer.data(), Current(), kept);
     m_bufferStart = m_position;
     m_buffered = kept;
-    m_buffer.resize(std::max({m_buffer.size(), count, kBufferSize}));
+    // A small file needs no more buffer than it holds.
+    const size_t bufferSize = static_cast<size_t>(std::min<uint64_t>(kBufferSize, m_size));
+    m_buffer.resize(std::max({m_buffer.size(), count, bufferSize}));
     const size_t wanted = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), remaining()));
     if (wanted > kept)
         m_buffered += m_source.readAt(m_bufferStart + kept, m_buffer.data() + kept, wanted - kept);

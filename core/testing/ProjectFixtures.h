@@ -312,7 +312,7 @@ struct HandMadeFile {
     // `withGraph`: one empty time graph of the version's entry layout.
     explicit HandMadeFile(const ProjectFileWriter& writer, bool withGraph = false)
     {
-        const auto [a, b, c, d] = writer.version;
+        const int32_t a = writer.version[0], b = writer.version[1], c = writer.version[2], d = writer.version[3];
         const int32_t date = writer.buildDate, revision = writer.buildRevision;
         auto from = [&](int32_t x, int32_t y) { return a > x || (a == x && b >= y); };
         auto build121 = [&](bool holds) { return a > 1 || (a == 1 && b > 21) || (a == 1 && b == 21 && holds); };

@@ -58,6 +58,25 @@ TEST(ProjectFile, RichProjectRoundTripsByteForByte)
     EXPECT_EQ(Write(read.image, read.data), bytes);
 }
 
+// The check pass of a file to open: the whole file is read and checked, the
+// model data only passed over.
+TEST(ProjectFile, CheckPassReadsEverythingButKeepsNoModelData)
+{
+    const std::vector<uint8_t> bytes = Write(RichProject(), OneLayerModelData(3));
+    MemorySource source(bytes.data(), bytes.size());
+    ProjectFileReader reader(source, BuiltInReadContext());
+    ASSERT_EQ(reader.Open().problem, ProjectFileProblem::None);
+    ProjectImage image;
+    ModelDataConsumer passOver;
+    ASSERT_EQ(reader.ReadBody(image, passOver), ProjectFileProblem::None);
+    EXPECT_EQ(image, RichProject());
+    // The load pass reads the model data section alone.
+    MemoryModelData data;
+    ASSERT_EQ(ReadModelDataAt(source, reader.modelDataOffset(), reader.modelDataLayout(), data),
+              ProjectFileProblem::None);
+    EXPECT_EQ(data, OneLayerModelData(3));
+}
+
 TEST(ProjectFile, HandMadeFileReadsIntoItsFieldsAndWritesBackTheSameBytes)
 {
     const MinimalFile file;
