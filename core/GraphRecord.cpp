@@ -340,7 +340,10 @@ bool visitEntry(Archive& ar, Record& r, int32_t timeFunctionCount, int32_t coord
     word(strokes, true);
     word(labels, true);
     word(annotations, true);
-    int32_t straightLines = strokes - models - xtCurves - formulas - freeCurves - freeLines;
+    // The straight lines are what the other strokes leave of the total; a
+    // file's counts may not leave a number at all.
+    const int64_t rest = int64_t{strokes} - models - xtCurves - formulas - freeCurves - freeLines;
+    int32_t straightLines = rest >= 0 && rest <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(rest) : -1;
     if (!ar.Count(models, GRAPHRECORD::kMaxCurves, 4) ||
         !ar.Count(xtCurves, GRAPHRECORD::kMaxCurves, kMinXtCurveBytes) ||
         !ar.Count(formulas, GRAPHRECORD::kMaxCurves, kMinFormulaBytes) ||

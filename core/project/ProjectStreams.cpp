@@ -109,6 +109,8 @@ bool ProjectInput::ReadBytes(void* target, size_t count)
 {
     if (m_failed || count > remaining())
         return Fail();
+    if (count == 0)
+        return true;
     if (count <= kBufferSize / 2) {
         if (!Ensure(count))
             return false;

@@ -1,6 +1,7 @@
 // The project file reader against any bytes: a file is refused with one of
 // its problems or read whole, never beyond what it holds; a file of the
-// current version that is read writes back to the same bytes. Inputs that
+// current version that is read writes back to the same bytes (those after
+// its closing block are no part of it). Inputs that
 // start with 'E' are edits of the rich fixture project (pairs of a 16-bit
 // place, spread over the file, and a new byte), so that damaged but mostly
 // well-formed files are reached; any other input is a file as it stands.
@@ -45,17 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const ProjectReadContext context = BuiltInReadContext();
     const std::vector<uint8_t> file = Input(data, size);
     MemorySource source(file.data(), file.size());
+    ProjectFileReader reader(source, context);
     ProjectImage image;
     MemoryModelData modelData;
-    const ProjectFileProblem problem =
-        ReadProjectFile(source, context, image, modelData, [](const ProjectOpening&) { return true; });
-    if (problem != ProjectFileProblem::None)
+    if (reader.Open().problem != ProjectFileProblem::None ||
+        reader.ReadBody(image, modelData) != ProjectFileProblem::None)
         return 0;
+    // Bytes after the closing block are no part of the project.
+    const std::vector<uint8_t> read(file.begin(), file.begin() + static_cast<ptrdiff_t>(reader.position()));
     if (image.header.writer == project_fixtures::CurrentWriter() &&
         image.header.requiredVersion == project_fixtures::CurrentWriter().version) {
         VectorSink sink;
         Check(WriteProjectFile(sink, image, modelData) == ProjectWriteProblem::None);
-        Check(sink.bytes() == file);
+        Check(sink.bytes() == read);
     }
     return 0;
 }
