@@ -6,12 +6,14 @@
 // file code.
 #include <algorithm>
 
+#include "core/PluginInterface.h"
 #include "core/project/ProjectArchive.h"
 
 namespace project_layout {
 
-// The most parameters a fit varies: every parameter of the model.
-inline constexpr int32_t kMaxFitParameters = 11 * 5000 + 5000;
+// The most parameters a fit varies: every parameter of the model's records
+// and the global ones.
+inline constexpr int32_t kMaxFitParameters = (kModelRecordCount + 1) * kMaxParameters;
 
 // The local-parameter count of formula `formula` of the graph numbered
 // `graph`; -1 when there is no such formula.
@@ -41,9 +43,10 @@ template <typename Ar> void VisitFittedFunction(Ar& ar, FittedFunctionEntry& f, 
     }
     int32_t count = static_cast<int32_t>(f.datasets.size());
     ar.Int32(count);
-    f.secondDatasetCount = ar.Holds(ProjectItem::SecondDatasetCount) ? f.secondDatasetCount : count;
     if (ar.Holds(ProjectItem::SecondDatasetCount))
         ar.Int32(f.secondDatasetCount);
+    else if constexpr (Ar::kReading)
+        f.secondDatasetCount = count;
     if (!ar.Count(count, INT32_MAX, DATASETFITDATA::kImageSize))
         return;
     if constexpr (Ar::kReading)

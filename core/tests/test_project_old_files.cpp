@@ -116,8 +116,9 @@ TEST(ProjectOldFiles, GraphEntriesOfOlderLayouts)
         EXPECT_EQ(g.name, "G5");
         EXPECT_EQ(g.placement.normalRight, 410);
         EXPECT_EQ(g.clientWidth, from121 ? 388 : 0);
-        if (!from121)
+        if (!from121) {
             EXPECT_EQ(g.xAxis, p.defaults.axis[0]);
+        }
         EXPECT_EQ(g.stackingPosition, writer.version[0] == 1 && writer.version[1] >= 12 ? 2 : -1);
         EXPECT_EQ(g.tableState.orderCounter, -1);
     }
