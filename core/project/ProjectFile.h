@@ -76,7 +76,7 @@ public:
 
 private:
     ProjectInput m_input;
-    const ProjectReadContext& m_context;
+    const ProjectReadContext m_context; // a copy: callers may pass a temporary
     ProjectOpening m_opening;
     uint64_t m_modelDataOffset = 0;
     ModelDataLayout m_layout;

@@ -5,7 +5,9 @@
 // start with 'E' are edits of the rich fixture project (pairs of a 16-bit
 // place, spread over the file, and a new byte), so that damaged but mostly
 // well-formed files are reached; any other input is a file as it stands.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/testing/ProjectFixtures.h"
 
@@ -52,8 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (reader.Open().problem != ProjectFileProblem::None ||
         reader.ReadBody(image, modelData) != ProjectFileProblem::None)
         return 0;
-    // Bytes after the closing block are no part of the project.
-    const std::vector<uint8_t> read(file.begin(), file.begin() + static_cast<ptrdiff_t>(reader.position()));
+    // Bytes after the closing block are no part of the project; the
+    // signature, read in any case, is written in its own.
+    std::vector<uint8_t> read(file.begin(), file.begin() + static_cast<ptrdiff_t>(reader.position()));
+    std::copy_n(kProjectSignature, std::strlen(kProjectSignature), read.begin());
     if (image.header.writer == project_fixtures::CurrentWriter() &&
         image.header.requiredVersion == project_fixtures::CurrentWriter().version) {
         VectorSink sink;
