@@ -10,9 +10,12 @@
 #include "frame/ui/AboutDlg.h"
 #include "frame/ui/BreakCalcDlg.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/InformationWindow.h"
 #include "frame/ui/LanguageDialog.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/OptionsSheet.h"
 #include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
@@ -41,6 +44,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
     , m_editorCommands(app.host(), app.parameterEditor(), [&app] { return app.ProgramsReferenceModelData(); })
+    , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     RegisterApplicationCommands();
@@ -104,10 +108,24 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::FileNew, [] {}); // the framework's New: nothing to do
     OnCommand(cmd::NewTimeGraph, [this] { OnNewGraph(true); });
     OnCommand(cmd::NewCoordinateGraph, [this] { OnNewGraph(false); });
+    OnCommand(cmd::OpenInformationWindow, [this] {
+        if (m_app.windows().startupComplete())
+            m_information->OnOpenInformationWindow();
+    });
+    OnCommand(cmd::Options, [this] { OnOptions(); });
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
     m_editorCommands.Register(*this);
+}
+
+void CCurvidorProgram::OnOptions()
+{
+    if (!m_mainFrame)
+        return;
+    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays());
+    frame::COptionsSheet sheet(m_app.settings(), windows, m_mainFrame.get());
+    sheet.exec();
 }
 
 void CCurvidorProgram::OnUserInterfaceLanguage()
@@ -123,7 +141,7 @@ void CCurvidorProgram::AddDocumentTemplates()
     graphWindows.makeFrame = [this](frame::CView* view) -> frame::CMDIChildWnd* {
         return new CChildFrame(static_cast<CGraphView*>(view), *m_mainFrame, m_app.project());
     };
-    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows));
+    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows), *m_information);
 }
 
 frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
@@ -156,6 +174,7 @@ bool CCurvidorProgram::CreateMainFrame()
         m_mainFrame.reset();
         return false;
     }
+    m_information->SetMainFrame(m_mainFrame.get());
     return true;
 }
 

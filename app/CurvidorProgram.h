@@ -14,6 +14,7 @@ class QApplication;
 namespace frame {
 class CDocManager;
 class CDocument;
+class CInformationWindow;
 class CMainFrame;
 class CView;
 } // namespace frame
@@ -49,6 +50,8 @@ private:
     void OnAppAbout();
     // Lets the user choose the language of the next start.
     void OnUserInterfaceLanguage();
+    // "Options...": the "Project defaults" sheet over the open graphs.
+    void OnOptions();
     // Closes the project before the frame closes; false keeps the frame open.
     bool CloseProjectForExit();
 
@@ -56,6 +59,8 @@ private:
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
     CParameterEditorCommands m_editorCommands;
+    // The information window's kept text outlives the windows.
+    std::unique_ptr<frame::CInformationWindow> m_information;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };

@@ -1,6 +1,7 @@
 #include "app/DocumentTemplates.h"
 
 #include "frame/ui/DocView.h"
+#include "frame/ui/InformationWindow.h"
 #include "frame/ui/PlaceholderView.h"
 #include "graph/ui/GraphDoc.h"
 
@@ -17,13 +18,14 @@ std::unique_ptr<frame::CDocTemplate> placeholderTemplate(int id, frame::ChildKin
 
 } // namespace
 
-void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows)
+void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows,
+                                  frame::CInformationWindow& information)
 {
     using frame::ChildKind;
     documents.AddDocTemplate(std::make_unique<frame::CDocTemplate>(
         kGraphTemplateId, ChildKind::Graph, "Graph", [] { return std::make_unique<CGraphDoc>(); },
         std::move(graphWindows.makeView), std::move(graphWindows.makeFrame)));
-    documents.AddDocTemplate(placeholderTemplate(kInformationTemplateId, ChildKind::Information, "Information"));
+    documents.AddDocTemplate(information.MakeTemplate(kInformationTemplateId));
     documents.AddDocTemplate(placeholderTemplate(kDataTableTemplateId, ChildKind::DataTable, "Table"));
     documents.AddDocTemplate(placeholderTemplate(kProgramTemplateId, ChildKind::ProgramEditor, "Program"));
     documents.AddDocTemplate(placeholderTemplate(kArrayTemplateId, ChildKind::Array, "Array"));

@@ -4,6 +4,7 @@
 namespace frame {
 class CDocManager;
 class CDocument;
+class CInformationWindow;
 class CMDIChildWnd;
 class CView;
 } // namespace frame
@@ -23,5 +24,6 @@ struct GraphWindowMakers {
 };
 
 // Adds the document templates in their fixed order: graph, information, data
-// table, program editor, array.
-void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows);
+// table, program editor, array. `information` makes the information window.
+void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows,
+                                  frame::CInformationWindow& information);

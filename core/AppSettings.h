@@ -54,6 +54,12 @@ public:
     const ANALYSISOPTIONS& analysisTemplate() const { return m_analysisTemplate; }
     const SMOOTHINGOPTIONS& smoothingTemplate() const { return m_smoothingTemplate; }
     const ARRAYVIEWDATA& arrayViewTemplate() const { return m_arrayViewTemplate; }
+    // New project calculation options: new array windows take their
+    // recalculate-after-editing word.
+    void SetArrayViewRecalculation(const CalcOptions& options)
+    {
+        SetArrayViewWordFromCalcOptions(m_arrayViewTemplate, options);
+    }
 
 private:
     void StoreSettings(SettingCopy copy, const DefaultSettings& settings);

@@ -108,10 +108,3 @@ void SetArrayViewWordFromCalcOptions(ARRAYVIEWDATA& view, const CalcOptions& opt
     // The window keeps a 16-bit copy of the option.
     view.recalculateOnEdit = static_cast<int16_t>(options.recalcAfterArrayEdit);
 }
-
-SizingLayoutImage UnknownSizingLayout()
-{
-    SizingLayoutImage layout;
-    layout.setInt16(32, -1);
-    return layout;
-}

@@ -25,9 +25,3 @@ SMOOTHINGOPTIONS SmoothingOptionsTemplate();
 // from the calculation options at start-up (SetArrayViewWordFromCalcOptions).
 ARRAYVIEWDATA ArrayViewTemplate();
 void SetArrayViewWordFromCalcOptions(ARRAYVIEWDATA& view, const CalcOptions& options);
-
-// The layout of a resizable dialog, kept as a byte image until the dialog
-// base defines its fields; never stored in a file.
-using SizingLayoutImage = ByteImage<1260>;
-// A dialog layout not yet known: first 32 bytes clear, int16 -1 at byte 32.
-SizingLayoutImage UnknownSizingLayout();

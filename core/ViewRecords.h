@@ -3,6 +3,7 @@
 // placement they carry; the project file stores them whole and the
 // application keeps the templates new windows start from.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // A window's placement as the files store it (44 bytes): the normal

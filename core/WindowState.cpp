@@ -3,7 +3,6 @@
 WindowState::WindowState()
     : m_pBreakShown(std::make_unique<int32_t>(0))
 {
-    m_dialogLayouts.fill(UnknownSizingLayout());
     for (size_t i = 0; i < kClipboardFormatCount; ++i)
         m_clipboardFormats[i] = ClipboardMimeType(ClipboardFormatNames()[i]);
 }

@@ -16,7 +16,8 @@
 #include "core/ClipboardFormats.h"
 #include "core/GraphRecord.h"
 #include "core/MessageText.h"
-#include "core/SettingsRecords.h"
+#include "core/SizingLayout.h"
+#include "core/ViewRecords.h"
 
 class WindowState {
 public:
@@ -39,8 +40,17 @@ public:
     int32_t whiteColorIndex() const { return m_whiteColorIndex; }
     void setWhiteColorIndex(int32_t index) { m_whiteColorIndex = index; }
 
-    // Stored size and placement of resizable dialog `index`.
-    SizingLayoutImage& dialogLayout(size_t index) { return m_dialogLayouts.at(index); }
+    // Stored size and placement of resizable dialog `index`; never captured
+    // until that dialog first opens.
+    SIZINGLAYOUT& dialogLayout(size_t index) { return m_dialogLayouts.at(index); }
+
+    // The information window while it is closed: its text (also what the
+    // project stores), its placement and its stacking-order number (-1 none).
+    const std::string& infoText() const { return m_infoText; }
+    void setInfoText(std::string text) { m_infoText = std::move(text); }
+    WINDOWPLACEMENT& infoPlacement() { return m_infoPlacement; }
+    int32_t infoOrder() const { return m_infoOrder; }
+    void setInfoOrder(int32_t order) { m_infoOrder = order; }
 
     // Curve updates: while set, every redraw of a graph also refreshes the
     // program documents; a graph synchronises the time bar with itself.
@@ -75,21 +85,23 @@ private:
     int32_t m_startupComplete = 0;
     std::unique_ptr<int32_t> m_pBreakShown;
     int32_t m_whiteColorIndex = 0;
-    std::array<SizingLayoutImage, kDialogLayoutCount> m_dialogLayouts;
+    std::array<SIZINGLAYOUT, kDialogLayoutCount> m_dialogLayouts;
     int32_t m_refreshProgramsOnRedraw = 1;
     int32_t m_sliderSyncEnabled = 1;
     int32_t m_pendingGraphRecord = -1;
     std::vector<GRAPHRECORD> m_graphRecords;
     int32_t m_newGraphIsTimeGraph = 1;
-    // The state of the graphs, programs and the information window that
-    // their windows will keep here: the programming tools are shown (stored
-    // with the project), curve updates wait, formula changes propagate, a
-    // data table refill is forced; the information window's text.
+    // The state of the graphs and programs that their windows will keep
+    // here: the programming tools are shown (stored with the project), curve
+    // updates wait, formula changes propagate, a data table refill is forced.
     int32_t m_showProgrammingTools = 0;
     int32_t m_deferCurveUpdates = 0;
     int32_t m_formulaPropagation = 0;
     int32_t m_refillTableOverride = 0;
+    // The closed information window.
     std::string m_infoText;
+    WINDOWPLACEMENT m_infoPlacement;
+    int32_t m_infoOrder = -1;
     // m_cfCurveFormat ... m_cfArrays, by ClipboardFormat.
     std::array<std::string, kClipboardFormatCount> m_clipboardFormats;
     // m_messageBuffer, m_messageBuffer2, m_messageBuffer3.

@@ -5,9 +5,10 @@
 
 namespace editor {
 
-int ShowEditorMessage(const std::string& text, unsigned type, const std::string& caption)
+int ShowEditorMessage(const std::string& text, unsigned type, const std::string& caption, void* owner)
 {
     platform::MessageBoxRequest request;
+    request.owner = owner;
     request.text = text;
     request.caption = caption;
     request.type = type;

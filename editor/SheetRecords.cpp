@@ -119,6 +119,29 @@ void SheetRecords::SetNumber(int record, int index, double value)
     m_marks[record].parmModified[index] = 1;
 }
 
+int SheetRecords::SelectedSet(int record, int group) const
+{
+    if (!HasGroup(record, group) || static_cast<size_t>(group) >= m_marks[record].selectedSet.size())
+        return -1;
+    const int set = m_marks[record].selectedSet[group];
+    return set >= 0 && set < m_records[record].groups[group].setCount ? set : -1;
+}
+
+void SheetRecords::SelectSet(int record, int group, int set)
+{
+    if (HasGroup(record, group) && static_cast<size_t>(group) < m_marks[record].selectedSet.size())
+        m_marks[record].selectedSet[group] = static_cast<int16_t>(set);
+}
+
+void SheetRecords::UpdateSetEdgeState(int record, int group, int set)
+{
+    if (record < 1 || !HasGroup(record, group) || set < 0 || set >= m_records[record].groups[group].setCount)
+        return;
+    const size_t index = static_cast<size_t>(SetIndex(record, group, set));
+    if (index < m_marks[record].setEdgeState.size())
+        m_marks[record].setEdgeState[index] = static_cast<int16_t>(NewSetEdgeState(record, group, set));
+}
+
 int SheetRecords::SetIndex(int record, int group, int set) const
 {
     int index = set;

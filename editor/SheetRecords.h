@@ -104,6 +104,19 @@ public:
     ChangeBlock BuildKeyedChangeBlock(); // clears the flags it takes
     ChangeBlock BuildFullChangeBlock();
 
+    // Values of a record's parameters; 0 for a parameter that is not there or
+    // has no number. Setting one flags it for the next keyed block.
+    int32_t IntegerAt(int record, int index) const;
+    double NumberAt(int record, int index) const;
+    void SetInteger(int record, int index, int32_t value);
+    void SetNumber(int record, int index, double value);
+    // The set of `group` the pages show in `record`; -1 when the group has
+    // no set there.
+    int SelectedSet(int record, int group) const;
+    void SelectSet(int record, int group, int set);
+    // Recomputes the edge state of a set whose reference changed in place.
+    void UpdateSetEdgeState(int record, int group, int set);
+
     std::vector<ParameterRecord> m_records;
     std::vector<RecordMarks> m_marks;
     std::vector<CarrierLists> m_carriers;
@@ -111,14 +124,11 @@ public:
     std::string m_header; // the name of every new layer
     int16_t m_currentLayer = 1;
     int32_t m_changeCode = change::None;
-    int32_t m_dialogState = 0; // 1 while a modal dialog of Curvidor is open
+    int32_t m_dialogState = 0;  // 1 while a modal dialog of Curvidor is open
+    int32_t m_inputInvalid = 0; // set while a field holds a refused entry
 
 private:
     bool HasGroup(int record, int group) const;
-    int32_t IntegerAt(int record, int index) const;
-    double NumberAt(int record, int index) const;
-    void SetInteger(int record, int index, int32_t value);
-    void SetNumber(int record, int index, double value);
     int SetIndex(int record, int group, int set) const;
     int NewSetEdgeState(int record, int group, int set) const;
     void RenamePositional(int record);

@@ -70,6 +70,17 @@ constexpr int ApplyCodeChanges = 1387;
 constexpr int ShowProgrammingTools = 32815;
 constexpr int ActivateGraphWindow = 22;
 constexpr int OpenTableWindow = 23;
+// Editing commands of the text windows.
+constexpr int EditClear = 57632;
+constexpr int EditCopy = 57634;
+constexpr int EditCut = 57635;
+constexpr int EditFind = 57636;
+constexpr int EditPaste = 57637;
+constexpr int EditFindNext = 57640;
+constexpr int EditReplace = 57641;
+constexpr int EditSelectAll = 57642;
+constexpr int EditUndo = 57643;
+constexpr int EditRedo = 57644;
 // First entries that identify the graph options popups.
 constexpr int CreateFreeCurves = 32851;
 constexpr int SelectFunctions = 1020;

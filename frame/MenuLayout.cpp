@@ -84,11 +84,16 @@ const CommandText kCommandTexts[] = {
     {32785, "&Copy image to clipboard\tCtrl+C", "Copy image"},
     {32800, "Export curve data to a text file...", ""},
     {32854, "Copy\tCtrl+C", ""},
-    {57643, "&Undo\tCtrl+Z", ""},
-    {57635, "Cu&t\tCtrl+X", ""},
-    {57634, "&Copy\tCtrl+C", ""},
-    {57637, "&Paste\tCtrl+V", ""},
-    {57642, "Select &All\tCtrl+A", ""},
+    {cmd::EditUndo, "&Undo\tCtrl+Z", ""},
+    {cmd::EditRedo, "&Redo\tCtrl+Y", ""},
+    {cmd::EditCut, "Cu&t\tCtrl+X", ""},
+    {cmd::EditCopy, "&Copy\tCtrl+C", ""},
+    {cmd::EditPaste, "&Paste\tCtrl+V", ""},
+    {cmd::EditClear, "&Delete\tDel", ""},
+    {cmd::EditFind, "&Find...\tCtrl+F", ""},
+    {cmd::EditFindNext, "Find &Next\tF3", ""},
+    {cmd::EditReplace, "R&eplace...\tCtrl+H", ""},
+    {cmd::EditSelectAll, "Select &All\tCtrl+A", ""},
     // Graph options popup of a graph window and of its data table.
     {cmd::CreateFreeCurves, "Create free curves...", ""},
     {32859, "Create free curves and link them to an existing X set", ""},
@@ -136,7 +141,16 @@ MenuBarItem viewPopup()
 
 MenuBarItem textEditPopup()
 {
-    return popup("&Edit", {57643, 0, 57635, 57634, 57637, 0, 57642});
+    return popup("&Edit", {cmd::EditUndo, 0, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, 0, cmd::EditSelectAll});
+}
+
+// The information window's Edit popup: the text editing commands with find
+// and replace.
+MenuBarItem informationEditPopup()
+{
+    return popup("&Edit",
+                 {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditClear, 0,
+                  cmd::EditFind, cmd::EditFindNext, cmd::EditReplace, 0, cmd::EditSelectAll});
 }
 
 MenuBarItem gridEditPopup()
@@ -186,6 +200,9 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
                    cmd::SelectFixedXFunctions, 0, cmd::FreeCurves, cmd::Formulas, 32850, 0, 32786, 1124}));
         break;
     case ChildKind::Information:
+        bar.push_back(informationEditPopup());
+        bar.push_back(viewPopup());
+        break;
     case ChildKind::ProgramEditor:
         bar.push_back(textEditPopup());
         bar.push_back(viewPopup());

@@ -155,7 +155,7 @@ TEST_F(GraphAppTest, WorkerRecordsAndFlags)
     for (int i = 1; i < 8; ++i)
         EXPECT_EQ(app->settings().linkOptions()[i], 0);
     for (size_t i = 0; i < WindowState::kDialogLayoutCount; ++i)
-        EXPECT_EQ(app->windows().dialogLayout(i), UnknownSizingLayout());
+        EXPECT_EQ(app->windows().dialogLayout(i), SIZINGLAYOUT());
     EXPECT_EQ(app->fitting().state().options, FitOptions());
     EXPECT_EQ(app->fitting().state().results.sse, -1.0);
     EXPECT_EQ(app->fitting().fittedDatasetTemplate(), FittedDatasetTemplate());

@@ -162,11 +162,6 @@ TEST(SettingsRecords, ArrayViewTemplateTakesItsWordFromTheCalculationOptions)
     expectImage(view, {i32(0, -1), i16(122, 0x1234), i32(132, 1000000), i16(136, 257), i16(142, 257)});
 }
 
-TEST(SettingsRecords, DialogLayouts)
-{
-    expectImage(UnknownSizingLayout(), {i16(32, -1)});
-}
-
 TEST(SettingsRecords, ImagesReadBackByteForByte)
 {
     expectImageSurvivesReading<AXISOPTIONS>();

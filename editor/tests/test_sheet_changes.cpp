@@ -3,6 +3,7 @@
 // dialog open.
 #include "SheetFixture.h"
 #include "editor/FunctionNames.h"
+#include "editor/testing/ChangeReadBack.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 using namespace editor;
@@ -17,24 +18,7 @@ struct Sent {
 // Reads what was sent back as the receiver of `sheet`'s records would.
 ChangeBlock ReadBack(const SheetRecords& sheet, const std::vector<uint8_t>& bytes)
 {
-    ReceiverShape shape;
-    for (const ParameterRecord& record : sheet.m_records) {
-        ReceiverShape::Record r;
-        for (const Parameter& p : record.params)
-            r.types.push_back(p.type);
-        r.ftCount = static_cast<int>(record.ftNames.size());
-        r.fxCount = static_cast<int>(record.fxNames.size());
-        shape.records.push_back(r);
-    }
-    auto layoutOf = [](const ParameterRecord& record) {
-        ReceiverShape::Layout layout{record.fixedCount, {}};
-        for (const ParameterGroup& g : record.groups)
-            layout.setSizes.push_back(g.paramsPerSet);
-        return layout;
-    };
-    shape.system = layoutOf(sheet.m_records[0]);
-    shape.layer = layoutOf(sheet.m_records[1]);
-    auto block = ReadChangeBlock(bytes, shape);
+    auto block = testblocks::ReadBack(sheet, bytes);
     EXPECT_TRUE(block);
     return block.value_or(ChangeBlock{});
 }

@@ -1,13 +1,18 @@
 #include "editor/ui/ParmSheet.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <mutex>
 
 #include "editor/EditorStrings.h"
+#include "editor/ui/LayerPage.h"
+#include "editor/ui/TrapsPage.h"
 #include "frame/ui/LanguageDialog.h"
 #include "platform/StringTable.h"
 
@@ -48,6 +53,30 @@ QString Text(uint32_t id)
     return QString::fromStdString(platform::loadString(id));
 }
 
+CParmPage* MakePage(CParmSheet& sheet, int index)
+{
+    const PageSpec& spec = kPages[index];
+    switch (index) {
+    case CParmSheet::LayerPage: return new CLayerPage(sheet);
+    case CParmSheet::BulkTrapsPage: return new CBulkTrapsPage(sheet);
+    case CParmSheet::SurfaceTrapsPage: return new CSurfaceTrapsPage(sheet);
+    default: return new CParmPage(sheet, spec.dialogId, spec.className);
+    }
+}
+
+// Keys by which a tab widget turns its pages.
+bool TurnsPages(const QKeyEvent& key, bool onTabBar)
+{
+    const bool control = key.modifiers() & Qt::ControlModifier;
+    if (control &&
+        (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_PageUp ||
+         key.key() == Qt::Key_PageDown))
+        return true;
+    return onTabBar &&
+        (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right || key.key() == Qt::Key_Home ||
+         key.key() == Qt::Key_End);
+}
+
 } // namespace
 
 CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sender, uint32_t greetingId,
@@ -62,17 +91,27 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
     RegisterPageCaptions();
     setWindowTitle(Text(editor::ids::SheetCaption));
     m_pages = new QTabWidget;
-    for (const PageSpec& page : kPages) {
-        auto* widget = new QWidget;
-        widget->setObjectName(page.className);
-        widget->setMinimumSize(560, 380);
-        m_pages->addTab(widget, Text(frame::DialogTextId(page.dialogId)));
+    for (int i = 0; i < kPageCount; ++i) {
+        m_pageList[i] = MakePage(*this, i);
+        m_pageList[i]->setMinimumSize(560, 380);
+        m_pages->addTab(m_pageList[i], Text(frame::DialogTextId(kPages[i].dialogId)));
     }
+    // A page is asked before it is left; QTabWidget itself cannot refuse.
+    m_pages->tabBar()->installEventFilter(this);
+    m_pages->installEventFilter(this);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            m_pageList[index]->OnSetActive();
+    });
 
     m_ok = new QPushButton(Text(editor::ids::ButtonOk));
     m_cancel = new QPushButton(Text(editor::ids::ButtonCancel));
     m_apply = new QPushButton(Text(editor::ids::ButtonApply));
     m_ok->setDefault(true);
+    // A click on a button leaves the focus in the field, whose entry OK and
+    // Apply check first and Cancel drops.
+    for (QPushButton* button : {m_ok, m_cancel, m_apply})
+        button->setFocusPolicy(Qt::TabFocus);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -86,15 +125,80 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
     connect(m_cancel, &QPushButton::clicked, this, [this] { CancelAndClose(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { SendParameterChanges(); });
     SetModified(false);
+    m_pageList[0]->OnSetActive();
+}
+
+CParmPage* CParmSheet::activePage() const
+{
+    const int index = m_pages->currentIndex();
+    return index >= 0 ? m_pageList[index] : nullptr;
+}
+
+bool CParmSheet::LeaveActivePage()
+{
+    CParmPage* page = activePage();
+    return !page || page->OnKillActive();
+}
+
+bool CParmSheet::SetActivePage(int index)
+{
+    if (index == m_pages->currentIndex())
+        return true;
+    if (!LeaveActivePage())
+        return false;
+    m_pages->setCurrentIndex(index);
+    return true;
+}
+
+bool CParmSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    QTabBar* bar = m_pages->tabBar();
+    bool leaving = false;
+    if (watched == bar && event->type() == QEvent::MouseButtonPress) {
+        const int tab = bar->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        leaving = tab >= 0 && tab != bar->currentIndex();
+    } else if (watched == bar && event->type() == QEvent::Wheel) {
+        leaving = true;
+    } else if ((watched == bar || watched == m_pages) && event->type() == QEvent::KeyPress) {
+        leaving = TurnsPages(*static_cast<QKeyEvent*>(event), watched == bar);
+    }
+    if (leaving && !LeaveActivePage())
+        return true; // the page keeps the sheet
+    return QDialog::eventFilter(watched, event);
+}
+
+void CParmSheet::SetPageModified(CParmPage* page, bool modified)
+{
+    for (int i = 0; i < kPageCount; ++i)
+        if (m_pageList[i] == page)
+            m_modified[i] = modified;
+    m_apply->setEnabled(std::find(m_modified.begin(), m_modified.end(), true) != m_modified.end());
 }
 
 void CParmSheet::SetModified(bool modified)
 {
+    m_modified.fill(false);
+    if (modified)
+        m_modified[std::max(0, m_pages->currentIndex())] = true;
     m_apply->setEnabled(modified);
+}
+
+void CParmSheet::InvalidateOtherPages(CParmPage* except)
+{
+    for (CParmPage* page : m_pageList)
+        if (page != except)
+            page->m_shownLayer = -1;
+}
+
+void CParmSheet::InvalidatePage(int index)
+{
+    m_pageList[index]->m_shownLayer = -1;
 }
 
 bool CParmSheet::SendParameterChanges()
 {
+    if (!LeaveActivePage())
+        return false;
     if (!m_records.SendParameterChanges(m_sender, m_greetingId))
         return false;
     SetModified(false);
@@ -103,6 +207,8 @@ bool CParmSheet::SendParameterChanges()
 
 void CParmSheet::ApplyAndClose()
 {
+    if (!LeaveActivePage())
+        return;
     if (!m_records.SendParameterChanges(m_sender, kOkDwData))
         return;
     done(QDialog::Accepted);
@@ -118,5 +224,8 @@ void CParmSheet::CancelAndClose()
 
 void CParmSheet::reject()
 {
+    // Escape and the close box close only when the page's entries stand.
+    if (!LeaveActivePage())
+        return;
     CancelAndClose();
 }

@@ -2,13 +2,18 @@
 // The parameter sheet: nine pages over the editor's records with OK, Cancel
 // and Apply. Apply sends the changes; OK sends them and ends the editor;
 // Cancel, the close box and Escape tell Curvidor the editor closes and end it.
+// A page that refuses to be left (an entry it does not accept) keeps the
+// sheet on it: the tab change, the close, OK and Apply wait until the entry
+// is mended.
 #include <QDialog>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 #include "editor/SheetRecords.h"
 
+class CParmPage;
 class QPushButton;
 class QTabWidget;
 
@@ -19,6 +24,18 @@ public:
 
     static constexpr int kPageCount = 9;
     static constexpr uint32_t kOkDwData = 2; // dwData of OK and of the close notice
+    // The pages by their place in the sheet.
+    enum Page {
+        LayerPage = 0,
+        CarriersPage,
+        TransmissionPage,
+        BulkTrapsPage,
+        SurfaceTrapsPage,
+        InitConcPage,
+        AlgorithmPage,
+        ExternalParmsPage,
+        PhotoGenerationPage
+    };
 
     CParmSheet(editor::SheetRecords& records, editor::ChangeSender sender, uint32_t greetingId, EndProcess endProcess,
                QWidget* parent = nullptr);
@@ -27,8 +44,21 @@ public:
     bool SendParameterChanges();
     void ApplyAndClose();
     void CancelAndClose();
-    // A page marks the sheet modified; Apply is enabled while it is.
+    // A page's modified state; Apply is enabled while any page is modified.
+    void SetPageModified(CParmPage* page, bool modified);
     void SetModified(bool modified);
+
+    editor::SheetRecords& records() { return m_records; }
+    CParmPage* page(int index) const { return m_pageList[index]; }
+    CParmPage* activePage() const;
+    // Shows another page when the active one may be left.
+    bool SetActivePage(int index);
+    // The active page's check before it is left; false keeps it.
+    bool LeaveActivePage();
+    // Pages refill when next shown: all but `except` after a change of the
+    // layers or the current layer, or one page whose data another changed.
+    void InvalidateOtherPages(CParmPage* except);
+    void InvalidatePage(int index);
 
     QTabWidget* pages() const { return m_pages; }
     QPushButton* okButton() const { return m_ok; }
@@ -38,12 +68,17 @@ public:
     // The close box and Escape: Cancel.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     editor::SheetRecords& m_records;
     editor::ChangeSender m_sender;
     uint32_t m_greetingId;
     EndProcess m_endProcess;
     QTabWidget* m_pages = nullptr;
+    std::array<CParmPage*, kPageCount> m_pageList{};
+    std::array<bool, kPageCount> m_modified{};
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_apply = nullptr;

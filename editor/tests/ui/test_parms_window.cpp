@@ -12,8 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "editor/testing/ModelLikeBlock.h"
 #include "editor/ParameterBlock.h"
+#include "editor/testing/ModelLikeBlock.h"
 #include "editor/ui/ParmSheet.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 

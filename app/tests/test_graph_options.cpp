@@ -1,0 +1,129 @@
+#include "app/CommandLine.h"
+#include "app/CurvidorProgram.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/OptionsApply.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphOptionsWindows.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using frame::OptionTarget;
+
+namespace {
+
+// The program after start-up with a time graph and a coordinate graph.
+class GraphOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CGraphApp>();
+        program = std::make_unique<CCurvidorProgram>(*app);
+        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        frame = program->mainFrame();
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+        ASSERT_EQ(frame->m_graphCount, 2);
+    }
+    void TearDown() override
+    {
+        program.reset();
+        app.reset();
+    }
+
+    CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
+    // Apply of a sheet opened now, after `edit` changed its values and targets.
+    template <typename Edit> void apply(Edit edit)
+    {
+        GraphOptionsWindows windows(*frame, app->workspace().userArrays());
+        frame::OptionTargets targets(windows.activeGraph() >= 0);
+        frame::AddOptionsPages(targets, windows);
+        frame::OptionsValues values = frame::LoadOptionsValues(app->settings(), SettingCopy::Project);
+        edit(values, targets);
+        frame::ApplyOptions(nullptr, values, targets, app->settings(), windows);
+    }
+
+    ScriptedMessageBoxes quiet{platform::answer::Yes};
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<CCurvidorProgram> program;
+    frame::CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(GraphOptionsTest, TheOptionsCommandIsOffered)
+{
+    QAction* options = frame->action(cmd::Options);
+    frame->UpdateCommandUI({options});
+    EXPECT_TRUE(options->isEnabled());
+}
+
+TEST_F(GraphOptionsTest, ATimeMultiplierReachesEveryGraph)
+{
+    apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
+        values.timeMultiplier = 1000.0;
+        targets.ValueChanged(frame::kTimeMultiplierPage);
+    });
+    EXPECT_EQ(graph(0).m_timeMultiplier, 1000.0);
+    EXPECT_EQ(graph(0).m_xAxis.multiplier, 1000.0); // the time graph's X axis shows times
+    EXPECT_EQ(graph(1).m_timeMultiplier, 1000.0);
+    EXPECT_EQ(graph(1).m_xAxis.multiplier, 1.0);
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project).timeMultiplier, 1000.0);
+}
+
+TEST_F(GraphOptionsTest, AMultiplierThatPushesAGraphsLimitsTooFarReachesNone)
+{
+    graph(0).m_sliderMax = 1e149;
+    apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
+        values.timeMultiplier = 100.0;
+        targets.ValueChanged(frame::kTimeMultiplierPage);
+    });
+    ASSERT_EQ(quiet.shown.size(), 2u);
+    EXPECT_EQ(quiet.shown[0].text,
+              "Time multiplier is too large: time slider limits must be between -1e150 and 1e150.");
+    EXPECT_EQ(quiet.shown[0].caption, "Graph No. 1 (\"Graph1\")");
+    EXPECT_EQ(quiet.shown[1].text, "The time multiplier will not be applied to existing graphs.");
+    EXPECT_EQ(graph(0).m_timeMultiplier, 1.0);
+    EXPECT_EQ(graph(1).m_timeMultiplier, 1.0);
+
+    // The time graph's X limits count too: its X axis takes the multiplier.
+    graph(0).m_sliderMax = 1.0;
+    graph(0).m_xMax = 1e149;
+    quiet.shown.clear();
+    apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
+        values.timeMultiplier = 100.0;
+        targets.ValueChanged(frame::kTimeMultiplierPage);
+    });
+    ASSERT_FALSE(quiet.shown.empty());
+    EXPECT_EQ(quiet.shown[0].text, "Axis multiplier is too large: axis limits must be between -1e150 and 1e150.");
+    EXPECT_EQ(graph(0).m_xAxis.multiplier, 1.0);
+}
+
+TEST_F(GraphOptionsTest, FontsCurveIdsAndTheXMultiplierReachTheGraphsTheyTarget)
+{
+    apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
+        frame::SelectFont(values, frame::kLegendFont);
+        values.fonts[frame::kLegendFont].face = "Courier";
+        values.fonts[frame::kLegendFont].size = 14;
+        targets.ValueChanged(frame::kFontsPage);
+        values.xMultiplier = 1e6;
+        targets.ValueChanged(frame::kXMultiplierPage);
+        values.curveIdsInLegend = true;
+        targets.SetTarget(frame::kCurveIdPage, OptionTarget::CurrentGraph, true);
+    });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(graph(i).m_legendFontName, "Courier") << i;
+        EXPECT_EQ(graph(i).m_legendFontSize, 14);
+        EXPECT_EQ(graph(i).m_legendBorder, 1);
+    }
+    // Only x-graphs take the X multiplier; only the active graph the curve IDs.
+    EXPECT_EQ(graph(0).m_xAxis.multiplier, 1.0);
+    EXPECT_EQ(graph(1).m_xAxis.multiplier, 1e6);
+    EXPECT_EQ(graph(0).m_showCurveIdsInLegend, 0);
+    EXPECT_EQ(graph(1).m_showCurveIdsInLegend, 1);
+}

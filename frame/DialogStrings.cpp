@@ -1,0 +1,37 @@
+#include "frame/DialogStrings.h"
+
+#include "platform/StringTable.h"
+
+#include <mutex>
+
+namespace frame {
+
+namespace {
+
+const platform::StringEntry kDialogStrings[] = {
+    {2863, "Reset window dimensions"},
+    {2411, "A line can not be longer than %d characters."},
+    {2019, "Cancel"},
+    {2020, "Apply"},
+    {2827, "X axis tick label font"},
+    {2828, "Y axis tick label font"},
+    {2829, "Legend options"},
+    {2830, "Text label options"},
+    {2359, "Time multiplier"},
+    {2360, "X axis multiplier"},
+    {2834, "Graph No. %d (\"%s\")"},
+    {2835, "The time multiplier will not be applied to existing graphs."},
+    {2836, "The X axis multiplier will not be applied to existing x-graphs."},
+    {2898, "Always"},
+    {2899, "When < 1e-4  or  >= 1e%d"},
+};
+
+} // namespace
+
+void RegisterDialogStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kDialogStrings); });
+}
+
+} // namespace frame

@@ -1,0 +1,128 @@
+#include "frame/ui/OptionsSheet.h"
+
+#include "TestApplication.h"
+#include "core/AppSettings.h"
+#include "frame/testing/FakeOptionsWindows.h"
+#include "frame/ui/FontsPage.h"
+#include "frame/ui/MultiplierPage.h"
+#include "frame/ui/NumberFormatPage.h"
+#include "frame/ui/OptionsPage.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace frame;
+
+class OptionsSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override { testApplication(); }
+
+    void typeMultiplier(COptionsSheet& sheet, OptionsPage page, const char* text)
+    {
+        sheet.tabs()->setCurrentIndex(page);
+        QLineEdit* edit = static_cast<CMultiplierPage*>(sheet.page(page))->edit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    AppSettings settings;
+};
+
+TEST_F(OptionsSheetTest, WithoutAGraphOnlyTheDefaultTargetsAreOffered)
+{
+    FakeOptionsWindows windows({});
+    COptionsSheet sheet(settings, windows);
+    EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Project defaults"));
+    EXPECT_EQ(sheet.tabs()->count(), 9);
+    EXPECT_EQ(sheet.tabs()->tabText(8), QStringLiteral("Number format"));
+    for (int page = 0; page < kOptionsPageCount; ++page) {
+        COptionsPage* shown = sheet.page(static_cast<OptionsPage>(page));
+        if (QCheckBox* current = shown->targetBox(OptionTarget::CurrentGraph)) {
+            EXPECT_FALSE(current->isEnabled()) << page;
+            EXPECT_FALSE(shown->targetBox(OptionTarget::AllGraphs)->isEnabled()) << page;
+        }
+    }
+    EXPECT_EQ(sheet.page(kNumberFormatPage)->targetBox(OptionTarget::NewGraphs), nullptr);
+    EXPECT_FALSE(sheet.applyButton()->isEnabled());
+    // OK without a change closes without applying.
+    sheet.okButton()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_TRUE(windows.log.empty());
+}
+
+TEST_F(OptionsSheetTest, ARefusedMultiplierKeepsThePageAndItsValue)
+{
+    FakeOptionsWindows windows({true});
+    COptionsSheet sheet(settings, windows);
+    sheet.show();
+    ScriptedMessageBoxes boxes;
+    typeMultiplier(sheet, kTimeMultiplierPage, "0");
+    sheet.tabs()->setCurrentIndex(kFontsPage);
+    EXPECT_EQ(sheet.tabs()->currentIndex(), kTimeMultiplierPage);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.back().text, "Time multiplier must be greater than 0.");
+
+    typeMultiplier(sheet, kTimeMultiplierPage, "1e151");
+    sheet.okButton()->click();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(boxes.shown.back().text, "Time multiplier can not be greater than 1e150.");
+    EXPECT_EQ(sheet.values().timeMultiplier, 1.0);
+}
+
+TEST_F(OptionsSheetTest, ATimeMultiplierTypedGoesToAllGraphsOnApply)
+{
+    FakeOptionsWindows windows({true, false, true}, 0);
+    COptionsSheet sheet(settings, windows);
+    sheet.show();
+    typeMultiplier(sheet, kTimeMultiplierPage, "1000");
+    // Typing before touching the graph targets ticks all graphs.
+    EXPECT_TRUE(sheet.page(kTimeMultiplierPage)->targetBox(OptionTarget::AllGraphs)->isChecked());
+    EXPECT_TRUE(sheet.applyButton()->isEnabled());
+    sheet.applyButton()->click();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(windows.graph(i).time, 1000.0) << i;
+    EXPECT_EQ(settings.Settings(SettingCopy::Project).timeMultiplier, 1000.0);
+    EXPECT_FALSE(sheet.applyButton()->isEnabled());
+    EXPECT_EQ(static_cast<CMultiplierPage*>(sheet.page(kTimeMultiplierPage))->edit()->text(), QStringLiteral("1000"));
+}
+
+TEST_F(OptionsSheetTest, FontKindsShowTheirFontAndBorder)
+{
+    FakeOptionsWindows windows({true});
+    COptionsSheet sheet(settings, windows);
+    auto* fonts = static_cast<CFontsPage*>(sheet.page(kFontsPage));
+    EXPECT_TRUE(fonts->borderBox()->isHidden());
+    fonts->kindList()->setCurrentRow(kLegendFont);
+    EXPECT_FALSE(fonts->borderBox()->isHidden());
+    EXPECT_TRUE(fonts->borderBox()->isChecked());
+    EXPECT_EQ(fonts->sizeList()->currentText(), QStringLiteral("10"));
+    // The legend's border differs from the text labels': only its own box.
+    EXPECT_TRUE(fonts->fontBox(kLegendFont)->isChecked());
+    EXPECT_FALSE(fonts->fontBox(kTextLabelFont)->isChecked());
+    EXPECT_TRUE(fonts->fontBox(kXTickLabelFont)->isChecked());
+}
+
+TEST_F(OptionsSheetTest, NumberFormatsShowDigitsAndTheExponentEntry)
+{
+    DefaultSettings project = settings.Settings(SettingCopy::Project);
+    SetFixedText(project.numberFormats[0], "%-.13e");
+    settings.SetSettings(SettingCopy::Project, project);
+    FakeOptionsWindows windows({});
+    COptionsSheet sheet(settings, windows);
+    auto* formats = static_cast<CNumberFormatPage*>(sheet.page(kNumberFormatPage));
+    EXPECT_EQ(formats->digitsList(0)->currentText(), QStringLiteral("14"));
+    EXPECT_EQ(formats->exponentList(0)->currentText(), QStringLiteral("Always"));
+    EXPECT_EQ(formats->digitsList(1)->count(), 4);
+    EXPECT_EQ(formats->digitsList(1)->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(formats->exponentList(1)->currentText(), QStringLiteral("When < 1e-4  or  >= 1e7"));
+    EXPECT_EQ(sheet.page(kNumberFormatPage)->targetBox(OptionTarget::NewProjects)->isChecked(), false);
+}

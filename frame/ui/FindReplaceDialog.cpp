@@ -1,0 +1,117 @@
+#include "frame/ui/FindReplaceDialog.h"
+
+#include "frame/ui/TextEditView.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace frame {
+
+CFindReplaceDialog::CFindReplaceDialog(CTextEditView& view, bool replace)
+    : QDialog(view.window())
+    , m_view(view)
+{
+    auto* fields = new QGridLayout;
+    m_find = new QLineEdit(this);
+    m_find->setObjectName(QStringLiteral("findWhat"));
+    // The labels' buddies take the mnemonics, so "&" marks a key, not a character.
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    findLabel->setBuddy(m_find);
+    fields->addWidget(findLabel, 0, 0);
+    fields->addWidget(m_find, 0, 1);
+    m_replace = new QLineEdit(this);
+    m_replace->setObjectName(QStringLiteral("replaceWith"));
+    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    replaceLabel->setBuddy(m_replace);
+    m_replaceRow = replaceLabel;
+    fields->addWidget(m_replaceRow, 1, 0);
+    fields->addWidget(m_replace, 1, 1);
+    m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    fields->addWidget(m_wholeWord, 2, 0, 1, 2);
+    fields->addWidget(m_matchCase, 3, 0, 1, 2);
+    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
+    m_up = new QRadioButton(QStringLiteral("&Up"), direction);
+    m_down = new QRadioButton(QStringLiteral("&Down"), direction);
+    m_down->setChecked(true);
+    auto* directionLayout = new QHBoxLayout(direction);
+    directionLayout->addWidget(m_up);
+    directionLayout->addWidget(m_down);
+    m_direction = direction;
+    fields->addWidget(direction, 4, 0, 1, 2);
+
+    auto* findNext = new QPushButton(QStringLiteral("&Find Next"), this);
+    findNext->setDefault(true);
+    m_replaceButton = new QPushButton(QStringLiteral("&Replace"), this);
+    m_replaceAllButton = new QPushButton(QStringLiteral("Replace &All"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {findNext, m_replaceButton, m_replaceAllButton, cancel})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    connect(findNext, &QPushButton::clicked, this, [this] { OnFindNext(); });
+    connect(m_replaceButton, &QPushButton::clicked, this, [this] { OnReplace(); });
+    connect(m_replaceAllButton, &QPushButton::clicked, this, [this] { OnReplaceAll(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(fields);
+    top->addLayout(buttons);
+    SetReplaceMode(replace);
+}
+
+void CFindReplaceDialog::SetReplaceMode(bool replace)
+{
+    setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    m_replaceRow->setVisible(replace);
+    m_replace->setVisible(replace);
+    m_replaceButton->setVisible(replace);
+    m_replaceAllButton->setVisible(replace);
+    // Replacing goes down through the text.
+    m_direction->setVisible(!replace);
+    if (replace)
+        m_down->setChecked(true);
+}
+
+void CFindReplaceDialog::SetFindText(const QString& text)
+{
+    m_find->setText(text);
+    m_find->selectAll();
+}
+
+FindOptions CFindReplaceDialog::options() const
+{
+    FindOptions options;
+    options.text = m_find->text();
+    options.matchCase = m_matchCase->isChecked();
+    options.wholeWord = m_wholeWord->isChecked();
+    options.up = m_up->isChecked();
+    return options;
+}
+
+void CFindReplaceDialog::OnFindNext()
+{
+    if (!m_view.FindNext(options()))
+        ShowTextNotFound(this, m_find->text());
+}
+
+void CFindReplaceDialog::OnReplace()
+{
+    if (!m_view.Replace(options(), m_replace->text()))
+        ShowTextNotFound(this, m_find->text());
+}
+
+void CFindReplaceDialog::OnReplaceAll()
+{
+    if (m_view.ReplaceAll(options(), m_replace->text()) == 0)
+        ShowTextNotFound(this, m_find->text());
+}
+
+} // namespace frame

@@ -1,0 +1,108 @@
+#include "frame/ui/FontsPage.h"
+
+#include "frame/DialogStrings.h"
+#include "platform/StringTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+
+namespace frame {
+
+namespace {
+
+constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+// Every font family of the display once: a face equal to the one before it,
+// ignoring case, is left out.
+QStringList faceNames()
+{
+    QStringList faces;
+    for (const QString& family : QFontDatabase::families()) {
+        if (faces.isEmpty() || faces.last().compare(family, Qt::CaseInsensitive) != 0)
+            faces.append(family);
+    }
+    return faces;
+}
+
+} // namespace
+
+CFontsPage::CFontsPage(COptionsSheet& sheet)
+    : COptionsPage(sheet, kFontsPage, TargetTexts{})
+    , m_kinds(new QListWidget(valueArea()))
+    , m_faces(new QComboBox(valueArea()))
+    , m_sizes(new QComboBox(valueArea()))
+    , m_border(new QCheckBox(QStringLiteral("Border"), valueArea()))
+{
+    for (uint32_t id = ids::XTickLabelFont; id < ids::XTickLabelFont + 4; ++id)
+        m_kinds->addItem(QString::fromStdString(platform::loadString(id)));
+    m_faces->addItems(faceNames());
+    for (int size : kSizes)
+        m_sizes->addItem(QString::number(size));
+    const char* boxTexts[4] = {"Apply to X axis tick labels", "Apply to Y axis tick labels", "Apply to legend",
+                               "Apply to text labels"};
+    auto* layout = new QGridLayout(valueArea());
+    layout->addWidget(m_kinds, 0, 0, 4, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Font:"), valueArea()), 0, 1);
+    layout->addWidget(m_faces, 0, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Size:"), valueArea()), 1, 1);
+    layout->addWidget(m_sizes, 1, 2);
+    layout->addWidget(m_border, 2, 2);
+    for (int kind = 0; kind < 4; ++kind) {
+        auto* box = new QCheckBox(QString::fromUtf8(boxTexts[kind]), valueArea());
+        layout->addWidget(box, 4 + kind, 0, 1, 3);
+        m_fontBoxes[static_cast<size_t>(kind)] = box;
+        connect(box, &QCheckBox::clicked, this, [this, kind](bool ticked) {
+            const bool changed = SetFontBox(values(), kind, ticked);
+            Fill();
+            if (changed)
+                ValueChanged();
+        });
+    }
+
+    connect(m_kinds, &QListWidget::currentRowChanged, this, [this](int kind) {
+        if (filling() || kind < 0)
+            return;
+        SelectFont(values(), kind);
+        Fill();
+    });
+    connect(m_faces, &QComboBox::activated, this, [this](int index) {
+        selected().face = m_faces->itemText(index).toStdString();
+        ValueChanged();
+    });
+    connect(m_sizes, &QComboBox::activated, this, [this](int index) {
+        selected().size = kSizes[index];
+        ValueChanged();
+    });
+    connect(m_border, &QCheckBox::clicked, this, [this](bool ticked) {
+        selected().border = ticked ? 1 : 0;
+        ValueChanged();
+    });
+}
+
+GraphFontChoice& CFontsPage::selected() const
+{
+    return values().fonts[static_cast<size_t>(values().selectedFont)];
+}
+
+void CFontsPage::ShowValues()
+{
+    const int kind = values().selectedFont;
+    const GraphFontChoice& font = selected();
+    m_kinds->setCurrentRow(kind);
+    const QString face = QString::fromStdString(font.face);
+    if (m_faces->findText(face, Qt::MatchFixedString) < 0)
+        m_faces->insertItem(0, face); // a face the display lacks still shows
+    m_faces->setCurrentIndex(m_faces->findText(face, Qt::MatchFixedString));
+    // A size that is not in the list shows no selection.
+    m_sizes->setCurrentIndex(m_sizes->findText(QString::number(font.size)));
+    m_border->setVisible(kind == kLegendFont || kind == kTextLabelFont);
+    m_border->setChecked(font.border != 0);
+    for (size_t box = 0; box < m_fontBoxes.size(); ++box)
+        m_fontBoxes[box]->setChecked(values().fontBoxes[box]);
+}
+
+} // namespace frame

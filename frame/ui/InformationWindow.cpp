@@ -1,0 +1,118 @@
+#include "frame/ui/InformationWindow.h"
+
+#include "core/AppSettings.h"
+#include "core/WindowState.h"
+#include "frame/LogWindowRules.h"
+#include "frame/ui/DocView.h"
+#include "frame/ui/LogDoc.h"
+#include "frame/ui/LogFrame.h"
+#include "frame/ui/MainFrame.h"
+
+#include <QMdiArea>
+
+namespace frame {
+
+namespace {
+
+constexpr int32_t kShowNormal = 1;
+
+QRect toQRect(const WINDOWPLACEMENT& placement)
+{
+    return QRect(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
+                 placement.normalBottom - placement.normalTop);
+}
+
+void setNormalRect(WINDOWPLACEMENT& placement, const QRect& rect)
+{
+    placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
+    placement.showCommand = kShowNormal;
+    placement.normalLeft = rect.left();
+    placement.normalTop = rect.top();
+    placement.normalRight = rect.left() + rect.width();
+    placement.normalBottom = rect.top() + rect.height();
+}
+
+} // namespace
+
+CInformationWindow::CInformationWindow(WindowState& windows, const AppSettings& settings)
+    : m_windows(windows)
+    , m_settings(settings)
+{
+    // The application's copy follows every change, so that whoever reads the
+    // stored text (the project writer, a closing project) sees the open
+    // window's text too.
+    QObject::connect(&m_buffer.document(), &QTextDocument::contentsChanged, &m_buffer.document(),
+                     [this] { m_windows.setInfoText(m_buffer.GetText()); });
+}
+
+CInformationWindow::~CInformationWindow() = default;
+
+int CInformationWindow::fontSize() const
+{
+    return m_settings.Settings(SettingCopy::Project).infoFontSize;
+}
+
+bool CInformationWindow::remembersPlacement() const
+{
+    return m_settings.Settings(SettingCopy::Project).infoPlacement != 0;
+}
+
+std::unique_ptr<CDocTemplate> CInformationWindow::MakeTemplate(int resourceId)
+{
+    auto docTemplate = std::make_unique<CDocTemplate>(
+        resourceId, ChildKind::Information, "Info",
+        [this]() -> std::unique_ptr<CDocument> {
+            auto document = std::make_unique<CLogDoc>(*this);
+            m_document = document.get();
+            return document;
+        },
+        [](CDocument& document) -> CView* { return new CLogView(static_cast<CLogDoc&>(document)); },
+        [this](CView* view) -> CMDIChildWnd* {
+            m_frame = new CLogFrame(view, *this);
+            if (m_document)
+                m_document->m_frame = m_frame;
+            return m_frame;
+        });
+    m_template = docTemplate.get();
+    return docTemplate;
+}
+
+void CInformationWindow::OnOpenInformationWindow()
+{
+    if (!m_mainFrame || !m_template)
+        return;
+    if (m_frame) {
+        if (m_frame->isMinimized())
+            m_frame->showNormal();
+        m_mainFrame->mdiArea().setActiveSubWindow(m_frame);
+        return;
+    }
+    // The buffer kept its text and history; a text stored meanwhile (a
+    // project was read) replaces both.
+    if (m_buffer.GetText() != m_windows.infoText())
+        m_buffer.SetText(m_windows.infoText());
+    m_template->OpenNewDocument(m_mainFrame->mdiArea());
+}
+
+QRect CInformationWindow::PlacementFor(const QSize& client)
+{
+    WINDOWPLACEMENT& stored = m_windows.infoPlacement();
+    if (!UsesStoredLogPlacement(stored, m_windows.infoOrder(), remembersPlacement()))
+        stored = DefaultLogPlacement(client.width(), client.height());
+    return toQRect(stored);
+}
+
+void CInformationWindow::OnFrameClosing(CLogFrame& frame)
+{
+    if (&frame != m_frame)
+        return;
+    setNormalRect(m_windows.infoPlacement(), frame.normalGeometry());
+    m_windows.setInfoOrder(-1);
+    m_frame = nullptr;
+    if (m_document)
+        m_document->m_frame = nullptr;
+    m_document = nullptr;
+    m_buffer.setLineTooLongHandler({});
+}
+
+} // namespace frame

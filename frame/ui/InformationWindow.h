@@ -1,0 +1,60 @@
+#pragma once
+// The application's side of the information window: the text buffer with its
+// undo history, kept while the window is closed; the open command; and what
+// a closing window leaves in the application (text, placement, stacking
+// order).
+#include "frame/ui/TextBuffer.h"
+
+#include <memory>
+
+class AppSettings;
+class WindowState;
+
+namespace frame {
+
+class CDocTemplate;
+class CLogDoc;
+class CLogFrame;
+class CMainFrame;
+class CView;
+
+class CInformationWindow {
+public:
+    CInformationWindow(WindowState& windows, const AppSettings& settings);
+    ~CInformationWindow();
+
+    // The main frame the window opens in; null while there is none.
+    void SetMainFrame(CMainFrame* mainFrame) { m_mainFrame = mainFrame; }
+    CMainFrame* mainFrame() const { return m_mainFrame; }
+
+    // The document template of the information window.
+    std::unique_ptr<CDocTemplate> MakeTemplate(int resourceId);
+    // Command 32801: opens the window with the stored text and the history of
+    // its buffer, or brings the open one forward.
+    void OnOpenInformationWindow();
+
+    CTextBuffer& buffer() { return m_buffer; }
+    CLogFrame* frame() const { return m_frame; }
+    CLogDoc* document() const { return m_document; }
+    WindowState& windows() const { return m_windows; }
+    // The project's font size in points and its "remember size and position".
+    int fontSize() const;
+    bool remembersPlacement() const;
+
+private:
+    friend class CLogDoc;
+    friend class CLogFrame;
+    // The placement a new frame takes in a client area of the size given.
+    QRect PlacementFor(const QSize& client);
+    void OnFrameClosing(CLogFrame& frame);
+
+    WindowState& m_windows;
+    const AppSettings& m_settings;
+    CMainFrame* m_mainFrame = nullptr;
+    CTextBuffer m_buffer;
+    CDocTemplate* m_template = nullptr;
+    CLogFrame* m_frame = nullptr;
+    CLogDoc* m_document = nullptr;
+};
+
+} // namespace frame

@@ -1,0 +1,91 @@
+#include "frame/ui/MultiplierPage.h"
+
+#include "core/AppSettings.h"
+#include "frame/ui/LineEditNumber.h"
+#include "frame/ui/OptionsSheet.h"
+#include "platform/TextFormat.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace frame {
+
+namespace {
+
+TargetTexts textsOf(bool timeMultiplier)
+{
+    TargetTexts texts;
+    texts.singleValue = true;
+    if (!timeMultiplier) {
+        texts.allGraphs = "Apply to all existing x-graphs";
+        texts.newGraphs = "Apply to new x-graphs (make project default)";
+    }
+    return texts;
+}
+
+} // namespace
+
+CMultiplierPage::CMultiplierPage(COptionsSheet& sheet, bool timeMultiplier)
+    : COptionsPage(sheet, timeMultiplier ? kTimeMultiplierPage : kXMultiplierPage, textsOf(timeMultiplier))
+    , m_time(timeMultiplier)
+    , m_edit(new QLineEdit(valueArea()))
+{
+    m_edit->setObjectName(QStringLiteral("multiplier"));
+    auto* layout = new QHBoxLayout(valueArea());
+    layout->setAlignment(Qt::AlignTop);
+    layout->addWidget(new QLabel(timeMultiplier ? QStringLiteral("Time (t) multiplier:")
+                                                : QStringLiteral("Coordinate (x) multiplier:"),
+                                 valueArea()));
+    layout->addWidget(m_edit, 1);
+    m_edit->installEventFilter(this);
+    // Typing is a change of the page's value even before it is read.
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { ValueChanged(); });
+}
+
+double& CMultiplierPage::value() const
+{
+    return m_time ? values().timeMultiplier : values().xMultiplier;
+}
+
+void CMultiplierPage::ShowValues()
+{
+    // Shown in the project's first number format (which settings hold as one
+    // floating conversion; anything else falls back to the built-in one).
+    std::string text = platform::formatDouble(value(), sheet().settings().numberFormat(0));
+    if (text.empty())
+        text = platform::formatDouble(value(), "%-.14g");
+    m_edit->setText(QString::fromStdString(text));
+    m_edit->setModified(false);
+}
+
+bool CMultiplierPage::ValidatePending()
+{
+    if (!m_edit->isModified())
+        return true;
+    LineEditField field(*m_edit);
+    double read = value();
+    const int code = ReadMultiplierEdit(&sheet(), field, m_time, read);
+    sheet().invalidEntry() = code;
+    if (code != 0)
+        return false;
+    value() = read;
+    m_edit->setModified(false);
+    ValueChanged();
+    return true;
+}
+
+bool CMultiplierPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the edit reads it; the focus that a message box takes is no
+    // leaving.
+    if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ValidatePending();
+    }
+    return COptionsPage::eventFilter(watched, event);
+}
+
+} // namespace frame

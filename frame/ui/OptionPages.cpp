@@ -1,0 +1,134 @@
+#include "frame/ui/OptionPages.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace frame {
+
+namespace {
+
+constexpr int kTitleLength = 199;
+
+TargetTexts defaultsOnly()
+{
+    TargetTexts texts;
+    texts.currentGraph = nullptr;
+    texts.allGraphs = nullptr;
+    return texts;
+}
+
+TargetTexts programTargets()
+{
+    TargetTexts texts;
+    texts.currentGraph = "Apply to the active code editor window";
+    texts.allGraphs = "Apply to all existing programs";
+    texts.newGraphs = "Apply to new programs (make project default)";
+    return texts;
+}
+
+// The value area of a page whose controls are not in the program yet.
+void standInPlace(QWidget* area)
+{
+    auto* inner = new QWidget(area);
+    inner->setEnabled(false);
+    (new QVBoxLayout(area))->addWidget(inner);
+}
+
+} // namespace
+
+CXTitlePage::CXTitlePage(COptionsSheet& sheet)
+    : COptionsPage(sheet, kAxisTitlePage, defaultsOnly())
+    , m_time(new QLineEdit(valueArea()))
+    , m_coordinate(new QLineEdit(valueArea()))
+{
+    auto* layout = new QFormLayout(valueArea());
+    layout->setFormAlignment(Qt::AlignTop);
+    layout->addRow(QStringLiteral("Default time (t) axis title:"), m_time);
+    layout->addRow(QStringLiteral("Default coordinate (x) axis title:"), m_coordinate);
+    for (QLineEdit* edit : {m_time, m_coordinate}) {
+        edit->setMaxLength(kTitleLength);
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            values().timeAxisTitle = m_time->text().toStdString();
+            values().coordinateAxisTitle = m_coordinate->text().toStdString();
+            ValueChanged();
+        });
+    }
+}
+
+void CXTitlePage::ShowValues()
+{
+    m_time->setText(QString::fromStdString(values().timeAxisTitle));
+    m_coordinate->setText(QString::fromStdString(values().coordinateAxisTitle));
+}
+
+CFormulasPage::CFormulasPage(COptionsSheet& sheet)
+    : COptionsPage(sheet, kFormulasPage, TargetTexts{})
+{
+    const char* texts[3] = {"After a change of built-in arrays, recalculate formulas that depend on them",
+                            "When the user modifies an array in the array editor, recalculate dependent formulas",
+                            "Save point coordinates of formula plots to the project file"};
+    auto* layout = new QVBoxLayout(valueArea());
+    for (size_t i = 0; i < m_options.size(); ++i) {
+        m_options[i] = new QCheckBox(QString::fromUtf8(texts[i]), valueArea());
+        layout->addWidget(m_options[i]);
+        connect(m_options[i], &QCheckBox::clicked, this, [this, i](bool ticked) {
+            CalcOptions& options = values().calcOptions;
+            int32_t* fields[3] = {&options.recalcAfterBuiltInArrays, &options.recalcAfterArrayEdit,
+                                  &options.savePlotPoints};
+            *fields[i] = ticked ? 1 : 0;
+            ValueChanged();
+        });
+    }
+    layout->addStretch();
+}
+
+void CFormulasPage::ShowValues()
+{
+    const CalcOptions& options = values().calcOptions;
+    m_options[0]->setChecked(options.recalcAfterBuiltInArrays != 0);
+    m_options[1]->setChecked(options.recalcAfterArrayEdit != 0);
+    m_options[2]->setChecked(options.savePlotPoints != 0);
+}
+
+CCurveIDPage::CCurveIDPage(COptionsSheet& sheet)
+    : COptionsPage(sheet, kCurveIdPage, TargetTexts{})
+    , m_legend(new QCheckBox(QStringLiteral("Show curve identifiers in the legend"), valueArea()))
+    , m_titles(new QCheckBox(
+          QStringLiteral("Show graph number and  formula identifier in the formula code editor window title"),
+          valueArea()))
+{
+    auto* layout = new QVBoxLayout(valueArea());
+    layout->addWidget(m_legend);
+    layout->addWidget(m_titles);
+    layout->addStretch();
+    connect(m_legend, &QCheckBox::clicked, this, [this](bool ticked) {
+        values().curveIdsInLegend = ticked;
+        ValueChanged();
+    });
+    connect(m_titles, &QCheckBox::clicked, this, [this](bool ticked) {
+        values().formulaIdsInTitles = ticked;
+        ValueChanged();
+    });
+}
+
+void CCurveIDPage::ShowValues()
+{
+    m_legend->setChecked(values().curveIdsInLegend);
+    m_titles->setChecked(values().formulaIdsInTitles);
+}
+
+CCodeEditorPage::CCodeEditorPage(COptionsSheet& sheet)
+    : COptionsPage(sheet, kCodeEditorPage, programTargets())
+{
+    standInPlace(valueArea());
+}
+
+CImportOptionsPage::CImportOptionsPage(COptionsSheet& sheet)
+    : COptionsPage(sheet, kImportPage, TargetTexts{})
+{
+    standInPlace(valueArea());
+}
+
+} // namespace frame

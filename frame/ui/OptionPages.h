@@ -1,0 +1,73 @@
+#pragma once
+// The options sheet's pages of a few plain controls: default axis titles,
+// formula options, curve identifiers, and the code editor and data import
+// pages whose controls come with the program windows and the text import.
+#include "frame/ui/OptionsPage.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace frame {
+
+// "X axis title": the default titles of new graphs' time and coordinate axes.
+class CXTitlePage : public COptionsPage {
+public:
+    explicit CXTitlePage(COptionsSheet& sheet);
+    QLineEdit* timeTitle() const { return m_time; }
+    QLineEdit* coordinateTitle() const { return m_coordinate; }
+
+protected:
+    void ShowValues() override;
+
+private:
+    QLineEdit* m_time;
+    QLineEdit* m_coordinate;
+};
+
+// "Formulas": three of the formula and program calculation options.
+class CFormulasPage : public COptionsPage {
+public:
+    explicit CFormulasPage(COptionsSheet& sheet);
+    QCheckBox* option(int index) const { return m_options[static_cast<size_t>(index)]; }
+
+protected:
+    void ShowValues() override;
+
+private:
+    std::array<QCheckBox*, 3> m_options = {};
+};
+
+// "Curve IDs": identifiers in the legend and in the code editor titles.
+class CCurveIDPage : public COptionsPage {
+public:
+    explicit CCurveIDPage(COptionsSheet& sheet);
+    QCheckBox* legendBox() const { return m_legend; }
+    QCheckBox* titleBox() const { return m_titles; }
+
+protected:
+    void ShowValues() override;
+
+private:
+    QCheckBox* m_legend;
+    QCheckBox* m_titles;
+};
+
+// "Code editor" and "Data import": their targets and apply steps stand; the
+// controls of their values come with the windows they serve.
+class CCodeEditorPage : public COptionsPage {
+public:
+    explicit CCodeEditorPage(COptionsSheet& sheet);
+
+protected:
+    void ShowValues() override { }
+};
+
+class CImportOptionsPage : public COptionsPage {
+public:
+    explicit CImportOptionsPage(COptionsSheet& sheet);
+
+protected:
+    void ShowValues() override { }
+};
+
+} // namespace frame

@@ -1,0 +1,67 @@
+#pragma once
+// The common part of the options sheet's pages: the value controls (off
+// while the page has no target), the target boxes and the three source
+// buttons. Each page shows its working values and tells the sheet of the
+// user's changes.
+#include "core/DefaultSettings.h"
+#include "frame/OptionTargets.h"
+#include "frame/OptionsValues.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+
+namespace frame {
+
+class COptionsSheet;
+
+// The texts of a page's target boxes; null for a target the page lacks.
+struct TargetTexts {
+    const char* currentGraph = "Apply to the current graph";
+    const char* allGraphs = "Apply to all existing graphs";
+    const char* newGraphs = "Apply to new graphs (make project default)";
+    const char* newProjects = "Apply to new projects (make Curvidor default)";
+    // Pages of one value name their sources in the singular.
+    bool singleValue = false;
+};
+
+class COptionsPage : public QWidget {
+public:
+    COptionsPage(COptionsSheet& sheet, OptionsPage page, const TargetTexts& texts);
+
+    OptionsPage page() const { return m_page; }
+    // Shows the working values in the controls.
+    void Fill();
+    // Validates an entry not taken yet; false when it was refused (the
+    // sheet's invalid-entry flag holds the code then).
+    virtual bool ValidatePending() { return true; }
+    // Shows the targets' ticks and states and enables the values with them.
+    void ShowTargets();
+
+    QCheckBox* targetBox(OptionTarget target) const { return m_targets[static_cast<size_t>(target)]; }
+    QPushButton* sourceButton(SettingCopy copy) const { return m_sources[static_cast<size_t>(copy)]; }
+    QWidget* valueArea() const { return m_values; }
+
+protected:
+    virtual void ShowValues() = 0;
+    // The user changed a value of the page.
+    void ValueChanged();
+    bool filling() const { return m_filling; }
+    COptionsSheet& sheet() const { return m_sheet; }
+    OptionsValues& values() const;
+
+private:
+    void OnSource(SettingCopy copy);
+
+    COptionsSheet& m_sheet;
+    OptionsPage m_page;
+    QWidget* m_values;
+    std::array<QCheckBox*, 4> m_targets = {};
+    std::array<QPushButton*, 3> m_sources = {};
+    bool m_filling = false;
+};
+
+} // namespace frame

@@ -1,0 +1,160 @@
+#include "frame/ui/OptionsSheet.h"
+
+#include "core/AppSettings.h"
+#include "frame/DialogStrings.h"
+#include "frame/FrameStrings.h"
+#include "frame/OptionsApply.h"
+#include "frame/OptionsGraphs.h"
+#include "frame/ui/FontsPage.h"
+#include "frame/ui/MultiplierPage.h"
+#include "frame/ui/NumberFormatPage.h"
+#include "frame/ui/OptionPages.h"
+#include "platform/StringTable.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace frame {
+
+namespace {
+
+QString text(uint32_t id)
+{
+    return QString::fromStdString(platform::loadString(id));
+}
+
+} // namespace
+
+COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWidget* parent)
+    : QDialog(parent)
+    , m_settings(settings)
+    , m_windows(windows)
+    , m_targets(windows.activeGraph() >= 0)
+    , m_values(LoadOptionsValues(settings, SettingCopy::Project))
+{
+    RegisterFrameStrings();
+    RegisterDialogStrings();
+    setWindowTitle(text(ids::ProjectDefaults));
+    AddOptionsPages(m_targets, windows);
+
+    m_tabs = new QTabWidget(this);
+    // Every page's caption stays in sight.
+    m_tabs->setUsesScrollButtons(false);
+    m_pages = {
+        new CFontsPage(*this),         new CMultiplierPage(*this, true), new CMultiplierPage(*this, false),
+        new CXTitlePage(*this),        new CFormulasPage(*this),         new CCodeEditorPage(*this),
+        new CImportOptionsPage(*this), new CCurveIDPage(*this),          new CNumberFormatPage(*this),
+    };
+    const char* captions[kOptionsPageCount] = {"Graph fonts",
+                                               "Time (t) multiplier",
+                                               "Coordinate (x) multiplier",
+                                               "X axis title",
+                                               "Formulas",
+                                               "Code editor",
+                                               "Data import",
+                                               "Curve IDs",
+                                               "Number format"};
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        m_pages[i]->Fill();
+        m_tabs->addTab(m_pages[i], QString::fromUtf8(captions[i]));
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
+
+    m_ok = new QPushButton(text(ids::ButtonOk), this);
+    m_cancel = new QPushButton(text(ids::ButtonCancel2), this);
+    m_apply = new QPushButton(text(ids::ButtonApply), this);
+    for (QPushButton* button : {m_ok, m_cancel, m_apply})
+        button->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] { OnOptionsOK(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_apply, &QPushButton::clicked, this, [this] { ApplyOptions(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_apply);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+    OnTargetsChanged();
+}
+
+COptionsSheet::~COptionsSheet() = default;
+
+void COptionsSheet::OnTargetsChanged()
+{
+    for (COptionsPage* page : m_pages)
+        page->ShowTargets();
+    m_apply->setEnabled(m_targets.applyEnabled());
+}
+
+void COptionsSheet::ApplyOptions()
+{
+    if (!ValidateCurrentPage() || m_invalidEntry != 0)
+        return;
+    frame::ApplyOptions(this, m_values, m_targets, m_settings, m_windows);
+    for (COptionsPage* page : m_pages)
+        page->Fill();
+    OnTargetsChanged();
+}
+
+void COptionsSheet::OnOptionsOK()
+{
+    if (!ValidateCurrentPage())
+        return;
+    if (m_apply->isEnabled())
+        ApplyOptions();
+    if (m_invalidEntry == 0)
+        accept();
+}
+
+bool COptionsSheet::ValidateCurrentPage()
+{
+    m_invalidEntry = 0;
+    return m_pages[static_cast<size_t>(m_shownPage)]->ValidatePending();
+}
+
+void COptionsSheet::OnCurrentChanged(int index)
+{
+    if (index == m_shownPage)
+        return;
+    // A page with a refused entry cannot be left.
+    if (!ValidateCurrentPage()) {
+        QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(m_shownPage);
+        return;
+    }
+    m_shownPage = index;
+}
+
+void COptionsSheet::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        OnOptionsOK();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        // An entry the user leaves with Escape is still checked: a refused
+        // one keeps the sheet open.
+        if (ValidateCurrentPage())
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void COptionsSheet::closeEvent(QCloseEvent* event)
+{
+    if (!ValidateCurrentPage()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace frame

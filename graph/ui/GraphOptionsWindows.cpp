@@ -1,0 +1,173 @@
+#include "graph/ui/GraphOptionsWindows.h"
+
+#include "core/FixedText.h"
+#include "core/FormulaData.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/Multipliers.h"
+#include "graph/ui/GraphView.h"
+
+bool CGraphOptionsTarget::isTimeGraph() const
+{
+    return m_view.m_isTimeGraph != 0;
+}
+
+std::string CGraphOptionsTarget::title() const
+{
+    return m_view.m_title;
+}
+
+void CGraphOptionsTarget::EndEditing()
+{
+    // Graphs have no line being edited and no selected annotations yet.
+}
+
+void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
+{
+    const frame::GraphFontChoice& xTicks = fonts[frame::kXTickLabelFont];
+    const frame::GraphFontChoice& yTicks = fonts[frame::kYTickLabelFont];
+    const frame::GraphFontChoice& legend = fonts[frame::kLegendFont];
+    const frame::GraphFontChoice& labels = fonts[frame::kTextLabelFont];
+    SetFixedText(m_view.m_xAxis.fontName, xTicks.face);
+    m_view.m_xAxis.labelFontSize = xTicks.size;
+    SetFixedText(m_view.m_yAxis.fontName, yTicks.face);
+    m_view.m_yAxis.labelFontSize = yTicks.size;
+
+    m_view.m_legendFontName = legend.face.substr(0, GraphViewState::kLegendFontNameBytes - 1);
+    m_view.m_legendFontSize = legend.size;
+    m_view.m_legendBorder = legend.border;
+    if (m_view.m_hasLegend != 0) {
+        SetFixedText(m_view.m_legendRecord.faceName, legend.face);
+        m_view.m_legendRecord.size = legend.size;
+        m_view.m_legendRecord.border = legend.border;
+        m_view.m_legendOutdated = 1;
+    }
+    for (LABELRECORD& label : m_view.m_labelRecords) {
+        SetFixedText(label.faceName, labels.face);
+        label.fontSize = labels.size;
+        label.border = labels.border;
+    }
+}
+
+double CGraphOptionsTarget::timeMultiplier() const
+{
+    return m_view.m_timeMultiplier;
+}
+
+void CGraphOptionsTarget::SetTimeMultiplier(double multiplier)
+{
+    m_view.m_timeMultiplier = multiplier;
+    if (isTimeGraph())
+        m_view.m_xAxis.multiplier = multiplier;
+}
+
+double CGraphOptionsTarget::xMultiplier() const
+{
+    return m_view.m_xAxis.multiplier;
+}
+
+void CGraphOptionsTarget::SetXMultiplier(double multiplier)
+{
+    m_view.m_xAxis.multiplier = multiplier;
+}
+
+std::string CGraphOptionsTarget::MultiplierRefusal(double xMultiplier, double timeMultiplier) const
+{
+    const graph::MultiplierLimits limits{m_view.m_xMin, m_view.m_xMax, m_view.m_currentTime, m_view.m_sliderMin,
+                                         m_view.m_sliderMax};
+    return graph::MultiplierRefusalText(graph::CheckMultipliers(limits, xMultiplier, timeMultiplier));
+}
+
+void CGraphOptionsTarget::SetSavePlotPoints(int32_t save)
+{
+    for (formula::EQDATA& formula : m_view.m_formulaEqData)
+        formula.storedValues = static_cast<uint8_t>(save);
+}
+
+void CGraphOptionsTarget::SetImportHiding(int32_t hiding)
+{
+    m_view.m_hideNewCurvesLimit = hiding;
+}
+
+bool CGraphOptionsTarget::showsCurveIdsInLegend() const
+{
+    return m_view.m_showCurveIdsInLegend != 0;
+}
+
+void CGraphOptionsTarget::SetCurveIdsInLegend(bool show)
+{
+    m_view.m_showCurveIdsInLegend = show ? 1 : 0;
+    m_view.m_legendOutdated = 1;
+}
+
+bool CGraphOptionsTarget::showsFormulaIdsInTitles() const
+{
+    return m_view.m_showIdsInEditorTitle != 0;
+}
+
+void CGraphOptionsTarget::SetFormulaIdsInTitles(bool show)
+{
+    m_view.m_showIdsInEditorTitle = show ? 1 : 0;
+}
+
+void CGraphOptionsTarget::Redraw()
+{
+    m_view.RecalcPlotRect();
+    m_view.repaint();
+}
+
+void CGraphOptionsTarget::SyncTimeBar()
+{
+    m_view.UpdateFrameTitle();
+}
+
+void CGraphOptionsTarget::RefillTable()
+{
+    // Graphs have no data table window yet.
+}
+
+GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays)
+    : m_arrays(arrays)
+{
+    for (int32_t number = 0; number < frame.m_graphCount; ++number) {
+        auto* view = dynamic_cast<CGraphView*>(frame.GraphView(number));
+        if (!view)
+            continue;
+        if (number == frame.m_activeGraph)
+            m_activeGraph = static_cast<int>(m_graphs.size());
+        m_views.push_back(view);
+        m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view));
+    }
+}
+
+GraphOptionsWindows::~GraphOptionsWindows() = default;
+
+void GraphOptionsWindows::SetArrayRecalculation(int16_t recalculate)
+{
+    for (ARRAYVIEWDATA& view : m_arrays.views)
+        view.recalculateOnEdit = recalculate;
+}
+
+void GraphOptionsWindows::RefreshArrayWindows()
+{
+    // No array windows are open in the program yet.
+}
+
+void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)
+{
+    // No program windows are open yet, so the active one takes nothing; the
+    // graphs' formulas keep their settings in their records until then.
+    if (!allPrograms)
+        return;
+    for (CGraphView* view : m_views) {
+        for (size_t formula = 0; formula < view->m_formulaViewData.size(); ++formula) {
+            // Each record keeps its window placement and names its owner again.
+            PRGVIEWDATA& record = view->m_formulaViewData[formula];
+            const WINDOWPLACEMENT kept = record.placement;
+            record = settings;
+            record.placement = kept;
+            record.subroutine = -1;
+            record.graph = view->m_windowNumber;
+            record.formula = static_cast<int32_t>(formula);
+        }
+    }
+}

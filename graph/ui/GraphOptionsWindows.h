@@ -1,0 +1,66 @@
+#pragma once
+// The open graph windows as the options sheet changes them, and the array
+// and program views it reaches.
+#include "frame/OptionsGraphs.h"
+
+#include <memory>
+#include <vector>
+
+class CGraphView;
+struct UserArrays;
+
+namespace frame {
+class CMainFrame;
+}
+
+// One graph window's state as the sheet sets it.
+class CGraphOptionsTarget : public frame::OptionsGraph {
+public:
+    explicit CGraphOptionsTarget(CGraphView& view)
+        : m_view(view)
+    {
+    }
+
+    bool isTimeGraph() const override;
+    std::string title() const override;
+    void EndEditing() override;
+    void SetFonts(const frame::GraphFontSet& fonts) override;
+    double timeMultiplier() const override;
+    void SetTimeMultiplier(double multiplier) override;
+    double xMultiplier() const override;
+    void SetXMultiplier(double multiplier) override;
+    std::string MultiplierRefusal(double xMultiplier, double timeMultiplier) const override;
+    void SetSavePlotPoints(int32_t save) override;
+    void SetImportHiding(int32_t hiding) override;
+    bool showsCurveIdsInLegend() const override;
+    void SetCurveIdsInLegend(bool show) override;
+    bool showsFormulaIdsInTitles() const override;
+    void SetFormulaIdsInTitles(bool show) override;
+    void Redraw() override;
+    void SyncTimeBar() override;
+    void RefillTable() override;
+
+private:
+    CGraphView& m_view;
+};
+
+// The graphs of the main frame's registry by window number, with the active
+// one, and the views of the user arrays.
+class GraphOptionsWindows : public frame::OptionsWindows {
+public:
+    GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays);
+    ~GraphOptionsWindows() override;
+
+    int graphCount() const override { return static_cast<int>(m_graphs.size()); }
+    frame::OptionsGraph& graph(int index) override { return *m_graphs[static_cast<size_t>(index)]; }
+    int activeGraph() const override { return m_activeGraph; }
+    void SetArrayRecalculation(int16_t recalculate) override;
+    void RefreshArrayWindows() override;
+    void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;
+
+private:
+    UserArrays& m_arrays;
+    std::vector<CGraphView*> m_views;
+    std::vector<std::unique_ptr<CGraphOptionsTarget>> m_graphs;
+    int m_activeGraph = -1;
+};
