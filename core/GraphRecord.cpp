@@ -53,6 +53,7 @@ public:
         m_w.writeUInt8(0);
     }
     void Text(const std::string& text, int32_t) { m_w.writeBytes(text.data(), text.size()); }
+    void Skip(size_t count) { m_w.writeZeros(count); }
     bool Count(int32_t&, int64_t, size_t) { return true; }
     template <typename Vector> bool Resize(const Vector&, int32_t) { return true; }
     bool Refuse() { return false; }
@@ -77,6 +78,7 @@ public:
     void Number(int32_t& v) { m_r.readInt32(v); }
     void Number(double& v) { m_r.readDouble(v); }
     template <typename R> void Block(R& record) { ReadRecord(m_r, record); }
+    void Skip(size_t count) { m_r.skip(count); }
     void CountedText(std::string& text)
     {
         int32_t length = 0;
@@ -271,13 +273,56 @@ template <typename Archive, typename Record> bool visitFreeCurves(Archive& ar, R
     return ar.ok();
 }
 
+// The format and analysis records of the shown model functions of an older
+// entry, each format starting with its function number; the other functions
+// of the family take the layout's templates.
 template <typename Archive, typename Record>
-bool visitEntry(Archive& ar, Record& r, int32_t timeFunctionCount, int32_t coordFunctionCount)
+bool visitShownFormats(Archive& ar, Record& r, int32_t family, const GraphEntryLayout& layout)
 {
-    for (auto* v : {&r.windowNumber, &r.isTimeGraph, &r.tSync, &r.xSync, &r.autoTimeWindow, &r.analysisSameRange,
-                    &r.analysisCloseWhenDone, &r.analysisType, &r.smoothingSameRange, &r.smoothingCloseWhenDone,
-                    &r.smoothingMethod, &r.showTimeEdit, &r.shiftTimeWindow})
-        ar.Int32(*v);
+    if constexpr (!Archive::kReading) {
+        return ar.Refuse();
+    } else {
+        r.modelFormats.assign(static_cast<size_t>(family), layout.formatTemplate);
+        for (int32_t f = 0; f < family; ++f)
+            r.modelFormats[static_cast<size_t>(f)].number = f;
+        r.modelAnalysis.assign(static_cast<size_t>(family), layout.analysisTemplate);
+        r.modelSmoothing.assign(static_cast<size_t>(family), layout.smoothingTemplate);
+        std::vector<size_t> shown;
+        for (size_t i = 0; i < r.modelFuncs.size(); ++i) {
+            CURVEFORMAT format;
+            ar.Block(format);
+            if (!ar.ok() || format.number < 0 || format.number >= family)
+                return ar.Refuse();
+            shown.push_back(static_cast<size_t>(format.number));
+            r.modelFormats[shown.back()] = format;
+        }
+        for (size_t f : shown)
+            ar.Block(r.modelAnalysis[f]);
+        return ar.ok();
+    }
+}
+
+template <typename Archive, typename Record>
+bool visitEntry(Archive& ar, Record& r, int32_t timeFunctionCount, int32_t coordFunctionCount,
+                const GraphEntryLayout& layout)
+{
+    auto word = [&ar](auto& value, bool present) {
+        if (present)
+            ar.Int32(value);
+    };
+    word(r.windowNumber, layout.windowNumber);
+    word(r.isTimeGraph, true);
+    word(r.tSync, layout.leadingWords);
+    word(r.xSync, layout.xSync);
+    word(r.autoTimeWindow, layout.leadingWords);
+    word(r.analysisSameRange, layout.leadingWords);
+    word(r.analysisCloseWhenDone, layout.analysisWords);
+    word(r.analysisType, layout.analysisWords);
+    word(r.smoothingSameRange, layout.smoothingWords);
+    word(r.smoothingCloseWhenDone, layout.smoothingWords);
+    word(r.smoothingMethod, layout.smoothingWords);
+    word(r.showTimeEdit, layout.showTimeEdit);
+    word(r.shiftTimeWindow, layout.shiftTimeWindow);
     ar.Block(r.legendFont);
     ar.Int32(r.legendBorder);
     ar.Int32(r.legendDeleted);
@@ -287,9 +332,18 @@ bool visitEntry(Archive& ar, Record& r, int32_t timeFunctionCount, int32_t coord
     int32_t freeCurves = sizeOf(r.freeCurves), freeLines = sizeOf(r.freeLines), strokes = r.StrokeCount();
     int32_t labels = sizeOf(r.labels), annotations = sizeOf(r.annotations);
     ar.Int32(r.legendPresent);
-    for (int32_t* v : {&models, &xtCurves, &formulas, &freeCurves, &freeLines, &strokes, &labels, &annotations})
-        ar.Int32(*v);
-    int32_t straightLines = strokes - models - xtCurves - formulas - freeCurves - freeLines;
+    word(models, true);
+    word(xtCurves, true);
+    word(formulas, layout.formulaCount);
+    word(freeCurves, layout.freeCurveCount);
+    word(freeLines, layout.lineCount);
+    word(strokes, true);
+    word(labels, true);
+    word(annotations, true);
+    // The straight lines are what the other strokes leave of the total; a
+    // file's counts may not leave a number at all.
+    const int64_t rest = int64_t{strokes} - models - xtCurves - formulas - freeCurves - freeLines;
+    int32_t straightLines = rest >= 0 && rest <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(rest) : -1;
     if (!ar.Count(models, GRAPHRECORD::kMaxCurves, 4) ||
         !ar.Count(xtCurves, GRAPHRECORD::kMaxCurves, kMinXtCurveBytes) ||
         !ar.Count(formulas, GRAPHRECORD::kMaxCurves, kMinFormulaBytes) ||
@@ -301,10 +355,14 @@ bool visitEntry(Archive& ar, Record& r, int32_t timeFunctionCount, int32_t coord
         return false;
 
     ar.Block(r.placement);
-    ar.Int32(r.clientWidth);
-    ar.Int32(r.clientHeight);
-    ar.Block(r.xAxis);
-    ar.Block(r.yAxis);
+    word(r.clientWidth, layout.clientSize);
+    word(r.clientHeight, layout.clientSize);
+    if (layout.axisBlockBytes == AXISOPTIONS::kImageSize) {
+        ar.Block(r.xAxis);
+        ar.Block(r.yAxis);
+    } else {
+        ar.Skip(2 * layout.axisBlockBytes);
+    }
     ar.Int32(r.hideNewCurvesLimit);
     ar.Int32(r.showCurveIdsInLegend);
     ar.Int32(r.showIdsInEditorTitle);
@@ -314,15 +372,20 @@ bool visitEntry(Archive& ar, Record& r, int32_t timeFunctionCount, int32_t coord
         return false;
 
     int32_t family = r.isTimeGraph != 0 ? timeFunctionCount : coordFunctionCount;
-    if (!ar.Count(family, GRAPHRECORD::kMaxCurves, kModelFunctionBytes) || !ar.Resize(r.modelFormats, family) ||
-        !ar.Resize(r.modelAnalysis, family) || !ar.Resize(r.modelSmoothing, family))
-        return false;
-    for (auto& format : r.modelFormats)
-        ar.Block(format);
-    for (auto& analysis : r.modelAnalysis)
-        ar.Block(analysis);
-    for (auto& smoothing : r.modelSmoothing)
-        ar.Block(smoothing);
+    if (!layout.familyFormats) {
+        if (!ar.Count(family, GRAPHRECORD::kMaxCurves, 0) || !visitShownFormats(ar, r, family, layout))
+            return false;
+    } else {
+        if (!ar.Count(family, GRAPHRECORD::kMaxCurves, kModelFunctionBytes) || !ar.Resize(r.modelFormats, family) ||
+            !ar.Resize(r.modelAnalysis, family) || !ar.Resize(r.modelSmoothing, family))
+            return false;
+        for (auto& format : r.modelFormats)
+            ar.Block(format);
+        for (auto& analysis : r.modelAnalysis)
+            ar.Block(analysis);
+        for (auto& smoothing : r.modelSmoothing)
+            ar.Block(smoothing);
+    }
 
     if (!ar.Resize(r.annotations, annotations))
         return false;
@@ -354,8 +417,10 @@ bool visitEntry(Archive& ar, Record& r, int32_t timeFunctionCount, int32_t coord
 
     if (!visitInts(ar, r.curveOrder, formulas + freeCurves))
         return false;
-    ar.Int32(r.stackingPosition);
-    ar.Block(r.tableState);
+    if (layout.orderAndTable) {
+        ar.Int32(r.stackingPosition);
+        ar.Block(r.tableState);
+    }
     return ar.ok();
 }
 
@@ -370,13 +435,19 @@ int32_t GRAPHRECORD::StrokeCount() const
 void WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record)
 {
     EntryWriter archive(writer);
-    visitEntry(archive, record, sizeOf(record.modelFormats), sizeOf(record.modelFormats));
+    visitEntry(archive, record, sizeOf(record.modelFormats), sizeOf(record.modelFormats), GraphEntryLayout());
 }
 
 bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,
                     GRAPHRECORD& record)
 {
     record = GRAPHRECORD();
+    return ReadGraphEntry(reader, timeFunctionCount, coordFunctionCount, GraphEntryLayout(), record);
+}
+
+bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,
+                    const GraphEntryLayout& layout, GRAPHRECORD& record)
+{
     EntryReader archive(reader);
-    return visitEntry(archive, record, timeFunctionCount, coordFunctionCount);
+    return visitEntry(archive, record, timeFunctionCount, coordFunctionCount, layout);
 }

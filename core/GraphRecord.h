@@ -201,6 +201,36 @@ struct GRAPHRECORD {
     int32_t StrokeCount() const;
 };
 
+// How a graph window entry of an older project file differs from the current
+// one. The project reader fills it from the file's version, and fills the
+// record with what such an entry leaves out before reading it into the
+// record; the writer always writes the current entry.
+struct GraphEntryLayout {
+    bool windowNumber = true;
+    bool leadingWords = true; // t-sync, "Auto", analysis same range
+    bool xSync = true;
+    bool analysisWords = true; // analysis close when done, analysis type
+    bool smoothingWords = true;
+    bool showTimeEdit = true;
+    bool shiftTimeWindow = true;
+    bool freeCurveCount = true;
+    bool lineCount = true;
+    bool formulaCount = true;
+    bool clientSize = true;
+    // Bytes of each axis block: blocks of an older layout are passed over and
+    // the record's axes stay.
+    size_t axisBlockBytes = AXISOPTIONS::kImageSize;
+    // The format, analysis and smoothing records of every model function of
+    // the graph's family; else the format (starting with its function number)
+    // and analysis records of the shown functions only, and the templates
+    // below for the rest.
+    bool familyFormats = true;
+    bool orderAndTable = true; // stacking position and data table state
+    CURVEFORMAT formatTemplate;
+    ANALYSISOPTIONS analysisTemplate;
+    SMOOTHINGOPTIONS smoothingTemplate;
+};
+
 // Writes the graph window entry of the project file. Counts and lengths come
 // from what follows them, so the entry always reads back.
 void WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record);
@@ -212,3 +242,7 @@ void WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record);
 // allocated for it; false for an entry that cannot be read.
 bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,
                     GRAPHRECORD& record);
+// Reads an entry of `layout` into `record`; the fields it leaves out keep
+// the values the record holds.
+bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,
+                    const GraphEntryLayout& layout, GRAPHRECORD& record);

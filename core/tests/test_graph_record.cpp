@@ -240,6 +240,8 @@ TEST(GraphRecord, CountsBeyondTheirCapacityOrTheBytesLeftAreRefused)
         {"2001 formulas", kCounts + 4 * Formulas, 2001},
         {"a million free curves", kCounts + 4 * FreeCurves, 1000000},
         {"strokes fewer than the curves", kCounts + 4 * Strokes, 3},
+        {"strokes beyond what 32 bits hold less the curves", kCounts + 4 * Strokes, INT32_MIN},
+        {"free curves beyond what the strokes leave", kCounts + 4 * FreeCurves, INT32_MAX},
         {"negative annotation count", kCounts + 4 * Annotations, -2},
         {"name longer than the entry", 280, 1 << 30},
     };

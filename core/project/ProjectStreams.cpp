@@ -1,0 +1,303 @@
+#include "core/project/ProjectStreams.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static_assert(std::endian::native == std::endian::little, "project files are read and written as little-endian");
+
+namespace {
+
+// Items at least this large bypass the output buffer.
+constexpr size_t kDirectWrite = size_t{1} << 18;
+
+} // namespace
+
+size_t MemorySource::readAt(uint64_t offset, void* target, size_t count)
+{
+    if (offset >= m_size)
+        return 0;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, m_size - offset));
+    std::memcpy(target, m_data + offset, n);
+    return n;
+}
+
+FileSource::FileSource(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_size = static_cast<uint64_t>(status.st_size);
+}
+
+FileSource::~FileSource()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+size_t FileSource::readAt(uint64_t offset, void* target, size_t count)
+{
+    size_t done = 0;
+    while (done < count && m_fd >= 0) {
+        const ssize_t n =
+            ::pread(m_fd, static_cast<uint8_t*>(target) + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+ProjectInput::ProjectInput(ByteSource& source)
+    : m_source(source)
+    , m_size(source.size())
+{
+}
+
+bool ProjectInput::Fail()
+{
+    m_failed = true;
+    return false;
+}
+
+bool ProjectInput::Ensure(size_t count)
+{
+    if (m_failed || count > remaining())
+        return Fail();
+    const uint64_t bufferEnd = m_bufferStart + m_buffered;
+    if (m_position >= m_bufferStart && m_position + count <= bufferEnd)
+        return true;
+    // Keep the bytes ahead that are buffered already, then fill up.
+    const size_t kept =
+        m_position >= m_bufferStart && m_position < bufferEnd ? static_cast<size_t>(bufferEnd - m_position) : 0;
+    if (kept > 0)
+        std::memmove(m_buffer.data(), Current(), kept);
+    m_bufferStart = m_position;
+    m_buffered = kept;
+    // A small file needs no more buffer than it holds.
+    const size_t bufferSize = static_cast<size_t>(std::min<uint64_t>(kBufferSize, m_size));
+    m_buffer.resize(std::max({m_buffer.size(), count, bufferSize}));
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), remaining()));
+    if (wanted > kept)
+        m_buffered += m_source.readAt(m_bufferStart + kept, m_buffer.data() + kept, wanted - kept);
+    return m_buffered >= count || Fail();
+}
+
+void ProjectInput::ReleaseLargeBuffer()
+{
+    if (m_buffer.size() <= kBufferSize)
+        return;
+    m_buffer = std::vector<uint8_t>();
+    m_buffered = 0;
+    m_bufferStart = m_position;
+}
+
+bool ProjectInput::ReadBytes(void* target, size_t count)
+{
+    if (m_failed || count > remaining())
+        return Fail();
+    if (count == 0)
+        return true;
+    if (count <= kBufferSize / 2) {
+        if (!Ensure(count))
+            return false;
+        std::memcpy(target, Current(), count);
+        m_position += count;
+        return true;
+    }
+    // Large arrays go straight from the source, after what is buffered of them.
+    size_t done = 0;
+    const uint64_t bufferEnd = m_bufferStart + m_buffered;
+    if (m_position >= m_bufferStart && m_position < bufferEnd) {
+        done = static_cast<size_t>(std::min<uint64_t>(count, bufferEnd - m_position));
+        std::memcpy(target, Current(), done);
+    }
+    if (m_source.readAt(m_position + done, static_cast<uint8_t*>(target) + done, count - done) != count - done)
+        return Fail();
+    m_position += count;
+    return true;
+}
+
+bool ProjectInput::Skip(uint64_t count)
+{
+    if (m_failed || count > remaining())
+        return Fail();
+    m_position += count;
+    return true;
+}
+
+bool ProjectInput::Seek(uint64_t position)
+{
+    if (m_failed || position > m_size)
+        return Fail();
+    m_position = position;
+    return true;
+}
+
+bool ProjectInput::ReadInt32(int32_t& value)
+{
+    value = 0;
+    return ReadBytes(&value, sizeof value);
+}
+
+bool ProjectInput::ReadFloat(float& value)
+{
+    value = 0.0f;
+    return ReadBytes(&value, sizeof value);
+}
+
+bool ProjectInput::ReadDouble(double& value)
+{
+    value = 0.0;
+    return ReadBytes(&value, sizeof value);
+}
+
+bool ProjectInput::ReadLine(std::string& line, size_t bufferSize)
+{
+    line.clear();
+    const size_t window = static_cast<size_t>(std::min<uint64_t>(bufferSize - 1, remaining()));
+    if (!Ensure(window))
+        return false;
+    const void* end = std::memchr(Current(), '\n', window);
+    if (!end)
+        return Fail();
+    const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(end) - Current());
+    line.assign(reinterpret_cast<const char*>(Current()), length);
+    m_position += length + 1;
+    return true;
+}
+
+bool ProjectInput::ReadCountedText(std::string& text)
+{
+    text.clear();
+    int32_t length = 0;
+    if (!ReadInt32(length) || length < 0 || static_cast<uint64_t>(length) > remaining())
+        return Fail();
+    text.resize(static_cast<size_t>(length));
+    return ReadBytes(text.data(), text.size());
+}
+
+bool ProjectInput::ReadTerminatedText(std::string& text)
+{
+    text.clear();
+    for (;;) {
+        const size_t window = static_cast<size_t>(std::min<uint64_t>(kBufferSize / 2, remaining()));
+        if (window == 0 || !Ensure(window))
+            return Fail();
+        const void* end = std::memchr(Current(), 0, window);
+        const size_t length = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - Current()) : window;
+        text.append(reinterpret_cast<const char*>(Current()), length);
+        m_position += length;
+        if (end) {
+            ++m_position;
+            return true;
+        }
+    }
+}
+
+bool VectorSink::write(const void* data, size_t count)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+    return true;
+}
+
+bool FileSink::write(const void* data, size_t count)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    while (count > 0) {
+        const ssize_t n = ::write(m_fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+ProjectOutput::ProjectOutput(ByteSink& sink)
+    : m_sink(sink)
+{
+    m_buffer.reserve(ProjectInput::kBufferSize);
+}
+
+void ProjectOutput::Fail(Failure failure)
+{
+    if (m_failure == Failure::None)
+        m_failure = failure;
+}
+
+bool ProjectOutput::Flush()
+{
+    if (!m_buffer.empty() && ok() && !m_sink.write(m_buffer.data(), m_buffer.size()))
+        Fail(Failure::Io);
+    m_buffer.clear();
+    return ok();
+}
+
+void ProjectOutput::WriteBytes(const void* data, size_t count)
+{
+    if (!ok())
+        return;
+    if (count >= kDirectWrite) {
+        if (Flush() && !m_sink.write(data, count))
+            Fail(Failure::Io);
+        return;
+    }
+    if (m_buffer.size() + count > m_buffer.capacity())
+        Flush();
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    m_buffer.insert(m_buffer.end(), bytes, bytes + count);
+}
+
+void ProjectOutput::WriteInt32(int32_t value)
+{
+    WriteBytes(&value, sizeof value);
+}
+
+void ProjectOutput::WriteFloat(float value)
+{
+    WriteBytes(&value, sizeof value);
+}
+
+void ProjectOutput::WriteDouble(double value)
+{
+    WriteBytes(&value, sizeof value);
+}
+
+void ProjectOutput::WriteLine(std::string_view line, size_t bufferSize)
+{
+    if (line.find('\n') != std::string_view::npos || line.size() + 2 > bufferSize)
+        return Fail(Failure::Unreadable);
+    WriteBytes(line.data(), line.size());
+    WriteBytes("\n", 1);
+}
+
+void ProjectOutput::WriteCountedText(std::string_view text)
+{
+    WriteInt32(static_cast<int32_t>(text.size()));
+    WriteBytes(text.data(), text.size());
+}
+
+void ProjectOutput::WriteTerminatedText(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos)
+        return Fail(Failure::Unreadable);
+    WriteBytes(text.data(), text.size());
+    WriteBytes("", 1);
+}

@@ -1,0 +1,200 @@
+#pragma once
+// The byte streams of a project file: a reader that takes the file in order
+// through a buffer of its own, so that a file of any size is read with
+// little memory beside what it holds, and a writer that gathers small items
+// in a buffer and passes large arrays straight through. Every read is checked
+// against the bytes left in the file; every write against what the reader
+// can take back (a line longer than the reader's buffer is not written).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ByteImage.h"
+#include "core/RecordFields.h"
+#include "platform/RecordIO.h"
+
+// Where the bytes come from: a file or a block in memory.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual uint64_t size() const = 0;
+    // Reads up to `count` bytes at `offset`; the number read, short only at
+    // the end or on a failure.
+    virtual size_t readAt(uint64_t offset, void* target, size_t count) = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const void* data, size_t size)
+        : m_data(static_cast<const uint8_t*>(data))
+        , m_size(size)
+    {
+    }
+    uint64_t size() const override { return m_size; }
+    size_t readAt(uint64_t offset, void* target, size_t count) override;
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+};
+
+// A regular file opened for reading; isOpen() is false when it cannot be
+// opened or is no regular file.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::string& path);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    uint64_t size() const override { return m_size; }
+    size_t readAt(uint64_t offset, void* target, size_t count) override;
+
+private:
+    int m_fd = -1;
+    uint64_t m_size = 0;
+};
+
+class ProjectInput {
+public:
+    static constexpr size_t kBufferSize = size_t{1} << 20;
+
+    explicit ProjectInput(ByteSource& source);
+
+    uint64_t position() const { return m_position; }
+    uint64_t remaining() const { return m_size - m_position; }
+    bool ok() const { return !m_failed; }
+    // Marks the input as failed (every later read fails too); returns false.
+    bool Fail();
+
+    bool ReadBytes(void* target, size_t count);
+    bool Skip(uint64_t count);
+    bool Seek(uint64_t position);
+    bool ReadInt32(int32_t& value);
+    bool ReadFloat(float& value);
+    bool ReadDouble(double& value);
+    // A line: its bytes up to the LF, which must come within the
+    // `bufferSize` - 1 bytes a reader's buffer of that size takes.
+    bool ReadLine(std::string& line, size_t bufferSize);
+    // An int32 byte count, then the bytes.
+    bool ReadCountedText(std::string& text);
+    // The bytes up to a zero byte, which is read too.
+    bool ReadTerminatedText(std::string& text);
+
+    template <typename Record> bool ReadRecord(Record& record)
+    {
+        return ParseItem([&record](platform::RecordReader& reader) { return ::ReadRecord(reader, record); });
+    }
+    template <size_t Size> bool ReadImage(ByteImage<Size>& image) { return ReadBytes(image.data(), Size); }
+
+    // Reads an item whose length shows only while it is read: `parse` takes
+    // it from a reader over the bytes ahead and returns false when they do
+    // not hold it. The bytes ahead grow until it succeeds or reach the end of
+    // the file.
+    template <typename Parse> bool ParseItem(Parse parse)
+    {
+        for (uint64_t want = kFirstWindow;; want *= 2) {
+            const size_t window = static_cast<size_t>(std::min(want, remaining()));
+            if (!Ensure(window))
+                return false;
+            platform::RecordReader reader(Current(), window);
+            if (parse(reader)) {
+                m_position += reader.offset();
+                ReleaseLargeBuffer();
+                return true;
+            }
+            if (window == remaining()) {
+                ReleaseLargeBuffer();
+                return Fail();
+            }
+        }
+    }
+
+private:
+    static constexpr uint64_t kFirstWindow = uint64_t{1} << 16;
+
+    // The buffer holds the `count` bytes at the position (false past the end).
+    bool Ensure(size_t count);
+    const uint8_t* Current() const { return m_buffer.data() + (m_position - m_bufferStart); }
+    void ReleaseLargeBuffer();
+
+    ByteSource& m_source;
+    uint64_t m_size;
+    uint64_t m_position = 0;
+    std::vector<uint8_t> m_buffer;
+    uint64_t m_bufferStart = 0; // file offset of m_buffer[0]
+    size_t m_buffered = 0;      // valid bytes in m_buffer
+    bool m_failed = false;
+};
+
+// Where the bytes go.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual bool write(const void* data, size_t count) = 0;
+};
+
+class VectorSink : public ByteSink {
+public:
+    bool write(const void* data, size_t count) override;
+    std::vector<uint8_t>& bytes() { return m_bytes; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+// Writes to an open file descriptor, which stays open.
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(int fd)
+        : m_fd(fd)
+    {
+    }
+    bool write(const void* data, size_t count) override;
+
+private:
+    int m_fd;
+};
+
+class ProjectOutput {
+public:
+    enum class Failure {
+        None,
+        Unreadable, // an item the reader could not take back (a line too long, a text with its terminator)
+        Io,         // the sink refused bytes
+    };
+
+    explicit ProjectOutput(ByteSink& sink);
+
+    void WriteBytes(const void* data, size_t count);
+    void WriteInt32(int32_t value);
+    void WriteFloat(float value);
+    void WriteDouble(double value);
+    // A line the reader of `bufferSize` bytes takes back whole: no LF in it
+    // and at most `bufferSize` - 2 bytes.
+    void WriteLine(std::string_view line, size_t bufferSize);
+    void WriteCountedText(std::string_view text);
+    // The text and a zero byte; the text holds none.
+    void WriteTerminatedText(std::string_view text);
+    template <typename Record> void WriteRecord(const Record& record)
+    {
+        platform::RecordWriter writer;
+        ::WriteRecord(writer, record);
+        WriteBytes(writer.bytes().data(), writer.size());
+    }
+    template <size_t Size> void WriteImage(const ByteImage<Size>& image) { WriteBytes(image.data(), Size); }
+
+    // Hands the buffered bytes to the sink; false when anything failed.
+    bool Flush();
+    void Fail(Failure failure);
+    Failure failure() const { return m_failure; }
+    bool ok() const { return m_failure == Failure::None; }
+
+private:
+    ByteSink& m_sink;
+    std::vector<uint8_t> m_buffer;
+    Failure m_failure = Failure::None;
+};

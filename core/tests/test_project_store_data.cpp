@@ -1,0 +1,59 @@
+#include "core/project/StoreModelData.h"
+
+#include <cstring>
+
+#include "ModelHostFixture.h"
+#include "core/project/ProjectStreams.h"
+#include "core/testing/MemoryModelData.h"
+
+namespace {
+
+class ProjectStoreDataTest : public ModelHostTest { };
+
+TEST_F(ProjectStoreDataTest, WriterTakesEveryArrayFromTheStore)
+{
+    LoadTestModel();
+    RunToEnd(3);
+    const ModelStoreSource source(Model(), app->host().store().gridSharing());
+    const ModelDataLayout layout = source.Layout();
+    ASSERT_TRUE(layout.gridSharing);
+    ASSERT_EQ(layout.records.size(), 2u);
+    ASSERT_EQ(ModelPrecision(Model()).size(), 2u);
+
+    VectorSink sink;
+    ProjectOutput output(sink);
+    WriteModelData(output, layout, source);
+    ASSERT_TRUE(output.Flush());
+    MemorySource bytes(sink.bytes().data(), sink.bytes().size());
+    ProjectInput input(bytes);
+    MemoryModelData read;
+    ASSERT_TRUE(ReadModelData(input, layout, read));
+    EXPECT_EQ(input.remaining(), 0u);
+
+    ASSERT_EQ(read.timeValues.size(), 3u);
+    EXPECT_EQ(read.timeValues[2][0], Services().times.data[2]);
+    EXPECT_EQ(read.timeValues[2][3], Model().records[1].ftValues[1].data[2]);
+    const LAYERRECORD& layer = Model().records[1];
+    const int32_t nodes = layer.nodeCounts.data[1];
+    const std::vector<uint8_t>& profile = read.arrays.at({1, 1, 0});
+    ASSERT_EQ(profile.size(), static_cast<size_t>(nodes) * 4);
+    EXPECT_EQ(std::memcmp(profile.data(), layer.fxFloat[0].data[1], profile.size()), 0);
+    // Record 0 holds no grid of its own; its profile has the layer's length.
+    EXPECT_EQ(read.arrays.count({1, 0, -1}), 0u);
+    EXPECT_EQ(read.arrays.at({1, 0, 0}).size(), static_cast<size_t>(nodes) * 4);
+}
+
+TEST_F(ProjectStoreDataTest, AStoreThatLacksAnArrayIsNotWritten)
+{
+    LoadTestModel();
+    RunToEnd(2);
+    Model().records[1].fxFloat[1].count = 1; // the second time's profile is missing
+    const ModelStoreSource source(Model(), app->host().store().gridSharing());
+    VectorSink sink;
+    ProjectOutput output(sink);
+    WriteModelData(output, source.Layout(), source);
+    EXPECT_EQ(output.failure(), ProjectOutput::Failure::Unreadable);
+    Model().records[1].fxFloat[1].count = 2;
+}
+
+} // namespace
