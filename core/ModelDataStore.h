@@ -11,18 +11,11 @@
 
 #include "core/ModelHostHooks.h"
 #include "core/PluginInterface.h"
+#include "core/RecordPrecision.h"
 #include "formula/ArrayData.h"
 
 struct UserArrays;
 
-// The precision the stored f(x,t) data of one record are kept in: nonzero
-// keeps its node coordinates, or one of its f(x,t) functions, in double
-// precision, zero in single precision.
-struct RecordPrecision {
-    int32_t nodes = 0;
-    std::vector<int32_t> functions; // one per f(x,t) function of the record
-    bool operator==(const RecordPrecision&) const = default;
-};
 using ModelPrecision = std::array<RecordPrecision, kModelRecordCount>;
 
 class ModelDataStore {

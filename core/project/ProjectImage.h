@@ -21,6 +21,7 @@
 #include "core/FitRecords.h"
 #include "core/GraphFontOptions.h"
 #include "core/GraphRecord.h"
+#include "core/RecordPrecision.h"
 #include "core/ViewRecords.h"
 #include "core/project/ProjectPaths.h"
 #include "core/project/ProjectVersion.h"
@@ -243,15 +244,6 @@ struct TimeLimitsSection {
     std::array<int32_t, 2> words{};
 
     bool operator==(const TimeLimitsSection&) const = default;
-};
-
-// The precision of the f(x,t) data of one model record (M7): nonzero stores
-// doubles, 0 floats.
-struct RecordPrecision {
-    int32_t nodes = 0;
-    std::vector<int32_t> functions; // one per f(x,t) function of the record
-
-    bool operator==(const RecordPrecision&) const = default;
 };
 
 // The information window (M10).

@@ -101,7 +101,7 @@ double ModelStoreSource::ComputeTime(int32_t time) const
     return seconds ? *seconds : 0.0;
 }
 
-std::vector<RecordPrecision> ModelPrecision(const MODELRECORD& model)
+std::vector<RecordPrecision> PrecisionOfModelRecords(const MODELRECORD& model)
 {
     std::vector<RecordPrecision> precision;
     for (int r = 0; r < std::clamp<int>(model.nRecords, 0, kModelRecordCount); ++r) {

@@ -31,4 +31,4 @@ private:
 
 // The precision flags of the model's f(x,t) data as the project file keeps
 // them, one entry per model record.
-std::vector<RecordPrecision> ModelPrecision(const MODELRECORD& model);
+std::vector<RecordPrecision> PrecisionOfModelRecords(const MODELRECORD& model);

@@ -18,7 +18,7 @@ TEST_F(ProjectStoreDataTest, WriterTakesEveryArrayFromTheStore)
     const ModelDataLayout layout = source.Layout();
     ASSERT_TRUE(layout.gridSharing);
     ASSERT_EQ(layout.records.size(), 2u);
-    ASSERT_EQ(ModelPrecision(Model()).size(), 2u);
+    ASSERT_EQ(PrecisionOfModelRecords(Model()).size(), 2u);
 
     VectorSink sink;
     ProjectOutput output(sink);
