@@ -56,7 +56,7 @@ struct GroupShape {
 inline const std::vector<GroupShape>& LayerGroupShapes()
 {
     static const std::vector<GroupShape> shapes = {
-        {96, {-2, -1, 4, -1, 80, -1}, "Carrier No. %d", true, {2, 80, 82, 84, 86, 88, 90, 92}},
+        {96, {-2, -1, 4, -1, 80, -1}, "Carrier No. %d", true, {2, 36, 47, 58, 69, 80, 82, 84, 86, 88, 90, 92, 94}},
         {14, {2, 0, 0, 1, 2, -1}, "%s -> %s", false, {1, 2, 3}},
         {14, {2, 0, 0, 1, 2, -1}, "%s - %s generation", false, {1, 2, 3}},
         {15, {2, 0, 0, 1, 2, -1}, "%s - %s recombination", false, {1, 2, 3, 6, 7}},
@@ -101,6 +101,17 @@ inline ParameterGroup LayerGroup(int g)
     // An interface trap starts at both edges.
     if (g == 8)
         group.templates[2].integer = 0;
+    // A carrier's edges start blocking and unlinked: the values of its
+    // injection models, its barriers and its edge concentrations unused.
+    if (g == 0) {
+        for (int q : {84, 90})
+            group.templates[q].integer = -1;
+        for (int q = 37; q < 80; ++q)
+            if (q != 47 && q != 58 && q != 69)
+                group.templates[q].type = -PARM_DOUBLE;
+        for (int q : {83, 85, 87, 89, 91, 93})
+            group.templates[q].type = -PARM_DOUBLE;
+    }
     return group;
 }
 
