@@ -12,6 +12,7 @@
 
 #include "editor/EditorStrings.h"
 #include "editor/ui/LayerPage.h"
+#include "editor/ui/TransmissionPage.h"
 #include "editor/ui/TrapsPage.h"
 #include "frame/ui/LanguageDialog.h"
 #include "platform/StringTable.h"
@@ -58,6 +59,7 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     const PageSpec& spec = kPages[index];
     switch (index) {
     case CParmSheet::LayerPage: return new CLayerPage(sheet);
+    case CParmSheet::TransmissionPage: return new CTransmissionPage(sheet);
     case CParmSheet::BulkTrapsPage: return new CBulkTrapsPage(sheet);
     case CParmSheet::SurfaceTrapsPage: return new CSurfaceTrapsPage(sheet);
     default: return new CParmPage(sheet, spec.dialogId, spec.className);
