@@ -37,6 +37,7 @@ void RegisterCarrierStrings()
             {ids::AddOrRemoveGeneration, "Add or remove a bipolar generation process"},
             {ids::AddOrRemoveRecombination, "Add or remove a bipolar recombination process"},
             {ids::ChargeCanNotBeZero, "%s can not be zero."},
+            {ids::NumberOfCarriers, "Number of carrier types:"},
         };
         platform::addBuiltInStrings(english);
     });

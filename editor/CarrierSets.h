@@ -21,6 +21,7 @@ constexpr uint32_t ModelPooleFrenkel = 111, ModelSiElectron = 112, ModelSiHole =
                    ModelSrhRecombination = 119, AddOrRemoveCarriers = 120, NoSameChargeCarriers = 122,
                    NoOppositeChargeCarriers = 123, AddOrRemoveTransmutation = 124, AddOrRemoveGeneration = 125,
                    AddOrRemoveRecombination = 126, ChargeCanNotBeZero = 178;
+constexpr uint32_t NumberOfCarriers = 57040; // the label of the carrier count
 } // namespace ids
 void RegisterCarrierStrings();
 

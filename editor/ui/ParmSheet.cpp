@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "editor/EditorStrings.h"
+#include "editor/ui/CarriersPage.h"
 #include "editor/ui/LayerPage.h"
 #include "editor/ui/TransmissionPage.h"
 #include "editor/ui/TrapsPage.h"
@@ -59,6 +60,7 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     const PageSpec& spec = kPages[index];
     switch (index) {
     case CParmSheet::LayerPage: return new CLayerPage(sheet);
+    case CParmSheet::CarriersPage: return new CCarriersPage(sheet);
     case CParmSheet::TransmissionPage: return new CTransmissionPage(sheet);
     case CParmSheet::BulkTrapsPage: return new CBulkTrapsPage(sheet);
     case CParmSheet::SurfaceTrapsPage: return new CSurfaceTrapsPage(sheet);
