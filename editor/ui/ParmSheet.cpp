@@ -12,6 +12,7 @@
 
 #include "editor/EditorStrings.h"
 #include "editor/ui/CarriersPage.h"
+#include "editor/ui/InitConcPage.h"
 #include "editor/ui/LayerPage.h"
 #include "editor/ui/TransmissionPage.h"
 #include "editor/ui/TrapsPage.h"
@@ -61,6 +62,7 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     switch (index) {
     case CParmSheet::LayerPage: return new CLayerPage(sheet);
     case CParmSheet::CarriersPage: return new CCarriersPage(sheet);
+    case CParmSheet::InitConcPage: return new CInitConcPage(sheet);
     case CParmSheet::TransmissionPage: return new CTransmissionPage(sheet);
     case CParmSheet::BulkTrapsPage: return new CBulkTrapsPage(sheet);
     case CParmSheet::SurfaceTrapsPage: return new CSurfaceTrapsPage(sheet);
