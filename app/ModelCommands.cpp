@@ -7,8 +7,6 @@
 #include "frame/ui/WindowThreadBoxes.h"
 #include "platform/SystemInfo.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -33,34 +31,7 @@ void OnFrameThread(frame::CMainFrame* frame, std::function<void()> work)
         QMetaObject::invokeMethod(frame, std::move(work), Qt::QueuedConnection);
 }
 
-// The canonical absolute path of an existing file, else the path as given
-// (the loader then reports it).
-std::string CanonicalPath(const std::string& path)
-{
-    const QString canonical = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical.toStdString();
-}
-
 } // namespace
-
-std::optional<std::string> BrowseForModelFile(const ModelFileChoice& choice, QWidget* owner)
-{
-    QFileDialog dialog(owner, QString::fromStdString(choice.title));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(QString::fromLatin1(kLibraryFilter));
-    dialog.setOption(QFileDialog::ReadOnly, true);
-    if (!choice.initialPath.empty()) {
-        const QFileInfo initial(QString::fromStdString(choice.initialPath));
-        dialog.setDirectory(initial.absolutePath());
-        dialog.selectFile(initial.fileName());
-    } else if (!choice.initialFolder.empty()) {
-        dialog.setDirectory(QString::fromStdString(choice.initialFolder));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
-}
 
 CModelCommands::CModelCommands(ModelHost& host, const UserArrays& arrays)
     : m_host(host)
@@ -136,11 +107,12 @@ void CModelCommands::Disconnect()
     m_frame = nullptr;
 }
 
-ModelFileChoice CModelCommands::CurrentModelFileChoice() const
+FileChoice CModelCommands::CurrentModelFileChoice() const
 {
-    ModelFileChoice choice;
+    FileChoice choice;
     const bool lastLoadFailed = !m_host.modelLibraryPath().empty() && !m_host.modelBound();
     choice.title = lastLoadFailed ? kBrowseDifferentTitle : kBrowseTitle;
+    choice.filter = kLibraryFilter;
     choice.initialPath = m_host.modelLibraryPath();
     if (choice.initialPath.empty())
         choice.initialFolder = platform::programFolder();

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/FileChoice.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,21 +14,6 @@ class CCmdTarget;
 class CMainFrame;
 struct MainFrameHooks;
 } // namespace frame
-
-// What the model file dialog offers: its title and the file it starts at
-// (empty: none), or else the folder it opens in (the program's, where the
-// bundled model lies).
-struct ModelFileChoice {
-    std::string title;
-    std::string initialPath;
-    std::string initialFolder;
-};
-
-// Shows the model file dialog; the chosen path, or nothing when cancelled.
-using ModelFileChooser = std::function<std::optional<std::string>(const ModelFileChoice& choice, QWidget* owner)>;
-
-// The file dialog for shared libraries.
-std::optional<std::string> BrowseForModelFile(const ModelFileChoice& choice, QWidget* owner);
 
 // The application's commands of the model and its run: "Model function
 // file..." (32775), "Start/Stop simulation" (31000) and "Delete all model
@@ -51,10 +38,12 @@ public:
     // by its canonical path.
     void OnModelFunctionFile();
     // What the dialog is to offer now.
-    ModelFileChoice CurrentModelFileChoice() const;
+    // Starts at the loaded library, else in the program's folder, where the
+    // bundled model lies.
+    FileChoice CurrentModelFileChoice() const;
 
     // The dialog; tests put a scripted choice here.
-    ModelFileChooser m_chooseModelFile = BrowseForModelFile;
+    FileChooser m_chooseModelFile = BrowseForExistingFile;
 
 private:
     bool CanDeleteModelData() const;

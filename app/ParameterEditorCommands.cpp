@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 
 #include <mutex>
 
@@ -30,12 +28,6 @@ constexpr const char* kBrowseTitle = "Browse for a parameter editor file";
 constexpr const char* kBrowseDifferentTitle = "Browse for a different parameter editor file";
 constexpr const char* kProgramFilter = "All files (*)";
 
-std::string CanonicalPath(const std::string& path)
-{
-    const QString canonical = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical.toStdString();
-}
-
 bool IsModalDialog(QObject* object)
 {
     auto* dialog = qobject_cast<QDialog*>(object);
@@ -43,25 +35,6 @@ bool IsModalDialog(QObject* object)
 }
 
 } // namespace
-
-std::optional<std::string> BrowseForEditorFile(const EditorFileChoice& choice, QWidget* owner)
-{
-    QFileDialog dialog(owner, QString::fromStdString(choice.title));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(QString::fromLatin1(kProgramFilter));
-    dialog.setOption(QFileDialog::ReadOnly, true);
-    if (!choice.initialPath.empty()) {
-        const QFileInfo initial(QString::fromStdString(choice.initialPath));
-        dialog.setDirectory(initial.absolutePath());
-        dialog.selectFile(initial.fileName());
-    } else if (!choice.initialFolder.empty()) {
-        dialog.setDirectory(QString::fromStdString(choice.initialFolder));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
-}
 
 CParameterEditorCommands::CParameterEditorCommands(ModelHost& host, ParameterEditor& editor,
                                                    std::function<bool()> programsReferenceModelData)
@@ -131,10 +104,11 @@ bool CParameterEditorCommands::ModelDefined() const
     return !m_host.modelName(ModelHost::ModelNameSlot).empty() && m_host.modelBound();
 }
 
-EditorFileChoice CParameterEditorCommands::CurrentEditorFileChoice() const
+FileChoice CParameterEditorCommands::CurrentEditorFileChoice() const
 {
-    EditorFileChoice choice;
+    FileChoice choice;
     choice.title = !m_editor.path().empty() && m_editor.rejected() ? kBrowseDifferentTitle : kBrowseTitle;
+    choice.filter = kProgramFilter;
     choice.initialPath = m_editor.path();
     if (choice.initialPath.empty())
         choice.initialFolder = platform::programFolder();

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/FileChoice.h"
+
 // The application's commands of the parameter editor, "Model parameters..."
 // (32772) and "Parameter editor file..." (32774); the wiring of the editor's
 // messages to the main frame; and the dialog notices: every modal dialog of
@@ -22,18 +24,6 @@ class CCmdTarget;
 class CMainFrame;
 } // namespace frame
 
-// What the editor file dialog offers: its title, and the file it starts at
-// or else the folder it opens in (the program's, where DriftOptions lies).
-struct EditorFileChoice {
-    std::string title;
-    std::string initialPath;
-    std::string initialFolder;
-};
-
-// Shows the editor file dialog; the chosen path, or nothing when cancelled.
-using EditorFileChooser = std::function<std::optional<std::string>(const EditorFileChoice& choice, QWidget* owner)>;
-std::optional<std::string> BrowseForEditorFile(const EditorFileChoice& choice, QWidget* owner);
-
 class CParameterEditorCommands : public QObject {
 public:
     CParameterEditorCommands(ModelHost& host, ParameterEditor& editor,
@@ -51,10 +41,12 @@ public:
     // "Parameter editor file...".
     void OnParameterEditorFile();
     void BrowseParameterEditor();
-    EditorFileChoice CurrentEditorFileChoice() const;
+    // Starts at the chosen editor, else in the program's folder, where
+    // DriftOptions lies.
+    FileChoice CurrentEditorFileChoice() const;
 
     // The dialog; tests put a scripted choice here.
-    EditorFileChooser m_chooseEditorFile = BrowseForEditorFile;
+    FileChooser m_chooseEditorFile = BrowseForExistingFile;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

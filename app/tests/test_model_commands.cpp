@@ -93,7 +93,7 @@ protected:
         program = std::make_unique<CCurvidorProgram>(*app);
         ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
         frame = program->mainFrame();
-        program->modelCommands().m_chooseModelFile = [this](const ModelFileChoice& choice, QWidget*) {
+        program->modelCommands().m_chooseModelFile = [this](const FileChoice& choice, QWidget*) {
             choices.push_back(choice);
             return chosenFile;
         };
@@ -133,7 +133,7 @@ protected:
     std::unique_ptr<CCurvidorProgram> program;
     frame::CMainFrame* frame = nullptr;
     std::optional<std::string> chosenFile;
-    std::vector<ModelFileChoice> choices;
+    std::vector<FileChoice> choices;
 };
 
 } // namespace

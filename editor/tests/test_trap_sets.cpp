@@ -5,6 +5,7 @@
 #include "editor/ChargeStates.h"
 #include "editor/EditorStrings.h"
 #include "editor/SrhCycle.h"
+#include "editor/SrhRecombination.h"
 #include "editor/TrapSets.h"
 
 using namespace editor;
@@ -105,6 +106,27 @@ TEST_F(TrapSetTest, ProcessesAddTheChargesTheyLeadToAndTakeThemAlongWhenDeleted)
     ASSERT_TRUE(ChangeTrap(*sheet, 1, group::BulkTrap, SetAction::Delete));
     EXPECT_EQ(sheet->SelectedSet(1, group::BulkTrap), -1);
     EXPECT_FALSE(ChangeTrap(*sheet, 1, group::BulkTrap, SetAction::Delete));
+}
+
+// What the carrier page does to a layer's carriers reaches the states
+// through one recount of the whole layer.
+TEST_F(TrapSetTest, TheStatesFollowTheChargeAndTheDeletionOfACarrier)
+{
+    MakeSheet(1);
+    AddCarrier(1, -1);
+    AddTrap(1, group::BulkTrap, 1, 0);
+    AddProcess(1, group::BulkCapture, 0, 0);
+    ASSERT_EQ(States(1, group::BulkTrap, 0), (std::vector<int32_t>{1, 0, -1}));
+
+    Set(1, group::Carrier, 0, parm::CarrierCharge, -2);
+    UpdateChargeStates(*sheet, group::BulkTrap, 1, ChargeStateChange::WholeLayer, -1);
+    EXPECT_EQ(States(1, group::BulkTrap, 0), (std::vector<int32_t>{1, 0, -2}));
+
+    ASSERT_TRUE(sheet->ChangeParameterSet(1, SetAction::Delete, 0, group::Carrier));
+    UpdateChargeStates(*sheet, group::BulkTrap, 1, ChargeStateChange::WholeLayer, -1);
+    EXPECT_EQ(Int(1, group::BulkCapture, 0, trapslot::ProcessCarrier), -1);
+    EXPECT_EQ(States(1, group::BulkTrap, 0), (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(Sets(1, group::BulkChargeState), 2);
 }
 
 TEST_F(TrapSetTest, ASecondaryInterfaceTrapAddsItsProcessesToItsPrimaryTrap)
@@ -276,4 +298,45 @@ TEST_F(SrhCycleTest, ACycleFailsByEachOfItsConditions)
     UpdateChargeStates(*sheet, group::BulkTrap, 1, ChargeStateChange::OneTrap, 0);
     EXPECT_EQ(States(1, group::BulkTrap, 0).size(), 3u);
     EXPECT_FALSE(Check().valid);
+}
+
+// The recombination set's chosen capture and trap-charge switch: what the
+// dialog lists and selects, and that only what the user touched is written.
+TEST_F(SrhCycleTest, TheRecombinationChoiceListsThePrimaryCapturesAndWritesOnlyWhatWasTouched)
+{
+    Add(1, group::Recombination);
+    const int constant = First(1, group::Recombination, 0) + 4;
+    const int pc = constant + 2, flag = pc + 1;
+    const int16_t counts[] = {1, 0, 1, 2};
+    const auto choose = [&] { return SrhRecombinationChoice(*sheet, 1, 0, 1, constant, counts, 3); };
+    // A stored process that is no capture of the primary carrier selects nothing.
+    for (int32_t stored : {-1, secondaryCapture, 7}) {
+        sheet->SetInteger(1, pc, stored);
+        const SrhRecombinationChoice c = choose();
+        EXPECT_EQ(c.captureParm(), pc);
+        EXPECT_EQ(c.listed(), (std::vector<int>{capture}));
+        EXPECT_EQ(c.selected(), -1) << stored;
+        EXPECT_FALSE(c.cycle().valid);
+    }
+
+    sheet->m_changeCode = change::None;
+    sheet->m_marks[1].parmModified.assign(sheet->m_marks[1].parmModified.size(), 0);
+    SrhRecombinationChoice untouched = choose();
+    EXPECT_EQ(untouched.Store(), 0);
+    EXPECT_EQ(sheet->m_changeCode, change::None);
+
+    SrhRecombinationChoice c = choose();
+    EXPECT_TRUE(c.Select(0));
+    EXPECT_FALSE(c.Select(0));
+    EXPECT_FALSE(c.Select(1));
+    EXPECT_TRUE(c.cycle().valid);
+    // The switch clicked on and off again still counts.
+    c.SetIncludeTrapCharge(true);
+    c.SetIncludeTrapCharge(false);
+    EXPECT_EQ(c.Store(), 2);
+    EXPECT_EQ(sheet->IntegerAt(1, pc), capture);
+    EXPECT_EQ(sheet->IntegerAt(1, flag), 0);
+    EXPECT_TRUE(sheet->m_marks[1].parmModified[pc] && sheet->m_marks[1].parmModified[flag]);
+    EXPECT_EQ(sheet->m_changeCode, change::Values);
+    EXPECT_EQ(choose().selected(), 0);
 }

@@ -26,14 +26,17 @@ protected:
 
     void MakeSheet(int layers)
     {
-        records = std::make_unique<editor::SheetRecords>(testblocks::ModelLikeBlock(layers));
-        sheet = std::make_unique<CParmSheet>(
-            *records,
-            [this](uint32_t dwData, std::span<const uint8_t> bytes) {
-                sent.push_back({dwData, {bytes.begin(), bytes.end()}});
-                return true;
-            },
-            kGreetingId, [this](int code) { endCodes.push_back(code); });
+        MakeSheet(testblocks::ModelLikeBlock(layers), [this](uint32_t dwData, std::span<const uint8_t> bytes) {
+            sent.push_back({dwData, {bytes.begin(), bytes.end()}});
+            return true;
+        });
+    }
+    // A sheet over `block` whose change blocks go to `send`.
+    void MakeSheet(editor::ParameterBlock block, editor::ChangeSender send)
+    {
+        records = std::make_unique<editor::SheetRecords>(std::move(block));
+        sheet = std::make_unique<CParmSheet>(*records, std::move(send), kGreetingId,
+                                             [this](int code) { endCodes.push_back(code); });
         previousHandler = SetModalHandler([this](QDialog& dialog) {
             EXPECT_FALSE(answers.empty()) << "unexpected dialog " << dialog.objectName().toStdString();
             if (answers.empty())

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+// What a dialog for choosing an existing file offers: its title, its name
+// filter, and the file it starts at (empty: none), or else the folder it
+// opens in.
+struct FileChoice {
+    std::string title;
+    std::string filter;
+    std::string initialPath;
+    std::string initialFolder;
+};
+
+// Shows the dialog; the chosen path, or nothing when cancelled. Commands hold
+// one of these so that tests answer in the dialog's place.
+using FileChooser = std::function<std::optional<std::string>(const FileChoice& choice, QWidget* owner)>;
+
+// The file dialog itself, read-only and for existing files only.
+std::optional<std::string> BrowseForExistingFile(const FileChoice& choice, QWidget* owner);
+
+// The canonical absolute path of an existing file, else the path as given
+// (whoever opens it then reports it).
+std::string CanonicalPath(const std::string& path);

@@ -1,0 +1,75 @@
+// The whole way of an edit: the sheet over the parameter block of the real
+// model, the user's changes on the layer and trap pages, Apply, Curvidor's
+// receiver taking the block over, and a run computed with the new values.
+#include <QPushButton>
+
+#include "PageFixture.h"
+#include "core/GraphApp.h"
+#include "editor/ParameterBlock.h"
+#include "editor/ui/LayerPage.h"
+#include "editor/ui/NewParmSetDialog.h"
+#include "editor/ui/TrapsPage.h"
+#include "frame/ParameterChangeReceiver.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+class CurvidorTakesOverTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CGraphApp>();
+        ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        receiver = std::make_unique<frame::CParameterChangeReceiver>(app->host(), app->parameterEditor(),
+                                                                     frame::ParameterChangeHooks{});
+        auto block = editor::ReadParameterBlock(app->host().BuildParameterBlock(editor::BlockForm::Full),
+                                                editor::BlockForm::Full);
+        ASSERT_TRUE(block);
+        MakeSheet(std::move(*block), [this](uint32_t dwData, std::span<const uint8_t> bytes) {
+            receiver->OnCopyData(dwData, {bytes.begin(), bytes.end()});
+            return true;
+        });
+    }
+    // Runs the model to its end; the last node of layer 1 at its last stored time.
+    float RightmostNode()
+    {
+        app->host().setEditorCalled(true);
+        app->host().StartStopSimulation(false, false);
+        EXPECT_TRUE(app->host().simulationRunning());
+        app->host().WaitForSimulation();
+        const LAYERRECORD& layer = app->host().model().records[1];
+        const int32_t times = app->host().model().services.nTimes;
+        EXPECT_GT(times, 0);
+        EXPECT_EQ(layer.nodesFloat.count, times);
+        if (times <= 0 || layer.nodesFloat.count != times)
+            return -1;
+        const int32_t nodes = layer.nodeCounts.data[times - 1];
+        return layer.nodesFloat.data[times - 1][nodes - 1];
+    }
+
+    ScriptedMessageBoxes boxes; // outlives the application
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<frame::CParameterChangeReceiver> receiver;
+};
+
+} // namespace
+
+TEST_F(CurvidorTakesOverTest, ANewThicknessAndABulkTrapReachTheModelAndTheNextRun)
+{
+    EXPECT_FLOAT_EQ(RightmostNode(), 1.0f);
+    app->host().DeleteModelData(true, true);
+
+    Show(CParmSheet::LayerPage);
+    Type(Control<CParmEdit>(CParmSheet::LayerPage, CLayerPage::kThicknessEdit), "2,5");
+    sheet->applyButton()->click();
+    Show(CParmSheet::BulkTrapsPage);
+    Answer(CNewParmSetDialog::kAddResult);
+    Control<QPushButton>(CParmSheet::BulkTrapsPage, CTrapsPage::kAddOrRemoveTraps)->click();
+    sheet->applyButton()->click();
+    EXPECT_TRUE(boxes.shown.empty());
+
+    const MODELRECORD& model = app->host().model();
+    EXPECT_EQ(model.records[1].setCount[editor::group::BulkTrap], 1);
+    EXPECT_EQ(model.records[1].setCount[editor::group::BulkChargeState], 1);
+    EXPECT_FLOAT_EQ(RightmostNode(), 2.5f);
+}

@@ -1,0 +1,148 @@
+#include "editor/ui/SrhRecombDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+#include "editor/EditorStrings.h"
+#include "editor/LayerRecordView.h"
+#include "editor/RecordLayout.h"
+#include "editor/SheetRecords.h"
+#include "frame/ui/LanguageDialog.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr int kIncludeFlagSlot = editor::parm::PrimaryCaptureProcess + 1;
+
+QString Text(uint32_t id)
+{
+    return QString::fromStdString(platform::loadString(id));
+}
+
+void RegisterCaption()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static const platform::StringEntry texts[] = {
+            {frame::DialogTextId(143), "Shockley-Read-Hall recombination parameters"},
+        };
+        platform::addBuiltInStrings(texts);
+    });
+}
+
+// The description the model gives slot `slot` of a recombination set.
+QString TemplateDescription(const editor::ParameterRecord& record, int slot)
+{
+    if (static_cast<size_t>(editor::group::Recombination) >= record.groups.size())
+        return {};
+    const auto& templates = record.groups[editor::group::Recombination].templates;
+    return slot < static_cast<int>(templates.size()) ? QString::fromStdString(templates[slot].description) : QString();
+}
+
+QLabel* NamedLabel(int id, const QString& text = {})
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::number(id));
+    return label;
+}
+
+} // namespace
+
+CSRHRecombDialog::CSRHRecombDialog(editor::SheetRecords& sheet, int layer, int primary, int secondary,
+                                   int constantValue, std::span<const int16_t> counts, int model, QWidget* parent)
+    : QDialog(parent)
+    , m_sheet(sheet)
+    , m_layer(layer)
+    , m_choice(sheet, layer, primary, secondary, constantValue, counts, model)
+{
+    RegisterCaption();
+    setObjectName("CSRHRecombDialog");
+    setWindowTitle(Text(frame::DialogTextId(143)));
+    const editor::ParameterRecord& record = sheet.m_records[layer];
+
+    m_captures = new QComboBox;
+    m_captures->setObjectName(QString::number(kCaptureCombo));
+    const editor::LayerRecordView view(record);
+    for (int capture : m_choice.listed())
+        m_captures->addItem(QString::fromStdString(view.SetDisplayName(
+            editor::group::BulkCapture, capture, editor::SetStart(record, editor::group::BulkCapture, capture))));
+    m_captures->setCurrentIndex(m_choice.selected());
+    m_captures->setEnabled(!m_choice.listed().empty());
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(NamedLabel(kCaptureLabel, TemplateDescription(record, editor::parm::PrimaryCaptureProcess)), 0, 0);
+    grid->addWidget(m_captures, 0, 1);
+    for (int i = 0; i < 3; ++i) {
+        m_labels[i] = NamedLabel(kProcessLabels[i], Text(editor::ids::SrhPrimaryRelease + i));
+        m_names[i] = NamedLabel(kProcessNames[i]);
+        m_names[i]->setFrameShape(QFrame::StyledPanel);
+        grid->addWidget(m_labels[i], i + 1, 0);
+        grid->addWidget(m_names[i], i + 1, 1);
+    }
+    QString conditions;
+    for (uint32_t id = editor::ids::SrhConditions; id < editor::ids::SrhConditions + 5; ++id)
+        conditions += Text(id) + (id < editor::ids::SrhConditions + 4 ? "\n" : "");
+    m_conditions = NamedLabel(kConditions, conditions);
+    m_conditions->setWordWrap(true);
+    grid->addWidget(m_conditions, 1, 0, 3, 2);
+
+    m_include = new QCheckBox(TemplateDescription(record, kIncludeFlagSlot));
+    m_include->setObjectName(QString::number(kIncludeCharge));
+    m_include->setChecked(m_choice.includeTrapCharge());
+
+    auto* ok = new QPushButton(Text(editor::ids::ButtonOk));
+    auto* cancel = new QPushButton(Text(editor::ids::ButtonCancel));
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(m_include);
+    layout->addLayout(buttons);
+
+    connect(m_captures, &QComboBox::currentIndexChanged, this, [this](int position) {
+        if (m_choice.Select(position))
+            ShowCycle();
+    });
+    connect(m_include, &QCheckBox::clicked, this, [this](bool checked) { m_choice.SetIncludeTrapCharge(checked); });
+    connect(ok, &QPushButton::clicked, this, [this] { done(m_choice.Store()); });
+    connect(cancel, &QPushButton::clicked, this, &CSRHRecombDialog::reject);
+    ShowCycle();
+}
+
+void CSRHRecombDialog::reject()
+{
+    done(-1);
+}
+
+// Without a chosen capture the names stay empty; a valid cycle names its
+// other three processes; otherwise the conditions take their place.
+void CSRHRecombDialog::ShowCycle()
+{
+    const bool chosen = m_choice.selected() >= 0;
+    const editor::SrhCycle cycle = m_choice.cycle();
+    const bool named = !chosen || cycle.valid;
+    const editor::ParameterRecord& record = m_sheet.m_records[m_layer];
+    const editor::LayerRecordView view(record);
+    const std::array<std::pair<int, int>, 3> processes = {{{editor::group::BulkRelease, cycle.primaryRelease},
+                                                           {editor::group::BulkCapture, cycle.secondaryCapture},
+                                                           {editor::group::BulkRelease, cycle.secondaryRelease}}};
+    for (int i = 0; i < 3; ++i) {
+        const auto [group, set] = processes[i];
+        m_names[i]->setText(
+            cycle.valid ? QString::fromStdString(view.SetDisplayName(group, set, editor::SetStart(record, group, set)))
+                        : QString());
+        m_labels[i]->setVisible(named);
+        m_names[i]->setVisible(named);
+    }
+    m_conditions->setVisible(!named);
+}
