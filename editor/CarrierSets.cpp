@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 #include "editor/ChangeMarks.h"
 #include "editor/ChargeStates.h"
@@ -19,8 +18,9 @@ namespace editor {
 
 void RegisterCarrierStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    // Added again on every call: in a program that also holds Curvidor's
+    // texts, the editor's take their numbers back whenever a page is made.
+    {
         static const platform::StringEntry english[] = {
             {ids::ModelPooleFrenkel, "Poole-Frenkel mobility model"},
             {ids::ModelSiElectron, "Si electron bipolar mobility model"},
@@ -40,7 +40,7 @@ void RegisterCarrierStrings()
             {ids::NumberOfCarriers, "Number of carrier types:"},
         };
         platform::addBuiltInStrings(english);
-    });
+    }
 }
 
 namespace {

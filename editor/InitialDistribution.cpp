@@ -1,7 +1,5 @@
 #include "editor/InitialDistribution.h"
 
-#include <mutex>
-
 #include "editor/ChangeMarks.h"
 #include "editor/ChargeStates.h"
 #include "editor/EditorMessages.h"
@@ -13,8 +11,9 @@ namespace editor {
 
 void RegisterInitialDistributionStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    // Added again on every call: in a program that also holds Curvidor's
+    // texts, the editor's take their numbers back whenever a page is made.
+    {
         static const platform::StringEntry english[] = {
             {ids::ModelFactorOfTraps, "  =  product of this factor and concentration of specified traps:"},
             {ids::ModelFractionOfTraps, "Fraction of all traps = "},
@@ -24,7 +23,7 @@ void RegisterInitialDistributionStrings()
             {ids::ChargeDensity, "Charge density"},
         };
         platform::addBuiltInStrings(english);
-    });
+    }
 }
 
 namespace {

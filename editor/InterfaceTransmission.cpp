@@ -1,7 +1,6 @@
 #include "editor/InterfaceTransmission.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "editor/ChangeMarks.h"
 #include "editor/ParameterFields.h"
@@ -13,8 +12,9 @@ namespace editor {
 
 void RegisterTransmissionStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    // Added again on every call: in a program that also holds Curvidor's
+    // texts, the editor's take their numbers back whenever a page is made.
+    {
         static const platform::StringEntry english[] = {
             {ids::LeftElectrode, "Left electrode"},
             {ids::ElectrodeOnTheLeft, "Electrode"},
@@ -27,7 +27,7 @@ void RegisterTransmissionStrings()
             {ids::ModelRichardsonFactor, "Richardson equaton with an additional factor"},
         };
         platform::addBuiltInStrings(english);
-    });
+    }
 }
 
 bool LeftEndIsElectrode(int arrangement)

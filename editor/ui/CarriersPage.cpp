@@ -16,6 +16,7 @@
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ParmSheet.h"
+#include "editor/ui/SrhRecombDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFormat.h"
 
@@ -35,7 +36,7 @@ constexpr int kModelSlots[3] = {editor::carrierslot::MobilityModel, editor::carr
 constexpr uint32_t kProcessCaptions[3] = {editor::ids::AddOrRemoveTransmutation, editor::ids::AddOrRemoveGeneration,
                                           editor::ids::AddOrRemoveRecombination};
 // The Shockley-Read-Hall entry of the recombination models; its parameters
-// belong to the recombination dialog.
+// are chosen in the recombination dialog.
 constexpr int kSrhRecombination = 3;
 
 QString LongForm(int number, const std::string& name)
@@ -494,8 +495,7 @@ void CCarriersPage::ShowProcesses(int kind)
     // A rate needs both carriers of the process.
     for (QWidget* control : {static_cast<QWidget*>(c.combo), static_cast<QWidget*>(c.value)})
         control->setEnabled(hasPartner);
-    const bool srh = kind == 2 && c.combo->currentIndex() == kSrhRecombination;
-    c.button->setEnabled(hasPartner && !srh && c.button->isEnabled());
+    c.button->setEnabled(hasPartner && c.button->isEnabled());
 }
 
 void CCarriersPage::OnProcessSelected(int kind, int position)
@@ -578,10 +578,19 @@ void CCarriersPage::OnProcessModelParameters(int kind)
 {
     ModelRow& c = m_processes[kind].coefficient;
     const int first = SelectedProcessFirst(kind);
-    if (first < 0 || (kind == 2 && c.combo->currentIndex() == kSrhRecombination))
+    if (first < 0)
         return;
-    CModelParmsDialog dialog(FieldPage(), Layer(), first + Coefficient, c.table.counts, c.combo, {}, c.table.units,
-                             c.table.bounds, this);
-    if (RunModal(dialog) > 0)
+    int written = 0;
+    if (kind == 2 && c.combo->currentIndex() == kSrhRecombination) {
+        // The cycle of trap processes the recombination goes through.
+        CSRHRecombDialog dialog(Records(), Layer(), SelectedCarrier(), Records().IntegerAt(Layer(), first + Secondary),
+                                first + Coefficient, c.table.counts, kSrhRecombination, this);
+        written = RunModal(dialog);
+    } else {
+        CModelParmsDialog dialog(FieldPage(), Layer(), first + Coefficient, c.table.counts, c.combo, {}, c.table.units,
+                                 c.table.bounds, this);
+        written = RunModal(dialog);
+    }
+    if (written > 0)
         SetModified(true);
 }

@@ -140,3 +140,38 @@ TEST_F(CarriersPageTest, AZeroChargeKeepsThePageAndANewChargeSendsAFullBlock)
     EXPECT_EQ(records->m_changeCode, change::Structure);
     EXPECT_EQ(Apply().code, change::Structure);
 }
+
+TEST_F(CarriersPageTest, TheRecombinationModelsOpenTheirOwnDialogs)
+{
+    MakeSheet(1);
+    Show(kPage);
+    AddCarrier(-1);
+    AddCarrier(1);
+    Answer(static_cast<int>(SetAction::Append));
+    Click(CCarriersPage::kProcessIds[2].addOrRemove);
+    Page()->OnPartnerSelected(2, 1);
+    auto* model = Process<QComboBox>(2, &CCarriersPage::ProcessIds::model);
+    auto* button = Process<QPushButton>(2, &CCarriersPage::ProcessIds::button);
+    struct Case {
+        int model;
+        bool srh;
+    } cases[] = {{2, false}, {3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        model->setCurrentIndex(c.model);
+        Page()->OnProcessModelSelected(2);
+        ASSERT_FALSE(button->isHidden());
+        ASSERT_TRUE(button->isEnabled());
+        answers.push_back([&c](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName() == "CModelParmsDialog", !c.srh) << dialog.objectName().toStdString();
+            if (auto* parms = dynamic_cast<CModelParmsDialog*>(&dialog)) {
+                EXPECT_EQ(parms->rowCount(), 1);
+                auto* unit = dialog.findChild<QLabel*>(QString::number(CModelParmsDialog::kUnitIds[0]));
+                EXPECT_TRUE(unit && unit->text() == "cm^3/s");
+            }
+            return -1;
+        });
+        button->click();
+        EXPECT_TRUE(answers.empty());
+    }
+}
