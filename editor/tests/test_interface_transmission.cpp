@@ -27,7 +27,7 @@ protected:
             }
             ++layer;
         }
-        sheet->m_records[0].params[kArrangementParm].number = arrangement;
+        sheet->m_records[0].params[kArrangementParm].integer = arrangement;
         for (int r = 1; r < sheet->RecordCount(); ++r)
             sheet->BuildNeighbourLists(r);
         sheet->m_changeCode = change::None;

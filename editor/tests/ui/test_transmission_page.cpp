@@ -38,7 +38,7 @@ protected:
         }
         for (int r = 1; r < records->RecordCount(); ++r)
             records->BuildNeighbourLists(r);
-        records->m_records[0].params[kArrangementParm].number = 2;
+        records->m_records[0].params[kArrangementParm].integer = 2;
         records->m_changeCode = change::None;
         for (RecordMarks& marks : records->m_marks)
             std::fill(marks.parmModified.begin(), marks.parmModified.end(), 0);
