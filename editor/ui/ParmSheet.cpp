@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "editor/EditorStrings.h"
+#include "editor/ui/AlgorithmPage.h"
 #include "editor/ui/CarriersPage.h"
 #include "editor/ui/InitConcPage.h"
 #include "editor/ui/LayerPage.h"
@@ -62,6 +63,7 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     switch (index) {
     case CParmSheet::LayerPage: return new CLayerPage(sheet);
     case CParmSheet::CarriersPage: return new CCarriersPage(sheet);
+    case CParmSheet::AlgorithmPage: return new CAlgorithmPage(sheet);
     case CParmSheet::InitConcPage: return new CInitConcPage(sheet);
     case CParmSheet::TransmissionPage: return new CTransmissionPage(sheet);
     case CParmSheet::BulkTrapsPage: return new CBulkTrapsPage(sheet);
