@@ -141,7 +141,8 @@ inline ParameterRecord SystemRecord(int layers)
     for (int i = 0; i < 92; ++i) {
         const std::string name = i == 18 ? "x0" : i == 19 ? "x1" : "s" + std::to_string(i);
         // The switches, the smoothing interval, the threads and the electrodes are integers.
-        const bool integer = i == 5 || i == 6 || i == 8 || i == 12 || i == 15 || i == 17;
+        const bool integer =
+            i == 5 || i == 6 || i == 8 || i == 12 || i == 15 || i == 17 || i == 22 || i == 23 || i == 28;
         system.params.push_back(integer ? Integer(name, 0) : Number(name, 0.0, i != 19));
     }
     system.fixedCount = 92;
