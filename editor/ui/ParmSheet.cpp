@@ -13,6 +13,7 @@
 #include "editor/EditorStrings.h"
 #include "editor/ui/AlgorithmPage.h"
 #include "editor/ui/CarriersPage.h"
+#include "editor/ui/ExternalParmsPage.h"
 #include "editor/ui/InitConcPage.h"
 #include "editor/ui/LayerPage.h"
 #include "editor/ui/TransmissionPage.h"
@@ -63,6 +64,7 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     switch (index) {
     case CParmSheet::LayerPage: return new CLayerPage(sheet);
     case CParmSheet::CarriersPage: return new CCarriersPage(sheet);
+    case CParmSheet::ExternalParmsPage: return new CExternalParmsPage(sheet);
     case CParmSheet::AlgorithmPage: return new CAlgorithmPage(sheet);
     case CParmSheet::InitConcPage: return new CInitConcPage(sheet);
     case CParmSheet::TransmissionPage: return new CTransmissionPage(sheet);
