@@ -1,6 +1,7 @@
 // The whole way of an edit: the sheet over the parameter block of the real
 // model, the user's changes on the layer and trap pages, Apply, Curvidor's
 // receiver taking the block over, and a run computed with the new values.
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "PageFixture.h"
@@ -72,4 +73,24 @@ TEST_F(CurvidorTakesOverTest, ANewThicknessAndABulkTrapReachTheModelAndTheNextRu
     EXPECT_EQ(model.records[1].setCount[editor::group::BulkTrap], 1);
     EXPECT_EQ(model.records[1].setCount[editor::group::BulkChargeState], 1);
     EXPECT_FLOAT_EQ(RightmostNode(), 2.5f);
+}
+
+// The first layer's name placement also names record 0's surface charges at
+// the left edge; Curvidor takes the new names over with the keyed block.
+TEST_F(CurvidorTakesOverTest, TheFirstLayersNamePlacementRenamesTheLeftEdgeChargesInCurvidor)
+{
+    Show(CParmSheet::LayerPage);
+    Control<QCheckBox>(CParmSheet::LayerPage, CLayerParmPage::kNameAfter)->click();
+    sheet->applyButton()->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    const LAYERRECORD& system = app->host().model().records[0];
+    ASSERT_GT(system.nFt, 17);
+    EXPECT_STREQ(system.ftNames[16], "Left edge surface charge density (e/cm^2) (01)");
+    EXPECT_STREQ(system.ftNames[17], "Left edge free surface charge density (e/cm^2) (01)");
+    EXPECT_GT(app->host().model().records[1].nameMode, 0);
+
+    Control<QCheckBox>(CParmSheet::LayerPage, CLayerParmPage::kNameAfter)->click();
+    sheet->applyButton()->click();
+    EXPECT_STREQ(system.ftNames[16], "Left edge surface charge density (e/cm^2)");
+    EXPECT_EQ(app->host().model().records[1].nameMode, 0);
 }
