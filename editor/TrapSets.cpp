@@ -12,21 +12,6 @@ namespace editor {
 
 namespace {
 
-// What one more set of `group` takes beyond the record's capacities.
-struct NewSetCost {
-    int fx;
-    int ft;
-};
-
-bool FitsAnother(const SheetRecords& sheet, int layer, int group, NewSetCost cost, bool fxInclusive)
-{
-    const ParameterRecord& r = sheet.m_records[layer];
-    const int fx = static_cast<int>(r.fxNames.size());
-    const bool fxFull = fxInclusive ? fx >= kMaxFunctions : fx + cost.fx > kMaxFunctions;
-    return !fxFull && static_cast<int>(r.ftNames.size()) + cost.ft <= kMaxFunctions &&
-        static_cast<int>(r.params.size()) + r.groups[group].paramsPerSet <= kMaxParameters && TotalSets(r) < kMaxSets;
-}
-
 bool HasGroupIn(const SheetRecords& sheet, int layer, int group)
 {
     return layer >= 1 && layer < sheet.RecordCount() && group >= 0 &&
@@ -60,6 +45,15 @@ bool ChangeSelectedSet(SheetRecords& sheet, int layer, int group, SetAction acti
 }
 
 } // namespace
+
+bool FitsAnother(const SheetRecords& sheet, int layer, int group, NewSetCost cost, bool fxInclusive)
+{
+    const ParameterRecord& r = sheet.m_records[layer];
+    const int fx = static_cast<int>(r.fxNames.size());
+    const bool fxFull = fxInclusive ? fx >= kMaxFunctions : fx + cost.fx > kMaxFunctions;
+    return !fxFull && static_cast<int>(r.ftNames.size()) + cost.ft <= kMaxFunctions &&
+        static_cast<int>(r.params.size()) + r.groups[group].paramsPerSet <= kMaxParameters && TotalSets(r) < kMaxSets;
+}
 
 int LayerDialogMode(int layers)
 {

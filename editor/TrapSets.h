@@ -16,6 +16,16 @@ namespace setdialog {
 constexpr int OnlyAdd = 2, NoDelete = 1, Everything = 0, OnlyDelete = -1;
 } // namespace setdialog
 
+// What one more set of `group` takes of the record's function lists.
+struct NewSetCost {
+    int fx;
+    int ft;
+};
+// True when another set of `group` fits the layer: its functions (with
+// `fxInclusive` the f(x,t) list only needs room left), its parameters and
+// the set count.
+bool FitsAnother(const SheetRecords& sheet, int layer, int group, NewSetCost cost, bool fxInclusive);
+
 // The layer dialog: no deletion of the only layer, only deletion at ten.
 int LayerDialogMode(int layers);
 // Traps: only "Add" in a layer without traps, only "Delete" when another

@@ -56,15 +56,15 @@ struct GroupShape {
 inline const std::vector<GroupShape>& LayerGroupShapes()
 {
     static const std::vector<GroupShape> shapes = {
-        {96, {-2, -1, 4, -1, 80, -1}, "Carrier No. %d", true, {2, 80, 82, 84, 86, 88, 90, 92}},
+        {96, {-2, -1, 4, -1, 80, -1}, "Carrier No. %d", true, {2, 36, 47, 58, 69, 80, 82, 84, 86, 88, 90, 92, 94}},
         {14, {2, 0, 0, 1, 2, -1}, "%s -> %s", false, {1, 2, 3}},
         {14, {2, 0, 0, 1, 2, -1}, "%s - %s generation", false, {1, 2, 3}},
         {15, {2, 0, 0, 1, 2, -1}, "%s - %s recombination", false, {1, 2, 3, 6, 7}},
-        {21, {-2, -1, -1, 1, -1, -1}, "Bulk trap No. %d", true, {2, 3, 15, 16}},
+        {21, {-2, -1, -1, 1, -1, -1}, "Bulk trap No. %d", true, {2, 3, 15, 16, 17, 18, 19}},
         {15, {2, 4, 0, 1, 2, 3}, "%s (%+d) <- %s capture", false, {1, 2, 3, 4}},
         {15, {2, 4, 0, 1, 2, 3}, "%s (%+d) -> %s release", false, {1, 2, 3, 4}},
         {4, {1, 4, 0, 1, 0, 3}, "%s (%+d)", false, {1, 2, 3}},
-        {21, {3, 8, -1, 2, -1, -1}, "Interface trap No. %d", true, {2, 3, 15, 16}},
+        {21, {3, 8, -1, 2, -1, -1}, "Interface trap No. %d", true, {2, 3, 15, 16, 17, 18, 19}},
         {15, {2, 8, 0, 1, 2, 3}, "%s (%+d) <- %s capture", false, {1, 2, 3, 4}},
         {15, {2, 8, 0, 1, 2, 3}, "%s (%+d) -> %s release", false, {1, 2, 3, 4}},
         {4, {1, 8, 0, 1, 0, 3}, "%s (%+d)", false, {1, 2, 3}},
@@ -101,6 +101,17 @@ inline ParameterGroup LayerGroup(int g)
     // An interface trap starts at both edges.
     if (g == 8)
         group.templates[2].integer = 0;
+    // A carrier's edges start blocking and unlinked: the values of its
+    // injection models, its barriers and its edge concentrations unused.
+    if (g == 0) {
+        for (int q : {84, 90})
+            group.templates[q].integer = -1;
+        for (int q = 37; q < 80; ++q)
+            if (q != 47 && q != 58 && q != 69)
+                group.templates[q].type = -PARM_DOUBLE;
+        for (int q : {83, 85, 87, 89, 91, 93})
+            group.templates[q].type = -PARM_DOUBLE;
+    }
     return group;
 }
 
@@ -129,7 +140,10 @@ inline ParameterRecord SystemRecord(int layers)
     ParameterRecord system;
     for (int i = 0; i < 92; ++i) {
         const std::string name = i == 18 ? "x0" : i == 19 ? "x1" : "s" + std::to_string(i);
-        system.params.push_back(Number(name, 0.0, i != 19));
+        // The switches, the smoothing interval, the threads and the electrodes are integers.
+        const bool integer =
+            i == 5 || i == 6 || i == 8 || i == 12 || i == 15 || i == 17 || i == 22 || i == 23 || i == 28;
+        system.params.push_back(integer ? Integer(name, 0) : Number(name, 0.0, i != 19));
     }
     system.fixedCount = 92;
     ParameterGroup components;

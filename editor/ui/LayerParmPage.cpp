@@ -98,6 +98,10 @@ void CLayerParmPage::OnLayerSelected(int index)
 {
     if (index < 0 || index + 1 == Records().m_currentLayer)
         return;
+    if (!MayLeaveLayer()) {
+        m_selector->setCurrentIndex(m_shownLayer - 1);
+        return;
+    }
     Records().m_currentLayer = static_cast<int16_t>(index + 1);
     m_sheet.InvalidateOtherPages(this);
     ShowLayer();
@@ -124,6 +128,8 @@ void CLayerParmPage::OnLayerNameKillFocus()
 
 void CLayerParmPage::OnAddOrDeleteLayer()
 {
+    if (!MayLeaveLayer())
+        return;
     editor::SheetRecords& records = Records();
     CNewParmSetDialog dialog(CNewParmSetDialog::kLayerDialog, Text(editor::ids::AddOrDeleteLayer),
                              editor::LayerDialogMode(records.RecordCount() - 1), this);

@@ -28,6 +28,9 @@ public:
     void OnNamePlacement(uint32_t box, bool checked);
 
 protected:
+    // Asked before the layer controls show or change another layer; a page
+    // whose layer may not be left yet says why and returns false.
+    virtual bool MayLeaveLayer() { return true; }
     // The shown layer's record.
     int Layer() const { return m_shownLayer; }
     // The page's own controls go below the layer controls.

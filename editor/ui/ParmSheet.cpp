@@ -11,7 +11,12 @@
 #include <mutex>
 
 #include "editor/EditorStrings.h"
+#include "editor/ui/AlgorithmPage.h"
+#include "editor/ui/CarriersPage.h"
+#include "editor/ui/ExternalParmsPage.h"
+#include "editor/ui/InitConcPage.h"
 #include "editor/ui/LayerPage.h"
+#include "editor/ui/TransmissionPage.h"
 #include "editor/ui/TrapsPage.h"
 #include "frame/ui/LanguageDialog.h"
 #include "platform/StringTable.h"
@@ -58,6 +63,11 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     const PageSpec& spec = kPages[index];
     switch (index) {
     case CParmSheet::LayerPage: return new CLayerPage(sheet);
+    case CParmSheet::CarriersPage: return new CCarriersPage(sheet);
+    case CParmSheet::ExternalParmsPage: return new CExternalParmsPage(sheet);
+    case CParmSheet::AlgorithmPage: return new CAlgorithmPage(sheet);
+    case CParmSheet::InitConcPage: return new CInitConcPage(sheet);
+    case CParmSheet::TransmissionPage: return new CTransmissionPage(sheet);
     case CParmSheet::BulkTrapsPage: return new CBulkTrapsPage(sheet);
     case CParmSheet::SurfaceTrapsPage: return new CSurfaceTrapsPage(sheet);
     default: return new CParmPage(sheet, spec.dialogId, spec.className);
