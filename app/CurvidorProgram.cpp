@@ -44,6 +44,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
     , m_editorCommands(app.host(), app.parameterEditor(), [&app] { return app.ProgramsReferenceModelData(); })
+    , m_curveCommands(app)
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
@@ -56,6 +57,7 @@ CCurvidorProgram::~CCurvidorProgram()
     // views go before the templates that own the documents.
     m_modelCommands.Disconnect();
     m_editorCommands.Disconnect();
+    m_curveCommands.Disconnect();
     m_mainFrame.reset();
     m_documents.reset();
 }
@@ -88,6 +90,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_mainFrame->m_modelRecord = &m_app.host().model();
     m_modelCommands.Connect(*m_mainFrame);
     m_editorCommands.Connect(*m_mainFrame);
+    m_curveCommands.Connect(*m_mainFrame);
 
     OnNewGraph(true);
     if (commandLine.namesFile()) {
@@ -117,6 +120,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
     m_editorCommands.Register(*this);
+    m_curveCommands.Register(*this);
 }
 
 void CCurvidorProgram::OnOptions()
@@ -169,6 +173,10 @@ bool CCurvidorProgram::CreateMainFrame()
         WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
     };
     m_modelCommands.AddFrameHooks(hooks);
+    hooks.graphClosed = [this] {
+        if (!m_app.project().projectClosing())
+            m_curveCommands.OnGraphsChanged();
+    };
     m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));
     if (!m_mainFrame->Create()) {
         m_mainFrame.reset();
@@ -200,7 +208,8 @@ void CCurvidorProgram::OnNewGraph(bool timeGraph)
     if (active && active->isMaximized() && dynamic_cast<CChildFrame*>(active))
         active->showNormal();
     m_app.windows().setNewGraphIsTimeGraph(timeGraph);
-    OpenNewGraphWindow(-1);
+    if (OpenNewGraphWindow(-1))
+        m_curveCommands.OnGraphsChanged();
 }
 
 frame::CView* CCurvidorProgram::OpenNewGraphWindow(int recordIndex)

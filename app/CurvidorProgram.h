@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "app/CurveCommands.h"
 #include "app/ModelCommands.h"
 #include "app/ParameterEditorCommands.h"
 #include "core/SettingsFiles.h"
@@ -59,6 +60,7 @@ private:
     ProgramLocation m_program;
     CModelCommands m_modelCommands;
     CParameterEditorCommands m_editorCommands;
+    CCurveCommands m_curveCommands;
     // The information window's kept text outlives the windows.
     std::unique_ptr<frame::CInformationWindow> m_information;
     std::unique_ptr<frame::CDocManager> m_documents;

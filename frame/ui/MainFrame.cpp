@@ -295,6 +295,8 @@ void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shi
     if (m_graphCount == 0)
         m_activeGraphTitle.clear();
     UpdateTitle();
+    if (m_hooks.graphClosed)
+        m_hooks.graphClosed();
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)

@@ -54,6 +54,8 @@ struct MainFrameHooks {
     std::function<void()> updateStoredDataSize;
     std::function<uint64_t()> storedDataBytes;
     std::function<uint64_t()> estimatedDataBytes;
+    // A graph window left the registry.
+    std::function<void()> graphClosed;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,

@@ -82,6 +82,8 @@ public:
     // The client size changed or the window was restored: the next paint
     // lays the graph out anew.
     void RecalcPlotRect();
+    // Compiles formula j's text into its record and code for this graph.
+    void CompileFormula(int32_t j);
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
