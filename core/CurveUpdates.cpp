@@ -368,13 +368,11 @@ void CurveUpdates::UpdateCurvesAfterProgramChange(bool ask, int removed)
             for (int f = 0; f < m_graphs.formulaCount(g); ++f)
                 m_graphs.compileFormula(g, f);
 
-    bool anyToUpdate = false;
     int marked = 0;
     for (const auto& graph : toUpdate)
         for (std::uint8_t word : graph)
             marked += word;
-    anyToUpdate = marked > 0;
-    if (!anyToUpdate) {
+    if (marked == 0) {
         // A compilation for the project writer (removed -2) leaves waiting
         // curves waiting.
         const bool refresh = (removed != -2 && !UpdateAllFormulaCurves(true)) || !changedSubroutines.empty();
