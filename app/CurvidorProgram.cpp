@@ -49,6 +49,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
                        [&app] { return app.ProgramsReferenceModelData(); })
     , m_workspaceCommands(m_workspaceDialogs, app.workspace().subroutines(), app.workspace().additionalTimes(),
                           WorkspaceFrame())
+    , m_curveCommands(app)
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_formulaRunner(app.formulas())
     , m_documents(std::make_unique<frame::CDocManager>())
@@ -63,6 +64,7 @@ CCurvidorProgram::~CCurvidorProgram()
     // views go before the templates that own the documents.
     m_modelCommands.Disconnect();
     m_editorCommands.Disconnect();
+    m_curveCommands.Disconnect();
     m_mainFrame.reset();
     m_documents.reset();
 }
@@ -95,6 +97,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_mainFrame->m_modelRecord = &m_app.host().model();
     m_modelCommands.Connect(*m_mainFrame);
     m_editorCommands.Connect(*m_mainFrame);
+    m_curveCommands.Connect(*m_mainFrame);
 
     OnNewGraph(true);
     if (commandLine.namesFile()) {
@@ -129,6 +132,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
             RunTimeLimitsDialog(m_app.host(), m_app.workspace().userArrays(), m_app.settings(), *m_mainFrame);
     });
     m_workspaceCommands.Register(*this);
+    m_curveCommands.Register(*this);
 }
 
 frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
@@ -196,6 +200,10 @@ bool CCurvidorProgram::CreateMainFrame()
         m_app.host().GetModelTimeRange(low, high, withLimits);
     };
     m_modelCommands.AddFrameHooks(hooks);
+    hooks.graphClosed = [this] {
+        if (!m_app.project().projectClosing())
+            m_curveCommands.OnGraphsChanged();
+    };
     m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));
     if (!m_mainFrame->Create()) {
         m_mainFrame.reset();
@@ -227,7 +235,8 @@ void CCurvidorProgram::OnNewGraph(bool timeGraph)
     if (active && active->isMaximized() && dynamic_cast<CChildFrame*>(active))
         active->showNormal();
     m_app.windows().setNewGraphIsTimeGraph(timeGraph);
-    OpenNewGraphWindow(-1);
+    if (OpenNewGraphWindow(-1))
+        m_curveCommands.OnGraphsChanged();
 }
 
 frame::CView* CCurvidorProgram::OpenNewGraphWindow(int recordIndex)

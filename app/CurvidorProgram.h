@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "app/CurveCommands.h"
 #include "app/ModelCommands.h"
 #include "app/ParameterEditorCommands.h"
 #include "core/SettingsFiles.h"
@@ -68,6 +69,7 @@ private:
     CParameterEditorCommands m_editorCommands;
     frame::WorkspaceDialogs m_workspaceDialogs;
     frame::WorkspaceCommands m_workspaceCommands;
+    CCurveCommands m_curveCommands;
     // The information window's kept text outlives the windows.
     std::unique_ptr<frame::CInformationWindow> m_information;
     // Computes the formula curves of every graph window.

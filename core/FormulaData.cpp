@@ -25,6 +25,21 @@ int Subroutines::Count() const
     return Bounded(count, {texts.size(), equations.size(), codes.size(), arguments.size()});
 }
 
+void Subroutines::Remove(int k)
+{
+    const int n = Count();
+    if (k < 0 || k >= n)
+        return;
+    texts.erase(texts.begin() + k);
+    equations.erase(equations.begin() + k);
+    codes.erase(codes.begin() + k);
+    arguments.erase(arguments.begin() + k);
+    count = n - 1;
+    for (formula::OPDATA& code : codes)
+        if (k < static_cast<int>(code.subDepends.size()))
+            code.subDepends.erase(code.subDepends.begin() + k);
+}
+
 int Subroutines::Add(std::string name, std::string text, formula::FUNCARGINFO formals)
 {
     const int index = Count();

@@ -39,6 +39,11 @@ struct Subroutines {
     int Count() const;
     // Appends one subroutine (not compiled yet) and returns its index.
     int Add(std::string name, std::string text, formula::FUNCARGINFO formals);
+    // Removes subroutine k: every later one moves down a number, and every
+    // subroutine's code forgets k among the subroutines it calls. The codes
+    // of the later ones (their call opcodes, the library functions' after
+    // them) are right again once they are compiled again.
+    void Remove(int k);
 };
 
 struct DllFunctions {

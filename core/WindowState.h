@@ -56,6 +56,18 @@ public:
     // program documents; a graph synchronises the time bar with itself.
     bool refreshProgramsOnRedraw() const { return m_refreshProgramsOnRedraw != 0; }
     bool sliderSyncEnabled() const { return m_sliderSyncEnabled != 0; }
+    void setRefreshProgramsOnRedraw(bool refresh) { m_refreshProgramsOnRedraw = refresh ? 1 : 0; }
+    void setSliderSyncEnabled(bool enabled) { m_sliderSyncEnabled = enabled ? 1 : 0; }
+    // While set, formula evaluations mark their curves waiting instead of
+    // computing them. What an evaluation does afterwards: 1 or -1 update the
+    // formulas that read other formulas (-1 urgently), 2 that ran, 0 and -2
+    // stop it while a driver runs. While -1, evaluations refill data tables.
+    bool deferCurveUpdates() const { return m_deferCurveUpdates != 0; }
+    void setDeferCurveUpdates(bool defer) { m_deferCurveUpdates = defer ? 1 : 0; }
+    int32_t formulaPropagation() const { return m_formulaPropagation; }
+    void setFormulaPropagation(int32_t propagation) { m_formulaPropagation = propagation; }
+    int32_t refillTableOverride() const { return m_refillTableOverride; }
+    void setRefillTableOverride(int32_t override) { m_refillTableOverride = override; }
 
     // The hand-over to the graph windows being made: the record in
     // graphRecords() that the next graph is built from (-1: a new graph from

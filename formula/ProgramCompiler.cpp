@@ -2,6 +2,7 @@
 // while, and the finishing steps (dependencies, value table, addresses,
 // warnings).
 
+#include "formula/CallClosure.h"
 #include "formula/Compiler.h"
 
 #include "formula/CompilerMessages.h"
@@ -349,42 +350,14 @@ void mergeCalledSubroutines(CompilerState& state)
 {
     OPDATA& code = state.code;
     int count = state.context.subroutineCount();
-    std::vector<std::uint8_t> visited(count, 0);
-    std::vector<int> stack;
-    for (int s = 0; s < count; ++s)
-        if (code.subDepends[s])
-            stack.push_back(s);
-    while (!stack.empty()) {
-        int s = stack.back();
-        stack.pop_back();
-        if (visited[s])
+    auto codeOf = [&](int s) { return state.context.subroutineCode(s); };
+    std::vector<std::uint8_t> reached = ReachableSubroutines(code, count, codeOf);
+    for (int s = 0; s < count; ++s) {
+        if (!reached[s])
             continue;
-        visited[s] = 1;
         code.subDepends[s] = 1;
-        const OPDATA* callee = state.context.subroutineCode(s);
-        if (!callee || callee == &code)
-            continue;
-        auto merge = [](std::vector<std::uint8_t>& into, const std::vector<std::uint8_t>& from) {
-            for (size_t i = 0; i < into.size() && i < from.size(); ++i)
-                into[i] |= from[i];
-        };
-        merge(code.fxDepends, callee->fxDepends);
-        merge(code.ftDepends, callee->ftDepends);
-        merge(code.arrayRead, callee->arrayRead);
-        merge(code.arrayWritten, callee->arrayWritten);
-        code.usesGraphVariables |= callee->usesGraphVariables;
-        code.usesX |= callee->usesX;
-        code.usesT |= callee->usesT;
-        code.usesVolatileFunctions |= callee->usesVolatileFunctions;
-        code.usesGlobals |= callee->usesGlobals;
-        code.callsDll |= callee->callsDll;
-        code.writesArrays |= callee->writesArrays;
-        code.writesByReference |= callee->writesByReference;
-        code.writesGlobals |= callee->writesGlobals;
-        code.passesGlobalLoc |= callee->passesGlobalLoc;
-        for (int t = 0; t < count && t < static_cast<int>(callee->subDepends.size()); ++t)
-            if (callee->subDepends[t] && !visited[t])
-                stack.push_back(t);
+        if (const OPDATA* callee = codeOf(s); callee && callee != &code)
+            FoldCalleeFlags(code, *callee);
     }
 }
 

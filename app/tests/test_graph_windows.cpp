@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
+#include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
@@ -288,6 +289,35 @@ TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
     frame->scaleBar().timeSyncBox().click();
     EXPECT_EQ(graph(2)->m_tSync, 1);
     EXPECT_EQ(graph(2)->m_currentTime, 42);
+}
+
+} // namespace
+
+namespace {
+
+// The per-graph built-in arrays of the formula language follow the graph
+// windows: one entry per window, the storage gone with the last window.
+TEST_F(GraphWindowsTest, PerGraphArraysFollowTheGraphWindows)
+{
+    UserArrays& arrays = app->workspace().userArrays();
+    auto extent = [&](int which) { return arrays.arrays[static_cast<size_t>(arrays.count + which)].extents[0]; };
+    EXPECT_EQ(extent(formula::ArrXF), 1u);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    EXPECT_EQ(extent(formula::ArrXF), 2u);
+    EXPECT_EQ(extent(formula::ArrNF), 2u);
+
+    closeGraph(1, platform::answer::Yes);
+    closeGraph(0, platform::answer::Yes);
+    ASSERT_EQ(frame->m_graphCount, 0);
+    EXPECT_EQ(extent(formula::ArrXC), 0u);
+    EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrXC)].data, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    EXPECT_EQ(extent(formula::ArrXC), 1u);
+
+    // Both update commands run over the open graphs.
+    EXPECT_TRUE(frame->ExecuteCommand(cmd::UpdateAllGraphs));
+    EXPECT_TRUE(frame->ExecuteCommand(cmd::UpdateFormulaCurves));
+    EXPECT_TRUE(app->windows().sliderSyncEnabled());
 }
 
 } // namespace

@@ -358,6 +358,8 @@ void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shi
         m_activeGraphTitle.clear();
     UpdateTitle();
     SyncTimeSlider();
+    if (m_hooks.graphClosed)
+        m_hooks.graphClosed();
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)

@@ -58,6 +58,8 @@ struct MainFrameHooks {
     // The range of the stored times, with `withLimits` widened by the run's
     // initial and final time.
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
+    // A graph window left the registry.
+    std::function<void()> graphClosed;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,

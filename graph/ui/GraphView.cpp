@@ -133,9 +133,17 @@ void CGraphView::CompileFormulas()
 {
     if (!m_parts.formulas)
         return;
-    for (size_t j = 0; j < static_cast<size_t>(m_formulaCount); ++j)
-        formula::CompileProgram(*m_parts.formulas, m_formulaTexts[j], &m_formulaEqData[j], &m_formulaCode[j],
-                                &m_formulaGraph, -1, 0);
+    for (int32_t j = 0; j < m_formulaCount; ++j)
+        CompileFormula(j);
+}
+
+void CGraphView::CompileFormula(int32_t j)
+{
+    if (!m_parts.formulas || j < 0 || j >= m_formulaCount)
+        return;
+    const size_t f = static_cast<size_t>(j);
+    formula::CompileProgram(*m_parts.formulas, m_formulaTexts[f], &m_formulaEqData[f], &m_formulaCode[f],
+                            &m_formulaGraph, -1, 0);
 }
 
 CGraphView::~CGraphView()

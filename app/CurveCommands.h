@@ -1,0 +1,44 @@
+#pragma once
+// The application's side of the graph windows' formula curves: the
+// built-in arrays with one entry per graph, kept at the graph count, the
+// curve updates after the set of graphs changed, and the commands "Update
+// all graphs" and "Update formula curves".
+#include <memory>
+
+#include "core/CurveUpdates.h"
+#include "core/PerGraphArrays.h"
+#include "core/WorkspaceCurveProject.h"
+
+class CGraphApp;
+class GraphCurveTargets;
+
+namespace frame {
+class CCmdTarget;
+class CMainFrame;
+} // namespace frame
+
+class CCurveCommands {
+public:
+    explicit CCurveCommands(CGraphApp& app);
+    ~CCurveCommands();
+
+    // Reaches the graphs through the frame's registry from now on.
+    void Connect(frame::CMainFrame& frame);
+    // The frame goes: graphs that close now change nothing.
+    void Disconnect();
+    void Register(frame::CCmdTarget& target);
+
+    // A graph window opened or closed: the per-graph arrays follow the graph
+    // count and the formulas that read them are computed anew.
+    void OnGraphsChanged();
+    // null before Connect.
+    CurveUpdates* updates() { return m_updates.get(); }
+
+private:
+    CGraphApp& m_app;
+    frame::CMainFrame* m_frame = nullptr;
+    PerGraphArrays m_perGraphArrays;
+    WorkspaceCurveProject m_project;
+    std::unique_ptr<GraphCurveTargets> m_graphs;
+    std::unique_ptr<CurveUpdates> m_updates;
+};

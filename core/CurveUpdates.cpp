@@ -1,0 +1,472 @@
+#include "core/CurveUpdates.h"
+
+#include "formula/Opcodes.h"
+
+#include <algorithm>
+
+using formula::EQDATA;
+using formula::OPDATA;
+
+namespace {
+
+// The drivers mark a formula computed in the current pass in its abort
+// state, so that the formula evaluation's own propagation skips it too.
+constexpr int32_t kDoneInPass = 1;
+
+bool flagAt(const std::vector<std::uint8_t>& flags, int index)
+{
+    return index >= 0 && index < static_cast<int>(flags.size()) && flags[index] != 0;
+}
+
+// Restores an application word when a driver ends.
+class SavedPropagation {
+public:
+    explicit SavedPropagation(WindowState& windows)
+        : m_windows(windows)
+        , m_value(windows.formulaPropagation())
+    {
+    }
+    ~SavedPropagation() { m_windows.setFormulaPropagation(m_value); }
+    SavedPropagation(const SavedPropagation&) = delete;
+    SavedPropagation& operator=(const SavedPropagation&) = delete;
+
+private:
+    WindowState& m_windows;
+    int32_t m_value;
+};
+
+} // namespace
+
+// The per-graph words of one pass: whether a graph only needs a redraw (all
+// its recomputed curves are hidden) and whether it changed at all.
+struct CurveUpdates::Pass {
+    explicit Pass(int graphs)
+        : redrawOnly(static_cast<size_t>(graphs), 1)
+        , changed(static_cast<size_t>(graphs), 0)
+    {
+    }
+    std::vector<std::uint8_t> redrawOnly;
+    std::vector<std::uint8_t> changed;
+};
+
+CurveUpdates::CurveUpdates(WindowState& windows, CurveUpdateProject& project, CurveUpdateGraphs& graphs)
+    : m_windows(windows)
+    , m_project(project)
+    , m_graphs(graphs)
+{
+}
+
+int CurveUpdates::userArrayCount()
+{
+    return m_project.dependencyTables().userArrayCount;
+}
+
+bool CurveUpdates::isDone(int graph, int formula)
+{
+    return m_graphs.formulaCode(graph, formula).abortState == kDoneInPass;
+}
+
+void CurveUpdates::markDone(int graph, int formula)
+{
+    m_graphs.formulaCode(graph, formula).abortState = kDoneInPass;
+}
+
+void CurveUpdates::clearDoneMarks(int graph)
+{
+    for (int f = 0; f < m_graphs.formulaCount(graph); ++f)
+        if (isDone(graph, f))
+            m_graphs.formulaCode(graph, f).abortState = 0;
+}
+
+void CurveUpdates::setUpdateWord(int graph, int formula, int word)
+{
+    m_graphs.formulaRecord(graph, formula).updateWord = static_cast<int16_t>(word);
+    if (EQDATA* copy = m_project.formulaDocumentRecord(graph, formula))
+        copy->updateWord = static_cast<int16_t>(word);
+}
+
+void CurveUpdates::markWaitingWhileDeferred()
+{
+    if (!m_windows.deferCurveUpdates())
+        return;
+    for (int g = 0; g < m_graphs.graphCount(); ++g)
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f)
+            if (EQDATA& eq = m_graphs.formulaRecord(g, f); eq.status == 0)
+                eq.status = 1;
+}
+
+void CurveUpdates::refreshGraph(int graph, bool redrawOnly, int a)
+{
+    if (redrawOnly) {
+        m_graphs.redrawGraph(graph);
+    } else {
+        const int32_t refill = m_windows.refillTableOverride();
+        m_windows.setRefillTableOverride(-1);
+        m_graphs.updateAfterDataChange(graph, 1, a, 1);
+        m_windows.setRefillTableOverride(refill);
+    }
+    m_graphs.refillDataTable(graph);
+}
+
+std::vector<std::vector<int>> CurveUpdates::CollectDependentFormulas(int object, int kind)
+{
+    const formula::DependencyTables& tables = m_project.dependencyTables();
+    const int arrayTotal = tables.userArrayCount + formula::kBuiltInArrayCount;
+    const int array = -1 - object;
+    formula::DependencyQuestion question(tables, object, kind);
+    std::vector<std::vector<int>> lists(static_cast<size_t>(m_graphs.graphCount()));
+    for (int g = 0; g < m_graphs.graphCount(); ++g) {
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+            const OPDATA& code = m_graphs.formulaCode(g, f);
+            bool depends = false;
+            if (object < 0 && array < arrayTotal)
+                depends = flagAt(code.arrayRead, array);
+            else if (object >= 0 && object < tables.subroutineCount)
+                depends = flagAt(code.subDepends, object);
+            else
+                depends = question.CodeDependsOn(code);
+            if (depends)
+                lists[g].push_back(f);
+        }
+    }
+    return lists;
+}
+
+void CurveUpdates::UpdateFormulaCurvesFrom(bool urgent, bool includeNF, int firstGraph, int firstFormula)
+{
+    const int u = userArrayCount();
+    for (int g = std::max(firstGraph, 0); g < m_graphs.graphCount(); ++g) {
+        for (int f = g == firstGraph ? std::max(firstFormula, 0) : 0; f < m_graphs.formulaCount(g); ++f) {
+            if (m_graphs.formulaRecord(g, f).errorFlag)
+                m_graphs.compileFormula(g, f);
+            const OPDATA& code = m_graphs.formulaCode(g, f);
+            if (m_graphs.formulaRecord(g, f).errorFlag || code.abortState != 0)
+                continue;
+            const bool readsFormulas = flagAt(code.arrayRead, u + formula::ArrXF) ||
+                flagAt(code.arrayRead, u + formula::ArrFA) || (includeNF && flagAt(code.arrayRead, u + formula::ArrNF));
+            if (readsFormulas)
+                setUpdateWord(g, f, urgent ? 2 : 1);
+        }
+    }
+    m_windows.setFormulaPropagation(2);
+}
+
+bool CurveUpdates::UpdateAllFormulaCurves(bool includeUrgent)
+{
+    SavedPropagation propagation(m_windows);
+    m_windows.setRefreshProgramsOnRedraw(false);
+    m_windows.setSliderSyncEnabled(false);
+    m_windows.setFormulaPropagation(-2);
+    bool updated = false;
+    for (int g = 0; g < m_graphs.graphCount(); ++g) {
+        bool graphUpdated = false;
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+            const int word = m_graphs.formulaRecord(g, f).updateWord;
+            if (word != 1 && !(includeUrgent && word == 2))
+                continue;
+            m_graphs.compileFormula(g, f);
+            m_graphs.formulaCode(g, f).abortState = 0;
+            graphUpdated = true;
+            // Curves whose grid is still to be built are computed here; the
+            // graph's refresh computes the others.
+            if (m_graphs.formulaRecord(g, f).ownPointCount < 0) {
+                m_graphs.evaluateFormula(g, f, -1);
+                markDone(g, f);
+            }
+        }
+        if (!graphUpdated)
+            continue;
+        updated = true;
+        m_graphs.selectNoCurve(g);
+        const int32_t refill = m_windows.refillTableOverride();
+        m_windows.setRefillTableOverride(-1);
+        m_graphs.updateAfterDataChange(g, 1, 1, 1);
+        m_windows.setRefillTableOverride(refill);
+        m_graphs.refillDataTable(g);
+        clearDoneMarks(g);
+    }
+    m_windows.setSliderSyncEnabled(true);
+    if (int current = m_graphs.currentGraph(); current >= 0 && current < m_graphs.graphCount())
+        m_graphs.publishTimeSettings(current);
+    if (updated)
+        m_project.RefreshProgramDocuments();
+    m_windows.setRefreshProgramsOnRedraw(true);
+    return updated;
+}
+
+bool CurveUpdates::followArray(int array, bool modelArrays, Pass& pass)
+{
+    const auto dependents = CollectDependentFormulas(-1 - array, 0);
+    bool found = false;
+    for (int g = 0; g < static_cast<int>(dependents.size()); ++g) {
+        for (int f : dependents[g]) {
+            found = true;
+            if (isDone(g, f))
+                continue;
+            m_graphs.compileFormula(g, f);
+            m_graphs.evaluateFormula(g, f, 0);
+            markDone(g, f);
+            if (!m_graphs.formulaRecord(g, f).errorFlag && m_graphs.formulaVisible(g, f))
+                pass.redrawOnly[g] = 0;
+            if (!m_windows.deferCurveUpdates())
+                pass.changed[g] = 1;
+        }
+        if (modelArrays && m_graphs.showsModelOrDataCurves(g))
+            pass.changed[g] = 1;
+    }
+    return found;
+}
+
+void CurveUpdates::UpdateCurvesUsingArray(int array, std::vector<int>* changedGraphs)
+{
+    SavedPropagation propagation(m_windows);
+    const int graphs = m_graphs.graphCount();
+    const int u = userArrayCount();
+    Pass pass(graphs);
+    const bool userArray = array >= 0 && array < u;
+    if (!userArray && !m_project.recalcAfterBuiltInArrays())
+        m_windows.setDeferCurveUpdates(true);
+    markWaitingWhileDeferred();
+
+    const bool modelArrays = array < -1;
+    std::vector<int> follow;
+    if (array >= 0)
+        follow = {array};
+    else if (array == -1)
+        follow = {u + formula::ArrXC, u + formula::ArrFC, u + formula::ArrNFC,
+                  u + formula::ArrXF, u + formula::ArrFA, u + formula::ArrNF};
+    else
+        follow = {u + formula::ArrTA, u + formula::ArrXL, u + formula::ArrFT, u + formula::ArrFX};
+    m_project.requestSubroutineReset();
+    m_windows.setFormulaPropagation(0);
+
+    bool found = false;
+    for (int a : follow)
+        found = followArray(a, modelArrays, pass) || found;
+    // A recomputed formula changes what FA exposes: one more pass for the
+    // formulas that read it, and no further one.
+    const int formulaArray = u + formula::ArrFA;
+    if (found && array != -1 && array != formulaArray)
+        followArray(formulaArray, false, pass);
+
+    if (!m_windows.deferCurveUpdates()) {
+        for (int g = 0; g < graphs; ++g) {
+            for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+                if (m_graphs.formulaRecord(g, f).updateWord == 0)
+                    continue;
+                m_graphs.evaluateFormula(g, f, 0);
+                markDone(g, f);
+                if (!m_graphs.formulaRecord(g, f).errorFlag && m_graphs.formulaVisible(g, f))
+                    pass.redrawOnly[g] = 0;
+                pass.changed[g] = 1;
+            }
+        }
+    }
+
+    m_windows.setRefreshProgramsOnRedraw(false);
+    double latestTime = 0.0;
+    if (modelArrays) {
+        latestTime = m_project.latestStoredTime();
+        if (graphs == 0)
+            m_graphs.fitTimeBar(latestTime);
+    }
+    for (int g = 0; g < graphs; ++g) {
+        if (modelArrays) {
+            m_graphs.timeToSliderPos(g, latestTime);
+            pass.changed[g] = 1;
+        }
+        if (pass.changed[g])
+            refreshGraph(g, pass.redrawOnly[g] != 0, -1);
+        clearDoneMarks(g);
+    }
+    m_project.RefreshProgramDocuments();
+    m_windows.setDeferCurveUpdates(false);
+    m_windows.setRefreshProgramsOnRedraw(true);
+    if (changedGraphs)
+        changedGraphs->assign(pass.changed.begin(), pass.changed.end());
+}
+
+void CurveUpdates::UpdateCurvesAfterProgramChange(bool ask, int removed)
+{
+    SavedPropagation propagation(m_windows);
+    const int subroutines = m_project.dependencyTables().subroutineCount;
+    const int graphs = m_graphs.graphCount();
+
+    // 1. The changed subroutines: edited in their windows, or removed.
+    std::vector<int> changedSubroutines;
+    for (int s = 0; s < subroutines; ++s) {
+        if (m_project.subroutineDocumentChanged(s)) {
+            changedSubroutines.push_back(s);
+            m_project.compileSubroutineDocument(s);
+        } else if (removed == -1 || removed == s) {
+            changedSubroutines.push_back(s);
+        }
+    }
+    for (int g = 0; g < graphs; ++g)
+        clearDoneMarks(g);
+    std::vector<std::vector<std::uint8_t>> toUpdate(static_cast<size_t>(graphs));
+    for (int g = 0; g < graphs; ++g)
+        toUpdate[g].assign(static_cast<size_t>(m_graphs.formulaCount(g)), 0);
+    Pass pass(graphs);
+
+    // 2. Compile again what the change may have broken or mended, and find
+    // the formulas that run a changed subroutine.
+    std::vector<std::vector<std::vector<int>>> dependents;
+    if (!changedSubroutines.empty()) {
+        m_project.RecompileAllSubroutines(-1);
+        for (int g = 0; g < graphs; ++g) {
+            for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+                EQDATA& eq = m_graphs.formulaRecord(g, f);
+                if (!m_graphs.formulaCode(g, f).callsSubroutines && !eq.errorFlag)
+                    continue;
+                const int16_t before = eq.errorFlag;
+                m_graphs.compileFormula(g, f);
+                if (eq.errorFlag != before && !m_project.formulaDocumentRecord(g, f)) {
+                    toUpdate[g][f] = 1;
+                    pass.changed[g] = 1;
+                }
+            }
+        }
+        for (int s : changedSubroutines) {
+            dependents.push_back(CollectDependentFormulas(s, 0));
+            for (int g = 0; g < graphs; ++g)
+                for (int f : dependents.back()[g]) {
+                    toUpdate[g][f] = 1;
+                    pass.changed[g] = 1;
+                }
+        }
+    }
+
+    // 3. Removal.
+    if (removed >= 0 || removed == -1) {
+        bool unstored = false;
+        if (removed >= 0) {
+            unstored = m_project.closeSubroutineDocument(removed);
+        } else {
+            for (int s = subroutines - 1; s >= 0; --s)
+                m_project.closeSubroutineDocument(s);
+        }
+        if (!unstored) {
+            m_project.removeSubroutine(removed);
+            for (int g = 0; g < graphs; ++g) {
+                for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+                    auto& calls = m_graphs.formulaCode(g, f).subDepends;
+                    if (removed == -1)
+                        calls.clear();
+                    else if (removed < static_cast<int>(calls.size()))
+                        calls.erase(calls.begin() + removed);
+                }
+            }
+            m_project.RecompileAllSubroutines(-1);
+        }
+    }
+
+    // 4. Every formula compiles against the subroutines as they are now.
+    m_project.requestSubroutineReset();
+    if (removed != -2)
+        for (int g = 0; g < graphs; ++g)
+            for (int f = 0; f < m_graphs.formulaCount(g); ++f)
+                m_graphs.compileFormula(g, f);
+
+    int marked = 0;
+    for (const auto& graph : toUpdate)
+        for (std::uint8_t word : graph)
+            marked += word;
+    if (marked == 0) {
+        // A compilation for the project writer (removed -2) leaves waiting
+        // curves waiting.
+        const bool refresh = (removed != -2 && !UpdateAllFormulaCurves(true)) || !changedSubroutines.empty();
+        if (refresh)
+            m_project.RefreshProgramDocuments();
+        m_windows.setDeferCurveUpdates(false);
+        return;
+    }
+    if (ask && !m_project.askUpdateDependentCurves(marked))
+        m_windows.setDeferCurveUpdates(true);
+
+    // 5. Compute the dependent curves, or let them wait.
+    m_windows.setFormulaPropagation(0);
+    markWaitingWhileDeferred();
+    const bool deferred = m_windows.deferCurveUpdates();
+    for (const auto& lists : dependents) {
+        for (int g = 0; g < graphs; ++g) {
+            for (int f : lists[g]) {
+                if (f >= m_graphs.formulaCount(g) || isDone(g, f))
+                    continue;
+                if (m_graphs.formulaRecord(g, f).ownPointCount < 0) {
+                    m_graphs.evaluateFormula(g, f, 0);
+                    markDone(g, f);
+                }
+                if (!m_graphs.formulaRecord(g, f).errorFlag)
+                    pass.redrawOnly[g] = 0;
+                if (!deferred)
+                    pass.changed[g] = 1;
+            }
+        }
+    }
+    const bool recalc = m_project.recalcAfterBuiltInArrays();
+    if (recalc)
+        UpdateFormulaCurvesFrom(!deferred, false, 0, 0);
+    if (!deferred) {
+        for (int g = 0; g < graphs; ++g) {
+            for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+                const EQDATA& eq = m_graphs.formulaRecord(g, f);
+                if (eq.updateWord == 0)
+                    continue;
+                if (isDone(g, f))
+                    m_graphs.formulaCode(g, f).abortState = 0;
+                if (eq.ownPointCount < 0 || eq.updateWord == 2) {
+                    m_graphs.evaluateFormula(g, f, 0);
+                    markDone(g, f);
+                }
+                if (!eq.errorFlag)
+                    pass.redrawOnly[g] = 0;
+                pass.changed[g] = 1;
+            }
+        }
+    }
+    if (!recalc)
+        UpdateFormulaCurvesFrom(false, false, 0, 0);
+
+    // 6. Redraw each changed graph once.
+    m_windows.setFormulaPropagation(-2);
+    m_windows.setRefreshProgramsOnRedraw(false);
+    for (int g = 0; g < graphs; ++g) {
+        if (!pass.changed[g])
+            continue;
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+            EQDATA& eq = m_graphs.formulaRecord(g, f);
+            if (f < static_cast<int>(toUpdate[g].size()) && !toUpdate[g][f] &&
+                (eq.ownPointCount < 0 || eq.updateWord == 2))
+                markDone(g, f);
+            if (eq.updateWord == 2)
+                setUpdateWord(g, f, 0);
+        }
+        m_graphs.selectNoCurve(g);
+        refreshGraph(g, pass.redrawOnly[g] != 0, -1);
+    }
+    for (int g = 0; g < graphs; ++g)
+        clearDoneMarks(g);
+    m_project.RefreshProgramDocuments();
+    m_windows.setDeferCurveUpdates(false);
+    m_windows.setRefreshProgramsOnRedraw(true);
+}
+
+void CurveUpdates::ForceUpdateProgramCurves()
+{
+    m_windows.setDeferCurveUpdates(true);
+    UpdateCurvesAfterProgramChange(false, -2);
+}
+
+void CurveUpdates::OnUpdateAllGraphs()
+{
+    m_windows.setSliderSyncEnabled(false);
+    for (int g = 0; g < m_graphs.graphCount(); ++g)
+        m_graphs.updateAfterDataChange(g, 1, -1, 1);
+    UpdateAllFormulaCurves(false);
+}
+
+void CurveUpdates::OnUpdateFormulaCurves()
+{
+    UpdateAllFormulaCurves(true);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The curve updates after programs, arrays, model data or formulas changed:
+// only the formula curves that depend on the change are compiled and
+// computed again, and each affected graph is redrawn once; with updates
+// deferred the dependent curves wait (update word 1) for "Update formula
+// curves". The application words of WindowState are set during a pass and
+// restored at its end.
+
+#include "core/CurveUpdateTargets.h"
+#include "core/WindowState.h"
+
+#include <vector>
+
+class CurveUpdates {
+public:
+    CurveUpdates(WindowState& windows, CurveUpdateProject& project, CurveUpdateGraphs& graphs);
+
+    // For every graph, the formulas that depend on (object, kind) (see
+    // formula/CodeDependency.h), in order. Arrays in the array list are
+    // answered from the read flags that the compiler folded already.
+    std::vector<std::vector<int>> CollectDependentFormulas(int object, int kind);
+
+    // Marks formulas that read other formulas' values (XF, FA, with includeNF
+    // NF) waiting, from graph firstGraph and its formula firstFormula on;
+    // urgent marks them to be made now (update word 2).
+    void UpdateFormulaCurvesFrom(bool urgent, bool includeNF, int firstGraph, int firstFormula);
+    // Compiles and computes the waiting formulas (with includeUrgent also
+    // those of update word 2) and refreshes their graphs; true when any was.
+    bool UpdateAllFormulaCurves(bool includeUrgent);
+    // After array `array` changed (-1: the graphs' free curves and formulas,
+    // other negative values: the model data). changedGraphs, when given,
+    // receives one word per graph: 1 when the graph was updated.
+    void UpdateCurvesUsingArray(int array, std::vector<int>* changedGraphs = nullptr);
+    // After subroutines changed or subroutine `removed` was deleted (-1: all
+    // of them, -2: none); ask: ask before the dependent curves are computed.
+    void UpdateCurvesAfterProgramChange(bool ask, int removed);
+    // Brings the program documents' compilations up to date, the dependent
+    // curves left waiting.
+    void ForceUpdateProgramCurves();
+
+    // "Update all graphs" and "Update formula curves".
+    void OnUpdateAllGraphs();
+    void OnUpdateFormulaCurves();
+
+private:
+    struct Pass;
+    int userArrayCount();
+    bool isDone(int graph, int formula);
+    void markDone(int graph, int formula);
+    void clearDoneMarks(int graph);
+    void setUpdateWord(int graph, int formula, int word);
+    void markWaitingWhileDeferred();
+    // Refreshes a changed graph: redraw only, or a full refresh with rescaling.
+    void refreshGraph(int graph, bool redrawOnly, int a);
+    bool followArray(int array, bool modelArrays, Pass& pass);
+
+    WindowState& m_windows;
+    CurveUpdateProject& m_project;
+    CurveUpdateGraphs& m_graphs;
+};

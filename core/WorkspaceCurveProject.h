@@ -1,0 +1,31 @@
+#pragma once
+// The curve updates' view of the open project: subroutines and arrays from
+// the formula workspace, model functions and stored times from the model
+// host, the calculation options from the settings.
+
+#include "core/CurveUpdateTargets.h"
+
+class AppSettings;
+class FormulaProject;
+class FormulaWorkspace;
+class ModelHost;
+
+class WorkspaceCurveProject : public CurveUpdateProject {
+public:
+    WorkspaceCurveProject(FormulaProject& formulas, FormulaWorkspace& workspace, ModelHost& host,
+                          const AppSettings& settings);
+
+    const formula::DependencyTables& dependencyTables() override;
+    bool recalcAfterBuiltInArrays() const override;
+    void requestSubroutineReset() override;
+    void RecompileAllSubroutines(int skip) override;
+    void removeSubroutine(int k) override;
+    double latestStoredTime() override;
+
+private:
+    FormulaProject& m_formulas;
+    FormulaWorkspace& m_workspace;
+    ModelHost& m_host;
+    const AppSettings& m_settings;
+    formula::DependencyTables m_tables;
+};

@@ -1,0 +1,412 @@
+// The curve-update drivers on fake graphs: which formulas are computed after
+// an array, model data or program change, how often, which graphs are
+// refreshed or only redrawn, waiting curves while updates are deferred; and
+// the removal of a subroutine in a real project.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/CurveUpdates.h"
+#include "core/FormulaProject.h"
+#include "core/GraphApp.h"
+#include "core/WorkspaceCurveProject.h"
+#include "formula/Compiler.h"
+#include "formula/Opcodes.h"
+
+using formula::EQDATA;
+using formula::OPDATA;
+
+namespace {
+
+constexpr int kUserArrays = 2;
+constexpr int kArrayA = 0;
+constexpr int kXF = kUserArrays + formula::ArrXF;
+constexpr int kFA = kUserArrays + formula::ArrFA;
+constexpr int kNF = kUserArrays + formula::ArrNF;
+constexpr int kFT = kUserArrays + formula::ArrFT;
+
+struct FakeFormula {
+    EQDATA eq;
+    OPDATA code;
+    bool visible = true;
+    int evaluations = 0;
+    int compiles = 0;
+};
+
+struct FakeGraph {
+    std::deque<FakeFormula> formulas;
+    bool modelCurves = false;
+    int refreshes = 0;
+    int redraws = 0;
+    int tableRefills = 0;
+    int refreshA = 0;
+    double sliderTime = -1.0;
+};
+
+// Graph views as the drivers see them. An evaluation while updates are
+// deferred only marks a marked formula waiting, as the graph view does; a
+// computed curve is up to date; a refresh computes the waiting curves unless
+// updates are deferred.
+class FakeGraphs : public CurveUpdateGraphs {
+public:
+    explicit FakeGraphs(WindowState& windows)
+        : m_windows(windows)
+    {
+    }
+
+    FakeFormula& add(int graph, std::initializer_list<int> readsArrays, bool visible = true)
+    {
+        if (graph >= static_cast<int>(graphs.size()))
+            graphs.resize(graph + 1);
+        FakeFormula& formula = graphs[graph].formulas.emplace_back();
+        formula.code.arrayRead.assign(kUserArrays + formula::kBuiltInArrayCount, 0);
+        for (int a : readsArrays)
+            formula.code.arrayRead[a] = 1;
+        formula.visible = visible;
+        return formula;
+    }
+    FakeFormula& at(int graph, int formula) { return graphs[graph].formulas[formula]; }
+
+    int graphCount() const override { return static_cast<int>(graphs.size()); }
+    int formulaCount(int g) const override { return static_cast<int>(graphs[g].formulas.size()); }
+    EQDATA& formulaRecord(int g, int f) override { return at(g, f).eq; }
+    OPDATA& formulaCode(int g, int f) override { return at(g, f).code; }
+    void compileFormula(int g, int f) override { ++at(g, f).compiles; }
+    void evaluateFormula(int g, int f, int) override
+    {
+        FakeFormula& formula = at(g, f);
+        if (m_windows.deferCurveUpdates() && formula.eq.status != 0) {
+            if (!formula.eq.errorFlag)
+                formula.eq.updateWord = 1;
+            if (formula.eq.status == 1)
+                return;
+        }
+        ++formula.evaluations;
+        formula.eq.updateWord = 0;
+    }
+    bool formulaVisible(int g, int f) const override { return graphs[g].formulas[f].visible; }
+    bool showsModelOrDataCurves(int g) const override { return graphs[g].modelCurves; }
+    void selectNoCurve(int) override { }
+    void updateAfterDataChange(int g, int, int a, int) override
+    {
+        ++graphs[g].refreshes;
+        graphs[g].refreshA = a;
+        computeWaiting(g);
+    }
+    void redrawGraph(int g) override
+    {
+        ++graphs[g].redraws;
+        computeWaiting(g);
+    }
+    void refillDataTable(int g) override { ++graphs[g].tableRefills; }
+    void timeToSliderPos(int g, double time) override { graphs[g].sliderTime = time; }
+    int currentGraph() const override { return graphs.empty() ? -1 : 0; }
+    void publishTimeSettings(int) override { ++published; }
+    void fitTimeBar(double time) override { fittedTime = time; }
+
+    std::deque<FakeGraph> graphs; // formulas stay in place while graphs are added
+    int published = 0;
+    double fittedTime = -1.0;
+
+private:
+    void computeWaiting(int g)
+    {
+        if (m_windows.deferCurveUpdates())
+            return;
+        for (FakeFormula& formula : graphs[g].formulas)
+            if (formula.eq.updateWord != 0) {
+                ++formula.evaluations;
+                formula.eq.updateWord = 0;
+            }
+    }
+    WindowState& m_windows;
+};
+
+class FakeProject : public CurveUpdateProject {
+public:
+    FakeProject()
+    {
+        tables.userArrayCount = kUserArrays;
+        tables.subroutineCode = [this](int s) { return &subroutines[s]; };
+    }
+    const formula::DependencyTables& dependencyTables() override
+    {
+        tables.subroutineCount = static_cast<int>(subroutines.size());
+        return tables;
+    }
+    bool recalcAfterBuiltInArrays() const override { return recalc; }
+    void requestSubroutineReset() override { ++resets; }
+    void RecompileAllSubroutines(int) override { ++recompiles; }
+    void removeSubroutine(int k) override
+    {
+        if (k < 0)
+            subroutines.clear();
+        else
+            subroutines.erase(subroutines.begin() + k);
+    }
+    double latestStoredTime() override { return 7.5; }
+    void RefreshProgramDocuments() override { ++documentRefreshes; }
+    bool askUpdateDependentCurves(int curves) override
+    {
+        askedFor = curves;
+        return answer;
+    }
+
+    formula::DependencyTables tables;
+    std::deque<OPDATA> subroutines;
+    bool recalc = true;
+    bool answer = true;
+    int askedFor = 0;
+    int resets = 0;
+    int recompiles = 0;
+    int documentRefreshes = 0;
+};
+
+class CurveUpdateDrivers : public ::testing::Test {
+protected:
+    void ExpectWordsRestored()
+    {
+        EXPECT_FALSE(windows.deferCurveUpdates());
+        EXPECT_TRUE(windows.refreshProgramsOnRedraw());
+        EXPECT_TRUE(windows.sliderSyncEnabled());
+        EXPECT_EQ(windows.formulaPropagation(), 0);
+        EXPECT_EQ(windows.refillTableOverride(), 0);
+        for (FakeGraph& graph : graphs.graphs)
+            for (FakeFormula& formula : graph.formulas)
+                EXPECT_EQ(formula.code.abortState, 0);
+    }
+
+    WindowState windows;
+    FakeProject project;
+    FakeGraphs graphs{windows};
+    CurveUpdates updates{windows, project, graphs};
+};
+
+TEST_F(CurveUpdateDrivers, ArrayChangeComputesItsReadersAndTheFormulaArrayReadersOnce)
+{
+    FakeFormula& readsA = graphs.add(0, {kArrayA});
+    FakeFormula& readsFA = graphs.add(0, {kFA});
+    FakeFormula& unrelated = graphs.add(0, {});
+    graphs.add(1, {kArrayA + 1});
+    std::vector<int> changed;
+    updates.UpdateCurvesUsingArray(kArrayA, &changed);
+
+    EXPECT_EQ(readsA.evaluations, 1);
+    EXPECT_EQ(readsFA.evaluations, 1);
+    EXPECT_EQ(unrelated.evaluations, 0);
+    EXPECT_EQ(changed, (std::vector<int>{1, 0}));
+    EXPECT_EQ(graphs.graphs[0].refreshes, 1);
+    EXPECT_EQ(graphs.graphs[0].refreshA, -1);
+    EXPECT_EQ(graphs.graphs[0].redraws, 0);
+    EXPECT_EQ(graphs.graphs[0].tableRefills, 1);
+    EXPECT_EQ(graphs.graphs[1].refreshes + graphs.graphs[1].redraws, 0);
+    EXPECT_EQ(project.documentRefreshes, 1);
+    ExpectWordsRestored();
+}
+
+TEST_F(CurveUpdateDrivers, AChangeOfTheFormulaArrayItselfHasNoSecondPass)
+{
+    FakeFormula& readsFA = graphs.add(0, {kFA});
+    updates.UpdateCurvesUsingArray(-1);
+    EXPECT_EQ(readsFA.evaluations, 1);
+}
+
+TEST_F(CurveUpdateDrivers, AGraphWhoseRecomputedCurvesAreHiddenIsOnlyRedrawn)
+{
+    graphs.add(0, {kArrayA}, false);
+    graphs.add(1, {kArrayA}, false);
+    graphs.add(1, {kArrayA}, true);
+    updates.UpdateCurvesUsingArray(kArrayA);
+    EXPECT_EQ(graphs.graphs[0].redraws, 1);
+    EXPECT_EQ(graphs.graphs[0].refreshes, 0);
+    EXPECT_EQ(graphs.graphs[1].redraws, 0);
+    EXPECT_EQ(graphs.graphs[1].refreshes, 1);
+}
+
+TEST_F(CurveUpdateDrivers, WithoutRecalculationBuiltInArrayReadersWaitForUpdateFormulaCurves)
+{
+    project.recalc = false;
+    FakeFormula& readsXF = graphs.add(0, {kXF});
+    FakeFormula& readsA = graphs.add(0, {kArrayA});
+    // A user array is no built-in one: its readers are computed at once.
+    updates.UpdateCurvesUsingArray(kArrayA);
+    EXPECT_EQ(readsA.evaluations, 1);
+    const int drawn = graphs.graphs[0].refreshes + graphs.graphs[0].redraws;
+
+    updates.UpdateCurvesUsingArray(-1);
+    EXPECT_EQ(readsXF.evaluations, 0);
+    EXPECT_EQ(readsXF.eq.updateWord, 1);
+    EXPECT_EQ(readsA.eq.updateWord, 0);
+    EXPECT_EQ(graphs.graphs[0].refreshes + graphs.graphs[0].redraws, drawn);
+    ExpectWordsRestored();
+
+    updates.OnUpdateFormulaCurves();
+    EXPECT_EQ(readsXF.evaluations, 1);
+    EXPECT_EQ(readsXF.eq.updateWord, 0);
+    EXPECT_EQ(graphs.published, 1);
+    ExpectWordsRestored();
+}
+
+TEST_F(CurveUpdateDrivers, WithRecalculationBuiltInArrayReadersAreComputedAtOnce)
+{
+    FakeFormula& readsXF = graphs.add(0, {kXF});
+    updates.UpdateCurvesUsingArray(-1);
+    EXPECT_EQ(readsXF.evaluations, 1);
+    EXPECT_EQ(readsXF.eq.updateWord, 0);
+}
+
+TEST_F(CurveUpdateDrivers, ModelDataChangeMovesEverySliderAndRefreshesGraphsOfModelCurves)
+{
+    FakeFormula& readsFT = graphs.add(0, {kFT});
+    graphs.add(1, {});
+    graphs.graphs[1].modelCurves = true;
+    updates.UpdateCurvesUsingArray(-2);
+    EXPECT_EQ(readsFT.evaluations, 1);
+    for (FakeGraph& graph : graphs.graphs) {
+        EXPECT_EQ(graph.sliderTime, 7.5);
+        EXPECT_EQ(graph.refreshes + graph.redraws, 1);
+    }
+    ExpectWordsRestored();
+
+    graphs.graphs.clear();
+    updates.UpdateCurvesUsingArray(-2);
+    EXPECT_EQ(graphs.fittedTime, 7.5);
+}
+
+TEST_F(CurveUpdateDrivers, FormulaReadersAreMarkedFromAGivenFormulaOn)
+{
+    graphs.add(0, {kXF});
+    graphs.add(0, {kFA});
+    graphs.add(0, {kNF});
+    graphs.add(1, {kXF});
+    graphs.add(1, {kFA}).code.abortState = 2; // cut short by Break: left alone
+    graphs.add(1, {kFA}).eq.errorFlag = 1;    // still fails to compile
+    updates.UpdateFormulaCurvesFrom(true, false, 0, 1);
+    std::vector<int> words;
+    for (FakeGraph& graph : graphs.graphs)
+        for (FakeFormula& formula : graph.formulas)
+            words.push_back(formula.eq.updateWord);
+    EXPECT_EQ(words, (std::vector<int>{0, 2, 0, 2, 0, 0}));
+    EXPECT_EQ(graphs.at(1, 2).compiles, 1);
+    EXPECT_EQ(windows.formulaPropagation(), 2);
+
+    updates.UpdateFormulaCurvesFrom(false, true, 0, 2);
+    EXPECT_EQ(graphs.at(0, 2).eq.updateWord, 1);
+}
+
+// Subroutine 0 reads the user array, subroutine 1 calls subroutine 0.
+class ProgramChange : public CurveUpdateDrivers {
+protected:
+    void SetUp() override
+    {
+        OPDATA& reader = project.subroutines.emplace_back();
+        reader.arrayRead.assign(kUserArrays + formula::kBuiltInArrayCount, 0);
+        reader.arrayRead[kArrayA] = 1;
+        OPDATA& caller = project.subroutines.emplace_back();
+        caller.subDepends = {1, 0};
+        caller.callsSubroutines = 1;
+    }
+    FakeFormula& calling(int graph, std::vector<std::uint8_t> subroutines)
+    {
+        FakeFormula& formula = graphs.add(graph, {});
+        formula.code.subDepends = std::move(subroutines);
+        formula.code.callsSubroutines = 1;
+        formula.eq.ownPointCount = -100; // its grid is built by the first computation
+        return formula;
+    }
+};
+
+TEST_F(ProgramChange, RemovingASubroutineComputesItsCallersAndForgetsItsNumber)
+{
+    FakeFormula& callsFirst = calling(0, {1, 1});
+    FakeFormula& callsSecond = calling(1, {0, 1});
+    graphs.add(1, {});
+    updates.UpdateCurvesAfterProgramChange(false, 0);
+
+    EXPECT_EQ(project.subroutines.size(), 1u);
+    EXPECT_EQ(callsFirst.code.subDepends, (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(callsSecond.code.subDepends, (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(callsFirst.evaluations, 1);
+    EXPECT_EQ(callsSecond.evaluations, 0);
+    EXPECT_EQ(graphs.graphs[0].refreshes, 1);
+    EXPECT_EQ(graphs.graphs[1].refreshes + graphs.graphs[1].redraws, 0);
+    EXPECT_GE(project.recompiles, 2);
+    ExpectWordsRestored();
+}
+
+TEST_F(ProgramChange, AnsweringNoLeavesTheDependentCurvesWaitingForUpdateFormulaCurves)
+{
+    FakeFormula& callsFirst = calling(0, {1, 0});
+    callsFirst.eq.ownPointCount = 50;
+    project.answer = false;
+    updates.UpdateCurvesAfterProgramChange(true, -1);
+    EXPECT_EQ(project.askedFor, 1);
+    EXPECT_EQ(callsFirst.evaluations, 0);
+    EXPECT_EQ(callsFirst.eq.status, 1);
+    EXPECT_TRUE(project.subroutines.empty());
+    EXPECT_TRUE(callsFirst.code.subDepends.empty());
+    ExpectWordsRestored();
+}
+
+TEST_F(ProgramChange, TheProjectWritersCompilationLeavesWaitingCurvesWaiting)
+{
+    FakeFormula& waiting = graphs.add(0, {kXF});
+    waiting.eq.updateWord = 1;
+    updates.ForceUpdateProgramCurves();
+    EXPECT_EQ(waiting.evaluations, 0);
+    EXPECT_EQ(waiting.eq.updateWord, 1);
+    EXPECT_FALSE(windows.deferCurveUpdates());
+}
+
+// Removing a subroutine in a real project: the later subroutines move down
+// a number and so do the call opcodes of the library functions after them.
+TEST(SubroutineRemoval, LaterSubroutinesAndLibraryFunctionsMoveDownAnOpcode)
+{
+    auto app = std::make_unique<CGraphApp>();
+    Subroutines& subroutines = app->workspace().subroutines();
+    for (const char* name : {"first", "second", "third"})
+        subroutines.Add(name, "p*2", {});
+    formula::UserFunction library;
+    library.name = "lib";
+    library.declaredCount = 1;
+    library.address = reinterpret_cast<void*>(&formula::CompileProgram); // bound, never called
+    app->workspace().dllFunctions().functions.push_back(library);
+    app->workspace().dllFunctions().count = 1;
+    for (int s = 0; s < 3; ++s) {
+        subroutines.arguments[s].count = 1;
+        subroutines.arguments[s].formalList = "p";
+    }
+    WorkspaceCurveProject project(app->formulas(), app->workspace(), app->host(), app->settings());
+    project.RecompileAllSubroutines(-1);
+
+    WindowState windows;
+    FakeGraphs graphs(windows);
+    FakeFormula& formula = graphs.add(0, {});
+    formula::FormulaGraph graph;
+    auto compile = [&] {
+        formula::CompileProgram(app->formulas(), "third(X)+lib(X)", &formula.eq, &formula.code, &graph, -1, 0);
+        ASSERT_EQ(formula.eq.errorFlag, 0) << formula.eq.message;
+    };
+    auto userOpcodes = [&] {
+        std::vector<int> opcodes;
+        for (const formula::Instruction& in : formula.code.instructions)
+            if (in.opcode >= formula::kFirstUserCode)
+                opcodes.push_back(in.opcode);
+        return opcodes;
+    };
+    compile();
+    const std::vector<int> before = userOpcodes();
+    ASSERT_EQ(before.size(), 2u);
+
+    project.removeSubroutine(1);
+    project.RecompileAllSubroutines(-1);
+    compile();
+    EXPECT_EQ(subroutines.Count(), 2);
+    EXPECT_EQ(subroutines.equations[1].name, "third");
+    EXPECT_EQ(userOpcodes(), (std::vector<int>{before[0] - 1, before[1] - 1}));
+}
+
+} // namespace

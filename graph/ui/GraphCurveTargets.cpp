@@ -1,0 +1,75 @@
+#include "graph/ui/GraphCurveTargets.h"
+
+#include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphView.h"
+
+CGraphView& GraphCurveTargets::view(int graph) const
+{
+    // Graph windows of the registry are always graph views.
+    return *static_cast<CGraphView*>(m_frame.GraphView(graph));
+}
+
+int GraphCurveTargets::graphCount() const
+{
+    return m_frame.m_graphCount;
+}
+
+int GraphCurveTargets::formulaCount(int graph) const
+{
+    return view(graph).m_formulaCount;
+}
+
+formula::EQDATA& GraphCurveTargets::formulaRecord(int graph, int formula)
+{
+    return view(graph).m_formulaEqData[static_cast<size_t>(formula)];
+}
+
+formula::OPDATA& GraphCurveTargets::formulaCode(int graph, int formula)
+{
+    return view(graph).m_formulaCode[static_cast<size_t>(formula)];
+}
+
+void GraphCurveTargets::compileFormula(int graph, int formula)
+{
+    view(graph).CompileFormula(formula);
+}
+
+void GraphCurveTargets::evaluateFormula(int graph, int, int)
+{
+    // The curve is computed anew when the graph rebuilds its strokes.
+    view(graph).m_rebuildStrokes = 1;
+}
+
+bool GraphCurveTargets::formulaVisible(int graph, int formula) const
+{
+    return view(graph).m_formulaFormats[static_cast<size_t>(formula)].IsPlotted();
+}
+
+bool GraphCurveTargets::showsModelOrDataCurves(int graph) const
+{
+    const CGraphView& v = view(graph);
+    return v.m_modelFuncCount > 0 || v.m_xtCount > 0;
+}
+
+void GraphCurveTargets::selectNoCurve(int graph)
+{
+    view(graph).m_selectedStroke = GraphViewState::kNothingSelected;
+}
+
+void GraphCurveTargets::updateAfterDataChange(int graph, int, int, int)
+{
+    redrawGraph(graph);
+}
+
+void GraphCurveTargets::redrawGraph(int graph)
+{
+    CGraphView& v = view(graph);
+    v.m_rebuildStrokes = 1;
+    v.m_needsRepaint = 1;
+    v.update();
+}
+
+int GraphCurveTargets::currentGraph() const
+{
+    return m_frame.m_activeGraph;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The graph windows as the curve updates reach them: the views of the main
+// frame's registry in window order, their formulas' records and code, and
+// their redraws. A graph computes its formula curves when it rebuilds its
+// strokes; the time bar and the data tables follow their own windows.
+
+#include "core/CurveUpdateTargets.h"
+
+class CGraphView;
+namespace frame {
+class CMainFrame;
+}
+
+class GraphCurveTargets : public CurveUpdateGraphs {
+public:
+    explicit GraphCurveTargets(frame::CMainFrame& frame)
+        : m_frame(frame)
+    {
+    }
+
+    int graphCount() const override;
+    int formulaCount(int graph) const override;
+    formula::EQDATA& formulaRecord(int graph, int formula) override;
+    formula::OPDATA& formulaCode(int graph, int formula) override;
+    void compileFormula(int graph, int formula) override;
+    void evaluateFormula(int graph, int formula, int refill) override;
+    bool formulaVisible(int graph, int formula) const override;
+    bool showsModelOrDataCurves(int graph) const override;
+    void selectNoCurve(int graph) override;
+    void updateAfterDataChange(int graph, int request, int a, int b) override;
+    void redrawGraph(int graph) override;
+    void refillDataTable(int) override { }
+    void timeToSliderPos(int, double) override { }
+    int currentGraph() const override;
+    void publishTimeSettings(int) override { }
+    void fitTimeBar(double) override { }
+
+private:
+    CGraphView& view(int graph) const;
+
+    frame::CMainFrame& m_frame;
+};
