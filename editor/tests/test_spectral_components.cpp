@@ -62,7 +62,8 @@ TEST(SpectralComponents, ANewYieldIsStoredOnlyWhenValidAndDifferent)
         EXPECT_EQ(ReadNewYield(nullptr, edit, yield), c.result);
         EXPECT_EQ(yield, c.yield);
         ASSERT_EQ(boxes.shown.size(), c.message ? 1u : 0u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(boxes.shown[0].text, c.message);
+        }
     }
 }
