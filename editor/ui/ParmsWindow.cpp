@@ -75,12 +75,16 @@ void CParmsWindow::OnFrame(const platform::ChannelFrame& frame)
         }
         break;
     case platform::FrameKind::Hide:
-        if (m_sheet)
+        if (m_sheet && m_sheet->isVisible()) {
+            m_hiddenByCurvidor = true;
             m_sheet->hide();
+        }
         break;
     case platform::FrameKind::Show:
-        if (m_sheet)
-            m_sheet->show();
+        if (m_sheet && m_hiddenByCurvidor) {
+            m_hiddenByCurvidor = false;
+            RunSheet();
+        }
         break;
     }
 }
@@ -124,6 +128,14 @@ void CParmsWindow::ParseParameterBlock()
     };
     m_sheet = std::make_unique<CParmSheet>(*m_records, send, m_greetingId, m_endProcess);
     m_sheet->pages()->setCurrentIndex(1);
+    RunSheet();
+}
+
+void CParmsWindow::RunSheet()
+{
     m_sheet->exec();
-    m_sheet.reset();
+    // Hiding a modal dialog ends its exec(): a sheet that Curvidor hid while
+    // it asks about a change stays for the Show that follows.
+    if (!m_hiddenByCurvidor)
+        m_sheet.reset();
 }

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -144,4 +145,46 @@ TEST_F(ParmsWindowTest, CurvidorsCloseFrameEndsTheEditor)
     Start([](MessageChannel& c) { EXPECT_TRUE(c.send(FrameKind::Close, 0)); });
     ProcessUntil([&] { return !endCodes.empty(); });
     EXPECT_EQ(endCodes, (std::vector<int>{0}));
+}
+
+// Curvidor hides the sheet while it asks about a change and shows it again
+// after the answer; the sheet must outlive the hiding and still send OK.
+TEST_F(ParmsWindowTest, TheSheetHiddenByCurvidorComesBackAndStillWorks)
+{
+    enum Stage { WaitShown, WaitHidden, WaitShownAgain, Pressed, Lost };
+    std::atomic<int> stage{WaitShown};
+    const auto waitFor = [&stage](Stage reached) {
+        while (stage < reached)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    Start([&](MessageChannel& c) {
+        c.send(FrameKind::DataCopy, 0, Block());
+        waitFor(WaitHidden);
+        c.send(FrameKind::Hide, 0);
+        waitFor(WaitShownAgain);
+        c.send(FrameKind::Show, 0);
+    });
+    // The sheet runs modally, so a timer follows it from inside its loop.
+    QTimer follow;
+    QObject::connect(&follow, &QTimer::timeout, [&] {
+        CParmSheet* sheet = window->sheet();
+        if (stage == WaitShown && sheet && sheet->isVisible())
+            stage = WaitHidden;
+        else if (stage == WaitHidden && !sheet)
+            stage = Lost;
+        else if (stage == WaitHidden && !sheet->isVisible())
+            stage = WaitShownAgain;
+        else if (stage == WaitShownAgain && sheet && sheet->isVisible()) {
+            stage = Pressed;
+            sheet->okButton()->click();
+        }
+    });
+    follow.start(10);
+    ProcessUntil([&] { return stage == Lost || (stage == Pressed && !window->sheet()); });
+
+    ASSERT_EQ(stage, Pressed) << "hiding ended the sheet";
+    EXPECT_EQ(endCodes, (std::vector<int>{0}));
+    const std::vector<ChannelFrame> frames = curvidor->Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].dwData, CParmSheet::kOkDwData);
 }
