@@ -83,7 +83,10 @@ void CParmsWindow::OnFrame(const platform::ChannelFrame& frame)
     case platform::FrameKind::Show:
         if (m_sheet && m_hiddenByCurvidor) {
             m_hiddenByCurvidor = false;
-            RunSheet();
+            if (m_sheetRunning)
+                m_runAgain = true; // its exec() is still unwinding from the hide
+            else
+                RunSheet();
         }
         break;
     }
@@ -131,11 +134,16 @@ void CParmsWindow::ParseParameterBlock()
     RunSheet();
 }
 
+// Hiding a modal dialog ends its exec(): a sheet that Curvidor hid while it
+// asks about a change stays, and runs again on the Show that follows.
 void CParmsWindow::RunSheet()
 {
-    m_sheet->exec();
-    // Hiding a modal dialog ends its exec(): a sheet that Curvidor hid while
-    // it asks about a change stays for the Show that follows.
+    m_sheetRunning = true;
+    do {
+        m_runAgain = false;
+        m_sheet->exec();
+    } while (m_runAgain);
+    m_sheetRunning = false;
     if (!m_hiddenByCurvidor)
         m_sheet.reset();
 }

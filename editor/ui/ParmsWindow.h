@@ -50,6 +50,8 @@ private:
     int32_t m_dialogState = 0;
     bool m_blockReceived = false;
     bool m_hiddenByCurvidor = false;
+    bool m_sheetRunning = false;
+    bool m_runAgain = false;
     std::vector<uint8_t> m_block;
     std::unique_ptr<editor::SheetRecords> m_records;
     std::unique_ptr<CParmSheet> m_sheet;
