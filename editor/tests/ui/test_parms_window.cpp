@@ -147,10 +147,25 @@ TEST_F(ParmsWindowTest, CurvidorsCloseFrameEndsTheEditor)
     EXPECT_EQ(endCodes, (std::vector<int>{0}));
 }
 
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
 // Curvidor hides the sheet while it asks about a change and shows it again
-// after the answer; the sheet must outlive the hiding and still send OK.
-TEST_F(ParmsWindowTest, TheSheetHiddenByCurvidorComesBackAndStillWorks)
+// after the answer, at once or later; the sheet must come back and still
+// send OK.
+class SheetHiddenByCurvidor : public ParmsWindowTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(SheetHiddenByCurvidor, ComesBackAndStillWorks)
 {
+    const bool showAfterHidden = GetParam();
     enum Stage { WaitShown, WaitHidden, WaitShownAgain, Pressed, Lost };
     std::atomic<int> stage{WaitShown};
     const auto waitFor = [&stage](Stage reached) {
@@ -161,22 +176,25 @@ TEST_F(ParmsWindowTest, TheSheetHiddenByCurvidorComesBackAndStillWorks)
         c.send(FrameKind::DataCopy, 0, Block());
         waitFor(WaitHidden);
         c.send(FrameKind::Hide, 0);
-        waitFor(WaitShownAgain);
+        if (showAfterHidden)
+            waitFor(WaitShownAgain);
         c.send(FrameKind::Show, 0);
     });
     // The sheet runs modally, so a timer follows it from inside its loop.
+    ShowCounter counter;
     QTimer follow;
     QObject::connect(&follow, &QTimer::timeout, [&] {
         CParmSheet* sheet = window->sheet();
-        if (stage == WaitShown && sheet && sheet->isVisible())
+        if (stage == WaitShown && sheet && sheet->isVisible()) {
+            sheet->installEventFilter(&counter);
             stage = WaitHidden;
-        else if (stage == WaitHidden && !sheet)
+        } else if (stage != WaitShown && stage < Pressed && !sheet) {
             stage = Lost;
-        else if (stage == WaitHidden && !sheet->isVisible())
-            stage = WaitShownAgain;
-        else if (stage == WaitShownAgain && sheet && sheet->isVisible()) {
+        } else if (stage != WaitShown && stage < Pressed && counter.shows >= 1 && sheet->isVisible()) {
             stage = Pressed;
             sheet->okButton()->click();
+        } else if (stage == WaitHidden && !sheet->isVisible()) {
+            stage = WaitShownAgain;
         }
     });
     follow.start(10);
@@ -188,3 +206,5 @@ TEST_F(ParmsWindowTest, TheSheetHiddenByCurvidorComesBackAndStillWorks)
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].dwData, CParmSheet::kOkDwData);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtOnceOrLater, SheetHiddenByCurvidor, ::testing::Bool());
