@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -33,6 +34,9 @@ int main(int argc, char* argv[])
     auto app = std::make_unique<CGraphApp>();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const CCommandLineInfo commandLine = ParseCommandLine(arguments);
+    // Unknown options change nothing, but a mistyped one must not pass unseen.
+    for (const std::string& option : commandLine.unknownOptions)
+        std::fprintf(stderr, "Curvidor: unknown option \"%s\" ignored\n", option.c_str());
     int exitCode = 0;
     {
         CCurvidorProgram program(*app);

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -107,6 +108,26 @@ int usageError(const std::string& message)
     return 2;
 }
 
+// The whole file, or false when it cannot be read (missing, a folder, a read
+// error): the stream reports read errors by throwing, which must not end us.
+bool readFile(const std::string& path, std::string& text)
+{
+    try {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return false;
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return !file.bad();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool takesValue(const std::string& option)
+{
+    return option == "--kind" || option == "--ft" || option == "--fx" || option == "--at" || option == "--repeat";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +162,8 @@ int main(int argc, char** argv)
         } else if (arg == "--repeat" && hasValue) {
             if (!parseRepeat(argv[++i], repeat))
                 return usageError("bad count for --repeat");
+        } else if (takesValue(arg) && !hasValue) {
+            return usageError(arg + " needs a value");
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             return usageError("unknown option \"" + arg + "\"");
         } else {
@@ -151,18 +174,16 @@ int main(int argc, char** argv)
     std::string text;
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-            return usageError("cannot read \"" + path + "\"");
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } else if (!readFile(path, text)) {
+        return usageError("cannot read \"" + path + "\"");
     }
 
     formula::EQDATA eq;
     formula::OPDATA code;
     int line = formula::CompileProgram(context, toCrLf(text), &eq, &code, &graph, -1, 0);
     if (eq.errorFlag) {
-        std::cout << "error: " << line << " " << eq.message << "\n";
+        // A blank formula is refused without a message of the compiler's own.
+        std::cout << "error: " << line << " " << (eq.message.empty() ? "the formula is empty" : eq.message) << "\n";
         return 1;
     }
     if (!eq.message.empty())

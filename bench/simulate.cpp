@@ -51,13 +51,16 @@ struct Options {
     std::vector<std::string> printed;
 };
 
-int Usage()
+// Names what is wrong with the command line, then shows the options.
+int Usage(const std::string& problem)
 {
+    std::fprintf(stderr, "simulate: %s\n", problem.c_str());
     std::fputs(kHelp, stderr);
     return 2;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options)
+// The options, or the problem with them in `problem`.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -68,12 +71,20 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (option == "--print") {
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
                 options.printed.emplace_back(argv[++i]);
-            if (options.printed.empty())
+            if (options.printed.empty()) {
+                problem = "--print needs the names of f(t) functions";
                 return false;
+            }
             continue;
         }
-        if (i + 1 >= argc)
+        if (option != "--model" && option != "--final" && option != "--threads" && option != "--set") {
+            problem = "unknown option \"" + option + "\"";
             return false;
+        }
+        if (i + 1 >= argc) {
+            problem = option + " needs a value";
+            return false;
+        }
         const std::string value = argv[++i];
         if (option == "--model") {
             options.model = value;
@@ -81,16 +92,20 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.finalTime = value;
         } else if (option == "--threads") {
             options.settings.push_back({"nThreads", value});
-        } else if (option == "--set") {
-            const size_t equals = value.find('=');
-            if (equals == std::string::npos || equals == 0)
-                return false;
-            options.settings.push_back({value.substr(0, equals), value.substr(equals + 1)});
         } else {
-            return false;
+            const size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                problem = "--set takes NAME=VALUE or #NUMBER=VALUE, not \"" + value + "\"";
+                return false;
+            }
+            options.settings.push_back({value.substr(0, equals), value.substr(equals + 1)});
         }
     }
-    return !options.model.empty();
+    if (options.model.empty()) {
+        problem = "--model PATH is missing";
+        return false;
+    }
+    return true;
 }
 
 // The parameter a setting names, or none after a message.
@@ -214,8 +229,9 @@ int main(int argc, char** argv)
         return 0;
     }
     Options options;
-    if (!ParseOptions(argc, argv, options))
-        return Usage();
+    std::string problem;
+    if (!ParseOptions(argc, argv, options, problem))
+        return Usage(problem);
     bool failed = false;
     platform::setMessageBoxHandler([&failed](const platform::MessageBoxRequest& request) {
         std::fprintf(stderr, "%s\n", request.text.c_str());
@@ -230,7 +246,7 @@ int main(int argc, char** argv)
     MODELRECORD& model = host->model();
     HOSTSERVICES& services = model.services;
     if (!options.finalTime.empty() && !benchdriver::ParseNumber(options.finalTime, services.tFinal))
-        return Usage();
+        return Usage("\"" + options.finalTime + "\" is no final time");
     if (!ApplySettings(model, options.settings))
         return 1;
     if (options.list) {

@@ -104,17 +104,32 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
     EXPECT_TRUE(threadCountFallsTo(threadsBefore));
 }
 
-TEST(Startup, ProgramStartsAndQuitsUnderOffscreenPlatform)
+// Runs Curvidor offscreen with `arguments` through start-up and the normal
+// close; returns its standard error. A failure is reported to the test.
+static std::string RunProgramThroughStartup(const QStringList& arguments)
 {
     testApplication();
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(CURVIDOR_PROGRAM), {QStringLiteral("--exit-after-startup")});
-    ASSERT_TRUE(process.waitForStarted(10000));
+    process.start(QStringLiteral(CURVIDOR_PROGRAM), QStringList{QStringLiteral("--exit-after-startup")} + arguments);
+    EXPECT_TRUE(process.waitForStarted(10000));
     // An orderly shut-down ends within seconds: no thread is left to wait for.
-    ASSERT_TRUE(process.waitForFinished(30000)) << "Curvidor did not end after start-up";
+    EXPECT_TRUE(process.waitForFinished(30000)) << "Curvidor did not end after start-up";
+    const std::string errors = process.readAllStandardError().toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << errors;
+    return errors;
+}
+
+TEST(Startup, ProgramStartsAndQuitsUnderOffscreenPlatform)
+{
+    RunProgramThroughStartup({});
+}
+
+TEST(Startup, AnUnknownOptionIsNamedAndIgnored)
+{
+    const std::string errors = RunProgramThroughStartup({QStringLiteral("--exit-after-start")});
+    EXPECT_NE(errors.find("Curvidor: unknown option \"--exit-after-start\" ignored"), std::string::npos) << errors;
 }

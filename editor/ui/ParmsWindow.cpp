@@ -75,12 +75,19 @@ void CParmsWindow::OnFrame(const platform::ChannelFrame& frame)
         }
         break;
     case platform::FrameKind::Hide:
-        if (m_sheet)
+        if (m_sheet && m_sheet->isVisible()) {
+            m_hiddenByCurvidor = true;
             m_sheet->hide();
+        }
         break;
     case platform::FrameKind::Show:
-        if (m_sheet)
-            m_sheet->show();
+        if (m_sheet && m_hiddenByCurvidor) {
+            m_hiddenByCurvidor = false;
+            if (m_sheetRunning)
+                m_runAgain = true; // its exec() is still unwinding from the hide
+            else
+                RunSheet();
+        }
         break;
     }
 }
@@ -124,6 +131,19 @@ void CParmsWindow::ParseParameterBlock()
     };
     m_sheet = std::make_unique<CParmSheet>(*m_records, send, m_greetingId, m_endProcess);
     m_sheet->pages()->setCurrentIndex(1);
-    m_sheet->exec();
-    m_sheet.reset();
+    RunSheet();
+}
+
+// Hiding a modal dialog ends its exec(): a sheet that Curvidor hid while it
+// asks about a change stays, and runs again on the Show that follows.
+void CParmsWindow::RunSheet()
+{
+    m_sheetRunning = true;
+    do {
+        m_runAgain = false;
+        m_sheet->exec();
+    } while (m_runAgain);
+    m_sheetRunning = false;
+    if (!m_hiddenByCurvidor)
+        m_sheet.reset();
 }

@@ -39,6 +39,7 @@ private:
     void OnFrame(const platform::ChannelFrame& frame);
     void OnCopyData(const std::vector<uint8_t>& data);
     void ParseParameterBlock();
+    void RunSheet();
     void ServeChannel();
 
     platform::MessageChannel m_channel;
@@ -48,6 +49,9 @@ private:
     uint32_t m_greetingId = 0;
     int32_t m_dialogState = 0;
     bool m_blockReceived = false;
+    bool m_hiddenByCurvidor = false;
+    bool m_sheetRunning = false;
+    bool m_runAgain = false;
     std::vector<uint8_t> m_block;
     std::unique_ptr<editor::SheetRecords> m_records;
     std::unique_ptr<CParmSheet> m_sheet;

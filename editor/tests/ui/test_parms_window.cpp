@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -145,3 +146,65 @@ TEST_F(ParmsWindowTest, CurvidorsCloseFrameEndsTheEditor)
     ProcessUntil([&] { return !endCodes.empty(); });
     EXPECT_EQ(endCodes, (std::vector<int>{0}));
 }
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
+// Curvidor hides the sheet while it asks about a change and shows it again
+// after the answer, at once or later; the sheet must come back and still
+// send OK.
+class SheetHiddenByCurvidor : public ParmsWindowTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(SheetHiddenByCurvidor, ComesBackAndStillWorks)
+{
+    const bool showAfterHidden = GetParam();
+    enum Stage { WaitShown, WaitHidden, WaitShownAgain, Pressed, Lost };
+    std::atomic<int> stage{WaitShown};
+    const auto waitFor = [&stage](Stage reached) {
+        while (stage < reached)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    Start([&](MessageChannel& c) {
+        c.send(FrameKind::DataCopy, 0, Block());
+        waitFor(WaitHidden);
+        c.send(FrameKind::Hide, 0);
+        if (showAfterHidden)
+            waitFor(WaitShownAgain);
+        c.send(FrameKind::Show, 0);
+    });
+    // The sheet runs modally, so a timer follows it from inside its loop.
+    ShowCounter counter;
+    QTimer follow;
+    QObject::connect(&follow, &QTimer::timeout, [&] {
+        CParmSheet* sheet = window->sheet();
+        if (stage == WaitShown && sheet && sheet->isVisible()) {
+            sheet->installEventFilter(&counter);
+            stage = WaitHidden;
+        } else if (stage != WaitShown && stage < Pressed && !sheet) {
+            stage = Lost;
+        } else if (stage != WaitShown && stage < Pressed && counter.shows >= 1 && sheet->isVisible()) {
+            stage = Pressed;
+            sheet->okButton()->click();
+        } else if (stage == WaitHidden && !sheet->isVisible()) {
+            stage = WaitShownAgain;
+        }
+    });
+    follow.start(10);
+    ProcessUntil([&] { return stage == Lost || (stage == Pressed && !window->sheet()); });
+
+    ASSERT_EQ(stage, Pressed) << "hiding ended the sheet";
+    EXPECT_EQ(endCodes, (std::vector<int>{0}));
+    const std::vector<ChannelFrame> frames = curvidor->Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].dwData, CParmSheet::kOkDwData);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtOnceOrLater, SheetHiddenByCurvidor, ::testing::Bool());
