@@ -320,4 +320,45 @@ TEST_F(GraphWindowsTest, PerGraphArraysFollowTheGraphWindows)
     EXPECT_TRUE(app->windows().sliderSyncEnabled());
 }
 
+// A formula of the first graph reads its own X values through XF; a second
+// formula reads nothing per graph. Opening a second graph changes the
+// per-graph arrays: the first is computed anew on the calculation worker,
+// the second is left alone.
+TEST_F(GraphWindowsTest, FormulasReadingXFAreComputedAnewWhenASecondGraphOpens)
+{
+    CGraphView& first = *graph(0);
+    auto addFormula = [&](const std::string& text) {
+        first.m_formulaTexts.push_back(text);
+        first.m_formulaEqData.emplace_back().ownPointCount = 3;
+        first.m_formulaCode.emplace_back();
+        first.m_formulaX.emplace_back();
+        first.m_formulaY.emplace_back();
+        first.m_formulaXLink.push_back(0);
+        first.m_formulaFormats.push_back(first.m_defaultFormulaFormat);
+        first.m_formulaAnalysis.emplace_back();
+        first.m_formulaFlags.push_back(0);
+        first.m_formulaViewData.emplace_back();
+        first.m_formulaStroke.push_back(-1);
+        first.m_shownCurves.push_back(first.m_formulaCount);
+        first.m_curveOrder.push_back(first.m_formulaCount);
+        ++first.m_formulaCount;
+        first.CountFormulas();
+        first.CountStrokes();
+        first.SizeFormulaWork();
+        first.CompileFormula(first.m_formulaCount - 1);
+        EXPECT_EQ(first.m_formulaEqData.back().errorFlag, 0) << text << first.m_formulaEqData.back().message;
+    };
+    addFormula("y = XF[1,1,2] + 1");
+    addFormula("y = t");
+    const std::vector<double> sentinel(3, -7.0);
+    first.m_formulaY = {sentinel, sentinel};
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+
+    ASSERT_EQ(first.m_formulaX[0].size(), 3u);
+    const double expected = first.m_formulaX[0][1] + 1;
+    EXPECT_EQ(first.m_formulaY[0], std::vector<double>(3, expected));
+    EXPECT_EQ(first.m_formulaY[1], sentinel);
+}
+
 } // namespace
