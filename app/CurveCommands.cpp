@@ -1,15 +1,37 @@
 #include "app/CurveCommands.h"
 
 #include "core/GraphApp.h"
+#include "formula/ArrayData.h"
+#include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/FormulaArrayRows.h"
 #include "graph/ui/GraphCurveTargets.h"
+#include "graph/ui/GraphView.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <mutex>
+
+namespace {
+
+constexpr uint32_t kUpdateCurvesOfProgram = 2763;
+constexpr uint32_t kUpdateCurvesOfPrograms = 2764;
+const platform::StringEntry kEnglish[] = {
+    {kUpdateCurvesOfProgram, "Do you want to update the curves that depend on the modified program?"},
+    {kUpdateCurvesOfPrograms, "Do you want to update the curves that depend on the modified programs?"},
+};
+
+} // namespace
 
 CCurveCommands::CCurveCommands(CGraphApp& app)
     : m_app(app)
     , m_perGraphArrays(app.workspace().userArrays())
     , m_project(app.formulas(), app.workspace(), app.host(), app.settings())
 {
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kEnglish); });
 }
 
 CCurveCommands::~CCurveCommands() = default;
@@ -19,10 +41,19 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
     m_frame = &frame;
     m_graphs = std::make_unique<GraphCurveTargets>(frame);
     m_updates = std::make_unique<CurveUpdates>(m_app.windows(), m_project, *m_graphs);
+    m_project.setUpdateQuestion([owner = &frame](int curves) {
+        const uint32_t text = curves > 1 ? kUpdateCurvesOfPrograms : kUpdateCurvesOfProgram;
+        return frame::ShowMessageBox(platform::languageStrings().get(), owner, platform::loadString(text), nullptr,
+                                     platform::mb::YesNo | platform::mb::IconQuestion) == platform::answer::Yes;
+    });
+    m_app.formulas().setGraphArrayRefresh(
+        [this](formula::ARRAYDATA& array, int i, int j) { RefreshGraphArray(array, i, j); });
 }
 
 void CCurveCommands::Disconnect()
 {
+    m_project.setUpdateQuestion({});
+    m_app.formulas().setGraphArrayRefresh({});
     m_updates.reset();
     m_graphs.reset();
     m_frame = nullptr;
@@ -44,6 +75,57 @@ void CCurveCommands::OnGraphsChanged()
 {
     if (!m_frame || !m_updates)
         return;
-    m_perGraphArrays.ResizePerGraphBuiltinArrays(m_frame->m_graphCount);
+    const int graphs = m_frame->m_graphCount;
+    m_perGraphArrays.ResizePerGraphBuiltinArrays(graphs);
+    for (auto& rows : m_formulaRows)
+        rows.resize(static_cast<size_t>(std::max(graphs, 0)));
+    UserArrays& arrays = m_app.workspace().userArrays();
+    const uint32_t widest = static_cast<uint32_t>(WidestFormulaCount());
+    for (int which : {formula::ArrXF, formula::ArrFA})
+        arrays.arrays[static_cast<size_t>(arrays.count + which)].extents[1] = widest;
+    for (int g = 0; g < graphs; ++g) {
+        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g))) {
+            m_perGraphArrays.graphCount(formula::ArrNF, g) = view->m_formulaCount;
+            m_perGraphArrays.graphCount(formula::ArrNFC, g) = view->m_freeCurveCount;
+            std::lock_guard<platform::RecursiveLock> guard(view->modelData().dataLock());
+            PublishFormulaRows(0, g, *view);
+            PublishFormulaRows(1, g, *view);
+        }
+    }
     m_updates->UpdateCurvesUsingArray(-1);
+}
+
+int CCurveCommands::WidestFormulaCount() const
+{
+    int widest = 0;
+    for (int g = 0; g < m_frame->m_graphCount; ++g)
+        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g)))
+            widest = std::max(widest, view->m_formulaCount);
+    return widest;
+}
+
+void CCurveCommands::PublishFormulaRows(int slot, int i, CGraphView& view)
+{
+    std::vector<void*>& rows = m_formulaRows[static_cast<size_t>(slot)][static_cast<size_t>(i)];
+    CurvePipeline pipeline = view.Pipeline();
+    FillFormulaRows(pipeline, slot == 0 ? formula::ArrXF : formula::ArrFA, WidestFormulaCount(), rows);
+    m_perGraphArrays.graphTable(slot == 0 ? formula::ArrXF : formula::ArrFA, i) = rows.empty() ? nullptr : rows.data();
+}
+
+void CCurveCommands::RefreshGraphArray(formula::ARRAYDATA& array, int i, int j)
+{
+    const int which = array.builtInNumber - 1;
+    if (which != formula::ArrXF && which != formula::ArrFA)
+        return;
+    if (!m_frame || i < 0 || i >= m_frame->m_graphCount || static_cast<size_t>(i) >= m_formulaRows[0].size())
+        return;
+    auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(i));
+    if (!view)
+        return;
+    array.extents[1] = static_cast<uint32_t>(WidestFormulaCount());
+    PublishFormulaRows(which == formula::ArrXF ? 0 : 1, i, *view);
+    // Formulas run on the calculation worker while the thread that started
+    // them holds the data lock for them: taking it here would deadlock.
+    CurvePipeline pipeline = view->Pipeline();
+    DescribeFormulaRow(pipeline, j, array);
 }

@@ -3,14 +3,21 @@
 // built-in arrays with one entry per graph, kept at the graph count, the
 // curve updates after the set of graphs changed, and the commands "Update
 // all graphs" and "Update formula curves".
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "core/CurveUpdates.h"
 #include "core/PerGraphArrays.h"
 #include "core/WorkspaceCurveProject.h"
 
 class CGraphApp;
+class CGraphView;
 class GraphCurveTargets;
+
+namespace formula {
+struct ARRAYDATA;
+}
 
 namespace frame {
 class CCmdTarget;
@@ -35,9 +42,19 @@ public:
     CurveUpdates* updates() { return m_updates.get(); }
 
 private:
+    // Brings XF or FA up to date for graph i and formula j before a formula
+    // reads them: the graph's rows, the formula extent and the row's length.
+    void RefreshGraphArray(formula::ARRAYDATA& array, int i, int j);
+    // Graph i's row table of XF (slot 0) or FA (slot 1), filled anew. The
+    // caller holds the data lock.
+    void PublishFormulaRows(int slot, int i, CGraphView& view);
+    int WidestFormulaCount() const;
+
     CGraphApp& m_app;
     frame::CMainFrame* m_frame = nullptr;
     PerGraphArrays m_perGraphArrays;
+    // Per graph, the row tables that XF and FA point at.
+    std::array<std::vector<std::vector<void*>>, 2> m_formulaRows;
     WorkspaceCurveProject m_project;
     std::unique_ptr<GraphCurveTargets> m_graphs;
     std::unique_ptr<CurveUpdates> m_updates;

@@ -82,3 +82,8 @@ double WorkspaceCurveProject::latestStoredTime()
     return services.times.data && services.times.count > 0 ? services.times.data[services.times.count - 1]
                                                            : services.tMin;
 }
+
+bool WorkspaceCurveProject::askUpdateDependentCurves(int curves)
+{
+    return !m_updateQuestion || m_updateQuestion(curves);
+}

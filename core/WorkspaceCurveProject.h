@@ -5,6 +5,8 @@
 
 #include "core/CurveUpdateTargets.h"
 
+#include <functional>
+
 class AppSettings;
 class FormulaProject;
 class FormulaWorkspace;
@@ -21,6 +23,12 @@ public:
     void RecompileAllSubroutines(int skip) override;
     void removeSubroutine(int k) override;
     double latestStoredTime() override;
+    bool askUpdateDependentCurves(int curves) override;
+
+    // Asks the user whether the `curves` curves that depend on changed
+    // programs are computed now; without one they always are.
+    using UpdateQuestion = std::function<bool(int curves)>;
+    void setUpdateQuestion(UpdateQuestion question) { m_updateQuestion = std::move(question); }
 
 private:
     FormulaProject& m_formulas;
@@ -28,4 +36,5 @@ private:
     ModelHost& m_host;
     const AppSettings& m_settings;
     formula::DependencyTables m_tables;
+    UpdateQuestion m_updateQuestion;
 };

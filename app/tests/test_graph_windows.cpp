@@ -51,6 +51,30 @@ protected:
         lastBoxes = boxes.shown;
     }
 
+    // Appends a formula of three own points to `view` and compiles it.
+    void addFormula(CGraphView& view, const std::string& text)
+    {
+        view.m_formulaTexts.push_back(text);
+        view.m_formulaEqData.emplace_back().ownPointCount = 3;
+        view.m_formulaCode.emplace_back();
+        view.m_formulaX.emplace_back();
+        view.m_formulaY.emplace_back();
+        view.m_formulaXLink.push_back(0);
+        view.m_formulaFormats.push_back(view.m_defaultFormulaFormat);
+        view.m_formulaAnalysis.emplace_back();
+        view.m_formulaFlags.push_back(0);
+        view.m_formulaViewData.emplace_back();
+        view.m_formulaStroke.push_back(-1);
+        view.m_shownCurves.push_back(view.m_formulaCount);
+        view.m_curveOrder.push_back(view.m_formulaCount);
+        ++view.m_formulaCount;
+        view.CountFormulas();
+        view.CountStrokes();
+        view.SizeFormulaWork();
+        view.CompileFormula(view.m_formulaCount - 1);
+        EXPECT_EQ(view.m_formulaEqData.back().errorFlag, 0) << text << view.m_formulaEqData.back().message;
+    }
+
     ScriptedMessageBoxes quiet{platform::answer::Yes};
     std::unique_ptr<CGraphApp> app;
     std::unique_ptr<CCurvidorProgram> program;
@@ -318,6 +342,47 @@ TEST_F(GraphWindowsTest, PerGraphArraysFollowTheGraphWindows)
     EXPECT_TRUE(frame->ExecuteCommand(cmd::UpdateAllGraphs));
     EXPECT_TRUE(frame->ExecuteCommand(cmd::UpdateFormulaCurves));
     EXPECT_TRUE(app->windows().sliderSyncEnabled());
+}
+
+// A formula of the first graph reads its own X values through XF; a second
+// formula reads nothing per graph. Opening a second graph changes the
+// per-graph arrays: the first is computed anew on the calculation worker,
+// the second is left alone.
+TEST_F(GraphWindowsTest, FormulasReadingXFAreComputedAnewWhenASecondGraphOpens)
+{
+    CGraphView& first = *graph(0);
+    addFormula(first, "y = XF[1,1,2] + 1");
+    addFormula(first, "y = t");
+    const std::vector<double> sentinel(3, -7.0);
+    first.m_formulaY = {sentinel, sentinel};
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+
+    ASSERT_EQ(first.m_formulaX[0].size(), 3u);
+    const double expected = first.m_formulaX[0][1] + 1;
+    EXPECT_EQ(first.m_formulaY[0], std::vector<double>(3, expected));
+    EXPECT_EQ(first.m_formulaY[1], sentinel);
+}
+
+// While curve updates are deferred, a formula already waiting keeps waiting
+// with its update word set; once they run again it is computed and the word
+// cleared.
+TEST_F(GraphWindowsTest, AWaitingFormulaWaitsWhileCurveUpdatesAreDeferred)
+{
+    CGraphView& first = *graph(0);
+    addFormula(first, "y = t + 1");
+    first.m_formulaEqData[0].status = 1;
+    app->windows().setDeferCurveUpdates(true);
+    first.EvaluateFormulaCurve(0);
+    EXPECT_EQ(first.m_formulaEqData[0].updateWord, 1);
+    EXPECT_TRUE(first.m_formulaY[0].empty());
+
+    app->windows().setDeferCurveUpdates(false);
+    first.m_formulaEqData[0].status = 0;
+    first.EvaluateFormulaCurve(0);
+    EXPECT_EQ(first.m_formulaEqData[0].updateWord, 0);
+    ASSERT_EQ(first.m_formulaY[0].size(), 3u);
+    EXPECT_EQ(first.m_formulaY[0][0], first.m_formulaX[0][0] + 1);
 }
 
 } // namespace

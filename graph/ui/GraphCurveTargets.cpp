@@ -34,10 +34,11 @@ void GraphCurveTargets::compileFormula(int graph, int formula)
     view(graph).CompileFormula(formula);
 }
 
-void GraphCurveTargets::evaluateFormula(int graph, int, int)
+void GraphCurveTargets::evaluateFormula(int graph, int formula, int refill)
 {
-    // The curve is computed anew when the graph rebuilds its strokes.
-    view(graph).m_rebuildStrokes = 1;
+    view(graph).EvaluateFormulaCurve(formula);
+    if (refill)
+        refillDataTable(graph);
 }
 
 bool GraphCurveTargets::formulaVisible(int graph, int formula) const
@@ -58,7 +59,7 @@ void GraphCurveTargets::selectNoCurve(int graph)
 
 void GraphCurveTargets::updateAfterDataChange(int graph, int, int, int)
 {
-    redrawGraph(graph);
+    view(graph).UpdateAfterDataChange();
 }
 
 void GraphCurveTargets::redrawGraph(int graph)
@@ -72,4 +73,14 @@ void GraphCurveTargets::redrawGraph(int graph)
 int GraphCurveTargets::currentGraph() const
 {
     return m_frame.m_activeGraph;
+}
+
+void GraphCurveTargets::timeToSliderPos(int graph, double time)
+{
+    view(graph).MoveCurrentTime(time);
+}
+
+void GraphCurveTargets::publishTimeSettings(int graph)
+{
+    view(graph).UpdateFrameTitle();
 }

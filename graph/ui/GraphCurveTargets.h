@@ -1,8 +1,8 @@
 #pragma once
 // The graph windows as the curve updates reach them: the views of the main
 // frame's registry in window order, their formulas' records and code, and
-// their redraws. A graph computes its formula curves when it rebuilds its
-// strokes; the time bar and the data tables follow their own windows.
+// their redraws. Formula curves are computed through each graph's curve
+// pipeline; rescaling, the slider position and the time bar go to the views.
 
 #include "core/CurveUpdateTargets.h"
 
@@ -29,10 +29,12 @@ public:
     void selectNoCurve(int graph) override;
     void updateAfterDataChange(int graph, int request, int a, int b) override;
     void redrawGraph(int graph) override;
+    // Graphs have no data table window yet.
     void refillDataTable(int) override { }
-    void timeToSliderPos(int, double) override { }
+    void timeToSliderPos(int graph, double time) override;
     int currentGraph() const override;
-    void publishTimeSettings(int) override { }
+    void publishTimeSettings(int graph) override;
+    // The time bar follows the graphs; without one it has nothing to fit.
     void fitTimeBar(double) override { }
 
 private:

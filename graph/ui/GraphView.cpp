@@ -146,6 +146,43 @@ void CGraphView::CompileFormula(int32_t j)
                             &m_formulaGraph, -1, 0);
 }
 
+void CGraphView::EvaluateFormulaCurve(int32_t j)
+{
+    if (j < 0 || j >= m_formulaCount)
+        return;
+    formula::EQDATA& eq = m_formulaEqData[static_cast<size_t>(j)];
+    if (m_parts.windows.deferCurveUpdates() && eq.status != 0) {
+        if (eq.errorFlag == 0)
+            eq.updateWord = 1;
+        if (eq.status == 1)
+            return;
+    }
+    Pipeline().EvaluateFormula(j);
+    m_rebuildStrokes = 1;
+}
+
+void CGraphView::UpdateAfterDataChange()
+{
+    if (m_parts.windows.formulaPropagation() >= 0)
+        m_parts.windows.setFormulaPropagation(1);
+    const bool x = m_xAxis.rescaleOnCurveChange != 0;
+    const bool y = m_yAxis.rescaleOnCurveChange != 0;
+    if (x && y)
+        RescaleBoth();
+    else if (x)
+        RescaleX();
+    else if (y)
+        RescaleY();
+    m_rebuildStrokes = 1;
+    m_needsRepaint = 1;
+    update();
+}
+
+void CGraphView::MoveCurrentTime(double t)
+{
+    ::TimeToSliderPos(*this, m_modelData, t);
+}
+
 CGraphView::~CGraphView()
 {
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))

@@ -120,6 +120,14 @@ public:
     void SetTimeSyncFlag(bool synced) override { m_tSync = synced ? 1 : 0; }
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
+    // Computes formula j's curve anew. While curve updates are deferred a
+    // formula that was already waiting keeps waiting, its update word set.
+    void EvaluateFormulaCurve(int32_t j);
+    // The curves changed: rescales the axes whose options ask for it after a
+    // curve change and redraws from current data.
+    void UpdateAfterDataChange();
+    // Moves the current time to `t` (the caller holds the data lock).
+    void MoveCurrentTime(double t);
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }

@@ -1,0 +1,78 @@
+#include "graph/FormulaArrayRows.h"
+#include "graph/testing/FakeModelData.h"
+
+#include "formula/ArrayData.h"
+#include "formula/ArrayElementTypes.h"
+#include "formula/Opcodes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void addFormula(GraphViewState& s, int32_t ownPoints, int32_t link)
+{
+    s.m_formulaEqData.emplace_back().ownPointCount = ownPoints;
+    s.m_formulaCode.emplace_back();
+    s.m_formulaX.emplace_back();
+    s.m_formulaY.emplace_back();
+    s.m_formulaXLink.push_back(link);
+    ++s.m_formulaCount;
+}
+
+// A coordinate graph at stored time 0: formula 0 on its own grid of three
+// points with values, formula 1 on layer 1's nodes, not computed yet.
+struct RowsFixture : ::testing::Test {
+    RowsFixture()
+    {
+        data.times = {0};
+        data.SetGrid(1, {0, 1, 2, 3});
+        s.m_currentTimeIndex = 0;
+        s.m_liveTimeInView = 1;
+        addFormula(s, 3, 0);
+        addFormula(s, 0, 1);
+        s.m_formulaX[0] = {0, 0.5, 1};
+        s.m_formulaY[0] = {5, 6, 7};
+        array.extents[2] = 99;
+    }
+    FakeModelData data;
+    GraphViewState s;
+    CurvePipeline pipeline{s, data, nullptr, nullptr};
+    formula::ARRAYDATA array;
+    std::vector<void*> rows;
+};
+
+TEST_F(RowsFixture, XFRowsAreEachFormulasAbscissasPaddedWithNullRows)
+{
+    FillFormulaRows(pipeline, formula::ArrXF, 4, rows);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], s.m_formulaX[0].data());
+    ASSERT_NE(rows[1], nullptr);
+    EXPECT_EQ(static_cast<const double*>(rows[1])[3], 3.0); // the layer's nodes in place
+    EXPECT_EQ(rows[2], nullptr);
+    EXPECT_EQ(rows[3], nullptr);
+
+    array.builtInNumber = formula::ArrXF + 1;
+    DescribeFormulaRow(pipeline, 1, array);
+    EXPECT_EQ(array.extents[2], 4u);
+    EXPECT_EQ(array.elementType, formula::ElementDouble);
+}
+
+TEST_F(RowsFixture, FARowsAreTheComputedValuesAndAnUncomputedFormulaHasNone)
+{
+    FillFormulaRows(pipeline, formula::ArrFA, 2, rows);
+    EXPECT_EQ(rows[0], s.m_formulaY[0].data());
+    EXPECT_EQ(rows[1], nullptr);
+
+    array.builtInNumber = formula::ArrFA + 1;
+    DescribeFormulaRow(pipeline, 0, array);
+    EXPECT_EQ(array.extents[2], 3u);
+    DescribeFormulaRow(pipeline, 1, array);
+    EXPECT_EQ(array.extents[2], 0u);
+    // A formula the graph does not have leaves the extent for the index walk
+    // to refuse.
+    array.extents[2] = 99;
+    DescribeFormulaRow(pipeline, 2, array);
+    EXPECT_EQ(array.extents[2], 99u);
+}
+
+} // namespace
