@@ -7,6 +7,7 @@
 
 #include "PageFixture.h"
 #include "editor/CarrierSets.h"
+#include "editor/ChangeMarks.h"
 #include "editor/ExternalParameters.h"
 #include "editor/Photogeneration.h"
 #include "editor/RecordLayout.h"
@@ -155,6 +156,32 @@ TEST_F(PhotoPageTest, ProcessesOfTheSelectedCarrierTakeAPartnerAndYieldsPerCompo
     EXPECT_EQ(partner->currentText(), "2");
     EXPECT_EQ(Control<QComboBox>(kPage, P::kProcessSelector)->currentText(), "1");
 
+    const ChangeBlock sets = Apply();
+    ASSERT_EQ(sets.records.size(), 2u); // new sets: the full form
+    const int first = SetStart(records->m_records[1], group::Photogeneration, 1);
+    ASSERT_EQ(sets.records[1].groups[group::Photogeneration].setCount, 2);
+    EXPECT_EQ(sets.records[1].params[first + Carrier].integer, 2);
+    EXPECT_EQ(sets.records[1].params[first + Partner].integer, 1);
+
+    // The stimulating components: an OK that changes nothing stores nothing.
+    auto answerStimulating = [this](bool stimulates) {
+        answers.push_back([stimulates](QDialog& dialog) {
+            auto& active = dynamic_cast<CActiveSpectDialog&>(dialog);
+            EXPECT_TRUE(active.list()->item(0)->isSelected());
+            active.list()->item(0)->setSelected(stimulates);
+            active.OnOK();
+            return active.result();
+        });
+    };
+    answerStimulating(true);
+    Click(P::kStimulating);
+    EXPECT_EQ(records->m_changeCode, change::None);
+    answerStimulating(false);
+    Click(P::kStimulating);
+    EXPECT_EQ(StimulatingComponents(ProcessParm(1, 1, Stimulating), 1), std::vector<uint8_t>{0});
+    EXPECT_EQ(records->m_changeCode, MarkValueChange(change::None));
+    StoreStimulatingComponents(records->m_records[1].params[first + Stimulating], {1});
+
     auto* model = Control<QComboBox>(kPage, P::kYieldModel);
     ASSERT_TRUE(model->isEnabled());
     model->setCurrentIndex(1);
@@ -174,15 +201,11 @@ TEST_F(PhotoPageTest, ProcessesOfTheSelectedCarrierTakeAPartnerAndYieldsPerCompo
     yields->click();
     EXPECT_EQ(QuantumYields(ProcessParm(1, 1, Yields), 1, -1.0), std::vector<double>{1.0});
 
-    const ChangeBlock block = Apply();
-    ASSERT_EQ(block.records.size(), 2u); // new sets: the full form
-    const ParameterRecord& layer = block.records[1];
-    ASSERT_EQ(layer.groups[group::Photogeneration].setCount, 2);
-    const int first = SetStart(records->m_records[1], group::Photogeneration, 1);
-    EXPECT_EQ(layer.params[first + Carrier].integer, 2);
-    EXPECT_EQ(layer.params[first + Partner].integer, 1);
-    EXPECT_EQ(layer.params[first + YieldModel].integer, 1);
-    EXPECT_LT(layer.params[first + Yield].type, 0);
+    const auto entries = Entries(Apply(), 1);
+    EXPECT_EQ(entries.at(first + YieldModel).value.integer, 1);
+    EXPECT_LT(entries.at(first + Yield).key, 0);
+    EXPECT_GT(entries.at(first + Yields).key, 0);
+    EXPECT_EQ(StimulatingComponents(entries.at(first + Stimulating).value, 1), std::vector<uint8_t>{1});
 }
 
 TEST_F(PhotoPageTest, ALayerWithOneChargeRefusesProcesses)
