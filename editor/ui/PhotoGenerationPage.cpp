@@ -424,8 +424,6 @@ void CPhotoGenerationPage::ShowProcesses()
         m_stimulating->setEnabled(!perComponent);
     }
     m_partner->setEnabled(first >= 0);
-    if (first < 0)
-        m_yields->setVisible(false);
     // A yield needs both carriers of the process.
     m_yieldModel->setEnabled(hasPartner);
     m_yield->setEnabled(hasPartner && m_yield->isEnabled());
