@@ -200,11 +200,28 @@ TEST_F(PhotoPageTest, ProcessesOfTheSelectedCarrierTakeAPartnerAndYieldsPerCompo
     });
     yields->click();
     EXPECT_EQ(QuantumYields(ProcessParm(1, 1, Yields), 1, -1.0), std::vector<double>{1.0});
+    // Confirmed, a changed yield is stored.
+    answers.push_back([this](QDialog& dialog) {
+        auto& spect = dynamic_cast<CSpectPGDialog&>(dialog);
+        answers.push_front([](QDialog& value) {
+            auto& entry = dynamic_cast<CNewValDialog&>(value);
+            entry.edit()->setText("0.25");
+            entry.edit()->setModified(true);
+            entry.OnOK();
+            return value.result();
+        });
+        spect.list()->setCurrentRow(0);
+        spect.OnChange();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    yields->click();
+    EXPECT_EQ(QuantumYields(ProcessParm(1, 1, Yields), 1, -1.0), std::vector<double>{0.25});
 
     const auto entries = Entries(Apply(), 1);
     EXPECT_EQ(entries.at(first + YieldModel).value.integer, 1);
     EXPECT_LT(entries.at(first + Yield).key, 0);
     EXPECT_GT(entries.at(first + Yields).key, 0);
+    EXPECT_EQ(QuantumYields(entries.at(first + Yields).value, 1, -1.0), std::vector<double>{0.25});
     EXPECT_EQ(StimulatingComponents(entries.at(first + Stimulating).value, 1), std::vector<uint8_t>{1});
 }
 
