@@ -343,6 +343,9 @@ void CPhotoGenerationPage::ShowSpectralComponents()
     const int count = editor::SpectralComponentCount(records);
     m_componentCount->setText(QString::number(count));
     m_components->clear();
+    // A model whose components have none selected shows its first.
+    if (count > 0 && records.SelectedSet(0, SpectralComponent) < 0)
+        records.SelectSet(0, SpectralComponent, 0);
     const int first = ComponentFirst();
     if (first < 0) {
         const auto& templates = records.m_records[0].groups[SpectralComponent].templates;

@@ -126,6 +126,13 @@ TEST_F(PhotoPageTest, ComponentsComeAndGoInEveryProcessOfEveryLayer)
     EXPECT_EQ(TextOf(P::kComponentCount), "1");
     EXPECT_EQ(ProcessParm(1, 0, Stimulating).bytes, (std::vector<uint8_t>{5, 0, 0, 0, 1}));
     EXPECT_EQ(ProcessParm(2, 0, Yields).bytes.size(), 12u);
+
+    // Components without a selection, as a model may send them: the first is shown.
+    records->SelectSet(0, group::SpectralComponent, -1);
+    Page()->ShowSpectralComponents();
+    EXPECT_TRUE(selector->isEnabled());
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_TRUE(Control<CParmEdit>(kPage, P::kWeight)->isEnabled());
 }
 
 TEST_F(PhotoPageTest, ProcessesOfTheSelectedCarrierTakeAPartnerAndYieldsPerComponent)
