@@ -40,9 +40,12 @@ constexpr int Name = 0, Primary = 1, Secondary = 2, Model = 3, Coefficient = 4;
 // The page's process kinds: 0 transmutation, 1 bipolar generation, 2 bipolar
 // recombination, each a group of the layer.
 constexpr int kProcessKinds = 3;
+// Photogeneration processes of the photogeneration page follow the same
+// rules as bipolar generation: a generated carrier and one of opposite charge.
+constexpr int kPhotogenerationKind = 3;
 constexpr int ProcessGroupOfKind(int kind)
 {
-    return kind + 1;
+    return kind == kPhotogenerationKind ? group::Photogeneration : kind + 1;
 }
 
 // Carriers: only "Add" without carriers, only "Delete" when another carrier

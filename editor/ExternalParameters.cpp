@@ -15,6 +15,10 @@ void RegisterExternalStrings()
         {ids::VoltagePulses, "Periodic square pulse sequence"},
         {ids::VoltageLinear, "Linear variation"},
         {ids::VoltageSine, "Sine function"},
+        {ids::FluxConstant, "Constant illumination intensity"},
+        {ids::FluxSquarePulses, "Periodic square pulse sequence"},
+        {ids::FluxShortPulses, "Periodic sequence of short pulses"},
+        {ids::FluxLinear, "Linear variation"},
     };
     platform::addBuiltInStrings(english);
 }
@@ -34,6 +38,11 @@ const VoltageParameter kPulses[] = {
     {29, "s", kRowAny}, {30, "V", kRowAny}, {31, "s", kRowFromZero}, {32, "s", kRowFromZero}};
 const VoltageParameter kLinear[] = {{33, "s", kRowAny}, {34, "V/s", kRowAny}, {35, "s", kRowAny}};
 const VoltageParameter kSine[] = {{36, "s", kRowAny}, {37, "V", kRowAny}, {38, "Hz", kRowFromZero}};
+
+const VoltageParameter kFluxPulses[] = {
+    {62, "s", kRowAny}, {63, "1/s/cm^2", kRowFromZero}, {64, "s", kRowFromZero}, {65, "s", kRowFromZero}};
+const VoltageParameter kFluxShortPulses[] = {{66, "s", kRowAny}, {67, "1/cm^2", kRowFromZero}, {68, "s", kRowFromZero}};
+const VoltageParameter kFluxLinear[] = {{69, "s", kRowAny}, {70, "1/s^2/cm^2", kRowAny}, {71, "s", kRowAny}};
 
 const ExternalField kFields[] = {
     {1335, Temperature, {true, 0.0, "0", false, 10000.0, "10000"}},
@@ -194,6 +203,57 @@ bool CheckVoltageSettings(void* owner, const SheetRecords& sheet, int type, std:
         return Passes(ValidateNumberField(owner, row(2), value, NameOf(sheet, 38), frequency));
     }
     return true;
+}
+
+std::span<const VoltageParameter> FluxParameters(int type)
+{
+    switch (type) {
+    case 1: return kFluxPulses;
+    case 2: return kFluxShortPulses;
+    case 3: return kFluxLinear;
+    default: return {};
+    }
+}
+
+bool CheckFluxSettings(void* owner, const SheetRecords& sheet, int type, std::span<ParameterField* const> rows)
+{
+    double value = 0.0;
+    auto row = [&](int k) -> ParameterField& { return *rows[k]; };
+    if (type == 1 && sheet.NumberAt(0, 63) != 0.0 && rows.size() >= 4) {
+        const NumberBounds period{true, 0.0, "0", false, 1e150, "1e+150"};
+        if (!Passes(ValidateNumberField(owner, row(3), value, NameOf(sheet, 65), period)))
+            return false;
+        const NumberBounds pulse{true, 0.0, "0", true, sheet.NumberAt(0, 65), NameOf(sheet, 65)};
+        return Passes(ValidateNumberField(owner, row(2), value, NameOf(sheet, 64), pulse));
+    }
+    if (type == 2 && sheet.NumberAt(0, 67) != 0.0 && rows.size() >= 3) {
+        const NumberBounds period{true, 0.0, "0", false, 1e150, "1e+150"};
+        return Passes(ValidateNumberField(owner, row(2), value, NameOf(sheet, 68), period));
+    }
+    if (type == 3 && sheet.NumberAt(0, 70) != 0.0 && rows.size() >= 3) {
+        const NumberBounds end{true, sheet.NumberAt(0, 69), NameOf(sheet, 69), false, 1e150, "1e+150"};
+        return Passes(ValidateNumberField(owner, row(2), value, NameOf(sheet, 71), end));
+    }
+    return true;
+}
+
+bool ChooseFluxType(SheetRecords& sheet, int type)
+{
+    using namespace illumination;
+    if (type < 0 || type >= kFluxTypes || !StoreSetting(sheet, FluxType, type))
+        return false;
+    for (int parm = FirstFluxParm; parm <= LastFluxParm; ++parm)
+        SetActive(sheet, parm, false);
+    for (const VoltageParameter& parameter : FluxParameters(type))
+        SetActive(sheet, parameter.parm, true);
+    return true;
+}
+
+bool SetExposedEdge(SheetRecords& sheet, bool left)
+{
+    if ((sheet.IntegerAt(0, illumination::LeftExposed) != 0) == left)
+        return false;
+    return StoreSetting(sheet, illumination::LeftExposed, left ? 1 : 0);
 }
 
 bool ChooseVoltageType(SheetRecords& sheet, int type)

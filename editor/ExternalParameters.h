@@ -15,6 +15,7 @@ namespace editor {
 
 namespace ids {
 constexpr uint32_t VoltageConstant = 102, VoltagePulses = 103, VoltageLinear = 104, VoltageSine = 105;
+constexpr uint32_t FluxConstant = 136, FluxSquarePulses = 137, FluxShortPulses = 138, FluxLinear = 139;
 } // namespace ids
 void RegisterExternalStrings();
 
@@ -25,6 +26,11 @@ constexpr int Temperature = 16, Electrodes = 17, X0 = 18, X1 = 19, U0 = 20, U1 =
               FirstVoltageParm = 29, LastVoltageParm = 55;
 constexpr int TwoElectrodes = 2;
 } // namespace external
+
+// Record 0's illumination parameters.
+namespace illumination {
+constexpr int Flux = 59, LeftExposed = 60, FluxType = 61, FirstFluxParm = 62, LastFluxParm = 87;
+} // namespace illumination
 
 // One parameter of a voltage time dependence.
 struct VoltageParameter {
@@ -77,5 +83,19 @@ bool CheckVoltageSettings(void* owner, const SheetRecords& sheet, int type, std:
 // Another voltage type: the old type's parameters become inactive and the
 // new one's active. False when unchanged.
 bool ChooseVoltageType(SheetRecords& sheet, int type);
+
+// The parameters of photon-flux type `type` (0 constant, 1 square pulses,
+// 2 short pulses, 3 linear); empty for another type.
+std::span<const VoltageParameter> FluxParameters(int type);
+constexpr int kFluxTypes = 4;
+// The flux settings in their row edits hold together: a pulse shorter than
+// its period, pulses of some period, a linear change that ends after it
+// starts. A failure is reported; false keeps the type.
+bool CheckFluxSettings(void* owner, const SheetRecords& sheet, int type, std::span<ParameterField* const> rows);
+// Another flux type: every flux parameter becomes inactive, then the new
+// type's active. False when unchanged.
+bool ChooseFluxType(SheetRecords& sheet, int type);
+// The illuminated edge: the left (least x) or the right. False when unchanged.
+bool SetExposedEdge(SheetRecords& sheet, bool left);
 
 } // namespace editor

@@ -130,3 +130,50 @@ TEST_F(ExternalTest, AnotherVoltageTypeUsesOnlyItsOwnParameters)
     EXPECT_EQ(VoltageParameters(2).size(), 3u);
     EXPECT_STREQ(VoltageParameters(2)[1].unit, "V/s");
 }
+
+TEST_F(ExternalTest, FluxSettingsThatDoNotHoldTogetherKeepTheType)
+{
+    struct Case {
+        int type;
+        std::vector<std::pair<int, double>> stored;
+        std::array<const char*, 4> rows;
+        const char* message; // empty: the settings hold
+    } cases[] = {
+        {1, {{63, 5.0}, {65, 1.0}}, {"0", "5", "2", "1"}, "s64 must be less than s65."},
+        {1, {{63, 5.0}, {65, 1.0}}, {"0", "5", "0.5", "1"}, ""},
+        {1, {{63, 5.0}}, {"0", "5", "1", "0"}, "s65 must be greater than 0."},
+        {1, {{63, 0.0}, {65, 1.0}}, {"0", "0", "2", "1"}, ""}, // no pulses: nothing to check
+        {2, {{67, 1.0}}, {"0", "1", "0", ""}, "s68 must be greater than 0."},
+        {2, {{67, 0.0}}, {"0", "0", "0", ""}, ""},
+        {3, {{69, 5.0}, {70, 1.0}}, {"5", "1", "4", ""}, "s71 must be greater than s69."},
+        {3, {{69, 5.0}, {70, 0.0}}, {"5", "0", "4", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.message);
+        for (auto [parm, value] : c.stored)
+            sheet->SetNumber(0, parm, value);
+        std::array<FakeField, 4> rows{FakeField(c.rows[0]), FakeField(c.rows[1]), FakeField(c.rows[2]),
+                                      FakeField(c.rows[3])};
+        std::array<ParameterField*, 4> pointers{&rows[0], &rows[1], &rows[2], &rows[3]};
+        ScriptedMessageBoxes boxes;
+        EXPECT_EQ(CheckFluxSettings(nullptr, *sheet, c.type, pointers), *c.message == 0);
+        if (*c.message) {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, c.message);
+        }
+    }
+}
+
+TEST_F(ExternalTest, AnotherFluxTypeUsesOnlyItsOwnParameters)
+{
+    using namespace illumination;
+    ASSERT_TRUE(ChooseFluxType(*sheet, 2));
+    for (int parm = FirstFluxParm; parm <= LastFluxParm; ++parm)
+        EXPECT_EQ(System(parm).IsActive(), parm >= 66 && parm <= 68) << parm;
+    ASSERT_TRUE(ChooseFluxType(*sheet, 0));
+    for (int parm = FirstFluxParm; parm <= LastFluxParm; ++parm)
+        EXPECT_FALSE(System(parm).IsActive()) << parm;
+    EXPECT_FALSE(ChooseFluxType(*sheet, 0));
+    EXPECT_FALSE(ChooseFluxType(*sheet, kFluxTypes));
+    EXPECT_STREQ(FluxParameters(3)[1].unit, "1/s^2/cm^2");
+}

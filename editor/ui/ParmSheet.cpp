@@ -16,6 +16,7 @@
 #include "editor/ui/ExternalParmsPage.h"
 #include "editor/ui/InitConcPage.h"
 #include "editor/ui/LayerPage.h"
+#include "editor/ui/PhotoGenerationPage.h"
 #include "editor/ui/TransmissionPage.h"
 #include "editor/ui/TrapsPage.h"
 #include "frame/ui/LanguageDialog.h"
@@ -70,6 +71,7 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     case CParmSheet::TransmissionPage: return new CTransmissionPage(sheet);
     case CParmSheet::BulkTrapsPage: return new CBulkTrapsPage(sheet);
     case CParmSheet::SurfaceTrapsPage: return new CSurfaceTrapsPage(sheet);
+    case CParmSheet::PhotoGenerationPage: return new CPhotoGenerationPage(sheet);
     default: return new CParmPage(sheet, spec.dialogId, spec.className);
     }
 }

@@ -3,12 +3,16 @@
 // receiver taking the block over, and a run computed with the new values.
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "PageFixture.h"
 #include "core/GraphApp.h"
+#include "editor/ExternalParameters.h"
 #include "editor/ParameterBlock.h"
+#include "editor/ui/ExternalParmsPage.h"
 #include "editor/ui/LayerPage.h"
 #include "editor/ui/NewParmSetDialog.h"
+#include "editor/ui/PhotoGenerationPage.h"
 #include "editor/ui/TrapsPage.h"
 #include "frame/ParameterChangeReceiver.h"
 #include "platform/SystemInfo.h"
@@ -93,4 +97,27 @@ TEST_F(CurvidorTakesOverTest, TheFirstLayersNamePlacementRenamesTheLeftEdgeCharg
     sheet->applyButton()->click();
     EXPECT_STREQ(system.ftNames[16], "Left edge surface charge density (e/cm^2)");
     EXPECT_EQ(app->host().model().records[1].nameMode, 0);
+}
+
+// Pages further on: the left edge moved on the external parameters page and
+// a spectral component with its photon flux on the photogeneration page; OK
+// hands them over and the next run lays its nodes from the new edge.
+TEST_F(CurvidorTakesOverTest, TheEdgeAndTheIlluminationReachTheModelWithOk)
+{
+    Show(CParmSheet::ExternalParmsPage);
+    Control<QRadioButton>(CParmSheet::ExternalParmsPage, CExternalParmsPage::kX0Entered)->click();
+    Type(Control<CParmEdit>(CParmSheet::ExternalParmsPage, 1342), "1");
+    Show(CParmSheet::PhotoGenerationPage);
+    const int components = app->host().model().records[0].setCount[editor::group::SpectralComponent];
+    Answer(CNewParmSetDialog::kAddResult);
+    Control<QPushButton>(CParmSheet::PhotoGenerationPage, CPhotoGenerationPage::kAddOrRemoveComponent)->click();
+    Type(Control<CParmEdit>(CParmSheet::PhotoGenerationPage, CPhotoGenerationPage::kFlux), "1e17");
+    sheet->okButton()->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(endCodes.size(), 1u);
+
+    const LAYERRECORD& system = app->host().model().records[0];
+    EXPECT_EQ(system.setCount[editor::group::SpectralComponent], components + 1);
+    EXPECT_DOUBLE_EQ(*static_cast<const double*>(system.params[editor::illumination::Flux].value), 1e17);
+    EXPECT_FLOAT_EQ(RightmostNode(), 2.0f);
 }
