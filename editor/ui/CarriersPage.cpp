@@ -251,30 +251,6 @@ int CCarriersPage::SelectedCarrier()
     return Records().SelectedSet(Layer(), editor::group::Carrier);
 }
 
-int CCarriersPage::SetFirst(int group, int set)
-{
-    if (Layer() < 1 || Layer() >= Records().RecordCount() || set < 0)
-        return -1;
-    return editor::SetStart(Records().m_records[Layer()], group, set);
-}
-
-std::string CCarriersPage::SetName(int group, int set)
-{
-    const int first = SetFirst(group, set);
-    if (first < 0)
-        return {};
-    return editor::LayerRecordView(Records().m_records[Layer()]).SetDisplayName(group, set, first);
-}
-
-QString CCarriersPage::ShortName(int carrier)
-{
-    const int first = SetFirst(editor::group::Carrier, carrier);
-    if (first < 0)
-        return {};
-    const std::string& format = Records().m_records[Layer()].params[first + editor::carrierslot::ShortName].text;
-    return QString::fromStdString(platform::formatText(format, {carrier + 1})).trimmed();
-}
-
 const std::string& CCarriersPage::TemplateDescription(int group, int position)
 {
     return Records().m_records[Layer()].groups[group].templates[position].description;

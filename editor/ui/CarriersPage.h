@@ -99,9 +99,6 @@ private:
     void ShowModelRow(ModelRow& row, int first, int slot, const std::string& description);
     void InvalidateCarrierPages(bool withInitialDistribution);
     int SelectedCarrier();
-    int SetFirst(int group, int set);
-    std::string SetName(int group, int set);
-    QString ShortName(int carrier);
     const std::string& TemplateDescription(int group, int position);
     int SelectedProcessFirst(int kind);
 

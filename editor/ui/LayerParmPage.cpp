@@ -6,13 +6,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/CarrierSets.h"
 #include "editor/EditorStrings.h"
 #include "editor/FunctionNames.h"
 #include "editor/LayerOptions.h"
+#include "editor/LayerRecordView.h"
+#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ParmSheet.h"
+#include "platform/TextFormat.h"
 
 CLayerParmPage::CLayerParmPage(CParmSheet& sheet, uint32_t dialogId, const char* className)
     : CParmPage(sheet, dialogId, className)
@@ -149,4 +153,28 @@ void CLayerParmPage::OnNamePlacement(uint32_t box, bool checked)
     editor::ChangeNamePlacement(Records(), Records().m_currentLayer, placement);
     ShowLayerOptions();
     SetModified(true);
+}
+
+int CLayerParmPage::SetFirst(int group, int set)
+{
+    if (Layer() < 1 || Layer() >= Records().RecordCount() || set < 0)
+        return -1;
+    return editor::SetStart(Records().m_records[Layer()], group, set);
+}
+
+std::string CLayerParmPage::SetName(int group, int set)
+{
+    const int first = SetFirst(group, set);
+    if (first < 0)
+        return {};
+    return editor::LayerRecordView(Records().m_records[Layer()]).SetDisplayName(group, set, first);
+}
+
+QString CLayerParmPage::ShortName(int carrier)
+{
+    const int first = SetFirst(editor::group::Carrier, carrier);
+    if (first < 0)
+        return {};
+    const std::string& format = Records().m_records[Layer()].params[first + editor::carrierslot::ShortName].text;
+    return QString::fromStdString(platform::formatText(format, {carrier + 1})).trimmed();
 }

@@ -33,6 +33,13 @@ protected:
     virtual bool MayLeaveLayer() { return true; }
     // The shown layer's record.
     int Layer() const { return m_shownLayer; }
+    // The first parameter of set `set` of `group` in the shown layer, -1
+    // when the layer or the set does not exist.
+    int SetFirst(int group, int set);
+    // The set's name as lists show it; empty when it does not exist.
+    std::string SetName(int group, int set);
+    // A carrier's short name printed with its number, for partner lists.
+    QString ShortName(int carrier);
     // The page's own controls go below the layer controls.
     QGridLayout* m_body = nullptr;
 

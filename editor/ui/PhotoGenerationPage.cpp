@@ -300,23 +300,6 @@ std::vector<std::string> CPhotoGenerationPage::ComponentNames() const
     return names;
 }
 
-std::string CPhotoGenerationPage::SetName(int group, int set)
-{
-    const editor::ParameterRecord& r = Records().m_records[Layer()];
-    const int first = set < 0 ? -1 : editor::SetStart(r, group, set);
-    return first < 0 ? std::string() : editor::LayerRecordView(r).SetDisplayName(group, set, first);
-}
-
-QString CPhotoGenerationPage::ShortName(int carrier)
-{
-    const editor::ParameterRecord& r = Records().m_records[Layer()];
-    const int first = editor::SetStart(r, editor::group::Carrier, carrier);
-    if (first < 0)
-        return {};
-    const std::string& format = r.params[first + editor::carrierslot::ShortName].text;
-    return QString::fromStdString(platform::formatText(format, {carrier + 1})).trimmed();
-}
-
 void CPhotoGenerationPage::ShowValues()
 {
     editor::SheetRecords& records = Records();

@@ -58,8 +58,6 @@ private:
     int ProcessFirst();
     std::string ComponentName(int component) const;
     std::vector<std::string> ComponentNames() const;
-    std::string SetName(int group, int set);
-    QString ShortName(int carrier);
 
     QLabel* m_componentCount = nullptr;
     CSelectorCombo* m_components = nullptr;

@@ -233,21 +233,6 @@ int CTrapsPage::SelectedTrap()
     return Records().SelectedSet(Layer(), m_trapGroup);
 }
 
-int CTrapsPage::SetFirst(int group, int set)
-{
-    if (Layer() < 1 || Layer() >= Records().RecordCount() || set < 0)
-        return -1;
-    return editor::SetStart(Records().m_records[Layer()], group, set);
-}
-
-std::string CTrapsPage::SetName(int group, int set)
-{
-    const int first = SetFirst(group, set);
-    if (first < 0)
-        return {};
-    return editor::LayerRecordView(Records().m_records[Layer()]).SetDisplayName(group, set, first);
-}
-
 const std::string& CTrapsPage::TemplateDescription(int group, int position)
 {
     return Records().m_records[Layer()].groups[group].templates[position].description;

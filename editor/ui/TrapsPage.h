@@ -76,8 +76,6 @@ protected:
     bool HasEdges() const;
     int SelectedTrap();
     // The first parameter of set `set` of `group` in the shown layer; -1 when none.
-    int SetFirst(int group, int set);
-    std::string SetName(int group, int set);
     const std::string& TemplateDescription(int group, int position);
 
     int m_trapGroup;
