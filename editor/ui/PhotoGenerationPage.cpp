@@ -29,6 +29,13 @@ namespace {
 
 using namespace editor::photoslot;
 using editor::group::Photogeneration;
+
+// The page's three columns are narrow: long labels wrap instead of being cut.
+QLabel* Wrapped(QLabel* label)
+{
+    label->setWordWrap(true);
+    return label;
+}
 using editor::group::SpectralComponent;
 
 constexpr uint32_t kSpecifiedForEach = 135, kQuantumYields = 140, kAddOrRemoveComponentCaption = 142,
@@ -109,7 +116,7 @@ CPhotoGenerationPage::CPhotoGenerationPage(CParmSheet& sheet)
     m_weight = MakeEdit(kWeight);
     m_absorptionLabel = Named(new QLabel, kAbsorptionLabel);
     m_absorption = MakeEdit(kAbsorption);
-    cg->addWidget(MakeLabel(kComponentCountText), 0, 0);
+    cg->addWidget(Wrapped(MakeLabel(kComponentCountText)), 0, 0);
     cg->addWidget(m_componentCount, 0, 1);
     cg->addWidget(addComponent, 1, 0, 1, 3);
     cg->addWidget(componentLabel, 2, 0);
@@ -142,7 +149,7 @@ CPhotoGenerationPage::CPhotoGenerationPage(CParmSheet& sheet)
     m_yieldText = Named(new QLabel, kYieldText);
     m_yields = Named(new QPushButton(Text(kQuantumYields)), kYields);
     m_stimulating = Named(new QPushButton(ControlText(kStimulating)), kStimulating);
-    pg->addWidget(MakeLabel(kCarrierText), 0, 0);
+    pg->addWidget(Wrapped(MakeLabel(kCarrierText)), 0, 0);
     pg->addWidget(m_carriers, 0, 1, 1, 2);
     pg->addWidget(MakeLabel(kProcessCountText), 1, 0);
     pg->addWidget(m_processCount, 1, 1);
@@ -151,7 +158,7 @@ CPhotoGenerationPage::CPhotoGenerationPage(CParmSheet& sheet)
     pg->addWidget(m_processes, 3, 1);
     pg->addWidget(MakeLabel(kProcessNameText), 4, 0, 1, 3);
     pg->addWidget(m_processName, 5, 0, 1, 3);
-    pg->addWidget(MakeLabel(kPartnerLabel), 6, 0);
+    pg->addWidget(Wrapped(MakeLabel(kPartnerLabel)), 6, 0);
     pg->addWidget(m_partner, 6, 1, 1, 2);
     pg->addWidget(m_yieldLabel, 7, 0);
     pg->addWidget(m_yieldModel, 7, 1, 1, 2);
@@ -172,7 +179,7 @@ CPhotoGenerationPage::CPhotoGenerationPage(CParmSheet& sheet)
         button->setAutoExclusive(false);
         edgeLayout->addWidget(button);
     }
-    m_fluxLabel = Named(new QLabel, kFluxLabel);
+    m_fluxLabel = Wrapped(Named(new QLabel, kFluxLabel));
     m_flux = MakeEdit(kFlux);
     m_fluxType = Named(new QComboBox, kFluxType);
     for (uint32_t text : {editor::ids::FluxConstant, editor::ids::FluxSquarePulses, editor::ids::FluxShortPulses,
@@ -183,11 +190,10 @@ CPhotoGenerationPage::CPhotoGenerationPage(CParmSheet& sheet)
     ig->addWidget(m_fluxLabel, row, 0);
     ig->addWidget(m_flux, row, 1);
     ig->addWidget(new QLabel("1/s/cm^2"), row++, 2);
-    ig->addWidget(MakeLabel(kFluxTypeText), row, 0);
+    ig->addWidget(Wrapped(MakeLabel(kFluxTypeText)), row, 0);
     ig->addWidget(m_fluxType, row++, 1, 1, 2);
     for (int r = 0; r < 4; ++r) {
-        m_rowLabels[r] = MakeLabel(kRows[r].label);
-        m_rowLabels[r]->setWordWrap(true);
+        m_rowLabels[r] = Wrapped(MakeLabel(kRows[r].label));
         m_rowEdits[r] = MakeEdit(kRows[r].edit);
         m_rowEdits[r]->onKillFocus = [this, r] { OnRowKillFocus(r); };
         m_rowUnits[r] = Named(new QLabel, kRows[r].unit);
