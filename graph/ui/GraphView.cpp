@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -538,6 +539,38 @@ const CURVEFORMAT& CGraphView::StrokeFormat(int stroke) const
     if (curve < m_formulaCount)
         return m_formulaFormats[static_cast<size_t>(curve)];
     return m_freeCurveFormats[static_cast<size_t>(curve - m_formulaCount)];
+}
+
+GraphHitAreas CGraphView::HitAreas()
+{
+    GraphHitAreas areas;
+    areas.plot = m_plotRect;
+    areas.axisBands = m_edgeBands;
+    areas.hasData = Pipeline().HasVisibleCurves();
+    return areas;
+}
+
+const StrokeList& CGraphView::DeviceStrokes()
+{
+    StrokeList& strokes = GetGraphDoc().m_strokes;
+    for (size_t i = 0; i < strokes.size(); ++i)
+        strokes[i].ConvertToDevice(width(), height(), m_pixelClamp);
+    return strokes;
+}
+
+GraphHit CGraphView::HitTest(int x, int y)
+{
+    return HitTestGraph({x, y}, HitAreas(), *this, DeviceStrokes());
+}
+
+void CGraphView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        frame::CView::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    m_currentCurve.Click(*this, DeviceStrokes(), HitAreas(), {at.x(), at.y()});
 }
 
 void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
