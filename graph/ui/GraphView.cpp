@@ -382,6 +382,9 @@ void CGraphView::RescaleX()
         UpdateFrameTitle();
     m_rebuildStrokes = 1;
     update();
+    // Only the first of the x-synchronised graphs rescales; the others follow.
+    if (m_xSync != 0 && m_isTimeGraph == 0)
+        m_parts.frame.SyncGraphsX(false, m_windowNumber);
 }
 
 void CGraphView::RescaleY()
@@ -443,6 +446,7 @@ frame::GraphTimeState CGraphView::timeState() const
     s.timeMultiplier = m_timeMultiplier > 0 ? m_timeMultiplier : 1.0;
     s.timeGraph = m_isTimeGraph != 0;
     s.timeSynced = m_tSync != 0;
+    s.xSynced = m_xSync != 0;
     s.shiftWindow = m_shiftTimeWindow != 0;
     return s;
 }

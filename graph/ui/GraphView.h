@@ -119,6 +119,7 @@ public:
     void SetAutoFollow(bool follow) override;
     void SetShiftWindow(bool shift) override { m_shiftTimeWindow = shift ? 1 : 0; }
     void SetTimeSyncFlag(bool synced) override { m_tSync = synced ? 1 : 0; }
+    void SetXSyncFlag(bool synced) override { m_xSync = synced ? 1 : 0; }
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
 
