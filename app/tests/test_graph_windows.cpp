@@ -333,6 +333,30 @@ namespace {
 
 // The per-graph built-in arrays of the formula language follow the graph
 // windows: one entry per window, the storage gone with the last window.
+TEST_F(GraphWindowsTest, XSynchronisedCoordinateGraphsShareTheirXLimits)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ASSERT_EQ(frame->m_xSyncList, (std::vector<int32_t>{1, 2}));
+    graph(1)->SetTimeWindow(2.0, 4.0);
+    frame->SyncGraphsX(false, 1);
+    EXPECT_EQ(graph(2)->m_xMin, 2.0);
+    EXPECT_EQ(graph(2)->m_xMax, 4.0);
+    EXPECT_NE(graph(0)->m_xMax, 4.0) << "the time graph stays out";
+
+    // "x-sync all" cleared and the active graph joining alone again.
+    frame->SetXSyncAll(false);
+    EXPECT_TRUE(frame->m_xSyncList.empty());
+    EXPECT_EQ(graph(1)->m_xSync, 0);
+    graph(2)->SetTimeWindow(5.0, 6.0);
+    frame->m_activeGraph = 1;
+    frame->SetActiveXSync(true);
+    frame->m_activeGraph = 2;
+    frame->SetActiveXSync(true);
+    EXPECT_EQ(graph(2)->m_xMin, 2.0) << "a newcomer takes the first member's limits";
+    EXPECT_EQ(frame->m_syncDefaults.xSyncAll, 1);
+}
+
 TEST_F(GraphWindowsTest, PerGraphArraysFollowTheGraphWindows)
 {
     UserArrays& arrays = app->workspace().userArrays();
