@@ -86,14 +86,58 @@ void GraphRegistry::RemoveGraph(int32_t number, int32_t autoState, int32_t shift
 
 void GraphRegistry::SetTimeSync(int32_t number, bool synced)
 {
+    SetMembership(m_tSyncList, number, synced);
+}
+
+void GraphRegistry::SetXSync(int32_t number, bool synced)
+{
+    if (!IsTimeGraph(number))
+        SetMembership(m_xSyncList, number, synced);
+}
+
+void GraphRegistry::SetAllTimeSync(bool synced)
+{
+    SetAllMembers(m_tSyncList, synced, true);
+}
+
+void GraphRegistry::SetAllXSync(bool synced)
+{
+    SetAllMembers(m_xSyncList, synced, false);
+}
+
+bool GraphRegistry::IsTimeGraph(int32_t number) const
+{
+    return number >= 0 && static_cast<size_t>(number) < m_isTimeGraph.size() &&
+        m_isTimeGraph[static_cast<size_t>(number)] != 0;
+}
+
+void GraphRegistry::SetMembership(std::vector<int32_t>& list, int32_t number, bool synced)
+{
     if (GraphView(number) == nullptr)
         return;
-    const bool member = std::find(m_tSyncList.begin(), m_tSyncList.end(), number) != m_tSyncList.end();
+    const bool member = std::find(list.begin(), list.end(), number) != list.end();
     if (synced && !member)
-        m_tSyncList.push_back(number);
+        list.push_back(number);
     if (!synced && member)
-        m_tSyncList.erase(std::find(m_tSyncList.begin(), m_tSyncList.end(), number));
+        list.erase(std::find(list.begin(), list.end(), number));
     UpdateSyncStates();
+}
+
+void GraphRegistry::SetAllMembers(std::vector<int32_t>& list, bool synced, bool withTimeGraphs)
+{
+    list.clear();
+    for (int32_t number = 0; synced && number < m_graphCount; ++number) {
+        if (withTimeGraphs || !IsTimeGraph(number))
+            list.push_back(number);
+    }
+    UpdateSyncStates();
+}
+
+int32_t NextSyncAllState(int32_t state)
+{
+    // unchecked -> checked -> indeterminate, and indeterminate counts as
+    // unchecked.
+    return state == 0 ? 1 : 0;
 }
 
 CView* GraphRegistry::GraphView(int32_t number) const

@@ -32,6 +32,9 @@ struct SyncDefaults {
     int32_t xSyncAll = 1;
 };
 
+// The state a click gives a "t-sync all" or "x-sync all" box in `state`.
+int32_t NextSyncAllState(int32_t state);
+
 class GraphRegistry {
 public:
     // Enters a graph view: at window number `wanted` (a restored graph's) when
@@ -47,6 +50,14 @@ public:
     // Graph `number` joins the time synchronisation list at its end or leaves
     // it; "t-sync all" follows.
     void SetTimeSync(int32_t number, bool synced);
+    // The same for the X synchronisation list, which takes coordinate graphs
+    // only.
+    void SetXSync(int32_t number, bool synced);
+    // "t-sync all" and "x-sync all": every graph (every coordinate graph)
+    // joins the list in window order, or the list is emptied.
+    void SetAllTimeSync(bool synced);
+    void SetAllXSync(bool synced);
+    bool IsTimeGraph(int32_t number) const;
     // The view at window number `number`, null for none.
     CView* GraphView(int32_t number) const;
     // The window number of `view`, -1 when it is not entered.
@@ -68,6 +79,8 @@ private:
     // "All" states of the lists: 1 when every eligible graph is in the list,
     // 2 when some are, 0 when none is; unchanged without eligible graphs.
     void UpdateSyncStates();
+    void SetMembership(std::vector<int32_t>& list, int32_t number, bool synced);
+    void SetAllMembers(std::vector<int32_t>& list, bool synced, bool withTimeGraphs);
 
     std::vector<uint8_t> m_isTimeGraph; // by window number
 };

@@ -16,6 +16,7 @@ struct GraphTimeState {
     double timeMultiplier = 1.0; // times are shown multiplied by it
     bool timeGraph = true;
     bool timeSynced = false;
+    bool xSynced = false;
     bool shiftWindow = false;
 };
 
@@ -72,7 +73,8 @@ public:
     virtual GraphTimeState timeState() const = 0;
     // Takes a new current time and window (`windowMoved`) and shows them.
     virtual void ApplyTimeState(const GraphTimeState& state, bool windowMoved) = 0;
-    // Takes new X limits of a time graph typed into the bar.
+    // Takes new X limits: a time graph's typed into the bar, or those of an
+    // x-synchronised graph.
     virtual void SetTimeWindow(double minimum, double maximum) = 0;
     // "Auto": the graph follows the newest simulated time.
     virtual bool autoFollow() const = 0;
@@ -81,6 +83,8 @@ public:
     virtual void SetShiftWindow(bool shift) = 0;
     // The graph's t-sync flag.
     virtual void SetTimeSyncFlag(bool synced) = 0;
+    // The graph's x-sync flag.
+    virtual void SetXSyncFlag(bool synced) = 0;
 };
 
 } // namespace frame

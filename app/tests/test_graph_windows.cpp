@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,41 @@ TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
     EXPECT_GT(ink, 0) << "the label of the first X tick";
 }
 
+TEST_F(GraphWindowsTest, ALeftClickOnACurveMakesItAndItsPointCurrent)
+{
+    CGraphView& view = *graph(0);
+    childFrame(0)->resize(640, 480);
+    // One shown free curve, drawn as stroke 0 across the middle of the plot.
+    view.m_freeCurveCount = 1;
+    view.m_shownCurves = {0};
+    view.m_shownCurveCount = 1;
+    view.m_strokeMap = {0};
+    view.UpdatePlotLayout(view.width(), view.height(), true);
+    const PixelRect plot = view.m_plotRect;
+    const int middleY = (plot.top + plot.bottom) / 2;
+    CStroke stroke;
+    stroke.m_lineShown = 1;
+    stroke.m_clientRect = {0, 0, view.width(), view.height()};
+    stroke.Resize(3);
+    stroke.m_exactPoints = {{static_cast<double>(plot.left), static_cast<double>(middleY)},
+                            {static_cast<double>(plot.left + 100), static_cast<double>(middleY)},
+                            {static_cast<double>(plot.right), static_cast<double>(middleY)}};
+    stroke.m_visible = {1, 1, 1};
+    view.GetGraphDoc().AddStroke(stroke);
+    auto click = [&](int x, int y) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &press);
+    };
+
+    click(plot.left + 90, middleY + 4); // beside the curve
+    EXPECT_EQ(view.m_selectedStroke, GraphViewState::kNothingSelected);
+    click(plot.left + 98, middleY + 2);
+    EXPECT_EQ(view.m_selectedStroke, 0);
+    EXPECT_EQ(view.currentCurve().PointOf(view, 0), 1);
+    EXPECT_EQ(view.HitTest(plot.left + 200, plot.bottom + 1).selection, -1) << "the X axis";
+}
+
 TEST_F(GraphWindowsTest, MinimisingDropsTheStrokesAndRestoringLaysTheGraphOutAgain)
 {
     CGraphView& view = *graph(0);
@@ -321,6 +357,30 @@ namespace {
 
 // The per-graph built-in arrays of the formula language follow the graph
 // windows: one entry per window, the storage gone with the last window.
+TEST_F(GraphWindowsTest, XSynchronisedCoordinateGraphsShareTheirXLimits)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ASSERT_EQ(frame->m_xSyncList, (std::vector<int32_t>{1, 2}));
+    graph(1)->SetTimeWindow(2.0, 4.0);
+    frame->SyncGraphsX(false, 1);
+    EXPECT_EQ(graph(2)->m_xMin, 2.0);
+    EXPECT_EQ(graph(2)->m_xMax, 4.0);
+    EXPECT_NE(graph(0)->m_xMax, 4.0) << "the time graph stays out";
+
+    // "x-sync all" cleared and the active graph joining alone again.
+    frame->SetXSyncAll(false);
+    EXPECT_TRUE(frame->m_xSyncList.empty());
+    EXPECT_EQ(graph(1)->m_xSync, 0);
+    graph(2)->SetTimeWindow(5.0, 6.0);
+    frame->m_activeGraph = 1;
+    frame->SetActiveXSync(true);
+    frame->m_activeGraph = 2;
+    frame->SetActiveXSync(true);
+    EXPECT_EQ(graph(2)->m_xMin, 2.0) << "a newcomer takes the first member's limits";
+    EXPECT_EQ(frame->m_syncDefaults.xSyncAll, 1);
+}
+
 TEST_F(GraphWindowsTest, PerGraphArraysFollowTheGraphWindows)
 {
     UserArrays& arrays = app->workspace().userArrays();

@@ -97,6 +97,49 @@ TEST(GraphRegistry, AGraphJoinsAndLeavesTheTimeSynchronisation)
     EXPECT_EQ(graphs.m_tSyncList.size(), 2u);
 }
 
+TEST(GraphRegistry, XSynchronisationTakesCoordinateGraphsOnly)
+{
+    GraphRegistry graphs;
+    graphs.AddGraph(view(0), 0, false, false, false);
+    graphs.AddGraph(view(1), 1, true, false, false);
+    graphs.AddGraph(view(2), 2, false, false, false);
+    graphs.SetXSync(1, true);
+    EXPECT_TRUE(graphs.m_xSyncList.empty());
+    graphs.SetXSync(2, true);
+    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{2}));
+    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 2);
+    graphs.SetXSync(0, true);
+    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1);
+    graphs.SetXSync(2, false);
+    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{0}));
+    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 2);
+}
+
+TEST(GraphRegistry, SyncAllBoxesFillOrEmptyTheLists)
+{
+    // A click on the checked box leaves it indeterminate, which counts as unchecked.
+    EXPECT_EQ(NextSyncAllState(0), 1);
+    EXPECT_EQ(NextSyncAllState(1), 0);
+    EXPECT_EQ(NextSyncAllState(2), 0);
+
+    GraphRegistry graphs;
+    graphs.AddGraph(view(0), 0, true, false, false);
+    graphs.AddGraph(view(1), 1, false, false, false);
+    graphs.AddGraph(view(2), 2, false, false, true);
+    graphs.SetAllXSync(true);
+    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1);
+    graphs.SetAllTimeSync(true);
+    EXPECT_EQ(graphs.m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 1);
+    graphs.SetAllTimeSync(false);
+    graphs.SetAllXSync(false);
+    EXPECT_TRUE(graphs.m_tSyncList.empty());
+    EXPECT_TRUE(graphs.m_xSyncList.empty());
+    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 0);
+    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 0);
+}
+
 TEST(GraphRegistry, RestoredGraphsTakeTheirNumbersWhenThosePlacesAreFree)
 {
     GraphRegistry graphs;

@@ -180,6 +180,10 @@ void CMainFrame::CreateTimeBarArea()
     bar.activeGraph = [this] { return dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph)); };
     bar.syncGraphsTime = [this] { SyncGraphsTime(false, -1); };
     bar.setTimeSync = [this](bool synced) { SetActiveTimeSync(synced); };
+    bar.setXSync = [this](bool synced) { SetActiveXSync(synced); };
+    bar.setTimeSyncAll = [this](bool synced) { SetTimeSyncAll(synced); };
+    bar.setXSyncAll = [this](bool synced) { SetXSyncAll(synced); };
+    bar.syncDefaults = [this] { return m_syncDefaults; };
     m_scaleBar = new CScaleBar(std::move(bar), m_timeBarArea);
     m_timeBarArea->addWidget(m_scaleBar);
 }
@@ -238,6 +242,72 @@ void CMainFrame::SetActiveTimeSync(bool synced)
     }
     active->SetTimeSyncFlag(synced);
     SetTimeSync(m_activeGraph, synced);
+}
+
+void CMainFrame::SyncGraphsX(bool withTime, int32_t source)
+{
+    source = source < 0 ? m_activeGraph : source;
+    auto* from = dynamic_cast<TimeBarGraph*>(GraphView(source));
+    if (!from)
+        return;
+    const TimeWindow window = from->timeState().window;
+    if (withTime && m_tSyncList.size() > 1)
+        SyncGraphsTime(false, -2);
+    for (int32_t member : std::vector<int32_t>(m_xSyncList)) {
+        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+        if (member == source || !graph)
+            continue;
+        const TimeWindow own = graph->timeState().window;
+        if (own.minimum != window.minimum || own.maximum != window.maximum)
+            graph->SetTimeWindow(window.minimum, window.maximum);
+    }
+}
+
+void CMainFrame::SetActiveXSync(bool synced)
+{
+    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph));
+    if (!active || IsTimeGraph(m_activeGraph))
+        return;
+    auto* first = m_xSyncList.empty() ? nullptr : dynamic_cast<TimeBarGraph*>(GraphView(m_xSyncList.front()));
+    active->SetXSyncFlag(synced);
+    SetXSync(m_activeGraph, synced);
+    if (!synced || !first || first == active)
+        return;
+    const TimeWindow group = first->timeState().window;
+    const TimeWindow own = active->timeState().window;
+    if (own.minimum != group.minimum || own.maximum != group.maximum)
+        active->SetTimeWindow(group.minimum, group.maximum);
+}
+
+void CMainFrame::SetTimeSyncAll(bool synced)
+{
+    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph));
+    SetAllTimeSync(synced);
+    for (int32_t number = 0; number < m_graphCount; ++number) {
+        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(number));
+        if (!graph)
+            continue;
+        graph->SetTimeSyncFlag(synced);
+        if (synced && active && graph != active) {
+            graph->SetShiftWindow(active->timeState().shiftWindow);
+            if (graph->autoFollow() != active->autoFollow())
+                graph->SetAutoFollow(active->autoFollow());
+        }
+    }
+    if (synced)
+        SyncGraphsTime(true, -1);
+}
+
+void CMainFrame::SetXSyncAll(bool synced)
+{
+    SetAllXSync(synced);
+    for (int32_t number = 0; number < m_graphCount; ++number) {
+        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(number));
+        if (graph && !IsTimeGraph(number))
+            graph->SetXSyncFlag(synced);
+    }
+    if (synced)
+        SyncGraphsX(false, -1);
 }
 
 QAction* CMainFrame::action(int id)

@@ -87,6 +87,18 @@ public:
     // The active graph joins the t-sync members, taking the first member's
     // time state, or leaves them.
     void SetActiveTimeSync(bool synced);
+    // The other x-sync members take the X limits of the active graph (or of
+    // graph `source`); `withTime` also passes the time state to the t-sync
+    // members.
+    void SyncGraphsX(bool withTime, int32_t source);
+    // The active coordinate graph joins the x-sync members, taking the first
+    // member's X limits, or leaves them.
+    void SetActiveXSync(bool synced);
+    // "t-sync all" and "x-sync all": every graph (every coordinate graph)
+    // joins the members and takes the active graph's time state or X limits,
+    // or every graph leaves.
+    void SetTimeSyncAll(bool synced);
+    void SetXSyncAll(bool synced);
     // The one QAction of a command.
     QAction* action(int id);
 

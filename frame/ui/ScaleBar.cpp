@@ -54,6 +54,11 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_auto = new QCheckBox(QStringLiteral("Auto"), this);
     m_shift = new QCheckBox(QStringLiteral("[<-->]"), this);
     m_tSync = new QCheckBox(QStringLiteral("t-sync"), this);
+    m_xSync = new QCheckBox(QStringLiteral("x-sync"), this);
+    m_tSyncAll = new QCheckBox(QStringLiteral("t-sync all"), this);
+    m_xSyncAll = new QCheckBox(QStringLiteral("x-sync all"), this);
+    m_tSyncAll->setTristate(true);
+    m_xSyncAll->setTristate(true);
     m_run = new QPushButton(this);
     m_animationTimer = new QTimer(this);
 
@@ -66,6 +71,9 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     layout->addWidget(m_auto);
     layout->addWidget(m_shift);
     layout->addWidget(m_tSync);
+    layout->addWidget(m_tSyncAll);
+    layout->addWidget(m_xSync);
+    layout->addWidget(m_xSyncAll);
     layout->addWidget(m_run);
     layout->addWidget(new QLabel(QStringLiteral("Speed"), this));
     layout->addWidget(m_speedSlider);
@@ -89,6 +97,17 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
         if (m_hooks.setTimeSync)
             m_hooks.setTimeSync(checked);
         SyncTimeSlider();
+    });
+    connect(m_xSync, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_hooks.setXSync)
+            m_hooks.setXSync(checked);
+        SyncTimeSlider();
+    });
+    connect(m_tSyncAll, &QCheckBox::clicked, this, [this] {
+        OnSyncAll(*m_tSyncAll, m_hooks.syncDefaults ? m_hooks.syncDefaults().tSyncAll : 0, m_hooks.setTimeSyncAll);
+    });
+    connect(m_xSyncAll, &QCheckBox::clicked, this, [this] {
+        OnSyncAll(*m_xSyncAll, m_hooks.syncDefaults ? m_hooks.syncDefaults().xSyncAll : 0, m_hooks.setXSyncAll);
     });
     ShowRunState();
     SyncTimeSlider();
@@ -129,7 +148,31 @@ void CScaleBar::SyncTimeSlider()
     m_auto->setChecked(graph->autoFollow());
     m_shift->setChecked(s.shiftWindow);
     m_tSync->setChecked(s.timeSynced);
+    m_xSync->setChecked(s.xSynced);
+    m_xSync->setEnabled(!s.timeGraph);
+    ShowSyncAllStates();
     m_syncing = false;
+}
+
+void CScaleBar::OnSyncAll(QCheckBox& box, int32_t state, const std::function<void(bool)>& apply)
+{
+    const bool synced = NextSyncAllState(state) == 1;
+    box.setCheckState(synced ? Qt::Checked : Qt::Unchecked);
+    if (apply)
+        apply(synced);
+    SyncTimeSlider();
+}
+
+void CScaleBar::ShowSyncAllStates()
+{
+    if (!m_hooks.syncDefaults)
+        return;
+    const SyncDefaults states = m_hooks.syncDefaults();
+    const auto checkState = [](int32_t state) {
+        return state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+    };
+    m_tSyncAll->setCheckState(checkState(states.tSyncAll));
+    m_xSyncAll->setCheckState(checkState(states.xSyncAll));
 }
 
 void CScaleBar::SetCurrentTime(double value, bool typed, double typedTime)

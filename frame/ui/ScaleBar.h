@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/GraphRegistry.h"
 #include "frame/TimeBar.h"
 
 #include <QWidget>
@@ -17,8 +18,9 @@ namespace frame {
 // active graph's time window (tMin, tMax) and current time (tCur; the time
 // "t" of a coordinate graph in the first edit), moves the current time with
 // its slider, replays it with the run button at the speed of the speed
-// slider, and switches "Auto", "[<-->]" and "t-sync". Without a graph it is
-// disabled.
+// slider, and switches "Auto", "[<-->]", "t-sync" and "x-sync" of the
+// active graph and "t-sync all" and "x-sync all" of every graph. Without a
+// graph it is disabled.
 class CScaleBar : public QWidget {
 public:
     struct Hooks {
@@ -28,6 +30,13 @@ public:
         std::function<void()> syncGraphsTime;
         // The active graph joins or leaves the t-sync members.
         std::function<void(bool synced)> setTimeSync;
+        // The same for the x-sync members.
+        std::function<void(bool synced)> setXSync;
+        // "t-sync all" and "x-sync all" were set or cleared.
+        std::function<void(bool synced)> setTimeSyncAll;
+        std::function<void(bool synced)> setXSyncAll;
+        // The states the "all" boxes show.
+        std::function<SyncDefaults()> syncDefaults;
     };
 
     explicit CScaleBar(Hooks hooks, QWidget* parent = nullptr);
@@ -49,6 +58,9 @@ public:
     QCheckBox& autoBox() const { return *m_auto; }
     QCheckBox& shiftBox() const { return *m_shift; }
     QCheckBox& timeSyncBox() const { return *m_tSync; }
+    QCheckBox& xSyncBox() const { return *m_xSync; }
+    QCheckBox& timeSyncAllBox() const { return *m_tSyncAll; }
+    QCheckBox& xSyncAllBox() const { return *m_xSyncAll; }
     QPushButton& runButton() const { return *m_run; }
     AnimationSettings m_animation;
 
@@ -60,6 +72,10 @@ private:
     void OnCurrentEdit();
     void OnAuto(bool checked);
     void OnShiftWindow(bool checked);
+    // A click on an "all" box: the box takes the state that follows the
+    // frame's, and the frame's hook the new setting.
+    void OnSyncAll(QCheckBox& box, int32_t state, const std::function<void(bool)>& apply);
+    void ShowSyncAllStates();
     // Reads an edit; false when the text was refused (the user was told).
     bool ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText, bool strictLower,
                   double upper, const std::string& upperText, bool strictUpper, double& value);
@@ -77,6 +93,9 @@ private:
     QCheckBox* m_auto = nullptr;
     QCheckBox* m_shift = nullptr;
     QCheckBox* m_tSync = nullptr;
+    QCheckBox* m_xSync = nullptr;
+    QCheckBox* m_tSyncAll = nullptr;
+    QCheckBox* m_xSyncAll = nullptr;
     QTimer* m_animationTimer = nullptr;
     double m_lastSliderPos = 0.0;
     double m_animationStep = 0.0;

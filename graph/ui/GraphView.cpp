@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -418,6 +419,9 @@ void CGraphView::RescaleX()
         UpdateFrameTitle();
     m_rebuildStrokes = 1;
     update();
+    // Only the first of the x-synchronised graphs rescales; the others follow.
+    if (m_xSync != 0 && m_isTimeGraph == 0)
+        m_parts.frame.SyncGraphsX(false, m_windowNumber);
 }
 
 void CGraphView::RescaleY()
@@ -479,6 +483,7 @@ frame::GraphTimeState CGraphView::timeState() const
     s.timeMultiplier = m_timeMultiplier > 0 ? m_timeMultiplier : 1.0;
     s.timeGraph = m_isTimeGraph != 0;
     s.timeSynced = m_tSync != 0;
+    s.xSynced = m_xSync != 0;
     s.shiftWindow = m_shiftTimeWindow != 0;
     return s;
 }
@@ -575,6 +580,38 @@ const CURVEFORMAT& CGraphView::StrokeFormat(int stroke) const
     if (curve < m_formulaCount)
         return m_formulaFormats[static_cast<size_t>(curve)];
     return m_freeCurveFormats[static_cast<size_t>(curve - m_formulaCount)];
+}
+
+GraphHitAreas CGraphView::HitAreas()
+{
+    GraphHitAreas areas;
+    areas.plot = m_plotRect;
+    areas.axisBands = m_edgeBands;
+    areas.hasData = Pipeline().HasVisibleCurves();
+    return areas;
+}
+
+const StrokeList& CGraphView::DeviceStrokes()
+{
+    StrokeList& strokes = GetGraphDoc().m_strokes;
+    for (size_t i = 0; i < strokes.size(); ++i)
+        strokes[i].ConvertToDevice(width(), height(), m_pixelClamp);
+    return strokes;
+}
+
+GraphHit CGraphView::HitTest(int x, int y)
+{
+    return HitTestGraph({x, y}, HitAreas(), *this, DeviceStrokes());
+}
+
+void CGraphView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        frame::CView::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    m_currentCurve.Click(*this, DeviceStrokes(), HitAreas(), {at.x(), at.y()});
 }
 
 void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)

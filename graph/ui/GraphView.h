@@ -3,6 +3,7 @@
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
+#include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
@@ -118,6 +119,7 @@ public:
     void SetAutoFollow(bool follow) override;
     void SetShiftWindow(bool shift) override { m_shiftTimeWindow = shift ? 1 : 0; }
     void SetTimeSyncFlag(bool synced) override { m_tSync = synced ? 1 : 0; }
+    void SetXSyncFlag(bool synced) override { m_xSync = synced ? 1 : 0; }
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
     // Computes formula j's curve anew. While curve updates are deferred a
@@ -129,11 +131,19 @@ public:
     // Moves the current time to `t` (the caller holds the data lock).
     void MoveCurrentTime(double t);
 
+    // What lies under the client point (x, y): a selection number, or one of
+    // the axis results of HitTestGraph; the stroke point hit, -1 for none.
+    GraphHit HitTest(int x, int y);
+    // The current curve and the current points of the graph's curves.
+    CurrentCurve& currentCurve() { return m_currentCurve; }
+
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A left click makes the object under the mouse current.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void BuildRestoredGraph(GRAPHRECORD&& record);
@@ -147,6 +157,10 @@ private:
     const CURVEFORMAT& StrokeFormat(int stroke) const;
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();
+    // The plot's axis areas and whether its curves can be hit.
+    GraphHitAreas HitAreas();
+    // The document's strokes with device points for the present client size.
+    const StrokeList& DeviceStrokes();
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
 
@@ -156,4 +170,5 @@ private:
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
     StrokePainter m_strokePainter;
+    CurrentCurve m_currentCurve;
 };

@@ -43,6 +43,7 @@ public:
     void SetAutoFollow(bool f) override { follow = f; }
     void SetShiftWindow(bool shift) override { state.shiftWindow = shift; }
     void SetTimeSyncFlag(bool synced) override { state.timeSynced = synced; }
+    void SetXSyncFlag(bool synced) override { state.xSynced = synced; }
 
     GraphTimeState state;
     bool follow = true;
@@ -62,7 +63,19 @@ struct ScaleBarTest : testing::Test {
     FakeGraph graph;
     TimeBarGraph* active = &graph;
     int syncs = 0;
-    CScaleBar bar{{[this] { return active; }, [this] { ++syncs; }, [this](bool on) { graph.state.timeSynced = on; }}};
+    SyncDefaults states;
+    std::vector<bool> timeSyncAll;
+    CScaleBar bar{{.activeGraph = [this] { return active; },
+                   .syncGraphsTime = [this] { ++syncs; },
+                   .setTimeSync = [this](bool on) { graph.state.timeSynced = on; },
+                   .setXSync = [this](bool on) { graph.state.xSynced = on; },
+                   .setTimeSyncAll =
+                       [this](bool on) {
+                           timeSyncAll.push_back(on);
+                           states.tSyncAll = on ? 1 : 0;
+                       },
+                   .setXSyncAll = {},
+                   .syncDefaults = [this] { return states; }}};
 };
 
 TEST_F(ScaleBarTest, ShowsTheActiveGraphAndIsDisabledWithoutOne)
@@ -125,6 +138,31 @@ TEST_F(ScaleBarTest, TheAnimationReplaysToTheEndOfTheSlider)
 
     bar.StartStopAnimation();
     EXPECT_FALSE(bar.animating()) << "at the end it does not start again";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScaleBarTest, SyncAllBoxesShowTheFrameAndAClickOnAFullOneClearsIt)
+{
+    states.tSyncAll = 2;
+    bar.SyncTimeSlider();
+    EXPECT_EQ(bar.timeSyncAllBox().checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(bar.xSyncBox().isEnabled()) << "a graph of time functions has no x-sync";
+
+    states.tSyncAll = 1;
+    bar.SyncTimeSlider();
+    bar.timeSyncAllBox().click();
+    EXPECT_EQ(timeSyncAll, std::vector<bool>{false});
+    EXPECT_EQ(bar.timeSyncAllBox().checkState(), Qt::Unchecked) << "never left indeterminate";
+    bar.timeSyncAllBox().click();
+    EXPECT_EQ(timeSyncAll, (std::vector<bool>{false, true}));
+
+    graph.state.timeGraph = false;
+    bar.SyncTimeSlider();
+    bar.xSyncBox().click();
+    EXPECT_TRUE(graph.state.xSynced);
 }
 
 } // namespace
