@@ -376,7 +376,12 @@ TEST_F(TimeLimitsTest, BothTimersSkipATickWhileTheDataLockIsBusy)
     EXPECT_EQ(view.memoryCount, 0);
     release = true;
     holder.join();
-    dialog->UpdateMemoryDisplay();
+    // The running simulation takes the lock between its steps too, so a tick
+    // may still find it busy: the next free tick refreshes, once.
+    for (int tick = 0; view.memoryCount == 0 && tick < 1000000; ++tick) {
+        dialog->UpdateMemoryDisplay();
+        std::this_thread::yield();
+    }
     EXPECT_EQ(view.memoryCount, 1);
     host->StopSimulation(true, true);
     dialog->OnRunTimer(); // the run has ended: a full refresh
