@@ -39,17 +39,6 @@ constexpr uint32_t kProcessCaptions[3] = {editor::ids::AddOrRemoveTransmutation,
 // are chosen in the recombination dialog.
 constexpr int kSrhRecombination = 3;
 
-QString LongForm(int number, const std::string& name)
-{
-    return QString("%1:   %2").arg(number).arg(QString::fromStdString(name));
-}
-
-template <typename T> T* Named(T* widget, uint32_t id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 } // namespace
 
 CCarriersPage::CCarriersPage(CParmSheet& sheet)

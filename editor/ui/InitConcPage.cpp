@@ -25,17 +25,6 @@ using namespace editor::initslot;
 // Captions of the three boxes, which the dialog has no identifiers for.
 constexpr uint32_t kBoxCaptions[3] = {1900, 1901, 1902};
 
-template <typename T> T* Named(T* widget, uint32_t id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
-QString LongForm(int number, const std::string& name)
-{
-    return QString("%1:   %2").arg(number).arg(QString::fromStdString(name));
-}
-
 } // namespace
 
 CInitConcPage::CInitConcPage(CParmSheet& sheet)

@@ -6,9 +6,24 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "editor/ParameterFields.h"
+
+// A list line of a numbered set: "number:   name".
+inline QString LongForm(int number, const std::string& name)
+{
+    return QString("%1:   %2").arg(number).arg(QString::fromStdString(name));
+}
+
+// Names a control by its dialog control id, by which tests find it.
+template <typename T> T* Named(T* widget, uint32_t id)
+{
+    widget->setObjectName(QString::number(id));
+    return widget;
+}
 
 // An edit whose text is checked and taken when it loses the focus. The check
 // runs from the event loop, not inside the focus change, so that a message

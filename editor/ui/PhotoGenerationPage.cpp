@@ -60,17 +60,6 @@ void RegisterPhotogenerationStrings()
     platform::addBuiltInStrings(english);
 }
 
-QString LongForm(int number, const std::string& name)
-{
-    return QString("%1:   %2").arg(number).arg(QString::fromStdString(name));
-}
-
-template <typename T> T* Named(T* widget, uint32_t id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 } // namespace
 
 CPhotoGenerationPage::CPhotoGenerationPage(CParmSheet& sheet)

@@ -38,11 +38,6 @@ std::vector<editor::NumberBounds> ElectrodeBounds()
     return bounds;
 }
 
-QString LongForm(int number, const std::string& name)
-{
-    return QString("%1:   %2").arg(number).arg(QString::fromStdString(name));
-}
-
 } // namespace
 
 CTransmissionPage::CTransmissionPage(CParmSheet& sheet)

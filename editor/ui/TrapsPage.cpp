@@ -36,17 +36,6 @@ constexpr int kModelParameters = 10;
 const editor::NumberBounds kFromZero{false, 0.0, "0", false, 1e150, "1e150"};
 const editor::NumberBounds kTrapCharge{false, -10.0, "-10", false, 10.0, "10"};
 
-QString LongForm(int number, const std::string& name)
-{
-    return QString("%1:   %2").arg(number).arg(QString::fromStdString(name));
-}
-
-QLabel* Named(QLabel* label, uint32_t id)
-{
-    label->setObjectName(QString::number(id));
-    return label;
-}
-
 } // namespace
 
 CTrapsPage::CTrapsPage(CParmSheet& sheet, int trapGroup, uint32_t dialogId, const char* className)
