@@ -87,4 +87,5 @@ constexpr int SelectFunctions = 1020;
 constexpr int SelectFixedXFunctions = 1165;
 constexpr int RenameGraph = 1061;
 constexpr int DuplicateGraph = 32804;
+constexpr int AxisAndSliderLimits = 1124;
 } // namespace cmd

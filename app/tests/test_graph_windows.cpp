@@ -7,16 +7,21 @@
 #include "frame/ui/ScaleBar.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/SetLimitsDialog.h"
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/RecordIO.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +354,47 @@ TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
     frame->scaleBar().timeSyncBox().click();
     EXPECT_EQ(graph(2)->m_tSync, 1);
     EXPECT_EQ(graph(2)->m_currentTime, 42);
+}
+
+TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    for (int n = 0; n < 2; ++n) {
+        graph(n)->m_sliderMin = 0;
+        graph(n)->m_sliderMax = 100;
+    }
+    ASSERT_EQ(frame->m_activeGraph, 1);
+    ASSERT_EQ(frame->m_tSyncList.size(), 2u);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        const auto enter = [dialog](graph::LimitsEdit which, const char* text) {
+            QLineEdit& edit = dialog->edit(which);
+            edit.setText(QString::fromLatin1(text));
+            emit edit.textEdited(edit.text());
+            emit edit.editingFinished();
+        };
+        enter(graph::LimitsEdit::XMultiplier, "1000");
+        enter(graph::LimitsEdit::XMin, "2000");
+        enter(graph::LimitsEdit::XMax, "6000");
+        enter(graph::LimitsEdit::CurrentTime, "3000");
+        dialog->applyBox(graph::ApplyBox::ExistingTimeGraphs).setChecked(true);
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
+    ASSERT_TRUE(shown);
+    CGraphView& limited = *graph(1);
+    EXPECT_EQ(limited.m_timeMultiplier, 1000);
+    EXPECT_EQ(limited.m_xAxis.multiplier, 1000);
+    EXPECT_DOUBLE_EQ(limited.m_xMin, 2);
+    EXPECT_DOUBLE_EQ(limited.m_xMax, 6);
+    EXPECT_DOUBLE_EQ(limited.m_currentTime, 3);
+    // The other time graph takes the multiplier and, as a t-sync member, the time.
+    EXPECT_EQ(graph(0)->m_timeMultiplier, 1000);
+    EXPECT_DOUBLE_EQ(graph(0)->m_currentTime, 3);
+    EXPECT_EQ(frame->scaleBar().currentEdit().text().toStdString(), "3000");
 }
 
 } // namespace

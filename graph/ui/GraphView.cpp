@@ -86,6 +86,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
+    OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
 }
 
 bool CGraphView::PendingRecordMakesGraph(WindowState& windows)

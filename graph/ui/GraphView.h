@@ -8,6 +8,7 @@
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
+#include "graph/SetLimitsModel.h"
 #include "graph/ui/StrokePainter.h"
 
 #include <functional>
@@ -131,6 +132,13 @@ public:
     // Moves the current time to `t` (the caller holds the data lock).
     void MoveCurrentTime(double t);
 
+    // Command 1124 "Axis and slider limits...": the dialog on this graph, and
+    // the graph, its synchronised group and the other graphs updated from it.
+    void OnAxisAndSliderLimits();
+    // The values the dialog edits, and taking them back.
+    graph::GraphLimitValues LimitValues() const;
+    void ApplyLimitValues(const graph::GraphLimitValues& values);
+
     // What lies under the client point (x, y): a selection number, or one of
     // the axis results of HitTestGraph; the stroke point hit, -1 for none.
     GraphHit HitTest(int x, int y);
@@ -161,6 +169,8 @@ private:
     GraphHitAreas HitAreas();
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
+    // Joins the t-sync group, handing it this graph's time state, or leaves it.
+    void JoinTimeSync(bool synced);
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
 
