@@ -121,6 +121,10 @@ public:
     void SetShiftWindow(bool shift) override { m_shiftTimeWindow = shift ? 1 : 0; }
     void SetTimeSyncFlag(bool synced) override { m_tSync = synced ? 1 : 0; }
     void SetXSyncFlag(bool synced) override { m_xSync = synced ? 1 : 0; }
+    bool showsTimeEdit() const override { return m_showTimeEdit != 0; }
+    std::string numberFormat() const override;
+    void OptimalSliderRange(double& low, double& high) override;
+    void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override;
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
     // Computes formula j's curve anew. While curve updates are deferred a

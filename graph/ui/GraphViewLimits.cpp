@@ -1,5 +1,6 @@
 // CGraphView's command "Axis and slider limits...": the dialog on the graph's
-// values, and what the graph and the other graphs do with the result.
+// values, and what the graph and the other graphs do with the result; and
+// the graph's side of the time bar's slider limits dialog.
 #include "core/AppSettings.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/AxisLimits.h"
@@ -120,4 +121,31 @@ void CGraphView::ApplyLimitValues(const graph::GraphLimitValues& v)
     m_currentTime = v.currentTime;
     m_logAbsY = v.logAbsY ? 1 : 0;
     m_rebuildStrokes = 1;
+}
+
+std::string CGraphView::numberFormat() const
+{
+    return std::string(m_parts.settings.numberFormat(0));
+}
+
+void CGraphView::OptimalSliderRange(double& low, double& high)
+{
+    m_modelData.GetModelTimeRange(low, high, m_tSync != 0);
+    if (m_isTimeGraph != 0)
+        GetXDatasetRange(*this, low, high);
+}
+
+void CGraphView::SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit)
+{
+    const bool multiplierChanged = timeMultiplier != m_timeMultiplier;
+    m_sliderMin = minimum;
+    m_sliderMax = maximum;
+    m_timeMultiplier = timeMultiplier;
+    if (m_isTimeGraph != 0) {
+        m_xAxis.multiplier = timeMultiplier;
+        m_showTimeEdit = showTimeEdit ? 1 : 0;
+    }
+    if (m_isTimeGraph != 0 && multiplierChanged)
+        RecalcPlotRect();
+    ShowNewTimeState();
 }

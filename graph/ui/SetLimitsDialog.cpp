@@ -1,8 +1,5 @@
 #include "graph/ui/SetLimitsDialog.h"
 
-#include "frame/FrameStrings.h"
-#include "platform/StringTable.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +24,7 @@ QString Text(const char* text)
 CSetLimitsDialog::CSetLimitsDialog(const graph::GraphLimitValues& values, bool timeGraph,
                                    const std::string& numberFormat, const graph::ApplyBoxes& boxes,
                                    std::function<void(double& low, double& high)> modelTimeRange, QWidget* parent)
-    : QDialog(parent)
+    : frame::CEntryDialog(parent)
     , m_modelTimeRange(std::move(modelTimeRange))
 {
     setWindowTitle(Text("Axis and slider limits"));
@@ -41,16 +38,9 @@ CSetLimitsDialog::CSetLimitsDialog(const graph::GraphLimitValues& values, bool t
 
     for (int i = 0; i < graph::kLimitsEditCount; ++i) {
         const auto which = static_cast<LimitsEdit>(i);
-        connect(m_edits[i], &QLineEdit::textEdited, this, [this, which] { m_model->OnEditChanged(which); });
-        connect(m_edits[i], &QLineEdit::editingFinished, this, [this, which] {
-            // A refused entry's message box takes the focus and ends the
-            // editing again; that second end is not read.
-            if (m_reading)
-                return;
-            m_reading = true;
-            m_model->OnEditLeft(which);
-            m_reading = false;
-        });
+        AddEntryEdit(
+            m_edits[i], [this, which] { m_model->OnEditChanged(which); },
+            [this, which] { return m_model->OnEditLeft(which); });
     }
     connect(m_optimal, &QPushButton::clicked, this, [this] {
         double low = 0.0, high = 0.0;
@@ -58,7 +48,6 @@ CSetLimitsDialog::CSetLimitsDialog(const graph::GraphLimitValues& values, bool t
             m_modelTimeRange(low, high);
         m_model->OnOptimalLimits(low, high);
     });
-    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
 }
 
 CSetLimitsDialog::~CSetLimitsDialog() = default;
@@ -127,51 +116,7 @@ void CSetLimitsDialog::BuildControls(bool timeGraph, const graph::ApplyBoxes& bo
             m_applyBoxes[i]->hide();
     }
 
-    frame::RegisterFrameStrings();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)), this);
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel)), this);
-    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-}
-
-bool CSetLimitsDialog::ReadFocusedEdit()
-{
-    for (int i = 0; i < graph::kLimitsEditCount; ++i) {
-        if (m_edits[i] == focusWidget())
-            return m_model->OnEditLeft(static_cast<LimitsEdit>(i));
-    }
-    return true;
-}
-
-void CSetLimitsDialog::reject()
-{
-    if (m_reading)
-        return;
-    m_model->ClearError();
-    m_reading = true;
-    const bool read = ReadFocusedEdit();
-    m_reading = false;
-    if (read)
-        QDialog::reject();
-}
-
-void CSetLimitsDialog::OnOK()
-{
-    if (m_reading)
-        return;
-    // Enter in a refused edit ends its editing first: that refusal stands.
-    if (m_model->errorCode() != frame::entry::Ok)
-        return;
-    m_reading = true;
-    const bool read = ReadFocusedEdit() && m_model->CheckOK();
-    m_reading = false;
-    if (read)
-        accept();
+    m_ok = AddOkCancel(*layout, [this] { return m_model->CheckOK(); });
 }
 
 graph::GraphLimitValues CSetLimitsDialog::values() const

@@ -1,9 +1,8 @@
 #pragma once
 // "Axis and slider limits" (dialog 162): the widgets over SetLimitsModel.
+#include "frame/ui/EntryDialog.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/SetLimitsModel.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -12,7 +11,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-class CSetLimitsDialog : public QDialog, public graph::SetLimitsView {
+class CSetLimitsDialog : public frame::CEntryDialog, public graph::SetLimitsView {
 public:
     // `modelTimeRange` answers "Optimal limits" with the model's time range.
     CSetLimitsDialog(const graph::GraphLimitValues& values, bool timeGraph, const std::string& numberFormat,
@@ -31,19 +30,16 @@ public:
     QPushButton& optimalButton() const { return *m_optimal; }
     QPushButton& okButton() const { return *m_ok; }
 
-    // Escape and closing: a pending entry is read first; a refused one keeps
-    // the dialog open.
-    void reject() override;
-
     // graph::SetLimitsView.
     frame::NumberEditField& field(graph::LimitsEdit which) override { return *m_fields[static_cast<size_t>(which)]; }
     void* owner() override { return static_cast<QWidget*>(this); }
 
+protected:
+    int entryError() const override { return m_model->errorCode(); }
+    void ClearEntryError() override { m_model->ClearError(); }
+
 private:
     void BuildControls(bool timeGraph, const graph::ApplyBoxes& boxes);
-    void OnOK();
-    // Reads the edit that has the focus; false when it was refused.
-    bool ReadFocusedEdit();
 
     std::unique_ptr<graph::SetLimitsModel> m_model;
     std::function<void(double&, double&)> m_modelTimeRange;
@@ -54,5 +50,4 @@ private:
     QCheckBox* m_sync = nullptr;
     QPushButton* m_optimal = nullptr;
     QPushButton* m_ok = nullptr;
-    bool m_reading = false; // a refused entry's message box is up
 };
