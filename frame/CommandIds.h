@@ -88,4 +88,6 @@ constexpr int SelectFixedXFunctions = 1165;
 constexpr int RenameGraph = 1061;
 constexpr int DuplicateGraph = 32804;
 constexpr int AxisAndSliderLimits = 1124;
+constexpr int ShowTimeMarker = 1039;
+constexpr int HideTimeMarker = 1040;
 } // namespace cmd

@@ -356,6 +356,50 @@ TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
     EXPECT_EQ(graph(2)->m_currentTime, 42);
 }
 
+TEST_F(GraphWindowsTest, TheTimeMarkerStandsAtTheCurrentTimeOfATimeGraph)
+{
+    CGraphView& view = *graph(0);
+    childFrame(0)->resize(640, 480);
+    view.m_xMin = 0;
+    view.m_xMax = 10;
+    view.m_currentTime = 2.5;
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
+    ASSERT_EQ(view.m_timeMarkerLine, 0);
+    const QColor markerColor = ColorFromColorRef(
+        frame->m_formatTables.palette.values[static_cast<size_t>(view.m_straightLineRecords[0].color)]);
+    const auto markerColumns = [&] {
+        const QImage image = view.grab().toImage();
+        const PixelRect plot = view.m_plotRect;
+        std::vector<int> columns;
+        for (int x = plot.left + 1; x < plot.right - 1; ++x) {
+            int inked = 0;
+            for (int y = plot.top; y < plot.bottom; ++y)
+                inked += image.pixelColor(x, y) == markerColor ? 1 : 0;
+            if (inked > (plot.bottom - plot.top) / 3)
+                columns.push_back(x);
+        }
+        return columns;
+    };
+    std::vector<int> columns = markerColumns();
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_NEAR(columns[0], view.m_plotRect.left + (view.m_plotRect.right - view.m_plotRect.left) / 4, 1);
+    EXPECT_EQ(view.m_timeMarkerVisible, 1);
+
+    view.m_currentTime = 12;
+    EXPECT_TRUE(markerColumns().empty()) << "outside the X window the marker hides";
+    EXPECT_EQ(view.m_timeMarkerVisible, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker)) << "the same item now hides it";
+    EXPECT_EQ(view.m_timeMarkerLine, -1);
+    EXPECT_TRUE(view.m_straightLineRecords.empty());
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The current time marker can only be shown in time graphs.");
+    EXPECT_TRUE(graph(1)->m_straightLineRecords.empty());
+}
+
 TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier)
 {
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));

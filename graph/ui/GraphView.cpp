@@ -87,6 +87,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
     OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
+    RegisterTimeMarkerCommands();
 }
 
 bool CGraphView::PendingRecordMakesGraph(WindowState& windows)
@@ -567,6 +568,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
         DrawAxis(painter, AxisKind::Y, m_yMin * m_yAxis.multiplier, m_yMax * m_yAxis.multiplier, *this, tables);
     }
     DrawStrokes(painter, clip);
+    DrawTimeMarker(painter);
     m_rebuildStrokes = 0;
 }
 

@@ -143,6 +143,10 @@ public:
     graph::GraphLimitValues LimitValues() const;
     void ApplyLimitValues(const graph::GraphLimitValues& values);
 
+    // Commands 1039 and 1040: the current-time marker of a time graph.
+    void OnShowTimeMarker();
+    void OnHideTimeMarker();
+
     // What lies under the client point (x, y): a selection number, or one of
     // the axis results of HitTestGraph; the stroke point hit, -1 for none.
     GraphHit HitTest(int x, int y);
@@ -173,6 +177,9 @@ private:
     GraphHitAreas HitAreas();
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
+    void RegisterTimeMarkerCommands();
+    // The marker line at the current time, when it lies in the X window.
+    void DrawTimeMarker(QPainter& painter);
     // Joins the t-sync group, handing it this graph's time state, or leaves it.
     void JoinTimeSync(bool synced);
     // Graph views of the registry other than this one.
