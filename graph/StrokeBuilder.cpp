@@ -581,7 +581,7 @@ private:
             return;
         if (eq.updateWord != 0) {
             if (s.m_formulaY[at(j)].size() != at(m_data.TimeCount()))
-                m_pipeline.EvaluateFormula(j);
+                m_pipeline.RecompileAndEvaluate(j);
             return;
         }
         for (auto n = static_cast<int32_t>(s.m_formulaY[at(j)].size()); n <= walk.last; ++n)

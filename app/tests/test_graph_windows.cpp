@@ -517,6 +517,19 @@ TEST_F(GraphWindowsTest, FormulasReadingXFAreComputedAnewWhenASecondGraphOpens)
 // While curve updates are deferred, a formula already waiting keeps waiting
 // with its update word set; once they run again it is computed and the word
 // cleared.
+TEST_F(GraphWindowsTest, AFormulaWaitingForAnUpdateIsCompiledFromItsTextAgain)
+{
+    CGraphView& first = *graph(0);
+    addFormula(first, "y = 2");
+    // The text changed while the formula waited; its code is still the old one.
+    first.m_formulaTexts[0] = "y = 3";
+    first.m_formulaEqData[0].updateWord = 1;
+    frame->UpdateGraphsFromModelData(-1, 0, 0, 0);
+    EXPECT_EQ(first.m_formulaEqData[0].updateWord, 0);
+    ASSERT_EQ(first.m_formulaY[0].size(), 3u);
+    EXPECT_EQ(first.m_formulaY[0][0], 3);
+}
+
 TEST_F(GraphWindowsTest, AWaitingFormulaWaitsWhileCurveUpdatesAreDeferred)
 {
     CGraphView& first = *graph(0);

@@ -5,7 +5,6 @@
 #include "core/ProjectState.h"
 #include "core/SettingsRecords.h"
 #include "core/WindowState.h"
-#include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
@@ -142,11 +141,7 @@ void CGraphView::CompileFormulas()
 
 void CGraphView::CompileFormula(int32_t j)
 {
-    if (!m_parts.formulas || j < 0 || j >= m_formulaCount)
-        return;
-    const size_t f = static_cast<size_t>(j);
-    formula::CompileProgram(*m_parts.formulas, m_formulaTexts[f], &m_formulaEqData[f], &m_formulaCode[f],
-                            &m_formulaGraph, -1, 0);
+    Pipeline().CompileFormula(j);
 }
 
 void CGraphView::EvaluateFormulaCurve(int32_t j)

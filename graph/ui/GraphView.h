@@ -97,7 +97,10 @@ public:
     // size (under the data lock).
     void BuildStrokes();
     // The graph's curve pipeline over the model data store.
-    CurvePipeline Pipeline() { return CurvePipeline(*this, m_modelData, m_parts.formulaRunner, &m_formulaGraph); }
+    CurvePipeline Pipeline()
+    {
+        return CurvePipeline(*this, m_modelData, m_parts.formulaRunner, &m_formulaGraph, m_parts.formulas);
+    }
     GraphModelData& modelData() { return m_modelData; }
     // Fit the X axis to the data, the Y axis to the drawn extents, or both.
     void RescaleX();
