@@ -439,6 +439,18 @@ TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier
     EXPECT_EQ(graph(0)->m_timeMultiplier, 1000);
     EXPECT_DOUBLE_EQ(graph(0)->m_currentTime, 3);
     EXPECT_EQ(frame->scaleBar().currentEdit().text().toStdString(), "3000");
+
+    // "Synchronize" cleared: the graph leaves the group.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->syncBox().setChecked(false);
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
+    EXPECT_EQ(limited.m_tSync, 0);
+    EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0}));
+    EXPECT_FALSE(frame->scaleBar().timeSyncBox().isChecked());
 }
 
 } // namespace

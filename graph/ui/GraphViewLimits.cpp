@@ -74,18 +74,17 @@ void CGraphView::OnAxisAndSliderLimits()
     const bool valuesChanged = !(Snapshot(before) == Snapshot(LimitValues()));
     if (valuesChanged || before.logAbsY != after.logAbsY)
         ShowNewTimeState();
-    if (after.timeSynced != before.timeSynced) {
-        JoinTimeSync(after.timeSynced);
-        return;
+    const bool stayedSynced = before.timeSynced && after.timeSynced;
+    if (valuesChanged) {
+        const bool xChanged = RoundToFourteenDigits(before.xMin) != RoundToFourteenDigits(m_xMin) ||
+            RoundToFourteenDigits(before.xMax) != RoundToFourteenDigits(m_xMax);
+        if (m_xSync != 0 && m_isTimeGraph == 0 && xChanged)
+            frame.SyncGraphsX(stayedSynced, m_windowNumber);
+        else if (stayedSynced)
+            frame.SyncGraphsTime(false, m_windowNumber);
     }
-    if (!valuesChanged)
-        return;
-    const bool xChanged = RoundToFourteenDigits(before.xMin) != RoundToFourteenDigits(m_xMin) ||
-        RoundToFourteenDigits(before.xMax) != RoundToFourteenDigits(m_xMax);
-    if (m_xSync != 0 && m_isTimeGraph == 0 && xChanged)
-        frame.SyncGraphsX(m_tSync != 0, m_windowNumber);
-    else if (m_tSync != 0)
-        frame.SyncGraphsTime(false, m_windowNumber);
+    if (after.timeSynced != before.timeSynced)
+        JoinTimeSync(after.timeSynced);
 }
 
 void CGraphView::JoinTimeSync(bool synced)
