@@ -87,4 +87,7 @@ constexpr int SelectFunctions = 1020;
 constexpr int SelectFixedXFunctions = 1165;
 constexpr int RenameGraph = 1061;
 constexpr int DuplicateGraph = 32804;
+constexpr int AxisAndSliderLimits = 1124;
+constexpr int ShowTimeMarker = 1039;
+constexpr int HideTimeMarker = 1040;
 } // namespace cmd

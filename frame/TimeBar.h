@@ -85,6 +85,14 @@ public:
     virtual void SetTimeSyncFlag(bool synced) = 0;
     // The graph's x-sync flag.
     virtual void SetXSyncFlag(bool synced) = 0;
+    // The slider limits dialog: whether a time graph shows the current-time
+    // edit, the project's number format, the range "Optimal limits" offers
+    // (the model's time range, a time graph's widened by its X datasets), and
+    // the dialog's result.
+    virtual bool showsTimeEdit() const = 0;
+    virtual std::string numberFormat() const = 0;
+    virtual void OptimalSliderRange(double& low, double& high) = 0;
+    virtual void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) = 0;
 };
 
 } // namespace frame

@@ -1,5 +1,7 @@
 #include "graph/CurvePipeline.h"
 
+#include "formula/Compiler.h"
+
 #include "formula/DatasetInterpolation.h"
 #include "formula/NumericRoutines.h"
 #include "graph/LiveRanges.h"
@@ -33,11 +35,12 @@ void ResetEvaluationState(formula::OPDATA& code)
 }
 
 CurvePipeline::CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
-                             const formula::FormulaGraph* graph)
+                             const formula::FormulaGraph* graph, formula::FormulaContext* compiler)
     : m_state(state)
     , m_data(data)
     , m_runner(runner)
     , m_graph(graph)
+    , m_compiler(compiler)
 {
 }
 
@@ -200,6 +203,23 @@ FormulaRun CurvePipeline::RunOf(size_t formula) const
     if (readsTime && stored)
         run.t = m_data.Times()[current];
     return run;
+}
+
+bool CurvePipeline::CompileFormula(int formula)
+{
+    if (!m_compiler || formula < 0 || formula >= m_state.m_formulaCount)
+        return false;
+    const size_t j = index(formula);
+    formula::CompileProgram(*m_compiler, m_state.m_formulaTexts[j], &m_state.m_formulaEqData[j],
+                            &m_state.m_formulaCode[j], m_graph, -1, 0);
+    return true;
+}
+
+void CurvePipeline::RecompileAndEvaluate(int formula)
+{
+    if (CompileFormula(formula))
+        m_state.m_formulaCode[index(formula)].abortState = 0;
+    EvaluateFormula(formula);
 }
 
 void CurvePipeline::EvaluateFormula(int formula)

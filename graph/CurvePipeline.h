@@ -27,9 +27,10 @@ void ResetEvaluationState(formula::OPDATA& code);
 class CurvePipeline {
 public:
     // `runner` may be null: formulas then get no points. `graph` identifies
-    // the graph to the formula language.
+    // the graph to the formula language; `compiler`, when given, compiles
+    // formula texts.
     CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
-                  const formula::FormulaGraph* graph);
+                  const formula::FormulaGraph* graph, formula::FormulaContext* compiler = nullptr);
 
     // ---- f(x=const,t) curves.
     // All points of curve `curve`, one per stored time; empty without stored
@@ -54,8 +55,16 @@ public:
     // X dataset, the stored times or the nodes of its layer at the current
     // time; empty when there are none. The caller holds the data lock.
     AbscissaView FormulaAbscissas(int formula) const;
+    // Compiles the formula's text into its record and code; false without a
+    // compiler.
+    bool CompileFormula(int formula);
     // Computes all points of the formula for the graph's current state.
     void EvaluateFormula(int formula);
+    // A formula whose update word is set waits for a change its code may not
+    // know yet (a subroutine, an array, the model's functions): it is
+    // compiled from its text again, starts from a fresh run state and is
+    // computed in full.
+    void RecompileAndEvaluate(int formula);
     // Computes point `point` of a formula on the stored times of a time graph
     // (its Y values grow to hold it). The caller holds the data lock.
     void AppendFormulaPoint(int formula, int32_t point);
@@ -86,4 +95,5 @@ private:
     GraphModelData& m_data;
     FormulaRunner* m_runner;
     const formula::FormulaGraph* m_graph;
+    formula::FormulaContext* m_compiler;
 };

@@ -23,13 +23,14 @@ bool hasError(const formula::EQDATA& eq)
     return eq.errorFlag != 0 || eq.status == 2;
 }
 
-// Formulas whose update word is set are computed anew.
+// Formulas whose update word is set are compiled from their text again and
+// computed anew.
 void EvaluateUpdatedFormulas(CurvePipeline& pipeline)
 {
     GraphViewState& s = pipeline.state();
     for (int32_t j = 0; j < s.m_formulaCount; ++j) {
         if (s.m_formulaEqData[at(j)].updateWord != 0)
-            pipeline.EvaluateFormula(j);
+            pipeline.RecompileAndEvaluate(j);
     }
 }
 

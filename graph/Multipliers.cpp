@@ -1,24 +1,14 @@
 #include "graph/Multipliers.h"
 
+#include "frame/DialogStrings.h"
 #include "graph/AxisLimits.h"
 #include "platform/StringTable.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace graph {
 
 namespace {
-
-constexpr uint32_t kAxisLimitsText = 2556;
-constexpr uint32_t kCurrentTimeText = 2644;
-constexpr uint32_t kSliderLimitsText = 2640;
-
-const platform::StringEntry kMultiplierStrings[] = {
-    {kAxisLimitsText, "Axis multiplier is too large: axis limits must be between -1e150 and 1e150."},
-    {kCurrentTimeText, "Time multiplier is too large: the current time must be between -1e150 and 1e150."},
-    {kSliderLimitsText, "Time multiplier is too large: time slider limits must be between -1e150 and 1e150."},
-};
 
 // NaN products leave the range too.
 bool outside(double value, double multiplier)
@@ -44,12 +34,11 @@ MultiplierRefusal CheckMultipliers(const MultiplierLimits& limits, double xMulti
 
 std::string MultiplierRefusalText(MultiplierRefusal refusal)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kMultiplierStrings); });
+    frame::RegisterDialogStrings();
     switch (refusal) {
-    case MultiplierRefusal::AxisLimits: return platform::loadString(kAxisLimitsText);
-    case MultiplierRefusal::CurrentTime: return platform::loadString(kCurrentTimeText);
-    case MultiplierRefusal::SliderLimits: return platform::loadString(kSliderLimitsText);
+    case MultiplierRefusal::AxisLimits: return platform::loadString(frame::ids::AxisMultiplierTooLarge);
+    case MultiplierRefusal::CurrentTime: return platform::loadString(frame::ids::CurrentTimeTooLarge);
+    case MultiplierRefusal::SliderLimits: return platform::loadString(frame::ids::SliderLimitsTooLarge);
     case MultiplierRefusal::None: break;
     }
     return {};

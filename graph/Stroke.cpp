@@ -1,5 +1,7 @@
 #include "graph/Stroke.h"
 
+#include "graph/DevicePoint.h"
+
 #include "formula/NumericRoutines.h"
 
 #include <cstdint>
@@ -9,33 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-// RoundToInteger (halves away from zero) for a value already clamped to the
-// pixel limits, without branches: painting rounds every point of every
-// stroke, and the halves fall either way at random.
-inline int roundClamped(double v)
-{
-    const auto whole = static_cast<int64_t>(v);
-    const double fraction = v - static_cast<double>(whole);
-    return static_cast<int>(whole + (fraction >= 0.5) - (fraction <= -0.5));
-}
-
-// Scales points to the client size and clamps and rounds them into device
-// points; a NaN, which the stroke builder never leaves, goes to 0 as it does
-// in RoundToInteger.
-struct DeviceMap {
-    double scaleX, scaleY;
-    double xMin, xMax, yMin, yMax;
-
-    PixelPoint operator()(DoublePoint p) const
-    {
-        double x = p.x * scaleX;
-        double y = p.y * scaleY;
-        x = x != x ? 0 : (x < xMin ? xMin : (x > xMax ? xMax : x));
-        y = y != y ? 0 : (y < yMin ? yMin : (y > yMax ? yMax : y));
-        return {roundClamped(x), roundClamped(y)};
-    }
-};
 
 double scaleFactor(int current, int built)
 {
@@ -77,6 +52,13 @@ void CStroke::Resize(int count)
     m_convertedWidth = -1;
 }
 
+void CStroke::MarkConverted(const PixelClamp& clamp)
+{
+    m_convertedWidth = m_clientRect.Width();
+    m_convertedHeight = m_clientRect.Height();
+    m_convertedClamp = clamp;
+}
+
 void CStroke::Clear()
 {
     Resize(0);
@@ -89,12 +71,8 @@ void CStroke::ConvertToDevice(int clientWidth, int clientHeight, const PixelClam
     m_convertedWidth = clientWidth;
     m_convertedHeight = clientHeight;
     m_convertedClamp = clamp;
-    const DeviceMap map{scaleFactor(clientWidth, m_clientRect.Width()),
-                        scaleFactor(clientHeight, m_clientRect.Height()),
-                        static_cast<double>(clamp.xMin),
-                        static_cast<double>(clamp.xMax),
-                        static_cast<double>(clamp.yMin),
-                        static_cast<double>(clamp.yMax)};
+    const DeviceMap map(scaleFactor(clientWidth, m_clientRect.Width()),
+                        scaleFactor(clientHeight, m_clientRect.Height()), clamp);
     const size_t n = m_exactPoints.size();
     for (size_t i = 0; i < n; ++i) {
         m_points[i] = map(m_exactPoints[i]);

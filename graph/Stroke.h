@@ -74,6 +74,11 @@ public:
     // Resize.
     void ConvertToDevice(int clientWidth, int clientHeight, const PixelClamp& clamp);
 
+    // The device points were rounded from the exact points for the client
+    // rectangle the stroke was built for and `clamp` (by the stroke builder,
+    // as it goes): converting for that size has nothing to do.
+    void MarkConverted(const PixelClamp& clamp);
+
     // Walks the line through the device points; nothing when the line is not
     // shown.
     void TraceLine(LineSink& sink) const;

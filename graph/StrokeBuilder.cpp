@@ -1,6 +1,7 @@
 #include "graph/StrokeBuilder.h"
 
 #include "graph/AxisLimits.h"
+#include "graph/DevicePoint.h"
 #include "graph/LiveRanges.h"
 #include "graph/SymbolWindow.h"
 
@@ -100,6 +101,8 @@ struct Mapping {
     double magnitude = 0; // 1e150 / the Y multiplier
     bool keepAll = false;
     Box pixels{};                   // the pixel limits
+    PixelClamp clamp{};             // the same in whole pixels
+    DeviceMap device{};             // rounds into device points at the built size
     Box firstCut{};                 // where a first point is moved to: the client area right of xmin
     Box lastCut{};                  // and a last one: the client area left of xmax
     double belowDevice = kInfinity; // device y of a value below everything
@@ -238,6 +241,11 @@ private:
         m_stroke.m_dataIndices[k] = index;
         const bool visible = m.pixels.Contains(device);
         m_stroke.m_visible[k] = visible ? 1 : 0;
+        // Rounded while the point is at hand, so that the first paint after
+        // the build reads the device points as they are; a point inside the
+        // pixel limits needs no clamping, the others are rounded in Finish().
+        if (visible)
+            m_stroke.m_points[k] = {RoundClampedPixel(device.x), RoundClampedPixel(device.y)};
         m_anyHidden |= !visible;
         m_extents.Add(y, m.magnitude);
     }
@@ -256,6 +264,29 @@ private:
         }
         if (m_anyHidden)
             BreakAtPixelLimits();
+        RoundMovedPoints();
+        m_stroke.MarkConverted(m.clamp);
+    }
+
+    // The device points of what the cuts and breaks above moved: the two
+    // ends and the points beyond the pixel limits with their exits and
+    // re-entries.
+    void RoundMovedPoints()
+    {
+        if (m_count == 0)
+            return;
+        for (const int32_t end : {0, m_count - 1})
+            m_stroke.m_points[at(end)] = m.device(m_stroke.m_exactPoints[at(end)]);
+        if (!m_anyHidden)
+            return;
+        for (int32_t k = 0; k < m_count; ++k) {
+            const size_t i = at(k);
+            if (m_stroke.m_visible[i] != 0)
+                continue;
+            m_stroke.m_points[i] = m.device(m_stroke.m_exactPoints[i]);
+            m_stroke.m_exits[i] = m.device(m_stroke.m_exactExits[i]);
+            m_stroke.m_reentries[i] = m.device(m_stroke.m_exactReentries[i]);
+        }
     }
 
     // Moves end point `end` to where its segment to `inner` crosses `box`.
@@ -453,6 +484,8 @@ private:
         m.magnitude = kLargestShownValue / multiplier;
         m.keepAll = s.m_keepAllPoints != 0;
         const PixelClamp& clamp = s.m_pixelClamp;
+        m.clamp = clamp;
+        m.device = DeviceMap(1.0, 1.0, clamp);
         m.pixels = {static_cast<double>(clamp.xMin), static_cast<double>(clamp.yMin), static_cast<double>(clamp.xMax),
                     static_cast<double>(clamp.yMax)};
         m.firstCut = {frame.left, 0, width, height};
@@ -581,7 +614,7 @@ private:
             return;
         if (eq.updateWord != 0) {
             if (s.m_formulaY[at(j)].size() != at(m_data.TimeCount()))
-                m_pipeline.EvaluateFormula(j);
+                m_pipeline.RecompileAndEvaluate(j);
             return;
         }
         for (auto n = static_cast<int32_t>(s.m_formulaY[at(j)].size()); n <= walk.last; ++n)

@@ -7,16 +7,21 @@
 #include "frame/ui/ScaleBar.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/SetLimitsDialog.h"
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/RecordIO.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -351,6 +356,103 @@ TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
     EXPECT_EQ(graph(2)->m_currentTime, 42);
 }
 
+TEST_F(GraphWindowsTest, TheTimeMarkerStandsAtTheCurrentTimeOfATimeGraph)
+{
+    CGraphView& view = *graph(0);
+    childFrame(0)->resize(640, 480);
+    view.m_xMin = 0;
+    view.m_xMax = 10;
+    view.m_currentTime = 2.5;
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
+    ASSERT_EQ(view.m_timeMarkerLine, 0);
+    const QColor markerColor = ColorFromColorRef(
+        frame->m_formatTables.palette.values[static_cast<size_t>(view.m_straightLineRecords[0].color)]);
+    const auto markerColumns = [&] {
+        const QImage image = view.grab().toImage();
+        const PixelRect plot = view.m_plotRect;
+        std::vector<int> columns;
+        for (int x = plot.left + 1; x < plot.right - 1; ++x) {
+            int inked = 0;
+            for (int y = plot.top; y < plot.bottom; ++y)
+                inked += image.pixelColor(x, y) == markerColor ? 1 : 0;
+            if (inked > (plot.bottom - plot.top) / 3)
+                columns.push_back(x);
+        }
+        return columns;
+    };
+    std::vector<int> columns = markerColumns();
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_NEAR(columns[0], view.m_plotRect.left + (view.m_plotRect.right - view.m_plotRect.left) / 4, 1);
+    EXPECT_EQ(view.m_timeMarkerVisible, 1);
+
+    view.m_currentTime = 12;
+    EXPECT_TRUE(markerColumns().empty()) << "outside the X window the marker hides";
+    EXPECT_EQ(view.m_timeMarkerVisible, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker)) << "the same item now hides it";
+    EXPECT_EQ(view.m_timeMarkerLine, -1);
+    EXPECT_TRUE(view.m_straightLineRecords.empty());
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The current time marker can only be shown in time graphs.");
+    EXPECT_TRUE(graph(1)->m_straightLineRecords.empty());
+}
+
+TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    for (int n = 0; n < 2; ++n) {
+        graph(n)->m_sliderMin = 0;
+        graph(n)->m_sliderMax = 100;
+    }
+    ASSERT_EQ(frame->m_activeGraph, 1);
+    ASSERT_EQ(frame->m_tSyncList.size(), 2u);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        const auto enter = [dialog](graph::LimitsEdit which, const char* text) {
+            QLineEdit& edit = dialog->edit(which);
+            edit.setText(QString::fromLatin1(text));
+            emit edit.textEdited(edit.text());
+            emit edit.editingFinished();
+        };
+        enter(graph::LimitsEdit::XMultiplier, "1000");
+        enter(graph::LimitsEdit::XMin, "2000");
+        enter(graph::LimitsEdit::XMax, "6000");
+        enter(graph::LimitsEdit::CurrentTime, "3000");
+        dialog->applyBox(graph::ApplyBox::ExistingTimeGraphs).setChecked(true);
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
+    ASSERT_TRUE(shown);
+    CGraphView& limited = *graph(1);
+    EXPECT_EQ(limited.m_timeMultiplier, 1000);
+    EXPECT_EQ(limited.m_xAxis.multiplier, 1000);
+    EXPECT_DOUBLE_EQ(limited.m_xMin, 2);
+    EXPECT_DOUBLE_EQ(limited.m_xMax, 6);
+    EXPECT_DOUBLE_EQ(limited.m_currentTime, 3);
+    // The other time graph takes the multiplier and, as a t-sync member, the time.
+    EXPECT_EQ(graph(0)->m_timeMultiplier, 1000);
+    EXPECT_DOUBLE_EQ(graph(0)->m_currentTime, 3);
+    EXPECT_EQ(frame->scaleBar().currentEdit().text().toStdString(), "3000");
+
+    // "Synchronize" cleared: the graph leaves the group.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->syncBox().setChecked(false);
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
+    EXPECT_EQ(limited.m_tSync, 0);
+    EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0}));
+    EXPECT_FALSE(frame->scaleBar().timeSyncBox().isChecked());
+}
+
 } // namespace
 
 namespace {
@@ -427,6 +529,19 @@ TEST_F(GraphWindowsTest, FormulasReadingXFAreComputedAnewWhenASecondGraphOpens)
 // While curve updates are deferred, a formula already waiting keeps waiting
 // with its update word set; once they run again it is computed and the word
 // cleared.
+TEST_F(GraphWindowsTest, AFormulaWaitingForAnUpdateIsCompiledFromItsTextAgain)
+{
+    CGraphView& first = *graph(0);
+    addFormula(first, "y = 2");
+    // The text changed while the formula waited; its code is still the old one.
+    first.m_formulaTexts[0] = "y = 3";
+    first.m_formulaEqData[0].updateWord = 1;
+    frame->UpdateGraphsFromModelData(-1, 0, 0, 0);
+    EXPECT_EQ(first.m_formulaEqData[0].updateWord, 0);
+    ASSERT_EQ(first.m_formulaY[0].size(), 3u);
+    EXPECT_EQ(first.m_formulaY[0][0], 3);
+}
+
 TEST_F(GraphWindowsTest, AWaitingFormulaWaitsWhileCurveUpdatesAreDeferred)
 {
     CGraphView& first = *graph(0);

@@ -145,6 +145,14 @@ void CMainFrame::RegisterFrameCommands()
         cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
         [this](CCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
     OnCommand(cmd::AppExit, [this] { close(); });
+    OnCommand(cmd::SliderLimits, [this] {
+        if (m_scaleBar)
+            m_scaleBar->OnSliderLimits();
+    });
+    OnCommand(cmd::AnimationOptions, [this] {
+        if (m_scaleBar)
+            m_scaleBar->OnSliderAnimationOptions();
+    });
 }
 
 void CMainFrame::CreateToolBar()

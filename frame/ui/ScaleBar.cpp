@@ -1,12 +1,15 @@
 #include "frame/ui/ScaleBar.h"
 
+#include "frame/SliderDialogs.h"
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/SliderDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -50,7 +53,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_timeSlider->setTickInterval(13107);
     m_speedSlider = makeSlider(this);
     m_speedSlider->setFixedWidth(kSpeedWidth);
-    m_speedSlider->setValue(SpeedPosition(m_animation));
+    ShowSpeed();
     m_auto = new QCheckBox(QStringLiteral("Auto"), this);
     m_shift = new QCheckBox(QStringLiteral("[<-->]"), this);
     m_tSync = new QCheckBox(QStringLiteral("t-sync"), this);
@@ -60,6 +63,10 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_tSyncAll->setTristate(true);
     m_xSyncAll->setTristate(true);
     m_run = new QPushButton(this);
+    m_sliderLimits = new QPushButton(QStringLiteral("..."), this);
+    m_animationOptions = new QPushButton(QStringLiteral("..."), this);
+    for (QPushButton* button : {m_sliderLimits, m_animationOptions})
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12);
     m_animationTimer = new QTimer(this);
 
     auto* layout = new QHBoxLayout(this);
@@ -67,6 +74,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     layout->addWidget(m_tMin);
     layout->addWidget(m_timeSlider, 1);
     layout->addWidget(m_tCur);
+    layout->addWidget(m_sliderLimits);
     layout->addWidget(m_tMax);
     layout->addWidget(m_auto);
     layout->addWidget(m_shift);
@@ -75,6 +83,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     layout->addWidget(m_xSync);
     layout->addWidget(m_xSyncAll);
     layout->addWidget(m_run);
+    layout->addWidget(m_animationOptions);
     layout->addWidget(new QLabel(QStringLiteral("Speed"), this));
     layout->addWidget(m_speedSlider);
 
@@ -87,6 +96,10 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
         }
     });
     connect(m_run, &QPushButton::clicked, this, [this] { StartStopAnimation(); });
+    connect(m_sliderLimits, &QPushButton::clicked, this, [this] { OnSliderLimits(); });
+    connect(m_animationOptions, &QPushButton::clicked, this, [this] { OnSliderAnimationOptions(); });
+    m_timeSlider->installEventFilter(this);
+    m_speedSlider->installEventFilter(this);
     connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
     connect(m_tMin, &QLineEdit::editingFinished, this, [this] { OnFirstEdit(); });
     connect(m_tMax, &QLineEdit::editingFinished, this, [this] { OnMaximumEdit(); });
@@ -116,8 +129,8 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
 void CScaleBar::SyncTimeSlider()
 {
     TimeBarGraph* graph = ActiveGraph();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_tMin, m_tMax, m_tCur, m_timeSlider, m_speedSlider, m_auto, m_shift, m_run})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_tMin, m_tMax, m_tCur, m_timeSlider, m_speedSlider, m_auto,
+                                                            m_shift, m_run, m_sliderLimits, m_animationOptions})
         control->setEnabled(graph != nullptr);
     m_syncing = true;
     if (!graph) {
@@ -137,7 +150,7 @@ void CScaleBar::SyncTimeSlider()
         m_tMax->setText(QString::fromStdString(TimeText(w.maximum, s.timeMultiplier)));
         m_tCur->setText(QString::fromStdString(TimeText(s.currentTime, s.timeMultiplier)));
         m_tMax->show();
-        m_tCur->show();
+        m_tCur->setVisible(graph->showsTimeEdit());
     } else {
         m_tMin->setText(QString::fromStdString(TimeText(s.currentTime, s.timeMultiplier)));
         m_tMax->hide();
@@ -242,6 +255,63 @@ void CScaleBar::OnAnimationTick()
     m_timeSlider->setValue(static_cast<int>(std::lround(value)));
     m_syncing = false;
     SetCurrentTime(value, false);
+}
+
+bool CScaleBar::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool slider = watched == m_timeSlider || watched == m_speedSlider;
+    if (!slider || event->type() != QEvent::MouseButtonPress ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+        return QWidget::eventFilter(watched, event);
+    if (static_cast<QWidget*>(watched)->isEnabled()) {
+        if (watched == m_timeSlider)
+            OnSliderLimits();
+        else
+            OnSliderAnimationOptions();
+    }
+    return true;
+}
+
+void CScaleBar::OnSliderLimits()
+{
+    TimeBarGraph* graph = ActiveGraph();
+    if (!graph)
+        return;
+    const GraphTimeState s = graph->timeState();
+    CSliderRangeDialog dialog(
+        s, graph->showsTimeEdit(), graph->numberFormat(),
+        [graph](double& low, double& high) { graph->OptimalSliderRange(low, high); }, window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const SliderRangeValues v = dialog.values();
+    if (v.sliderMin == s.window.sliderMinimum && v.sliderMax == s.window.sliderMaximum &&
+        v.timeMultiplier == s.timeMultiplier && v.showTimeEdit == graph->showsTimeEdit())
+        return;
+    graph->SetSliderRange(v.sliderMin, v.sliderMax, v.timeMultiplier, v.showTimeEdit);
+    FollowNewSliderRange(m_animation, v.sliderMax - v.sliderMin);
+    ShowSpeed();
+    if (s.timeSynced && m_hooks.syncGraphsTime)
+        m_hooks.syncGraphsTime();
+    SyncTimeSlider();
+}
+
+void CScaleBar::OnSliderAnimationOptions()
+{
+    TimeBarGraph* graph = ActiveGraph();
+    if (!graph)
+        return;
+    const TimeWindow w = graph->timeState().window;
+    CSliderSpeedDialog dialog(m_animation, w.sliderMaximum - w.sliderMinimum, window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_animation = dialog.settings();
+    ShowSpeed();
+}
+
+void CScaleBar::ShowSpeed()
+{
+    const QSignalBlocker quiet(m_speedSlider);
+    m_speedSlider->setValue(SpeedPosition(m_animation));
 }
 
 void CScaleBar::OnSliderMoved(int value)

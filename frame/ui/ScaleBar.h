@@ -46,6 +46,10 @@ public:
     void SyncTimeSlider();
     // Moves the current time to slider value `value`, or to `typedTime`.
     void SetCurrentTime(double value, bool typed, double typedTime = 0.0);
+    // The "..." buttons and right clicks on the sliders: the slider limits
+    // dialog on the active graph, and the animation options dialog.
+    void OnSliderLimits();
+    void OnSliderAnimationOptions();
     void StartStopAnimation();
     void StopAnimation();
     bool animating() const;
@@ -62,10 +66,18 @@ public:
     QCheckBox& timeSyncAllBox() const { return *m_tSyncAll; }
     QCheckBox& xSyncAllBox() const { return *m_xSyncAll; }
     QPushButton& runButton() const { return *m_run; }
+    QPushButton& sliderLimitsButton() const { return *m_sliderLimits; }
+    QPushButton& animationOptionsButton() const { return *m_animationOptions; }
     AnimationSettings m_animation;
+
+protected:
+    // Right clicks on the time slider and the speed slider.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnAnimationTick();
+    // The speed slider shows the animation time.
+    void ShowSpeed();
     void OnSliderMoved(int value);
     void OnFirstEdit();
     void OnMaximumEdit();
@@ -90,6 +102,8 @@ private:
     QSlider* m_timeSlider = nullptr;
     QSlider* m_speedSlider = nullptr;
     QPushButton* m_run = nullptr;
+    QPushButton* m_sliderLimits = nullptr;
+    QPushButton* m_animationOptions = nullptr;
     QCheckBox* m_auto = nullptr;
     QCheckBox* m_shift = nullptr;
     QCheckBox* m_tSync = nullptr;

@@ -167,6 +167,33 @@ TEST_F(StrokeBuilderTest, APointBeyondThePixelLimitsBreaksTheLineWhereItCrossesT
     }
 }
 
+TEST_F(StrokeBuilderTest, TheBuildRoundsTheDevicePointsAConversionWouldGive)
+{
+    // Plain points, ends cut at the X limits, and points beyond the pixel
+    // limits with their exits and re-entries.
+    const struct {
+        std::vector<double> y;
+        double x0, dx;
+    } cases[] = {{{100.4, 200.5, 300.6}, 100.25, 100.5},
+                 {{100, 300, 500, 700, 700}, -100, 300},
+                 {{100, 1e7, kNan, 300}, 100, 100}};
+    for (const auto& c : cases) {
+        SetCurve(c.y, c.x0, c.dx);
+        CStroke built = Build();
+        CStroke converted = built;
+        // Another size first, so that the conversion back does the work.
+        converted.ConvertToDevice(500, 500, s.m_pixelClamp);
+        converted.ConvertToDevice(1000, 1000, s.m_pixelClamp);
+        EXPECT_EQ(built.m_points, converted.m_points) << c.x0;
+        for (size_t i = 0; i < built.m_visible.size(); ++i) {
+            if (built.m_visible[i] != 0)
+                continue;
+            EXPECT_EQ(built.m_exits[i], converted.m_exits[i]) << i;
+            EXPECT_EQ(built.m_reentries[i], converted.m_reentries[i]) << i;
+        }
+    }
+}
+
 TEST_F(StrokeBuilderTest, TheLogAxisDrawsMagnitudesAndZeroBelowThePlot)
 {
     s.m_logAbsY = 1;

@@ -5,7 +5,6 @@
 #include "core/ProjectState.h"
 #include "core/SettingsRecords.h"
 #include "core/WindowState.h"
-#include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
@@ -86,6 +85,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
+    OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
+    RegisterTimeMarkerCommands();
 }
 
 bool CGraphView::PendingRecordMakesGraph(WindowState& windows)
@@ -140,11 +141,7 @@ void CGraphView::CompileFormulas()
 
 void CGraphView::CompileFormula(int32_t j)
 {
-    if (!m_parts.formulas || j < 0 || j >= m_formulaCount)
-        return;
-    const size_t f = static_cast<size_t>(j);
-    formula::CompileProgram(*m_parts.formulas, m_formulaTexts[f], &m_formulaEqData[f], &m_formulaCode[f],
-                            &m_formulaGraph, -1, 0);
+    Pipeline().CompileFormula(j);
 }
 
 void CGraphView::EvaluateFormulaCurve(int32_t j)
@@ -566,6 +563,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
         DrawAxis(painter, AxisKind::Y, m_yMin * m_yAxis.multiplier, m_yMax * m_yAxis.multiplier, *this, tables);
     }
     DrawStrokes(painter, clip);
+    DrawTimeMarker(painter);
     m_rebuildStrokes = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
+#include "graph/SetLimitsModel.h"
 #include "graph/ui/StrokePainter.h"
 
 #include <functional>
@@ -96,7 +97,10 @@ public:
     // size (under the data lock).
     void BuildStrokes();
     // The graph's curve pipeline over the model data store.
-    CurvePipeline Pipeline() { return CurvePipeline(*this, m_modelData, m_parts.formulaRunner, &m_formulaGraph); }
+    CurvePipeline Pipeline()
+    {
+        return CurvePipeline(*this, m_modelData, m_parts.formulaRunner, &m_formulaGraph, m_parts.formulas);
+    }
     GraphModelData& modelData() { return m_modelData; }
     // Fit the X axis to the data, the Y axis to the drawn extents, or both.
     void RescaleX();
@@ -120,6 +124,10 @@ public:
     void SetShiftWindow(bool shift) override { m_shiftTimeWindow = shift ? 1 : 0; }
     void SetTimeSyncFlag(bool synced) override { m_tSync = synced ? 1 : 0; }
     void SetXSyncFlag(bool synced) override { m_xSync = synced ? 1 : 0; }
+    bool showsTimeEdit() const override { return m_showTimeEdit != 0; }
+    std::string numberFormat() const override;
+    void OptimalSliderRange(double& low, double& high) override;
+    void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override;
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
     // Computes formula j's curve anew. While curve updates are deferred a
@@ -130,6 +138,17 @@ public:
     void UpdateAfterDataChange();
     // Moves the current time to `t` (the caller holds the data lock).
     void MoveCurrentTime(double t);
+
+    // Command 1124 "Axis and slider limits...": the dialog on this graph, and
+    // the graph, its synchronised group and the other graphs updated from it.
+    void OnAxisAndSliderLimits();
+    // The values the dialog edits, and taking them back.
+    graph::GraphLimitValues LimitValues() const;
+    void ApplyLimitValues(const graph::GraphLimitValues& values);
+
+    // Commands 1039 and 1040: the current-time marker of a time graph.
+    void OnShowTimeMarker();
+    void OnHideTimeMarker();
 
     // What lies under the client point (x, y): a selection number, or one of
     // the axis results of HitTestGraph; the stroke point hit, -1 for none.
@@ -161,6 +180,11 @@ private:
     GraphHitAreas HitAreas();
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
+    void RegisterTimeMarkerCommands();
+    // The marker line at the current time, when it lies in the X window.
+    void DrawTimeMarker(QPainter& painter);
+    // Joins the t-sync group, handing it this graph's time state, or leaves it.
+    void JoinTimeSync(bool synced);
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
 

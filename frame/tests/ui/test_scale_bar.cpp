@@ -1,4 +1,5 @@
 #include "frame/ui/ScaleBar.h"
+#include "frame/ui/SliderDialogs.h"
 
 #include "TestApplication.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -8,10 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace frame;
@@ -44,8 +47,23 @@ public:
     void SetShiftWindow(bool shift) override { state.shiftWindow = shift; }
     void SetTimeSyncFlag(bool synced) override { state.timeSynced = synced; }
     void SetXSyncFlag(bool synced) override { state.xSynced = synced; }
+    bool showsTimeEdit() const override { return timeEdit; }
+    std::string numberFormat() const override { return "%g"; }
+    void OptimalSliderRange(double& low, double& high) override
+    {
+        low = 0;
+        high = 40;
+    }
+    void SetSliderRange(double minimum, double maximum, double multiplier, bool show) override
+    {
+        state.window.sliderMinimum = minimum;
+        state.window.sliderMaximum = maximum;
+        state.timeMultiplier = multiplier;
+        timeEdit = show;
+    }
 
     GraphTimeState state;
+    bool timeEdit = true;
     bool follow = true;
     int moves = 0;
 };
@@ -166,3 +184,64 @@ TEST_F(ScaleBarTest, SyncAllBoxesShowTheFrameAndAClickOnAFullOneClearsIt)
 }
 
 } // namespace
+
+namespace {
+
+// Runs `answer` on the modal dialog of type Dialog that `open` shows.
+template <typename Dialog>
+bool AnswerDialog(const std::function<void()>& open, const std::function<void(Dialog&)>& answer)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        answer(*dialog);
+    });
+    open();
+    return shown;
+}
+
+void Enter(QLineEdit& edit, const char* text)
+{
+    edit.setText(QString::fromLatin1(text));
+    emit edit.textEdited(edit.text());
+    emit edit.editingFinished();
+}
+
+} // namespace
+
+TEST_F(ScaleBarTest, TheSliderLimitsButtonSetsTheRangeAndTheTimeEdit)
+{
+    bar.m_animation.constantInterval = true;
+    bar.m_animation.constantIncrement = true;
+    bar.m_animation.interval = 25;
+    bar.m_animation.timeIncrement = 0.1;
+    ASSERT_TRUE(AnswerDialog<CSliderRangeDialog>([this] { bar.sliderLimitsButton().click(); },
+                                                 [](CSliderRangeDialog& dialog) {
+                                                     dialog.optimalButton().click();
+                                                     Enter(dialog.edit(SliderRangeModel::MultiplierEdit), "1");
+                                                     dialog.timeEditBox().setChecked(false);
+                                                     dialog.okButton().click();
+                                                 }));
+    EXPECT_EQ(graph.state.window.sliderMaximum, 40);
+    EXPECT_EQ(graph.state.timeMultiplier, 1);
+    EXPECT_FALSE(bar.currentEdit().isVisibleTo(&bar));
+    EXPECT_EQ(bar.maximumEdit().text(), QStringLiteral("10"));
+    // Both animation options on: the replay of 40 units takes 40 / 0.1 ticks of 25 ms.
+    EXPECT_EQ(bar.m_animation.animationTime, 10000);
+}
+
+TEST_F(ScaleBarTest, TheAnimationButtonSetsTheAnimation)
+{
+    ASSERT_TRUE(AnswerDialog<CSliderSpeedDialog>([this] { bar.animationOptionsButton().click(); },
+                                                 [](CSliderSpeedDialog& dialog) {
+                                                     Enter(dialog.edit(AnimationModel::TimeEdit), "2");
+                                                     Enter(dialog.edit(AnimationModel::IntervalEdit), "50");
+                                                     dialog.okButton().click();
+                                                 }));
+    EXPECT_EQ(bar.m_animation.animationTime, 2000);
+    EXPECT_EQ(bar.m_animation.interval, 50);
+    EXPECT_EQ(bar.speedSlider().value(), SpeedPosition(bar.m_animation));
+}

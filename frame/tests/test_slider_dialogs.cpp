@@ -1,0 +1,157 @@
+// The slider limits dialog and the animation options dialog without widgets.
+#include "frame/SliderDialogs.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+using namespace frame;
+
+namespace {
+
+class FakeEdit : public NumberEditField {
+public:
+    std::string text;
+    int focused = 0;
+    std::string firstLine() const override { return text; }
+    void setText(const std::string& value) override { text = value; }
+    void selectAllAndFocus() override { ++focused; }
+};
+
+class FakeView : public SliderDialogView {
+public:
+    FakeEdit edits[5];
+    NumberEditField& field(int edit) override { return edits[edit]; }
+    void* owner() override { return nullptr; }
+};
+
+template <typename Model> bool Enter(Model& model, FakeView& view, typename Model::Edit edit, const char* text)
+{
+    view.edits[edit].text = text;
+    model.OnEditChanged(edit);
+    return model.OnEditLeft(edit);
+}
+
+GraphTimeState TimeGraph()
+{
+    GraphTimeState s;
+    s.currentTime = 3;
+    s.window = {0, 10, 0, 20};
+    return s;
+}
+
+} // namespace
+
+TEST(SliderRangeModel, LimitsAreShownAndKeptThroughTheMultiplier)
+{
+    FakeView view;
+    SliderRangeModel model(TimeGraph(), false, "%g", view);
+    model.OnInitDialog();
+    EXPECT_EQ(view.edits[SliderRangeModel::MaximumEdit].text, "20");
+    ASSERT_TRUE(Enter(model, view, SliderRangeModel::MultiplierEdit, "1000"));
+    EXPECT_EQ(view.edits[SliderRangeModel::MaximumEdit].text, "20000");
+    ASSERT_TRUE(Enter(model, view, SliderRangeModel::MinimumEdit, "5000"));
+    EXPECT_TRUE(model.OnOK());
+    EXPECT_EQ(model.values().sliderMin, 5);
+    EXPECT_EQ(model.values().timeMultiplier, 1000);
+
+    GraphTimeState coordinate = TimeGraph();
+    coordinate.timeGraph = false;
+    SliderRangeModel forCoordinates(coordinate, false, "%g", view);
+    EXPECT_TRUE(forCoordinates.values().showTimeEdit);
+    EXPECT_FALSE(forCoordinates.timeEditBoxEnabled());
+}
+
+TEST(SliderRangeModel, OkRefusesMultipliersBeyondTheRangeAndALowerLimitAboveTheUpper)
+{
+    const struct {
+        GraphTimeState state;
+        const char* multiplier;
+        const char* message;
+    } cases[] = {
+        {{1e149, {0, 1, 0, 1}, 1, true}, "100", "the current time must be between"},
+        {{0, {0, 1e149, 0, 1}, 1, true}, "100", "The values of those limits corresponding"},
+        {{0, {0, 1, 0, 1e149}, 1, true}, "100", "time slider limits must be between"},
+    };
+    for (const auto& c : cases) {
+        ScriptedMessageBoxes boxes;
+        FakeView view;
+        SliderRangeModel model(c.state, false, "%g", view);
+        model.OnInitDialog();
+        ASSERT_TRUE(Enter(model, view, SliderRangeModel::MultiplierEdit, c.multiplier));
+        EXPECT_FALSE(model.OnOK()) << c.message;
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find(c.message), std::string::npos) << boxes.shown[0].text;
+        EXPECT_EQ(view.edits[SliderRangeModel::MultiplierEdit].focused, 1);
+    }
+    ScriptedMessageBoxes boxes;
+    FakeView view;
+    SliderRangeModel model(TimeGraph(), false, "%g", view);
+    model.OnInitDialog();
+    ASSERT_TRUE(Enter(model, view, SliderRangeModel::MinimumEdit, "30"));
+    EXPECT_FALSE(model.OnOK());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("slider upper limit"), std::string::npos) << boxes.shown[0].text;
+}
+
+TEST(AnimationModel, TheOptionsChooseTheDependentValue)
+{
+    FakeView view;
+    AnimationSettings settings;
+    settings.interval = 25;
+    settings.timeIncrement = 0.1;
+    settings.constantInterval = true;
+    settings.constantIncrement = true;
+    AnimationModel model(settings, 10, view);
+    model.OnInitDialog();
+    // Ten time units in steps of 0.1 every 25 ms.
+    EXPECT_EQ(view.edits[AnimationModel::TimeEdit].text, "2.5");
+    EXPECT_FALSE(model.editable(AnimationModel::TimeEdit));
+
+    // One option always stays on.
+    model.SetConstantIncrement(false);
+    model.SetConstantInterval(false);
+    EXPECT_TRUE(model.constantIncrement());
+    EXPECT_FALSE(model.constantInterval());
+    ASSERT_TRUE(Enter(model, view, AnimationModel::TimeEdit, "5"));
+    EXPECT_EQ(view.edits[AnimationModel::IntervalEdit].text, "50");
+
+    model.SetConstantInterval(true);
+    model.SetConstantIncrement(false);
+    ASSERT_TRUE(Enter(model, view, AnimationModel::IntervalEdit, "100"));
+    EXPECT_EQ(view.edits[AnimationModel::IncrementEdit].text, "0.2");
+    ASSERT_TRUE(model.OnOK());
+    EXPECT_EQ(model.settings().animationTime, 5000);
+    EXPECT_EQ(model.settings().interval, 100);
+    EXPECT_DOUBLE_EQ(model.settings().timeIncrement, 0.2);
+    EXPECT_FALSE(model.settings().constantIncrement);
+}
+
+TEST(AnimationModel, EntriesOutsideTheirBoundsAreRefused)
+{
+    ScriptedMessageBoxes boxes;
+    FakeView view;
+    AnimationModel model(AnimationSettings{}, 10, view);
+    model.OnInitDialog();
+    EXPECT_FALSE(Enter(model, view, AnimationModel::IntervalEdit, "0"));
+    EXPECT_FALSE(Enter(model, view, AnimationModel::IncrementEdit, "-1"));
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    // The animation time must lie between its bounds (1 s .. 30 s).
+    ASSERT_TRUE(Enter(model, view, AnimationModel::LongestEdit, "60"));
+    ASSERT_TRUE(Enter(model, view, AnimationModel::TimeEdit, "45"));
+    ASSERT_TRUE(Enter(model, view, AnimationModel::LongestEdit, "40"));
+    EXPECT_FALSE(model.OnOK());
+    EXPECT_NE(boxes.shown.back().text.find("maximum slider animation time"), std::string::npos)
+        << boxes.shown.back().text;
+}
+
+TEST(AnimationModel, ANewSliderRangeSetsTheAnimationTimeWhenBothOptionsAreOn)
+{
+    AnimationSettings settings;
+    settings.interval = 25;
+    settings.timeIncrement = 0.1;
+    FollowNewSliderRange(settings, 10);
+    EXPECT_EQ(settings.animationTime, 10000) << "only with both options";
+    settings.constantIncrement = true;
+    FollowNewSliderRange(settings, 10);
+    EXPECT_EQ(settings.animationTime, 2500);
+}

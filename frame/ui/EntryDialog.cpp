@@ -1,0 +1,85 @@
+#include "frame/ui/EntryDialog.h"
+
+#include "frame/NumberEntry.h"
+
+#include "frame/FrameStrings.h"
+#include "platform/StringTable.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace frame {
+
+CEntryDialog::CEntryDialog(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+void CEntryDialog::AddEntryEdit(QLineEdit* edit, std::function<void()> changed, std::function<bool()> left)
+{
+    m_entries.push_back({edit, left});
+    connect(edit, &QLineEdit::textEdited, this, [changed = std::move(changed)] { changed(); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, left = std::move(left)] {
+        // A refused entry's message box takes the focus and ends the editing
+        // again; that second end is not read.
+        if (m_reading)
+            return;
+        m_reading = true;
+        left();
+        m_reading = false;
+    });
+}
+
+bool CEntryDialog::ReadFocusedEdit()
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.edit == focusWidget())
+            return entry.left();
+    }
+    return true;
+}
+
+void CEntryDialog::reject()
+{
+    if (m_reading)
+        return;
+    ClearEntryError();
+    m_reading = true;
+    const bool read = ReadFocusedEdit();
+    m_reading = false;
+    if (read)
+        QDialog::reject();
+}
+
+QPushButton* CEntryDialog::AddOkCancel(QBoxLayout& layout, std::function<bool()> accepted)
+{
+    RegisterFrameStrings();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(QString::fromStdString(platform::loadString(ids::ButtonOk)), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QString::fromStdString(platform::loadString(ids::ButtonCancel)), this);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout.addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this, accepted = std::move(accepted)] { OnOkClicked(accepted); });
+    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    return ok;
+}
+
+void CEntryDialog::OnOkClicked(const std::function<bool()>& accepted)
+{
+    if (m_reading)
+        return;
+    // Enter in a refused edit ends its editing first: that refusal stands.
+    if (entryError() != entry::Ok)
+        return;
+    m_reading = true;
+    const bool done = ReadFocusedEdit() && accepted();
+    m_reading = false;
+    if (done)
+        accept();
+}
+
+} // namespace frame

@@ -1,0 +1,127 @@
+#include "frame/ui/SliderDialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace frame {
+
+namespace {
+
+QString Text(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+CSliderRangeDialog::CSliderRangeDialog(const GraphTimeState& state, bool showTimeEdit, const std::string& numberFormat,
+                                       std::function<void(double& low, double& high)> optimalRange, QWidget* parent)
+    : CEntryDialog(parent)
+{
+    setWindowTitle(Text("Slider limits and time multiplier"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    const char* const labels[SliderRangeModel::EditCount] = {"Minimum value:", "Maximum value:", "Time multiplier:"};
+    for (int i = 0; i < SliderRangeModel::EditCount; ++i) {
+        m_edits[i] = new QLineEdit(this);
+        m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
+        grid->addWidget(new QLabel(Text(labels[i]), this), i, 0);
+        grid->addWidget(m_edits[i], i, 1);
+    }
+    m_optimal = new QPushButton(Text("Optimal limits"), this);
+    grid->addWidget(m_optimal, 0, 2, 2, 1);
+    layout->addLayout(grid);
+    m_showTimeEdit = new QCheckBox(Text("Show the current time edit control"), this);
+    layout->addWidget(m_showTimeEdit);
+    m_ok = AddOkCancel(*layout, [this] {
+        if (!m_model->OnOK())
+            return false;
+        m_model->SetShowTimeEdit(m_showTimeEdit->isChecked());
+        return true;
+    });
+
+    m_model = std::make_unique<SliderRangeModel>(state, showTimeEdit, numberFormat, *this);
+    m_model->OnInitDialog();
+    m_showTimeEdit->setChecked(m_model->values().showTimeEdit);
+    m_showTimeEdit->setEnabled(m_model->timeEditBoxEnabled());
+    for (int i = 0; i < SliderRangeModel::EditCount; ++i) {
+        const auto which = static_cast<SliderRangeModel::Edit>(i);
+        AddEntryEdit(
+            m_edits[i], [this, which] { m_model->OnEditChanged(which); },
+            [this, which] { return m_model->OnEditLeft(which); });
+    }
+    connect(m_optimal, &QPushButton::clicked, this, [this, optimalRange = std::move(optimalRange)] {
+        double low = 0.0, high = 0.0;
+        if (optimalRange)
+            optimalRange(low, high);
+        m_model->OnOptimalLimits(low, high);
+    });
+}
+
+CSliderRangeDialog::~CSliderRangeDialog() = default;
+
+SliderRangeValues CSliderRangeDialog::values() const
+{
+    return m_model->values();
+}
+
+CSliderSpeedDialog::CSliderSpeedDialog(const AnimationSettings& settings, double range, QWidget* parent)
+    : CEntryDialog(parent)
+{
+    setWindowTitle(Text("Slider animation options"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < AnimationModel::EditCount; ++i) {
+        m_edits[i] = new QLineEdit(this);
+        m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
+    }
+    grid->addWidget(new QLabel(Text("Approximate slider animation time (s):"), this), 0, 0);
+    grid->addWidget(m_edits[AnimationModel::TimeEdit], 0, 1);
+    grid->addWidget(new QLabel(Text("Min:"), this), 1, 0);
+    grid->addWidget(m_edits[AnimationModel::ShortestEdit], 1, 1);
+    grid->addWidget(new QLabel(Text("Max:"), this), 2, 0);
+    grid->addWidget(m_edits[AnimationModel::LongestEdit], 2, 1);
+    m_constantInterval = new QCheckBox(Text("Use a constant interval between slider position updates:"), this);
+    grid->addWidget(m_constantInterval, 3, 0);
+    grid->addWidget(m_edits[AnimationModel::IntervalEdit], 3, 1);
+    grid->addWidget(new QLabel(Text("ms"), this), 3, 2);
+    m_constantIncrement = new QCheckBox(Text("Use a constant increment of current time of the active graph:"), this);
+    grid->addWidget(m_constantIncrement, 4, 0);
+    grid->addWidget(m_edits[AnimationModel::IncrementEdit], 4, 1);
+    layout->addLayout(grid);
+    m_ok = AddOkCancel(*layout, [this] { return m_model->OnOK(); });
+
+    m_model = std::make_unique<AnimationModel>(settings, range, *this);
+    m_model->OnInitDialog();
+    for (int i = 0; i < AnimationModel::EditCount; ++i) {
+        const auto which = static_cast<AnimationModel::Edit>(i);
+        AddEntryEdit(
+            m_edits[i], [this, which] { m_model->OnEditChanged(which); },
+            [this, which] { return m_model->OnEditLeft(which); });
+    }
+    connect(m_constantInterval, &QCheckBox::clicked, this, [this](bool on) {
+        m_model->SetConstantInterval(on);
+        ShowOptions();
+    });
+    connect(m_constantIncrement, &QCheckBox::clicked, this, [this](bool on) {
+        m_model->SetConstantIncrement(on);
+        ShowOptions();
+    });
+    ShowOptions();
+}
+
+CSliderSpeedDialog::~CSliderSpeedDialog() = default;
+
+void CSliderSpeedDialog::ShowOptions()
+{
+    m_constantInterval->setChecked(m_model->constantInterval());
+    m_constantIncrement->setChecked(m_model->constantIncrement());
+    for (int i = 0; i < AnimationModel::EditCount; ++i)
+        m_edits[i]->setReadOnly(!m_model->editable(static_cast<AnimationModel::Edit>(i)));
+}
+
+} // namespace frame

@@ -1,0 +1,74 @@
+// CGraphView's current-time marker: the commands that show and hide it, and
+// its line over the plot.
+#include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/GraphStrings.h"
+#include "graph/TimeMarker.h"
+#include "graph/ui/GraphView.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <QPainter>
+
+namespace {
+
+// The format of new markers: palette, width and style indices.
+constexpr int32_t kMarkerColor = 4, kMarkerWidth = 0, kMarkerStyle = 1;
+
+int32_t TableValue(const frame::FormatTable& table, int32_t index)
+{
+    return index >= 0 && index < table.count ? table.values[static_cast<size_t>(index)] : table.values[0];
+}
+
+} // namespace
+
+void CGraphView::RegisterTimeMarkerCommands()
+{
+    OnCommand(
+        cmd::ShowTimeMarker,
+        [this] {
+            // The menu offers hiding in the same place once a marker is shown.
+            if (FindTimeMarker(*this) >= 0)
+                OnHideTimeMarker();
+            else
+                OnShowTimeMarker();
+        },
+        [this](frame::CCmdUI& ui) {
+            const bool shown = FindTimeMarker(*this) >= 0;
+            ui.SetText(platform::loadString(shown ? graphString::HideTimeMarker : graphString::ShowTimeMarker));
+        });
+    OnCommand(
+        cmd::HideTimeMarker, [this] { OnHideTimeMarker(); },
+        [this](frame::CCmdUI& ui) { ui.Enable(FindTimeMarker(*this) >= 0); });
+}
+
+void CGraphView::OnShowTimeMarker()
+{
+    if (m_isTimeGraph == 0) {
+        frame::ShowMessageBox(platform::languageStrings().get(), window(),
+                              platform::loadString(graphString::TimeMarkerOnlyInTimeGraphs), m_title.c_str(),
+                              platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    AddTimeMarker(*this, kMarkerColor, kMarkerWidth, kMarkerStyle);
+    update();
+}
+
+void CGraphView::OnHideTimeMarker()
+{
+    RemoveTimeMarker(*this);
+    update();
+}
+
+void CGraphView::DrawTimeMarker(QPainter& painter)
+{
+    const std::optional<int> column = PositionTimeMarker(*this);
+    if (!column)
+        return;
+    const StraightLineRecord& marker = m_straightLineRecords[static_cast<size_t>(m_timeMarkerLine)];
+    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    painter.setPen(CurvePen(TableValue(tables.palette, marker.color), TableValue(tables.lineStyles, marker.style),
+                            TableValue(tables.lineWidths, marker.width)));
+    painter.drawLine(*column, m_plotRect.top, *column, m_plotRect.bottom - 1);
+}
