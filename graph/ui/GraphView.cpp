@@ -64,10 +64,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
         m_pixelClamp = PixelClampForScreen(screen->size().width(), screen->size().height());
 
     WindowState& windows = m_parts.windows;
-    const int32_t index = windows.pendingGraphRecord();
-    // The pending record is read once: the next graph is a new one unless
-    // its creator asks again.
-    windows.setPendingGraphRecord(-1);
+    const int32_t index = windows.newWindowRequest().order;
     if (index >= 0 && static_cast<size_t>(index) < windows.graphRecords().size()) {
         m_graphRecordIndex = index;
         BuildRestoredGraph(std::move(windows.graphRecords()[static_cast<size_t>(index)]));
@@ -88,9 +85,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
 }
 
-bool CGraphView::PendingRecordMakesGraph(WindowState& windows)
+bool CGraphView::RequestedRecordMakesGraph(WindowState& windows)
 {
-    const int32_t index = windows.pendingGraphRecord();
+    const int32_t index = windows.newWindowRequest().order;
     if (index < 0 || static_cast<size_t>(index) >= windows.graphRecords().size())
         return true;
     return RecordMakesGraph(windows.graphRecords()[static_cast<size_t>(index)]);
@@ -118,7 +115,7 @@ void CGraphView::BuildNewGraph()
 {
     frame::CMainFrame& frame = m_parts.frame;
     NewGraphSettings settings;
-    settings.timeGraph = m_parts.windows.newGraphIsTimeGraph();
+    settings.timeGraph = m_parts.windows.newWindowRequest().graphKind != 0;
     settings.familyCount = settings.timeGraph ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
     settings.project = m_parts.settings.Settings(SettingCopy::Project);
     settings.analysisTemplate = m_parts.settings.analysisTemplate();

@@ -33,8 +33,8 @@ struct GraphWindowParts {
     ProjectState& project;
     // Compiles the formulas of restored graphs; without it they stay uncompiled.
     formula::FormulaContext* formulas = nullptr;
-    // Opens a new graph window from graph record `index` of the windows'
-    // hand-over (-1: a new graph); the new view, or null.
+    // Opens a new graph window from graph record `index` of
+    // WindowState::graphRecords() (-1: a new graph); the new view, or null.
     std::function<frame::CView*(int32_t index)> openGraphWindow;
     // Computes formula curves; without it formulas get no points.
     FormulaRunner* formulaRunner = nullptr;
@@ -60,16 +60,16 @@ class CGraphView : public frame::CView,
                    public frame::LiveGraphWindow,
                    public frame::TimeBarGraph {
 public:
-    // Builds the graph from record windows.pendingGraphRecord() of the
-    // hand-over, or as a new graph of the kind windows.newGraphIsTimeGraph()
-    // from the project's settings when no record is pending. The record must
-    // make a graph (RecordMakesGraph).
+    // Builds the graph from the record of windows.graphRecords() that the
+    // new-window request's order names, or, with an order of -1, as a new
+    // graph of the request's kind from the project's settings. The record
+    // must make a graph (RecordMakesGraph).
     CGraphView(CGraphDoc& document, GraphWindowParts parts);
     ~CGraphView() override;
 
-    // Whether record `index` of the hand-over can make a graph; true when no
-    // record is pending.
-    static bool PendingRecordMakesGraph(WindowState& windows);
+    // Whether the record the new-window request names can make a graph;
+    // true when it names none.
+    static bool RequestedRecordMakesGraph(WindowState& windows);
 
     CGraphDoc& GetGraphDoc() const;
     void OnInitialUpdate() override;
