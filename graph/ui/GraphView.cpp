@@ -6,6 +6,7 @@
 #include "core/SettingsRecords.h"
 #include "core/WindowState.h"
 #include "formula/Compiler.h"
+#include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
@@ -142,6 +143,35 @@ void CGraphView::CompileFormula(int32_t j)
     const size_t f = static_cast<size_t>(j);
     formula::CompileProgram(*m_parts.formulas, m_formulaTexts[f], &m_formulaEqData[f], &m_formulaCode[f],
                             &m_formulaGraph, -1, 0);
+}
+
+void CGraphView::RecompileFormulas()
+{
+    m_formulaGraph.freeCurveCount = m_freeCurveCount;
+    SizeFormulaWork();
+    CompileFormulas();
+    CountFormulas();
+    CountStrokes();
+    // The formulas that read the per-graph arrays are computed (or left
+    // waiting) with the other graphs' after the arrays have followed.
+    const int perGraphArrays = m_parts.formulas ? m_parts.formulas->userArrayCount() : 0;
+    auto readsPerGraphArrays = [&](const formula::OPDATA& code) {
+        for (int which :
+             {formula::ArrXC, formula::ArrFC, formula::ArrNFC, formula::ArrXF, formula::ArrFA, formula::ArrNF}) {
+            const size_t a = static_cast<size_t>(perGraphArrays + which);
+            if (a < code.arrayRead.size() && code.arrayRead[a] != 0)
+                return true;
+        }
+        return false;
+    };
+    if (m_parts.curvesChanged)
+        m_parts.curvesChanged();
+    for (int32_t j = 0; j < m_formulaCount; ++j)
+        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_formulaCode[static_cast<size_t>(j)]))
+            EvaluateFormulaCurve(j);
+    m_rebuildStrokes = 1;
+    m_needsRepaint = 1;
+    update();
 }
 
 void CGraphView::EvaluateFormulaCurve(int32_t j)

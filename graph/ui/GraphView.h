@@ -38,6 +38,10 @@ struct GraphWindowParts {
     std::function<frame::CView*(int32_t index)> openGraphWindow;
     // Computes formula curves; without it formulas get no points.
     FormulaRunner* formulaRunner = nullptr;
+    // The graph's formulas or free curves were added or removed: the
+    // built-in arrays with an entry per graph follow, and the formulas of
+    // every graph that read them are computed anew.
+    std::function<void()> curvesChanged;
 };
 
 // The child frame of a graph window as its view sees it.
@@ -122,6 +126,10 @@ public:
     void SetXSyncFlag(bool synced) override { m_xSync = synced ? 1 : 0; }
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
+    // After formulas or free curves were added or removed: every formula is
+    // compiled again and its curve computed anew, the per-graph arrays
+    // follow the graph's curves, and the graph is drawn anew.
+    void RecompileFormulas();
     // Computes formula j's curve anew. While curve updates are deferred a
     // formula that was already waiting keeps waiting, its update word set.
     void EvaluateFormulaCurve(int32_t j);
