@@ -107,6 +107,15 @@ TEST_F(GraphWindowsTest, BothNewGraphCommandsOpenGraphsOfTheirKind)
     EXPECT_EQ(frame->m_xSyncList, (std::vector<int32_t>{1}));
 }
 
+TEST_F(GraphWindowsTest, ANewGraphBesideAMaximisedGraphOpensRestored)
+{
+    childFrame(0)->showMaximized();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ASSERT_EQ(frame->m_graphCount, 2);
+    EXPECT_FALSE(childFrame(0)->isMaximized());
+    EXPECT_FALSE(childFrame(1)->isMaximized());
+}
+
 TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
 {
     for (int i = 0; i < 3; ++i)
