@@ -318,4 +318,37 @@ bool Extrapolation::Step(double area, double errsum, double largeIntervalError, 
     return ier == 5;
 }
 
+bool EndExtrapolationRound(ExtrapolationRound& round, Extrapolation& extrapolation, Subintervals& list, int limit,
+                           int last, bool roundoffSpoiled, double area, double errsum, double epsabs, double epsrel,
+                           double& result, double& abserr, std::int32_t& ier)
+{
+    if (!roundoffSpoiled && round.largeIntervalError > extrapolation.tolerance &&
+        FindLargeInterval(limit, last, round.small, list, round.worstRank, round.worst, round.worstError))
+        return false;
+    if (extrapolation.Step(area, errsum, round.largeIntervalError, epsabs, epsrel, result, abserr, ier))
+        return true;
+    round.worst = list.order(1);
+    round.worstError = list.e(round.worst);
+    round.worstRank = 1;
+    round.extrapolating = false;
+    round.small *= 0.5;
+    round.largeIntervalError = errsum;
+    return false;
+}
+
+std::int32_t FinishExtrapolatingDriver(bool sumReached, const ExtrapolationEnd& end, bool noExtrapolation,
+                                       const Subintervals& list, int limit, int& last, double& result, double& abserr,
+                                       std::int32_t ier)
+{
+    if (last > limit)
+        last = limit;
+    if (sumReached || FinalResultIsTheSum(end, noExtrapolation, ier, abserr)) {
+        result = list.sumOfIntegrals(last);
+        abserr = end.errsum;
+    }
+    if (ier > 2)
+        --ier;
+    return ier;
+}
+
 } // namespace formula::quadpack

@@ -235,4 +235,34 @@ struct Extrapolation {
               double& abserr, std::int32_t& ier);
 };
 
+// Where an extrapolating driver's bisection loop stands: the subinterval to
+// bisect next with its error and its rank in the error order, whether the
+// current extrapolation round has begun, the width up to which intervals
+// count as small in this round, and the error sum of the others.
+struct ExtrapolationRound {
+    int worst = 1;
+    double worstError = 0;
+    int worstRank = 1;
+    bool extrapolating = false;
+    double small = 0;
+    double largeIntervalError = 0;
+};
+
+// The end of an extrapolation round, once the smallest interval is next to
+// bisect: while the large intervals carry more error than the tolerance,
+// the largest of them is bisected next; otherwise the area is extrapolated
+// (Extrapolation::Step) and the next round starts from the largest error
+// with smaller small intervals. True when the loop is to end.
+bool EndExtrapolationRound(ExtrapolationRound& round, Extrapolation& extrapolation, Subintervals& list, int limit,
+                           int last, bool roundoffSpoiled, double area, double errsum, double epsabs, double epsrel,
+                           double& result, double& abserr, std::int32_t& ier);
+
+// The result of an extrapolating driver after its loop: the sum of the
+// pieces when it met the tolerance (`sumReached`) or serves better than the
+// extrapolated value (FinalResultIsTheSum), else the extrapolated value.
+// `last` is cut to `limit`; returns the status with QUADPACK's code 3 gone.
+std::int32_t FinishExtrapolatingDriver(bool sumReached, const ExtrapolationEnd& end, bool noExtrapolation,
+                                       const Subintervals& list, int limit, int& last, double& result, double& abserr,
+                                       std::int32_t ier);
+
 } // namespace formula::quadpack
