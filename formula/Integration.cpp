@@ -124,7 +124,6 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
                                        int limit, double& result, double& abserr, int& last, Subintervals list)
 {
     const double epmach = MachineConstant(4);
-    const double uflow = MachineConstant(1);
     const double oflow = MachineConstant(2);
     std::int32_t ier = 0;
     last = 0;
@@ -187,14 +186,9 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
         checkValue(errsum);
         checkValue(area);
 
-        if (roundoff.LimitsAccuracy())
-            ier = 2;
+        ier = StatusAfterBisection(roundoff, last, limit, a1, a2, b2, ier);
         if (roundoff.SpoilsExtrapolation())
             roundoffSpoiled = true;
-        if (last == limit)
-            ier = 1;
-        if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
-            ier = 4;
 
         list.storeHalves(round.worst, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
         SortByError(limit, last, round.worst, round.worstError, list, round.worstRank);

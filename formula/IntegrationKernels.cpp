@@ -318,6 +318,20 @@ bool Extrapolation::Step(double area, double errsum, double largeIntervalError, 
     return ier == 5;
 }
 
+std::int32_t StatusAfterBisection(const RoundoffCounts& roundoff, int last, int limit, double a1, double a2, double b2,
+                                  std::int32_t ier)
+{
+    const double epmach = MachineConstant(4);
+    const double uflow = MachineConstant(1);
+    if (roundoff.LimitsAccuracy())
+        ier = 2;
+    if (last == limit)
+        ier = 1;
+    if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
+        ier = 4;
+    return ier;
+}
+
 bool EndExtrapolationRound(ExtrapolationRound& round, Extrapolation& extrapolation, Subintervals& list, int limit,
                            int last, bool roundoffSpoiled, double area, double errsum, double epsabs, double epsrel,
                            double& result, double& abserr, std::int32_t& ier)

@@ -177,6 +177,13 @@ struct RoundoffCounts {
     bool SpoilsExtrapolation() const { return stalledWhileExtrapolating >= 5; }
 };
 
+// The status after a bisection of [a1, b2] at a2, at subinterval count
+// `last` of `limit`: 2 when round-off keeps the accuracy out of reach, 1 at
+// the last subinterval allowed, 4 when the interval is too narrow to bisect
+// again (a bad point of the integrand), the later test winning; else `ier`.
+std::int32_t StatusAfterBisection(const RoundoffCounts& roundoff, int last, int limit, double a1, double a2, double b2,
+                                  std::int32_t ier);
+
 // Before an extrapolation: walks down the error order from `worstRank` for a
 // subinterval wider than `small`. True when one is found; `worst` and
 // `worstError` then name it as the next to bisect, so the large intervals are

@@ -428,7 +428,6 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
     if (ier != 0 || abserr <= errorBound)
         return ier;
 
-    const double uflow = MachineConstant(1);
     const double oflow = MachineConstant(2);
     ExtrapolationRound round;
     round.worstError = abserr;
@@ -475,14 +474,9 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
         checkValue(errsum);
         checkValue(area);
 
-        if (roundoff.LimitsAccuracy())
-            ier = 2;
+        ier = StatusAfterBisection(roundoff, last, limit, a1, a2, b2, ier);
         if (roundoff.SpoilsExtrapolation())
             roundoffSpoiled = true;
-        if (last == limit)
-            ier = 1;
-        if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
-            ier = 4;
 
         list.storeHalves(round.worst, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
         SortByError(limit, last, round.worst, round.worstError, list, round.worstRank);
