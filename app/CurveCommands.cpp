@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -22,6 +23,16 @@ const platform::StringEntry kEnglish[] = {
     {kUpdateCurvesOfProgram, "Do you want to update the curves that depend on the modified program?"},
     {kUpdateCurvesOfPrograms, "Do you want to update the curves that depend on the modified programs?"},
 };
+
+// The arrays whose entries per graph are tables of rows, in the order of
+// CCurveCommands::m_rows.
+constexpr std::array<int, 4> kRowArrays = {formula::ArrXC, formula::ArrFC, formula::ArrXF, formula::ArrFA};
+
+int rowSlot(int which)
+{
+    const auto found = std::find(kRowArrays.begin(), kRowArrays.end(), which);
+    return found == kRowArrays.end() ? -1 : static_cast<int>(found - kRowArrays.begin());
+}
 
 } // namespace
 
@@ -77,53 +88,56 @@ void CCurveCommands::OnGraphsChanged()
         return;
     const int graphs = m_frame->m_graphCount;
     m_perGraphArrays.ResizePerGraphBuiltinArrays(graphs);
-    for (auto& rows : m_formulaRows)
+    for (auto& rows : m_rows)
         rows.resize(static_cast<size_t>(std::max(graphs, 0)));
     UserArrays& arrays = m_app.workspace().userArrays();
-    const uint32_t widest = static_cast<uint32_t>(WidestFormulaCount());
-    for (int which : {formula::ArrXF, formula::ArrFA})
-        arrays.arrays[static_cast<size_t>(arrays.count + which)].extents[1] = widest;
+    for (int which : kRowArrays)
+        arrays.arrays[static_cast<size_t>(arrays.count + which)].extents[1] =
+            static_cast<uint32_t>(WidestRowCount(which));
     for (int g = 0; g < graphs; ++g) {
         if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g))) {
             m_perGraphArrays.graphCount(formula::ArrNF, g) = view->m_formulaCount;
             m_perGraphArrays.graphCount(formula::ArrNFC, g) = view->m_freeCurveCount;
             std::lock_guard<platform::RecursiveLock> guard(view->modelData().dataLock());
-            PublishFormulaRows(0, g, *view);
-            PublishFormulaRows(1, g, *view);
+            for (int which : kRowArrays)
+                PublishRows(which, g, *view);
         }
     }
     m_updates->UpdateCurvesUsingArray(-1);
 }
 
-int CCurveCommands::WidestFormulaCount() const
+int CCurveCommands::WidestRowCount(int which) const
 {
     int widest = 0;
-    for (int g = 0; g < m_frame->m_graphCount; ++g)
-        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g)))
-            widest = std::max(widest, view->m_formulaCount);
+    for (int g = 0; g < m_frame->m_graphCount; ++g) {
+        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g))) {
+            CurvePipeline pipeline = view->Pipeline();
+            widest = std::max(widest, CurveRowCount(pipeline, which));
+        }
+    }
     return widest;
 }
 
-void CCurveCommands::PublishFormulaRows(int slot, int i, CGraphView& view)
+void CCurveCommands::PublishRows(int which, int i, CGraphView& view)
 {
-    std::vector<void*>& rows = m_formulaRows[static_cast<size_t>(slot)][static_cast<size_t>(i)];
+    std::vector<void*>& rows = m_rows[static_cast<size_t>(rowSlot(which))][static_cast<size_t>(i)];
     CurvePipeline pipeline = view.Pipeline();
-    FillFormulaRows(pipeline, slot == 0 ? formula::ArrXF : formula::ArrFA, WidestFormulaCount(), rows);
-    m_perGraphArrays.graphTable(slot == 0 ? formula::ArrXF : formula::ArrFA, i) = rows.empty() ? nullptr : rows.data();
+    FillFormulaRows(pipeline, which, WidestRowCount(which), rows);
+    m_perGraphArrays.graphTable(which, i) = rows.empty() ? nullptr : rows.data();
 }
 
 void CCurveCommands::RefreshGraphArray(formula::ARRAYDATA& array, int i, int j)
 {
     const int which = array.builtInNumber - 1;
-    if (which != formula::ArrXF && which != formula::ArrFA)
+    if (rowSlot(which) < 0)
         return;
-    if (!m_frame || i < 0 || i >= m_frame->m_graphCount || static_cast<size_t>(i) >= m_formulaRows[0].size())
+    if (!m_frame || i < 0 || i >= m_frame->m_graphCount || static_cast<size_t>(i) >= m_rows[0].size())
         return;
     auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(i));
     if (!view)
         return;
-    array.extents[1] = static_cast<uint32_t>(WidestFormulaCount());
-    PublishFormulaRows(which == formula::ArrXF ? 0 : 1, i, *view);
+    array.extents[1] = static_cast<uint32_t>(WidestRowCount(which));
+    PublishRows(which, i, *view);
     // Formulas run on the calculation worker while the thread that started
     // them holds the data lock for them: taking it here would deadlock.
     CurvePipeline pipeline = view->Pipeline();

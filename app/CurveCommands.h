@@ -35,26 +35,29 @@ public:
     void Disconnect();
     void Register(frame::CCmdTarget& target);
 
-    // A graph window opened or closed: the per-graph arrays follow the graph
-    // count and the formulas that read them are computed anew.
+    // A graph window opened or closed, or a graph's formulas or free curves
+    // were added or removed: the per-graph arrays follow the graphs and
+    // their curves, and the formulas that read them are computed anew.
     void OnGraphsChanged();
     // null before Connect.
     CurveUpdates* updates() { return m_updates.get(); }
 
 private:
-    // Brings XF or FA up to date for graph i and formula j before a formula
-    // reads them: the graph's rows, the formula extent and the row's length.
+    // Brings XC, FC, XF or FA up to date for graph i and curve j before a
+    // formula reads them: the graph's rows, the curve extent and the row's
+    // length.
     void RefreshGraphArray(formula::ARRAYDATA& array, int i, int j);
-    // Graph i's row table of XF (slot 0) or FA (slot 1), filled anew. The
+    // Graph i's row table of `which` (XC, FC, XF or FA), filled anew. The
     // caller holds the data lock.
-    void PublishFormulaRows(int slot, int i, CGraphView& view);
-    int WidestFormulaCount() const;
+    void PublishRows(int which, int i, CGraphView& view);
+    // The most rows of `which` that a graph has: the extent of its second index.
+    int WidestRowCount(int which) const;
 
     CGraphApp& m_app;
     frame::CMainFrame* m_frame = nullptr;
     PerGraphArrays m_perGraphArrays;
-    // Per graph, the row tables that XF and FA point at.
-    std::array<std::vector<std::vector<void*>>, 2> m_formulaRows;
+    // Per array (XC, FC, XF, FA) and graph, the row tables the arrays point at.
+    std::array<std::vector<std::vector<void*>>, 4> m_rows;
     WorkspaceCurveProject m_project;
     std::unique_ptr<GraphCurveTargets> m_graphs;
     std::unique_ptr<CurveUpdates> m_updates;

@@ -65,6 +65,7 @@ CCurvidorProgram::~CCurvidorProgram()
     m_modelCommands.Disconnect();
     m_editorCommands.Disconnect();
     m_curveCommands.Disconnect();
+    m_windowActivation.reset();
     m_mainFrame.reset();
     m_documents.reset();
 }
@@ -173,7 +174,7 @@ void CCurvidorProgram::AddDocumentTemplates()
 
 frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
 {
-    if (!m_mainFrame || !CGraphView::PendingRecordMakesGraph(m_app.windows()))
+    if (!m_mainFrame || !CGraphView::RequestedRecordMakesGraph(m_app.windows()))
         return nullptr;
     GraphWindowParts parts{*m_mainFrame,
                            m_app.host(),
@@ -182,7 +183,8 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
                            m_app.project(),
                            &m_app.formulas(),
                            [this](int32_t index) { return OpenNewGraphWindow(index); },
-                           &m_formulaRunner};
+                           &m_formulaRunner,
+                           [this] { m_curveCommands.OnGraphsChanged(); }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts));
 }
 
@@ -204,12 +206,20 @@ bool CCurvidorProgram::CreateMainFrame()
         if (!m_app.project().projectClosing())
             m_curveCommands.OnGraphsChanged();
     };
+    hooks.activateCurrentGraphView = [this] {
+        if (m_windowActivation)
+            m_windowActivation->ActivateCurrentGraphView();
+    };
     m_mainFrame = std::make_unique<frame::CMainFrame>(*m_documents, this, std::move(hooks));
     if (!m_mainFrame->Create()) {
         m_mainFrame.reset();
         return false;
     }
     m_information->SetMainFrame(m_mainFrame.get());
+    m_windowActivation = std::make_unique<CWindowActivation>(*m_mainFrame, m_app.windows(), [this](int graph) {
+        const auto* view = m_mainFrame ? dynamic_cast<const CGraphView*>(m_mainFrame->GraphView(graph)) : nullptr;
+        return view ? SelectedFormula(*view) : -1;
+    });
     return true;
 }
 
@@ -234,7 +244,7 @@ void CCurvidorProgram::OnNewGraph(bool timeGraph)
     QMdiSubWindow* active = m_mainFrame->mdiArea().activeSubWindow();
     if (active && active->isMaximized() && dynamic_cast<CChildFrame*>(active))
         active->showNormal();
-    m_app.windows().setNewGraphIsTimeGraph(timeGraph);
+    m_app.windows().newWindowRequest().graphKind = timeGraph ? 1 : 0;
     if (OpenNewGraphWindow(-1))
         m_curveCommands.OnGraphsChanged();
 }
@@ -246,7 +256,7 @@ frame::CView* CCurvidorProgram::OpenNewGraphWindow(int recordIndex)
     frame::CDocTemplate* docTemplate = m_documents->FindTemplate(kGraphTemplateId);
     if (!docTemplate)
         return nullptr;
-    m_app.windows().setPendingGraphRecord(recordIndex);
+    m_app.windows().newWindowRequest().order = recordIndex;
     frame::CDocument* document = docTemplate->OpenNewDocument(m_mainFrame->mdiArea());
     return document && !document->GetViews().empty() ? document->GetViews().front() : nullptr;
 }

@@ -3,6 +3,7 @@
 #include "app/CurveCommands.h"
 #include "app/ModelCommands.h"
 #include "app/ParameterEditorCommands.h"
+#include "app/WindowActivation.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 #include "frame/WorkspaceCommands.h"
@@ -39,6 +40,9 @@ public:
     frame::CDocManager& documents() const { return *m_documents; }
     CModelCommands& modelCommands() { return m_modelCommands; }
     CParameterEditorCommands& parameterEditorCommands() { return m_editorCommands; }
+    // Program editor and array windows brought to the front or made; null
+    // before the main frame exists.
+    CWindowActivation* windowActivation() { return m_windowActivation.get(); }
     // Where the parts of the program register the workspace commands' dialogs.
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
 
@@ -51,8 +55,9 @@ private:
     void LoadRecentFileList();
     // "New graph of time functions" and "New graph of coordinate functions".
     void OnNewGraph(bool timeGraph);
-    // A new graph window built from graph record `recordIndex` of the windows'
-    // hand-over, or a new graph (-1); its view, or null.
+    // A new graph window built from graph record `recordIndex` of
+    // WindowState::graphRecords(), or a new graph (-1) of the kind the
+    // new-window request names; its view, or null.
     frame::CView* OpenNewGraphWindow(int recordIndex);
     frame::CView* MakeGraphView(frame::CDocument& document);
     void OnAppAbout();
@@ -76,4 +81,5 @@ private:
     ProjectFormulaRunner m_formulaRunner;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
+    std::unique_ptr<CWindowActivation> m_windowActivation;
 };

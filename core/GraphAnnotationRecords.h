@@ -10,9 +10,33 @@
 #include "core/FixedText.h"
 #include "core/ViewRecords.h"
 
+// Where an annotation stands, per axis: what its position refers to (a
+// reference type), a data value and an offset in pixels. The records that
+// carry it store these fields in this order.
+struct AnnotationAnchor {
+    int32_t xReferenceType = 0;
+    int32_t yReferenceType = 0;
+    double xValue = 0.0;
+    double yValue = 0.0;
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+
+    bool operator==(const AnnotationAnchor&) const = default;
+
+    template <typename Fields, typename Self> static void VisitAnchorFields(Fields& f, Self& r)
+    {
+        f(r.xReferenceType);
+        f(r.yReferenceType);
+        f(r.xValue);
+        f(r.yValue);
+        f(r.xOffset);
+        f(r.yOffset);
+    }
+};
+
 // LABELRECORD: one text label; its text (lines joined by CR LF) is stored
 // beside it, textLength bytes long.
-struct LABELRECORD {
+struct LABELRECORD : AnnotationAnchor {
     static constexpr size_t kImageSize = 288;
 
     int32_t x = 0;
@@ -34,12 +58,7 @@ struct LABELRECORD {
     int32_t textLimit = 0;
     int32_t direction = 0;
     int32_t border = 0;
-    int32_t xReferenceType = 0;
-    int32_t yReferenceType = 0;
-    double xValue = 0.0;
-    double yValue = 0.0;
-    int32_t xOffset = 0;
-    int32_t yOffset = 0;
+    // stored next: the anchor (AnnotationAnchor)
 
     bool operator==(const LABELRECORD&) const = default;
 
@@ -50,12 +69,9 @@ struct LABELRECORD {
         f(r.faceName);
         for (auto* v : {&r.xReferencePixel, &r.yReferencePixel, &r.width, &r.height, &r.fontSize, &r.bold, &r.italic,
                         &r.underline, &r.textColor, &r.horizontalMargin, &r.verticalMargin, &r.textLimit, &r.direction,
-                        &r.border, &r.xReferenceType, &r.yReferenceType})
+                        &r.border})
             f(*v);
-        f(r.xValue);
-        f(r.yValue);
-        f(r.xOffset);
-        f(r.yOffset);
+        VisitAnchorFields(f, r);
     }
 };
 
@@ -85,7 +101,7 @@ struct StraightLineRecord {
 
 // LINERECORD: one free-form line; it is followed by segments + 1 vertices and
 // the outline points, (x, y) pairs of int32.
-struct LINERECORD {
+struct LINERECORD : AnnotationAnchor {
     static constexpr size_t kImageSize = 96;
 
     int32_t x = 0;
@@ -96,12 +112,7 @@ struct LINERECORD {
     int32_t boxMaxX = 0;
     int32_t boxMinY = 0;
     int32_t boxMaxY = 0;
-    int32_t xAnchorType = 0;
-    int32_t yAnchorType = 0;
-    double xAnchorValue = 0.0;
-    double yAnchorValue = 0.0;
-    int32_t xAnchorOffset = 0;
-    int32_t yAnchorOffset = 0;
+    // stored next: the anchor (AnnotationAnchor)
     int32_t width = 0;
     int32_t height = 0;
     int32_t visible = 0;
@@ -115,20 +126,17 @@ struct LINERECORD {
 
     template <typename Fields, typename Self> static void VisitFields(Fields& f, Self& r)
     {
-        for (auto* v : {&r.x, &r.y, &r.segments, &r.outlinePoints, &r.boxMinX, &r.boxMaxX, &r.boxMinY, &r.boxMaxY,
-                        &r.xAnchorType, &r.yAnchorType})
+        for (auto* v : {&r.x, &r.y, &r.segments, &r.outlinePoints, &r.boxMinX, &r.boxMaxX, &r.boxMinY, &r.boxMaxY})
             f(*v);
-        f(r.xAnchorValue);
-        f(r.yAnchorValue);
-        for (auto* v : {&r.xAnchorOffset, &r.yAnchorOffset, &r.width, &r.height, &r.visible, &r.kind, &r.penStyle,
-                        &r.penWidth, &r.color})
+        VisitAnchorFields(f, r);
+        for (auto* v : {&r.width, &r.height, &r.visible, &r.kind, &r.penStyle, &r.penWidth, &r.color})
             f(*v);
         f(r.padding);
     }
 };
 
 // The legend of a graph: position, font and anchors.
-struct LegendRecord {
+struct LegendRecord : AnnotationAnchor {
     static constexpr size_t kImageSize = 264;
 
     int32_t x = 0;
@@ -140,12 +148,7 @@ struct LegendRecord {
     int32_t underline = 0;
     int32_t textColor = 0;
     int32_t border = 0;
-    int32_t xReferenceType = 0;
-    int32_t yReferenceType = 0;
-    double xValue = 0.0;
-    double yValue = 0.0;
-    int32_t xOffset = 0;
-    int32_t yOffset = 0;
+    // stored next: the anchor (AnnotationAnchor)
 
     bool operator==(const LegendRecord&) const = default;
 
@@ -154,13 +157,9 @@ struct LegendRecord {
         f(r.x);
         f(r.y);
         f(r.faceName);
-        for (auto* v :
-             {&r.size, &r.bold, &r.italic, &r.underline, &r.textColor, &r.border, &r.xReferenceType, &r.yReferenceType})
+        for (auto* v : {&r.size, &r.bold, &r.italic, &r.underline, &r.textColor, &r.border})
             f(*v);
-        f(r.xValue);
-        f(r.yValue);
-        f(r.xOffset);
-        f(r.yOffset);
+        VisitAnchorFields(f, r);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "core/ClipboardFormats.h"
 #include "core/GraphRecord.h"
 #include "core/MessageText.h"
+#include "core/NewWindowRequest.h"
 #include "core/SizingLayout.h"
 #include "core/ViewRecords.h"
 
@@ -69,15 +70,12 @@ public:
     int32_t refillTableOverride() const { return m_refillTableOverride; }
     void setRefillTableOverride(int32_t override) { m_refillTableOverride = override; }
 
-    // The hand-over to the graph windows being made: the record in
-    // graphRecords() that the next graph is built from (-1: a new graph from
-    // the project's settings), the records the project reader or the
-    // duplicate command filled, and the kind of the next new graph.
-    int32_t pendingGraphRecord() const { return m_pendingGraphRecord; }
-    void setPendingGraphRecord(int32_t index) { m_pendingGraphRecord = index; }
+    // What the next window made through a document template shows (see
+    // NewWindowRequest); a graph window built from a record takes the
+    // record at the request's order in graphRecords(), which the project
+    // reader or the duplicate command filled.
+    NewWindowRequest& newWindowRequest() { return m_newWindowRequest; }
     std::vector<GRAPHRECORD>& graphRecords() { return m_graphRecords; }
-    bool newGraphIsTimeGraph() const { return m_newGraphIsTimeGraph != 0; }
-    void setNewGraphIsTimeGraph(bool timeGraph) { m_newGraphIsTimeGraph = timeGraph ? 1 : 0; }
 
     // The MIME type a registered clipboard format travels under.
     const std::string& clipboardFormat(ClipboardFormat format) const
@@ -100,9 +98,8 @@ private:
     std::array<SIZINGLAYOUT, kDialogLayoutCount> m_dialogLayouts;
     int32_t m_refreshProgramsOnRedraw = 1;
     int32_t m_sliderSyncEnabled = 1;
-    int32_t m_pendingGraphRecord = -1;
+    NewWindowRequest m_newWindowRequest;
     std::vector<GRAPHRECORD> m_graphRecords;
-    int32_t m_newGraphIsTimeGraph = 1;
     // The state of the graphs and programs that their windows will keep
     // here: the programming tools are shown (stored with the project), curve
     // updates wait, formula changes propagate, a data table refill is forced.

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "model/LayerFunctionTexts.h"
 #include "platform/StringTable.h"
 
 namespace editor {
@@ -54,15 +55,6 @@ constexpr platform::StringEntry kEnglish[] = {
     {ids::DialogOpenInCurvidor,
      "The current changes can not be applied, because a dialog window is open in the "
      "program Curvidor. Close that dialog window and try again."},
-    {240, "Interval between nodes (um)"},
-    {241, "Number of nodes in the layer"},
-    {242, "Right edge surface charge density (e/cm^2)"},
-    {243, "Right edge free surface charge density (e/cm^2)"},
-    {244, "Average space charge density (e/cm^3)"},
-    {245, "Average electric field (V/cm)"},
-    {246, "Right edge potential (V)"},
-    {247, "Right- and left-edge potential difference (V)"},
-    {248, "Average conduction current density (A/cm^2)"},
     {249, " concentration (1/cm^3)"},
     {250, " current density (A/cm^2)"},
     {251, " drift cur. dens. (A/cm^2)"},
@@ -88,8 +80,6 @@ constexpr platform::StringEntry kEnglish[] = {
     {271, " conc. (1/cm^2)"},
     {272, " charge dens. (e/cm^2)"},
     {273, " rate (1/s/cm^2)"},
-    {ids::LeftSurfaceCharge, "Left edge surface charge density (e/cm^2)"},
-    {ids::LeftFreeSurfaceCharge, "Left edge free surface charge density (e/cm^2)"},
     {ids::OnlyStartedByCurvidor, "This program can only be started by Curvidor.exe."},
     {ids::DamagedBlock,
      "The model parameters received from Curvidor are damaged (at byte %d). The parameter editor "
@@ -124,7 +114,10 @@ constexpr platform::StringEntry kEnglish[] = {
 void RegisterEditorStrings()
 {
     static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kEnglish); });
+    std::call_once(once, [] {
+        platform::addBuiltInStrings(kEnglish);
+        platform::addBuiltInStrings(drift::kLayerFunctionTexts);
+    });
 }
 
 } // namespace editor

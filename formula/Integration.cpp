@@ -124,7 +124,6 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
                                        int limit, double& result, double& abserr, int& last, Subintervals list)
 {
     const double epmach = MachineConstant(4);
-    const double uflow = MachineConstant(1);
     const double oflow = MachineConstant(2);
     std::int32_t ier = 0;
     last = 0;
@@ -157,112 +156,74 @@ std::int32_t AdaptiveWithExtrapolation(Rule rule, double a, double b, double fir
 
     Extrapolation extrapolation;
     extrapolation.Append(result);
-    double worstError = abserr;
-    int worst = 1;
+    ExtrapolationRound round;
+    round.worstError = abserr;
     double area = result;
     double errsum = abserr;
     abserr = oflow;
-    int worstRank = 1;
-    bool extrapolating = false;
     bool roundoffSpoiled = false;
     RoundoffCounts roundoff;
     const bool changesSign = !(absResult >= (1.0 - 50.0 * epmach) * absIntegral);
-    // Intervals not wider than `small` count as small in the current
-    // extrapolation round; largeIntervalError sums the errors of the others.
-    double small = 0, largeIntervalError = 0;
 
-    enum class End { Loop, Final, Sum } end = End::Loop;
+    bool sumReached = false;
     for (last = 2; last <= limit; ++last) {
         // Bisect the subinterval with the largest error estimate.
-        const double a1 = list.a(worst);
-        const double b1 = 0.5 * (list.a(worst) + list.b(worst));
+        const double a1 = list.a(round.worst);
+        const double b1 = 0.5 * (list.a(round.worst) + list.b(round.worst));
         const double a2 = b1;
-        const double b2 = list.b(worst);
-        const double bisectedError = worstError;
+        const double b2 = list.b(round.worst);
+        const double bisectedError = round.worstError;
         const RuleResult left = rule(a1, b1);
         const RuleResult right = rule(a2, b2);
         const double halvesArea = left.result + right.result;
         const double halvesError = left.abserr + right.abserr;
-        errsum = errsum + halvesError - worstError;
-        area = area + halvesArea - list.r(worst);
-        roundoff.Count(left, right, list.r(worst), worstError, last, extrapolating);
-        list.r(worst) = left.result;
+        errsum = errsum + halvesError - round.worstError;
+        area = area + halvesArea - list.r(round.worst);
+        roundoff.Count(left, right, list.r(round.worst), round.worstError, last, round.extrapolating);
+        list.r(round.worst) = left.result;
         list.r(last) = right.result;
         errorBound = std::max(epsabs, epsrel * std::fabs(area));
         checkValue(errsum);
         checkValue(area);
 
-        if (roundoff.LimitsAccuracy())
-            ier = 2;
+        ier = StatusAfterBisection(roundoff, last, limit, a1, a2, b2, ier);
         if (roundoff.SpoilsExtrapolation())
             roundoffSpoiled = true;
-        if (last == limit)
-            ier = 1;
-        if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
-            ier = 4;
 
-        list.storeHalves(worst, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
-        SortByError(limit, last, worst, worstError, list, worstRank);
+        list.storeHalves(round.worst, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
+        SortByError(limit, last, round.worst, round.worstError, list, round.worstRank);
         if (errsum <= errorBound) {
-            end = End::Sum;
+            sumReached = true;
             break;
         }
-        if (ier != 0) {
-            end = End::Final;
+        if (ier != 0)
             break;
-        }
         if (last == 2) {
-            small = firstSmall;
-            largeIntervalError = errsum;
+            round.small = firstSmall;
+            round.largeIntervalError = errsum;
             extrapolation.tolerance = errorBound;
             extrapolation.Append(area);
             continue;
         }
         if (extrapolation.exhausted)
             continue;
-        largeIntervalError -= bisectedError;
-        if (std::fabs(b1 - a1) > small)
-            largeIntervalError += halvesError;
-        if (!extrapolating) {
+        round.largeIntervalError -= bisectedError;
+        if (std::fabs(b1 - a1) > round.small)
+            round.largeIntervalError += halvesError;
+        if (!round.extrapolating) {
             // Extrapolate only once the smallest interval is next to bisect.
-            if (std::fabs(list.b(worst) - list.a(worst)) > small)
+            if (std::fabs(list.b(round.worst) - list.a(round.worst)) > round.small)
                 continue;
-            extrapolating = true;
-            worstRank = 2;
+            round.extrapolating = true;
+            round.worstRank = 2;
         }
-        if (!roundoffSpoiled && largeIntervalError > extrapolation.tolerance &&
-            FindLargeInterval(limit, last, small, list, worstRank, worst, worstError))
-            continue;
-        if (extrapolation.Step(area, errsum, largeIntervalError, epsabs, epsrel, result, abserr, ier)) {
-            end = End::Final;
+        if (EndExtrapolationRound(round, extrapolation, list, limit, last, roundoffSpoiled, area, errsum, epsabs,
+                                  epsrel, result, abserr, ier))
             break;
-        }
-        // The next round starts from the largest error, with smaller small intervals.
-        worst = list.order(1);
-        worstError = list.e(worst);
-        worstRank = 1;
-        extrapolating = false;
-        small *= 0.5;
-        largeIntervalError = errsum;
     }
-    if (last > limit)
-        last = limit;
-    if (end == End::Loop)
-        end = End::Final;
-
-    // The final result: the extrapolated value or the sum of the pieces.
-    if (end == End::Final &&
-        FinalResultIsTheSum(
-            {result, area, errsum, extrapolation.correction, absIntegral, changesSign, roundoffSpoiled, false},
-            abserr == oflow, ier, abserr))
-        end = End::Sum;
-    if (end == End::Sum) {
-        result = list.sumOfIntegrals(last);
-        abserr = errsum;
-    }
-    if (ier > 2)
-        --ier;
-    return ier;
+    return FinishExtrapolatingDriver(
+        sumReached, {result, area, errsum, extrapolation.correction, absIntegral, changesSign, roundoffSpoiled, false},
+        abserr == oflow, list, limit, last, result, abserr, ier);
 }
 
 Subintervals partition(int limit, std::int32_t* iwork, double* work)

@@ -318,4 +318,51 @@ bool Extrapolation::Step(double area, double errsum, double largeIntervalError, 
     return ier == 5;
 }
 
+std::int32_t StatusAfterBisection(const RoundoffCounts& roundoff, int last, int limit, double a1, double a2, double b2,
+                                  std::int32_t ier)
+{
+    const double epmach = MachineConstant(4);
+    const double uflow = MachineConstant(1);
+    if (roundoff.LimitsAccuracy())
+        ier = 2;
+    if (last == limit)
+        ier = 1;
+    if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
+        ier = 4;
+    return ier;
+}
+
+bool EndExtrapolationRound(ExtrapolationRound& round, Extrapolation& extrapolation, Subintervals& list, int limit,
+                           int last, bool roundoffSpoiled, double area, double errsum, double epsabs, double epsrel,
+                           double& result, double& abserr, std::int32_t& ier)
+{
+    if (!roundoffSpoiled && round.largeIntervalError > extrapolation.tolerance &&
+        FindLargeInterval(limit, last, round.small, list, round.worstRank, round.worst, round.worstError))
+        return false;
+    if (extrapolation.Step(area, errsum, round.largeIntervalError, epsabs, epsrel, result, abserr, ier))
+        return true;
+    round.worst = list.order(1);
+    round.worstError = list.e(round.worst);
+    round.worstRank = 1;
+    round.extrapolating = false;
+    round.small *= 0.5;
+    round.largeIntervalError = errsum;
+    return false;
+}
+
+std::int32_t FinishExtrapolatingDriver(bool sumReached, const ExtrapolationEnd& end, bool noExtrapolation,
+                                       const Subintervals& list, int limit, int& last, double& result, double& abserr,
+                                       std::int32_t ier)
+{
+    if (last > limit)
+        last = limit;
+    if (sumReached || FinalResultIsTheSum(end, noExtrapolation, ier, abserr)) {
+        result = list.sumOfIntegrals(last);
+        abserr = end.errsum;
+    }
+    if (ier > 2)
+        --ier;
+    return ier;
+}
+
 } // namespace formula::quadpack

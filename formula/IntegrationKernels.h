@@ -177,6 +177,13 @@ struct RoundoffCounts {
     bool SpoilsExtrapolation() const { return stalledWhileExtrapolating >= 5; }
 };
 
+// The status after a bisection of [a1, b2] at a2, at subinterval count
+// `last` of `limit`: 2 when round-off keeps the accuracy out of reach, 1 at
+// the last subinterval allowed, 4 when the interval is too narrow to bisect
+// again (a bad point of the integrand), the later test winning; else `ier`.
+std::int32_t StatusAfterBisection(const RoundoffCounts& roundoff, int last, int limit, double a1, double a2, double b2,
+                                  std::int32_t ier);
+
 // Before an extrapolation: walks down the error order from `worstRank` for a
 // subinterval wider than `small`. True when one is found; `worst` and
 // `worstError` then name it as the next to bisect, so the large intervals are
@@ -234,5 +241,35 @@ struct Extrapolation {
     bool Step(double area, double errsum, double largeIntervalError, double epsabs, double epsrel, double& result,
               double& abserr, std::int32_t& ier);
 };
+
+// Where an extrapolating driver's bisection loop stands: the subinterval to
+// bisect next with its error and its rank in the error order, whether the
+// current extrapolation round has begun, the width up to which intervals
+// count as small in this round, and the error sum of the others.
+struct ExtrapolationRound {
+    int worst = 1;
+    double worstError = 0;
+    int worstRank = 1;
+    bool extrapolating = false;
+    double small = 0;
+    double largeIntervalError = 0;
+};
+
+// The end of an extrapolation round, once the smallest interval is next to
+// bisect: while the large intervals carry more error than the tolerance,
+// the largest of them is bisected next; otherwise the area is extrapolated
+// (Extrapolation::Step) and the next round starts from the largest error
+// with smaller small intervals. True when the loop is to end.
+bool EndExtrapolationRound(ExtrapolationRound& round, Extrapolation& extrapolation, Subintervals& list, int limit,
+                           int last, bool roundoffSpoiled, double area, double errsum, double epsabs, double epsrel,
+                           double& result, double& abserr, std::int32_t& ier);
+
+// The result of an extrapolating driver after its loop: the sum of the
+// pieces when it met the tolerance (`sumReached`) or serves better than the
+// extrapolated value (FinalResultIsTheSum), else the extrapolated value.
+// `last` is cut to `limit`; returns the status with QUADPACK's code 3 gone.
+std::int32_t FinishExtrapolatingDriver(bool sumReached, const ExtrapolationEnd& end, bool noExtrapolation,
+                                       const Subintervals& list, int limit, int& last, double& result, double& abserr,
+                                       std::int32_t ier);
 
 } // namespace formula::quadpack

@@ -428,21 +428,15 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
     if (ier != 0 || abserr <= errorBound)
         return ier;
 
-    const double uflow = MachineConstant(1);
     const double oflow = MachineConstant(2);
-    double worstError = abserr;
-    int worst = 1;
+    ExtrapolationRound round;
+    round.worstError = abserr;
     double area = result;
     double errsum = abserr;
     abserr = oflow;
-    int worstRank = 1;
-    bool extrapolating = false;
     bool roundoffSpoiled = false;
     RoundoffCounts roundoff;
-    // Intervals not wider than `small` count as small in the current
-    // extrapolation round; largeIntervalError sums the errors of the others.
-    double small = std::fabs(b - a) * 0.75;
-    double largeIntervalError = 0;
+    round.small = std::fabs(b - a) * 0.75;
     Extrapolation extrapolation;
     // Extrapolation starts once the subintervals are narrow enough for the
     // Gauss-Kronrod rule, at once when the first halves already are.
@@ -455,117 +449,85 @@ std::int32_t AdaptiveOscillatory(CheckedIntegrand& f, double a, double b, double
         extrapolationAllowed = true;
     const bool changesSign = !(absResult >= (1.0 - 50.0 * epmach) * absIntegral);
 
-    enum class End { Loop, Final, Sum } end = End::Loop;
+    bool sumReached = false;
     for (last = 2; last <= limit; ++last) {
-        level = levels[worst - 1] + 1;
-        const double a1 = list.a(worst);
-        const double b1 = 0.5 * (list.a(worst) + list.b(worst));
+        level = levels[round.worst - 1] + 1;
+        const double a1 = list.a(round.worst);
+        const double b1 = 0.5 * (list.a(round.worst) + list.b(round.worst));
         const double a2 = b1;
-        const double b2 = list.b(worst);
-        const double bisectedError = worstError;
+        const double b2 = list.b(round.worst);
+        const double bisectedError = round.worstError;
         const RuleResult left = RuleClenshawCurtisWeighted(f, a1, b1, domega, integr, level, false, table, evaluations);
         out.neval += evaluations;
         const RuleResult right = RuleClenshawCurtisWeighted(f, a2, b2, domega, integr, level, true, table, evaluations);
         out.neval += evaluations;
         const double halvesArea = left.result + right.result;
         const double halvesError = left.abserr + right.abserr;
-        errsum = errsum + halvesError - worstError;
-        area = area + halvesArea - list.r(worst);
-        roundoff.Count(left, right, list.r(worst), worstError, last, extrapolating);
-        list.r(worst) = left.result;
+        errsum = errsum + halvesError - round.worstError;
+        area = area + halvesArea - list.r(round.worst);
+        roundoff.Count(left, right, list.r(round.worst), round.worstError, last, round.extrapolating);
+        list.r(round.worst) = left.result;
         list.r(last) = right.result;
-        levels[worst - 1] = level;
+        levels[round.worst - 1] = level;
         levels[last - 1] = level;
         errorBound = std::max(epsabs, epsrel * std::fabs(area));
         checkValue(errsum);
         checkValue(area);
 
-        if (roundoff.LimitsAccuracy())
-            ier = 2;
+        ier = StatusAfterBisection(roundoff, last, limit, a1, a2, b2, ier);
         if (roundoff.SpoilsExtrapolation())
             roundoffSpoiled = true;
-        if (last == limit)
-            ier = 1;
-        if (std::max(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
-            ier = 4;
 
-        list.storeHalves(worst, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
-        SortByError(limit, last, worst, worstError, list, worstRank);
+        list.storeHalves(round.worst, last, a1, b1, a2, b2, left.result, left.abserr, right.result, right.abserr);
+        SortByError(limit, last, round.worst, round.worstError, list, round.worstRank);
         if (errsum <= errorBound) {
-            end = End::Sum;
+            sumReached = true;
             break;
         }
-        if (ier != 0) {
-            end = End::Final;
+        if (ier != 0)
             break;
-        }
         if (last == 2 && extrapolationAllowed) {
-            small *= 0.5;
+            round.small *= 0.5;
             extrapolation.Append(area);
             extrapolation.tolerance = errorBound;
-            largeIntervalError = errsum;
+            round.largeIntervalError = errsum;
             continue;
         }
         if (extrapolation.exhausted)
             continue;
         bool roundUnderWay = false;
         if (extrapolationAllowed) {
-            largeIntervalError -= bisectedError;
-            if (std::fabs(b1 - a1) > small)
-                largeIntervalError += halvesError;
-            roundUnderWay = extrapolating;
+            round.largeIntervalError -= bisectedError;
+            if (std::fabs(b1 - a1) > round.small)
+                round.largeIntervalError += halvesError;
+            roundUnderWay = round.extrapolating;
         }
         if (!roundUnderWay) {
             // Is the interval to bisect next the smallest one?
-            const double width = std::fabs(list.b(worst) - list.a(worst));
-            if (width > small)
+            const double width = std::fabs(list.b(round.worst) - list.a(round.worst));
+            if (width > round.small)
                 continue;
             if (!extrapolationAllowed) {
                 // Extrapolation starts once the next interval is integrated
                 // with the Gauss-Kronrod rule.
-                small *= 0.5;
+                round.small *= 0.5;
                 if (0.25 * width * domega > 2.0)
                     continue;
                 extrapolationAllowed = true;
                 extrapolation.tolerance = errorBound;
-                largeIntervalError = errsum;
+                round.largeIntervalError = errsum;
                 continue;
             }
-            extrapolating = true;
-            worstRank = 2;
+            round.extrapolating = true;
+            round.worstRank = 2;
         }
-        if (!roundoffSpoiled && largeIntervalError > extrapolation.tolerance &&
-            FindLargeInterval(limit, last, small, list, worstRank, worst, worstError))
-            continue;
-        if (extrapolation.Step(area, errsum, largeIntervalError, epsabs, epsrel, result, abserr, ier)) {
-            end = End::Final;
+        if (EndExtrapolationRound(round, extrapolation, list, limit, last, roundoffSpoiled, area, errsum, epsabs,
+                                  epsrel, result, abserr, ier))
             break;
-        }
-        // The next round starts from the largest error, with smaller small intervals.
-        worst = list.order(1);
-        worstError = list.e(worst);
-        worstRank = 1;
-        extrapolating = false;
-        small *= 0.5;
-        largeIntervalError = errsum;
     }
-    if (last > limit)
-        last = limit;
-    if (end == End::Loop)
-        end = End::Final;
-
-    if (end == End::Final &&
-        FinalResultIsTheSum(
-            {result, area, errsum, extrapolation.correction, absIntegral, changesSign, roundoffSpoiled, true},
-            abserr == oflow || extrapolation.table.calls == 0, ier, abserr))
-        end = End::Sum;
-    if (end == End::Sum) {
-        result = list.sumOfIntegrals(last);
-        abserr = errsum;
-    }
-    if (ier > 2)
-        --ier;
-    return ier;
+    return FinishExtrapolatingDriver(
+        sumReached, {result, area, errsum, extrapolation.correction, absIntegral, changesSign, roundoffSpoiled, true},
+        abserr == oflow || extrapolation.table.calls == 0, list, limit, last, result, abserr, ier);
 }
 
 } // namespace

@@ -133,6 +133,12 @@ void GraphRegistry::SetAllMembers(std::vector<int32_t>& list, bool synced, bool 
     UpdateSyncStates();
 }
 
+void FitSliderTime(SliderState& state, double time)
+{
+    const double(&limits)[2] = state.sliderLimits;
+    state.currentTime = limits[1] > limits[0] ? std::clamp(time, limits[0], limits[1]) : time;
+}
+
 int32_t NextSyncAllState(int32_t state)
 {
     // unchecked -> checked -> indeterminate, and indeterminate counts as

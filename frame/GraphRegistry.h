@@ -32,6 +32,11 @@ struct SyncDefaults {
     int32_t xSyncAll = 1;
 };
 
+// With no graph open, the current time that new graphs start from moves to
+// `time` (the newest stored time), kept within the slider limits while they
+// are set.
+void FitSliderTime(SliderState& state, double time);
+
 // The state a click gives a "t-sync all" or "x-sync all" box in `state`.
 int32_t NextSyncAllState(int32_t state);
 

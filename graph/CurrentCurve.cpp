@@ -100,3 +100,9 @@ int CurrentCurve::FindSelectedStroke(const GraphViewState& graph, const StrokeLi
     stroke = &strokes[static_cast<size_t>(position)];
     return stroke->PointCount();
 }
+
+int32_t SelectedFormula(const GraphViewState& graph)
+{
+    const int32_t formula = graph.m_selectedStroke - graph.m_modelFuncCount - graph.m_xtCount;
+    return graph.m_selectedStroke >= 0 && formula >= 0 && formula < graph.m_formulaCount ? formula : -1;
+}

@@ -44,3 +44,7 @@ private:
     // The stroke of the last step, where the next one starts.
     int m_strokePosition = -1;
 };
+
+// The formula the graph has selected (its number among the graph's
+// formulas), -1 when the selection is no formula.
+int32_t SelectedFormula(const GraphViewState& graph);

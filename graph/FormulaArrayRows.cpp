@@ -14,14 +14,36 @@ struct Row {
     bool isFloat = false;
 };
 
+Row DoubleRow(const std::vector<double>& values, size_t count)
+{
+    // Built-in arrays are read-only to formulas: the rows may point at data
+    // the graph holds as constant.
+    count = std::min(count, values.size());
+    return {count > 0 ? const_cast<double*>(values.data()) : nullptr, static_cast<int32_t>(count), false};
+}
+
+// Free curve c's values lie on its X dataset, one per dataset value.
+Row FreeCurveRow(const GraphViewState& s, int which, int c)
+{
+    const size_t curve = static_cast<size_t>(c);
+    const int32_t dataset = curve < s.m_freeCurveXLink.size() ? s.m_freeCurveXLink[curve] : -1;
+    if (dataset < 0 || dataset >= static_cast<int32_t>(s.m_xDatasetValues.size()) ||
+        curve >= s.m_freeCurveValues.size())
+        return {};
+    const std::vector<double>& x = s.m_xDatasetValues[static_cast<size_t>(dataset)];
+    const std::vector<double>& y = s.m_freeCurveValues[curve];
+    const size_t points = std::min(x.size(), y.size());
+    return DoubleRow(which == formula::ArrXC ? x : y, points);
+}
+
 Row RowOf(CurvePipeline& pipeline, int which, int j)
 {
+    if (which == formula::ArrXC || which == formula::ArrFC)
+        return FreeCurveRow(pipeline.state(), which, j);
     if (which == formula::ArrFA) {
-        std::vector<double>& y = pipeline.state().m_formulaY[static_cast<size_t>(j)];
-        return {y.empty() ? nullptr : y.data(), static_cast<int32_t>(y.size()), false};
+        const std::vector<double>& y = pipeline.state().m_formulaY[static_cast<size_t>(j)];
+        return DoubleRow(y, y.size());
     }
-    // Built-in arrays are read-only to formulas: the rows may point at
-    // abscissas the graph holds as constant.
     const AbscissaView x = pipeline.FormulaAbscissas(j);
     if (x.count <= 0)
         return {};
@@ -30,27 +52,30 @@ Row RowOf(CurvePipeline& pipeline, int which, int j)
     return {const_cast<double*>(x.xDouble), x.count, false};
 }
 
-int FormulaCount(CurvePipeline& pipeline)
+} // namespace
+
+int CurveRowCount(CurvePipeline& pipeline, int which)
 {
     const GraphViewState& s = pipeline.state();
-    return std::min<int>(s.m_formulaCount, static_cast<int>(s.m_formulaY.size()));
+    if (which == formula::ArrXC || which == formula::ArrFC)
+        return std::max(s.m_freeCurveCount, 0);
+    return std::clamp<int>(s.m_formulaCount, 0, static_cast<int>(s.m_formulaY.size()));
 }
-
-} // namespace
 
 void FillFormulaRows(CurvePipeline& pipeline, int which, int width, std::vector<void*>& rows)
 {
     rows.assign(static_cast<size_t>(std::max(width, 0)), nullptr);
-    const int formulas = std::min(FormulaCount(pipeline), width);
-    for (int j = 0; j < formulas; ++j)
+    const int curves = std::min(CurveRowCount(pipeline, which), width);
+    for (int j = 0; j < curves; ++j)
         rows[static_cast<size_t>(j)] = RowOf(pipeline, which, j).data;
 }
 
 void DescribeFormulaRow(CurvePipeline& pipeline, int j, formula::ARRAYDATA& array)
 {
-    if (j < 0 || j >= FormulaCount(pipeline))
+    const int which = array.builtInNumber - 1;
+    if (j < 0 || j >= CurveRowCount(pipeline, which))
         return;
-    const Row row = RowOf(pipeline, array.builtInNumber - 1, j);
+    const Row row = RowOf(pipeline, which, j);
     array.extents[2] = static_cast<uint32_t>(row.data ? row.count : 0);
     array.elementType = row.isFloat ? formula::ElementFloat : formula::ElementDouble;
 }

@@ -1,10 +1,12 @@
 #include "model/ModelStrings.h"
 
+#include <array>
 #include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "model/LayerFunctionTexts.h"
 #include "platform/StringTable.h"
 
 namespace drift {
@@ -12,7 +14,7 @@ namespace drift {
 namespace {
 
 // The model's English texts. Its language files carry the same identifiers.
-constexpr STRINGRESOURCE kEnglish[] = {
+constexpr STRINGRESOURCE kOwnEnglish[] = {
     {0, "EN"},
     {1, "Yes"},
     {2, "No"},
@@ -160,15 +162,6 @@ constexpr STRINGRESOURCE kEnglish[] = {
     {237, "Name of the spectral component"},
     {238, "Weight factor"},
     {239, "Absorption coefficient"},
-    {240, "Interval between nodes (um)"},
-    {241, "Number of nodes in the layer"},
-    {242, "Right edge surface charge density (e/cm^2)"},
-    {243, "Right edge free surface charge density (e/cm^2)"},
-    {244, "Average space charge density (e/cm^3)"},
-    {245, "Average electric field (V/cm)"},
-    {246, "Right edge potential (V)"},
-    {247, "Right- and left-edge potential difference (V)"},
-    {248, "Average conduction current density (A/cm^2)"},
     {271, "Electric charge (e/cm^2)"},
     {272, "Total current density (A/cm^2)"},
     {273, "Total current (A)"},
@@ -185,8 +178,6 @@ constexpr STRINGRESOURCE kEnglish[] = {
     {284, "External voltage source potential (V)"},
     {285, "Voltage drop in the external resistor (V)"},
     {286, "Potential of the left edge of the system (V)"},
-    {287, "Left edge surface charge density (e/cm^2)"},
-    {288, "Left edge free surface charge density (e/cm^2)"},
     {289, "Space charge density (e/cm^3)"},
     {290, "Electric field (V/cm)"},
     {291, "Potential (V)"},
@@ -272,11 +263,23 @@ constexpr STRINGRESOURCE kEnglish[] = {
     {2002, "Simulation of charge carrier kinetics"},
 };
 
+// The model's own texts and those it shares with the parameter editor, in
+// one table as the host reads it.
+constexpr auto kEnglish = [] {
+    std::array<STRINGRESOURCE, std::size(kOwnEnglish) + std::size(kLayerFunctionTexts)> all{};
+    size_t n = 0;
+    for (const STRINGRESOURCE& entry : kOwnEnglish)
+        all[n++] = entry;
+    for (const platform::StringEntry& entry : kLayerFunctionTexts)
+        all[n++] = {entry.id, entry.text};
+    return all;
+}();
+
 } // namespace
 
 const MODULESTRINGS& BuiltInModelStrings()
 {
-    static const MODULESTRINGS table{kEnglish, static_cast<int32_t>(std::size(kEnglish))};
+    static const MODULESTRINGS table{kEnglish.data(), static_cast<int32_t>(kEnglish.size())};
     return table;
 }
 

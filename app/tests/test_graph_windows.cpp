@@ -112,6 +112,15 @@ TEST_F(GraphWindowsTest, BothNewGraphCommandsOpenGraphsOfTheirKind)
     EXPECT_EQ(frame->m_xSyncList, (std::vector<int32_t>{1}));
 }
 
+TEST_F(GraphWindowsTest, ANewGraphBesideAMaximisedGraphOpensRestored)
+{
+    childFrame(0)->showMaximized();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    ASSERT_EQ(frame->m_graphCount, 2);
+    EXPECT_FALSE(childFrame(0)->isMaximized());
+    EXPECT_FALSE(childFrame(1)->isMaximized());
+}
+
 TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
 {
     for (int i = 0; i < 3; ++i)
@@ -558,6 +567,44 @@ TEST_F(GraphWindowsTest, AWaitingFormulaWaitsWhileCurveUpdatesAreDeferred)
     EXPECT_EQ(first.m_formulaEqData[0].updateWord, 0);
     ASSERT_EQ(first.m_formulaY[0].size(), 3u);
     EXPECT_EQ(first.m_formulaY[0][0], first.m_formulaX[0][0] + 1);
+}
+
+// The first graph's formulas read the second graph's counts and its free
+// curve's points; once the second graph has a formula and a free curve and
+// compiles its formulas anew, the first graph's are computed again.
+TEST_F(GraphWindowsTest, PerGraphArraysFollowTheFormulasAndFreeCurvesOfAGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView& first = *graph(0);
+    CGraphView& second = *graph(1);
+    addFormula(first, "y = NF[2] + 10*NFC[2]");
+    addFormula(first, "y = XC[2,1,2] + FC[2,1,3]");
+    first.RecompileFormulas();
+    EXPECT_EQ(first.m_formulaY[0], std::vector<double>(3, 0.0));
+
+    second.m_xDatasetValues = {{0, 1, 2}};
+    second.m_xDatasetMembers = {{-1}};
+    second.m_xDatasetFirstVisible = {0};
+    second.m_xDatasetLastVisible = {2};
+    second.m_xDatasetNames = {"X1"};
+    second.m_xDatasetMaxPoints = {-1};
+    second.m_xDatasetCount = 1;
+    second.m_freeCurveNames = {"measured"};
+    second.m_freeCurveValues = {{5, 6, 7}};
+    second.m_freeCurveXLink = {0};
+    second.m_freeCurveFormats = {second.m_defaultFormulaFormat};
+    second.m_freeCurveAnalysis = {app->settings().analysisTemplate()};
+    second.m_freeCurveSmoothing = {app->settings().smoothingTemplate()};
+    second.m_freeCurveStroke = {-1};
+    second.m_freeCurveCount = 1;
+    addFormula(second, "y = 1");
+    second.RecompileFormulas();
+
+    EXPECT_EQ(first.m_formulaY[0], std::vector<double>(3, 11.0));
+    EXPECT_EQ(first.m_formulaY[1], std::vector<double>(3, 1.0 + 7.0));
+    UserArrays& arrays = app->workspace().userArrays();
+    EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrXC)].extents[1], 1u);
+    EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrXF)].extents[1], 2u);
 }
 
 } // namespace

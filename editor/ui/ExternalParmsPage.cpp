@@ -156,17 +156,7 @@ void CExternalParmsPage::Clear(uint32_t control)
 
 void CExternalParmsPage::ShowVoltageParameters(int type)
 {
-    const auto parameters = editor::VoltageParameters(type);
-    for (int row = 0; row < 4; ++row) {
-        const bool shown = row < static_cast<int>(parameters.size());
-        m_rowLabels[row]->setVisible(shown);
-        m_rowEdits[row]->setVisible(shown);
-        m_rowUnits[row]->setVisible(shown);
-        if (!shown)
-            continue;
-        ShowParameter(0, parameters[row].parm, m_rowLabels[row], m_rowEdits[row], true);
-        m_rowUnits[row]->setText(parameters[row].unit);
-    }
+    ShowParameterRows(editor::VoltageParameters(type), m_rowLabels, m_rowEdits, m_rowUnits, true);
 }
 
 void CExternalParmsPage::ShowSourceButtons()

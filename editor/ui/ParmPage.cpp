@@ -108,6 +108,22 @@ void CParmPage::ShowParameter(int record, int parm, QLabel* label, CParmEdit* ed
     edit->setModified(parm >= 0 && static_cast<size_t>(parm) < flags.size() && flags[parm] != 0);
 }
 
+void CParmPage::ShowParameterRows(std::span<const editor::VoltageParameter> parameters,
+                                  const std::array<QLabel*, 4>& labels, const std::array<CParmEdit*, 4>& edits,
+                                  const std::array<QLabel*, 4>& units, bool activate)
+{
+    for (size_t row = 0; row < labels.size(); ++row) {
+        const bool shown = row < parameters.size();
+        labels[row]->setVisible(shown);
+        edits[row]->setVisible(shown);
+        units[row]->setVisible(shown);
+        if (!shown)
+            continue;
+        ShowParameter(0, parameters[row].parm, labels[row], edits[row], activate);
+        units[row]->setText(parameters[row].unit);
+    }
+}
+
 void CParmPage::ClearField(QLabel* label, const std::string& description, CParmEdit* edit)
 {
     if (label)

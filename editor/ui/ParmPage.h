@@ -7,11 +7,13 @@
 // the page and the sheet open.
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <vector>
 
+#include "editor/ExternalParameters.h"
 #include "editor/ParameterFields.h"
 #include "editor/SheetRecords.h"
 #include "platform/StringTable.h"
@@ -58,6 +60,11 @@ protected:
     // Shows parameter `parm` of `record` in `edit`, its label in `label`; an
     // inactive parameter is put back into use when `activate` is on.
     void ShowParameter(int record, int parm, QLabel* label, CParmEdit* edit, bool activate = false);
+    // Four rows of record 0's parameters that follow a chosen time
+    // dependence: row i shows `parameters[i]` with its unit, the rows past
+    // the list are hidden.
+    void ShowParameterRows(std::span<const editor::VoltageParameter> parameters, const std::array<QLabel*, 4>& labels,
+                           const std::array<CParmEdit*, 4>& edits, const std::array<QLabel*, 4>& units, bool activate);
     // A parameter whose value a function model gives: the combo shows the
     // model; the constant model's value is edited in `value` (with its
     // `companion`, such as the unit), any other model's parameters through

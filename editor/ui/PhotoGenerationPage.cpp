@@ -413,17 +413,7 @@ void CPhotoGenerationPage::ShowProcesses()
 
 void CPhotoGenerationPage::ShowFluxParameters(int type)
 {
-    const auto parameters = editor::FluxParameters(type);
-    for (int row = 0; row < 4; ++row) {
-        const bool shown = row < static_cast<int>(parameters.size());
-        m_rowLabels[row]->setVisible(shown);
-        m_rowEdits[row]->setVisible(shown);
-        m_rowUnits[row]->setVisible(shown);
-        if (!shown)
-            continue;
-        ShowParameter(0, parameters[row].parm, m_rowLabels[row], m_rowEdits[row]);
-        m_rowUnits[row]->setText(parameters[row].unit);
-    }
+    ShowParameterRows(editor::FluxParameters(type), m_rowLabels, m_rowEdits, m_rowUnits, false);
 }
 
 bool CPhotoGenerationPage::CheckFluxSettings()

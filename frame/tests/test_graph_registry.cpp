@@ -152,4 +152,23 @@ TEST(GraphRegistry, RestoredGraphsTakeTheirNumbersWhenThosePlacesAreFree)
     EXPECT_EQ(graphs.m_graphCount, 5);
 }
 
+TEST(GraphRegistry, WithoutGraphsTheNewestTimeIsFittedIntoTheSliderLimits)
+{
+    struct Case {
+        double limits[2];
+        double time;
+        double expected;
+    };
+    const Case cases[] = {
+        {{0, 10}, 4, 4}, {{0, 10}, 12, 10}, {{2, 10}, -1, 2}, {{0, -1}, 12, 12}, // no limits yet
+    };
+    for (const Case& c : cases) {
+        SliderState state;
+        state.sliderLimits[0] = c.limits[0];
+        state.sliderLimits[1] = c.limits[1];
+        FitSliderTime(state, c.time);
+        EXPECT_EQ(state.currentTime, c.expected) << c.time;
+    }
+}
+
 } // namespace

@@ -476,6 +476,8 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     }
     if (view)
         view->OnActivateView(true);
+    if (m_activeKind != ChildKind::Graph && m_hooks.activateCurrentGraphView)
+        m_hooks.activateCurrentGraphView();
     ShowMenuBar(m_activeKind);
     UpdateTitle();
     UpdateBarCommands();

@@ -60,6 +60,9 @@ struct MainFrameHooks {
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
     // A graph window left the registry.
     std::function<void()> graphClosed;
+    // A child window other than a graph became the active one: the time bar
+    // stays with the current graph.
+    std::function<void()> activateCurrentGraphView;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,

@@ -75,4 +75,28 @@ TEST_F(RowsFixture, FARowsAreTheComputedValuesAndAnUncomputedFormulaHasNone)
     EXPECT_EQ(array.extents[2], 99u);
 }
 
+// Free curve 0 lies on X dataset 1, whose fourth value has no curve value
+// yet; free curve 1 names a dataset the graph does not have.
+TEST_F(RowsFixture, XCAndFCRowsAreEachFreeCurvesDatasetAndValues)
+{
+    s.m_xDatasetValues = {{9}, {1, 2, 3, 4}};
+    s.m_freeCurveXLink = {1, 5};
+    s.m_freeCurveValues = {{10, 20, 30}, {1}};
+    s.m_freeCurveCount = 2;
+
+    FillFormulaRows(pipeline, formula::ArrXC, 3, rows);
+    EXPECT_EQ(rows, (std::vector<void*>{s.m_xDatasetValues[1].data(), nullptr, nullptr}));
+    FillFormulaRows(pipeline, formula::ArrFC, 2, rows);
+    EXPECT_EQ(rows, (std::vector<void*>{s.m_freeCurveValues[0].data(), nullptr}));
+
+    for (int which : {formula::ArrXC, formula::ArrFC}) {
+        array.builtInNumber = which + 1;
+        DescribeFormulaRow(pipeline, 0, array);
+        EXPECT_EQ(array.extents[2], 3u) << "the points the curve has values for";
+        EXPECT_EQ(array.elementType, formula::ElementDouble);
+        DescribeFormulaRow(pipeline, 1, array);
+        EXPECT_EQ(array.extents[2], 0u);
+    }
+}
+
 } // namespace

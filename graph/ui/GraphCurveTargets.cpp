@@ -84,3 +84,9 @@ void GraphCurveTargets::publishTimeSettings(int graph)
 {
     view(graph).UpdateFrameTitle();
 }
+
+void GraphCurveTargets::fitTimeBar(double time)
+{
+    frame::FitSliderTime(m_frame.m_sliderState, time);
+    m_frame.SyncTimeSlider();
+}

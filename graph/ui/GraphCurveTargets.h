@@ -34,8 +34,8 @@ public:
     void timeToSliderPos(int graph, double time) override;
     int currentGraph() const override;
     void publishTimeSettings(int graph) override;
-    // The time bar follows the graphs; without one it has nothing to fit.
-    void fitTimeBar(double) override { }
+    // New graphs start from the fitted time.
+    void fitTimeBar(double time) override;
 
 private:
     CGraphView& view(int graph) const;

@@ -5,6 +5,7 @@
 #include "core/ProjectState.h"
 #include "core/SettingsRecords.h"
 #include "core/WindowState.h"
+#include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
@@ -63,10 +64,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
         m_pixelClamp = PixelClampForScreen(screen->size().width(), screen->size().height());
 
     WindowState& windows = m_parts.windows;
-    const int32_t index = windows.pendingGraphRecord();
-    // The pending record is read once: the next graph is a new one unless
-    // its creator asks again.
-    windows.setPendingGraphRecord(-1);
+    const int32_t index = windows.newWindowRequest().order;
     if (index >= 0 && static_cast<size_t>(index) < windows.graphRecords().size()) {
         m_graphRecordIndex = index;
         BuildRestoredGraph(std::move(windows.graphRecords()[static_cast<size_t>(index)]));
@@ -89,9 +87,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     RegisterTimeMarkerCommands();
 }
 
-bool CGraphView::PendingRecordMakesGraph(WindowState& windows)
+bool CGraphView::RequestedRecordMakesGraph(WindowState& windows)
 {
-    const int32_t index = windows.pendingGraphRecord();
+    const int32_t index = windows.newWindowRequest().order;
     if (index < 0 || static_cast<size_t>(index) >= windows.graphRecords().size())
         return true;
     return RecordMakesGraph(windows.graphRecords()[static_cast<size_t>(index)]);
@@ -119,7 +117,7 @@ void CGraphView::BuildNewGraph()
 {
     frame::CMainFrame& frame = m_parts.frame;
     NewGraphSettings settings;
-    settings.timeGraph = m_parts.windows.newGraphIsTimeGraph();
+    settings.timeGraph = m_parts.windows.newWindowRequest().graphKind != 0;
     settings.familyCount = settings.timeGraph ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
     settings.project = m_parts.settings.Settings(SettingCopy::Project);
     settings.analysisTemplate = m_parts.settings.analysisTemplate();
@@ -142,6 +140,35 @@ void CGraphView::CompileFormulas()
 void CGraphView::CompileFormula(int32_t j)
 {
     Pipeline().CompileFormula(j);
+}
+
+void CGraphView::RecompileFormulas()
+{
+    m_formulaGraph.freeCurveCount = m_freeCurveCount;
+    SizeFormulaWork();
+    CompileFormulas();
+    CountFormulas();
+    CountStrokes();
+    // The formulas that read the per-graph arrays are computed (or left
+    // waiting) with the other graphs' after the arrays have followed.
+    const int perGraphArrays = m_parts.formulas ? m_parts.formulas->userArrayCount() : 0;
+    auto readsPerGraphArrays = [&](const formula::OPDATA& code) {
+        for (int which :
+             {formula::ArrXC, formula::ArrFC, formula::ArrNFC, formula::ArrXF, formula::ArrFA, formula::ArrNF}) {
+            const size_t a = static_cast<size_t>(perGraphArrays + which);
+            if (a < code.arrayRead.size() && code.arrayRead[a] != 0)
+                return true;
+        }
+        return false;
+    };
+    if (m_parts.curvesChanged)
+        m_parts.curvesChanged();
+    for (int32_t j = 0; j < m_formulaCount; ++j)
+        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_formulaCode[static_cast<size_t>(j)]))
+            EvaluateFormulaCurve(j);
+    m_rebuildStrokes = 1;
+    m_needsRepaint = 1;
+    update();
 }
 
 void CGraphView::EvaluateFormulaCurve(int32_t j)

@@ -34,11 +34,15 @@ struct GraphWindowParts {
     ProjectState& project;
     // Compiles the formulas of restored graphs; without it they stay uncompiled.
     formula::FormulaContext* formulas = nullptr;
-    // Opens a new graph window from graph record `index` of the windows'
-    // hand-over (-1: a new graph); the new view, or null.
+    // Opens a new graph window from graph record `index` of
+    // WindowState::graphRecords() (-1: a new graph); the new view, or null.
     std::function<frame::CView*(int32_t index)> openGraphWindow;
     // Computes formula curves; without it formulas get no points.
     FormulaRunner* formulaRunner = nullptr;
+    // The graph's formulas or free curves were added or removed: the
+    // built-in arrays with an entry per graph follow, and the formulas of
+    // every graph that read them are computed anew.
+    std::function<void()> curvesChanged;
 };
 
 // The child frame of a graph window as its view sees it.
@@ -61,16 +65,16 @@ class CGraphView : public frame::CView,
                    public frame::LiveGraphWindow,
                    public frame::TimeBarGraph {
 public:
-    // Builds the graph from record windows.pendingGraphRecord() of the
-    // hand-over, or as a new graph of the kind windows.newGraphIsTimeGraph()
-    // from the project's settings when no record is pending. The record must
-    // make a graph (RecordMakesGraph).
+    // Builds the graph from the record of windows.graphRecords() that the
+    // new-window request's order names, or, with an order of -1, as a new
+    // graph of the request's kind from the project's settings. The record
+    // must make a graph (RecordMakesGraph).
     CGraphView(CGraphDoc& document, GraphWindowParts parts);
     ~CGraphView() override;
 
-    // Whether record `index` of the hand-over can make a graph; true when no
-    // record is pending.
-    static bool PendingRecordMakesGraph(WindowState& windows);
+    // Whether the record the new-window request names can make a graph;
+    // true when it names none.
+    static bool RequestedRecordMakesGraph(WindowState& windows);
 
     CGraphDoc& GetGraphDoc() const;
     void OnInitialUpdate() override;
@@ -130,6 +134,10 @@ public:
     void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override;
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
+    // After formulas or free curves were added or removed: every formula is
+    // compiled again and its curve computed anew, the per-graph arrays
+    // follow the graph's curves, and the graph is drawn anew.
+    void RecompileFormulas();
     // Computes formula j's curve anew. While curve updates are deferred a
     // formula that was already waiting keeps waiting, its update word set.
     void EvaluateFormulaCurve(int32_t j);
