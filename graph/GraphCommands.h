@@ -27,6 +27,7 @@ constexpr int MarginsAndAxisOptions = 32786;
 constexpr int XAxisOptions = 32787;
 constexpr int YAxisOptions = 32788;
 constexpr int CopyCurve = 32797;
+constexpr int PasteFreeCurve = 32798;
 constexpr int ExportCurveData = 32800;
 constexpr int CurveDataAnalysis = 32803;
 constexpr int Formula = 32810;

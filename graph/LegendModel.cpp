@@ -63,7 +63,7 @@ std::vector<LegendRow> BuildLegendRows(const GraphViewState& graph, const GraphM
     const int32_t shown = std::min(graph.m_shownCurveCount, static_cast<int32_t>(graph.m_shownCurves.size()));
     for (int32_t k = 0; k < shown; ++k) {
         const int32_t v = graph.m_shownCurves[at(k)];
-        const int32_t stroke = graph.m_modelFuncCount + graph.m_xtCount + k;
+        const int32_t stroke = graph.m_modelFuncCount + graph.m_xtCount + v;
         if (v < graph.m_formulaCount) {
             if (v < 0 || at(v) >= graph.m_formulaFormats.size() || graph.m_formulaFormats[at(v)].legend == 0 ||
                 FormulaFailed(graph, v))

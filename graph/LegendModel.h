@@ -15,7 +15,7 @@ class GraphModelData;
 class GraphViewState;
 
 struct LegendRow {
-    int32_t stroke = 0; // selection number of the curve
+    int32_t stroke = 0; // selection number of the curve (m_selectedStroke)
     std::string text;
     // The curve's look, resolved through the format tables.
     int32_t lineShown = 0;

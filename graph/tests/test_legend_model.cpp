@@ -68,8 +68,8 @@ TEST(LegendModel, RowsListTheShownCurvesInLegendOrder)
     const Expected expected[] = {
         {0, "f4", "FT5:  f4"},
         {3, "f2 (x = 1)", "FTX2:  f2 (x = 1)"},
-        {4, "measured", "FC1:  measured"},
-        {5, "g", "F1:  g"},
+        {6, "measured", "FC1:  measured"}, // selection numbers follow the curve codes
+        {4, "g", "F1:  g"},
     };
     for (int ids = 0; ids < 2; ++ids) {
         g.graph.m_showCurveIdsInLegend = ids;

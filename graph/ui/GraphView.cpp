@@ -11,6 +11,8 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
+#include "graph/GraphCommands.h"
+#include "graph/GraphContextMenu.h"
 #include "graph/GraphStrings.h"
 #include "graph/LiveFollow.h"
 #include "graph/LiveRanges.h"
@@ -18,6 +20,7 @@
 #include "graph/NewGraph.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
+#include "graph/ZoomBand.h"
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphDoc.h"
 #include "platform/TextFormat.h"
@@ -86,6 +89,11 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
+    OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
+    OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
+    OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
+    RegisterLegendCommands();
+    RegisterContextMenuStrings();
 }
 
 bool CGraphView::PendingRecordMakesGraph(WindowState& windows)
@@ -321,6 +329,14 @@ void CGraphView::Renumber(int32_t number)
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
     FillGraphRecord(*this, FamilyCount(), record);
+    if (m_pLegend) {
+        record.legendPresent = 1;
+        record.legend = MakeLegendRecord(m_pLegend->position(), m_pLegend->font());
+    }
+    // The live legend takes its place in the stacking order, on top.
+    std::erase_if(record.annotations, [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
+    if (m_pLegend)
+        record.annotations.insert(record.annotations.begin(), {GraphAnnotationRef::Legend, 0});
     record.placement = m_restoredPlacement;
     record.placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
     if (const QWidget* window = parentWidget()) {
@@ -536,6 +552,13 @@ void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     OnDraw(painter, event->rect());
+    if (m_zoomBandActive) {
+        // The band inverts what lies under it; the next paint without it
+        // gives the graph back as it was.
+        const PixelRect band = BandBetween(m_zoomAnchor, m_zoomEnd);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(QRect(band.left, band.top, band.Width(), band.Height()), Qt::white);
+    }
 }
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
@@ -555,7 +578,11 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
         *m_parts.windows.breakShown() = 0;
         BuildStrokes();
     }
+    const bool layoutChanged = m_layoutChanged != 0;
     m_layoutChanged = 0;
+    if (layoutChanged)
+        PlaceLegendInWindow();
+    UpkeepLegend();
 
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
     DrawAxis(painter, AxisKind::X, m_xMin * m_xAxis.multiplier, m_xMax * m_xAxis.multiplier, *this, tables);
@@ -602,16 +629,6 @@ const StrokeList& CGraphView::DeviceStrokes()
 GraphHit CGraphView::HitTest(int x, int y)
 {
     return HitTestGraph({x, y}, HitAreas(), *this, DeviceStrokes());
-}
-
-void CGraphView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        frame::CView::mousePressEvent(event);
-        return;
-    }
-    const QPoint at = event->position().toPoint();
-    m_currentCurve.Click(*this, DeviceStrokes(), HitAreas(), {at.x(), at.y()});
 }
 
 void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)

@@ -1,0 +1,157 @@
+// The legend side of CGraphView: making, rebuilding, placing and deleting the
+// legend, and what the legend asks of its view.
+#include "core/WindowState.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/GraphCommands.h"
+#include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphView.h"
+
+#include <Qt>
+
+void CGraphView::RegisterLegendCommands()
+{
+    OnCommand(graphCmd::RebuildLegend, [this] { RebuildLegend(); });
+    OnCommand(graphCmd::AddLegendHere, [this] { OnAddLegendHere(); });
+    OnCommand(graphCmd::AddLegend, [this] { OnAddLegend(); });
+    OnCommand(graphCmd::DeleteLegend, [this] { OnDeleteLegend(); });
+}
+
+AnchorGeometry CGraphView::LegendGeometry() const
+{
+    // A normal window measures against its own client area; a maximised or
+    // minimised one against the size it had as a normal window.
+    const bool normal = FrameIsNormal();
+    const int right = normal ? width() : m_normalClientRect.right;
+    const int bottom = normal ? height() : m_normalClientRect.bottom;
+    return AnchorGeometry::Of(*this, right, bottom);
+}
+
+CLegend* CGraphView::MakeLegend()
+{
+    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    return new CLegend(*this, *this, BuildLegendRows(*this, m_modelData, tables), LegendFontOf(*this), tables);
+}
+
+namespace {
+
+// The legend's window at its place, above the other children, painted anew.
+void ShowAtPlace(CLegend& legend, int64_t& zOrderCounter)
+{
+    legend.ApplyPosition();
+    legend.raise();
+    legend.SetCreationStamp(zOrderCounter++);
+    legend.update();
+}
+
+} // namespace
+
+void CGraphView::RebuildLegend()
+{
+    if (m_drawnOnce == 0)
+        return;
+    m_legendOutdated = 0;
+    if (!m_pLegend)
+        return;
+    const LegendPosition remembered = m_pLegend->position();
+    const LegendFont font = m_pLegend->font();
+    delete m_pLegend;
+    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    m_pLegend = new CLegend(*this, *this, BuildLegendRows(*this, m_modelData, tables), font, tables);
+    LegendPosition& position = m_pLegend->position();
+    position = remembered;
+    if (m_pLegend->entryCount() == 0) {
+        m_pLegend->hide();
+        return;
+    }
+    m_pLegend->ComputeLayout();
+    PlaceRebuiltLegend(LegendGeometry(), position, remembered.width, remembered.height, m_drawnOnce != 0);
+    ShowAtPlace(*m_pLegend, m_zOrderCounter);
+}
+
+void CGraphView::OnAddLegendHere()
+{
+    m_creatingLegend = 1;
+    delete m_pLegend;
+    m_pLegend = MakeLegend();
+    m_hasLegend = 1;
+    LegendPosition& position = m_pLegend->position();
+    position.x = m_placePoint.x;
+    position.y = std::max(m_placePoint.y, 1);
+    m_pLegend->ComputeLayout();
+    position.MeasureAnchors(LegendGeometry());
+    ShowAtPlace(*m_pLegend, m_zOrderCounter);
+    m_legendDeleted = 0;
+    m_creatingLegend = 0;
+}
+
+void CGraphView::OnAddLegend()
+{
+    OnAddLegendHere();
+    LegendPosition& position = m_pLegend->position();
+    position.x = width() - position.width;
+    position.y = 1;
+    position.xTypeChosen = anchor::kWindowEnd;
+    position.yTypeChosen = anchor::kWindowStart;
+    position.MeasureAnchors(LegendGeometry());
+    ShowAtPlace(*m_pLegend, m_zOrderCounter);
+}
+
+void CGraphView::OnDeleteLegend()
+{
+    if (!m_pLegend)
+        return;
+    // The legend may be deleting itself from its own menu.
+    m_pLegend->hide();
+    m_pLegend->deleteLater();
+    m_pLegend = nullptr;
+    m_hasLegend = 0;
+    m_legendDeleted = 1;
+}
+
+void CGraphView::CreateLegendFromRecord(const LegendRecord& record)
+{
+    LegendPosition position;
+    LegendFont font = LegendFontOf(*this);
+    ReadLegendRecord(record, position, font);
+    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    delete m_pLegend;
+    m_pLegend = new CLegend(*this, *this, BuildLegendRows(*this, m_modelData, tables), font, tables);
+    m_hasLegend = 1;
+    m_pLegend->position() = position;
+    m_pLegend->ComputeLayout();
+    LegendPosition& p = m_pLegend->position();
+    const AnchorGeometry geometry = LegendGeometry();
+    const bool drawn = m_drawnOnce != 0;
+    PlaceAnnotationX(geometry, p.x, p.xReferencePixel, ResizeX(p.width, p.height, p.width, p.height, drawn), p.xAnchor);
+    PlaceAnnotationY(geometry, p.y, p.yReferencePixel, ResizeY(p.width, p.height, p.width, p.height, drawn), p.yAnchor);
+    ShowAtPlace(*m_pLegend, m_zOrderCounter);
+}
+
+void CGraphView::PlaceLegendInWindow()
+{
+    if (!m_pLegend || m_pLegend->dragging() || m_pLegend->entryCount() == 0)
+        return;
+    const PixelRect client{0, 0, width(), height()};
+    const bool visible = PlaceLegend(LegendGeometry(), client, m_pLegend->position());
+    if (visible)
+        m_pLegend->ApplyPosition();
+    m_pLegend->setVisible(visible);
+}
+
+void CGraphView::UpkeepLegend()
+{
+    if (m_hasLegend != 0 && !m_pLegend)
+        CreateLegendFromRecord(m_legendRecord);
+    if (m_pLegend && m_legendOutdated != 0 && m_creatingLegend == 0)
+        RebuildLegend();
+    if (m_creatingLegend != 0)
+        return;
+    if (m_modelFuncCount == 0 && m_xtCount == 0 && m_shownCurveCount == 0)
+        m_legendOutdated = 0;
+    if (!m_pLegend && m_legendOutdated != 0) {
+        if (m_legendDeleted != 0)
+            m_legendOutdated = 0;
+        else if (HasLegendEntries(*this))
+            OnAddLegend();
+    }
+}
