@@ -329,14 +329,11 @@ void CGraphView::Renumber(int32_t number)
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
     FillGraphRecord(*this, FamilyCount(), record);
-    if (m_pLegend) {
-        record.legendPresent = 1;
-        record.legend = MakeLegendRecord(m_pLegend->position(), m_pLegend->font());
-    }
-    // The live legend takes its place in the stacking order, on top.
-    std::erase_if(record.annotations, [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
     if (m_pLegend)
-        record.annotations.insert(record.annotations.begin(), {GraphAnnotationRef::Legend, 0});
+        WriteLiveLegend(record);
+    else if (m_hasLegend == 0)
+        std::erase_if(record.annotations,
+                      [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
     record.placement = m_restoredPlacement;
     record.placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
     if (const QWidget* window = parentWidget()) {

@@ -3,6 +3,7 @@
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
+#include "graph/AnnotationGroup.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
 #include "graph/GraphRecordTransfer.h"
@@ -158,6 +159,8 @@ public:
     void OnDeleteLegend();
     // The legend of a restored graph, from its record's block.
     void CreateLegendFromRecord(const LegendRecord& record);
+    // The annotations that have windows, from the top of the stacking order.
+    std::vector<GraphAnnotationRef> ListAnnotationsInZOrder() const;
 
     // Keys of the clipboard chords that the legend passes on.
     void OnKeyDownFromChild(int key);
@@ -205,6 +208,8 @@ private:
     void PlaceLegendInWindow();
     void UpkeepLegend();
     void RegisterLegendCommands();
+    // The live legend's block and stacking place into `record`.
+    void WriteLiveLegend(GRAPHRECORD& record) const;
     void BuildRestoredGraph(GRAPHRECORD&& record);
     void BuildNewGraph();
     void CompileFormulas();
@@ -231,6 +236,8 @@ private:
     StrokePainter m_strokePainter;
     CurrentCurve m_currentCurve;
     KeyChord m_keys;
+    // The text labels and free-form lines selected together.
+    AnnotationGroup m_objectGroup;
     // The zoom band while the middle button is held: its anchor and the last
     // mouse point; drawn over the graph by the paint.
     bool m_zoomBandActive = false;

@@ -170,6 +170,9 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     // A press that ends the wait for a long calculation does nothing else.
     if (ConsumeBreakMark())
         return;
+    // A press outside the selected group dissolves it.
+    if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::ClearAndSingleObject)
+        m_objectGroup.Clear();
     const GraphHit hit = m_currentCurve.Click(*this, DeviceStrokes(), HitAreas(), at);
     if (hit.selection >= 0) {
         m_lastPressTime.start();
@@ -257,8 +260,14 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
     CancelZoomBand();
     if (m_pLegend)
         m_pLegend->ClearSelection();
+    if (m_objectGroup.exists() && !m_objectGroup.Contains(at))
+        m_objectGroup.Clear();
     ContextMenuHit hit;
     hit.stroke = HitTest(at.x, at.y).selection;
+    hit.selectedLabels = static_cast<int>(m_objectGroup.labels().size());
+    hit.selectedLines = static_cast<int>(m_objectGroup.lines().size());
+    hit.insideGroup = m_objectGroup.exists();
+    hit.firstSelectedLine = m_objectGroup.lines().empty() ? -1 : m_objectGroup.lines().front();
     hit.curveCount = m_modelFuncCount + m_xtCount + m_formulaCount + m_freeCurveCount;
     hit.strokeCount = std::max(m_curveCount, hit.curveCount);
     hit.freeLineCount = m_freeLineCount;

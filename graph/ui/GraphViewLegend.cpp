@@ -2,6 +2,7 @@
 // legend, and what the legend asks of its view.
 #include "core/WindowState.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/AnnotationGroup.h"
 #include "graph/GraphCommands.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
@@ -154,4 +155,31 @@ void CGraphView::UpkeepLegend()
         else if (HasLegendEntries(*this))
             OnAddLegend();
     }
+}
+
+std::vector<GraphAnnotationRef> CGraphView::ListAnnotationsInZOrder() const
+{
+    // Child widgets are listed from the bottom of the stacking order up.
+    std::vector<std::optional<GraphAnnotationRef>> children;
+    const QObjectList& list = this->children();
+    for (auto child = list.rbegin(); child != list.rend(); ++child) {
+        if (m_pLegend && *child == m_pLegend)
+            children.push_back(GraphAnnotationRef{GraphAnnotationRef::Legend, 0});
+        else
+            children.push_back(std::nullopt);
+    }
+    return ::ListAnnotationsInZOrder(children);
+}
+
+void CGraphView::WriteLiveLegend(GRAPHRECORD& record) const
+{
+    record.legendPresent = 1;
+    record.legend = MakeLegendRecord(m_pLegend->position(), m_pLegend->font());
+    // The annotations with windows in their stacking order, then those whose
+    // windows are not made yet in their stored order.
+    std::vector<GraphAnnotationRef> order = ListAnnotationsInZOrder();
+    for (const GraphAnnotationRef& a : record.annotations)
+        if (a.kind != GraphAnnotationRef::Legend)
+            order.push_back(a);
+    record.annotations = std::move(order);
 }
