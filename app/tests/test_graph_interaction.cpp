@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
+#include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphCommands.h"
 #include "graph/ui/GraphDoc.h"
@@ -228,6 +229,24 @@ TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)
     key(QEvent::KeyRelease, Qt::Key_V, false);
     key(QEvent::KeyPress, Qt::Key_V, false);
     EXPECT_EQ(pastes, 2);
+}
+
+TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* active = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ(frame->m_activeGraph, 1);
+    int pastes[2] = {0, 0};
+    view->OnCommand(graphCmd::PasteFreeCurve, [&] { ++pastes[0]; });
+    active->OnCommand(graphCmd::PasteFreeCurve, [&] { ++pastes[1]; });
+    for (int code : {int(Qt::Key_Control), int(Qt::Key_V)}) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &press);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pastes[0], 0);
+    EXPECT_EQ(pastes[1], 1);
 }
 
 } // namespace

@@ -158,6 +158,8 @@ TEST(AnnotationAnchor, ResizeKeepsTheRelationToTheReference)
         {{anchor::kWindowStart, 100, 0}, 100, 100, 0},
         // Wholly left of the line X = 8 (pixel 460): its right edge stays.
         {{anchor::kValueLine, -100, 8}, 360, 320, 460},
+        // A line far off the screen is taken at the coordinate limit.
+        {{anchor::kValueLine, -100, 1e300}, 360, 31780, 1920 + 30000},
     };
     for (const Case& c : cases) {
         int left = c.left;

@@ -22,6 +22,7 @@ class AppSettings;
 class CGraphDoc;
 class ModelHost;
 class ProjectState;
+class QKeyEvent;
 class QPainter;
 class WindowState;
 
@@ -198,6 +199,8 @@ private:
     void OnMButtonDown(PixelPoint at);
     void OnMButtonUp(PixelPoint at);
     void CancelZoomBand();
+    // Posts a key to the active graph when that is another one.
+    bool PassKeyToActiveGraph(QKeyEvent* event);
     // Carries out a clipboard chord's action.
     void RunKeyAction(KeyChord::Action action);
     // This view, its document and the main frame, in that order.

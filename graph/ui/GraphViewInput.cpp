@@ -10,6 +10,7 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -120,8 +121,24 @@ void CGraphView::RunKeyAction(KeyChord::Action action)
         ViewCommandRoute().Execute(graphCmd::PasteFreeCurve);
 }
 
+bool CGraphView::PassKeyToActiveGraph(QKeyEvent* event)
+{
+    const int32_t active = m_parts.frame.m_activeGraph;
+    if (active < 0 || active == m_windowNumber)
+        return false;
+    frame::CView* view = m_parts.frame.GraphView(active);
+    if (!view)
+        return false;
+    QCoreApplication::postEvent(
+        view, new QKeyEvent(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat()));
+    return true;
+}
+
 void CGraphView::keyPressEvent(QKeyEvent* event)
 {
+    // The keys act on the active graph, wherever they were typed.
+    if (PassKeyToActiveGraph(event))
+        return;
     const KeyChord::Action action = m_keys.KeyDown(ChordKey(event->key()));
     RunKeyAction(action);
     m_keys.Done(action);
@@ -130,6 +147,8 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
 
 void CGraphView::keyReleaseEvent(QKeyEvent* event)
 {
+    if (PassKeyToActiveGraph(event))
+        return;
     if (!event->isAutoRepeat())
         m_keys.KeyUp(ChordKey(event->key()));
     frame::CView::keyReleaseEvent(event);
