@@ -128,6 +128,12 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
     EXPECT_EQ(record.legend.xReferenceType, 1);
     EXPECT_EQ(record.legend.xOffset, -200);
     EXPECT_EQ(record.annotations.front(), (GraphAnnotationRef{GraphAnnotationRef::Legend, 0}));
+    // Made again from that block, the legend comes back where it was.
+    const QRect shown = legend.geometry();
+    view->CreateLegendFromRecord(record.legend);
+    ASSERT_NE(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->m_pLegend->geometry(), shown);
+    EXPECT_EQ(view->m_pLegend->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
 }
 
 TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)

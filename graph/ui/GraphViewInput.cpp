@@ -211,6 +211,7 @@ void CGraphView::CancelZoomBand()
 void CGraphView::OnMButtonDown(PixelPoint at)
 {
     CancelZoomBand();
+    m_objectGroup.Clear();
     m_zoomBandActive = true;
     setFocus();
     setCursor(Qt::CrossCursor);

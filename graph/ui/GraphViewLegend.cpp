@@ -35,6 +35,17 @@ CLegend* CGraphView::MakeLegend()
 
 namespace {
 
+// The legend goes when control is back in the event loop: it may be the one
+// whose handler is running.
+void Discard(CLegend*& legend)
+{
+    if (!legend)
+        return;
+    legend->hide();
+    legend->deleteLater();
+    legend = nullptr;
+}
+
 // The legend's window at its place, above the other children, painted anew.
 void ShowAtPlace(CLegend& legend, int64_t& zOrderCounter)
 {
@@ -55,7 +66,7 @@ void CGraphView::RebuildLegend()
         return;
     const LegendPosition remembered = m_pLegend->position();
     const LegendFont font = m_pLegend->font();
-    delete m_pLegend;
+    Discard(m_pLegend);
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
     m_pLegend = new CLegend(*this, *this, BuildLegendRows(*this, m_modelData, tables), font, tables);
     LegendPosition& position = m_pLegend->position();
@@ -72,7 +83,7 @@ void CGraphView::RebuildLegend()
 void CGraphView::OnAddLegendHere()
 {
     m_creatingLegend = 1;
-    delete m_pLegend;
+    Discard(m_pLegend);
     m_pLegend = MakeLegend();
     m_hasLegend = 1;
     LegendPosition& position = m_pLegend->position();
@@ -101,10 +112,7 @@ void CGraphView::OnDeleteLegend()
 {
     if (!m_pLegend)
         return;
-    // The legend may be deleting itself from its own menu.
-    m_pLegend->hide();
-    m_pLegend->deleteLater();
-    m_pLegend = nullptr;
+    Discard(m_pLegend);
     m_hasLegend = 0;
     m_legendDeleted = 1;
 }
@@ -115,7 +123,7 @@ void CGraphView::CreateLegendFromRecord(const LegendRecord& record)
     LegendFont font = LegendFontOf(*this);
     ReadLegendRecord(record, position, font);
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
-    delete m_pLegend;
+    Discard(m_pLegend);
     m_pLegend = new CLegend(*this, *this, BuildLegendRows(*this, m_modelData, tables), font, tables);
     m_hasLegend = 1;
     m_pLegend->position() = position;
