@@ -1,13 +1,9 @@
 // The legend side of CGraphView: making, rebuilding, placing and deleting the
 // legend, and what the legend asks of its view.
-#include "core/WindowState.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/AnnotationGroup.h"
 #include "graph/GraphCommands.h"
-#include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
-
-#include <Qt>
 
 void CGraphView::RegisterLegendCommands()
 {
@@ -19,11 +15,11 @@ void CGraphView::RegisterLegendCommands()
 
 AnchorGeometry CGraphView::LegendGeometry() const
 {
-    // A normal window measures against its own client area; a maximised or
-    // minimised one against the size it had as a normal window.
+    // A maximised or minimised window measures against its client area, a
+    // normal one against the client area its last layout saved.
     const bool normal = FrameIsNormal();
-    const int right = normal ? width() : m_normalClientRect.right;
-    const int bottom = normal ? height() : m_normalClientRect.bottom;
+    const int right = normal ? m_normalClientRect.right : width();
+    const int bottom = normal ? m_normalClientRect.bottom : height();
     return AnchorGeometry::Of(*this, right, bottom);
 }
 
