@@ -11,6 +11,8 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
+#include "graph/GraphCommands.h"
+#include "graph/GraphContextMenu.h"
 #include "graph/GraphStrings.h"
 #include "graph/LiveFollow.h"
 #include "graph/LiveRanges.h"
@@ -18,6 +20,7 @@
 #include "graph/NewGraph.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
+#include "graph/ZoomBand.h"
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphDoc.h"
 #include "platform/TextFormat.h"
@@ -85,6 +88,11 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
     OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
     RegisterTimeMarkerCommands();
+    OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
+    OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
+    OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
+    RegisterLegendCommands();
+    RegisterContextMenuStrings();
 }
 
 bool CGraphView::RequestedRecordMakesGraph(WindowState& windows)
@@ -345,6 +353,11 @@ void CGraphView::Renumber(int32_t number)
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
     FillGraphRecord(*this, FamilyCount(), record);
+    if (m_pLegend)
+        WriteLiveLegend(record);
+    else if (m_hasLegend == 0)
+        std::erase_if(record.annotations,
+                      [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
     record.placement = m_restoredPlacement;
     record.placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
     if (const QWidget* window = parentWidget()) {
@@ -560,6 +573,13 @@ void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     OnDraw(painter, event->rect());
+    if (m_zoomBandActive) {
+        // The band inverts what lies under it; the next paint without it
+        // gives the graph back as it was.
+        const PixelRect band = BandBetween(m_zoomAnchor, m_zoomEnd);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(QRect(band.left, band.top, band.Width(), band.Height()), Qt::white);
+    }
 }
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
@@ -579,7 +599,11 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
         *m_parts.windows.breakShown() = 0;
         BuildStrokes();
     }
+    const bool layoutChanged = m_layoutChanged != 0;
     m_layoutChanged = 0;
+    if (layoutChanged)
+        PlaceLegendInWindow();
+    UpkeepLegend();
 
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
     DrawAxis(painter, AxisKind::X, m_xMin * m_xAxis.multiplier, m_xMax * m_xAxis.multiplier, *this, tables);
@@ -627,16 +651,6 @@ const StrokeList& CGraphView::DeviceStrokes()
 GraphHit CGraphView::HitTest(int x, int y)
 {
     return HitTestGraph({x, y}, HitAreas(), *this, DeviceStrokes());
-}
-
-void CGraphView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        frame::CView::mousePressEvent(event);
-        return;
-    }
-    const QPoint at = event->position().toPoint();
-    m_currentCurve.Click(*this, DeviceStrokes(), HitAreas(), {at.x(), at.y()});
 }
 
 void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)

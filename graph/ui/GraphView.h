@@ -3,13 +3,18 @@
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
+#include "graph/AnnotationGroup.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
+#include "graph/KeyChord.h"
 #include "graph/SetLimitsModel.h"
+#include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
+
+#include <QElapsedTimer>
 
 #include <functional>
 #include <string>
@@ -18,6 +23,7 @@ class AppSettings;
 class CGraphDoc;
 class ModelHost;
 class ProjectState;
+class QKeyEvent;
 class QPainter;
 class WindowState;
 
@@ -63,7 +69,8 @@ public:
 class CGraphView : public frame::CView,
                    public GraphViewState,
                    public frame::LiveGraphWindow,
-                   public frame::TimeBarGraph {
+                   public frame::TimeBarGraph,
+                   public LegendHost {
 public:
     // Builds the graph from the record of windows.graphRecords() that the
     // new-window request's order names, or, with an order of -1, as a new
@@ -167,12 +174,72 @@ public:
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
+    // The legend (GraphViewLegend.cpp): null while the graph has none.
+    CLegend* m_pLegend = nullptr;
+    // Command 1078: a new legend from the present curves that keeps the old
+    // one's place, anchors and font.
+    void RebuildLegend();
+    // Command 1034: a new legend at the point where the context menu opened.
+    void OnAddLegendHere();
+    // Command 1062: a new legend at the window's top-right corner.
+    void OnAddLegend();
+    // Command 1036: the legend goes, and stays away until one is added.
+    void OnDeleteLegend();
+    // The legend of a restored graph, from its record's block.
+    void CreateLegendFromRecord(const LegendRecord& record);
+    // The annotations that have windows, from the top of the stacking order.
+    std::vector<GraphAnnotationRef> ListAnnotationsInZOrder() const;
+
+    // Keys of the clipboard chords that the legend passes on.
+    void OnKeyDownFromChild(int key);
+    // The client point of the last context menu, where commands place things.
+    PixelPoint m_placePoint;
+    PixelPoint m_pastePoint;
+
+    // LegendHost.
+    AnchorGeometry LegendGeometry() const override;
+    bool LegendDrawnOnce() const override { return m_drawnOnce != 0; }
+    bool ConsumeBreakMark() override;
+    void PickLegendCurve(int32_t stroke) override;
+    void OpenLegendCurve(int32_t stroke) override;
+    bool IsFormulaStroke(int32_t stroke) const override;
+    frame::CCommandRoute LegendCommandRoute() override { return ViewCommandRoute(); }
+    void RunLegendCommand(int command) override;
+    void LegendKey(int key, bool down) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // A left click makes the object under the mouse current.
+    // Mouse and keys (GraphViewInput.cpp): a left click picks the current
+    // curve and point, the middle button draws a zoom band, a double click on
+    // an axis edge rescales that axis, the right button opens the menu of
+    // what lies under the cursor.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void OnLButtonDown(PixelPoint at);
+    void OnRButtonDown(PixelPoint at, QPoint global);
+    void OnMButtonDown(PixelPoint at);
+    void OnMButtonUp(PixelPoint at);
+    void CancelZoomBand();
+    // Posts a key to the active graph when that is another one.
+    bool PassKeyToActiveGraph(QKeyEvent* event);
+    // Carries out a clipboard chord's action.
+    void RunKeyAction(KeyChord::Action action);
+    // This view, its document and the main frame, in that order.
+    frame::CCommandRoute ViewCommandRoute();
+    // The legend: rows from the graph, its place after the geometry changed,
+    // and the rebuild or addition that painting leaves due.
+    CLegend* MakeLegend();
+    void PlaceLegendInWindow();
+    void UpkeepLegend();
+    void RegisterLegendCommands();
+    // The live legend's block and stacking place into `record`.
+    void WriteLiveLegend(GRAPHRECORD& record) const;
     void BuildRestoredGraph(GRAPHRECORD&& record);
     void BuildNewGraph();
     void CompileFormulas();
@@ -203,4 +270,16 @@ private:
     GraphRecordRepairs m_repairs;
     StrokePainter m_strokePainter;
     CurrentCurve m_currentCurve;
+    KeyChord m_keys;
+    // The text labels and free-form lines selected together.
+    AnnotationGroup m_objectGroup;
+    // The zoom band while the middle button is held: its anchor and the last
+    // mouse point; drawn over the graph by the paint.
+    bool m_zoomBandActive = false;
+    PixelPoint m_zoomAnchor;
+    PixelPoint m_zoomEnd;
+    // The last left press on a curve, for a double click that a child
+    // window recognises.
+    QElapsedTimer m_lastPressTime;
+    PixelPoint m_lastPressPoint;
 };

@@ -1,0 +1,258 @@
+#include "app/CommandLine.h"
+#include "app/CurvidorProgram.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/GraphCommands.h"
+#include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphView.h"
+#include "graph/ui/Legend.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The program after start-up; its graph of time functions shows model
+// function 0 with a line, listed in the legend.
+class GraphInteractionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CGraphApp>();
+        program = std::make_unique<CCurvidorProgram>(*app);
+        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        frame = program->mainFrame();
+        view = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        view->parentWidget()->resize(640, 480);
+        view->m_modelFuncs[0] = 0;
+        view->m_modelFuncCount = 1;
+        view->m_modelFormats[0].legend = 1;
+        view->m_modelFormats[0].line = 1;
+    }
+    void TearDown() override
+    {
+        program.reset();
+        app.reset();
+    }
+
+    void paint() { view->grab(); }
+
+    void mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(at), target.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &event);
+    }
+
+    // The entries of the menu that a right click at `at` opens: text, and
+    // whether it is enabled; empty when none opens.
+    std::vector<std::pair<std::string, bool>> menuAt(QWidget& target, QPoint at)
+    {
+        std::vector<std::pair<std::string, bool>> entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    entries.emplace_back(action->text().toStdString(), action->isEnabled());
+            menu->close();
+        });
+        mouse(target, QEvent::MouseButtonPress, at, Qt::RightButton);
+        QCoreApplication::processEvents();
+        return entries;
+    }
+
+    ScriptedMessageBoxes quiet{platform::answer::Yes};
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<CCurvidorProgram> program;
+    frame::CMainFrame* frame = nullptr;
+    CGraphView* view = nullptr;
+};
+
+bool Has(const std::vector<std::pair<std::string, bool>>& entries, const std::string& text, bool enabled)
+{
+    for (const auto& [entryText, entryEnabled] : entries)
+        if (entryText == text)
+            return entryEnabled == enabled;
+    return false;
+}
+
+TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAndSaved)
+{
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    CLegend& legend = *view->m_pLegend;
+    EXPECT_EQ(legend.entryCount(), 1);
+    EXPECT_TRUE(legend.isVisible());
+    EXPECT_EQ(legend.geometry().right() + 1, view->width());
+    EXPECT_EQ(legend.y(), 1);
+
+    // Dragged by (-200, +150): the anchor at the window's right edge follows.
+    mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    EXPECT_EQ(view->m_selectedStroke, 0) << "a click on the row picks its curve";
+    mouse(legend, QEvent::MouseButtonRelease, {-190, 155}, Qt::LeftButton);
+    const LegendPosition& p = legend.position();
+    EXPECT_EQ(p.x, view->width() - p.width - 200);
+    EXPECT_EQ(p.y, 151);
+    EXPECT_EQ(p.xAnchor.offset, -200);
+    EXPECT_EQ(legend.pos(), QPoint(p.x, p.y));
+
+    // Dropped above the window: it snaps to the top.
+    mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    mouse(legend, QEvent::MouseButtonRelease, {10, -300}, Qt::LeftButton);
+    EXPECT_EQ(legend.y(), 1);
+
+    // The window grows: anchored at the right edge, the legend moves along.
+    view->parentWidget()->resize(740, 480);
+    view->RecalcPlotRect();
+    paint();
+    EXPECT_EQ(legend.x(), view->width() - p.width - 200);
+
+    // The record keeps the legend; a copy of the graph shows it at its place.
+    GRAPHRECORD record;
+    view->SaveToGraphRecord(record);
+    EXPECT_EQ(record.legendPresent, 1);
+    EXPECT_EQ(record.legend.xReferenceType, 1);
+    EXPECT_EQ(record.legend.xOffset, -200);
+    EXPECT_EQ(record.annotations.front(), (GraphAnnotationRef{GraphAnnotationRef::Legend, 0}));
+    // Made again from that block, the legend comes back where it was.
+    const QRect shown = legend.geometry();
+    view->CreateLegendFromRecord(record.legend);
+    ASSERT_NE(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->m_pLegend->geometry(), shown);
+    EXPECT_EQ(view->m_pLegend->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
+}
+
+TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
+{
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    const QPoint place = view->m_pLegend->pos();
+    const LegendFont font = view->m_pLegend->font();
+    // A second listed curve: the legend grows by a row at the same place.
+    view->m_modelFuncs[1] = 1;
+    view->m_modelFuncCount = 2;
+    view->m_modelFormats[1] = view->m_modelFormats[0];
+    view->m_legendOutdated = 1;
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->m_pLegend->entryCount(), 2);
+    EXPECT_EQ(view->m_pLegend->font(), font);
+    EXPECT_EQ(view->m_pLegend->y(), place.y());
+    EXPECT_EQ(view->m_pLegend->geometry().right(), view->width() - 1);
+
+    view->OnCmdMsg(graphCmd::DeleteLegend);
+    EXPECT_EQ(view->m_pLegend, nullptr);
+    view->m_legendOutdated = 1;
+    paint();
+    EXPECT_EQ(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->m_legendDeleted, 1);
+}
+
+TEST_F(GraphInteractionTest, MiddleButtonZoomsIntoTheBand)
+{
+    paint();
+    view->m_xMin = 0;
+    view->m_xMax = 10;
+    view->m_yMin = 0;
+    view->m_yMax = 10;
+    view->RecalcPlotRect();
+    paint();
+    const PixelRect plot = view->m_plotRect;
+    const double sx = view->m_pixelsPerUnit[0];
+    // From inside the plot to beyond its right and bottom edges.
+    const QPoint from(plot.left + 100, plot.top + 50);
+    mouse(*view, QEvent::MouseButtonPress, from, Qt::MiddleButton);
+    mouse(*view, QEvent::MouseMove, {plot.right + 20, plot.bottom + 20}, Qt::MiddleButton);
+    mouse(*view, QEvent::MouseButtonRelease, {plot.right + 20, plot.bottom + 20}, Qt::MiddleButton);
+    EXPECT_NEAR(view->m_xMin, 100 / sx, 1e-9);
+    EXPECT_EQ(view->m_xMax, 10);
+    EXPECT_EQ(view->m_yMin, 0);
+    EXPECT_LT(view->m_yMax, 10);
+
+    // A band only in the left margin changes nothing.
+    const double xMin = view->m_xMin;
+    mouse(*view, QEvent::MouseButtonPress, {2, 10}, Qt::MiddleButton);
+    mouse(*view, QEvent::MouseButtonRelease, {plot.left - 2, 100}, Qt::MiddleButton);
+    EXPECT_EQ(view->m_xMin, xMin);
+}
+
+TEST_F(GraphInteractionTest, FirstPressAfterTheBreakDialogOnlyClearsTheMark)
+{
+    paint();
+    *app->windows().breakShown() = 1;
+    ASSERT_NE(view->m_pLegend, nullptr);
+    mouse(*view->m_pLegend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    EXPECT_EQ(*app->windows().breakShown(), 0);
+    EXPECT_EQ(view->m_selectedStroke, GraphViewState::kNothingSelected);
+    EXPECT_FALSE(view->m_pLegend->dragging());
+}
+
+TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
+{
+    paint();
+    const PixelRect plot = view->m_plotRect;
+    const auto empty = menuAt(*view, {(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2});
+    EXPECT_TRUE(Has(empty, "Select f(t) functions...", true));
+    EXPECT_TRUE(Has(empty, "Create a text label", false)) << "built by a later step: shown disabled";
+    EXPECT_FALSE(Has(empty, "Add legend", true)) << "the graph has a legend";
+
+    const auto xEdge = menuAt(*view, {(plot.left + plot.right) / 2, plot.bottom});
+    EXPECT_TRUE(Has(xEdge, "X axis options...", false));
+    EXPECT_EQ(xEdge.size(), 1u) << "no curve needs rescaling";
+
+    const auto legendRow = menuAt(*view->m_pLegend, {10, 5});
+    EXPECT_TRUE(Has(legendRow, "Delete legend", true));
+    EXPECT_TRUE(Has(legendRow, "Curve format and name...", false));
+}
+
+TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)
+{
+    int pastes = 0;
+    view->OnCommand(graphCmd::PasteFreeCurve, [&] { ++pastes; });
+    auto key = [&](QEvent::Type type, int code, bool repeat) {
+        QKeyEvent event(type, code, Qt::ControlModifier, QString(), repeat);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_Control, false);
+    key(QEvent::KeyPress, Qt::Key_V, false);
+    key(QEvent::KeyPress, Qt::Key_V, true);
+    key(QEvent::KeyPress, Qt::Key_V, true);
+    EXPECT_EQ(pastes, 1);
+    key(QEvent::KeyRelease, Qt::Key_V, false);
+    key(QEvent::KeyPress, Qt::Key_V, false);
+    EXPECT_EQ(pastes, 2);
+}
+
+TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* active = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ(frame->m_activeGraph, 1);
+    int pastes[2] = {0, 0};
+    view->OnCommand(graphCmd::PasteFreeCurve, [&] { ++pastes[0]; });
+    active->OnCommand(graphCmd::PasteFreeCurve, [&] { ++pastes[1]; });
+    for (int code : {int(Qt::Key_Control), int(Qt::Key_V)}) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &press);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pastes[0], 0);
+    EXPECT_EQ(pastes[1], 1);
+}
+
+} // namespace

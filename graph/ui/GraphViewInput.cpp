@@ -1,0 +1,322 @@
+// Mouse and keys of CGraphView: picking the current curve and point, the
+// middle-button zoom band, rescaling an axis by a double click on its edge,
+// the clipboard chords, and the context menus.
+#include "core/WindowState.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/GraphCommands.h"
+#include "graph/GraphContextMenu.h"
+#include "graph/ZoomBand.h"
+#include "graph/ui/ContextMenuBuilder.h"
+#include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphView.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+PixelPoint PointOf(const QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    return {at.x(), at.y()};
+}
+
+QRect BandRect(PixelPoint a, PixelPoint b)
+{
+    const PixelRect band = BandBetween(a, b);
+    return QRect(band.left, band.top, band.Width() + 1, band.Height() + 1);
+}
+
+KeyChord::Key ChordKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Control: return KeyChord::Key::Ctrl;
+    case Qt::Key_Shift: return KeyChord::Key::Shift;
+    case Qt::Key_C: return KeyChord::Key::C;
+    case Qt::Key_V: return KeyChord::Key::V;
+    case Qt::Key_X: return KeyChord::Key::X;
+    case Qt::Key_Delete: return KeyChord::Key::Delete;
+    default: return KeyChord::Key::Other;
+    }
+}
+
+// The paste entries that the clipboard allows. The main frame's
+// AppendPasteMenuItems fills them once it exists; until then a graph's menu
+// shows none.
+bool AppendPasteMenuItems(QMenu& /*menu*/)
+{
+    return false;
+}
+
+} // namespace
+
+frame::CCommandRoute CGraphView::ViewCommandRoute()
+{
+    frame::CCommandRoute route;
+    route.Add(this);
+    route.Add(GetDocument());
+    route.Add(dynamic_cast<frame::CCmdTarget*>(parentWidget()));
+    route.Add(&m_parts.frame);
+    return route;
+}
+
+bool CGraphView::ConsumeBreakMark()
+{
+    int32_t* mark = m_parts.windows.breakShown();
+    if (!mark || *mark == 0)
+        return false;
+    *mark = 0;
+    return true;
+}
+
+bool CGraphView::IsFormulaStroke(int32_t stroke) const
+{
+    const int32_t fixed = m_modelFuncCount + m_xtCount;
+    return stroke >= fixed && stroke < fixed + m_formulaCount;
+}
+
+void CGraphView::PickLegendCurve(int32_t stroke)
+{
+    m_selectedStroke = stroke;
+    update();
+}
+
+void CGraphView::OpenLegendCurve(int32_t stroke)
+{
+    m_selectedStroke = stroke;
+    ViewCommandRoute().Execute(IsFormulaStroke(stroke) ? graphCmd::Formula : graphCmd::FormatSelectedObject);
+}
+
+void CGraphView::RunLegendCommand(int command)
+{
+    ViewCommandRoute().Execute(command);
+}
+
+void CGraphView::LegendKey(int key, bool down)
+{
+    if (down)
+        OnKeyDownFromChild(key);
+    else
+        m_keys.KeyUp(ChordKey(key));
+}
+
+void CGraphView::OnKeyDownFromChild(int key)
+{
+    const KeyChord::Key chordKey = ChordKey(key);
+    if (chordKey != KeyChord::Key::Ctrl && chordKey != KeyChord::Key::C && chordKey != KeyChord::Key::V &&
+        chordKey != KeyChord::Key::X)
+        return;
+    const KeyChord::Action action = m_keys.KeyDown(chordKey);
+    RunKeyAction(action);
+    m_keys.Done(action);
+}
+
+void CGraphView::RunKeyAction(KeyChord::Action action)
+{
+    // Copying the graph's image and cutting or deleting selected objects are
+    // not built yet; the paste goes through the paste command of the view.
+    if (action == KeyChord::Action::Paste)
+        ViewCommandRoute().Execute(graphCmd::PasteFreeCurve);
+}
+
+bool CGraphView::PassKeyToActiveGraph(QKeyEvent* event)
+{
+    const int32_t active = m_parts.frame.m_activeGraph;
+    if (active < 0 || active == m_windowNumber)
+        return false;
+    frame::CView* view = m_parts.frame.GraphView(active);
+    if (!view)
+        return false;
+    QCoreApplication::postEvent(
+        view, new QKeyEvent(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat()));
+    return true;
+}
+
+void CGraphView::keyPressEvent(QKeyEvent* event)
+{
+    // The keys act on the active graph, wherever they were typed.
+    if (PassKeyToActiveGraph(event))
+        return;
+    const KeyChord::Action action = m_keys.KeyDown(ChordKey(event->key()));
+    RunKeyAction(action);
+    m_keys.Done(action);
+    frame::CView::keyPressEvent(event);
+}
+
+void CGraphView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (PassKeyToActiveGraph(event))
+        return;
+    if (!event->isAutoRepeat())
+        m_keys.KeyUp(ChordKey(event->key()));
+    frame::CView::keyReleaseEvent(event);
+}
+
+void CGraphView::mousePressEvent(QMouseEvent* event)
+{
+    switch (event->button()) {
+    case Qt::LeftButton: OnLButtonDown(PointOf(event)); break;
+    case Qt::MiddleButton: OnMButtonDown(PointOf(event)); break;
+    case Qt::RightButton: OnRButtonDown(PointOf(event), event->globalPosition().toPoint()); break;
+    default: frame::CView::mousePressEvent(event);
+    }
+}
+
+void CGraphView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_zoomBandActive)
+        return;
+    // Only the old and the new band need painting again.
+    const QRect old = BandRect(m_zoomAnchor, m_zoomEnd);
+    m_zoomEnd = PointOf(event);
+    update(old.united(BandRect(m_zoomAnchor, m_zoomEnd)));
+}
+
+void CGraphView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton)
+        OnMButtonUp(PointOf(event));
+}
+
+void CGraphView::OnLButtonDown(PixelPoint at)
+{
+    CancelZoomBand();
+    if (m_pLegend)
+        m_pLegend->ClearSelection();
+    setFocus();
+    // A press that ends the wait for a long calculation does nothing else.
+    if (ConsumeBreakMark())
+        return;
+    // A press outside the selected group dissolves it.
+    if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::ClearAndSingleObject)
+        m_objectGroup.Clear();
+    const GraphHit hit = m_currentCurve.Click(*this, DeviceStrokes(), HitAreas(), at);
+    if (hit.selection >= 0) {
+        m_lastPressTime.start();
+        m_lastPressPoint = at;
+    }
+}
+
+void CGraphView::CancelZoomBand()
+{
+    if (!m_zoomBandActive)
+        return;
+    m_zoomBandActive = false;
+    unsetCursor();
+    update(BandRect(m_zoomAnchor, m_zoomEnd));
+}
+
+void CGraphView::OnMButtonDown(PixelPoint at)
+{
+    CancelZoomBand();
+    m_objectGroup.Clear();
+    m_zoomBandActive = true;
+    setFocus();
+    setCursor(Qt::CrossCursor);
+    m_zoomAnchor = at;
+    m_zoomEnd = at;
+    update(BandRect(at, at));
+}
+
+void CGraphView::OnMButtonUp(PixelPoint at)
+{
+    if (!m_zoomBandActive)
+        return;
+    m_zoomEnd = at;
+    CancelZoomBand();
+    const ZoomLimits old{m_xMin, m_xMax, m_yMin, m_yMax, m_logYLimits};
+    const std::optional<ZoomLimits> zoomed =
+        ZoomToBand(m_zoomAnchor, at, m_plotRect, old, m_pixelsPerUnit, m_logAbsY != 0);
+    if (!zoomed)
+        return;
+    m_xMin = zoomed->xMin;
+    m_xMax = zoomed->xMax;
+    m_yMin = zoomed->yMin;
+    m_yMax = zoomed->yMax;
+    if (m_logAbsY != 0)
+        m_logYLimits = zoomed->logY;
+    ShowNewTimeState();
+    const bool xChanged = zoomed->xMin != old.xMin || zoomed->xMax != old.xMax;
+    if (m_xSync != 0 && xChanged)
+        m_parts.frame.SyncGraphsX(m_tSync != 0, m_windowNumber);
+    else if (m_tSync != 0)
+        m_parts.frame.SyncGraphsTime(false, m_windowNumber);
+}
+
+void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const PixelPoint at = PointOf(event);
+    const int32_t stroke = HitTest(at.x, at.y).selection;
+    switch (stroke) {
+    case kHitBothAxes:
+        if (Pipeline().HasVisibleCurves())
+            RescaleBoth();
+        break;
+    case kHitYAxis:
+        // Only when the last live checks found data in the X window.
+        if (m_liveWindowHit != 0 || m_liveFormulaWords[0] != 0 || m_liveFormulaWords[1] != 0)
+            RescaleY();
+        break;
+    case kHitXAxis:
+        if (Pipeline().HasVisibleCurves())
+            RescaleX();
+        break;
+    default:
+        if (stroke >= 0) {
+            m_selectedStroke = stroke;
+            ViewCommandRoute().Execute(IsFormulaStroke(stroke) ? graphCmd::Formula : graphCmd::FormatSelectedObject);
+            m_selectedStroke = kNothingSelected;
+        }
+        break;
+    }
+}
+
+void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
+{
+    CancelZoomBand();
+    if (m_pLegend)
+        m_pLegend->ClearSelection();
+    if (m_objectGroup.exists() && !m_objectGroup.Contains(at))
+        m_objectGroup.Clear();
+    ContextMenuHit hit;
+    hit.stroke = HitTest(at.x, at.y).selection;
+    hit.selectedLabels = static_cast<int>(m_objectGroup.labels().size());
+    hit.selectedLines = static_cast<int>(m_objectGroup.lines().size());
+    hit.insideGroup = m_objectGroup.exists();
+    hit.firstSelectedLine = m_objectGroup.lines().empty() ? -1 : m_objectGroup.lines().front();
+    hit.curveCount = m_modelFuncCount + m_xtCount + m_formulaCount + m_freeCurveCount;
+    hit.strokeCount = std::max(m_curveCount, hit.curveCount);
+    hit.freeLineCount = m_freeLineCount;
+    const ContextMenuChoice choice = ChooseContextMenuCase(hit);
+    if (choice.menu == ContextMenuCase::None)
+        return;
+    m_selectedStroke = choice.stroke;
+
+    ContextMenuState state;
+    state.timeGraph = m_isTimeGraph != 0;
+    state.formulaCurve = IsFormulaStroke(choice.stroke);
+    state.timeMarkerLine = choice.stroke - hit.curveCount == m_timeMarkerLine;
+    state.formulaCount = m_formulaCount;
+    state.hasVisibleCurves = Pipeline().HasVisibleCurves();
+    state.hasDataToScale = m_liveWindowHit != 0 || m_liveFormulaWords[0] != 0 || m_liveFormulaWords[1] != 0;
+    state.canAddLegend = !m_pLegend && HasLegendEntries(*this);
+    state.hasTimeMarker = m_timeMarkerLine >= 0;
+    state.insidePlotX = at.x >= m_plotRect.left && at.x <= m_plotRect.right;
+    state.insidePlotY = at.y >= m_plotRect.top && at.y <= m_plotRect.bottom;
+
+    QMenu menu(this);
+    if (choice.menu == ContextMenuCase::EmptySpace)
+        state.pasteEntries = AppendPasteMenuItems(menu);
+    const frame::CCommandRoute route = ViewCommandRoute();
+    AppendContextMenuEntries(menu, ContextMenuEntries(choice.menu, state), route);
+    const int command = RunContextMenu(menu, global);
+    m_placePoint = at;
+    if (state.pasteEntries)
+        m_pastePoint = at;
+    if (command != 0)
+        route.Execute(command);
+}
