@@ -13,6 +13,7 @@
 #include <string>
 
 class CGraphApp;
+class ProgramWindows;
 class QApplication;
 
 namespace frame {
@@ -41,6 +42,7 @@ public:
     CParameterEditorCommands& parameterEditorCommands() { return m_editorCommands; }
     // Where the parts of the program register the workspace commands' dialogs.
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
+    ProgramWindows& programWindows() { return *m_programWindows; }
 
 private:
     void RegisterApplicationCommands();
@@ -74,6 +76,8 @@ private:
     std::unique_ptr<frame::CInformationWindow> m_information;
     // Computes the formula curves of every graph window.
     ProjectFormulaRunner m_formulaRunner;
+    // The program windows' kept texts outlive the windows.
+    std::unique_ptr<ProgramWindows> m_programWindows;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };

@@ -67,11 +67,9 @@ int Subroutines::Add(std::string name, std::string text, formula::FUNCARGINFO fo
     equations.emplace_back().name = std::move(name);
     codes.emplace_back();
     arguments.push_back(std::move(formals));
-    views.resize(index);
-    PRGVIEWDATA& view = views.emplace_back();
-    view.subroutine = index;
-    view.graph = view.formula = -1;
-    editStates.resize(index + 1);
+    // Its window state comes with its first window (CompleteWindowStates).
+    views.resize(std::min(views.size(), static_cast<size_t>(index)));
+    editStates.resize(std::min(editStates.size(), static_cast<size_t>(index)));
     count = index + 1;
     return index;
 }

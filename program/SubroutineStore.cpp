@@ -100,12 +100,22 @@ int SubroutineStore::Insert(int k, NewSubroutine subroutine)
     return k;
 }
 
-void SubroutineStore::RemoveUncalled(int k)
+bool SubroutineStore::RemoveUncalled(int k)
 {
     if (k < 0 || k >= m_subroutines.Count())
-        return;
+        return false;
+    bool called = false;
+    auto notice = [&](const formula::OPDATA& code) {
+        called = called || (k < static_cast<int>(code.subDepends.size()) && code.subDepends[k]);
+    };
+    for (int j = 0; j < m_subroutines.Count(); ++j)
+        if (j != k)
+            notice(m_subroutines.codes[j]);
+    if (m_formulaCodes)
+        m_formulaCodes(notice);
     ShiftAll(k, -1);
     m_subroutines.RemoveEntry(k);
+    return called;
 }
 
 } // namespace program

@@ -42,10 +42,10 @@ public:
     // open windows, the graphs' formulas and theirs. Later subroutines learn
     // their new index. Returns k, or -1 when k is out of range.
     int Insert(int k, NewSubroutine subroutine);
-    // Takes subroutine k out again when no compiled code calls it (a new one
-    // that was never compiled): later subroutines move down a number and the
-    // codes after it are renumbered back.
-    void RemoveUncalled(int k);
+    // Takes subroutine k out again (a new one that was never compiled): later
+    // subroutines move down a number and the codes after it are renumbered
+    // back. True when some compiled code called it and needs compiling anew.
+    bool RemoveUncalled(int k);
 
 private:
     void ShiftAll(int k, int shift);

@@ -163,6 +163,7 @@ TEST_F(SubroutineStoreTest, LaterSubroutinesAndTheirWindowsLearnTheirNewIndex)
     AddSubroutine("a", "", {}, "1");
     AddSubroutine("b", "", {}, "2");
     CompileSubroutines();
+    subroutines().CompleteWindowStates({});
     auto window = std::make_shared<Window>();
     subroutines().editStates[1] = window;
     subroutines().views[1].fontSize = 20;

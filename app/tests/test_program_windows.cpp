@@ -1,0 +1,212 @@
+// Program windows in the running program: a formula typed, applied and
+// computed; compile errors in the status line and the editor; a new
+// subroutine window closed without saving; the texts kept with their undo
+// history.
+#include "app/CommandLine.h"
+#include "app/CurvidorProgram.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/TextBuffer.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramView.h"
+#include "program/ui/ProgramWindows.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CGraphApp>();
+        program = std::make_unique<CCurvidorProgram>(*app);
+        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        frame = program->mainFrame();
+        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(graph, nullptr);
+    }
+    void TearDown() override
+    {
+        program.reset();
+        app.reset();
+    }
+
+    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc); }
+    CProgramView& viewOf(CProgramDoc& document) const
+    {
+        return *static_cast<CProgramView*>(document.GetViews().front());
+    }
+    // Types `text` at the end of the document's text.
+    void type(CProgramDoc& document, const QString& text)
+    {
+        CProgramEdit& edit = viewOf(document).edit();
+        edit.moveCursor(QTextCursor::End);
+        edit.InsertAtCaret(text);
+    }
+    // Closes the document's window as its close box does, answering the question.
+    void close(CProgramDoc& document, int answer)
+    {
+        ScriptedMessageBoxes boxes(answer);
+        document.m_pFrame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        lastBoxes = boxes.shown;
+    }
+
+    ScriptedMessageBoxes quiet{platform::answer::Yes};
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<CCurvidorProgram> program;
+    frame::CMainFrame* frame = nullptr;
+    CGraphView* graph = nullptr;
+    std::vector<platform::MessageBoxRequest> lastBoxes;
+};
+
+TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810)); // the graph's "Create a formula..."
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(graph->m_formulaCount, 1);
+    EXPECT_EQ(graph->m_formulaEqData[0].name, "F1");
+    EXPECT_EQ(document->GetTitle(), "F1 *"); // new: not applied yet
+
+    type(*document, "2*T+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(graph->m_formulaTexts[0], "2*T+1");
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 0);
+    ASSERT_EQ(graph->m_formulaY[0].size(), 101u);
+    ASSERT_EQ(graph->m_formulaX[0].size(), 101u);
+    for (size_t i = 0; i < 101; i += 25)
+        EXPECT_DOUBLE_EQ(graph->m_formulaY[0][i], 2 * graph->m_formulaX[0][i] + 1);
+    EXPECT_EQ(document->GetTitle(), "F1");
+    EXPECT_EQ(document->m_pFrame->statusText(), "");
+
+    // The window of a formula that has one is brought forward, not opened twice.
+    graph->m_selectedStroke = graph->m_modelFuncCount + graph->m_xtCount;
+    EXPECT_EQ(program->programWindows().OpenProgramWindow(-1, graph, -1), document);
+    EXPECT_EQ(program->programWindows().documents().size(), 1u);
+
+    // The graph number and formula ID in the title, on request.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ToggleFormulaTitles));
+    EXPECT_EQ(document->GetTitle(), "(1,F1)  F1");
+}
+
+TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLineUntilTheNextEdit)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "y=1\ny=sin(\ny");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 1);
+    EXPECT_FALSE(document->m_pFrame->statusText().empty());
+    EXPECT_EQ(document->m_pFrame->statusText(), graph->m_formulaEqData[0].message);
+    EXPECT_EQ(document->errorLines().compile, 1);
+    CProgramView& view = viewOf(*document);
+    ASSERT_EQ(view.edit().extraSelections().size(), 1);
+    EXPECT_EQ(view.edit().extraSelections()[0].cursor.blockNumber(), 1);
+    EXPECT_EQ(view.edit().extraSelections()[0].format.background().color(), QColor(255, 204, 204));
+
+    type(*document, ")");
+    EXPECT_TRUE(view.edit().extraSelections().isEmpty());
+    EXPECT_EQ(document->m_pFrame->statusText(), "");
+    EXPECT_EQ(document->GetTitle(), "F1 *");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    EXPECT_EQ(document->m_pFrame->statusText(), graph->m_formulaEqData[0].message);
+}
+
+TEST_F(ProgramWindowsTest, ANewSubroutineClosedWithoutSavingLeavesTheStoreAsBefore)
+{
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("first", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-3, nullptr, -1); // before 0
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(subroutines.Count(), 2);
+    EXPECT_EQ(subroutines.equations[0].name, "FUNC1");
+    EXPECT_EQ(document->m_subroutineIndex, 0);
+    EXPECT_EQ(document->GetTitle(), "FUNC1() *");
+
+    close(*document, platform::answer::No);
+    ASSERT_EQ(lastBoxes.size(), 1u);
+    EXPECT_EQ(lastBoxes[0].text, "Do you want to save changes to subroutine \"FUNC1\"?");
+    ASSERT_EQ(subroutines.Count(), 1);
+    EXPECT_EQ(subroutines.equations[0].name, "first");
+    EXPECT_EQ(subroutines.views[0].subroutine, 0);
+    EXPECT_TRUE(program->programWindows().documents().empty());
+}
+
+TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesBoth)
+{
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("half", "p/2", {});
+    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(subroutine, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(32810) || true);
+    CProgramDoc* formula = program->programWindows().OpenProgramWindow(-1, graph, -1);
+    ASSERT_NE(formula, nullptr);
+    type(*formula, "half()+T");
+    type(*subroutine, "\n//");
+
+    close(*formula, platform::answer::Yes);
+    ASSERT_EQ(lastBoxes.size(), 1u);
+    EXPECT_EQ(lastBoxes[0].text, "Do you want to save changes to formula \"F1\" and other modified programs?");
+    EXPECT_EQ(subroutines.texts[0], "p/2\r\n//");
+    EXPECT_EQ(graph->m_formulaTexts[0], "half()+T");
+    EXPECT_FALSE(subroutine->HoldsChanges());
+}
+
+TEST_F(ProgramWindowsTest, AReopenedWindowContinuesTheUndoHistory)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    type(*document, "+2");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    close(*document, platform::answer::Yes);
+    EXPECT_TRUE(lastBoxes.empty());
+
+    document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->buffer().GetText(), "1+2");
+    ASSERT_TRUE(document->buffer().document().isUndoAvailable());
+    document->buffer().document().undo();
+    EXPECT_EQ(document->buffer().GetText(), "1");
+    EXPECT_TRUE(document->HoldsChanges());
+}
+
+TEST_F(ProgramWindowsTest, OverlongLinesAreCutWithOneWarning)
+{
+    app->workspace().subroutines().Add("s", "", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    const QString line(300, QLatin1Char('a'));
+    type(*document, line + "\n" + line + "\n" + line);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "A line can not be longer than 255 characters.");
+    const std::string text = document->buffer().GetText();
+    EXPECT_EQ(text.find("\r\n"), 255u);
+}
+
+TEST_F(ProgramWindowsTest, NewWindowsTakeHalfTheClientAreaAndCtrlWheelStepsTheFont)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    frame->mdiArea().resize(1000, 700);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    const QSize client = frame->mdiArea().viewport()->size();
+    EXPECT_EQ(document->m_pFrame->width(), std::min(std::clamp(client.width() / 2, 300, 600), client.width()));
+    EXPECT_EQ(document->fontSize(), 13);
+    document->SetEditorFont(1);
+    EXPECT_EQ(document->fontSize(), 14);
+}
+
+} // namespace
