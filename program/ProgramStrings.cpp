@@ -37,6 +37,7 @@ const platform::StringEntry kProgramStrings[] = {
     {ids::SaveSubroutineAndOthers, "Do you want to save changes to subroutine \"%s\" and other modified programs?"},
     {ids::ProgramInterrupted, "Execution of the program was interrupted at the highlighted line."},
     {ids::FormulaTitleWithId, "(%d,F%d)  %s"},
+    {ids::CodeEditorOptions, "Code editor options (font size %d pt)..."},
 };
 
 } // namespace

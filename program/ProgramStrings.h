@@ -29,6 +29,7 @@ constexpr uint32_t SaveFormulaAndOthers = 3132;
 constexpr uint32_t SaveSubroutineAndOthers = 3133;
 constexpr uint32_t ProgramInterrupted = 3134; // "Execution of the program was interrupted at the highlighted line."
 constexpr uint32_t FormulaTitleWithId = 3135; // "(%d,F%d)  %s"
+constexpr uint32_t CodeEditorOptions = 3136;  // "Code editor options (font size %d pt)..."
 } // namespace program::ids
 
 namespace program {

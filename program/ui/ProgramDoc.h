@@ -43,6 +43,7 @@ public:
     formula::OPDATA& workingCode() { return m_opData; }
     const formula::EQDATA& workingRecord() const { return m_eqData; }
     CGraphView* graph() const;
+    ProgramWindows& windows() const { return m_windows; }
     // The editor's text changed since the last compilation.
     bool edited() const;
     // Anything not stored yet: a new program, edits, a changed signature.

@@ -5,13 +5,16 @@
 #include "frame/MessageBoxes.h"
 #include "frame/TextLineLimit.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
+#include "frame/ui/CommandActions.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ProgramStrings.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramWindows.h"
 
 #include <QMenu>
 #include <QTextBlock>
@@ -74,8 +77,21 @@ void CProgramView::OnInitialUpdate()
 
 void CProgramView::OnActivateView(bool active)
 {
-    if (active)
-        document().buffer().setLineTooLongHandler([this] { WarnLineTooLong(); });
+    if (!active)
+        return;
+    // Warnings of the buffer go to this window; the editor options entry
+    // names this window's font size.
+    document().buffer().setLineTooLongHandler([this] { WarnLineTooLong(); });
+    if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))
+        frame::SetActionMenuText(
+            *mainFrame->action(cmd::EditorOptions),
+            platform::formatText(platform::loadString(program::ids::CodeEditorOptions), {document().fontSize()}));
+}
+
+std::vector<int> CProgramView::ProgrammingMenuEntries() const
+{
+    return {cmd::LocalParameters,  0, cmd::EditorOptions,       0, cmd::Compile,
+            cmd::ApplyCodeChanges, 0, cmd::ShowProgrammingTools};
 }
 
 bool CProgramView::OnCmdMsg(int id)
@@ -134,6 +150,7 @@ void CProgramView::OnContextMenu(const QPoint& position)
     frame::CMainFrame* mainFrame = dynamic_cast<frame::CMainFrame*>(window());
     if (!mainFrame)
         return;
+    OnActivateView(true);
     const bool formula = document().isFormula();
     std::vector<int> entries = {cmd::Subroutines,
                                 cmd::Arrays,
@@ -145,7 +162,7 @@ void CProgramView::OnContextMenu(const QPoint& position)
     if (formula)
         entries.push_back(cmd::ToggleFormulaTitles);
     entries.insert(entries.end(), {0, cmd::Compile, cmd::ApplyCodeChanges});
-    if (mainFrame->action(cmd::UpdateFormulaCurves)->isEnabled())
+    if (document().windows().anyCurveWaiting())
         entries.push_back(cmd::UpdateFormulaCurves);
     entries.insert(entries.end(), {0, cmd::ShowProgrammingTools});
     if (formula)

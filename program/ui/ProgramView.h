@@ -34,6 +34,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnActivateView(bool active) override;
+    std::vector<int> ProgrammingMenuEntries() const override;
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(frame::CCmdUI& ui) override;
 

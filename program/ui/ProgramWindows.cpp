@@ -203,6 +203,15 @@ bool ProgramWindows::anyDocumentChanged() const
                        [](const CProgramDoc* document) { return document->HoldsChanges(); });
 }
 
+bool ProgramWindows::anyCurveWaiting() const
+{
+    for (int g = 0; CGraphView* graph = graphAt(g); ++g)
+        for (const formula::EQDATA& eq : graph->m_formulaEqData)
+            if (eq.updateWord != 0)
+                return true;
+    return false;
+}
+
 bool ProgramWindows::ApplyCodeChanges(bool compileOnly)
 {
     // Subroutines first: the curve updates compile the changed ones and every

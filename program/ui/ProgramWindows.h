@@ -76,6 +76,8 @@ public:
     // calculation was refused.
     bool ApplyCodeChanges(bool compileOnly);
     bool anyDocumentChanged() const;
+    // Some formula of some graph waits for "Update formula curves".
+    bool anyCurveWaiting() const;
 
     // The kept editor text of a program; made on first use.
     std::shared_ptr<ProgramTextState> subroutineText(int s);
