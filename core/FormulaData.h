@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "formula/FuncArgInfo.h"
 #include "formula/OpData.h"
 #include "formula/UserLibrary.h"
+#include "platform/FileIdentity.h"
 
 struct GlobalParameters {
     int32_t count = 0;
@@ -75,9 +77,12 @@ struct Subroutines {
 struct DllFunctions {
     int32_t count = 0;
     std::vector<std::string> paths;
-    std::vector<std::string> declarations;
+    std::vector<std::string> declarations; // the exported names
     // Name, declared argument count, bound address and the library.
     std::vector<formula::UserFunction> functions;
+    // The library file each function was bound from when it was bound (none
+    // when it was not found), so that a file replaced since is noticed.
+    std::vector<std::optional<platform::FileIdentity>> files;
 
     int Count() const;
 };

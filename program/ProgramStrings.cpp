@@ -38,6 +38,30 @@ const platform::StringEntry kProgramStrings[] = {
     {ids::ProgramInterrupted, "Execution of the program was interrupted at the highlighted line."},
     {ids::FormulaTitleWithId, "(%d,F%d)  %s"},
     {ids::CodeEditorOptions, "Code editor options (font size %d pt)..."},
+    {ids::DllListLine, "%d\t%s:  %s (%d), %s"},
+    {ids::DllListLineUnbound, "%d\t%s (?\?\?):  %s (%d), %s"},
+    {ids::DllHintNone,
+     "*When the number of arguments is zero, then only the pointer to the error code will be passed "
+     "to the function.\nC function prototype:   double func(long *ier)"},
+    {ids::DllHintOneValue,
+     "*A copy of the argument value will be passed to the function. C function prototype:\n  "
+     "double func(long *ier, double arg)\nIn order to pass the argument address, enter -1 in "
+     "the field \"Number of arguments\"."},
+    {ids::DllHintOneAddress,
+     "*The argument address will be passed to the function. C function prototype:\n  double "
+     "func(long *ier, double *arg)\nIn order to pass a copy of the argument value, enter "
+     "\"1\" in the field \"Number of arguments\"."},
+    {ids::DllHintValues,
+     "*Copies of argument values will be passed to the function. C function prototype:\n  double "
+     "func(long *ier"},
+    {ids::DllHintValuesEnd,
+     ")\nIn order to pass addresses of arguments, insert the minus sign before the number of arguments."},
+    {ids::DllHintAddresses,
+     "*Argument addresses will be passed to the function. C function prototype:\n  double "
+     "func(long *ier"},
+    {ids::DllHintAddressesEnd,
+     ")\nIn order to pass copies of argument values, enter the number of arguments without the minus sign."},
+    {ids::DllExample, "An example of the function call:  %s("},
 };
 
 } // namespace

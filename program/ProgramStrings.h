@@ -30,6 +30,16 @@ constexpr uint32_t SaveSubroutineAndOthers = 3133;
 constexpr uint32_t ProgramInterrupted = 3134; // "Execution of the program was interrupted at the highlighted line."
 constexpr uint32_t FormulaTitleWithId = 3135; // "(%d,F%d)  %s"
 constexpr uint32_t CodeEditorOptions = 3136;  // "Code editor options (font size %d pt)..."
+constexpr uint32_t DllListLine = 3140;        // "%d\t%s:  %s (%d), %s"
+constexpr uint32_t DllListLineUnbound = 3141; // "%d\t%s (???):  %s (%d), %s"
+constexpr uint32_t DllHintNone = 3142;
+constexpr uint32_t DllHintOneValue = 3143;
+constexpr uint32_t DllHintOneAddress = 3144;
+constexpr uint32_t DllHintValues = 3145;
+constexpr uint32_t DllHintValuesEnd = 3146;
+constexpr uint32_t DllHintAddresses = 3147;
+constexpr uint32_t DllHintAddressesEnd = 3148;
+constexpr uint32_t DllExample = 3149; // "An example of the function call:  %s("
 } // namespace program::ids
 
 namespace program {
