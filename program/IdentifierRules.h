@@ -38,8 +38,6 @@ constexpr int kSystemVariablePosition = -1;
 constexpr int kBuiltInArrayPosition = -2;
 constexpr int kBuiltInFunctionPosition = -3;
 
-constexpr size_t kMaxIdentifierLength = 50;
-
 struct IdentifierConflict {
     int kind = 0;     // ConflictKind
     int position = 0; // of the object in its own list

@@ -4,6 +4,7 @@
 #include "core/CurveUpdates.h"
 #include "core/FormulaProject.h"
 #include "core/FormulaWorkspace.h"
+#include "core/UniqueIdentifier.h"
 #include "core/WindowState.h"
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
@@ -128,15 +129,18 @@ void CProgramDoc::LoadSubroutine()
     if (m_isNew) {
         const int count = subroutines.Count();
         const int k = m_subroutineIndex == -2 ? count : std::min(-3 - m_subroutineIndex, count);
-        std::vector<std::string> names;
+        std::vector<std::string_view> names;
         for (int j = 0; j < count; ++j)
             names.push_back(subroutines.equations[j].name);
         for (const formula::PARMDATA& parameter : workspace.globalParameters().parameters)
             names.push_back(parameter.name);
         for (const formula::UserFunction& function : workspace.dllFunctions().functions)
             names.push_back(function.name);
+        const UserArrays& arrays = workspace.userArrays();
+        for (int a = 0; a < arrays.count && a < static_cast<int>(arrays.arrays.size()); ++a)
+            names.push_back(arrays.arrays[static_cast<size_t>(a)].name);
         program::NewSubroutine added;
-        added.equation.name = "FUNC" + std::to_string(program::NextCurveNumber("FUNC", names));
+        added.equation.name = MakeUniqueIdentifier("FUNC", names);
         added.view = m_viewData;
         added.editState = std::make_shared<ProgramTextState>();
         m_windows.subroutineStore().Insert(k, std::move(added));
