@@ -4,18 +4,24 @@
 // history.
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/TestLibraries.h"
+#include "program/WorkspaceNames.h"
+#include "program/ui/DllFunctionsDialog.h"
+#include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMdiArea>
 
 #include <gtest/gtest.h>
@@ -207,6 +213,95 @@ TEST_F(ProgramWindowsTest, NewWindowsTakeHalfTheClientAreaAndCtrlWheelStepsTheFo
     EXPECT_EQ(document->fontSize(), 13);
     document->SetEditorFont(1);
     EXPECT_EQ(document->fontSize(), 14);
+}
+
+} // namespace
+
+namespace {
+
+class DllFunctionsTest : public ProgramWindowsTest {
+protected:
+    // The list dialog with definitions answered by `defined` instead of the
+    // definition dialog.
+    std::unique_ptr<CSelectDllFuncDialog> Dialog(std::vector<program::DllDeclaration> defined)
+    {
+        auto dialog = std::make_unique<CSelectDllFuncDialog>(
+            app->workspace().dllFunctions(), program::WorkspaceNames(app->workspace()),
+            [this] { program->programWindows().curveUpdates()->RecompileAllPrograms(); }, true, frame);
+        dialog->setDefineEntry([defined = std::move(defined)](const program::DllDeclaration&, bool, int) mutable {
+            std::optional<program::DllDeclaration> next;
+            if (!defined.empty()) {
+                next = defined.front();
+                defined.erase(defined.begin());
+            }
+            return next;
+        });
+        return dialog;
+    }
+    const std::string library = testLibraryFile("TestUserLibrary");
+};
+
+TEST_F(DllFunctionsTest, ALibraryFunctionDeclaredAndAppliedIsCalledByAnAppliedFormula)
+{
+    auto dialog = Dialog({{library, "weighted3", "w3", 3}, {"/nowhere/lib.so", "f", "lost", 0}});
+    dialog->OnNew(false);
+    dialog->OnNew(false);
+    ASSERT_EQ(dialog->list()->count(), 2);
+    EXPECT_EQ(dialog->list()->item(1)->text().toStdString(), "2\tlost (?\?\?):  f (0), /nowhere/lib.so");
+    dialog->OnApply();
+    ASSERT_EQ(app->workspace().dllFunctions().Count(), 2);
+
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "w3(1, 2, T)");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(graph->m_formulaY[0].size(), 101u);
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][100], 21 + 100 * graph->m_formulaX[0][100]);
+
+    // The reference the dialog's "OK, insert reference" inserts.
+    document->InsertDllReference(0);
+    EXPECT_EQ(document->buffer().GetText(), "w3(1, 2, T)w3( , , )");
+
+    // Deleting the function leaves the formula with an error once applied.
+    dialog->Select(0);
+    dialog->OnDelete();
+    dialog->OnApply();
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 1);
+}
+
+TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing)
+{
+    auto dialog = Dialog({{library, "weighted3", "w3", 3}, {library, "constant42", "c42", 0}});
+    dialog->OnNew(false);
+    dialog->OnNew(false);
+    dialog->Select(0);
+    dialog->OnCut();
+    ASSERT_EQ(dialog->entries().size(), 1u);
+    EXPECT_EQ(dialog->entries()[0].declaration.programName, "c42");
+    dialog->OnPaste(false);
+    ASSERT_EQ(dialog->entries().size(), 2u);
+    EXPECT_EQ(dialog->entries()[1].declaration.programName, "w3");
+
+    // Pasting it again: the name exists in the list, and No keeps the list.
+    SetOverwritePromptAnswer(COverwritePromptDlg::kNo);
+    dialog->OnPaste(false);
+    SetOverwritePromptAnswer(0);
+    EXPECT_EQ(dialog->entries().size(), 2u);
+
+    // A pasted name of the language is refused with a note.
+    auto other = Dialog({{library, "constant42", "sin", 0}});
+    other->OnNew(false);
+    other->Select(0);
+    ASSERT_TRUE(other->OnCopy(false));
+    auto third = Dialog({});
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    third->OnPaste(false);
+    EXPECT_TRUE(third->entries().empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "The name \"sin\" is already used to identify a built-in function.\nProgramming object "
+              "\"sin\" will not be pasted.");
 }
 
 } // namespace

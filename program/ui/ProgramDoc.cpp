@@ -9,6 +9,7 @@
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
+#include "frame/TextLineLimit.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
@@ -27,6 +28,7 @@
 #include "program/ui/ProgramWindows.h"
 
 #include <QMdiArea>
+#include <QTextBlock>
 
 namespace {
 
@@ -54,6 +56,7 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, int subroutine, CGraphView* gr
     OnCommand(cmd::Compile, [this] { m_windows.ApplyCodeChanges(true); });
     OnCommand(cmd::ApplyCodeChanges, [this] { m_windows.ApplyCodeChanges(false); });
     OnCommand(cmd::ActivateGraphWindow, [this] { OnActivateGraphWindow(); });
+    OnCommand(cmd::UserDllFunctions, [this] { m_windows.OnUserDllFunctions(this); });
     OnCommand(
         cmd::ToggleFormulaTitles,
         [this] {
@@ -349,6 +352,30 @@ void CProgramDoc::SetEditorFont(int step)
         if (auto* programView = dynamic_cast<CProgramView*>(view))
             programView->edit().setFont(m_font);
     }
+}
+
+void CProgramDoc::InsertDllReference(int function)
+{
+    const DllFunctions& table = m_windows.parts().workspace.dllFunctions();
+    if (function < 0 || function >= table.Count() || GetViews().empty())
+        return;
+    const formula::UserFunction& declared = table.functions[static_cast<size_t>(function)];
+    std::string reference = declared.name + "(";
+    const int places = std::abs(declared.declaredCount);
+    for (int i = 1; i < places; ++i)
+        reference += " ,";
+    reference += " )";
+    CProgramEdit& edit = static_cast<CProgramView*>(GetViews().front())->edit();
+    QTextCursor cursor = edit.textCursor();
+    const int start = cursor.positionInBlock();
+    edit.InsertAtCaret(QString::fromStdString(reference));
+    cursor = edit.textCursor();
+    const int column =
+        std::min<int>(start + static_cast<int>(declared.name.size()) + 2, static_cast<int>(frame::kMaxLineLength));
+    cursor.setPosition(cursor.block().position() + std::min(column, cursor.block().length() - 1));
+    edit.setTextCursor(cursor);
+    m_modified = 1;
+    UpdateTitle();
 }
 
 bool CProgramDoc::OnCloseQuery()

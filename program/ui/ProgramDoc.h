@@ -68,6 +68,10 @@ public:
     // Font size one step up (> 0), down (< 0), or as it is (0), for every view.
     void SetEditorFont(int step);
     int fontSize() const { return m_viewData.fontSize; }
+    // Inserts a call of user library function `function` at the caret of the
+    // active view: its name, "(" and a place per argument, the caret two
+    // columns behind the parenthesis.
+    void InsertDllReference(int function);
     // The close question; true when the window may close.
     bool OnCloseQuery();
 

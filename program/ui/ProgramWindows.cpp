@@ -8,6 +8,8 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/ui/GraphView.h"
 #include "program/SubroutineStore.h"
+#include "program/WorkspaceNames.h"
+#include "program/ui/DllFunctionsDialog.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramTextState.h"
@@ -47,10 +49,26 @@ std::unique_ptr<frame::CDocTemplate> ProgramWindows::MakeTemplate(int resourceId
 
 void ProgramWindows::Register(frame::CCmdTarget& target)
 {
+    target.OnCommand(cmd::UserDllFunctions, [this] { OnUserDllFunctions(nullptr); });
     // "Create a formula..." of the graph windows.
     target.OnCommand(
         32810, [this] { OnCreateFormula(); },
         [this](frame::CCmdUI& ui) { ui.Enable(m_mainFrame && m_mainFrame->activeKind() == frame::ChildKind::Graph); });
+}
+
+void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)
+{
+    CSelectDllFuncDialog dialog(
+        m_parts.workspace.dllFunctions(), program::WorkspaceNames(m_parts.workspace),
+        [this] {
+            if (CurveUpdates* updates = curveUpdates())
+                updates->RecompileAllPrograms();
+        },
+        document != nullptr, m_mainFrame);
+    dialog.exec();
+    const int result = dialog.resultCode();
+    if (document && result >= 0 && (result & 1))
+        document->InsertDllReference(result / 4);
 }
 
 void ProgramWindows::OnCreateFormula()

@@ -62,6 +62,11 @@ public:
     // Returns its document, null when none opens.
     CProgramDoc* OpenProgramWindow(int subroutine, CGraphView* graph, int formula);
 
+    // Command 32812 "User DLL functions...": the dialog of the project's
+    // table; from a program window `document` its "OK, insert reference"
+    // inserts a call of the chosen function.
+    void OnUserDllFunctions(CProgramDoc* document);
+
     // The open program documents, in opening order.
     std::vector<CProgramDoc*> documents() const;
     CProgramDoc* subroutineDocument(int s) const;
