@@ -305,3 +305,23 @@ TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* second = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(second, nullptr);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, second, -1);
+    ASSERT_NE(document, nullptr);
+    type(*document, "X");
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    second->parentWidget()->close();
+    // The graph goes, then the program window it closed.
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(program->programWindows().documents().empty());
+}
+
+} // namespace

@@ -76,6 +76,7 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, int subroutine, CGraphView* gr
 CProgramDoc::~CProgramDoc()
 {
     QObject::disconnect(m_modifiedNotice);
+    QObject::disconnect(m_graphGone);
 }
 
 frame::CTextBuffer& CProgramDoc::buffer() const
@@ -161,6 +162,8 @@ bool CProgramDoc::LoadFormula()
     CGraphView* graph = m_pGraphView;
     if (!graph)
         return false;
+    // The window goes with its graph.
+    m_graphGone = QObject::connect(graph, &QObject::destroyed, graph, [this] { CloseWithoutSaving(); });
     if (m_isNew) {
         std::vector<std::string> names;
         for (int g = 0;; ++g) {
@@ -222,7 +225,7 @@ void CProgramDoc::CompileWorkingCopies()
 
 void CProgramDoc::CompileProgram()
 {
-    if (!isFormula() && !HoldsChanges())
+    if (isFormula() ? !m_pGraphView : !HoldsChanges())
         return;
     if (!isFormula())
         m_windows.parts().workspace.subroutines().arguments[static_cast<size_t>(m_subroutineIndex)] = m_argInfo;
@@ -401,6 +404,14 @@ bool CProgramDoc::OnCloseQuery()
     return true;
 }
 
+void CProgramDoc::CloseWithoutSaving()
+{
+    m_closing = 1;
+    m_discarding = true;
+    if (m_pFrame)
+        m_pFrame->close();
+}
+
 void CProgramDoc::DiscardEdits()
 {
     // Back to the stored text along the history, so that the history stays.
@@ -446,6 +457,7 @@ void CProgramDoc::OnCloseDocument()
 {
     m_closing = 1;
     QObject::disconnect(m_modifiedNotice);
+    QObject::disconnect(m_graphGone);
     if (!m_text)
         return;
     m_text->setDocument(nullptr);

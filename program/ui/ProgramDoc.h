@@ -72,6 +72,9 @@ public:
     // active view: its name, "(" and a place per argument, the caret two
     // columns behind the parenthesis.
     void InsertDllReference(int function);
+    // Closes the window and drops what was not applied, without a question
+    // (its program or its graph goes).
+    void CloseWithoutSaving();
     // The close question; true when the window may close.
     bool OnCloseQuery();
 
@@ -109,4 +112,5 @@ private:
     bool m_discarding = false;
     // The kept buffer outlives this document: its notice goes when it does.
     QMetaObject::Connection m_modifiedNotice;
+    QMetaObject::Connection m_graphGone;
 };

@@ -281,8 +281,7 @@ bool ProgramWindows::closeSubroutineDocument(int s)
     if (!document || !document->m_pFrame)
         return false;
     const bool unstored = document->m_isNew != 0;
-    document->m_closing = 1;
-    document->m_pFrame->close();
+    document->CloseWithoutSaving();
     return unstored;
 }
 
