@@ -4,9 +4,11 @@
 // history.
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "core/AppSettings.h"
 #include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
@@ -19,7 +21,10 @@
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
+#include "program/ui/TextEditorOptionsDlg.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMdiArea>
@@ -322,6 +327,29 @@ TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
     for (int round = 0; round < 2; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(program->programWindows().documents().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    CTextEditorOptionsDlg options(*document, frame);
+    EXPECT_EQ(options.windowTitle().toStdString(), "Code editor options (subroutine \"s\")");
+    ASSERT_EQ(options.fontSizes()->count(), 19);
+    options.fontSizes()->setCurrentIndex(options.fontSizes()->findText("33"));
+    options.statusBar()->setChecked(false);
+    options.accept();
+    EXPECT_EQ(document->fontSize(), 33);
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 13);
+
+    close(*document, platform::answer::Yes);
+    EXPECT_EQ(app->workspace().subroutines().views[0].fontSize, 33); // kept for the next opening
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "program/ui/ProgramTextState.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
+#include "program/ui/TextEditorOptionsDlg.h"
 
 #include <QMdiArea>
 #include <QTextBlock>
@@ -57,6 +58,10 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, int subroutine, CGraphView* gr
     OnCommand(cmd::ApplyCodeChanges, [this] { m_windows.ApplyCodeChanges(false); });
     OnCommand(cmd::ActivateGraphWindow, [this] { OnActivateGraphWindow(); });
     OnCommand(cmd::UserDllFunctions, [this] { m_windows.OnUserDllFunctions(this); });
+    OnCommand(cmd::EditorOptions, [this] {
+        CTextEditorOptionsDlg options(*this, m_pFrame);
+        options.exec();
+    });
     OnCommand(
         cmd::ToggleFormulaTitles,
         [this] {
