@@ -41,6 +41,8 @@ public:
     void OnGraphsChanged();
     // null before Connect.
     CurveUpdates* updates() { return m_updates.get(); }
+    // The open program windows that the curve updates compile and refresh.
+    void setProgramDocuments(ProgramDocuments* documents) { m_project.setProgramDocuments(documents); }
 
 private:
     // Brings XC, FC, XF or FA up to date for graph i and curve j before a

@@ -23,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ui/ProgramWindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +53,8 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_curveCommands(app)
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_formulaRunner(app.formulas())
+    , m_programWindows(std::make_unique<ProgramWindows>(
+          ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows()}))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     analysis::ConnectFittingToModel(app.host(), app.fitting());
@@ -64,6 +67,7 @@ CCurvidorProgram::~CCurvidorProgram()
     // views go before the templates that own the documents.
     m_modelCommands.Disconnect();
     m_editorCommands.Disconnect();
+    m_curveCommands.setProgramDocuments(nullptr);
     m_curveCommands.Disconnect();
     m_windowActivation.reset();
     m_mainFrame.reset();
@@ -99,6 +103,8 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_modelCommands.Connect(*m_mainFrame);
     m_editorCommands.Connect(*m_mainFrame);
     m_curveCommands.Connect(*m_mainFrame);
+    m_curveCommands.setProgramDocuments(m_programWindows.get());
+    m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
 
     OnNewGraph(true);
     if (commandLine.namesFile()) {
@@ -134,6 +140,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
     });
     m_workspaceCommands.Register(*this);
     m_curveCommands.Register(*this);
+    m_programWindows->Register(*this);
 }
 
 frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
@@ -169,7 +176,8 @@ void CCurvidorProgram::AddDocumentTemplates()
     graphWindows.makeFrame = [this](frame::CView* view) -> frame::CMDIChildWnd* {
         return new CChildFrame(static_cast<CGraphView*>(view), *m_mainFrame, m_app.project());
     };
-    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows), *m_information);
+    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows), *m_information,
+                                 m_programWindows->MakeTemplate(kProgramTemplateId));
 }
 
 frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
@@ -195,6 +203,7 @@ bool CCurvidorProgram::CreateMainFrame()
     hooks.projectTitle = [this] { return m_app.project().projectTitle(); };
     hooks.isModelLoaded = [this] { return !m_app.host().modelLibraryPath().empty(); };
     hooks.closeProject = [this] { return CloseProjectForExit(); };
+    hooks.codeChangesWaiting = [this] { return m_programWindows->anyDocumentChanged(); };
     hooks.writeSettingsFiles = [this] {
         WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
     };
@@ -220,6 +229,7 @@ bool CCurvidorProgram::CreateMainFrame()
         const auto* view = m_mainFrame ? dynamic_cast<const CGraphView*>(m_mainFrame->GraphView(graph)) : nullptr;
         return view ? SelectedFormula(*view) : -1;
     });
+    m_programWindows->SetMainFrame(m_mainFrame.get());
     return true;
 }
 

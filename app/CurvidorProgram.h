@@ -14,6 +14,7 @@
 #include <string>
 
 class CGraphApp;
+class ProgramWindows;
 class QApplication;
 
 namespace frame {
@@ -45,6 +46,7 @@ public:
     CWindowActivation* windowActivation() { return m_windowActivation.get(); }
     // Where the parts of the program register the workspace commands' dialogs.
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
+    ProgramWindows& programWindows() { return *m_programWindows; }
 
 private:
     void RegisterApplicationCommands();
@@ -79,6 +81,8 @@ private:
     std::unique_ptr<frame::CInformationWindow> m_information;
     // Computes the formula curves of every graph window.
     ProjectFormulaRunner m_formulaRunner;
+    // The program windows' kept texts outlive the windows.
+    std::unique_ptr<ProgramWindows> m_programWindows;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
     std::unique_ptr<CWindowActivation> m_windowActivation;

@@ -19,7 +19,8 @@ std::unique_ptr<frame::CDocTemplate> placeholderTemplate(int id, frame::ChildKin
 } // namespace
 
 void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows,
-                                  frame::CInformationWindow& information)
+                                  frame::CInformationWindow& information,
+                                  std::unique_ptr<frame::CDocTemplate> programEditor)
 {
     using frame::ChildKind;
     documents.AddDocTemplate(std::make_unique<frame::CDocTemplate>(
@@ -27,6 +28,6 @@ void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMake
         std::move(graphWindows.makeView), std::move(graphWindows.makeFrame)));
     documents.AddDocTemplate(information.MakeTemplate(kInformationTemplateId));
     documents.AddDocTemplate(placeholderTemplate(kDataTableTemplateId, ChildKind::DataTable, "Table"));
-    documents.AddDocTemplate(placeholderTemplate(kProgramTemplateId, ChildKind::ProgramEditor, "Program"));
+    documents.AddDocTemplate(std::move(programEditor));
     documents.AddDocTemplate(placeholderTemplate(kArrayTemplateId, ChildKind::Array, "Array"));
 }

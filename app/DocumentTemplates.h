@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
 
+#include <memory>
+
 namespace frame {
 class CDocManager;
+class CDocTemplate;
 class CDocument;
 class CInformationWindow;
 class CMDIChildWnd;
@@ -24,6 +27,8 @@ struct GraphWindowMakers {
 };
 
 // Adds the document templates in their fixed order: graph, information, data
-// table, program editor, array. `information` makes the information window.
+// table, program editor, array. `information` makes the information window,
+// `programEditor` is the program editor's template.
 void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows,
-                                  frame::CInformationWindow& information);
+                                  frame::CInformationWindow& information,
+                                  std::unique_ptr<frame::CDocTemplate> programEditor);

@@ -82,3 +82,15 @@ public:
     // Asks whether to update the curves that depend on changed programs.
     virtual bool askUpdateDependentCurves(int /*curves*/) { return true; }
 };
+
+// The open program editor windows as the application's curve updates reach
+// them (WorkspaceCurveProject forwards its program window questions here).
+class ProgramDocuments {
+public:
+    virtual ~ProgramDocuments() = default;
+    virtual formula::EQDATA* formulaDocumentRecord(int graph, int formula) = 0;
+    virtual bool subroutineDocumentChanged(int s) const = 0;
+    virtual void compileSubroutineDocument(int s) = 0;
+    virtual bool closeSubroutineDocument(int s) = 0;
+    virtual void RefreshProgramDocuments() = 0;
+};

@@ -458,6 +458,46 @@ void CurveUpdates::ForceUpdateProgramCurves()
     UpdateCurvesAfterProgramChange(false, -2);
 }
 
+namespace {
+
+bool NamesArrays(const formula::OPDATA& code)
+{
+    auto any = [](const std::vector<std::uint8_t>& marks) {
+        return std::any_of(marks.begin(), marks.end(), [](std::uint8_t mark) { return mark != 0; });
+    };
+    return any(code.arrayRead) || any(code.arrayWritten);
+}
+
+} // namespace
+
+void CurveUpdates::RecompileAllPrograms()
+{
+    m_project.RecompileAllSubroutines(-1);
+    m_project.requestSubroutineReset();
+    bool marked = false;
+    for (int g = 0; g < m_graphs.graphCount(); ++g) {
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+            formula::OPDATA& code = m_graphs.formulaCode(g, f);
+            EQDATA& eq = m_graphs.formulaRecord(g, f);
+            if (code.abortState < 0)
+                continue;
+            if (!code.callsSubroutines && !code.callsDll && !NamesArrays(code) && !eq.errorFlag)
+                continue;
+            const int16_t before = eq.errorFlag;
+            m_graphs.compileFormula(g, f);
+            if (eq.errorFlag != before || (!eq.errorFlag && (code.callsSubroutines || code.callsDll))) {
+                setUpdateWord(g, f, 1);
+                marked = true;
+            }
+        }
+    }
+    if (marked) {
+        UpdateFormulaCurvesFrom(false, false, 0, 0);
+        UpdateAllFormulaCurves(false);
+    }
+    m_project.RefreshProgramDocuments();
+}
+
 void CurveUpdates::OnUpdateAllGraphs()
 {
     m_windows.setSliderSyncEnabled(false);

@@ -37,6 +37,11 @@ public:
     // Brings the program documents' compilations up to date, the dependent
     // curves left waiting.
     void ForceUpdateProgramCurves();
+    // After the user library functions changed: every subroutine compiles
+    // anew until the error states settle, then every formula whose code
+    // names library functions, subroutines or arrays (their codes follow the
+    // library functions) or that has an error; changed curves are computed.
+    void RecompileAllPrograms();
 
     // "Update all graphs" and "Update formula curves".
     void OnUpdateAllGraphs();

@@ -27,17 +27,33 @@ int Subroutines::Count() const
 
 void Subroutines::Remove(int k)
 {
+    if (!RemoveEntry(k))
+        return;
+    for (formula::OPDATA& code : codes)
+        if (k < static_cast<int>(code.subDepends.size()))
+            code.subDepends.erase(code.subDepends.begin() + k);
+}
+
+bool Subroutines::RemoveEntry(int k)
+{
     const int n = Count();
     if (k < 0 || k >= n)
-        return;
+        return false;
     texts.erase(texts.begin() + k);
     equations.erase(equations.begin() + k);
     codes.erase(codes.begin() + k);
     arguments.erase(arguments.begin() + k);
+    if (k < static_cast<int>(views.size()))
+        views.erase(views.begin() + k);
+    if (k < static_cast<int>(editStates.size()))
+        editStates.erase(editStates.begin() + k);
     count = n - 1;
-    for (formula::OPDATA& code : codes)
-        if (k < static_cast<int>(code.subDepends.size()))
-            code.subDepends.erase(code.subDepends.begin() + k);
+    for (int j = k; j < static_cast<int>(views.size()); ++j)
+        views[j].subroutine = j;
+    for (int j = k; j < static_cast<int>(editStates.size()); ++j)
+        if (editStates[j])
+            editStates[j]->subroutineMoved(j);
+    return true;
 }
 
 int Subroutines::Add(std::string name, std::string text, formula::FUNCARGINFO formals)
@@ -51,8 +67,23 @@ int Subroutines::Add(std::string name, std::string text, formula::FUNCARGINFO fo
     equations.emplace_back().name = std::move(name);
     codes.emplace_back();
     arguments.push_back(std::move(formals));
+    // Its window state comes with its first window (CompleteWindowStates).
+    views.resize(std::min(views.size(), static_cast<size_t>(index)));
+    editStates.resize(std::min(editStates.size(), static_cast<size_t>(index)));
     count = index + 1;
     return index;
+}
+
+void Subroutines::CompleteWindowStates(const PRGVIEWDATA& defaults)
+{
+    const size_t n = static_cast<size_t>(Count());
+    views.resize(std::max(views.size(), n), defaults);
+    views.resize(n);
+    editStates.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+        views[j].subroutine = static_cast<int32_t>(j);
+        views[j].graph = views[j].formula = -1;
+    }
 }
 
 int DllFunctions::Count() const

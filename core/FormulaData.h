@@ -7,6 +7,8 @@
 // whoever removes or reorders entries recompiles the code that refers to them.
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "formula/FuncArgInfo.h"
 #include "formula/OpData.h"
 #include "formula/UserLibrary.h"
+#include "platform/FileIdentity.h"
 
 struct GlobalParameters {
     int32_t count = 0;
@@ -27,12 +30,31 @@ struct GlobalParameters {
     int Count() const;
 };
 
+// What a program keeps of its editor window while the window is closed (the
+// text with its undo history), and what the store asks of an open window.
+// The program windows define it; the store only keeps it beside its program.
+class ProgramEditState {
+public:
+    virtual ~ProgramEditState() = default;
+    // The open window's compiled copy when the window holds no change that
+    // is not applied yet; null otherwise or without an open window.
+    virtual formula::OPDATA* appliedWindowCode() { return nullptr; }
+    // The program moved to subroutine number `index`.
+    virtual void subroutineMoved(int /*index*/) { }
+};
+
 struct Subroutines {
     int32_t count = 0;
     std::vector<std::string> texts;
     std::deque<formula::EQDATA> equations; // name, compile outcome, local parameters
     std::deque<formula::OPDATA> codes;
     std::vector<formula::FUNCARGINFO> arguments;
+    // The state of each subroutine's editor window; its subroutine field is
+    // the subroutine's index.
+    std::vector<PRGVIEWDATA> views;
+    // The editor state each subroutine keeps while its window is closed; null
+    // until a window was opened.
+    std::vector<std::shared_ptr<ProgramEditState>> editStates;
     // The subroutines' run states need a reset before the next calculation.
     int32_t resetRunStates = 0;
 
@@ -44,14 +66,23 @@ struct Subroutines {
     // of the later ones (their call opcodes, the library functions' after
     // them) are right again once they are compiled again.
     void Remove(int k);
+    // Takes entry k out of every list and tells the later ones their new
+    // index; compiled code is left as it is. False when there is no entry k.
+    bool RemoveEntry(int k);
+    // Gives the window states and editor states one entry per subroutine,
+    // each window state naming its subroutine (`defaults` for missing ones).
+    void CompleteWindowStates(const PRGVIEWDATA& defaults);
 };
 
 struct DllFunctions {
     int32_t count = 0;
     std::vector<std::string> paths;
-    std::vector<std::string> declarations;
+    std::vector<std::string> declarations; // the exported names
     // Name, declared argument count, bound address and the library.
     std::vector<formula::UserFunction> functions;
+    // The library file each function was bound from when it was bound (none
+    // when it was not found), so that a file replaced since is noticed.
+    std::vector<std::optional<platform::FileIdentity>> files;
 
     int Count() const;
 };

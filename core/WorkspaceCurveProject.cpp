@@ -87,3 +87,30 @@ bool WorkspaceCurveProject::askUpdateDependentCurves(int curves)
 {
     return !m_updateQuestion || m_updateQuestion(curves);
 }
+
+formula::EQDATA* WorkspaceCurveProject::formulaDocumentRecord(int graph, int formula)
+{
+    return m_documents ? m_documents->formulaDocumentRecord(graph, formula) : nullptr;
+}
+
+bool WorkspaceCurveProject::subroutineDocumentChanged(int s) const
+{
+    return m_documents && m_documents->subroutineDocumentChanged(s);
+}
+
+void WorkspaceCurveProject::compileSubroutineDocument(int s)
+{
+    if (m_documents)
+        m_documents->compileSubroutineDocument(s);
+}
+
+bool WorkspaceCurveProject::closeSubroutineDocument(int s)
+{
+    return m_documents && m_documents->closeSubroutineDocument(s);
+}
+
+void WorkspaceCurveProject::RefreshProgramDocuments()
+{
+    if (m_documents)
+        m_documents->RefreshProgramDocuments();
+}

@@ -24,11 +24,19 @@ public:
     void removeSubroutine(int k) override;
     double latestStoredTime() override;
     bool askUpdateDependentCurves(int curves) override;
+    formula::EQDATA* formulaDocumentRecord(int graph, int formula) override;
+    bool subroutineDocumentChanged(int s) const override;
+    void compileSubroutineDocument(int s) override;
+    bool closeSubroutineDocument(int s) override;
+    void RefreshProgramDocuments() override;
 
     // Asks the user whether the `curves` curves that depend on changed
     // programs are computed now; without one they always are.
     using UpdateQuestion = std::function<bool(int curves)>;
     void setUpdateQuestion(UpdateQuestion question) { m_updateQuestion = std::move(question); }
+    // The open program windows, as the curve updates reach them; without
+    // them no window is open.
+    void setProgramDocuments(ProgramDocuments* documents) { m_documents = documents; }
 
 private:
     FormulaProject& m_formulas;
@@ -37,4 +45,5 @@ private:
     const AppSettings& m_settings;
     formula::DependencyTables m_tables;
     UpdateQuestion m_updateQuestion;
+    ProgramDocuments* m_documents = nullptr;
 };

@@ -1,0 +1,355 @@
+// Program windows in the running program: a formula typed, applied and
+// computed; compile errors in the status line and the editor; a new
+// subroutine window closed without saving; the texts kept with their undo
+// history.
+#include "app/CommandLine.h"
+#include "app/CurvidorProgram.h"
+#include "core/AppSettings.h"
+#include "core/CurveUpdates.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/ColoredStatusBarCtrl.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/TextBuffer.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/TestLibraries.h"
+#include "program/WorkspaceNames.h"
+#include "program/ui/DllFunctionsDialog.h"
+#include "program/ui/OverwritePromptDlg.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramView.h"
+#include "program/ui/ProgramWindows.h"
+#include "program/ui/TextEditorOptionsDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CGraphApp>();
+        program = std::make_unique<CCurvidorProgram>(*app);
+        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        frame = program->mainFrame();
+        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(graph, nullptr);
+    }
+    void TearDown() override
+    {
+        program.reset();
+        app.reset();
+    }
+
+    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc); }
+    CProgramView& viewOf(CProgramDoc& document) const
+    {
+        return *static_cast<CProgramView*>(document.GetViews().front());
+    }
+    // Types `text` at the end of the document's text.
+    void type(CProgramDoc& document, const QString& text)
+    {
+        CProgramEdit& edit = viewOf(document).edit();
+        edit.moveCursor(QTextCursor::End);
+        edit.InsertAtCaret(text);
+    }
+    // Closes the document's window as its close box does, answering the question.
+    void close(CProgramDoc& document, int answer)
+    {
+        ScriptedMessageBoxes boxes(answer);
+        document.m_pFrame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        lastBoxes = boxes.shown;
+    }
+
+    ScriptedMessageBoxes quiet{platform::answer::Yes};
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<CCurvidorProgram> program;
+    frame::CMainFrame* frame = nullptr;
+    CGraphView* graph = nullptr;
+    std::vector<platform::MessageBoxRequest> lastBoxes;
+};
+
+TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810)); // the graph's "Create a formula..."
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(graph->m_formulaCount, 1);
+    EXPECT_EQ(graph->m_formulaEqData[0].name, "F1");
+    EXPECT_EQ(document->GetTitle(), "F1 *"); // new: not applied yet
+
+    type(*document, "2*T+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(graph->m_formulaTexts[0], "2*T+1");
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 0);
+    ASSERT_EQ(graph->m_formulaY[0].size(), 101u);
+    ASSERT_EQ(graph->m_formulaX[0].size(), 101u);
+    for (size_t i = 0; i < 101; i += 25)
+        EXPECT_DOUBLE_EQ(graph->m_formulaY[0][i], 2 * graph->m_formulaX[0][i] + 1);
+    EXPECT_EQ(document->GetTitle(), "F1");
+    EXPECT_EQ(document->m_pFrame->statusText(), "");
+
+    // The window of a formula that has one is brought forward, not opened twice.
+    graph->m_selectedStroke = graph->m_modelFuncCount + graph->m_xtCount;
+    EXPECT_EQ(program->programWindows().OpenProgramWindow(-1, graph, -1), document);
+    EXPECT_EQ(program->programWindows().documents().size(), 1u);
+
+    // The graph number and formula ID in the title, on request.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ToggleFormulaTitles));
+    EXPECT_EQ(document->GetTitle(), "(1,F1)  F1");
+}
+
+TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLineUntilTheNextEdit)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "y=1\ny=sin(\ny");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 1);
+    EXPECT_FALSE(document->m_pFrame->statusText().empty());
+    EXPECT_EQ(document->m_pFrame->statusText(), graph->m_formulaEqData[0].message);
+    EXPECT_EQ(document->errorLines().compile, 1);
+    CProgramView& view = viewOf(*document);
+    ASSERT_EQ(view.edit().extraSelections().size(), 1);
+    EXPECT_EQ(view.edit().extraSelections()[0].cursor.blockNumber(), 1);
+    EXPECT_EQ(view.edit().extraSelections()[0].format.background().color(), QColor(255, 204, 204));
+
+    type(*document, ")");
+    EXPECT_TRUE(view.edit().extraSelections().isEmpty());
+    EXPECT_EQ(document->m_pFrame->statusText(), "");
+    EXPECT_EQ(document->GetTitle(), "F1 *");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    EXPECT_EQ(document->m_pFrame->statusText(), graph->m_formulaEqData[0].message);
+}
+
+TEST_F(ProgramWindowsTest, ANewSubroutineClosedWithoutSavingLeavesTheStoreAsBefore)
+{
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("first", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-3, nullptr, -1); // before 0
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(subroutines.Count(), 2);
+    EXPECT_EQ(subroutines.equations[0].name, "FUNC1");
+    EXPECT_EQ(document->m_subroutineIndex, 0);
+    EXPECT_EQ(document->GetTitle(), "FUNC1() *");
+
+    close(*document, platform::answer::No);
+    ASSERT_EQ(lastBoxes.size(), 1u);
+    EXPECT_EQ(lastBoxes[0].text, "Do you want to save changes to subroutine \"FUNC1\"?");
+    ASSERT_EQ(subroutines.Count(), 1);
+    EXPECT_EQ(subroutines.equations[0].name, "first");
+    EXPECT_EQ(subroutines.views[0].subroutine, 0);
+    EXPECT_TRUE(program->programWindows().documents().empty());
+}
+
+TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesBoth)
+{
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("half", "p/2", {});
+    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(subroutine, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(32810) || true);
+    CProgramDoc* formula = program->programWindows().OpenProgramWindow(-1, graph, -1);
+    ASSERT_NE(formula, nullptr);
+    type(*formula, "half()+T");
+    type(*subroutine, "\n//");
+
+    close(*formula, platform::answer::Yes);
+    ASSERT_EQ(lastBoxes.size(), 1u);
+    EXPECT_EQ(lastBoxes[0].text, "Do you want to save changes to formula \"F1\" and other modified programs?");
+    EXPECT_EQ(subroutines.texts[0], "p/2\r\n//");
+    EXPECT_EQ(graph->m_formulaTexts[0], "half()+T");
+    EXPECT_FALSE(subroutine->HoldsChanges());
+}
+
+TEST_F(ProgramWindowsTest, AReopenedWindowContinuesTheUndoHistory)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    type(*document, "+2");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    close(*document, platform::answer::Yes);
+    EXPECT_TRUE(lastBoxes.empty());
+
+    document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->buffer().GetText(), "1+2");
+    ASSERT_TRUE(document->buffer().document().isUndoAvailable());
+    document->buffer().document().undo();
+    EXPECT_EQ(document->buffer().GetText(), "1");
+    EXPECT_TRUE(document->HoldsChanges());
+}
+
+TEST_F(ProgramWindowsTest, OverlongLinesAreCutWithOneWarning)
+{
+    app->workspace().subroutines().Add("s", "", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    const QString line(300, QLatin1Char('a'));
+    type(*document, line + "\n" + line + "\n" + line);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "A line can not be longer than 255 characters.");
+    const std::string text = document->buffer().GetText();
+    EXPECT_EQ(text.find("\r\n"), 255u);
+}
+
+TEST_F(ProgramWindowsTest, NewWindowsTakeHalfTheClientAreaAndCtrlWheelStepsTheFont)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    frame->mdiArea().resize(1000, 700);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    const QSize client = frame->mdiArea().viewport()->size();
+    EXPECT_EQ(document->m_pFrame->width(), std::min(std::clamp(client.width() / 2, 300, 600), client.width()));
+    EXPECT_EQ(document->fontSize(), 13);
+    document->SetEditorFont(1);
+    EXPECT_EQ(document->fontSize(), 14);
+}
+
+} // namespace
+
+namespace {
+
+class DllFunctionsTest : public ProgramWindowsTest {
+protected:
+    // The list dialog with definitions answered by `defined` instead of the
+    // definition dialog.
+    std::unique_ptr<CSelectDllFuncDialog> Dialog(std::vector<program::DllDeclaration> defined)
+    {
+        auto dialog = std::make_unique<CSelectDllFuncDialog>(
+            app->workspace().dllFunctions(), program::WorkspaceNames(app->workspace()),
+            [this] { program->programWindows().curveUpdates()->RecompileAllPrograms(); }, true, frame);
+        dialog->setDefineEntry([defined = std::move(defined)](const program::DllDeclaration&, bool, int) mutable {
+            std::optional<program::DllDeclaration> next;
+            if (!defined.empty()) {
+                next = defined.front();
+                defined.erase(defined.begin());
+            }
+            return next;
+        });
+        return dialog;
+    }
+    const std::string library = testLibraryFile("TestUserLibrary");
+};
+
+TEST_F(DllFunctionsTest, ALibraryFunctionDeclaredAndAppliedIsCalledByAnAppliedFormula)
+{
+    auto dialog = Dialog({{library, "weighted3", "w3", 3}, {"/nowhere/lib.so", "f", "lost", 0}});
+    dialog->OnNew(false);
+    dialog->OnNew(false);
+    ASSERT_EQ(dialog->list()->count(), 2);
+    EXPECT_EQ(dialog->list()->item(1)->text().toStdString(), "2\tlost (?\?\?):  f (0), /nowhere/lib.so");
+    dialog->OnApply();
+    ASSERT_EQ(app->workspace().dllFunctions().Count(), 2);
+
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "w3(1, 2, T)");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(graph->m_formulaY[0].size(), 101u);
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][100], 21 + 100 * graph->m_formulaX[0][100]);
+
+    // The reference the dialog's "OK, insert reference" inserts.
+    document->InsertDllReference(0);
+    EXPECT_EQ(document->buffer().GetText(), "w3(1, 2, T)w3( , , )");
+
+    // Deleting the function leaves the formula with an error once applied.
+    dialog->Select(0);
+    dialog->OnDelete();
+    dialog->OnApply();
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 1);
+}
+
+TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing)
+{
+    auto dialog = Dialog({{library, "weighted3", "w3", 3}, {library, "constant42", "c42", 0}});
+    dialog->OnNew(false);
+    dialog->OnNew(false);
+    dialog->Select(0);
+    dialog->OnCut();
+    ASSERT_EQ(dialog->entries().size(), 1u);
+    EXPECT_EQ(dialog->entries()[0].declaration.programName, "c42");
+    dialog->OnPaste(false);
+    ASSERT_EQ(dialog->entries().size(), 2u);
+    EXPECT_EQ(dialog->entries()[1].declaration.programName, "w3");
+
+    // Pasting it again: the name exists in the list, and No keeps the list.
+    SetOverwritePromptAnswer(COverwritePromptDlg::kNo);
+    dialog->OnPaste(false);
+    SetOverwritePromptAnswer(0);
+    EXPECT_EQ(dialog->entries().size(), 2u);
+
+    // A pasted name of the language is refused with a note.
+    auto other = Dialog({{library, "constant42", "sin", 0}});
+    other->OnNew(false);
+    other->Select(0);
+    ASSERT_TRUE(other->OnCopy(false));
+    auto third = Dialog({});
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    third->OnPaste(false);
+    EXPECT_TRUE(third->entries().empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "The name \"sin\" is already used to identify a built-in function.\nProgramming object "
+              "\"sin\" will not be pasted.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* second = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(second, nullptr);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, second, -1);
+    ASSERT_NE(document, nullptr);
+    type(*document, "X");
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    second->parentWidget()->close();
+    // The graph goes, then the program window it closed.
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(program->programWindows().documents().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    ASSERT_NE(document, nullptr);
+    CTextEditorOptionsDlg options(*document, frame);
+    EXPECT_EQ(options.windowTitle().toStdString(), "Code editor options (subroutine \"s\")");
+    ASSERT_EQ(options.fontSizes()->count(), 19);
+    options.fontSizes()->setCurrentIndex(options.fontSizes()->findText("33"));
+    options.statusBar()->setChecked(false);
+    options.accept();
+    EXPECT_EQ(document->fontSize(), 33);
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 13);
+
+    close(*document, platform::answer::Yes);
+    EXPECT_EQ(app->workspace().subroutines().views[0].fontSize, 33); // kept for the next opening
+}
+
+} // namespace

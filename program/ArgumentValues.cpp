@@ -1,0 +1,48 @@
+#include "program/ArgumentValues.h"
+
+#include "program/ProgramStrings.h"
+
+#include <cstdlib>
+
+namespace program {
+
+std::vector<double> IndependentSet(int n, double xMin, double xMax)
+{
+    if (n <= 0)
+        return {};
+    std::vector<double> values(static_cast<size_t>(n));
+    for (int i = 0; i < n - 1; ++i)
+        values[static_cast<size_t>(i)] = xMin + (xMax - xMin) * i / (n - 1);
+    values.back() = n == 1 ? xMin : xMax;
+    return values;
+}
+
+uint32_t ArgumentRangeRefusal(int n, double xMin, double xMax, bool timeGraph, bool minimumEmpty, bool maximumEmpty)
+{
+    if (n > 1 && xMin > xMax)
+        return timeGraph ? ids::WhenNTimeRange : ids::WhenNXRange;
+    if (n < 1)
+        return ids::NoPoints;
+    if (minimumEmpty)
+        return ids::MinimumEmpty;
+    if (maximumEmpty)
+        return ids::MaximumEmpty;
+    return 0;
+}
+
+ArgumentRange ResolveArgumentRange(const ArgumentSource& source, ArgumentRange current)
+{
+    const bool independent = source.pointCount <= 0 && source.setCount >= 0;
+    if (source.pointCount > 0 || (independent && source.mode == RangeFromAxis))
+        return {std::abs(source.pointCount), source.axisMin, source.axisMax};
+    if ((!independent && !source.linkUnset) || source.mode == RangeFromLinked)
+        return {source.linked.count, source.linked.first, source.linked.last};
+    if (independent) {
+        if (source.linkUnset || source.setCount <= 0)
+            return {source.setCount, current.xMin, current.xMax};
+        return {source.own.count, source.own.first, source.own.last};
+    }
+    return current; // a linked set still to be chosen
+}
+
+} // namespace program

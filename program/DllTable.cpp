@@ -1,0 +1,136 @@
+#include "program/DllTable.h"
+
+#include "core/NoCase.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+#include "program/ProgramStrings.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace program {
+
+BoundDeclaration BindDeclaration(const DllDeclaration& declaration)
+{
+    BoundDeclaration entry;
+    entry.declaration = declaration;
+    entry.function.name = declaration.programName;
+    entry.function.declaredCount = declaration.argumentCount;
+    // Only an absolute path names a library; nothing is searched for.
+    if (declaration.path.empty() || declaration.path.front() != '/')
+        return entry;
+    entry.file = platform::IdentifyFile(declaration.path);
+    std::shared_ptr<formula::UserLibrary> library = formula::UserLibrary::load(declaration.path);
+    if (library)
+        formula::BindUserFunction(entry.function, library, declaration.exportName, declaration.argumentCount);
+    entry.function.name = declaration.programName;
+    if (!entry.function.address)
+        entry.function.library.reset();
+    return entry;
+}
+
+std::string DllListLine(int number, const BoundDeclaration& entry)
+{
+    RegisterProgramStrings();
+    const DllDeclaration& d = entry.declaration;
+    return platform::formatText(platform::loadString(entry.bound() ? ids::DllListLine : ids::DllListLineUnbound),
+                                {number, d.programName, d.exportName, d.argumentCount, d.path});
+}
+
+std::vector<DllDeclaration> DeclarationsOf(const DllFunctions& table)
+{
+    std::vector<DllDeclaration> declarations;
+    for (int j = 0; j < table.Count(); ++j) {
+        const size_t i = static_cast<size_t>(j);
+        declarations.push_back({i < table.paths.size() ? table.paths[i] : std::string(),
+                                i < table.declarations.size() ? table.declarations[i] : std::string(),
+                                table.functions[i].name, table.functions[i].declaredCount});
+    }
+    return declarations;
+}
+
+namespace {
+
+bool FilesChanged(const DllFunctions& table)
+{
+    for (int j = 0; j < table.Count(); ++j) {
+        const size_t i = static_cast<size_t>(j);
+        const std::optional<platform::FileIdentity> bound = i < table.files.size() ? table.files[i] : std::nullopt;
+        if (bound != platform::IdentifyFile(table.paths[i]))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ApplyDllFunctions(DllFunctions& table, const std::vector<DllDeclaration>& working, bool unappliedChanges)
+{
+    if (!unappliedChanges && !FilesChanged(table))
+        return false;
+    // Every reference goes before anything is loaded again: a library that
+    // stays loaded would be found by its path instead of the file there now.
+    table = DllFunctions();
+    for (const DllDeclaration& declaration : working) {
+        BoundDeclaration entry = BindDeclaration(declaration);
+        table.paths.push_back(declaration.path);
+        table.declarations.push_back(declaration.exportName);
+        table.functions.push_back(std::move(entry.function));
+        table.files.push_back(entry.file);
+    }
+    table.count = static_cast<int32_t>(working.size());
+    return true;
+}
+
+int RoundArgumentCount(double typed)
+{
+    return static_cast<int>(std::floor(typed + 0.5));
+}
+
+std::string DllPrototypeHint(int n)
+{
+    RegisterProgramStrings();
+    if (n == 0)
+        return platform::loadString(ids::DllHintNone);
+    if (n == 1)
+        return platform::loadString(ids::DllHintOneValue);
+    if (n == -1)
+        return platform::loadString(ids::DllHintOneAddress);
+    const bool values = n > 0;
+    const int count = std::abs(n);
+    std::string text = platform::loadString(values ? ids::DllHintValues : ids::DllHintAddresses);
+    const char* argument = values ? ", double arg" : ", double *arg";
+    if (count <= 5) {
+        for (int i = 1; i <= count; ++i)
+            text += argument + std::to_string(i);
+    } else {
+        for (int i = 1; i <= 3; ++i)
+            text += argument + std::to_string(i);
+        text += std::string(", ...") + argument + std::to_string(count);
+    }
+    return text + platform::loadString(values ? ids::DllHintValuesEnd : ids::DllHintAddressesEnd);
+}
+
+std::string DllCallExample(const std::string& programName, int argumentCount)
+{
+    RegisterProgramStrings();
+    std::string name = programName;
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+        name.erase(name.begin());
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+        name.pop_back();
+    std::string text = platform::formatText(platform::loadString(ids::DllExample), {name});
+    const std::string letters = "abcdefghijklmnopqrstu";
+    int written = 0;
+    for (char letter : letters) {
+        if (written == std::abs(argumentCount))
+            break;
+        if (EqualNoCase(std::string(1, letter), name))
+            continue;
+        text += (written ? "," : "") + std::string(1, letter);
+        ++written;
+    }
+    return text + ")";
+}
+
+} // namespace program

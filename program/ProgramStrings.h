@@ -1,0 +1,48 @@
+#pragma once
+// Identifiers of the texts of the program windows and the identifier rules.
+#include <cstdint>
+
+namespace program::ids {
+constexpr uint32_t NameEmpty = 3100;            // "%s can not be empty."
+constexpr uint32_t IdentifierEmpty = 3101;      // "Identifier can not be empty."
+constexpr uint32_t NameSeparators = 3102;       // "%s can not contain separators or special symbols."
+constexpr uint32_t IdentifierSeparators = 3103; // "Identifier can not contain separators or special symbols."
+constexpr uint32_t NameBeginsWithDigit = 3104;  // "%s can not begin with a number."
+constexpr uint32_t IdentifierBeginsWithDigit = 3105;
+constexpr uint32_t UsedByGlobalParameter = 3106; // "The name \"%s\" is already used to identify a global parameter."
+constexpr uint32_t UsedByLocalParameter = 3107;
+constexpr uint32_t UsedBySystemVariable = 3108;
+constexpr uint32_t UsedByBuiltInArray = 3109;
+constexpr uint32_t UsedByBuiltInFunction = 3110;
+constexpr uint32_t UsedBySubroutine = 3111;
+constexpr uint32_t UsedByDllFunction = 3112;
+constexpr uint32_t UsedByArray = 3113;
+constexpr uint32_t ReservedReference = 3114;
+constexpr uint32_t WhenNTimeRange = 3120; // "When N > 1, tMax can not be less than tMin."
+constexpr uint32_t WhenNXRange = 3121;    // "When N > 1, xMax can not be less than xMin."
+constexpr uint32_t NoPoints = 3122;       // "Number of points can not be zero."
+constexpr uint32_t MinimumEmpty = 3123;   // "The minimum value input field is empty."
+constexpr uint32_t MaximumEmpty = 3124;   // "The maximum value input field is empty."
+constexpr uint32_t SaveFormula = 3130;    // "Do you want to save changes to formula \"%s\"?"
+constexpr uint32_t SaveSubroutine = 3131;
+constexpr uint32_t SaveFormulaAndOthers = 3132;
+constexpr uint32_t SaveSubroutineAndOthers = 3133;
+constexpr uint32_t ProgramInterrupted = 3134; // "Execution of the program was interrupted at the highlighted line."
+constexpr uint32_t FormulaTitleWithId = 3135; // "(%d,F%d)  %s"
+constexpr uint32_t CodeEditorOptions = 3136;  // "Code editor options (font size %d pt)..."
+constexpr uint32_t DllListLine = 3140;        // "%d\t%s:  %s (%d), %s"
+constexpr uint32_t DllListLineUnbound = 3141; // "%d\t%s (???):  %s (%d), %s"
+constexpr uint32_t DllHintNone = 3142;
+constexpr uint32_t DllHintOneValue = 3143;
+constexpr uint32_t DllHintOneAddress = 3144;
+constexpr uint32_t DllHintValues = 3145;
+constexpr uint32_t DllHintValuesEnd = 3146;
+constexpr uint32_t DllHintAddresses = 3147;
+constexpr uint32_t DllHintAddressesEnd = 3148;
+constexpr uint32_t DllExample = 3149; // "An example of the function call:  %s("
+} // namespace program::ids
+
+namespace program {
+// Registers the English texts; safe to call more than once.
+void RegisterProgramStrings();
+} // namespace program

@@ -1,0 +1,161 @@
+// The small rules of program windows: titles, colouring, font steps, the
+// default window size and the argument values of a formula.
+#include "program/ArgumentValues.h"
+#include "program/CodeColouring.h"
+#include "program/EditorFont.h"
+#include "program/ProgramPlacement.h"
+#include "program/ProgramStrings.h"
+#include "program/ProgramTitle.h"
+
+#include "platform/StringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace program {
+namespace {
+
+TEST(ProgramTitle, FormulasShowTheirGraphAndNumberOnRequestAndSubroutinesTheirFormals)
+{
+    EXPECT_EQ(FormulaTitle(1, 2, "Decay", true, false), "(2,F3)  Decay");
+    EXPECT_EQ(FormulaTitle(1, 2, "Decay", true, true), "(2,F3)  Decay *");
+    EXPECT_EQ(FormulaTitle(1, 2, "Decay", false, true), "Decay *");
+    EXPECT_EQ(SubroutineTitle("FUNC1", "a, loc(b)", false), "FUNC1(a, loc(b))");
+    EXPECT_EQ(SubroutineTitle("FUNC1", "", true), "FUNC1() *");
+}
+
+std::string Colours(std::u16string_view line)
+{
+    // One letter per character: n normal, k keyword, c comment, d number.
+    std::string out(line.size(), '?');
+    const auto blocks = ColourLine(line);
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const size_t end = b + 1 < blocks.size() ? blocks[b + 1].start : line.size();
+        const char letter = "nkcd"[static_cast<int>(blocks[b].colour)];
+        for (size_t i = blocks[b].start; i < end; ++i)
+            out[i] = letter;
+    }
+    return out;
+}
+
+TEST(ColourLine, KeywordsNumbersAndComments)
+{
+    struct Case {
+        const char16_t* line;
+        const char* colours;
+    } cases[] = {
+        {u"if (x>1) y=0x1F", "kknnnndnnnndddd"},
+        {u"While x", "nnnnnnn"}, // key words are case-sensitive
+        {u"12.5e", "ddddd"},
+        {u"1.5e+3", "ddddnd"}, // the sign ends the word
+        {u"0x", "nn"},
+        {u"0xG1", "nnnn"},
+        {u"x12", "nnn"},
+        {u"a.b1 else", "nnnnnkkkk"},
+        {u"y=2 // if 3", "nndnccccccc"},
+        {u"//", "cc"},
+        {u"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Colours(c.line), c.colours) << std::string(c.colours);
+}
+
+TEST(EditorFont, StepsGrowWithTheSizeAndStayWithinTenToForty)
+{
+    struct Case {
+        int points, step, expected;
+    } cases[] = {
+        {13, 1, 14},  {19, 1, 20},  {20, 1, 22},  {28, 1, 30},  {30, 1, 33},  {33, 1, 36},  {36, 1, 40}, {40, 1, 40},
+        {40, -1, 36}, {36, -1, 33}, {31, -1, 28}, {21, -1, 19}, {20, -1, 19}, {10, -1, 10}, {45, 0, 40},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SteppedFontSize(c.points, c.step), c.expected) << c.points << " " << c.step;
+    // From 10 the steps reach exactly the sizes offered.
+    std::vector<int> reached = {kSmallestFontSize};
+    while (reached.back() < kLargestFontSize)
+        reached.push_back(SteppedFontSize(reached.back(), 1));
+    EXPECT_EQ(reached, std::vector<int>(kFontSizes.begin(), kFontSizes.end()));
+    EXPECT_EQ(FontPixelHeight(13, 96), 17);
+}
+
+TEST(ProgramPlacement, NewWindowsTakeHalfTheClientAreaWithinBounds)
+{
+    struct Case {
+        int w, h, width, height;
+    } cases[] = {{1000, 700, 500, 350}, {400, 300, 300, 200}, {2000, 1200, 600, 400}, {250, 150, 250, 150}};
+    for (const Case& c : cases) {
+        const WindowSize size = DefaultProgramWindowSize(c.w, c.h);
+        EXPECT_EQ(size.width, c.width) << c.w;
+        EXPECT_EQ(size.height, c.height) << c.h;
+    }
+}
+
+TEST(ArgumentValues, IndependentSetsEndExactlyAtTheirLimits)
+{
+    EXPECT_EQ(IndependentSet(2, 0.0, 1.0), (std::vector<double>{0.0, 1.0}));
+    EXPECT_EQ(IndependentSet(1, 3.0, -1.0), (std::vector<double>{3.0}));
+    const auto set = IndependentSet(7, 0.1, 0.7);
+    ASSERT_EQ(set.size(), 7u);
+    EXPECT_EQ(set.front(), 0.1);
+    EXPECT_EQ(set.back(), 0.7);
+    EXPECT_TRUE(IndependentSet(0, 0.0, 1.0).empty());
+}
+
+TEST(ArgumentValues, RefusalsOfACalculation)
+{
+    RegisterProgramStrings();
+    struct Case {
+        int n;
+        double xMin, xMax;
+        bool timeGraph, minEmpty, maxEmpty;
+        const char* message; // empty: accepted
+    } cases[] = {
+        {1, 2.0, 1.0, false, false, false, ""},
+        {2, 2.0, 1.0, false, false, false, "When N > 1, xMax can not be less than xMin."},
+        {2, 2.0, 1.0, true, false, false, "When N > 1, tMax can not be less than tMin."},
+        {0, 0.0, 1.0, false, false, false, "Number of points can not be zero."},
+        {5, 0.0, 1.0, false, true, true, "The minimum value input field is empty."},
+        {5, 0.0, 1.0, false, false, true, "The maximum value input field is empty."},
+        {101, 0.0, 1.0, true, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        const uint32_t refusal = ArgumentRangeRefusal(c.n, c.xMin, c.xMax, c.timeGraph, c.minEmpty, c.maxEmpty);
+        EXPECT_EQ(refusal ? platform::loadString(refusal) : std::string(), c.message) << c.n;
+    }
+}
+
+TEST(ArgumentValues, ResolutionBySetKindAndMode)
+{
+    ArgumentSource source;
+    source.axisMin = -1.0;
+    source.axisMax = 1.0;
+    source.linked = {40, 0.0, 4.0};
+    source.own = {11, 2.0, 3.0};
+    const ArgumentRange current{5, 7.0, 8.0};
+    struct Case {
+        int32_t pointCount, setCount;
+        int mode;
+        bool linkUnset;
+        ArgumentRange expected;
+    } cases[] = {
+        {101, 0, RangeKept, false, {101, -1.0, 1.0}},      // over the X axis range
+        {-20, 20, RangeFromAxis, false, {20, -1.0, 1.0}},  // an independent set taken from the axis
+        {-20, -1, RangeKept, false, {40, 0.0, 4.0}},       // a linked set
+        {-20, 20, RangeFromLinked, false, {40, 0.0, 4.0}}, // a set following its data
+        {-20, 11, RangeKept, false, {11, 2.0, 3.0}},       // the own set kept
+        {0, 0, RangeKept, true, {0, 7.0, 8.0}},            // still to be chosen
+        {-20, -1, RangeKept, true, {5, 7.0, 8.0}},         // a linked set still to be chosen
+    };
+    for (const Case& c : cases) {
+        source.pointCount = c.pointCount;
+        source.setCount = c.setCount;
+        source.mode = c.mode;
+        source.linkUnset = c.linkUnset;
+        const ArgumentRange range = ResolveArgumentRange(source, current);
+        EXPECT_EQ(range.n, c.expected.n) << c.pointCount << " " << c.setCount;
+        EXPECT_EQ(range.xMin, c.expected.xMin);
+        EXPECT_EQ(range.xMax, c.expected.xMax);
+    }
+}
+
+} // namespace
+} // namespace program

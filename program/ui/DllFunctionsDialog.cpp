@@ -1,0 +1,600 @@
+#include "program/ui/DllFunctionsDialog.h"
+
+#include "core/ClipboardError.h"
+#include "core/ClipboardFormats.h"
+#include "core/UniqueIdentifier.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/LineEditNumber.h"
+#include "frame/ui/NameConflictDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+#include "program/ProgramStrings.h"
+#include "program/ui/OverwritePromptDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// Control identifiers of the list dialog's buttons.
+enum Button {
+    New = 3,
+    InsertBefore = 1361,
+    Duplicate = 5,
+    Delete = 6,
+    Edit = 8,
+    CopyAll = 1213,
+    DeleteAll = 4,
+    Copy = 1214,
+    Ok = 1,
+    Cancel = 2,
+    Apply = 1212,
+    Paste = 1360,
+    PasteBefore = 1362,
+    Cut = 1363,
+    OkInsert = 7,
+    OkNoInsert = 9,
+};
+
+constexpr int kDllFunctionKind = 4;
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string Trimmed(const QString& text, size_t limit)
+{
+    std::string s = text.trimmed().toStdString();
+    if (s.size() > limit)
+        s.resize(limit);
+    return s;
+}
+
+int Ask(QWidget* owner, const std::string& text, unsigned type)
+{
+    return frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr, type);
+}
+
+void Refuse(QWidget* owner, const std::string& text)
+{
+    Ask(owner, text, platform::mb::Ok | platform::mb::IconStop);
+}
+
+std::string MimeType()
+{
+    return ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(ClipboardFormat::DllFunctions)]);
+}
+
+} // namespace
+
+CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty, program::NameSpaces names,
+                                       int position, QWidget* parent)
+    : QDialog(parent)
+    , m_entry(std::move(entry))
+    , m_names(std::move(names))
+    , m_position(position)
+    , m_empty(empty)
+    , m_programName(new QLineEdit(this))
+    , m_export(new QLineEdit(this))
+    , m_path(new QLineEdit(this))
+    , m_count(new QLineEdit(this))
+    , m_hint(new QLabel(this))
+    , m_example(new QLabel(this))
+{
+    program::RegisterProgramStrings();
+    setWindowTitle(QStringLiteral("DLL function definition"));
+    m_programName->setMaxLength(static_cast<int>(program::kMaxDllProgramNameLength));
+    if (empty) {
+        std::vector<std::string_view> taken;
+        for (const auto* list : {&m_names.workingList, &m_names.globalParameters, &m_names.subroutines,
+                                 &m_names.userArrays, &m_names.localParameters})
+            taken.insert(taken.end(), list->begin(), list->end());
+        m_programName->setText(Q(MakeUniqueIdentifier("DLL", taken)));
+        m_programName->setModified(true);
+    } else {
+        m_programName->setText(Q(m_entry.programName));
+    }
+    m_export->setText(Q(m_entry.exportName));
+    m_path->setText(Q(m_entry.path));
+    m_count->setText(QString::number(m_entry.argumentCount));
+    m_hint->setWordWrap(true);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Function name in programs:"), m_programName);
+    form->addRow(QStringLiteral("Function name in the DLL file:"), m_export);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(m_path);
+    pathRow->addWidget(browse);
+    form->addRow(QStringLiteral("DLL file name:"), pathRow);
+    form->addRow(QStringLiteral("Number of arguments*:"), m_count);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_hint);
+    layout->addWidget(m_example);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &CDllFuncSpecDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(m_count, &QLineEdit::editingFinished, this, [this] {
+        if (m_count->isModified() && ReadArgumentCount()) {
+            UpdateHint();
+            UpdateExample();
+        }
+    });
+    connect(m_programName, &QLineEdit::editingFinished, this, [this] { UpdateExample(); });
+    UpdateHint();
+    UpdateExample();
+}
+
+bool CDllFuncSpecDialog::ReadArgumentCount()
+{
+    double typed = 0.0;
+    const int code =
+        frame::ReadNumberFromEdit(this, m_count, typed, "Number of arguments", 1, -20.0000001, "-20", 1, 20.0000001,
+                                  "20", platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
+    if (code != frame::entry::Ok)
+        return false;
+    m_entry.argumentCount = program::RoundArgumentCount(typed);
+    if (std::fabs(m_entry.argumentCount - typed) > 1e-8)
+        m_count->setText(QString::number(m_entry.argumentCount));
+    return true;
+}
+
+void CDllFuncSpecDialog::UpdateHint()
+{
+    m_hint->setText(Q(program::DllPrototypeHint(m_entry.argumentCount)));
+}
+
+void CDllFuncSpecDialog::UpdateExample()
+{
+    m_example->setText(Q(program::DllCallExample(m_programName->text().toStdString(), m_entry.argumentCount)));
+}
+
+void CDllFuncSpecDialog::OnBrowse()
+{
+    QFileDialog dialog(this, QStringLiteral("Browse for a DLL file"));
+    dialog.setNameFilters({QStringLiteral("Shared libraries (*.so)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("so"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly);
+    if (!m_path->text().isEmpty()) {
+        const QFileInfo current(m_path->text());
+        dialog.setDirectory(current.absolutePath());
+        dialog.selectFile(current.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_path->setText(dialog.selectedFiles().front());
+    m_path->setModified(true);
+}
+
+void CDllFuncSpecDialog::accept()
+{
+    if (!ReadArgumentCount())
+        return;
+    const std::string path = Trimmed(m_path->text(), program::kMaxDllPathLength);
+    if (path.empty()) {
+        Refuse(this, platform::formatText(platform::loadString(program::ids::NameEmpty), {std::string("File name ")}));
+        m_path->setFocus();
+        return;
+    }
+    const bool pathChanged = !QString::fromStdString(path).trimmed().isEmpty() &&
+        QString::fromStdString(path).compare(QString::fromStdString(m_entry.path), Qt::CaseInsensitive) != 0;
+    const bool countChanged = m_count->isModified();
+    if (!m_empty && !pathChanged && !countChanged && !m_programName->isModified() && !m_export->isModified()) {
+        reject();
+        return;
+    }
+    const program::IdentifierCheck check =
+        program::ValidateIdentifier(Trimmed(m_programName->text(), program::kMaxDllProgramNameLength),
+                                    program::DllFunctionName, m_position, m_names, "Function name ");
+    if (!check.accepted) {
+        Refuse(this, check.message);
+        m_programName->selectAll();
+        m_programName->setFocus();
+        return;
+    }
+    if (!check.conflicts.empty()) {
+        std::vector<int> kinds;
+        std::vector<std::string> names;
+        for (const program::IdentifierConflict& conflict : check.conflicts) {
+            kinds.push_back(conflict.kind);
+            names.push_back(conflict.name);
+        }
+        frame::CNameConflictDialog conflicts(kinds, names,
+                                             "The entered name coincides with the following identifiers:", true, this);
+        if (conflicts.exec() != QDialog::Accepted) {
+            m_programName->setFocus();
+            return;
+        }
+    }
+    const std::string exportName = Trimmed(m_export->text(), program::kMaxDllExportLength);
+    if (exportName.empty()) {
+        Refuse(this,
+               platform::formatText(platform::loadString(program::ids::NameEmpty), {std::string("Function name ")}));
+        m_export->setFocus();
+        return;
+    }
+    m_entry.path = path;
+    m_entry.programName = check.name;
+    m_entry.exportName = exportName;
+    QDialog::accept();
+}
+
+CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpaces names, std::function<void()> apply,
+                                           bool insertsReference, QWidget* parent)
+    : QDialog(parent)
+    , m_table(table)
+    , m_names(std::move(names))
+    , m_apply(std::move(apply))
+    , m_list(new QListWidget(this))
+{
+    setWindowTitle(QStringLiteral("DLL functions"));
+    for (const program::DllDeclaration& declaration : program::DeclarationsOf(table))
+        m_entries.push_back(program::BindDeclaration(declaration));
+    m_define = [this](const program::DllDeclaration& entry, bool empty, int position) {
+        CDllFuncSpecDialog dialog(entry, empty, NamesFor(), position, this);
+        return dialog.exec() == QDialog::Accepted ? std::optional(dialog.declaration()) : std::nullopt;
+    };
+
+    const std::pair<int, const char*> buttons[] = {
+        {New, "New"},
+        {InsertBefore, "Insert before"},
+        {Duplicate, "Duplicate"},
+        {Edit, "Edit"},
+        {Delete, "Delete"},
+        {DeleteAll, "Delete All"},
+        {Copy, "Copy"},
+        {CopyAll, "Copy All"},
+        {Cut, "Cut"},
+        {Paste, "Paste"},
+        {PasteBefore, "Paste before"},
+        {Apply, "Apply"},
+        {Ok, "OK"},
+        {OkInsert, "OK, insert reference"},
+        {OkNoInsert, "OK, don't insert reference"},
+        {Cancel, "Cancel"},
+    };
+    auto* grid = new QGridLayout;
+    int at = 0;
+    for (const auto& [id, text] : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(text), this);
+        button->setAutoDefault(false);
+        m_buttons.emplace_back(id, button);
+        grid->addWidget(button, at / 2, at % 2);
+        ++at;
+    }
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(grid);
+    auto on = [this](int id, std::function<void()> handler) {
+        for (auto& [buttonId, button] : m_buttons)
+            if (buttonId == id)
+                connect(button, &QPushButton::clicked, this, std::move(handler));
+    };
+    on(New, [this] { OnNew(false); });
+    on(InsertBefore, [this] { OnNew(true); });
+    on(Duplicate, [this] { OnDuplicate(); });
+    on(Edit, [this] { OnEdit(); });
+    on(Delete, [this] { OnDelete(); });
+    on(DeleteAll, [this] { OnDeleteAll(); });
+    on(Copy, [this] { OnCopy(false); });
+    on(CopyAll, [this] { OnCopy(true); });
+    on(Cut, [this] { OnCut(); });
+    on(Paste, [this] { OnPaste(false); });
+    on(PasteBefore, [this] { OnPaste(true); });
+    on(Apply, [this] { OnApply(); });
+    on(Ok, [this] { OnOk(true); });
+    on(OkInsert, [this] { OnOk(true); });
+    on(OkNoInsert, [this] { OnOk(false); });
+    on(Cancel, [this] { reject(); });
+    for (auto& [id, button] : m_buttons) {
+        if (id == Ok)
+            button->setVisible(!insertsReference);
+        if (id == OkInsert || id == OkNoInsert)
+            button->setVisible(insertsReference);
+    }
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+    RefreshLines();
+    m_list->setCurrentRow(-1);
+    UpdateButtons();
+}
+
+int CSelectDllFuncDialog::selection() const
+{
+    const int row = m_list->currentRow();
+    return row >= 0 && row < static_cast<int>(m_entries.size()) ? row : -1;
+}
+
+void CSelectDllFuncDialog::Select(int index)
+{
+    m_list->setCurrentRow(index);
+    UpdateButtons();
+}
+
+std::vector<std::string> CSelectDllFuncDialog::WorkingNames() const
+{
+    std::vector<std::string> names;
+    for (const program::BoundDeclaration& entry : m_entries)
+        names.push_back(entry.declaration.programName);
+    return names;
+}
+
+program::NameSpaces CSelectDllFuncDialog::NamesFor() const
+{
+    program::NameSpaces names = m_names;
+    names.workingList = WorkingNames();
+    return names;
+}
+
+void CSelectDllFuncDialog::RefreshLines()
+{
+    const int selected = selection();
+    m_list->clear();
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        m_list->addItem(Q(program::DllListLine(static_cast<int>(i) + 1, m_entries[i])));
+    m_list->setCurrentRow(selected < static_cast<int>(m_entries.size()) ? selected : -1);
+}
+
+void CSelectDllFuncDialog::UpdateButtons()
+{
+    const bool selected = selection() >= 0;
+    const bool any = !m_entries.empty();
+    for (auto& [id, button] : m_buttons) {
+        switch (id) {
+        case DeleteAll:
+        case CopyAll: button->setEnabled(any); break;
+        case Edit:
+        case InsertBefore:
+        case Duplicate:
+        case Delete:
+        case Copy:
+        case Cut:
+        case PasteBefore:
+        case OkInsert: button->setEnabled(selected); break;
+        default: break;
+        }
+    }
+}
+
+void CSelectDllFuncDialog::Insert(int index, const program::DllDeclaration& declaration)
+{
+    m_entries.insert(m_entries.begin() + index, program::BindDeclaration(declaration));
+    m_unapplied = m_changedWhileOpen = true;
+}
+
+void CSelectDllFuncDialog::OnNew(bool before)
+{
+    const int index = before && selection() >= 0 ? selection() : static_cast<int>(m_entries.size());
+    const std::optional<program::DllDeclaration> defined = m_define(program::DllDeclaration{}, true, -1);
+    if (!defined)
+        return;
+    Insert(index, *defined);
+    RefreshLines();
+    Select(index);
+}
+
+void CSelectDllFuncDialog::OnEdit()
+{
+    const int index = selection();
+    if (index < 0)
+        return;
+    const std::optional<program::DllDeclaration> defined = m_define(m_entries[index].declaration, false, index);
+    if (!defined || *defined == m_entries[index].declaration)
+        return;
+    m_entries[index] = program::BindDeclaration(*defined);
+    m_unapplied = m_changedWhileOpen = true;
+    RefreshLines();
+    Select(index);
+}
+
+void CSelectDllFuncDialog::OnDuplicate()
+{
+    const int index = selection();
+    if (index < 0)
+        return;
+    program::DllDeclaration copy = m_entries[index].declaration;
+    const std::vector<std::string> working = WorkingNames();
+    std::vector<std::string_view> taken(working.begin(), working.end());
+    for (const auto* list : {&m_names.globalParameters, &m_names.subroutines, &m_names.userArrays})
+        taken.insert(taken.end(), list->begin(), list->end());
+    copy.programName = MakeUniqueIdentifier(copy.programName, taken);
+    Insert(index + 1, copy);
+    RefreshLines();
+    Select(index + 1);
+}
+
+void CSelectDllFuncDialog::OnDelete()
+{
+    const int index = selection();
+    if (index < 0)
+        return;
+    m_entries.erase(m_entries.begin() + index);
+    m_unapplied = m_changedWhileOpen = true;
+    RefreshLines();
+    Select(index < static_cast<int>(m_entries.size()) ? index : -1);
+}
+
+void CSelectDllFuncDialog::OnDeleteAll()
+{
+    if (Ask(this, "Do you want to delete all DLL functions?", platform::mb::YesNo | platform::mb::IconExclamation) !=
+        platform::answer::Yes)
+        return;
+    m_entries.clear();
+    m_unapplied = m_changedWhileOpen = true;
+    RefreshLines();
+    UpdateButtons();
+}
+
+bool CSelectDllFuncDialog::OnCopy(bool all)
+{
+    std::vector<program::DllDeclaration> copied;
+    if (all) {
+        for (const program::BoundDeclaration& entry : m_entries)
+            copied.push_back(entry.declaration);
+    } else if (selection() >= 0) {
+        copied.push_back(m_entries[selection()].declaration);
+    }
+    if (copied.empty())
+        return false;
+    const std::vector<uint8_t> block = program::WriteDllFunctionBlock(copied);
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard) {
+        ShowClipboardError(this, 1);
+        return false;
+    }
+    auto* data = new QMimeData;
+    data->setData(Q(MimeType()),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+    clipboard->setMimeData(data);
+    if (!clipboard->mimeData() || !clipboard->mimeData()->hasFormat(Q(MimeType()))) {
+        ShowClipboardError(this, 1);
+        return false;
+    }
+    return true;
+}
+
+void CSelectDllFuncDialog::OnCut()
+{
+    // Only what reached the clipboard is taken out of the list.
+    if (OnCopy(false))
+        OnDelete();
+}
+
+void CSelectDllFuncDialog::OnPaste(bool before)
+{
+    const QMimeData* data = QApplication::clipboard() ? QApplication::clipboard()->mimeData() : nullptr;
+    if (!data || !data->hasFormat(Q(MimeType())))
+        return;
+    const QByteArray bytes = data->data(Q(MimeType()));
+    const auto pasted = program::ReadDllFunctionBlock(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+    if (!pasted)
+        return;
+    int at = before && selection() >= 0 ? selection() : static_cast<int>(m_entries.size());
+    int first = -1;
+    bool yesToAll = false, noToAll = false;
+    std::vector<int> conflictKinds;
+    std::vector<std::string> conflictNames;
+    for (const program::DllDeclaration& declaration : *pasted) {
+        const program::IdentifierCheck check = program::ValidateIdentifier(
+            declaration.programName, program::DllFunctionName, -1, NamesFor(), "Function name ");
+        program::DllDeclaration entry = declaration;
+        if (check.accepted) {
+            entry.programName = check.name;
+            Insert(at, entry);
+            first = first < 0 ? at : first;
+            ++at;
+            for (const program::IdentifierConflict& conflict : check.conflicts) {
+                conflictKinds.push_back(conflict.kind);
+                conflictNames.push_back(conflict.name);
+            }
+            continue;
+        }
+        const bool sameList = check.position >= 0;
+        if (sameList && yesToAll) {
+            m_entries[check.position] = program::BindDeclaration(entry);
+            first = first < 0 ? check.position : first;
+            m_unapplied = m_changedWhileOpen = true;
+            continue;
+        }
+        if (noToAll)
+            continue;
+        if (sameList) {
+            const int answer = RunOverwritePrompt(kDllFunctionKind, entry.programName, this);
+            if (answer == COverwritePromptDlg::kCancel)
+                break;
+            if (answer == COverwritePromptDlg::kYes || answer == COverwritePromptDlg::kYesToAll) {
+                yesToAll = answer == COverwritePromptDlg::kYesToAll;
+                m_entries[check.position] = program::BindDeclaration(entry);
+                first = first < 0 ? check.position : first;
+                m_unapplied = m_changedWhileOpen = true;
+            }
+            noToAll = answer == COverwritePromptDlg::kNoToAll;
+            continue;
+        }
+        Ask(this,
+            check.message +
+                platform::formatText("\nProgramming object \"%s\" will not be pasted.", {entry.programName}),
+            platform::mb::Ok | platform::mb::IconExclamation);
+    }
+    RefreshLines();
+    if (first >= 0)
+        Select(first);
+    if (!conflictKinds.empty()) {
+        frame::CNameConflictDialog conflicts(
+            conflictKinds, conflictNames,
+            "Names of some pasted DLL functions coincide with the following identifiers of existing objects:", false,
+            this);
+        conflicts.exec();
+    }
+}
+
+void CSelectDllFuncDialog::OnApply()
+{
+    std::vector<program::DllDeclaration> working;
+    for (const program::BoundDeclaration& entry : m_entries)
+        working.push_back(entry.declaration);
+    // The dialog's own references go first, so that a replaced library file
+    // is loaded anew.
+    for (program::BoundDeclaration& entry : m_entries)
+        entry.function = {};
+    const bool changed = program::ApplyDllFunctions(m_table, working, m_unapplied);
+    m_entries.clear();
+    for (const program::DllDeclaration& declaration : working)
+        m_entries.push_back(program::BindDeclaration(declaration));
+    RefreshLines();
+    if (changed) {
+        m_changedWhileOpen = true;
+        if (m_apply)
+            m_apply();
+    }
+    m_unapplied = false;
+}
+
+void CSelectDllFuncDialog::OnOk(bool insertReference)
+{
+    OnApply();
+    const int selected = insertReference ? selection() : -1;
+    m_resultCode = selected * 4 + 1 + (m_changedWhileOpen ? 2 : 0);
+    done(QDialog::Accepted);
+}
+
+void CSelectDllFuncDialog::reject()
+{
+    if (m_unapplied) {
+        const int answer = Ask(this, "Do you want to save DLL specification changes?",
+                               platform::mb::YesNoCancel | platform::mb::IconExclamation);
+        if (answer == platform::answer::Cancel)
+            return;
+        if (answer == platform::answer::Yes) {
+            OnOk(false);
+            return;
+        }
+    }
+    m_resultCode = selection() * 4 + (m_changedWhileOpen ? 2 : 0);
+    QDialog::reject();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The user library functions dialogs: CSelectDllFuncDialog ("DLL
+// functions"), the list of declared functions, which works on a copy of the
+// project's table and puts it back with Apply; and CDllFuncSpecDialog ("DLL
+// function definition"), which edits one declaration.
+#include "program/DllTable.h"
+#include "program/IdentifierRules.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class CDllFuncSpecDialog : public QDialog {
+public:
+    // `names`: what the name in programs meets, the other entries of the
+    // list as its working list; `position`: the entry's place in that list.
+    CDllFuncSpecDialog(program::DllDeclaration entry, bool empty, program::NameSpaces names, int position,
+                       QWidget* parent);
+
+    const program::DllDeclaration& declaration() const { return m_entry; }
+    QLineEdit* programNameEdit() const { return m_programName; }
+    QLineEdit* exportEdit() const { return m_export; }
+    QLineEdit* pathEdit() const { return m_path; }
+    QLineEdit* countEdit() const { return m_count; }
+    QLabel* hint() const { return m_hint; }
+    QLabel* example() const { return m_example; }
+
+    // OK: the checks of the fields; the dialog stays open on a refusal.
+    void accept() override;
+
+private:
+    bool ReadArgumentCount();
+    void UpdateHint();
+    void UpdateExample();
+    void OnBrowse();
+
+    program::DllDeclaration m_entry;
+    program::NameSpaces m_names;
+    int m_position;
+    bool m_empty;
+    QLineEdit* m_programName;
+    QLineEdit* m_export;
+    QLineEdit* m_path;
+    QLineEdit* m_count;
+    QLabel* m_hint;
+    QLabel* m_example;
+};
+
+class CSelectDllFuncDialog : public QDialog {
+public:
+    // Runs the definition dialog on `entry` (a new empty one when `empty`) at
+    // `position`; the edited declaration, or nothing on Cancel. Tests
+    // replace it.
+    using DefineEntry = std::function<std::optional<program::DllDeclaration>(const program::DllDeclaration& entry,
+                                                                             bool empty, int position)>;
+
+    // `apply` puts a changed table into effect (the programs compile anew).
+    // `insertsReference`: opened from a program window, whose "OK, insert
+    // reference" inserts the selected function.
+    CSelectDllFuncDialog(DllFunctions& table, program::NameSpaces names, std::function<void()> apply,
+                         bool insertsReference, QWidget* parent);
+
+    // selection * 4, + 1 when closed by OK, + 2 when the table changed while
+    // the dialog was open.
+    int resultCode() const { return m_resultCode; }
+    QListWidget* list() const { return m_list; }
+    const std::vector<program::BoundDeclaration>& entries() const { return m_entries; }
+    int selection() const;
+    void Select(int index);
+    void setDefineEntry(DefineEntry define) { m_define = std::move(define); }
+
+    void OnNew(bool before);
+    void OnEdit();
+    void OnDuplicate();
+    void OnDelete();
+    void OnDeleteAll();
+    // Copy and Copy All; false when the clipboard could not take the block.
+    bool OnCopy(bool all);
+    void OnCut();
+    void OnPaste(bool before);
+    void OnApply();
+    void OnOk(bool insertReference);
+
+protected:
+    void reject() override;
+
+private:
+    void Insert(int index, const program::DllDeclaration& declaration);
+    void RefreshLines();
+    void UpdateButtons();
+    std::vector<std::string> WorkingNames() const;
+    program::NameSpaces NamesFor() const;
+
+    DllFunctions& m_table;
+    program::NameSpaces m_names;
+    std::function<void()> m_apply;
+    DefineEntry m_define;
+    std::vector<program::BoundDeclaration> m_entries;
+    bool m_unapplied = false;
+    bool m_changedWhileOpen = false;
+    int m_resultCode = 0;
+    QListWidget* m_list;
+    std::vector<std::pair<int, QPushButton*>> m_buttons;
+};

@@ -1,0 +1,494 @@
+#include "program/ui/ProgramDoc.h"
+
+#include "core/AppSettings.h"
+#include "core/CurveUpdates.h"
+#include "core/FormulaProject.h"
+#include "core/FormulaWorkspace.h"
+#include "core/UniqueIdentifier.h"
+#include "core/WindowState.h"
+#include "formula/Compiler.h"
+#include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
+#include "frame/TextLineLimit.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/TextBuffer.h"
+#include "graph/ui/GraphView.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+#include "program/ArgumentValues.h"
+#include "program/EditorFont.h"
+#include "program/GraphFormulas.h"
+#include "program/ProgramStrings.h"
+#include "program/ProgramTitle.h"
+#include "program/SubroutineStore.h"
+#include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramTextState.h"
+#include "program/ui/ProgramView.h"
+#include "program/ui/ProgramWindows.h"
+#include "program/ui/TextEditorOptionsDlg.h"
+
+#include <QMdiArea>
+#include <QTextBlock>
+
+namespace {
+
+formula::FormulaGraph FormulaGraphOf(const CGraphView& graph)
+{
+    return {graph.m_isTimeGraph != 0, graph.m_freeCurveCount};
+}
+
+} // namespace
+
+CProgramDoc::CProgramDoc(ProgramWindows& windows, int subroutine, CGraphView* graph, int formula)
+    : m_subroutineIndex(subroutine)
+    , m_formulaIndex(formula)
+    , m_windows(windows)
+    , m_pGraphView(subroutine == -1 ? graph : nullptr)
+{
+    program::RegisterProgramStrings();
+    m_isNew = subroutine < -1 || (subroutine == -1 && formula < 0) ? 1 : 0;
+    m_viewData = windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+    m_font.setFamily(QStringLiteral("Courier"));
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setFixedPitch(true);
+    m_font.setWeight(QFont::Normal);
+
+    OnCommand(cmd::Compile, [this] { m_windows.ApplyCodeChanges(true); });
+    OnCommand(cmd::ApplyCodeChanges, [this] { m_windows.ApplyCodeChanges(false); });
+    OnCommand(cmd::ActivateGraphWindow, [this] { OnActivateGraphWindow(); });
+    OnCommand(cmd::UserDllFunctions, [this] { m_windows.OnUserDllFunctions(this); });
+    OnCommand(cmd::EditorOptions, [this] {
+        CTextEditorOptionsDlg options(*this, m_pFrame);
+        options.exec();
+    });
+    OnCommand(
+        cmd::ToggleFormulaTitles,
+        [this] {
+            if (!m_pGraphView)
+                return;
+            m_pGraphView->m_showIdsInEditorTitle = m_pGraphView->m_showIdsInEditorTitle ? 0 : 1;
+            for (CProgramDoc* document : m_windows.documents())
+                if (document->graph() == m_pGraphView)
+                    document->UpdateTitle();
+        },
+        [this](frame::CCmdUI& ui) {
+            ui.Enable(m_pGraphView != nullptr);
+            ui.SetCheck(m_pGraphView && m_pGraphView->m_showIdsInEditorTitle != 0);
+        });
+}
+
+CProgramDoc::~CProgramDoc()
+{
+    QObject::disconnect(m_modifiedNotice);
+    QObject::disconnect(m_graphGone);
+}
+
+frame::CTextBuffer& CProgramDoc::buffer() const
+{
+    return m_text->buffer();
+}
+
+CGraphView* CProgramDoc::graph() const
+{
+    return m_pGraphView.data();
+}
+
+bool CProgramDoc::edited() const
+{
+    return m_text && m_text->buffer().document().isModified();
+}
+
+bool CProgramDoc::HoldsChanges() const
+{
+    return m_isNew || m_modified || m_signatureChanged || edited();
+}
+
+bool CProgramDoc::OnNewDocument()
+{
+    if (isFormula()) {
+        if (!LoadFormula())
+            return false;
+    } else {
+        Subroutines& subroutines = m_windows.parts().workspace.subroutines();
+        if (!m_isNew && m_subroutineIndex >= subroutines.Count())
+            return false;
+        subroutines.CompleteWindowStates(m_viewData);
+        LoadSubroutine();
+    }
+    m_text->setDocument(this);
+    QTextDocument& text = buffer().document();
+    // The kept history goes on; a text that changed meanwhile (a project was
+    // read) starts a new one.
+    if (buffer().GetText() != storedText())
+        buffer().SetText(storedText());
+    text.setModified(false);
+    m_modifiedNotice = QObject::connect(&text, &QTextDocument::modificationChanged, &text,
+                                        [this](bool modified) { OnBufferModified(modified); });
+    m_modified = m_isNew;
+    CompileWorkingCopies();
+    TakeStoredErrorState();
+    return true;
+}
+
+void CProgramDoc::LoadSubroutine()
+{
+    FormulaWorkspace& workspace = m_windows.parts().workspace;
+    Subroutines& subroutines = workspace.subroutines();
+    if (m_isNew) {
+        const int count = subroutines.Count();
+        const int k = m_subroutineIndex == -2 ? count : std::min(-3 - m_subroutineIndex, count);
+        std::vector<std::string_view> names;
+        for (int j = 0; j < count; ++j)
+            names.push_back(subroutines.equations[j].name);
+        for (const formula::PARMDATA& parameter : workspace.globalParameters().parameters)
+            names.push_back(parameter.name);
+        for (const formula::UserFunction& function : workspace.dllFunctions().functions)
+            names.push_back(function.name);
+        const UserArrays& arrays = workspace.userArrays();
+        for (int a = 0; a < arrays.count && a < static_cast<int>(arrays.arrays.size()); ++a)
+            names.push_back(arrays.arrays[static_cast<size_t>(a)].name);
+        program::NewSubroutine added;
+        added.equation.name = MakeUniqueIdentifier("FUNC", names);
+        added.view = m_viewData;
+        added.editState = std::make_shared<ProgramTextState>();
+        m_windows.subroutineStore().Insert(k, std::move(added));
+        m_subroutineIndex = k;
+    } else {
+        m_viewData = subroutines.views[m_subroutineIndex];
+    }
+    m_text = m_windows.subroutineText(m_subroutineIndex);
+    m_eqData = subroutines.equations[m_subroutineIndex];
+    m_argInfo = subroutines.arguments[m_subroutineIndex];
+}
+
+bool CProgramDoc::LoadFormula()
+{
+    CGraphView* graph = m_pGraphView;
+    if (!graph)
+        return false;
+    // The window goes with its graph.
+    m_graphGone = QObject::connect(graph, &QObject::destroyed, graph, [this] { CloseWithoutSaving(); });
+    if (m_isNew) {
+        std::vector<std::string> names;
+        for (int g = 0;; ++g) {
+            CGraphView* other = m_windows.graphAt(g);
+            if (!other)
+                break;
+            program::CollectCurveNames(*other, names);
+        }
+        const std::string name = "F" + std::to_string(program::NextCurveNumber("F", names));
+        m_formulaIndex = program::AppendFormula(*graph, name);
+        graph->m_formulaViewData[static_cast<size_t>(m_formulaIndex)] = m_viewData;
+        graph->update();
+    }
+    if (m_formulaIndex < 0 || m_formulaIndex >= graph->m_formulaCount)
+        return false;
+    const size_t j = static_cast<size_t>(m_formulaIndex);
+    if (!m_isNew)
+        m_viewData = graph->m_formulaViewData[j];
+    m_viewData.subroutine = -1;
+    m_viewData.graph = m_windows.graphIndex(graph);
+    m_viewData.formula = m_formulaIndex;
+    m_eqData = graph->m_formulaEqData[j];
+    m_text = m_windows.formulaText(*graph, m_formulaIndex);
+    return true;
+}
+
+std::string CProgramDoc::storedText() const
+{
+    if (!isFormula())
+        return m_windows.parts().workspace.subroutines().texts[static_cast<size_t>(m_subroutineIndex)];
+    return m_pGraphView ? m_pGraphView->m_formulaTexts[static_cast<size_t>(m_formulaIndex)] : std::string();
+}
+
+formula::OPDATA* CProgramDoc::storedCode() const
+{
+    if (!isFormula())
+        return &m_windows.parts().workspace.subroutines().codes[static_cast<size_t>(m_subroutineIndex)];
+    return m_pGraphView ? &m_pGraphView->m_formulaCode[static_cast<size_t>(m_formulaIndex)] : nullptr;
+}
+
+void CProgramDoc::OnSubroutineMoved(int index)
+{
+    m_subroutineIndex = index;
+    m_viewData.subroutine = index;
+}
+
+void CProgramDoc::CompileWorkingCopies()
+{
+    FormulaProject& formulas = m_windows.parts().formulas;
+    const std::string text = buffer().GetText();
+    if (isFormula()) {
+        const formula::FormulaGraph graph = FormulaGraphOf(*m_pGraphView);
+        formula::CompileProgram(formulas, text, &m_eqData, &m_opData, &graph, -1, 0);
+    } else {
+        formula::CompileProgram(formulas, text, &m_eqData, &m_opData, nullptr, m_subroutineIndex, 0);
+    }
+    m_calcRefused = 0;
+}
+
+void CProgramDoc::CompileProgram()
+{
+    if (isFormula() ? !m_pGraphView : !HoldsChanges())
+        return;
+    if (!isFormula())
+        m_windows.parts().workspace.subroutines().arguments[static_cast<size_t>(m_subroutineIndex)] = m_argInfo;
+    CompileWorkingCopies();
+    // The store gets the text and code compiled from it: the stored code owns
+    // its own value table.
+    const std::string text = buffer().GetText();
+    if (isFormula()) {
+        const size_t j = static_cast<size_t>(m_formulaIndex);
+        m_pGraphView->m_formulaTexts[j] = text;
+        m_pGraphView->m_formulaEqData[j].name = m_eqData.name;
+        m_pGraphView->CompileFormula(m_formulaIndex);
+    } else {
+        Subroutines& subroutines = m_windows.parts().workspace.subroutines();
+        const size_t k = static_cast<size_t>(m_subroutineIndex);
+        subroutines.texts[k] = text;
+        formula::CompileProgram(m_windows.parts().formulas, text, &subroutines.equations[k], &subroutines.codes[k],
+                                nullptr, m_subroutineIndex, 0);
+        m_isNew = m_modified = m_signatureChanged = 0;
+    }
+    buffer().document().setModified(false);
+    OnRefreshErrorPosition();
+}
+
+int CProgramDoc::CalculateCurve(bool compileOnly)
+{
+    if (!isFormula() || !m_pGraphView)
+        return 1;
+    CGraphView& graph = *m_pGraphView;
+    const size_t j = static_cast<size_t>(m_formulaIndex);
+    formula::EQDATA& stored = graph.m_formulaEqData[j];
+    if (stored.ownPointCount > 0) {
+        const uint32_t refusal =
+            program::ArgumentRangeRefusal(stored.ownPointCount, graph.m_xMin, graph.m_xMax, graph.m_isTimeGraph != 0);
+        if (refusal) {
+            frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame, platform::loadString(refusal),
+                                  m_eqData.name.c_str(), platform::mb::Ok | platform::mb::IconStop);
+            m_calcRefused = 1;
+            return 1;
+        }
+    }
+    if (compileOnly) {
+        if (!stored.errorFlag)
+            stored.updateWord = 1;
+    } else {
+        graph.EvaluateFormulaCurve(m_formulaIndex);
+    }
+    graph.CountFormulas();
+    graph.UpdateAfterDataChange();
+    m_isNew = m_modified = m_signatureChanged = 0;
+    UpdateTitle();
+    return stored.errorFlag ? 1 : 0;
+}
+
+void CProgramDoc::UpdateTitle()
+{
+    std::string title;
+    if (isFormula()) {
+        const bool showIds = m_pGraphView && m_pGraphView->m_showIdsInEditorTitle != 0;
+        title = program::FormulaTitle(m_windows.graphIndex(m_pGraphView), m_formulaIndex, m_eqData.name, showIds,
+                                      m_modified != 0);
+    } else {
+        const std::string& formals = m_argInfo.description.empty() ? m_argInfo.formalList : m_argInfo.description;
+        title = program::SubroutineTitle(m_eqData.name, formals, m_modified != 0);
+    }
+    SetTitle(title);
+}
+
+void CProgramDoc::ShowErrorStatus()
+{
+    program::ProgramErrorState state;
+    state.isNew = m_isNew != 0;
+    state.edited = edited();
+    state.signatureChanged = m_signatureChanged != 0;
+    const formula::OPDATA* stored = storedCode();
+    const std::string text = stored
+        ? program::StatusText(state, m_eqData, *stored, m_subroutineIndex, m_windows.parts().formulas)
+        : std::string();
+    if (m_pFrame)
+        m_pFrame->SetStatusText(text);
+}
+
+void CProgramDoc::OnRefreshErrorPosition()
+{
+    const formula::OPDATA* stored = storedCode();
+    m_errorLines = stored ? program::HighlightedLines(m_eqData, m_opData, *stored, m_signatureChanged != 0)
+                          : program::ErrorLines{};
+    ShowErrorStatus();
+    UpdateTitle();
+    for (frame::CView* view : GetViews())
+        if (auto* programView = dynamic_cast<CProgramView*>(view))
+            programView->ShowErrorLines(!edited());
+}
+
+void CProgramDoc::TakeStoredErrorState()
+{
+    if (!m_isNew && !HoldsChanges()) {
+        const formula::EQDATA& stored = isFormula()
+            ? m_pGraphView->m_formulaEqData[static_cast<size_t>(m_formulaIndex)]
+            : m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
+        m_eqData.errorFlag = stored.errorFlag;
+        m_eqData.message = stored.message;
+        if (const formula::OPDATA* code = storedCode())
+            m_opData.compileErrorLine = code->compileErrorLine;
+    }
+    OnRefreshErrorPosition();
+}
+
+void CProgramDoc::OnBufferModified(bool modified)
+{
+    if (!modified || m_discarding)
+        return;
+    m_modified = 1;
+    UpdateTitle();
+    if (m_pFrame)
+        m_pFrame->SetStatusText({});
+    for (frame::CView* view : GetViews())
+        if (auto* programView = dynamic_cast<CProgramView*>(view))
+            programView->ShowErrorLines(false);
+}
+
+void CProgramDoc::SetEditorFont(int step)
+{
+    m_viewData.fontSize = program::SteppedFontSize(m_viewData.fontSize, step);
+    for (frame::CView* view : GetViews()) {
+        m_font.setPixelSize(program::FontPixelHeight(m_viewData.fontSize, view->logicalDpiY()));
+        if (auto* programView = dynamic_cast<CProgramView*>(view))
+            programView->edit().setFont(m_font);
+    }
+}
+
+void CProgramDoc::InsertDllReference(int function)
+{
+    const DllFunctions& table = m_windows.parts().workspace.dllFunctions();
+    if (function < 0 || function >= table.Count() || GetViews().empty())
+        return;
+    const formula::UserFunction& declared = table.functions[static_cast<size_t>(function)];
+    std::string reference = declared.name + "(";
+    const int places = std::abs(declared.declaredCount);
+    for (int i = 1; i < places; ++i)
+        reference += " ,";
+    reference += " )";
+    CProgramEdit& edit = static_cast<CProgramView*>(GetViews().front())->edit();
+    QTextCursor cursor = edit.textCursor();
+    const int start = cursor.positionInBlock();
+    edit.InsertAtCaret(QString::fromStdString(reference));
+    cursor = edit.textCursor();
+    const int column =
+        std::min<int>(start + static_cast<int>(declared.name.size()) + 2, static_cast<int>(frame::kMaxLineLength));
+    cursor.setPosition(cursor.block().position() + std::min(column, cursor.block().length() - 1));
+    edit.setTextCursor(cursor);
+    m_modified = 1;
+    UpdateTitle();
+}
+
+bool CProgramDoc::OnCloseQuery()
+{
+    if (!HoldsChanges())
+        return true;
+    int changed = 0;
+    for (CProgramDoc* document : m_windows.documents())
+        changed += document->HoldsChanges() ? 1 : 0;
+    const uint32_t id = isFormula()
+        ? (changed > 1 ? program::ids::SaveFormulaAndOthers : program::ids::SaveFormula)
+        : (changed > 1 ? program::ids::SaveSubroutineAndOthers : program::ids::SaveSubroutine);
+    const int answer = frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame,
+                                             platform::formatText(platform::loadString(id), {m_eqData.name}), nullptr,
+                                             platform::mb::YesNoCancel | platform::mb::IconQuestion);
+    if (answer == platform::answer::Cancel)
+        return false;
+    if (answer == platform::answer::Yes) {
+        m_windows.ApplyCodeChanges(false);
+        return m_calcRefused == 0;
+    }
+    m_discarding = true;
+    return true;
+}
+
+void CProgramDoc::CloseWithoutSaving()
+{
+    m_closing = 1;
+    m_discarding = true;
+    if (m_pFrame)
+        m_pFrame->close();
+}
+
+void CProgramDoc::DiscardEdits()
+{
+    // Back to the stored text along the history, so that the history stays.
+    QTextDocument& text = buffer().document();
+    while (text.isModified() && text.isUndoAvailable())
+        text.undo();
+    if (buffer().GetText() != storedText())
+        buffer().SetText(storedText());
+    text.setModified(false);
+}
+
+void CProgramDoc::StoreViewData()
+{
+    if (isFormula()) {
+        if (m_pGraphView && m_formulaIndex < m_pGraphView->m_formulaCount)
+            m_pGraphView->m_formulaViewData[static_cast<size_t>(m_formulaIndex)] = m_viewData;
+        return;
+    }
+    Subroutines& subroutines = m_windows.parts().workspace.subroutines();
+    if (m_subroutineIndex < static_cast<int>(subroutines.views.size()))
+        subroutines.views[static_cast<size_t>(m_subroutineIndex)] = m_viewData;
+}
+
+void CProgramDoc::RemoveNeverCompiled()
+{
+    if (isFormula()) {
+        if (!m_pGraphView)
+            return;
+        m_windows.ForgetFormulaText(*m_pGraphView, m_formulaIndex);
+        program::RemoveFormula(*m_pGraphView, m_formulaIndex);
+        for (CProgramDoc* document : m_windows.documents())
+            if (document != this && document->graph() == m_pGraphView && document->m_formulaIndex > m_formulaIndex)
+                --document->m_formulaIndex;
+        m_pGraphView->UpdateAfterDataChange();
+        return;
+    }
+    if (m_windows.subroutineStore().RemoveUncalled(m_subroutineIndex))
+        if (CurveUpdates* updates = m_windows.curveUpdates())
+            updates->UpdateCurvesAfterProgramChange(false, -2);
+}
+
+void CProgramDoc::OnCloseDocument()
+{
+    m_closing = 1;
+    QObject::disconnect(m_modifiedNotice);
+    QObject::disconnect(m_graphGone);
+    if (!m_text)
+        return;
+    m_text->setDocument(nullptr);
+    if (m_discarding || HoldsChanges())
+        DiscardEdits();
+    if (m_isNew) {
+        RemoveNeverCompiled();
+    } else {
+        StoreViewData();
+    }
+    if (m_pGraphView && isFormula())
+        m_pGraphView->m_selectedStroke = GraphViewState::kNothingSelected;
+    m_windows.Forget(this);
+}
+
+void CProgramDoc::OnActivateGraphWindow()
+{
+    frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    if (!mainFrame)
+        return;
+    CGraphView* graph =
+        m_pGraphView ? m_pGraphView.data() : dynamic_cast<CGraphView*>(mainFrame->GraphView(mainFrame->m_activeGraph));
+    auto* graphFrame = graph ? qobject_cast<QMdiSubWindow*>(graph->parentWidget()) : nullptr;
+    if (!graphFrame)
+        return;
+    if (graphFrame->isMinimized())
+        graphFrame->showNormal();
+    mainFrame->mdiArea().setActiveSubWindow(graphFrame);
+}

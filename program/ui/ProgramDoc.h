@@ -1,0 +1,116 @@
+#pragma once
+// CProgramDoc: the document of one program window, a formula of a graph or a
+// subroutine. It holds working copies of the program's record and compiled
+// code, compiles the editor's text into them, writes the program back into
+// its store and computes a formula's curve, and shows the errors of the
+// program in its frame's status line and as highlighted editor lines.
+#include "core/ViewRecords.h"
+#include "formula/EqData.h"
+#include "formula/FuncArgInfo.h"
+#include "formula/OpData.h"
+#include "frame/ui/DocView.h"
+#include "program/ErrorStatus.h"
+
+#include <QFont>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+class CGraphView;
+class CProgramFrame;
+class ProgramTextState;
+class ProgramWindows;
+
+namespace frame {
+class CTextBuffer;
+}
+
+class CProgramDoc : public frame::CDocument {
+public:
+    // Subroutine `subroutine` (-2, -3-k: a new one), or formula `formula` of
+    // `graph` (-1: a new one).
+    CProgramDoc(ProgramWindows& windows, int subroutine, CGraphView* graph, int formula);
+    ~CProgramDoc() override;
+
+    // Loads the program (a new one is made first) and compiles it; false
+    // when there is no such program.
+    bool OnNewDocument() override;
+    void OnCloseDocument() override;
+
+    bool isFormula() const { return m_subroutineIndex == -1; }
+    frame::CTextBuffer& buffer() const;
+    formula::OPDATA& workingCode() { return m_opData; }
+    const formula::EQDATA& workingRecord() const { return m_eqData; }
+    CGraphView* graph() const;
+    ProgramWindows& windows() const { return m_windows; }
+    // The editor's text changed since the last compilation.
+    bool edited() const;
+    // Anything not stored yet: a new program, edits, a changed signature.
+    bool HoldsChanges() const;
+    std::string programName() const { return m_eqData.name; }
+    const QFont& font() const { return m_font; }
+    const program::ErrorLines& errorLines() const { return m_errorLines; }
+    // The subroutine moved to number `index` in the store.
+    void OnSubroutineMoved(int index);
+
+    // Compiles the text into the working copies and stores text and code.
+    void CompileProgram();
+    // Formulas: checks the argument values and computes the curve (or, with
+    // `compileOnly`, leaves it waiting). Non-zero when the calculation was
+    // refused or the program has errors.
+    int CalculateCurve(bool compileOnly);
+    void UpdateTitle();
+    // The status line and the highlighted lines from the stored program.
+    void OnRefreshErrorPosition();
+    // Takes the stored compile outcome into the working copies, then shows it.
+    void TakeStoredErrorState();
+    // Font size one step up (> 0), down (< 0), or as it is (0), for every view.
+    void SetEditorFont(int step);
+    int fontSize() const { return m_viewData.fontSize; }
+    // Inserts a call of user library function `function` at the caret of the
+    // active view: its name, "(" and a place per argument, the caret two
+    // columns behind the parenthesis.
+    void InsertDllReference(int function);
+    // Closes the window and drops what was not applied, without a question
+    // (its program or its graph goes).
+    void CloseWithoutSaving();
+    // The close question; true when the window may close.
+    bool OnCloseQuery();
+
+    int m_subroutineIndex = -1;
+    int m_formulaIndex = -1;
+    int m_isNew = 0;
+    int m_modified = 0;
+    int m_signatureChanged = 0;
+    int m_calcRefused = 0;
+    int m_closing = 0;
+    PRGVIEWDATA m_viewData;
+    formula::FUNCARGINFO m_argInfo;
+    CProgramFrame* m_pFrame = nullptr;
+
+private:
+    void LoadSubroutine();
+    bool LoadFormula();
+    void CompileWorkingCopies();
+    void ShowErrorStatus();
+    void OnBufferModified(bool modified);
+    void DiscardEdits();
+    void StoreViewData();
+    void RemoveNeverCompiled();
+    std::string storedText() const;
+    formula::OPDATA* storedCode() const;
+    void OnActivateGraphWindow();
+
+    ProgramWindows& m_windows;
+    QPointer<CGraphView> m_pGraphView;
+    std::shared_ptr<ProgramTextState> m_text;
+    formula::EQDATA m_eqData;
+    formula::OPDATA m_opData;
+    program::ErrorLines m_errorLines;
+    QFont m_font;
+    bool m_discarding = false;
+    // The kept buffer outlives this document: its notice goes when it does.
+    QMetaObject::Connection m_modifiedNotice;
+    QMetaObject::Connection m_graphGone;
+};

@@ -1,0 +1,81 @@
+#include "program/ui/ProgramFrame.h"
+
+#include "frame/MenuLayout.h"
+#include "frame/ui/ColoredStatusBarCtrl.h"
+#include "program/ProgramPlacement.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+namespace {
+
+constexpr int32_t kShowNormal = 1;
+
+} // namespace
+
+CProgramFrame::CProgramFrame(CProgramView* view, CProgramDoc& document)
+    : CMDIChildWnd(view, frame::ChildKind::ProgramEditor)
+    , m_doc(document)
+    , m_view(view)
+{
+    m_doc.m_pFrame = this;
+}
+
+void CProgramFrame::SetStatusText(const std::string& text)
+{
+    m_statusText = text;
+    m_view->statusBar().SetText(text);
+}
+
+void CProgramFrame::showEvent(QShowEvent* event)
+{
+    CMDIChildWnd::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        PlaceFirstTime();
+    }
+}
+
+void CProgramFrame::PlaceFirstTime()
+{
+    WINDOWPLACEMENT& placement = m_doc.m_viewData.placement;
+    const bool stored =
+        !m_doc.m_isNew && m_doc.m_viewData.rememberPlacement != 0 && placement.normalLeft < placement.normalRight;
+    if (stored) {
+        setGeometry(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
+                    placement.normalBottom - placement.normalTop);
+        return;
+    }
+    QMdiArea* area = mdiArea();
+    if (!area)
+        return;
+    const QSize client = area->viewport()->size();
+    const program::WindowSize size = program::DefaultProgramWindowSize(client.width(), client.height());
+    resize(size.width, size.height);
+    StorePlacement();
+}
+
+void CProgramFrame::StorePlacement()
+{
+    WINDOWPLACEMENT& placement = m_doc.m_viewData.placement;
+    const QRect normal = geometry();
+    placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
+    placement.showCommand = kShowNormal;
+    placement.normalLeft = normal.left();
+    placement.normalTop = normal.top();
+    placement.normalRight = normal.left() + normal.width();
+    placement.normalBottom = normal.top() + normal.height();
+}
+
+void CProgramFrame::closeEvent(QCloseEvent* event)
+{
+    StorePlacement();
+    if (!m_doc.m_closing && !m_doc.OnCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_doc.m_closing = 1;
+    CMDIChildWnd::closeEvent(event);
+}

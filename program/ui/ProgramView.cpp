@@ -1,0 +1,184 @@
+#include "program/ui/ProgramView.h"
+
+#include "frame/CommandIds.h"
+#include "frame/DialogStrings.h"
+#include "frame/MessageBoxes.h"
+#include "frame/TextLineLimit.h"
+#include "frame/ui/ColoredStatusBarCtrl.h"
+#include "frame/ui/CommandActions.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/TextBuffer.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+#include "program/ProgramStrings.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramWindows.h"
+
+#include <QMenu>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// One notch of the wheel.
+constexpr int kWheelNotch = 120;
+
+} // namespace
+
+CProgramEdit::CProgramEdit(CProgramDoc& document, QWidget* parent)
+    : CTextEditView(document.buffer(), parent)
+    , m_doc(document)
+{
+}
+
+void CProgramEdit::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        CTextEditView::wheelEvent(event);
+        return;
+    }
+    if (std::abs(delta) >= kWheelNotch)
+        m_doc.SetEditorFont(delta / kWheelNotch);
+    event->accept();
+}
+
+CProgramView::CProgramView(CProgramDoc& document)
+    : CView(document)
+    , m_edit(new CProgramEdit(document, this))
+    , m_statusBar(new frame::CColoredStatusBarCtrl(this))
+{
+    frame::RegisterDialogStrings();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_statusBar);
+    m_statusBar->setVisible(document.m_viewData.statusBar != 0);
+    setFocusProxy(m_edit);
+    m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_edit, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnContextMenu(at); });
+}
+
+CProgramDoc& CProgramView::document() const
+{
+    return static_cast<CProgramDoc&>(*GetDocument());
+}
+
+void CProgramView::OnInitialUpdate()
+{
+    document().SetEditorFont(0);
+    document().buffer().setLineTooLongHandler([this] { WarnLineTooLong(); });
+    document().OnRefreshErrorPosition();
+}
+
+void CProgramView::OnActivateView(bool active)
+{
+    if (!active)
+        return;
+    // Warnings of the buffer go to this window; the editor options entry
+    // names this window's font size.
+    document().buffer().setLineTooLongHandler([this] { WarnLineTooLong(); });
+    if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))
+        frame::SetActionMenuText(
+            *mainFrame->action(cmd::EditorOptions),
+            platform::formatText(platform::loadString(program::ids::CodeEditorOptions), {document().fontSize()}));
+}
+
+std::vector<int> CProgramView::ProgrammingMenuEntries() const
+{
+    return {cmd::LocalParameters,  0, cmd::EditorOptions,       0, cmd::Compile,
+            cmd::ApplyCodeChanges, 0, cmd::ShowProgrammingTools};
+}
+
+bool CProgramView::OnCmdMsg(int id)
+{
+    return m_edit->OnCmdMsg(id) || CView::OnCmdMsg(id);
+}
+
+bool CProgramView::OnUpdateCmdUI(frame::CCmdUI& ui)
+{
+    return m_edit->OnUpdateCmdUI(ui) || CView::OnUpdateCmdUI(ui);
+}
+
+void CProgramView::WarnLineTooLong()
+{
+    frame::ShowMessageBox(
+        platform::languageStrings().get(), document().m_pFrame,
+        platform::formatText(platform::loadString(frame::ids::LineTooLong), {static_cast<int>(frame::kMaxLineLength)}),
+        nullptr, platform::mb::Ok | platform::mb::IconExclamation);
+}
+
+void CProgramView::ShowErrorLines(bool show)
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    if (show) {
+        const program::ErrorLines& lines = document().errorLines();
+        // In order of precedence: a line takes the colour of the first that names it.
+        const std::pair<int, QColor> marks[] = {{lines.compile, QColor(255, 204, 204)},
+                                                {lines.runtime, QColor(128, 255, 255)},
+                                                {lines.warning, QColor(255, 255, 128)}};
+        std::vector<int> taken;
+        for (const auto& [line, colour] : marks) {
+            if (line < 0 || std::find(taken.begin(), taken.end(), line) != taken.end())
+                continue;
+            const QTextBlock block = m_edit->document()->findBlockByNumber(line);
+            if (!block.isValid())
+                continue;
+            taken.push_back(line);
+            QTextEdit::ExtraSelection selection;
+            selection.format.setBackground(colour);
+            selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+            selection.cursor = QTextCursor(block);
+            selections.push_back(selection);
+        }
+        const int first = program::FirstErrorLine(lines);
+        const QTextBlock block = m_edit->document()->findBlockByNumber(first);
+        if (first >= 0 && block.isValid()) {
+            m_edit->setTextCursor(QTextCursor(block));
+            m_edit->ensureCursorVisible();
+        }
+    }
+    m_edit->setExtraSelections(selections);
+}
+
+void CProgramView::OnContextMenu(const QPoint& position)
+{
+    frame::CMainFrame* mainFrame = dynamic_cast<frame::CMainFrame*>(window());
+    if (!mainFrame)
+        return;
+    OnActivateView(true);
+    const bool formula = document().isFormula();
+    std::vector<int> entries = {cmd::Subroutines,
+                                cmd::Arrays,
+                                cmd::GlobalParameters,
+                                cmd::LocalParameters,
+                                formula ? cmd::CurveFormatAndName : cmd::NameAndFormalParameters,
+                                0,
+                                cmd::EditorOptions};
+    if (formula)
+        entries.push_back(cmd::ToggleFormulaTitles);
+    entries.insert(entries.end(), {0, cmd::Compile, cmd::ApplyCodeChanges});
+    if (document().windows().anyCurveWaiting())
+        entries.push_back(cmd::UpdateFormulaCurves);
+    entries.insert(entries.end(), {0, cmd::ShowProgrammingTools});
+    if (formula)
+        entries.insert(entries.end(), {cmd::ActivateGraphWindow, cmd::OpenTableWindow});
+    QMenu menu(this);
+    QList<QAction*> actions;
+    for (int id : entries) {
+        if (id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        if (QAction* action = mainFrame->action(id)) {
+            menu.addAction(action);
+            actions.push_back(action);
+        }
+    }
+    mainFrame->UpdateCommandUI(actions);
+    menu.exec(m_edit->viewport()->mapToGlobal(position));
+}

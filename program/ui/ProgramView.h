@@ -1,0 +1,51 @@
+#pragma once
+// CProgramView: the view of a program window: the colouring editor of the
+// program's text over its kept buffer, with the error lines highlighted
+// while the text is as compiled, Ctrl + wheel font steps and the context
+// menu, and the one-pane status line below it.
+#include "frame/ui/DocView.h"
+#include "frame/ui/TextEditView.h"
+
+class CProgramDoc;
+
+namespace frame {
+class CColoredStatusBarCtrl;
+}
+
+// The editor of a program view.
+class CProgramEdit : public frame::CTextEditView {
+public:
+    CProgramEdit(CProgramDoc& document, QWidget* parent);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    CProgramDoc& m_doc;
+};
+
+class CProgramView : public frame::CView {
+public:
+    explicit CProgramView(CProgramDoc& document);
+
+    CProgramDoc& document() const;
+    CProgramEdit& edit() const { return *m_edit; }
+    frame::CColoredStatusBarCtrl& statusBar() const { return *m_statusBar; }
+
+    void OnInitialUpdate() override;
+    void OnActivateView(bool active) override;
+    std::vector<int> ProgrammingMenuEntries() const override;
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(frame::CCmdUI& ui) override;
+
+    // Highlights the compile-error, run-time and warning lines (in that
+    // order of precedence), or none; the caret goes to the first of them.
+    void ShowErrorLines(bool show);
+
+private:
+    void OnContextMenu(const QPoint& position);
+    void WarnLineTooLong();
+
+    CProgramEdit* m_edit;
+    frame::CColoredStatusBarCtrl* m_statusBar;
+};

@@ -1,0 +1,292 @@
+#include "program/ui/ProgramWindows.h"
+
+#include "core/AppSettings.h"
+#include "core/CurveUpdates.h"
+#include "core/FormulaWorkspace.h"
+#include "core/WindowState.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphView.h"
+#include "program/SubroutineStore.h"
+#include "program/WorkspaceNames.h"
+#include "program/ui/DllFunctionsDialog.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramTextState.h"
+#include "program/ui/ProgramView.h"
+
+#include <QMdiArea>
+
+#include <algorithm>
+
+ProgramWindows::ProgramWindows(ProgramWindowParts parts)
+    : m_parts(parts)
+{
+}
+
+ProgramWindows::~ProgramWindows() = default;
+
+std::unique_ptr<frame::CDocTemplate> ProgramWindows::MakeTemplate(int resourceId)
+{
+    auto docTemplate = std::make_unique<frame::CDocTemplate>(
+        resourceId, frame::ChildKind::ProgramEditor, "Program",
+        [this]() -> std::unique_ptr<frame::CDocument> {
+            auto document =
+                std::make_unique<CProgramDoc>(*this, m_pending.subroutine, m_pending.graph, m_pending.formula);
+            m_documents.push_back(document.get());
+            return document;
+        },
+        [](frame::CDocument& document) -> frame::CView* {
+            return new CProgramView(static_cast<CProgramDoc&>(document));
+        },
+        [](frame::CView* view) -> frame::CMDIChildWnd* {
+            auto* programView = static_cast<CProgramView*>(view);
+            return new CProgramFrame(programView, programView->document());
+        });
+    m_template = docTemplate.get();
+    return docTemplate;
+}
+
+void ProgramWindows::Register(frame::CCmdTarget& target)
+{
+    target.OnCommand(cmd::UserDllFunctions, [this] { OnUserDllFunctions(nullptr); });
+    // "Create a formula..." of the graph windows.
+    target.OnCommand(
+        32810, [this] { OnCreateFormula(); },
+        [this](frame::CCmdUI& ui) { ui.Enable(m_mainFrame && m_mainFrame->activeKind() == frame::ChildKind::Graph); });
+}
+
+void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)
+{
+    CSelectDllFuncDialog dialog(
+        m_parts.workspace.dllFunctions(), program::WorkspaceNames(m_parts.workspace),
+        [this] {
+            if (CurveUpdates* updates = curveUpdates())
+                updates->RecompileAllPrograms();
+        },
+        document != nullptr, m_mainFrame);
+    dialog.exec();
+    const int result = dialog.resultCode();
+    if (document && result >= 0 && (result & 1))
+        document->InsertDllReference(result / 4);
+}
+
+void ProgramWindows::OnCreateFormula()
+{
+    if (!m_mainFrame)
+        return;
+    if (auto* graph = dynamic_cast<CGraphView*>(m_mainFrame->activeView()))
+        OpenProgramWindow(-1, graph, -1);
+}
+
+int ProgramWindows::graphIndex(const CGraphView* graph) const
+{
+    if (!m_mainFrame || !graph)
+        return -1;
+    for (int g = 0; g < m_mainFrame->m_graphCount; ++g)
+        if (m_mainFrame->GraphView(g) == graph)
+            return g;
+    return -1;
+}
+
+CGraphView* ProgramWindows::graphAt(int index) const
+{
+    if (!m_mainFrame || index < 0 || index >= m_mainFrame->m_graphCount)
+        return nullptr;
+    return dynamic_cast<CGraphView*>(m_mainFrame->GraphView(index));
+}
+
+std::vector<CProgramDoc*> ProgramWindows::documents() const
+{
+    return m_documents;
+}
+
+CProgramDoc* ProgramWindows::subroutineDocument(int s) const
+{
+    for (CProgramDoc* document : m_documents)
+        if (!document->isFormula() && document->m_subroutineIndex == s)
+            return document;
+    return nullptr;
+}
+
+CProgramDoc* ProgramWindows::formulaDocument(const CGraphView* graph, int formula) const
+{
+    for (CProgramDoc* document : m_documents)
+        if (document->isFormula() && document->graph() == graph && document->m_formulaIndex == formula)
+            return document;
+    return nullptr;
+}
+
+CProgramDoc* ProgramWindows::OpenProgramWindow(int subroutine, CGraphView* graph, int formula)
+{
+    if (!m_mainFrame || !m_template)
+        return nullptr;
+    if (subroutine == -1) {
+        if (!graph)
+            return nullptr;
+        // The graph's current curve, when it is a formula.
+        if (formula < 0) {
+            const int selected = graph->m_selectedStroke - graph->m_modelFuncCount - graph->m_xtCount;
+            if (graph->m_selectedStroke >= 0 && selected >= 0 && selected < graph->m_formulaCount)
+                formula = selected;
+        }
+    }
+    CProgramDoc* open = subroutine >= 0    ? subroutineDocument(subroutine)
+        : subroutine == -1 && formula >= 0 ? formulaDocument(graph, formula)
+                                           : nullptr;
+    if (open && open->m_pFrame) {
+        if (open->m_pFrame->isMinimized())
+            open->m_pFrame->showNormal();
+        m_mainFrame->mdiArea().setActiveSubWindow(open->m_pFrame);
+        return open;
+    }
+    m_pending = {subroutine, graph, formula};
+    auto* document = static_cast<CProgramDoc*>(m_template->OpenNewDocument(m_mainFrame->mdiArea()));
+    m_pending = {};
+    if (!document)
+        m_documents.erase(std::remove_if(m_documents.begin(), m_documents.end(),
+                                         [this](CProgramDoc* d) {
+                                             return std::none_of(m_template->GetDocuments().begin(),
+                                                                 m_template->GetDocuments().end(),
+                                                                 [d](const auto& owned) { return owned.get() == d; });
+                                         }),
+                          m_documents.end());
+    return document;
+}
+
+void ProgramWindows::Forget(CProgramDoc* document)
+{
+    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
+}
+
+program::SubroutineStore ProgramWindows::subroutineStore()
+{
+    return program::SubroutineStore(m_parts.workspace.subroutines(),
+                                    [this](const std::function<void(formula::OPDATA&)>& visit) {
+                                        for (int g = 0;; ++g) {
+                                            CGraphView* graph = graphAt(g);
+                                            if (!graph)
+                                                break;
+                                            for (formula::OPDATA& code : graph->m_formulaCode)
+                                                visit(code);
+                                        }
+                                        for (CProgramDoc* document : m_documents)
+                                            if (document->isFormula() && !document->HoldsChanges())
+                                                visit(document->workingCode());
+                                    });
+}
+
+std::shared_ptr<ProgramTextState> ProgramWindows::subroutineText(int s)
+{
+    Subroutines& subroutines = m_parts.workspace.subroutines();
+    subroutines.CompleteWindowStates(m_parts.settings.Settings(SettingCopy::Project).importOptions);
+    auto& state = subroutines.editStates[static_cast<size_t>(s)];
+    auto text = std::dynamic_pointer_cast<ProgramTextState>(state);
+    if (!text) {
+        text = std::make_shared<ProgramTextState>();
+        state = text;
+    }
+    return text;
+}
+
+std::shared_ptr<ProgramTextState> ProgramWindows::formulaText(CGraphView& graph, int formula)
+{
+    // Texts of graphs that went are dropped on the way.
+    m_formulaTexts.erase(std::remove_if(m_formulaTexts.begin(), m_formulaTexts.end(),
+                                        [](const auto& entry) { return entry.first.graph.isNull(); }),
+                         m_formulaTexts.end());
+    for (auto& [key, text] : m_formulaTexts)
+        if (key.graph == &graph && key.formula == formula)
+            return text;
+    auto text = std::make_shared<ProgramTextState>();
+    m_formulaTexts.push_back({FormulaKey{&graph, formula}, text});
+    return text;
+}
+
+void ProgramWindows::ForgetFormulaText(CGraphView& graph, int formula)
+{
+    m_formulaTexts.erase(std::remove_if(m_formulaTexts.begin(), m_formulaTexts.end(),
+                                        [&](const auto& entry) {
+                                            return entry.first.graph == &graph && entry.first.formula == formula;
+                                        }),
+                         m_formulaTexts.end());
+    for (auto& [key, text] : m_formulaTexts)
+        if (key.graph == &graph && key.formula > formula)
+            --key.formula;
+}
+
+bool ProgramWindows::anyDocumentChanged() const
+{
+    return std::any_of(m_documents.begin(), m_documents.end(),
+                       [](const CProgramDoc* document) { return document->HoldsChanges(); });
+}
+
+bool ProgramWindows::anyCurveWaiting() const
+{
+    for (int g = 0; CGraphView* graph = graphAt(g); ++g)
+        for (const formula::EQDATA& eq : graph->m_formulaEqData)
+            if (eq.updateWord != 0)
+                return true;
+    return false;
+}
+
+bool ProgramWindows::ApplyCodeChanges(bool compileOnly)
+{
+    // Subroutines first: the curve updates compile the changed ones and every
+    // program that calls them, and compute the curves that depend on them
+    // (with compileOnly they wait).
+    CurveUpdates* updates = curveUpdates();
+    if (updates) {
+        if (compileOnly)
+            m_parts.windows.setDeferCurveUpdates(true);
+        updates->UpdateCurvesAfterProgramChange(false, -2);
+    } else {
+        for (CProgramDoc* document : documents())
+            if (!document->isFormula())
+                document->CompileProgram();
+    }
+    bool accepted = true;
+    for (CProgramDoc* document : documents()) {
+        if (!document->isFormula() || !document->HoldsChanges())
+            continue;
+        document->CompileProgram();
+        if (document->CalculateCurve(compileOnly) != 0 && document->m_calcRefused)
+            accepted = false;
+    }
+    RefreshProgramDocuments();
+    return accepted;
+}
+
+formula::EQDATA* ProgramWindows::formulaDocumentRecord(int graph, int formula)
+{
+    CProgramDoc* document = formulaDocument(graphAt(graph), formula);
+    return document ? const_cast<formula::EQDATA*>(&document->workingRecord()) : nullptr;
+}
+
+bool ProgramWindows::subroutineDocumentChanged(int s) const
+{
+    CProgramDoc* document = subroutineDocument(s);
+    return document && document->HoldsChanges();
+}
+
+void ProgramWindows::compileSubroutineDocument(int s)
+{
+    if (CProgramDoc* document = subroutineDocument(s))
+        document->CompileProgram();
+}
+
+bool ProgramWindows::closeSubroutineDocument(int s)
+{
+    CProgramDoc* document = subroutineDocument(s);
+    if (!document || !document->m_pFrame)
+        return false;
+    const bool unstored = document->m_isNew != 0;
+    document->CloseWithoutSaving();
+    return unstored;
+}
+
+void ProgramWindows::RefreshProgramDocuments()
+{
+    for (CProgramDoc* document : documents())
+        document->TakeStoredErrorState();
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The application's side of the program windows: the document template of
+// the program editor, opening a formula's or a subroutine's window (or
+// bringing its open one forward), the editor texts with their undo history
+// that outlive the windows, and Compile and "Apply code changes" over every
+// program changed in a window.
+#include "core/CurveUpdateTargets.h"
+#include "program/SubroutineStore.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class AppSettings;
+class CGraphView;
+class CProgramDoc;
+class CurveUpdates;
+class FormulaProject;
+class FormulaWorkspace;
+class ProgramTextState;
+class WindowState;
+
+namespace frame {
+class CCmdTarget;
+class CDocTemplate;
+class CMainFrame;
+} // namespace frame
+
+// What the program windows take of the application.
+struct ProgramWindowParts {
+    FormulaWorkspace& workspace;
+    FormulaProject& formulas;
+    AppSettings& settings;
+    WindowState& windows;
+};
+
+class ProgramWindows : public ProgramDocuments {
+public:
+    explicit ProgramWindows(ProgramWindowParts parts);
+    ~ProgramWindows() override;
+
+    void SetMainFrame(frame::CMainFrame* mainFrame) { m_mainFrame = mainFrame; }
+    frame::CMainFrame* mainFrame() const { return m_mainFrame; }
+    // How the windows reach the curve updates (null while there are none).
+    void SetCurveUpdates(std::function<CurveUpdates*()> updates) { m_updates = std::move(updates); }
+    CurveUpdates* curveUpdates() const { return m_updates ? m_updates() : nullptr; }
+    const ProgramWindowParts& parts() const { return m_parts; }
+
+    // The program editor's document template.
+    std::unique_ptr<frame::CDocTemplate> MakeTemplate(int resourceId);
+    // The graph command "Create a formula..." (the active graph's current
+    // formula, else a new one) on `target`.
+    void Register(frame::CCmdTarget& target);
+
+    // Opens the window of subroutine `subroutine` (-2: a new one appended,
+    // -3-k: a new one inserted before k), or of formula `formula` of `graph`
+    // (-1: the graph's current curve when it is a formula, else a new
+    // formula); an open window of the program is brought forward instead.
+    // Returns its document, null when none opens.
+    CProgramDoc* OpenProgramWindow(int subroutine, CGraphView* graph, int formula);
+
+    // Command 32812 "User DLL functions...": the dialog of the project's
+    // table; from a program window `document` its "OK, insert reference"
+    // inserts a call of the chosen function.
+    void OnUserDllFunctions(CProgramDoc* document);
+
+    // The open program documents, in opening order.
+    std::vector<CProgramDoc*> documents() const;
+    CProgramDoc* subroutineDocument(int s) const;
+    CProgramDoc* formulaDocument(const CGraphView* graph, int formula) const;
+    // The index of `graph` among the graph windows, -1 when it is none.
+    int graphIndex(const CGraphView* graph) const;
+    CGraphView* graphAt(int index) const;
+
+    // Command 1387 "Apply code changes": every changed program is compiled
+    // and stored and its dependent curves computed. Command 1217 "Compile":
+    // the same with the dependent curves left waiting. Returns false when a
+    // calculation was refused.
+    bool ApplyCodeChanges(bool compileOnly);
+    bool anyDocumentChanged() const;
+    // Some formula of some graph waits for "Update formula curves".
+    bool anyCurveWaiting() const;
+
+    // The kept editor text of a program; made on first use.
+    std::shared_ptr<ProgramTextState> subroutineText(int s);
+    std::shared_ptr<ProgramTextState> formulaText(CGraphView& graph, int formula);
+    // A formula went: its kept text goes, later ones move down.
+    void ForgetFormulaText(CGraphView& graph, int formula);
+    // The subroutine store over the project's programs and the windows' copies.
+    program::SubroutineStore subroutineStore();
+
+    // ProgramDocuments: the curve updates' questions.
+    formula::EQDATA* formulaDocumentRecord(int graph, int formula) override;
+    bool subroutineDocumentChanged(int s) const override;
+    void compileSubroutineDocument(int s) override;
+    bool closeSubroutineDocument(int s) override;
+    void RefreshProgramDocuments() override;
+
+private:
+    friend class CProgramDoc;
+    struct Pending {
+        int subroutine = -1;
+        CGraphView* graph = nullptr;
+        int formula = -1;
+    };
+    void OnCreateFormula();
+    void Forget(CProgramDoc* document);
+
+    ProgramWindowParts m_parts;
+    frame::CMainFrame* m_mainFrame = nullptr;
+    std::function<CurveUpdates*()> m_updates;
+    frame::CDocTemplate* m_template = nullptr;
+    Pending m_pending;
+    std::vector<CProgramDoc*> m_documents;
+    struct FormulaKey {
+        QPointer<CGraphView> graph;
+        int formula = 0;
+    };
+    std::vector<std::pair<FormulaKey, std::shared_ptr<ProgramTextState>>> m_formulaTexts;
+};
