@@ -60,8 +60,10 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
     mode_t mode = newFileMode();
     struct stat existing { };
     if (::stat(m_target.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode) || ::access(m_target.c_str(), W_OK) != 0) {
-            fail(S_ISREG(existing.st_mode) ? errno : EISDIR);
+        // A file without any write permission is read-only for everyone,
+        // the super-user included.
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0) {
+            fail(S_ISREG(existing.st_mode) ? EACCES : EISDIR);
             return;
         }
         mode = existing.st_mode & 07777;

@@ -95,13 +95,14 @@ TEST_F(AtomicFileTest, EveryFailureLeavesTheOldFileAsItWas)
 
 TEST_F(AtomicFileTest, ReadOnlyFileOrFolderRefusesBeforeAnythingIsWritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the super-user writes read-only files";
     const std::string file = path("project.kpf");
     put(file, "kept");
     ::chmod(file.c_str(), 0444);
     EXPECT_FALSE(platform::AtomicFileWriter(file).isOpen());
     EXPECT_EQ(contents(file), "kept");
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the super-user creates files in read-only folders";
 
     ::chmod(file.c_str(), 0644);
     fs::permissions(m_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
