@@ -1,0 +1,20 @@
+#pragma once
+// Writes a project file as a whole or not at all: the file goes to a
+// temporary file beside the old one, which it replaces only when every byte
+// was written and flushed. Whatever fails, the old file stays as it was.
+#include <string>
+
+#include "core/project/ModelDataStream.h"
+#include "core/project/ProjectImage.h"
+
+enum class ProjectSaveResult {
+    Saved,
+    NotWritable, // the file is read-only or its folder takes no new file
+    WriteFailed, // a write, the flush or the rename failed (disk full)
+    Unwritable,  // the project's data do not fit the file format
+};
+
+ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData);
+
+// The message for a save that did not succeed, in the language in force.
+std::string ProjectSaveMessage(ProjectSaveResult result, const std::string& path);
