@@ -3,6 +3,7 @@
 #include "app/CurveCommands.h"
 #include "app/ModelCommands.h"
 #include "app/ParameterEditorCommands.h"
+#include "app/ProjectCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 #include "frame/WorkspaceCommands.h"
@@ -39,6 +40,7 @@ public:
     frame::CDocManager& documents() const { return *m_documents; }
     CModelCommands& modelCommands() { return m_modelCommands; }
     CParameterEditorCommands& parameterEditorCommands() { return m_editorCommands; }
+    CProjectCommands& projectCommands() { return *m_projectCommands; }
     // Where the parts of the program register the workspace commands' dialogs.
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
 
@@ -48,7 +50,6 @@ private:
     frame::WorkspaceCommands::Frame WorkspaceFrame();
     void AddDocumentTemplates();
     bool CreateMainFrame();
-    void LoadRecentFileList();
     // "New graph of time functions" and "New graph of coordinate functions".
     void OnNewGraph(bool timeGraph);
     // A new graph window built from graph record `recordIndex` of the windows'
@@ -60,8 +61,6 @@ private:
     void OnUserInterfaceLanguage();
     // "Options...": the "Project defaults" sheet over the open graphs.
     void OnOptions();
-    // Closes the project before the frame closes; false keeps the frame open.
-    bool CloseProjectForExit();
 
     CGraphApp& m_app;
     ProgramLocation m_program;
@@ -75,5 +74,6 @@ private:
     // Computes the formula curves of every graph window.
     ProjectFormulaRunner m_formulaRunner;
     std::unique_ptr<frame::CDocManager> m_documents;
+    std::unique_ptr<CProjectCommands> m_projectCommands;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
 };

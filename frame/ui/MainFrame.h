@@ -60,6 +60,8 @@ struct MainFrameHooks {
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
     // A graph window left the registry.
     std::function<void()> graphClosed;
+    // A file dropped on the frame is opened as a project.
+    std::function<void(const std::string& path)> openDocumentFile;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,
@@ -164,6 +166,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateToolBar();
