@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/FileChoice.h"
+#include "app/LibraryApprovalDialog.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
 
@@ -71,7 +72,7 @@ public:
     // Where tests answer in place of the dialogs.
     FileChooser m_chooseOpenFile = BrowseForExistingFile;
     FileChooser m_chooseSaveFile = BrowseForSaveFile;
-    LibraryApproval m_approveLibraries;
+    LibraryApproval m_approveLibraries = ApproveLibraries;
 
 private:
     bool ProjectIsEmptyFor(bool closing) const;

@@ -275,3 +275,24 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectCommandsTest, LibrariesOutsideTheProgramFolderAreAskedForOnceUntilTheFileChanges)
+{
+    const std::string library = path("libExtra.so");
+    std::ofstream(library) << "code";
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::answer::No, platform::answer::Yes};
+    EXPECT_FALSE(ApproveLibraries({library}, nullptr));
+    EXPECT_TRUE(ApproveLibraries({library}, nullptr));
+    EXPECT_TRUE(ApproveLibraries({library}, nullptr));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(boxes.shown[0].text.find(library), std::string::npos);
+
+    std::ofstream(library) << "other code";
+    EXPECT_FALSE(ApproveLibraries({library}, nullptr)) << "a changed file asks again; the script answers No";
+    EXPECT_EQ(boxes.shown.size(), 3u);
+}
+
+} // namespace
