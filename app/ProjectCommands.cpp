@@ -21,6 +21,7 @@
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/NameConflictDialog.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
@@ -396,6 +397,15 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
         idle();
         return false;
     }
+    if (!load.renamedReservedNames().empty() && m_showRenamedNames) {
+        std::vector<int> kinds;
+        std::vector<std::string> names;
+        for (const ReservedName& name : load.renamedReservedNames()) {
+            kinds.push_back(static_cast<int>(name.kind));
+            names.emplace_back(ReservedNameText(name));
+        }
+        m_showRenamedNames(kinds, names, owner());
+    }
     m_keptImage = load.image();
     project.setProjectPath(path);
     AddRecentFile(path);
@@ -409,6 +419,13 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
     }
     idle();
     return true;
+}
+
+void CProjectCommands::ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names,
+                                        QWidget* owner)
+{
+    frame::CNameConflictDialog dialog(kinds, names, owner);
+    dialog.exec();
 }
 
 void CProjectCommands::OpenWindowsOf(const ProjectImage& image)

@@ -73,6 +73,12 @@ public:
     FileChooser m_chooseOpenFile = BrowseForExistingFile;
     FileChooser m_chooseSaveFile = BrowseForSaveFile;
     LibraryApproval m_approveLibraries = ApproveLibraries;
+    // Lists the built-in names (kinds: 0 system variable, 1 built-in array,
+    // 2 built-in function) whose user objects a loaded file renamed.
+    std::function<void(const std::vector<int>& kinds, const std::vector<std::string>& names, QWidget* owner)>
+        m_showRenamedNames = ShowRenamedNames;
+
+    static void ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names, QWidget* owner);
 
 private:
     bool ProjectIsEmptyFor(bool closing) const;

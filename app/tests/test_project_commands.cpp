@@ -2,6 +2,8 @@
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
 #include "core/ProjectState.h"
+#include "core/ReservedNames.h"
+#include "core/testing/ProjectFixtures.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
@@ -293,6 +295,35 @@ TEST_F(ProjectCommandsTest, LibrariesOutsideTheProgramFolderAreAskedForOnceUntil
     std::ofstream(library) << "other code";
     EXPECT_FALSE(ApproveLibraries({library}, nullptr)) << "a changed file asks again; the script answers No";
     EXPECT_EQ(boxes.shown.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectCommandsTest, AnOlderFilesNamesTakenByLaterBuiltInsAreListedAfterOpening)
+{
+    const ReservedName later = ReservedSince().names[1];
+    const std::string builtIn(ReservedNameText(later));
+    project_fixtures::HandMadeFile file(ProjectFileWriter{{1, 20, 4, 4}, 20131106, 1});
+    const size_t name = file.marks.at(project_fixtures::Mark::Subroutines) + 4;
+    std::memcpy(file.f.b.data() + name, builtIn.data(), builtIn.size());
+    std::ofstream(path("old.kpf"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.f.b.data()), static_cast<std::streamsize>(file.f.b.size()));
+
+    std::vector<int> kinds;
+    std::vector<std::string> names;
+    commands().m_showRenamedNames = [&](const std::vector<int>& k, const std::vector<std::string>& n, QWidget*) {
+        kinds = k;
+        names = n;
+    };
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::answer::No, platform::answer::Yes}; // no save; open the older version
+    ASSERT_TRUE(commands().OpenDocumentFile(path("old.kpf")));
+    EXPECT_EQ(kinds, std::vector<int>{static_cast<int>(later.kind)});
+    EXPECT_EQ(names, std::vector<std::string>{builtIn});
+    EXPECT_EQ(app->workspace().subroutines().equations.at(0).name, builtIn + "_1");
+    EXPECT_EQ(graphCount(), 0);
 }
 
 } // namespace

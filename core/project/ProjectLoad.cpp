@@ -1,6 +1,8 @@
 #include "core/project/ProjectLoad.h"
 
+#include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
+#include "core/project/ReservedIdentifiers.h"
 
 ProjectFileLoad::ProjectFileLoad(std::string path, ProjectReadContext context)
     : m_path(std::move(path))
@@ -32,6 +34,7 @@ std::string ProjectFileLoad::Message(ProjectFileProblem problem) const
 
 ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks& hooks)
 {
+    m_renamed = RenameReservedIdentifiers(m_image, parts.workspace.reservedSince());
     RestoreProjectImage(parts, m_image, m_path, hooks);
     if (m_image.parameterBlock.empty() || parts.host.model().nRecords == 0)
         return ProjectFileProblem::None; // no model: the file's data have no place

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ReservedNames.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectRestore.h"
 
@@ -29,6 +30,9 @@ public:
     // data into the store, read again from the file (which may have changed
     // meanwhile, or memory may run out: the problem then).
     ProjectFileProblem Load(ProjectParts& parts, const RestoreHooks& hooks);
+    // After Load: the built-in names that user objects of an older file bore
+    // and that were renamed.
+    const std::vector<ReservedName>& renamedReservedNames() const { return m_renamed; }
 
 private:
     std::string m_path;
@@ -37,4 +41,5 @@ private:
     std::unique_ptr<ProjectFileReader> m_reader;
     ProjectOpening m_opening;
     ProjectImage m_image;
+    std::vector<ReservedName> m_renamed;
 };

@@ -8,6 +8,7 @@
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectSave.h"
 #include "core/project/StoreModelData.h"
+#include "core/testing/ProjectFixtures.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
 #include "platform/AtomicFile.h"
@@ -178,6 +179,31 @@ TEST_F(ProjectSaveLoadTest, ADamagedFileIsRefusedByTheCheckPass)
     const ProjectFileProblem problem = load.Check([](const ProjectOpening&) { return false; });
     EXPECT_EQ(problem, ProjectFileProblem::IncorrectFormat);
     EXPECT_EQ(load.Message(problem), "File \"" + cut + "\" has incorrect format. This file can not be opened.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectSaveLoadTest, ASubroutineOfAnOlderFileBearingALaterBuiltInNameIsRenamedAndListed)
+{
+    const ReservedSinceTables& reserved = ReservedSince();
+    const ReservedName later = reserved.names[1]; // a built-in function that 1.21 added
+    const std::string builtIn(ReservedNameText(later));
+    project_fixtures::HandMadeFile file(ProjectFileWriter{{1, 20, 4, 4}, 20131106, 1});
+    const size_t name = file.marks.at(project_fixtures::Mark::Subroutines) + 4; // after the count, the record's name
+    std::memcpy(file.f.b.data() + name, builtIn.data(), builtIn.size());
+    const std::string path = folder.write("old.kpf", std::string(file.f.b.begin(), file.f.b.end()));
+
+    CGraphApp fresh;
+    ProjectParts parts = PartsOf(fresh);
+    ProjectFileLoad load(path, BuiltInReadContext());
+    ASSERT_EQ(load.Check([](const ProjectOpening&) { return true; }), ProjectFileProblem::None);
+    ASSERT_EQ(load.Load(parts, RestoreHooks{}), ProjectFileProblem::None);
+    ASSERT_EQ(load.renamedReservedNames().size(), 1u);
+    EXPECT_EQ(load.renamedReservedNames()[0].kind, later.kind);
+    EXPECT_EQ(load.renamedReservedNames()[0].index, later.index);
+    EXPECT_EQ(fresh.workspace().subroutines().equations.at(0).name, builtIn + "_1");
 }
 
 } // namespace
