@@ -6,6 +6,21 @@
 
 #include "core/project/ModelDataStream.h"
 #include "core/project/ProjectImage.h"
+#include "core/project/ProjectStreams.h"
+#include "platform/AtomicFile.h"
+
+// The bytes of a project file into an atomic writer.
+class AtomicFileSink : public ByteSink {
+public:
+    explicit AtomicFileSink(platform::AtomicFileWriter& writer)
+        : m_writer(writer)
+    {
+    }
+    bool write(const void* data, size_t count) override { return m_writer.write(data, count); }
+
+private:
+    platform::AtomicFileWriter& m_writer;
+};
 
 enum class ProjectSaveResult {
     Saved,
