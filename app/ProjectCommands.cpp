@@ -460,10 +460,23 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         openings.push_back({image.infoWindow.orderCounter, -1});
     std::stable_sort(openings.begin(), openings.end(),
                      [](const Opening& a, const Opening& b) { return a.orderCounter > b.orderCounter; });
+    std::vector<CGraphView*> graphs;
     for (const Opening& opening : openings) {
         if (opening.graph < 0)
             m_information.OnOpenInformationWindow();
-        else if (m_frame.openGraphWindow)
-            m_frame.openGraphWindow(opening.graph);
+        else if (auto* graph = dynamic_cast<CGraphView*>(
+                     m_frame.openGraphWindow ? m_frame.openGraphWindow(opening.graph) : nullptr))
+            graphs.push_back(graph);
+    }
+    // Once every window stands: the formulas compiled and computed anew, and
+    // every graph drawn.
+    for (CGraphView* graph : graphs) {
+        for (int32_t j = 0; j < graph->m_formulaCount; ++j) {
+            graph->CompileFormula(j);
+            graph->EvaluateFormulaCurve(j);
+        }
+        graph->m_suspendDrawing = 0;
+        graph->m_rebuildStrokes = 1;
+        graph->update();
     }
 }

@@ -260,6 +260,8 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
     EXPECT_TRUE(commands().OpenDocumentFile(path("first.kpf"))) << (boxes.shown.empty() ? "" : boxes.shown.back().text);
     ASSERT_EQ(graphCount(), 2);
+    for (frame::CView* view : frame().m_graphViews)
+        EXPECT_EQ(dynamic_cast<CGraphView*>(view)->m_suspendDrawing, 0) << "a reopened graph draws";
     EXPECT_EQ(app->host().model().services.nTimes, freshApp->host().model().services.nTimes);
     EXPECT_EQ(app->workspace().subroutines().Count(), 1);
     SaveAs("second.kpf");
