@@ -246,8 +246,9 @@ void CProjectCommands::OnSaveProjectAs()
         path = m_chooseSaveFile(choice, owner());
     while (path && path->empty());
     project.setLastAnswer(path ? platform::answer::Ok : platform::answer::Cancel);
-    if (path)
-        SaveTo(*path);
+    // A failed save leaves the project without a file.
+    if (path && !SaveTo(*path))
+        project.setProjectPath(std::string());
 }
 
 void CProjectCommands::OnSaveProject()
@@ -333,10 +334,10 @@ bool CProjectCommands::SaveTo(const std::string& path)
 void CProjectCommands::ResetProject(bool unloadModel)
 {
     m_parts.host.ResetModel(unloadModel);
+    if (unloadModel)
+        m_parts.project.setProjectModified(false);
     if (m_frame.closeAllWindows)
         m_frame.closeAllWindows();
-    if (!unloadModel)
-        return;
     ResetProjectWorkspace(m_parts.workspace, m_parts.settings);
     m_windows.setInfoText(std::string());
     m_information.buffer().SetText(std::string());
