@@ -6,6 +6,7 @@
 #include "TemporaryFolder.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
+#include "core/project/ProjectRestore.h"
 #include "core/project/ProjectSave.h"
 #include "core/project/StoreModelData.h"
 #include "core/testing/ProjectFixtures.h"
@@ -26,6 +27,7 @@ protected:
     void TearDown() override
     {
         platform::setAtomicWriteFault(std::nullopt);
+        ResetProjectWorkspace(app->workspace(), app->settings()); // the array storage goes with the project
         ModelHostTest::TearDown();
     }
 
@@ -109,7 +111,8 @@ TEST_F(ProjectSaveLoadTest, AProjectSavedAndOpenedInAFreshProgramSavesToTheSameB
 
     const std::string second = folder.path() + "second.kpf";
     ProjectImage kept = load.image();
-    ASSERT_EQ(Save(fresh, second, kept), ProjectSaveResult::Saved);
+    EXPECT_EQ(Save(fresh, second, kept), ProjectSaveResult::Saved);
+    ResetProjectWorkspace(fresh.workspace(), fresh.settings());
     const std::string a = Contents(first), b = Contents(second);
     const auto difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     EXPECT_TRUE(a == b) << "sizes " << a.size() << " " << b.size() << ", first difference at byte "
