@@ -14,6 +14,7 @@
 #include "frame/ui/DocView.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/LanguageDialog.h"
+#include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/OptionsSheet.h"
 #include "graph/ui/GraphDoc.h"
@@ -22,19 +23,18 @@
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
 #include "program/ui/ProgramWindows.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kRecentFileCount = 4;
 
 std::string ProgramName()
 {
@@ -57,6 +57,23 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
           ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows()}))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
+    CProjectCommands::Windows windows;
+    windows.mainFrame = [this] { return m_mainFrame.get(); };
+    windows.openGraphWindow = [this](int index) { return OpenNewGraphWindow(index); };
+    windows.newTimeGraph = [this] { OnNewGraph(true); };
+    windows.closeAllWindows = [this] {
+        if (m_information->frame())
+            m_information->frame()->close();
+        m_documents->CloseAllDocuments();
+        // The windows go now, so that the project's next windows take their
+        // numbers from 1 again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_curveCommands.OnGraphsChanged();
+    };
+    m_projectCommands = std::make_unique<CProjectCommands>(
+        ProjectParts{app.host(), app.parameterEditor(), app.settings(), app.workspace(), app.project(), app.build(),
+                     platform::programFolder() + "/" + ProgramName()},
+        app.windows(), app.formulas(), *m_information, std::move(windows));
     analysis::ConnectFittingToModel(app.host(), app.fitting());
     RegisterApplicationCommands();
 }
@@ -88,7 +105,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     AddDocumentTemplates();
     if (!CreateMainFrame())
         return false;
-    LoadRecentFileList();
+    m_projectCommands->LoadRecentFileList();
     // Without a window manager (a bare X server) maximizing does nothing, so
     // the frame first takes the screen's available area itself.
     if (QScreen* screen = m_mainFrame->screen())
@@ -106,16 +123,10 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
 
-    OnNewGraph(true);
-    if (commandLine.namesFile()) {
-        // Project files are opened once the project reader is in the program;
-        // until then the user learns why the file did not open.
-        frame::ShowAppMessageBox(m_mainFrame.get(),
-                                 platform::formatText("File \"%s\" could not be opened: this build of %s does not "
-                                                      "read project files yet.",
-                                                      {commandLine.fileName, ProgramName()}),
-                                 nullptr, platform::mb::Ok | platform::mb::IconExclamation);
-    }
+    if (commandLine.namesFile())
+        m_projectCommands->OpenDocumentFile(commandLine.fileName);
+    else
+        OnNewGraph(true);
     return true;
 }
 
@@ -141,6 +152,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
     m_workspaceCommands.Register(*this);
     m_curveCommands.Register(*this);
     m_programWindows->Register(*this);
+    m_projectCommands->Register(*this);
 }
 
 frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
@@ -202,7 +214,11 @@ bool CCurvidorProgram::CreateMainFrame()
     hooks.programName = ProgramName;
     hooks.projectTitle = [this] { return m_app.project().projectTitle(); };
     hooks.isModelLoaded = [this] { return !m_app.host().modelLibraryPath().empty(); };
-    hooks.closeProject = [this] { return CloseProjectForExit(); };
+    hooks.closeProject = [this] {
+        m_projectCommands->CloseProject(true);
+        return m_app.project().lastAnswer() != platform::answer::Cancel;
+    };
+    hooks.openDocumentFile = [this](const std::string& path) { m_projectCommands->OpenDocumentFile(path); };
     hooks.codeChangesWaiting = [this] { return m_programWindows->anyDocumentChanged(); };
     hooks.writeSettingsFiles = [this] {
         WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
@@ -231,19 +247,6 @@ bool CCurvidorProgram::CreateMainFrame()
     });
     m_programWindows->SetMainFrame(m_mainFrame.get());
     return true;
-}
-
-void CCurvidorProgram::LoadRecentFileList()
-{
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Curvidor"),
-                       QStringLiteral("Curvidor"));
-    std::vector<std::string> files;
-    for (int i = 1; i <= kRecentFileCount; ++i) {
-        QString file = settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
-        if (!file.isEmpty())
-            files.push_back(file.toStdString());
-    }
-    m_mainFrame->SetRecentFiles(files);
 }
 
 void CCurvidorProgram::OnNewGraph(bool timeGraph)
@@ -297,17 +300,4 @@ void CCurvidorProgram::OnAppAbout()
     }
     frame::CAboutDlg about(info, m_mainFrame.get());
     about.exec();
-}
-
-bool CCurvidorProgram::CloseProjectForExit()
-{
-    // The project's own close (save question, end of a run, of the editor and
-    // of the model) comes with the project commands; with nothing that could
-    // be lost yet, closing the project ends a run, releases the model and
-    // closes the windows.
-    m_app.project().setProjectClosing(true);
-    m_app.host().ResetModel(true);
-    m_documents->CloseAllDocuments();
-    m_app.project().setProjectClosing(false);
-    return true;
 }

@@ -4,6 +4,7 @@
 #include "app/ModelCommands.h"
 #include "app/ParameterEditorCommands.h"
 #include "app/WindowActivation.h"
+#include "app/ProjectCommands.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 #include "frame/WorkspaceCommands.h"
@@ -44,6 +45,7 @@ public:
     // Program editor and array windows brought to the front or made; null
     // before the main frame exists.
     CWindowActivation* windowActivation() { return m_windowActivation.get(); }
+    CProjectCommands& projectCommands() { return *m_projectCommands; }
     // Where the parts of the program register the workspace commands' dialogs.
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
     ProgramWindows& programWindows() { return *m_programWindows; }
@@ -54,7 +56,6 @@ private:
     frame::WorkspaceCommands::Frame WorkspaceFrame();
     void AddDocumentTemplates();
     bool CreateMainFrame();
-    void LoadRecentFileList();
     // "New graph of time functions" and "New graph of coordinate functions".
     void OnNewGraph(bool timeGraph);
     // A new graph window built from graph record `recordIndex` of
@@ -67,8 +68,6 @@ private:
     void OnUserInterfaceLanguage();
     // "Options...": the "Project defaults" sheet over the open graphs.
     void OnOptions();
-    // Closes the project before the frame closes; false keeps the frame open.
-    bool CloseProjectForExit();
 
     CGraphApp& m_app;
     ProgramLocation m_program;
@@ -84,6 +83,7 @@ private:
     // The program windows' kept texts outlive the windows.
     std::unique_ptr<ProgramWindows> m_programWindows;
     std::unique_ptr<frame::CDocManager> m_documents;
+    std::unique_ptr<CProjectCommands> m_projectCommands;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
     std::unique_ptr<CWindowActivation> m_windowActivation;
 };

@@ -22,6 +22,33 @@ std::optional<std::string> BrowseForExistingFile(const FileChoice& choice, QWidg
     return dialog.selectedFiles().front().toStdString();
 }
 
+std::optional<std::string> BrowseForSaveFile(const FileChoice& choice, QWidget* owner)
+{
+    QFileDialog dialog(owner, QString::fromStdString(choice.title));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QString::fromStdString(choice.filter));
+    dialog.setDefaultSuffix(QStringLiteral("kpf"));
+    if (!choice.initialFolder.empty())
+        dialog.setDirectory(QString::fromStdString(choice.initialFolder));
+    if (!choice.initialPath.empty())
+        dialog.selectFile(QString::fromStdString(choice.initialPath));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::string QtNameFilter(const std::string& barFilter)
+{
+    // Descriptions and patterns alternate; the descriptions name their patterns.
+    const QStringList fields = QString::fromStdString(barFilter).split(QLatin1Char('|'));
+    QStringList descriptions;
+    for (int i = 0; i + 1 < fields.size(); i += 2)
+        if (!fields[i].isEmpty())
+            descriptions << fields[i];
+    return descriptions.join(QStringLiteral(";;")).toStdString();
+}
+
 std::string CanonicalPath(const std::string& path)
 {
     const QString canonical = QFileInfo(QString::fromStdString(path)).canonicalFilePath();

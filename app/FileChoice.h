@@ -22,6 +22,14 @@ using FileChooser = std::function<std::optional<std::string>(const FileChoice& c
 // The file dialog itself, read-only and for existing files only.
 std::optional<std::string> BrowseForExistingFile(const FileChoice& choice, QWidget* owner);
 
+// The dialog for a file to write: an existing one is confirmed before it is
+// replaced; a name without an extension takes the filter's first.
+std::optional<std::string> BrowseForSaveFile(const FileChoice& choice, QWidget* owner);
+
+// A filter of the program's form "Text (*.a)|*.a|All (*.*)|*.*||" as the Qt
+// dialogs take it.
+std::string QtNameFilter(const std::string& barFilter);
+
 // The canonical absolute path of an existing file, else the path as given
 // (whoever opens it then reports it).
 std::string CanonicalPath(const std::string& path);

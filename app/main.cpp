@@ -43,7 +43,16 @@ int main(int argc, char* argv[])
         if (!program.InitInstance(platform::programPath(), commandLine))
             return 1;
         if (commandLine.exitAfterStartup)
-            QTimer::singleShot(0, program.mainFrame(), [&program] { program.mainFrame()->close(); });
+            QTimer::singleShot(0, program.mainFrame(), [&program] {
+                // A check of the installation saves nothing: the save question is answered No.
+                platform::MessageBoxHandler shown = platform::setMessageBoxHandler({});
+                platform::setMessageBoxHandler([shown](const platform::MessageBoxRequest& request) {
+                    if ((request.type & platform::mb::ButtonMask) == platform::mb::YesNoCancel)
+                        return platform::answer::No;
+                    return shown ? shown(request) : platform::defaultAnswer(request.type);
+                });
+                program.mainFrame()->close();
+            });
         exitCode = QApplication::exec();
     }
     // The windows are gone; the application object ends its worker threads.

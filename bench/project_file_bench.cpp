@@ -1,20 +1,22 @@
-// project_file_bench: writes and reads the model data section of a project
+// project_file_bench: writes and opens the model data section of a project
 // file of about 500 MB (one layer with ten f(x,t) functions, half of them in
 // double precision, 10,000 nodes, 736 stored times) through a file, and
 // prints the rate of each way and the peak memory against the size of the
 // data. The data stay where the store would keep them: the writer takes
 // every array from its place, the reader puts every array into its place.
+// The file is written as the program saves a project: to a temporary file
+// beside it, every write checked, flushed to the disk and renamed.
 //
 //     project_file_bench [FILE]   (default: project_file_bench.kpfdata in the current folder)
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 #include "core/project/ModelDataStream.h"
+#include "core/project/ProjectSave.h"
 #include "core/project/ProjectStreams.h"
 
 namespace {
@@ -112,17 +114,17 @@ int main(int argc, char** argv)
             for (size_t i = 0; i < block.size(); ++i)
                 block[i] = static_cast<uint8_t>(i * 13);
         megabytes = static_cast<double>(store.Bytes()) / (1024.0 * 1024.0);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
+        const auto start = std::chrono::steady_clock::now();
+        platform::AtomicFileWriter file(path);
+        if (!file.isOpen()) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
-        FileSink sink(fd);
+        AtomicFileSink sink(file);
         ProjectOutput output(sink);
         StoreSource source(store);
-        const auto start = std::chrono::steady_clock::now();
         WriteModelData(output, store.layout, source);
-        const bool written = output.Flush() && ::close(fd) == 0;
+        const bool written = output.Flush() && file.commit();
         const double seconds = Seconds(start);
         if (!written) {
             std::fprintf(stderr, "writing failed\n");
@@ -132,19 +134,28 @@ int main(int argc, char** argv)
                     seconds, megabytes / seconds, PeakMegabytes(), 100.0 * (PeakMegabytes() / megabytes - 1.0));
     }
     {
+        // Opening a project reads the file twice: a check pass that keeps
+        // nothing, then the pass that fills the store.
         BenchStore store;
         FileSource file(path);
-        ProjectInput input(file);
+        ModelDataConsumer passOver;
         StoreConsumer consumer(store);
         const auto start = std::chrono::steady_clock::now();
-        const bool read = ReadModelData(input, store.layout, consumer) && input.remaining() == 0;
+        ProjectInput check(file);
+        const bool checked = ReadModelData(check, store.layout, passOver) && check.remaining() == 0;
+        const double checkSeconds = Seconds(start);
+        ProjectInput input(file);
+        const bool read = checked && ReadModelData(input, store.layout, consumer) && input.remaining() == 0;
         const double seconds = Seconds(start);
         if (!read) {
             std::fprintf(stderr, "reading failed\n");
             return 1;
         }
-        std::printf("read:  %.0f MiB in %.3f s, %.0f MiB/s; peak memory %.0f MiB (%.1f %% over the data)\n", megabytes,
-                    seconds, megabytes / seconds, PeakMegabytes(), 100.0 * (PeakMegabytes() / megabytes - 1.0));
+        std::printf("check: %.0f MiB in %.3f s, %.0f MiB/s\n", megabytes, checkSeconds, megabytes / checkSeconds);
+        std::printf("open (check and read): %.0f MiB in %.3f s, %.0f MiB/s; peak memory %.0f MiB (%.1f %% over the "
+                    "data)\n",
+                    megabytes, seconds, megabytes / seconds, PeakMegabytes(),
+                    100.0 * (PeakMegabytes() / megabytes - 1.0));
     }
     ::unlink(path.c_str());
     return 0;

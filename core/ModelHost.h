@@ -126,6 +126,7 @@ public:
     void setFitRunning(bool running) { m_fitRunning = running ? 1 : 0; }
     // The parameters were edited for this model (the parameter editor was
     // started), so a run does not ask whether to use the defaults.
+    bool editorCalled() const { return m_editorCalled != 0; }
     void setEditorCalled(bool called) { m_editorCalled = called ? 1 : 0; }
     // The parameter editor starts for this model: a run uses its parameters
     // without asking about the defaults.

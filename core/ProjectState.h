@@ -12,6 +12,24 @@ class ProjectState {
 public:
     // File name and extension of the project file, empty for a new project.
     const std::string& projectTitle() const { return m_projectTitle; }
+    // The full path of the project file, empty for a project never saved.
+    const std::string& projectPath() const { return m_projectPath; }
+    // Takes `path` as the project's file; its title is the file name.
+    void setProjectPath(const std::string& path)
+    {
+        m_projectPath = path;
+        m_projectTitle = path.substr(path.find_last_of('/') + 1);
+    }
+
+    // The project was started (New, a load, an import of model data): it is
+    // not empty even without windows or data.
+    bool projectModified() const { return m_projectModified != 0; }
+    void setProjectModified(bool modified) { m_projectModified = modified ? 1 : 0; }
+
+    // The outcome of the last save question or project file dialog: 1 OK,
+    // 2 Cancel, 6 Yes, 7 No. Callers that closed the project read it.
+    int32_t lastAnswer() const { return m_lastAnswer; }
+    void setLastAnswer(int32_t answer) { m_lastAnswer = answer; }
 
     // While the open project is being closed, windows and documents that are
     // destroyed meanwhile skip their updates.
@@ -26,6 +44,7 @@ private:
     std::string m_projectTitle;
     int32_t m_projectModified = 0; // the project was started
     int32_t m_projectClosing = 0;
+    int32_t m_lastAnswer = 0;
     // Writer version and build date of the project file being read.
     std::array<int32_t, 4> m_fileVersion = {};
     int32_t m_fileBuildDate = 0;

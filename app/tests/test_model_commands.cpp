@@ -12,6 +12,7 @@
 #include "frame/ui/TimingDialog.h"
 #include "frame/ui/WindowThreadBoxes.h"
 #include "platform/SystemInfo.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "platform/testing/ThreadCount.h"
 
@@ -117,6 +118,7 @@ protected:
     void TearDown() override
     {
         if (frame) {
+            ScriptedMessageBoxes closing(platform::answer::No); // leaves the project unsaved
             EXPECT_TRUE(frame->close());
         }
         program.reset();
@@ -411,6 +413,7 @@ TEST_F(ModelCommandsTest, ClosingTheProgramDuringARunEndsTheRun)
     SetPoints(-1);
     frame->ExecuteCommand(cmd::StartSimulation);
     ASSERT_TRUE(PumpUntil([&] { return frame->m_progress.shownTimeCount >= 2; }));
+    boxes.answers.push_back(platform::answer::No); // close without saving
     EXPECT_TRUE(frame->close());
     frame = nullptr;
     EXPECT_FALSE(app->host().simulationRunning());

@@ -9,6 +9,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/MainFrame.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/ThreadCount.h"
 
 #include <QApplication>
@@ -96,7 +97,10 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         EXPECT_TRUE(formula::breakDialogHandler());
         EXPECT_DOUBLE_EQ(RunExpression(*app, "1+2"), 3.0);
 
-        EXPECT_TRUE(frame->close());
+        {
+            ScriptedMessageBoxes closing(platform::answer::No); // the save question: leave unsaved
+            EXPECT_TRUE(frame->close());
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(program.documents().DocumentCount(), 0u);
     }

@@ -6,7 +6,7 @@
 
 void RegisterProjectFileStrings()
 {
-    static constexpr std::array<platform::StringEntry, 8> entries = {{
+    static constexpr std::array<platform::StringEntry, 23> entries = {{
         {projectString::CannotOpen, "File \"%s\" could not be opened for reading."},
         {projectString::Empty, "File \"%s\" is empty."},
         {projectString::Newer,
@@ -20,6 +20,21 @@ void RegisterProjectFileStrings()
         {projectString::Unwritable,
          "The project could not be saved to file \"%s\": its data do not fit the file format."},
         {projectString::WriteFailed, "File \"%s\" could not be written."},
+        {projectString::NotWritable, "File \"%s\" could not be opened for writing."},
+        {projectString::FileFilter, "Curvidor projects (*.kpf)|*.kpf|All files (*.*)|*.*||"},
+        {projectString::SaveTitle, "Save the project"},
+        {projectString::SaveBeforeOpening, "Do you want to save this project before opening another project?"},
+        {projectString::OpeningCaption, "Opening another project"},
+        {projectString::OpenWithoutSaving, "Do you want to open a new project without saving the changes?"},
+        {projectString::OpenNewCaption, "Open a new project"},
+        {projectString::OpenTitle, "Open a project"},
+        {projectString::Loading, "Loading project data from file..."},
+        {projectString::ModelNotFound, "Function file \"%s\" not found."},
+        {projectString::EditorNotFound, "Parameter editor \"%s\" not found."},
+        {projectString::ClosingCaption, "Closing the project"},
+        {projectString::SaveBeforeClosing, "Do you want to save this project before closing?"},
+        {projectString::CloseWithoutSaving, "Do you want to close the project without saving the changes?"},
+        {projectString::Writing, "Writing project data to file..."},
     }};
     platform::addBuiltInStrings(entries);
 }

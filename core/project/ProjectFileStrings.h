@@ -11,6 +11,22 @@ constexpr uint32_t Foreign = 2185;
 constexpr uint32_t IncorrectFormat = 2189;
 constexpr uint32_t Unwritable = 2190;
 constexpr uint32_t WriteFailed = 2191;
+// Saving, opening and closing projects.
+constexpr uint32_t NotWritable = 2146;
+constexpr uint32_t FileFilter = 2148;
+constexpr uint32_t SaveTitle = 2173;
+constexpr uint32_t SaveBeforeOpening = 2174;
+constexpr uint32_t OpeningCaption = 2175;
+constexpr uint32_t OpenWithoutSaving = 2176;
+constexpr uint32_t OpenNewCaption = 2177;
+constexpr uint32_t OpenTitle = 2178;
+constexpr uint32_t Loading = 2180;
+constexpr uint32_t ModelNotFound = 2183;
+constexpr uint32_t EditorNotFound = 2184;
+constexpr uint32_t ClosingCaption = 2186;
+constexpr uint32_t SaveBeforeClosing = 2187;
+constexpr uint32_t CloseWithoutSaving = 2188;
+constexpr uint32_t Writing = 2217;
 } // namespace projectString
 
 // Registers the English texts with the module's built-in string table.

@@ -11,11 +11,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -111,6 +114,7 @@ bool CMainFrame::Create()
     m_formatTables.Load();
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setAcceptDrops(m_hooks.openDocumentFile != nullptr);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* window) { OnChildActivated(window); });
@@ -658,6 +662,24 @@ void CMainFrame::Tile(Qt::Orientation orientation)
             window->setGeometry(i * width, 0, width, area.height());
         }
     }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_hooks.openDocumentFile && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (!m_hooks.openDocumentFile)
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    // Each file in turn, as the framework opens dropped documents.
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            m_hooks.openDocumentFile(url.toLocalFile().toStdString());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -63,6 +63,8 @@ struct MainFrameHooks {
     // A child window other than a graph became the active one: the time bar
     // stays with the current graph.
     std::function<void()> activateCurrentGraphView;
+    // A file dropped on the frame is opened as a project.
+    std::function<void(const std::string& path)> openDocumentFile;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,
@@ -167,6 +169,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateToolBar();

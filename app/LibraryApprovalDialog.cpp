@@ -1,0 +1,52 @@
+#include "app/LibraryApprovalDialog.h"
+
+#include "frame/MessageBoxes.h"
+#include "platform/MessageBox.h"
+
+#include <QSettings>
+
+namespace {
+
+QSettings UserSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Curvidor"),
+                     QStringLiteral("Curvidor"));
+}
+
+// Paths may hold any character; the key keeps them readable and unique.
+QString KeyOf(const std::string& path)
+{
+    return QStringLiteral("Approved libraries/") +
+        QString::fromLatin1(QByteArray::fromStdString(path).toPercentEncoding());
+}
+
+} // namespace
+
+std::string SettingsApprovalStore::approvedIdentity(const std::string& canonicalPath) const
+{
+    return UserSettings().value(KeyOf(canonicalPath)).toString().toStdString();
+}
+
+void SettingsApprovalStore::setApprovedIdentity(const std::string& canonicalPath, const std::string& identity)
+{
+    UserSettings().setValue(KeyOf(canonicalPath), QString::fromStdString(identity));
+}
+
+bool ApproveLibraries(const std::vector<std::string>& canonicalPaths, QWidget* owner)
+{
+    SettingsApprovalStore store;
+    LibraryApprovals approvals(store);
+    const std::vector<std::string> unapproved = approvals.Unapproved(canonicalPaths);
+    if (unapproved.empty())
+        return true;
+    std::string text = "This project loads libraries from outside the program's folder:\n";
+    for (const std::string& path : unapproved)
+        text += "\n" + path;
+    text += "\n\nA library runs with your rights. Load these libraries?";
+    const int answer = frame::ShowAppMessageBox(
+        owner, text, nullptr, platform::mb::YesNo | platform::mb::IconExclamation | platform::mb::DefaultButton2);
+    if (answer != platform::answer::Yes)
+        return false;
+    approvals.Approve(unapproved);
+    return true;
+}

@@ -1,0 +1,483 @@
+#include "app/ProjectCommands.h"
+
+#include <algorithm>
+
+#include "core/AppSettings.h"
+#include "core/FormulaWorkspace.h"
+#include "core/MessageText.h"
+#include "core/ModelHost.h"
+#include "core/ProjectState.h"
+#include "core/WindowState.h"
+#include "core/project/ProjectCapture.h"
+#include "core/project/ProjectEmptiness.h"
+#include "core/project/ProjectFileStrings.h"
+#include "core/project/ProjectLoad.h"
+#include "core/project/ProjectPlacements.h"
+#include "core/project/ProjectSave.h"
+#include "core/project/StoreModelData.h"
+#include "frame/CmdTarget.h"
+#include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/InformationWindow.h"
+#include "frame/ui/LogFrame.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/NameConflictDialog.h"
+#include "frame/ui/TextBuffer.h"
+#include "graph/ui/GraphView.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QSettings>
+
+namespace {
+
+constexpr int kRecentFileCount = 4;
+
+QSettings RecentFileSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Curvidor"),
+                     QStringLiteral("Curvidor"));
+}
+
+std::string Text(uint32_t id)
+{
+    RegisterProjectFileStrings();
+    return platform::loadString(id);
+}
+
+} // namespace
+
+CProjectCommands::CProjectCommands(ProjectParts parts, WindowState& windows, formula::FormulaContext& formulas,
+                                   frame::CInformationWindow& information, Windows frame)
+    : m_parts(std::move(parts))
+    , m_windows(windows)
+    , m_formulas(formulas)
+    , m_information(information)
+    , m_frame(std::move(frame))
+    , m_keptImage(NewProjectImage())
+{
+}
+
+void CProjectCommands::Register(frame::CCmdTarget& target)
+{
+    target.OnCommand(cmd::NewProject, [this] { OnNewProject(); });
+    target.OnCommand(cmd::OpenProject, [this] { OnOpenProject(); });
+    target.OnCommand(cmd::CloseProject, [this] { OnCloseProject(); });
+    target.OnCommand(cmd::SaveProject, [this] { OnSaveProject(); });
+    target.OnCommand(cmd::SaveProjectAs, [this] { OnSaveProjectAs(); });
+    for (int i = 0; i < kRecentFileCount; ++i)
+        target.OnCommand(cmd::RecentFileFirst + i, [this, i] {
+            QSettings settings = RecentFileSettings();
+            const QString file = settings.value(QStringLiteral("Recent File List/File%1").arg(i + 1)).toString();
+            if (!file.isEmpty())
+                OpenDocumentFile(file.toStdString());
+        });
+}
+
+QWidget* CProjectCommands::owner() const
+{
+    return m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+}
+
+int CProjectCommands::ShowMessage(const std::string& text, unsigned type, const char* caption)
+{
+    return frame::ShowAppMessageBox(owner(), text, caption, type);
+}
+
+int CProjectCommands::Ask(uint32_t question, uint32_t caption, unsigned buttons)
+{
+    const std::string captionText = Text(caption);
+    return ShowMessage(Text(question), buttons | platform::mb::IconQuestion, captionText.c_str());
+}
+
+void CProjectCommands::LoadRecentFileList()
+{
+    QSettings settings = RecentFileSettings();
+    std::vector<std::string> files;
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString file = settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+        if (!file.isEmpty())
+            files.push_back(file.toStdString());
+    }
+    if (frame::CMainFrame* mainFrame = m_frame.mainFrame())
+        mainFrame->SetRecentFiles(files);
+}
+
+void CProjectCommands::AddRecentFile(const std::string& path)
+{
+    QSettings settings = RecentFileSettings();
+    std::vector<std::string> files{path};
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const std::string file =
+            settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString().toStdString();
+        if (!file.empty() && file != path && files.size() < kRecentFileCount)
+            files.push_back(file);
+    }
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const QString key = QStringLiteral("Recent File List/File%1").arg(i + 1);
+        if (static_cast<size_t>(i) < files.size())
+            settings.setValue(key, QString::fromStdString(files[static_cast<size_t>(i)]));
+        else
+            settings.remove(key);
+    }
+    if (frame::CMainFrame* mainFrame = m_frame.mainFrame())
+        mainFrame->SetRecentFiles(files);
+}
+
+bool CProjectCommands::ProjectIsEmptyFor(bool closing) const
+{
+    FormulaWorkspace& workspace = m_parts.workspace;
+    ModelHost& host = m_parts.host;
+    frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    const AdditionalTimes& times = workspace.additionalTimes();
+    ProjectContents contents;
+    contents.started = m_parts.project.projectModified();
+    contents.modelLoaded = !host.modelLibraryPath().empty();
+    contents.storedTimes = host.model().services.nTimes;
+    contents.graphWindows = mainFrame ? static_cast<int>(mainFrame->m_graphViews.size()) : 0;
+    contents.infoTextOrWindow =
+        !m_windows.infoText().empty() || !m_information.buffer().GetText().empty() || m_information.frame() != nullptr;
+    contents.libraryFunctions = workspace.dllFunctions().Count();
+    contents.additionalTimes = !times.datasets.empty() || !times.timeSets.empty() || !times.singleTimes.empty();
+    contents.subroutines = workspace.subroutines().Count();
+    contents.globalParameters = workspace.globalParameters().Count();
+    contents.userArrays = workspace.userArrays().count;
+    return ProjectIsEmpty(contents, closing ? EmptinessCheck::BeforeClosing : EmptinessCheck::BeforeReplacing);
+}
+
+bool CProjectCommands::AskSaveChanges(uint32_t question, uint32_t caption, uint32_t secondQuestion,
+                                      uint32_t secondCaption)
+{
+    ProjectState& project = m_parts.project;
+    if (ProjectIsEmptyFor(false))
+        return true;
+    const int answer = Ask(question, caption, platform::mb::YesNoCancel);
+    project.setLastAnswer(answer);
+    if (answer == platform::answer::No)
+        return true;
+    if (answer != platform::answer::Yes)
+        return false;
+    if (project.projectPath().empty()) {
+        OnSaveProjectAs();
+        return project.lastAnswer() == platform::answer::Ok;
+    }
+    // A save that fails leaves the file as it was and asks the second question.
+    if (SaveTo(project.projectPath()))
+        return true;
+    if (secondQuestion == 0)
+        return false;
+    const int second = Ask(secondQuestion, secondCaption, platform::mb::YesNo);
+    project.setLastAnswer(second);
+    return second == platform::answer::Yes;
+}
+
+void CProjectCommands::CloseProject(bool unloadModel)
+{
+    ProjectState& project = m_parts.project;
+    if (ProjectIsEmptyFor(true)) {
+        project.setLastAnswer(platform::answer::Yes);
+        ResetProject(unloadModel);
+        return;
+    }
+    const int answer = Ask(projectString::SaveBeforeClosing, projectString::ClosingCaption, platform::mb::YesNoCancel);
+    project.setLastAnswer(answer);
+    if (answer == platform::answer::Cancel)
+        return;
+    if (answer == platform::answer::Yes) {
+        if (project.projectPath().empty()) {
+            OnSaveProjectAs();
+            if (project.lastAnswer() != platform::answer::Ok)
+                return;
+        } else if (!SaveTo(project.projectPath())) {
+            const int second =
+                Ask(projectString::CloseWithoutSaving, projectString::ClosingCaption, platform::mb::YesNo);
+            project.setLastAnswer(second == platform::answer::Yes ? second : platform::answer::Cancel);
+            if (second != platform::answer::Yes)
+                return;
+        }
+    }
+    project.setProjectClosing(true);
+    ResetProject(unloadModel);
+}
+
+void CProjectCommands::OnNewProject()
+{
+    if (!AskSaveChanges(projectString::SaveBeforeOpening, projectString::OpeningCaption,
+                        projectString::OpenWithoutSaving, projectString::OpenNewCaption))
+        return;
+    ProjectState& project = m_parts.project;
+    project.setProjectClosing(true);
+    ResetProject(true);
+    project.setProjectModified(true);
+    project.setProjectClosing(false);
+    if (m_frame.newTimeGraph)
+        m_frame.newTimeGraph();
+}
+
+void CProjectCommands::OnOpenProject()
+{
+    if (!AskSaveChanges(projectString::SaveBeforeOpening, projectString::OpeningCaption,
+                        projectString::OpenWithoutSaving, projectString::OpenNewCaption))
+        return;
+    ProjectState& project = m_parts.project;
+    FileChoice choice;
+    choice.title = Text(projectString::OpenTitle);
+    choice.filter = QtNameFilter(Text(projectString::FileFilter));
+    choice.initialFolder = FolderOf(project.projectPath());
+    const std::optional<std::string> path = m_chooseOpenFile(choice, owner());
+    project.setLastAnswer(path ? platform::answer::Ok : platform::answer::Cancel);
+    if (path)
+        ReadProjectFile(*path);
+}
+
+void CProjectCommands::OnSaveProjectAs()
+{
+    ProjectState& project = m_parts.project;
+    FileChoice choice;
+    choice.title = Text(projectString::SaveTitle);
+    choice.filter = QtNameFilter(Text(projectString::FileFilter));
+    choice.initialPath = project.projectTitle();
+    choice.initialFolder = FolderOf(project.projectPath());
+    std::optional<std::string> path;
+    do
+        path = m_chooseSaveFile(choice, owner());
+    while (path && path->empty());
+    project.setLastAnswer(path ? platform::answer::Ok : platform::answer::Cancel);
+    // A failed save leaves the project without a file.
+    if (path && !SaveTo(*path))
+        project.setProjectPath(std::string());
+}
+
+void CProjectCommands::OnSaveProject()
+{
+    const std::string& path = m_parts.project.projectPath();
+    if (path.empty())
+        OnSaveProjectAs();
+    else
+        SaveTo(path);
+}
+
+void CProjectCommands::CollectWindows(ProjectImage& image)
+{
+    frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    image.graphs.clear();
+    image.infoWindow.orderCounter = -1;
+    image.infoWindow.text = m_information.buffer().GetText();
+    image.infoWindow.fontSize = m_information.fontSize();
+    if (!mainFrame)
+        return;
+    // The reference size: the area a maximised main frame leaves its children.
+    const QSize bars = mainFrame->size() - mainFrame->mdiArea().size();
+    if (const QScreen* screen = mainFrame->screen()) {
+        const QSize available = screen->availableGeometry().size() - bars;
+        image.referenceSize = {available.width(), available.height()};
+    }
+    // Windows from the top of the stacking order down; the file holds the
+    // graphs from the bottom up, so the topmost is read (and opened) last.
+    QList<QMdiSubWindow*> windows = mainFrame->mdiArea().subWindowList(QMdiArea::StackingOrder);
+    std::reverse(windows.begin(), windows.end());
+    int32_t order = 0;
+    std::vector<GRAPHRECORD> topFirst;
+    for (QMdiSubWindow* window : windows) {
+        if (window == static_cast<QMdiSubWindow*>(m_information.frame())) {
+            image.infoWindow.orderCounter = order++;
+            continue;
+        }
+        for (frame::CView* view : mainFrame->m_graphViews) {
+            auto* graph = dynamic_cast<CGraphView*>(view);
+            if (!graph || graph->parentWidget() != window)
+                continue;
+            GRAPHRECORD& record = topFirst.emplace_back();
+            graph->SaveToGraphRecord(record);
+            record.stackingPosition = order++;
+        }
+    }
+    image.graphs.assign(topFirst.rbegin(), topFirst.rend());
+}
+
+bool CProjectCommands::SaveTo(const std::string& path)
+{
+    ModelHost& host = m_parts.host;
+    frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    if (mainFrame)
+        mainFrame->SetStatusText(Text(projectString::Writing));
+    // Nothing may append while the data are written.
+    const bool wasRunning = host.simulationRunning();
+    if (wasRunning)
+        host.StopSimulation(true, false);
+    ProjectImage image = m_keptImage;
+    CaptureProjectImage(m_parts, path, image);
+    CollectWindows(image);
+    const ModelStoreSource source(host.model(), host.store().gridSharing());
+    const ProjectSaveResult result = SaveProjectFile(path, image, source);
+    if (mainFrame)
+        mainFrame->SetStatusText(std::string());
+    ProjectState& project = m_parts.project;
+    if (result != ProjectSaveResult::Saved) {
+        ShowMessage(ProjectSaveMessage(result, path), platform::mb::Ok | platform::mb::IconStop);
+        project.setLastAnswer(platform::answer::Cancel);
+    } else {
+        m_keptImage = std::move(image);
+        project.setProjectPath(path);
+        AddRecentFile(path);
+        if (mainFrame)
+            mainFrame->UpdateTitle();
+    }
+    if (wasRunning)
+        host.StartStopSimulation(false, false);
+    return result == ProjectSaveResult::Saved;
+}
+
+void CProjectCommands::ResetProject(bool unloadModel)
+{
+    m_parts.host.ResetModel(unloadModel);
+    if (unloadModel)
+        m_parts.project.setProjectModified(false);
+    if (m_frame.closeAllWindows)
+        m_frame.closeAllWindows();
+    ResetProjectWorkspace(m_parts.workspace, m_parts.settings);
+    m_windows.setInfoText(std::string());
+    m_information.buffer().SetText(std::string());
+    m_parts.project.setProjectPath(std::string());
+    m_keptImage = NewProjectImage();
+    if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr)
+        mainFrame->UpdateTitle();
+}
+
+bool CProjectCommands::OpenDocumentFile(const std::string& path)
+{
+    if (!AskSaveChanges(projectString::SaveBeforeOpening, projectString::OpeningCaption,
+                        projectString::OpenWithoutSaving, projectString::OpenNewCaption))
+        return true; // the user stopped: the request is handled
+    return ReadProjectFile(path);
+}
+
+bool CProjectCommands::ReadProjectFile(const std::string& path)
+{
+    frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    ProjectReadContext context = BuiltInReadContext();
+    context.project = m_parts.settings.Settings(SettingCopy::ProgramDefault);
+    ProjectFileLoad load(path, context);
+    if (mainFrame)
+        mainFrame->SetStatusText(Text(projectString::Loading));
+    const ProjectFileProblem checked = load.Check([&](const ProjectOpening& opening) {
+        const std::string question =
+            ProjectFileMessage(ProjectFileProblem::NotOpened, path, opening, context.programVersion);
+        return ShowMessage(question, platform::mb::YesNo | platform::mb::IconExclamation) == platform::answer::Yes;
+    });
+    auto idle = [mainFrame] {
+        if (mainFrame)
+            mainFrame->SetStatusText(std::string());
+    };
+    if (checked != ProjectFileProblem::None) {
+        if (checked != ProjectFileProblem::NotOpened)
+            ShowMessage(load.Message(checked), platform::mb::Ok | platform::mb::IconStop);
+        idle();
+        return false;
+    }
+
+    ProjectState& project = m_parts.project;
+    project.setProjectClosing(true);
+    ResetProject(true);
+    RestoreHooks hooks;
+    hooks.message = [this](const std::string& text) { ShowMessage(text, platform::mb::Ok | platform::mb::IconStop); };
+    hooks.approveLibraries = [this](const std::vector<std::string>& paths) {
+        return m_approveLibraries && m_approveLibraries(paths, owner());
+    };
+    hooks.formulas = &m_formulas;
+    const ProjectFileProblem loaded = load.Load(m_parts, hooks);
+    if (loaded != ProjectFileProblem::None) {
+        // The file changed since it was checked, or memory ran out: nothing
+        // half-read stays.
+        ResetProject(true);
+        project.setProjectClosing(false);
+        ShowMessage(load.Message(loaded), platform::mb::Ok | platform::mb::IconStop);
+        idle();
+        return false;
+    }
+    if (!load.renamedReservedNames().empty() && m_showRenamedNames) {
+        std::vector<int> kinds;
+        std::vector<std::string> names;
+        for (const ReservedName& name : load.renamedReservedNames()) {
+            kinds.push_back(static_cast<int>(name.kind));
+            names.emplace_back(ReservedNameText(name));
+        }
+        m_showRenamedNames(kinds, names, owner());
+    }
+    m_keptImage = load.image();
+    project.setProjectPath(path);
+    AddRecentFile(path);
+    OpenWindowsOf(m_keptImage);
+    project.setProjectModified(true);
+    project.setProjectClosing(false);
+    if (mainFrame) {
+        mainFrame->UpdateTitle();
+        mainFrame->UpdateSimulationMenuItem();
+        mainFrame->TakeOverModelData(true);
+    }
+    idle();
+    return true;
+}
+
+void CProjectCommands::ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names,
+                                        QWidget* owner)
+{
+    frame::CNameConflictDialog dialog(kinds, names, owner);
+    dialog.exec();
+}
+
+void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
+{
+    frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    // Placements of a file written on a screen of another size are scaled;
+    // the kept image stays the file's.
+    ProjectImage scaled = image;
+    ReferenceSize current = image.referenceSize;
+    if (mainFrame && mainFrame->screen()) {
+        const QSize bars = mainFrame->size() - mainFrame->mdiArea().size();
+        const QSize available = mainFrame->screen()->availableGeometry().size() - bars;
+        current = {available.width(), available.height()};
+    }
+    ScaleProjectPlacements(scaled, current, GraphWindowFrame{});
+    // Data tables are not opened yet: their records go back to the file as read.
+    for (size_t i = 0; i < scaled.graphs.size(); ++i)
+        scaled.graphs[i].tableState = image.graphs[i].tableState;
+    m_windows.graphRecords() = scaled.graphs;
+    m_windows.setInfoText(image.infoWindow.text);
+    m_information.buffer().SetText(image.infoWindow.text);
+    // Windows open from the bottom of the stacking order up, so the last one
+    // opened (order counter 0) ends on top.
+    struct Opening {
+        int32_t orderCounter;
+        int graph; // -1: the information window
+    };
+    std::vector<Opening> openings;
+    for (size_t i = 0; i < scaled.graphs.size(); ++i)
+        openings.push_back({scaled.graphs[i].stackingPosition, static_cast<int>(i)});
+    if (image.infoWindow.orderCounter >= 0)
+        openings.push_back({image.infoWindow.orderCounter, -1});
+    std::stable_sort(openings.begin(), openings.end(),
+                     [](const Opening& a, const Opening& b) { return a.orderCounter > b.orderCounter; });
+    std::vector<CGraphView*> graphs;
+    for (const Opening& opening : openings) {
+        if (opening.graph < 0)
+            m_information.OnOpenInformationWindow();
+        else if (auto* graph = dynamic_cast<CGraphView*>(
+                     m_frame.openGraphWindow ? m_frame.openGraphWindow(opening.graph) : nullptr))
+            graphs.push_back(graph);
+    }
+    // Once every window stands: the formulas compiled and computed anew, and
+    // every graph drawn.
+    for (CGraphView* graph : graphs) {
+        for (int32_t j = 0; j < graph->m_formulaCount; ++j) {
+            graph->CompileFormula(j);
+            graph->EvaluateFormulaCurve(j);
+        }
+        graph->m_suspendDrawing = 0;
+        graph->m_rebuildStrokes = 1;
+        graph->update();
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The project commands of the application: New, Open, Close, Save and Save
+// as, opening a file by name (command line, drops, the recent-file list)
+// and the save question that guards them. The project file code does the
+// reading and writing (core/project); this class adds the windows: it
+// collects the graph and information windows for saving, closes them on a
+// reset and opens them again from a loaded file in their stacking order.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/FileChoice.h"
+#include "app/LibraryApprovalDialog.h"
+#include "core/project/ProjectImage.h"
+#include "core/project/ProjectParts.h"
+
+class QWidget;
+class WindowState;
+
+namespace formula {
+class FormulaContext;
+}
+namespace frame {
+class CCmdTarget;
+class CInformationWindow;
+class CMainFrame;
+class CView;
+} // namespace frame
+
+class CProjectCommands {
+public:
+    // What the commands need of the program's windows.
+    struct Windows {
+        std::function<frame::CMainFrame*()> mainFrame;
+        // A graph window built from record `index` of the windows' hand-over.
+        std::function<frame::CView*(int index)> openGraphWindow;
+        std::function<void()> newTimeGraph;
+        // Closes every document window of the project.
+        std::function<void()> closeAllWindows;
+    };
+    // Whether libraries outside the program's folder may be loaded.
+    using LibraryApproval = std::function<bool(const std::vector<std::string>& paths, QWidget* owner)>;
+
+    CProjectCommands(ProjectParts parts, WindowState& windows, formula::FormulaContext& formulas,
+                     frame::CInformationWindow& information, Windows frame);
+
+    void Register(frame::CCmdTarget& target);
+    // The recent-file list from the user's settings into the main frame.
+    void LoadRecentFileList();
+
+    // The save question: true when the caller may go on. `secondQuestion` 0:
+    // a failed save stops the caller.
+    bool AskSaveChanges(uint32_t question, uint32_t caption, uint32_t secondQuestion, uint32_t secondCaption);
+    // Asks, saves when wanted, then resets the project (unloading the model
+    // when `unloadModel`); the outcome is in ProjectState::lastAnswer() (2:
+    // cancelled).
+    void CloseProject(bool unloadModel);
+    void OnNewProject();
+    void OnOpenProject();
+    void OnCloseProject() { CloseProject(true); }
+    void OnSaveProject();
+    void OnSaveProjectAs();
+    // A project named on the command line, dropped or chosen from the
+    // recent-file list: false when it was to be loaded and loading failed.
+    bool OpenDocumentFile(const std::string& path);
+    // Loads `path` in place of the open project; false when the file was
+    // refused (the open project stays) or loading failed (the project is
+    // then empty).
+    bool ReadProjectFile(const std::string& path);
+
+    // Where tests answer in place of the dialogs.
+    FileChooser m_chooseOpenFile = BrowseForExistingFile;
+    FileChooser m_chooseSaveFile = BrowseForSaveFile;
+    LibraryApproval m_approveLibraries = ApproveLibraries;
+    // Lists the built-in names (kinds: 0 system variable, 1 built-in array,
+    // 2 built-in function) whose user objects a loaded file renamed.
+    std::function<void(const std::vector<int>& kinds, const std::vector<std::string>& names, QWidget* owner)>
+        m_showRenamedNames = ShowRenamedNames;
+
+    static void ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names, QWidget* owner);
+
+private:
+    bool ProjectIsEmptyFor(bool closing) const;
+    // Saves to the project path; false when it could not be written.
+    bool SaveTo(const std::string& path);
+    void CollectWindows(ProjectImage& image);
+    // The project without anything: model (when `unloadModel`), data,
+    // windows, workspace, information text, path.
+    void ResetProject(bool unloadModel);
+    void OpenWindowsOf(const ProjectImage& image);
+    void AddRecentFile(const std::string& path);
+    int ShowMessage(const std::string& text, unsigned type, const char* caption = nullptr);
+    int Ask(uint32_t question, uint32_t caption, unsigned buttons);
+    QWidget* owner() const;
+
+    ProjectParts m_parts;
+    WindowState& m_windows;
+    formula::FormulaContext& m_formulas;
+    frame::CInformationWindow& m_information;
+    Windows m_frame;
+    // The image of the file the project was read from (or of a new
+    // project): the sections no window of the program holds yet are written
+    // back from it unchanged.
+    ProjectImage m_keptImage;
+};

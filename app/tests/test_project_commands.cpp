@@ -1,0 +1,331 @@
+#include "../../frame/tests/ui/TestApplication.h"
+#include "app/CurvidorProgram.h"
+#include "core/GraphApp.h"
+#include "core/ProjectState.h"
+#include "core/ReservedNames.h"
+#include "core/testing/ProjectFixtures.h"
+#include "formula/ArrayRuntime.h"
+#include "formula/Compiler.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/InformationWindow.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/TextBuffer.h"
+#include "graph/ui/GraphView.h"
+#include "platform/AtomicFile.h"
+#include "platform/SystemInfo.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A program after start-up, with its one empty graph of time functions, whose
+// file dialogs answer from the test and whose settings lie in a folder of
+// the test.
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        m_folder = testing::TempDir() + "project_commands_" + std::to_string(::getpid()) + "/";
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_folder + "settings"));
+        Start(app, program);
+    }
+    void TearDown() override
+    {
+        platform::setAtomicWriteFault(std::nullopt);
+        Stop(program, app);
+        Stop(freshProgram, freshApp);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    void Start(std::unique_ptr<CGraphApp>& application, std::unique_ptr<CCurvidorProgram>& curvidor)
+    {
+        application = std::make_unique<CGraphApp>();
+        curvidor = std::make_unique<CCurvidorProgram>(*application);
+        ASSERT_TRUE(curvidor->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        CProjectCommands& commands = curvidor->projectCommands();
+        commands.m_chooseSaveFile = [this](const FileChoice& choice, QWidget*) {
+            saveChoices.push_back(choice);
+            return saveAs;
+        };
+        commands.m_chooseOpenFile = [this](const FileChoice&, QWidget*) { return openPath; };
+        commands.m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
+    }
+    static void Stop(std::unique_ptr<CCurvidorProgram>& curvidor, std::unique_ptr<CGraphApp>& application)
+    {
+        if (curvidor) {
+            ScriptedMessageBoxes closing(platform::answer::No);
+            curvidor->mainFrame()->close();
+        }
+        curvidor.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+    }
+
+    frame::CMainFrame& frame() const { return *program->mainFrame(); }
+    CProjectCommands& commands() const { return program->projectCommands(); }
+    int graphCount() const { return static_cast<int>(frame().m_graphViews.size()); }
+    std::string path(const char* name) const { return m_folder + name; }
+    // Saves the project as `name` through Save As.
+    void SaveAs(const char* name)
+    {
+        QCoreApplication::processEvents(); // the windows take their sizes as on a screen
+        saveAs = path(name);
+        ScriptedMessageBoxes boxes;
+        commands().OnSaveProjectAs();
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+        ASSERT_EQ(app->project().projectPath(), path(name));
+    }
+
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<CCurvidorProgram> program;
+    std::unique_ptr<CGraphApp> freshApp;
+    std::unique_ptr<CCurvidorProgram> freshProgram;
+    std::optional<std::string> saveAs;
+    std::optional<std::string> openPath;
+    std::vector<FileChoice> saveChoices;
+    std::string m_folder;
+};
+
+TEST_F(ProjectCommandsTest, TheSaveQuestionGuardsNewOpenAndClose)
+{
+    // A fresh program asks: a graph window exists. No goes on without saving.
+    {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        commands().OnNewProject();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "Do you want to save this project before opening another project?");
+        EXPECT_EQ(boxes.shown[0].caption, "Opening another project");
+        EXPECT_EQ(graphCount(), 1);
+        EXPECT_TRUE(app->project().projectModified());
+    }
+    // Cancel stops; Yes on an unsaved project opens Save As, and cancelling
+    // it cancels the command.
+    for (int answer : {platform::answer::Cancel, platform::answer::Yes}) {
+        ScriptedMessageBoxes boxes(answer);
+        saveAs.reset();
+        openPath = path("never.kpf");
+        commands().OnOpenProject();
+        EXPECT_EQ(graphCount(), 1) << answer;
+        EXPECT_EQ(app->project().lastAnswer(), platform::answer::Cancel) << answer;
+    }
+    EXPECT_EQ(saveChoices.size(), 1u);
+    EXPECT_EQ(saveChoices[0].title, "Save the project");
+    EXPECT_EQ(saveChoices[0].filter, "Curvidor projects (*.kpf);;All files (*.*)");
+
+    // With only a subroutine, New goes ahead unasked and Close asks.
+    {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        commands().OnCloseProject();
+        EXPECT_EQ(graphCount(), 0);
+    }
+    app->project().setProjectModified(false);
+    app->workspace().subroutines().Add("sub", "1", {});
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Cancel);
+        commands().CloseProject(true);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "Do you want to save this project before closing?");
+        EXPECT_EQ(app->project().lastAnswer(), platform::answer::Cancel);
+        EXPECT_EQ(app->workspace().subroutines().Count(), 1);
+        commands().OnNewProject();
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(graphCount(), 1);
+    }
+}
+
+TEST_F(ProjectCommandsTest, AReadOnlyFileShowsTheMessageThenTheSecondQuestion)
+{
+    SaveAs("project.kpf");
+    std::filesystem::permissions(path("project.kpf"), std::filesystem::perms::owner_read);
+    const std::string before = Contents(path("project.kpf"));
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::answer::Yes, platform::answer::Ok, platform::answer::No};
+    commands().OnNewProject();
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[1].text, "File \"" + path("project.kpf") + "\" could not be opened for writing.");
+    EXPECT_EQ(boxes.shown[2].text, "Do you want to open a new project without saving the changes?");
+    EXPECT_EQ(boxes.shown[2].caption, "Open a new project");
+    EXPECT_EQ(app->project().projectPath(), path("project.kpf")) << "No keeps the project";
+    EXPECT_EQ(Contents(path("project.kpf")), before);
+
+    // Close: No at its second question records Cancel.
+    boxes.answers = {platform::answer::Yes, platform::answer::Ok, platform::answer::No};
+    commands().OnCloseProject();
+    EXPECT_EQ(boxes.shown.back().text, "Do you want to close the project without saving the changes?");
+    EXPECT_EQ(app->project().lastAnswer(), platform::answer::Cancel);
+    EXPECT_EQ(graphCount(), 1);
+}
+
+TEST_F(ProjectCommandsTest, AWriteFailureMidSaveLeavesTheOldFileByteForByte)
+{
+    SaveAs("project.kpf");
+    const std::string before = Contents(path("project.kpf"));
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    platform::setAtomicWriteFault(platform::AtomicWriteFault{platform::AtomicWriteFault::Step::Write, 3000});
+    ScriptedMessageBoxes boxes;
+    frame().ExecuteCommand(cmd::SaveProject);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "File \"" + path("project.kpf") + "\" could not be opened for writing.");
+    EXPECT_EQ(app->project().lastAnswer(), platform::answer::Cancel);
+    EXPECT_EQ(Contents(path("project.kpf")), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 2) << "file and settings only";
+}
+
+TEST_F(ProjectCommandsTest, ABrokenFileIsRefusedAndTheOpenProjectStays)
+{
+    SaveAs("project.kpf");
+    std::string bytes = Contents(path("project.kpf"));
+    std::ofstream(path("broken.kpf"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    app->workspace().subroutines().Add("kept", "1", {});
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    EXPECT_FALSE(commands().OpenDocumentFile(path("broken.kpf")));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text,
+              "File \"" + path("broken.kpf") + "\" has incorrect format. This file can not be opened.");
+    EXPECT_EQ(graphCount(), 2);
+    EXPECT_EQ(app->workspace().subroutines().Count(), 1);
+    EXPECT_EQ(app->project().projectPath(), path("project.kpf"));
+}
+
+// A project of the real program: a model run, two graphs, a subroutine, a
+// global parameter, an array and information text, saved, opened in a fresh
+// program and saved again.
+TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    host.model().services.tFinal = 1e-6;
+    host.setEditorCalled(true);
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+    ASSERT_GT(host.model().services.nTimes, 1);
+    frame().ExecuteCommand(cmd::NewCoordinateGraph);
+    ASSERT_EQ(graphCount(), 2);
+    frame().TakeOverModelData(true); // as the progress timer does when a run ends
+
+    FormulaWorkspace& workspace = app->workspace();
+    workspace.globalParameters().parameters.push_back({"gain", 2.5});
+    workspace.globalParameters().values.push_back(2.5);
+    workspace.globalParameters().count = 1;
+    Subroutines& subroutines = workspace.subroutines();
+    subroutines.Add("twice", "gain*2", {});
+    formula::CompileProgram(app->formulas(), subroutines.texts[0], &subroutines.equations[0], &subroutines.codes[0],
+                            nullptr, 0, 0);
+    UserArrays& arrays = workspace.userArrays();
+    formula::ARRAYDATA array = ArrayTemplate();
+    std::snprintf(array.name, sizeof array.name, "table");
+    array.dimensionCount = 1;
+    array.extents[0] = 3;
+    formula::ComputeArraySize(array);
+    ASSERT_NE(formula::AllocateArrayData(array), nullptr);
+    arrays.arrays.insert(arrays.arrays.begin(), array);
+    arrays.views.push_back(app->settings().arrayViewTemplate());
+    arrays.count = 1;
+    host.store().RefreshModelArrayRows();
+    app->windows().setInfoText("Sample A, 300 K");
+    frame().ExecuteCommand(cmd::OpenInformationWindow);
+    // The first graph on top of the stacking order, above the information window.
+    frame().mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame().m_graphViews[0]->parentWidget()));
+    boxes.shown.clear();
+    SaveAs("first.kpf");
+
+    Start(freshApp, freshProgram);
+    std::swap(app, freshApp);
+    std::swap(program, freshProgram);
+    boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+    EXPECT_TRUE(commands().OpenDocumentFile(path("first.kpf"))) << (boxes.shown.empty() ? "" : boxes.shown.back().text);
+    ASSERT_EQ(graphCount(), 2);
+    for (frame::CView* view : frame().m_graphViews)
+        EXPECT_EQ(dynamic_cast<CGraphView*>(view)->m_suspendDrawing, 0) << "a reopened graph draws";
+    EXPECT_EQ(app->host().model().services.nTimes, freshApp->host().model().services.nTimes);
+    EXPECT_EQ(app->workspace().subroutines().Count(), 1);
+    SaveAs("second.kpf");
+
+    const std::string a = Contents(path("first.kpf")), b = Contents(path("second.kpf"));
+    const auto difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(a == b) << "sizes " << a.size() << " " << b.size() << ", first difference at byte "
+                        << (difference.first - a.begin());
+    // The same windows in the same stacking order.
+    QList<QMdiSubWindow*> before = freshProgram->mainFrame()->mdiArea().subWindowList(QMdiArea::StackingOrder);
+    QList<QMdiSubWindow*> after = frame().mdiArea().subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i]->windowTitle(), after[i]->windowTitle());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectCommandsTest, LibrariesOutsideTheProgramFolderAreAskedForOnceUntilTheFileChanges)
+{
+    const std::string library = path("libExtra.so");
+    std::ofstream(library) << "code";
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::answer::No, platform::answer::Yes};
+    EXPECT_FALSE(ApproveLibraries({library}, nullptr));
+    EXPECT_TRUE(ApproveLibraries({library}, nullptr));
+    EXPECT_TRUE(ApproveLibraries({library}, nullptr));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(boxes.shown[0].text.find(library), std::string::npos);
+
+    std::ofstream(library) << "other code";
+    EXPECT_FALSE(ApproveLibraries({library}, nullptr)) << "a changed file asks again; the script answers No";
+    EXPECT_EQ(boxes.shown.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectCommandsTest, AnOlderFilesNamesTakenByLaterBuiltInsAreListedAfterOpening)
+{
+    const ReservedName later = ReservedSince().names[1];
+    const std::string builtIn(ReservedNameText(later));
+    project_fixtures::HandMadeFile file(ProjectFileWriter{{1, 20, 4, 4}, 20131106, 1});
+    const size_t name = file.marks.at(project_fixtures::Mark::Subroutines) + 4;
+    std::memcpy(file.f.b.data() + name, builtIn.data(), builtIn.size());
+    std::ofstream(path("old.kpf"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.f.b.data()), static_cast<std::streamsize>(file.f.b.size()));
+
+    std::vector<int> kinds;
+    std::vector<std::string> names;
+    commands().m_showRenamedNames = [&](const std::vector<int>& k, const std::vector<std::string>& n, QWidget*) {
+        kinds = k;
+        names = n;
+    };
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::answer::No, platform::answer::Yes}; // no save; open the older version
+    ASSERT_TRUE(commands().OpenDocumentFile(path("old.kpf")));
+    EXPECT_EQ(kinds, std::vector<int>{static_cast<int>(later.kind)});
+    EXPECT_EQ(names, std::vector<std::string>{builtIn});
+    EXPECT_EQ(app->workspace().subroutines().equations.at(0).name, builtIn + "_1");
+    EXPECT_EQ(graphCount(), 0);
+}
+
+} // namespace

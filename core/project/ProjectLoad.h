@@ -1,0 +1,45 @@
+#pragma once
+// Opening a project file in two passes. The check pass reads the whole file,
+// model data included, and changes nothing, so a refused or damaged file
+// leaves the open project as it was. Once the caller has reset the project,
+// the load pass takes the image into the parts and the model data into the
+// store.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/ReservedNames.h"
+#include "core/project/ProjectFile.h"
+#include "core/project/ProjectRestore.h"
+
+class ProjectFileLoad {
+public:
+    // The file at `path` read with the values of a new project.
+    ProjectFileLoad(std::string path, ProjectReadContext context);
+    ~ProjectFileLoad();
+
+    // Reads and checks the whole file; `openDifferentVersion` answers the
+    // question about a file of another version.
+    ProjectFileProblem Check(const std::function<bool(const ProjectOpening&)>& openDifferentVersion);
+    // The message about a problem of Check or Load.
+    std::string Message(ProjectFileProblem problem) const;
+    // After a Check without problem.
+    const ProjectImage& image() const { return m_image; }
+
+    // After the project was reset: the image into the parts, then the model
+    // data into the store, read again from the file (which may have changed
+    // meanwhile, or memory may run out: the problem then).
+    ProjectFileProblem Load(ProjectParts& parts, const RestoreHooks& hooks);
+    // After Load: the built-in names that user objects of an older file bore
+    // and that were renamed.
+    const std::vector<ReservedName>& renamedReservedNames() const { return m_renamed; }
+
+private:
+    std::string m_path;
+    ProjectReadContext m_context;
+    std::unique_ptr<FileSource> m_source;
+    std::unique_ptr<ProjectFileReader> m_reader;
+    ProjectOpening m_opening;
+    ProjectImage m_image;
+    std::vector<ReservedName> m_renamed;
+};

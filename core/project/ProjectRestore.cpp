@@ -1,0 +1,326 @@
+#include "core/project/ProjectRestore.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/AppSettings.h"
+#include "core/FormulaWorkspace.h"
+#include "core/HostCallbacks.h"
+#include "core/MessageText.h"
+#include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
+#include "core/ProjectState.h"
+#include "core/project/ProjectFileStrings.h"
+#include "core/project/ProjectPaths.h"
+#include "editor/ChangeBlock.h"
+#include "formula/ArrayRuntime.h"
+#include "formula/Compiler.h"
+#include "platform/RecordIO.h"
+
+namespace {
+
+void RestoreSettings(AppSettings& settings, const ProjectImage& image)
+{
+    DefaultSettings project = settings.Settings(SettingCopy::Project);
+    const ProjectDefaultsSection& d = image.defaults;
+    project.timeMultiplier = d.timeMultiplier;
+    std::copy(d.axis.begin(), d.axis.end(), std::begin(project.axis));
+    std::copy(d.fonts.begin(), d.fonts.end(), std::begin(project.fonts));
+    project.calcOptions = d.calcOptions;
+    project.importOptions = d.programWindows;
+    project.infoFontSize = d.infoFontSize;
+    project.infoPlacement = d.infoPlacement;
+    std::copy(d.curveIdOptions.begin(), d.curveIdOptions.end(), std::begin(project.curveIdOptions));
+    SetFixedText(project.axisTitles[0], image.titles.timeAxisTitle);
+    SetFixedText(project.axisTitles[1], image.titles.coordinateAxisTitle);
+    for (size_t i = 0; i < image.titles.numberFormats.size(); ++i)
+        SetFixedText(project.numberFormats[i], image.titles.numberFormats[i]);
+    settings.SetSettings(SettingCopy::Project, project);
+}
+
+void RestoreGlobalParameters(GlobalParameters& globals, const std::vector<ParameterImage>& images)
+{
+    for (const ParameterImage& image : images) {
+        globals.parameters.push_back({std::string(FixedTextView(image.name)), image.value});
+        globals.values.push_back(image.value);
+    }
+    globals.count = static_cast<int32_t>(images.size());
+}
+
+void RestoreAdditionalTimes(AdditionalTimes& times, const AdditionalTimeSets& sets)
+{
+    for (const auto& d : sets.xDatasets)
+        times.datasets.push_back({d[0], d[1]});
+    for (const TimeSetImage& image : sets.timeSets) {
+        platform::RecordReader reader(image.data(), image.size());
+        SPECPOINTSET set;
+        int32_t padding = 0;
+        reader.readInt32(set.count);
+        reader.readInt32(padding);
+        reader.readDouble(set.firstTime);
+        reader.readDouble(set.lastTime);
+        times.timeSets.push_back(set);
+    }
+    times.singleTimes = sets.times;
+}
+
+void RestoreSubroutines(Subroutines& subroutines, const std::vector<SubroutineEntry>& entries)
+{
+    for (const SubroutineEntry& entry : entries) {
+        formula::FUNCARGINFO formals;
+        formals.count = entry.formalCount;
+        formals.signatures = entry.signature;
+        formals.description = entry.description;
+        formals.formalList = entry.formalList;
+        const int k = subroutines.Add(std::string(), entry.code, std::move(formals));
+        subroutines.equations[static_cast<size_t>(k)] = EqDataFromRecord(entry.eqData);
+    }
+}
+
+void RestoreArrays(UserArrays& arrays, const std::vector<UserArrayEntry>& entries)
+{
+    std::vector<formula::ARRAYDATA> user;
+    for (const UserArrayEntry& entry : entries) {
+        platform::RecordReader record(entry.record.data(), entry.record.size());
+        formula::ARRAYDATA array;
+        bool hadStorage = false;
+        if (!ReadArrayDataImage(record, array, hadStorage))
+            continue; // the reader checked every record; nothing to take
+        if (hadStorage && formula::AllocateArrayData(array)) {
+            platform::RecordReader elements(entry.elements.data(), entry.elements.size());
+            formula::ReadArrayElements(array, elements);
+        }
+        user.push_back(array);
+        arrays.views.push_back(entry.view);
+    }
+    arrays.arrays.insert(arrays.arrays.begin() + arrays.count, user.begin(), user.end());
+    arrays.count += static_cast<int32_t>(user.size());
+}
+
+bool InsideFolder(const std::string& path, const std::string& folder)
+{
+    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+}
+
+std::string ShowNotFound(const RestoreHooks& hooks, uint32_t id, const std::string& path)
+{
+    RegisterProjectFileStrings();
+    char buffer[kMessageBufferSize];
+    const std::string text = FormatMessageText(buffer, id, {path.c_str()});
+    if (hooks.message)
+        hooks.message(text);
+    return text;
+}
+
+// The file a stored path names, canonical, or nothing.
+std::optional<std::string> FindLibrary(const StoredPath& stored, const std::string& programFolder,
+                                       const std::string& projectFolder)
+{
+    const std::optional<std::string> found =
+        FindStoredPath(stored, programFolder, projectFolder, [](const std::string& candidate) {
+            std::error_code error;
+            return std::filesystem::is_regular_file(candidate, error);
+        });
+    if (!found)
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(*found, error);
+    return error ? std::nullopt : std::optional<std::string>(canonical.string());
+}
+
+// The model library and its parameters, with the file's parameter block
+// taken over as the editor's full changes would be.
+void RestoreModel(ProjectParts& parts, const ProjectImage& image, const std::string& library)
+{
+    ModelHost& host = parts.host;
+    if (!host.LoadModelLibrary(library))
+        return;
+    const std::optional<editor::ParameterBlock> block =
+        editor::ReadParameterBlock(image.parameterBlock, editor::BlockForm::Short);
+    if (block && !block->records.empty()) {
+        editor::ChangeBlock change;
+        change.code = 1; // the model's structure is that of the file
+        change.x0 = image.timeLimits.coord1;
+        change.x1 = image.timeLimits.coord2;
+        change.records = block->records;
+        host.ApplyFullParameterChanges(change);
+    }
+    MODELRECORD& model = host.model();
+    for (LAYERRECORD& record : model.records)
+        record.nPrimary = 0;
+    ModelPrecision precision{};
+    for (size_t r = 0; r < image.precision.size() && r < precision.size(); ++r)
+        precision[r] = image.precision[r];
+    host.store().ConvertPrecision(precision, nullptr);
+}
+
+void RestoreRunState(ModelHost& host, const ProjectImage& image)
+{
+    HOSTSERVICES& s = host.model().services;
+    const TimeLimitsSection& limits = image.timeLimits;
+    s.tCurrent = limits.currentTime;
+    s.tCurrentInc = limits.timeIncrement;
+    s.tMin = limits.initialTime;
+    s.tNext = limits.nextOutputTime;
+    s.tNextInc = limits.outputIncrement;
+    s.tFinal = limits.finalTime;
+    s.coord1 = limits.coord1;
+    s.coord2 = limits.coord2;
+    s.xMin = limits.displayMin;
+    s.xMax = limits.displayMax;
+    s.restartRequest = image.modelState.restartRequest;
+    host.setEditorCalled(image.modelState.editorCalled != 0);
+    // The questions of the model are allowed again whatever the file holds;
+    // of the options block only the first word is the project's.
+    s.questionsAllowed = 1;
+    s.computeTime = image.closing.computeTime;
+    host.timingOptions()[0] = image.closing.timeLimitOptions[0];
+    s.fitIteration = -1;
+    host.SetAdditionalTimeList({});
+    ReleaseContinuationState(s);
+    if (!image.pluginState.empty()) {
+        s.pState = HostAllocBytes(static_cast<int32_t>(image.pluginState.size()));
+        if (s.pState) {
+            std::copy(image.pluginState.begin(), image.pluginState.end(), static_cast<uint8_t*>(s.pState));
+            s.stateSize = static_cast<int32_t>(image.pluginState.size());
+        }
+    }
+}
+
+void CompileSubroutines(Subroutines& subroutines, formula::FormulaContext& formulas)
+{
+    // The second pass resolves calls of subroutines that come later in the list.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < subroutines.Count(); ++k) {
+            const size_t index = static_cast<size_t>(k);
+            formula::CompileProgram(formulas, subroutines.texts[index], &subroutines.equations[index],
+                                    &subroutines.codes[index], nullptr, k, pass == 0 ? 1 : 0);
+        }
+}
+
+} // namespace
+
+void ResetProjectWorkspace(FormulaWorkspace& workspace, AppSettings& settings)
+{
+    workspace.globalParameters() = {};
+    Subroutines& subroutines = workspace.subroutines();
+    while (subroutines.Count() > 0)
+        subroutines.Remove(subroutines.Count() - 1);
+    workspace.dllFunctions() = {};
+    UserArrays& arrays = workspace.userArrays();
+    for (int i = 0; i < arrays.count; ++i)
+        formula::FreeArrayData(arrays.arrays[static_cast<size_t>(i)]);
+    arrays.arrays.erase(arrays.arrays.begin(), arrays.arrays.begin() + arrays.count);
+    arrays.views.clear();
+    arrays.count = 0;
+    workspace.additionalTimes() = {};
+    settings.ApplyProgramDefaultsToProject();
+}
+
+void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const std::string& projectPath,
+                         const RestoreHooks& hooks)
+{
+    RestoreSettings(parts.settings, image);
+    FormulaWorkspace& workspace = parts.workspace;
+    RestoreGlobalParameters(workspace.globalParameters(), image.globalParameters);
+    RestoreAdditionalTimes(workspace.additionalTimes(), image.additionalTimes);
+    RestoreSubroutines(workspace.subroutines(), image.subroutines);
+    RestoreArrays(workspace.userArrays(), image.arrays);
+    parts.host.store().RefreshModelArrayRows();
+
+    const std::string programFolder = FolderOf(parts.programPath);
+    const std::string projectFolder = FolderOf(projectPath);
+    std::optional<std::string> model;
+    if (!image.header.modelLibrary.absolute.empty()) {
+        model = FindLibrary(image.header.modelLibrary, programFolder, projectFolder);
+        if (!model)
+            ShowNotFound(hooks, projectString::ModelNotFound, image.header.modelLibrary.absolute);
+    }
+    std::optional<std::string> editorProgram;
+    if (!image.header.parameterEditor.absolute.empty()) {
+        editorProgram = FindLibrary(image.header.parameterEditor, programFolder, projectFolder);
+        if (!editorProgram)
+            ShowNotFound(hooks, projectString::EditorNotFound, image.header.parameterEditor.absolute);
+    }
+    // A library outside the program's folder runs only when the user agrees.
+    std::vector<std::string> outside;
+    for (const std::optional<std::string>& path : {model, editorProgram})
+        if (path && !InsideFolder(*path, programFolder))
+            outside.push_back(*path);
+    if (!outside.empty() && !(hooks.approveLibraries && hooks.approveLibraries(outside))) {
+        if (model && !InsideFolder(*model, programFolder))
+            model.reset();
+        if (editorProgram && !InsideFolder(*editorProgram, programFolder))
+            editorProgram.reset();
+    }
+    if (model)
+        RestoreModel(parts, image, *model);
+    if (editorProgram)
+        parts.editor.setRejected(parts.editor.SetParameterEditor(*editorProgram) == 0);
+    else
+        parts.editor.setRejected(!image.header.parameterEditor.absolute.empty() ||
+                                 image.modelState.editorNotAccepted != 0);
+    RestoreRunState(parts.host, image);
+    if (hooks.formulas)
+        CompileSubroutines(workspace.subroutines(), *hooks.formulas);
+}
+
+StoreModelDataConsumer::StoreModelDataConsumer(ModelHost& host)
+    : m_host(host)
+{
+}
+
+void StoreModelDataConsumer::BeginModelData(const ModelDataLayout& layout, int32_t /*timeCount*/)
+{
+    m_layout = layout;
+}
+
+void StoreModelDataConsumer::TimeValues(std::span<const double> values)
+{
+    if (values.empty())
+        return;
+    ModelDataStore& store = m_host.store();
+    MODELRECORD& model = m_host.model();
+    store.StoreModelTimeValue(values[0], -1);
+    size_t next = 1;
+    for (size_t r = 0; r < m_layout.records.size(); ++r)
+        for (int32_t j = 0; j < m_layout.records[r].ftCount && next < values.size(); ++j)
+            store.StoreTimeFunctionValue(&model.records[r], j, values[next++], -1);
+    m_stopped = m_stopped || TakeHostMemoryExhausted();
+}
+
+void* StoreModelDataConsumer::ArrayBuffer(const ModelArray& array)
+{
+    if (m_stopped || array.count <= 0)
+        return nullptr;
+    const uint32_t count = static_cast<uint32_t>(array.count);
+    void* block = array.precise ? static_cast<void*>(HostAllocDoubles(count)) : HostAllocFloats(count);
+    if (!block)
+        m_stopped = true;
+    return block;
+}
+
+void StoreModelDataConsumer::ArrayFilled(const ModelArray& array, void* buffer)
+{
+    if (!buffer)
+        return;
+    ModelDataStore& store = m_host.store();
+    float* single = array.precise ? nullptr : static_cast<float*>(buffer);
+    double* precise = array.precise ? static_cast<double*>(buffer) : nullptr;
+    if (array.function < 0) {
+        store.AppendNodeCount(&m_host.model().records[array.record], array.count);
+        store.AppendNodeArray(array.record, single, precise);
+    } else {
+        store.AppendProfile(array.record, array.function, single, precise);
+    }
+    m_stopped = m_stopped || TakeHostMemoryExhausted();
+}
+
+void StoreModelDataConsumer::PointEnd(int32_t flag, double computeTime)
+{
+    ModelDataStore& store = m_host.store();
+    store.AppendPointFlag(flag);
+    store.AppendComputeTime(computeTime);
+    m_host.model().services.nTimes += 1;
+    m_stopped = m_stopped || TakeHostMemoryExhausted();
+}

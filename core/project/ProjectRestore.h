@@ -1,0 +1,57 @@
+#pragma once
+// Takes a project image that a reader made into the live project: settings,
+// formula workspace, model with its parameters and the state of the run. The
+// windows (graphs, information window) are the caller's. The project must
+// have been reset before (ResetProjectWorkspace and the model's reset).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/project/ModelDataStream.h"
+#include "core/project/ProjectImage.h"
+#include "core/project/ProjectParts.h"
+
+class FormulaProject;
+namespace formula {
+class FormulaContext;
+}
+
+// Empties the project's lists of the formula workspace and gives the project
+// settings the program defaults again.
+void ResetProjectWorkspace(FormulaWorkspace& workspace, AppSettings& settings);
+
+struct RestoreHooks {
+    // Shows a message of the loader (model or editor not found).
+    std::function<void(const std::string& text)> message;
+    // Whether the libraries at these canonical paths, which lie outside the
+    // program's folder, may be loaded; null or false: they are not.
+    std::function<bool(const std::vector<std::string>& paths)> approveLibraries;
+    // Compiles the subroutines once they stand; null: not compiled.
+    formula::FormulaContext* formulas = nullptr;
+};
+
+// Takes every section that a part of the program holds from `image`, read
+// from the project file `projectPath`. The model library named in the file is
+// loaded (after the approval hook agreed when it is outside the program's
+// folder) and takes the file's parameters.
+void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const std::string& projectPath,
+                         const RestoreHooks& hooks);
+
+// Appends the model data a reader streams into the model data store, in the
+// blocks the store keeps (the host's allocators). Stops when memory runs out.
+class StoreModelDataConsumer : public ModelDataConsumer {
+public:
+    explicit StoreModelDataConsumer(ModelHost& host);
+
+    void BeginModelData(const ModelDataLayout& layout, int32_t timeCount) override;
+    void TimeValues(std::span<const double> values) override;
+    void* ArrayBuffer(const ModelArray& array) override;
+    void ArrayFilled(const ModelArray& array, void* buffer) override;
+    void PointEnd(int32_t flag, double computeTime) override;
+    bool Stopped() const override { return m_stopped; }
+
+private:
+    ModelHost& m_host;
+    ModelDataLayout m_layout;
+    bool m_stopped = false;
+};

@@ -1,0 +1,212 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "ModelHostFixture.h"
+#include "TemporaryFolder.h"
+#include "core/project/ProjectCapture.h"
+#include "core/project/ProjectLoad.h"
+#include "core/project/ProjectRestore.h"
+#include "core/project/ProjectSave.h"
+#include "core/project/StoreModelData.h"
+#include "core/testing/ProjectFixtures.h"
+#include "formula/ArrayRuntime.h"
+#include "formula/Compiler.h"
+#include "platform/AtomicFile.h"
+
+namespace {
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ProjectSaveLoadTest : public ModelHostTest {
+protected:
+    void TearDown() override
+    {
+        platform::setAtomicWriteFault(std::nullopt);
+        ResetProjectWorkspace(app->workspace(), app->settings()); // the array storage goes with the project
+        ModelHostTest::TearDown();
+    }
+
+    static ProjectParts PartsOf(CGraphApp& application)
+    {
+        return {application.host(),
+                application.parameterEditor(),
+                application.settings(),
+                application.workspace(),
+                application.project(),
+                application.build(),
+                platform::programFolder() + "/Curvidor"};
+    }
+
+    // A project with model data, a global parameter, a subroutine and an array.
+    void BuildProject()
+    {
+        LoadTestModel();
+        RunToEnd(4);
+        FormulaWorkspace& workspace = app->workspace();
+        workspace.globalParameters().parameters.push_back({"gain", 2.5});
+        workspace.globalParameters().values.push_back(2.5);
+        workspace.globalParameters().count = 1;
+        Subroutines& subroutines = workspace.subroutines();
+        subroutines.Add("twice", "gain*2", {});
+        formula::CompileProgram(app->formulas(), subroutines.texts[0], &subroutines.equations[0], &subroutines.codes[0],
+                                nullptr, 0, 0);
+        ASSERT_EQ(subroutines.equations[0].errorFlag, 0) << subroutines.equations[0].message;
+        UserArrays& arrays = workspace.userArrays();
+        formula::ARRAYDATA array = ArrayTemplate();
+        std::snprintf(array.name, sizeof array.name, "table");
+        array.dimensionCount = 1;
+        array.extents[0] = 3;
+        ASSERT_GT(formula::ComputeArraySize(array), 0);
+        ASSERT_NE(formula::AllocateArrayData(array), nullptr);
+        static_cast<double*>(array.data)[1] = 7.0;
+        arrays.arrays.insert(arrays.arrays.begin(), array);
+        arrays.views.push_back(app->settings().arrayViewTemplate());
+        arrays.count = 1;
+        app->host().store().RefreshModelArrayRows();
+    }
+
+    ProjectSaveResult Save(CGraphApp& application, const std::string& path, ProjectImage& image)
+    {
+        ProjectParts parts = PartsOf(application);
+        CaptureProjectImage(parts, path, image);
+        const ModelStoreSource source(application.host().model(), application.host().store().gridSharing());
+        return SaveProjectFile(path, image, source);
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(ProjectSaveLoadTest, AProjectSavedAndOpenedInAFreshProgramSavesToTheSameBytes)
+{
+    BuildProject();
+    const std::string first = folder.path() + "first.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, first, image), ProjectSaveResult::Saved);
+
+    CGraphApp fresh;
+    ProjectParts parts = PartsOf(fresh);
+    ProjectFileLoad load(first, BuiltInReadContext());
+    ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
+    RestoreHooks hooks;
+    std::vector<std::string> asked;
+    hooks.approveLibraries = [&asked](const std::vector<std::string>& paths) {
+        asked = paths;
+        return true;
+    };
+    hooks.formulas = &fresh.formulas();
+    ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+
+    EXPECT_TRUE(asked.empty()) << "the test model lies in the program's folder";
+    EXPECT_EQ(fresh.host().model().services.nTimes, 4);
+    EXPECT_EQ(fresh.workspace().subroutines().Count(), 1);
+    EXPECT_EQ(fresh.workspace().subroutines().equations[0].errorFlag, 0);
+    EXPECT_EQ(fresh.workspace().globalParameters().values.at(0), 2.5);
+    ASSERT_EQ(fresh.workspace().userArrays().count, 1);
+    EXPECT_EQ(static_cast<double*>(fresh.workspace().userArrays().arrays[0].data)[1], 7.0);
+
+    const std::string second = folder.path() + "second.kpf";
+    ProjectImage kept = load.image();
+    EXPECT_EQ(Save(fresh, second, kept), ProjectSaveResult::Saved);
+    ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+    const std::string a = Contents(first), b = Contents(second);
+    const auto difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(a == b) << "sizes " << a.size() << " " << b.size() << ", first difference at byte "
+                        << (difference.first - a.begin());
+}
+
+TEST_F(ProjectSaveLoadTest, AFailedSaveLeavesTheOldFileByteForByte)
+{
+    BuildProject();
+    const std::string path = folder.path() + "project.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
+    const std::string before = Contents(path);
+
+    app->workspace().globalParameters().values[0] = 99.0;
+    platform::setAtomicWriteFault(platform::AtomicWriteFault{platform::AtomicWriteFault::Step::Write, 5000});
+    EXPECT_EQ(Save(*app, path, image), ProjectSaveResult::WriteFailed);
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    platform::setAtomicWriteFault(std::nullopt);
+    EXPECT_EQ(Save(*app, path, image), ProjectSaveResult::NotWritable);
+    EXPECT_EQ(ProjectSaveMessage(ProjectSaveResult::NotWritable, path),
+              "File \"" + path + "\" could not be opened for writing.");
+    EXPECT_EQ(Contents(path), before);
+}
+
+TEST_F(ProjectSaveLoadTest, ALibraryOutsideTheProgramFolderLoadsOnlyWhenApproved)
+{
+    // The project and a copy of the model beside it, outside the program's folder.
+    const std::string copy = folder.path() + "libTestModel.so";
+    std::filesystem::copy_file(PluginPath("TestModel"), copy);
+    ASSERT_EQ(app->host().LoadModelLibrary(copy), 1);
+    const std::string path = folder.path() + "project.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
+
+    for (bool approve : {false, true}) {
+        CGraphApp fresh;
+        ProjectParts parts = PartsOf(fresh);
+        ProjectFileLoad load(path, BuiltInReadContext());
+        ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
+        std::vector<std::string> asked;
+        RestoreHooks hooks;
+        hooks.approveLibraries = [&](const std::vector<std::string>& paths) {
+            asked = paths;
+            return approve;
+        };
+        ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+        EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(copy).string()});
+        EXPECT_EQ(fresh.host().modelBound(), approve);
+    }
+}
+
+TEST_F(ProjectSaveLoadTest, ADamagedFileIsRefusedByTheCheckPass)
+{
+    BuildProject();
+    const std::string path = folder.path() + "project.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
+    std::string bytes = Contents(path);
+    const std::string cut = folder.path() + "cut.kpf";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 200);
+
+    ProjectFileLoad load(cut, BuiltInReadContext());
+    const ProjectFileProblem problem = load.Check([](const ProjectOpening&) { return false; });
+    EXPECT_EQ(problem, ProjectFileProblem::IncorrectFormat);
+    EXPECT_EQ(load.Message(problem), "File \"" + cut + "\" has incorrect format. This file can not be opened.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectSaveLoadTest, ASubroutineOfAnOlderFileBearingALaterBuiltInNameIsRenamedAndListed)
+{
+    const ReservedSinceTables& reserved = ReservedSince();
+    const ReservedName later = reserved.names[1]; // a built-in function that 1.21 added
+    const std::string builtIn(ReservedNameText(later));
+    project_fixtures::HandMadeFile file(ProjectFileWriter{{1, 20, 4, 4}, 20131106, 1});
+    const size_t name = file.marks.at(project_fixtures::Mark::Subroutines) + 4; // after the count, the record's name
+    std::memcpy(file.f.b.data() + name, builtIn.data(), builtIn.size());
+    const std::string path = folder.write("old.kpf", std::string(file.f.b.begin(), file.f.b.end()));
+
+    CGraphApp fresh;
+    ProjectParts parts = PartsOf(fresh);
+    ProjectFileLoad load(path, BuiltInReadContext());
+    ASSERT_EQ(load.Check([](const ProjectOpening&) { return true; }), ProjectFileProblem::None);
+    ASSERT_EQ(load.Load(parts, RestoreHooks{}), ProjectFileProblem::None);
+    ASSERT_EQ(load.renamedReservedNames().size(), 1u);
+    EXPECT_EQ(load.renamedReservedNames()[0].kind, later.kind);
+    EXPECT_EQ(load.renamedReservedNames()[0].index, later.index);
+    EXPECT_EQ(fresh.workspace().subroutines().equations.at(0).name, builtIn + "_1");
+}
+
+} // namespace
