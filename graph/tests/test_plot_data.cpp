@@ -1,3 +1,4 @@
+#include "graph/CurveTransferMessages.h"
 #include "graph/PlotDataReader.h"
 #include "graph/PlotDataWriter.h"
 
@@ -165,4 +166,39 @@ TEST(PlotDataWriter, ProposedFileNameAndTitleAtTime)
 {
     EXPECT_EQ(ProposedCurveFileName("a\\b/c:d?e<f>g*h|i\"j k"), "a_b_c_d_e_f_g_h_i_j k.txt");
     EXPECT_EQ(TitleAtTime("n(x)", 1.5e-6), "n(x) (t = 1.5e-006)");
+}
+
+TEST(PlotDataMessages, PasteAndImportWordingOfEachRefusal)
+{
+    PlotDataSource paste;
+    PlotDataSource file{true, "/data/run 1.txt", 1, 4, 3};
+    struct Case {
+        ReadResult result;
+        std::string pasted;
+        std::string imported;
+    } cases[] = {
+        {{ReadError::NotANumber, "1.5x"},
+         "Curve can not be pasted, because the curve data contain a character sequence that is not a number: "
+         "\"1.5x\".",
+         "Data can not be imported, because the file \"/data/run 1.txt\" contains a character sequence that is not a "
+         "number: \"1.5x\"."},
+        {{ReadError::LineTooLong, ""},
+         "Curve can not be pasted, because the curve data contain a line longer than 50000 characters.",
+         "Data can not be imported, because the file \"/data/run 1.txt\" contains a line longer than 50000 "
+         "characters."},
+        {{ReadError::TooFewPoints, ""},
+         "Data can not be pasted, because the number of lines with function values is less than the size of the X "
+         "dataset No. 0 (number of pasted lines is 0, size of the X dataset is 0).",
+         "Data can not be imported, because the number of lines with function values in the file \"/data/run 1.txt\" "
+         "is less than the size of the X dataset No. 2 (number of lines in the file is 3, size of the X dataset is "
+         "4)."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlotDataErrorMessage(c.result, paste), c.pasted);
+        EXPECT_EQ(PlotDataErrorMessage(c.result, file), c.imported);
+    }
+    EXPECT_EQ(HiddenCurvesMessage(3, 3), 0u);
+    EXPECT_EQ(HiddenCurvesMessage(1, 0), curveString::NewCurveHidden);
+    EXPECT_EQ(HiddenCurvesMessage(5, 3), curveString::SomeNewCurvesHidden);
+    EXPECT_EQ(HiddenCurvesMessage(5, 0), curveString::NewCurvesHidden);
 }
