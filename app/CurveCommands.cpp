@@ -7,6 +7,7 @@
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/FormulaArrayRows.h"
+#include "graph/FreeCurveArrayRows.h"
 #include "graph/ui/GraphCurveTargets.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
@@ -48,12 +49,19 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
     });
     m_app.formulas().setGraphArrayRefresh(
         [this](formula::ARRAYDATA& array, int i, int j) { RefreshGraphArray(array, i, j); });
+    // Free curves are found anew at every read, never through addresses kept
+    // across a change of the graph's curves.
+    m_app.formulas().setFreeCurveSource([this](const formula::FormulaGraph* graph, int curve) {
+        const CGraphView* view = GraphOf(graph);
+        return view ? FreeCurveOf(*view, curve) : formula::FreeCurveData{};
+    });
 }
 
 void CCurveCommands::Disconnect()
 {
     m_project.setUpdateQuestion({});
     m_app.formulas().setGraphArrayRefresh({});
+    m_app.formulas().setFreeCurveSource({});
     m_updates.reset();
     m_graphs.reset();
     m_frame = nullptr;
@@ -79,10 +87,15 @@ void CCurveCommands::OnGraphsChanged()
     m_perGraphArrays.ResizePerGraphBuiltinArrays(graphs);
     for (auto& rows : m_formulaRows)
         rows.resize(static_cast<size_t>(std::max(graphs, 0)));
+    for (auto& rows : m_freeCurveRows)
+        rows.resize(static_cast<size_t>(std::max(graphs, 0)));
     UserArrays& arrays = m_app.workspace().userArrays();
     const uint32_t widest = static_cast<uint32_t>(WidestFormulaCount());
     for (int which : {formula::ArrXF, formula::ArrFA})
         arrays.arrays[static_cast<size_t>(arrays.count + which)].extents[1] = widest;
+    const uint32_t widestFree = static_cast<uint32_t>(WidestFreeCurveCount());
+    for (int which : {formula::ArrXC, formula::ArrFC})
+        arrays.arrays[static_cast<size_t>(arrays.count + which)].extents[1] = widestFree;
     for (int g = 0; g < graphs; ++g) {
         if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g))) {
             m_perGraphArrays.graphCount(formula::ArrNF, g) = view->m_formulaCount;
@@ -90,6 +103,8 @@ void CCurveCommands::OnGraphsChanged()
             std::lock_guard<platform::RecursiveLock> guard(view->modelData().dataLock());
             PublishFormulaRows(0, g, *view);
             PublishFormulaRows(1, g, *view);
+            PublishFreeCurveRows(formula::ArrXC, g, *view);
+            PublishFreeCurveRows(formula::ArrFC, g, *view);
         }
     }
     m_updates->UpdateCurvesUsingArray(-1);
@@ -104,6 +119,32 @@ int CCurveCommands::WidestFormulaCount() const
     return widest;
 }
 
+int CCurveCommands::WidestFreeCurveCount() const
+{
+    int widest = 0;
+    for (int g = 0; g < m_frame->m_graphCount; ++g)
+        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g)))
+            widest = std::max(widest, view->m_freeCurveCount);
+    return widest;
+}
+
+CGraphView* CCurveCommands::GraphOf(const formula::FormulaGraph* graph) const
+{
+    if (!m_frame || !graph)
+        return nullptr;
+    for (int g = 0; g < m_frame->m_graphCount; ++g)
+        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g)); view && &view->formulaGraph() == graph)
+            return view;
+    return nullptr;
+}
+
+void CCurveCommands::PublishFreeCurveRows(int which, int i, const CGraphView& view)
+{
+    std::vector<void*>& rows = m_freeCurveRows[which == formula::ArrXC ? 0 : 1][static_cast<size_t>(i)];
+    FillFreeCurveRows(view, which, WidestFreeCurveCount(), rows);
+    m_perGraphArrays.graphTable(which, i) = rows.empty() ? nullptr : rows.data();
+}
+
 void CCurveCommands::PublishFormulaRows(int slot, int i, CGraphView& view)
 {
     std::vector<void*>& rows = m_formulaRows[static_cast<size_t>(slot)][static_cast<size_t>(i)];
@@ -115,13 +156,21 @@ void CCurveCommands::PublishFormulaRows(int slot, int i, CGraphView& view)
 void CCurveCommands::RefreshGraphArray(formula::ARRAYDATA& array, int i, int j)
 {
     const int which = array.builtInNumber - 1;
-    if (which != formula::ArrXF && which != formula::ArrFA)
+    const bool freeCurves = which == formula::ArrXC || which == formula::ArrFC;
+    if (which != formula::ArrXF && which != formula::ArrFA && !freeCurves)
         return;
-    if (!m_frame || i < 0 || i >= m_frame->m_graphCount || static_cast<size_t>(i) >= m_formulaRows[0].size())
+    if (!m_frame || i < 0 || i >= m_frame->m_graphCount || static_cast<size_t>(i) >= m_formulaRows[0].size() ||
+        static_cast<size_t>(i) >= m_freeCurveRows[0].size())
         return;
     auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(i));
     if (!view)
         return;
+    if (freeCurves) {
+        array.extents[1] = static_cast<uint32_t>(WidestFreeCurveCount());
+        PublishFreeCurveRows(which, i, *view);
+        DescribeFreeCurveRow(*view, j, array);
+        return;
+    }
     array.extents[1] = static_cast<uint32_t>(WidestFormulaCount());
     PublishFormulaRows(which == formula::ArrXF ? 0 : 1, i, *view);
     // Formulas run on the calculation worker while the thread that started

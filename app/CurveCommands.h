@@ -17,7 +17,8 @@ class GraphCurveTargets;
 
 namespace formula {
 struct ARRAYDATA;
-}
+struct FormulaGraph;
+} // namespace formula
 
 namespace frame {
 class CCmdTarget;
@@ -48,13 +49,20 @@ private:
     // Graph i's row table of XF (slot 0) or FA (slot 1), filled anew. The
     // caller holds the data lock.
     void PublishFormulaRows(int slot, int i, CGraphView& view);
+    // Graph i's row table of XC or FC, filled anew.
+    void PublishFreeCurveRows(int which, int i, const CGraphView& view);
     int WidestFormulaCount() const;
+    int WidestFreeCurveCount() const;
+    // The graph that the formula language knows as `graph`, null for none.
+    CGraphView* GraphOf(const formula::FormulaGraph* graph) const;
 
     CGraphApp& m_app;
     frame::CMainFrame* m_frame = nullptr;
     PerGraphArrays m_perGraphArrays;
     // Per graph, the row tables that XF and FA point at.
     std::array<std::vector<std::vector<void*>>, 2> m_formulaRows;
+    // Per graph, the row tables that XC and FC point at.
+    std::array<std::vector<std::vector<void*>>, 2> m_freeCurveRows;
     WorkspaceCurveProject m_project;
     std::unique_ptr<GraphCurveTargets> m_graphs;
     std::unique_ptr<CurveUpdates> m_updates;

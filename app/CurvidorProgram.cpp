@@ -182,7 +182,10 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
                            m_app.project(),
                            &m_app.formulas(),
                            [this](int32_t index) { return OpenNewGraphWindow(index); },
-                           &m_formulaRunner};
+                           &m_formulaRunner,
+                           &m_app.fitting(),
+                           [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); },
+                           [this] { m_curveCommands.OnGraphsChanged(); }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts));
 }
 

@@ -19,6 +19,7 @@
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
 #include "graph/ui/AxisPainter.h"
+#include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
 #include "platform/TextFormat.h"
 
@@ -86,6 +87,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
+    m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
 }
 
 bool CGraphView::PendingRecordMakesGraph(WindowState& windows)

@@ -11,10 +11,13 @@
 #include "graph/ui/StrokePainter.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class AppSettings;
 class CGraphDoc;
+class FittingState;
+class GraphCurveClipboard;
 class ModelHost;
 class ProjectState;
 class QPainter;
@@ -38,6 +41,13 @@ struct GraphWindowParts {
     std::function<frame::CView*(int32_t index)> openGraphWindow;
     // Computes formula curves; without it formulas get no points.
     FormulaRunner* formulaRunner = nullptr;
+    // The fitting, whose references to curves follow a deleted curve, and
+    // the reset of its results; either may be left empty.
+    FittingState* fitting = nullptr;
+    std::function<void()> resetFitting;
+    // The free curves or formulas of a graph changed: the built-in curve
+    // arrays and the formulas that read them in all graphs follow.
+    std::function<void()> curveSetChanged;
 };
 
 // The child frame of a graph window as its view sees it.
@@ -140,6 +150,14 @@ public:
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
+    // The parts of the application the graph works with.
+    const GraphWindowParts& parts() const { return m_parts; }
+    // The graph as the formula language knows it.
+    formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
+    bool HasXDatasets() const override { return m_xDatasetCount > 0; }
+    // Copy, cut, delete, export and paste of curves, and the free-curve import.
+    GraphCurveClipboard& curveClipboard() { return *m_curveClipboard; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // A left click makes the object under the mouse current.
@@ -171,4 +189,5 @@ private:
     GraphRecordRepairs m_repairs;
     StrokePainter m_strokePainter;
     CurrentCurve m_currentCurve;
+    std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
 };
