@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     const std::vector<uint8_t> image = FormulaBlockImage(block.text, block.record);
     FormulaBlock again;
+    // Images, not records, are compared: a value may be a NaN.
     if (!ReadFormulaBlock(image.data(), image.size(), again) || again.text != block.text ||
-        !(again.record == block.record))
+        FormulaBlockImage(again.text, again.record) != image)
         abort();
     return 0;
 }
