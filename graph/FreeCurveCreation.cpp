@@ -48,6 +48,30 @@ std::vector<double> resampled(const std::vector<double>& x, const std::vector<do
     return values;
 }
 
+// Room for `n` more free curves and one more X dataset in every list, taken
+// before the graph changes: a failed allocation then leaves it as it was.
+void reserveForNewCurves(GraphViewState& s, size_t n)
+{
+    const auto grow = [n](auto& list) { list.reserve(list.size() + n); };
+    grow(s.m_freeCurveNames);
+    grow(s.m_freeCurveValues);
+    grow(s.m_freeCurveXLink);
+    grow(s.m_freeCurveFormats);
+    grow(s.m_freeCurveAnalysis);
+    grow(s.m_freeCurveSmoothing);
+    grow(s.m_freeCurveStroke);
+    grow(s.m_freeCurveFlags);
+    grow(s.m_curveOrder);
+    grow(s.m_shownCurves);
+    const auto growOne = [](auto& list) { list.reserve(list.size() + 1); };
+    growOne(s.m_xDatasetValues);
+    growOne(s.m_xDatasetMembers);
+    growOne(s.m_xDatasetFirstVisible);
+    growOne(s.m_xDatasetLastVisible);
+    growOne(s.m_xDatasetNames);
+    growOne(s.m_xDatasetMaxPoints);
+}
+
 } // namespace
 
 bool ResampleOntoXDataset(const std::vector<double>& x, std::vector<std::vector<double>>& curves,
@@ -104,6 +128,7 @@ FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
     const auto n = static_cast<int32_t>(columns.curves.size());
     const int32_t first = s.m_freeCurveCount;
     FreeCurveResult result{first, n, 0, 0};
+    reserveForNewCurves(s, static_cast<size_t>(n));
     plotdata::MakeAscending(columns);
 
     int32_t x = request.xDataset;
