@@ -3,11 +3,13 @@
 // curves through the built-in arrays.
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "core/AppSettings.h"
 #include "core/ClipboardFormats.h"
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveTransferMessages.h"
+#include "graph/ui/FileDialogEx.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/StringTable.h"
@@ -15,9 +17,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -224,4 +229,82 @@ TEST_F(CurveClipboardTest, ExportWritesTheTitlesAndPointsUnderAProposedName)
     EXPECT_EQ(contents.str(),
               "t\tU/V\r\n0.00000000000000e+000\t1.00000000000000e+000\r\n"
               "1.00000000000000e+000\t2.00000000000000e+000\r\n");
+}
+
+namespace {
+
+std::string writeFile(const QTemporaryDir& folder, const std::string& name, const std::string& text)
+{
+    const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+} // namespace
+
+TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnYes)
+{
+    CGraphView& view = graph(0);
+    view.m_hideNewCurvesLimit = 10;
+    QTemporaryDir folder;
+    const std::string good = writeFile(folder, "good.txt", "t\tU\r\n0 1\r\n1 2\r\n");
+    const std::string bad = writeFile(folder, "bad.txt", "t\tV\n0 1\n1 x2\n");
+    const std::string third = writeFile(folder, "third.txt", "t\tW\n5 1\n");
+    int shown = 0;
+    view.curveClipboard().setImportDialogRunner([&](CFileDialogEx&) -> std::optional<std::vector<std::string>> {
+        ++shown;
+        if (shown == 1)
+            return std::vector<std::string>{good, bad};
+        if (shown == 2)
+            return std::vector<std::string>{third};
+        return std::nullopt;
+    });
+    boxes.answers = {platform::answer::Yes};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ImportFreeCurves));
+
+    EXPECT_EQ(shown, 2); // once more after Yes; an import that went through ends it
+    EXPECT_EQ(view.m_freeCurveNames, (std::vector<std::string>{"U", "W"}));
+    EXPECT_EQ(view.m_xDatasetCount, 2);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "Data can not be imported, because the file \"" + bad +
+                  "\" contains a character sequence that is not a number: \"x2\". Do you want "
+                  "to browse for another data file?");
+}
+
+TEST_F(CurveClipboardTest, ImportPanelKeepsTheHideLimitAndLinesToSkipWithinTheirBounds)
+{
+    int32_t limit = ~7; // "Hide all new curves", 7 kept for the other choice
+    CFileDialogEx dialog(nullptr, app->settings(), limit);
+    auto* hideAll = dialog.findChild<QRadioButton*>("1471");
+    auto* hideFrom = dialog.findChild<QRadioButton*>("1470");
+    auto* limitEdit = dialog.findChild<QLineEdit*>("1415");
+    auto* skipEdit = dialog.findChild<QLineEdit*>("1416");
+    ASSERT_TRUE(hideAll && hideFrom && limitEdit && skipEdit);
+    EXPECT_TRUE(hideAll->isChecked());
+    EXPECT_EQ(limitEdit->text(), "7");
+    EXPECT_FALSE(limitEdit->isEnabled());
+    hideFrom->click();
+    EXPECT_EQ(limit, 7);
+
+    limitEdit->selectAll();
+    QTest::keyClicks(limitEdit, "100001");
+    EXPECT_EQ(limit, 10000); // refused at the last digit, the previous limit came back
+    EXPECT_FALSE(boxes.shown.empty());
+    limitEdit->selectAll();
+    QTest::keyClick(limitEdit, Qt::Key_Delete);
+    EXPECT_EQ(limit, 0);
+
+    skipEdit->selectAll();
+    QTest::keyClicks(skipEdit, "2,5");
+    EXPECT_EQ(app->settings().freeCurveImport().skipLines, 2);
+
+    auto* values = dialog.findChild<QLineEdit*>("1414");
+    values->setText("\\t;");
+    EXPECT_EQ(FixedTextView(app->settings().textDelimiters(SettingCopy::Project)[1]), "\t;");
+    boxes.shown.clear();
+    values->clear();
+    dialog.accept();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "At least one delimiter of function values must be specified.");
 }

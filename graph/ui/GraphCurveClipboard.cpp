@@ -100,6 +100,7 @@ GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
     , m_chooseSaveFile([&view](const std::string& title, const std::string& name, const std::string& filter) {
         return askForSaveFile(&view, title, name, filter);
     })
+    , m_runImportDialog(ShowImportDialog)
 {
     RegisterCurveTransferStrings();
     m_view.OnCommand(cmd::CopyCurve, [this] { OnCopyCurve(); });
@@ -112,6 +113,9 @@ GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
     // Linking to an X dataset waits for its dialog.
     m_view.OnCommand(
         cmd::PasteLinkedFreeCurve, [] {}, [](frame::CCmdUI& ui) { ui.Enable(false); });
+    m_view.OnCommand(cmd::ImportFreeCurves, [this] { OnImportFreeCurves(); });
+    m_view.OnCommand(
+        cmd::ImportLinkedFreeCurves, [] {}, [](frame::CCmdUI& ui) { ui.Enable(false); });
     m_view.installEventFilter(this);
 }
 
@@ -428,6 +432,11 @@ void GraphCurveClipboard::OnPasteFormula()
     RefreshAfterCurveSetChange();
     if (!shown)
         ShowHiddenCurvesMessage(1, 0);
+}
+
+void GraphCurveClipboard::OnImportFreeCurves()
+{
+    RunFreeCurveImport(m_view, m_runImportDialog);
 }
 
 void GraphCurveClipboard::RefreshAfterCurveSetChange()

@@ -3,6 +3,8 @@
 // current curve, its export to a text file, and the paste of plot data text
 // (as free curves on a new X dataset) and of a copied formula. The keys
 // Ctrl+C, Ctrl+X, Ctrl+V and Delete of the graph reach them first.
+#include "graph/ui/GraphFreeCurveImport.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -38,6 +40,14 @@ public:
     // Command 32849.
     void OnPasteFormula();
 
+    // Command 32799: free curves from text files through the import dialog.
+    void OnImportFreeCurves();
+    void setImportDialogRunner(ImportDialogRunner runner) { m_runImportDialog = std::move(runner); }
+
+    // Every curve name of the project: model functions and the curves of
+    // every graph.
+    std::vector<std::string> CurveNamesInUse() const;
+
     // After free curves or formulas were added or removed: the formulas of
     // the graph compiled and computed anew, the curve arrays of the formula
     // language and the formulas of other graphs that read them brought up to
@@ -52,9 +62,8 @@ private:
     // Shows `text` in the program's message box owned by the graph.
     int Message(const std::string& text, unsigned type) const;
     void ShowHiddenCurvesMessage(int32_t created, int32_t shown) const;
-    // Every curve name of the project, for the unique name of a pasted formula.
-    std::vector<std::string> CurveNamesInUse() const;
 
     CGraphView& m_view;
     SaveFileChooser m_chooseSaveFile;
+    ImportDialogRunner m_runImportDialog;
 };
