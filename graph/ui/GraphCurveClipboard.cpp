@@ -116,6 +116,9 @@ GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
     m_view.OnCommand(cmd::ImportFreeCurves, [this] { OnImportFreeCurves(); });
     m_view.OnCommand(
         cmd::ImportLinkedFreeCurves, [] {}, [](frame::CCmdUI& ui) { ui.Enable(false); });
+    // The keys reach the graph once a click gave it the focus.
+    if (m_view.focusPolicy() == Qt::NoFocus)
+        m_view.setFocusPolicy(Qt::ClickFocus);
     m_view.installEventFilter(this);
 }
 
