@@ -1,5 +1,6 @@
 #include "graph/FreeCurveCreation.h"
 
+#include "core/GraphRecord.h"
 #include "formula/NumericRoutines.h"
 #include "formula/TableInterpolation.h"
 #include "graph/FormatChooser.h"
@@ -46,6 +47,14 @@ std::vector<double> resampled(const std::vector<double>& x, const std::vector<do
             values[i] = x[k + 1] > x[k] ? y[k] + (y[k + 1] - y[k]) * (xi - x[k]) / (x[k + 1] - x[k]) : y[k];
     }
     return values;
+}
+
+// A column title as a curve name: up to a NUL, cut to the name's field in
+// the project file.
+std::string fieldName(const std::string& title)
+{
+    const size_t end = std::min(title.find('\0'), GraphFreeCurveRecord::kNameBytes - 1);
+    return title.substr(0, end);
 }
 
 // Room for `n` more free curves and one more X dataset in every list, taken
@@ -184,7 +193,7 @@ FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
         }
         if (s.m_xDatasetMaxPoints[at(x)] > 0)
             format.maxPoints = s.m_xDatasetMaxPoints[at(x)];
-        s.m_freeCurveNames.push_back(j < static_cast<int32_t>(columns.names.size()) ? std::move(columns.names[at(j)])
+        s.m_freeCurveNames.push_back(j < static_cast<int32_t>(columns.names.size()) ? fieldName(columns.names[at(j)])
                                                                                     : std::string());
         s.m_freeCurveValues.push_back(std::move(columns.curves[at(j)]));
         s.m_freeCurveXLink.push_back(x);

@@ -1,5 +1,6 @@
 #include "graph/FreeCurveCreation.h"
 
+#include "core/GraphRecord.h"
 #include "graph/GraphViewState.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,16 @@ TEST(CreateFreeCurves, LinkedCurvesJoinBeforeTheFormulaMembersAndAreResampled)
     EXPECT_EQ(s.m_freeCurveValues[2], (std::vector<double>{1, 1, 1}));
     EXPECT_EQ(s.m_freeCurveXLink, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(result.addedBytes, 8 * 2 * 3);
+}
+
+TEST(CreateFreeCurves, ColumnTitlesAreCutToTheNameField)
+{
+    GraphViewState s = graphWithLimit(10);
+    PlotColumns c = columns({1}, {{1}, {2}});
+    c.names = {std::string(3000, 'n'), std::string("a\0b", 3)};
+    CreateFreeCurves(s, request(std::move(c)));
+    EXPECT_EQ(s.m_freeCurveNames[0].size(), GraphFreeCurveRecord::kNameBytes - 1);
+    EXPECT_EQ(s.m_freeCurveNames[1], "a");
 }
 
 TEST(ResampleOntoXDataset, EqualValuesStayAndOthersAreInterpolated)
