@@ -1,6 +1,7 @@
 #include "graph/CurveSetEdit.h"
 
 #include "core/FitRecords.h"
+#include "core/FormulaData.h"
 #include "graph/GraphViewState.h"
 
 #include <algorithm>
@@ -39,13 +40,27 @@ void removeFreeCurveMember(std::vector<int32_t>& members, int32_t v)
             ++id;
 }
 
+// The additional times a time graph's X dataset `k` gave go with it; those of
+// later datasets of the graph follow their dataset.
+void removeDatasetTimes(const GraphViewState& s, int32_t k, AdditionalTimes& times)
+{
+    const int32_t graph = s.m_windowNumber;
+    std::erase_if(times.datasets,
+                  [&](const AdditionalTimes::DatasetTimes& d) { return d.graph == graph && d.dataset == k; });
+    for (AdditionalTimes::DatasetTimes& d : times.datasets)
+        if (d.graph == graph && d.dataset > k)
+            --d.dataset;
+}
+
 // The X dataset `k` lost a member: with none left it goes.
-void afterMemberLeft(GraphViewState& s, int32_t k, CurveRemoval& result)
+void afterMemberLeft(GraphViewState& s, int32_t k, const CurveSetReferences& references, CurveRemoval& result)
 {
     if (k < 0 || k >= s.m_xDatasetCount || !s.m_xDatasetMembers[static_cast<size_t>(k)].empty())
         return;
     result.freedBytes += RemoveXDataset(s, k);
     result.removedXDataset = k;
+    if (s.m_isTimeGraph != 0 && references.additionalTimes)
+        removeDatasetTimes(s, k, *references.additionalTimes);
 }
 
 // A dataset of a fitting function lost the dataset it was weighted by: it is
@@ -124,10 +139,10 @@ void deleteXtCurve(GraphViewState& s, int32_t k)
     --s.m_xtCount;
 }
 
-void deleteFormula(GraphViewState& s, int32_t a, FitState* fit, CurveRemoval& result)
+void deleteFormula(GraphViewState& s, int32_t a, const CurveSetReferences& references, CurveRemoval& result)
 {
-    if (fit)
-        renumberFittingForFormula(*fit, s.m_windowNumber, a, result);
+    if (references.fit)
+        renumberFittingForFormula(*references.fit, s.m_windowNumber, a, result);
     const int32_t link = s.m_formulaXLink[static_cast<size_t>(a)];
     const bool onOwnGrid = s.m_formulaEqData[static_cast<size_t>(a)].ownPointCount > 0;
     eraseAt(s.m_formulaTexts, a);
@@ -150,11 +165,11 @@ void deleteFormula(GraphViewState& s, int32_t a, FitState* fit, CurveRemoval& re
     removeNumber(s.m_shownCurves, a);
     s.m_shownCurveCount = static_cast<int32_t>(s.m_shownCurves.size());
     if (link < 0 && !onOwnGrid)
-        afterMemberLeft(s, ~link, result);
+        afterMemberLeft(s, ~link, references, result);
     s.CountFormulas();
 }
 
-void deleteFreeCurve(GraphViewState& s, int32_t v, FitState* fit, CurveRemoval& result)
+void deleteFreeCurve(GraphViewState& s, int32_t v, const CurveSetReferences& references, CurveRemoval& result)
 {
     const int32_t x = s.m_freeCurveXLink[static_cast<size_t>(v)];
     if (x >= 0 && x < s.m_xDatasetCount)
@@ -170,31 +185,31 @@ void deleteFreeCurve(GraphViewState& s, int32_t v, FitState* fit, CurveRemoval& 
     --s.m_freeCurveCount;
     for (std::vector<int32_t>& members : s.m_xDatasetMembers)
         removeFreeCurveMember(members, v);
-    if (fit)
-        renumberFittingForFreeCurve(*fit, s.m_windowNumber, v, result);
+    if (references.fit)
+        renumberFittingForFreeCurve(*references.fit, s.m_windowNumber, v, result);
     removeNumber(s.m_curveOrder, s.m_formulaCount + v);
     removeNumber(s.m_shownCurves, s.m_formulaCount + v);
     s.m_shownCurveCount = static_cast<int32_t>(s.m_shownCurves.size());
-    afterMemberLeft(s, x, result);
+    afterMemberLeft(s, x, references, result);
 }
 
 } // namespace
 
-CurveRemoval DeleteCurve(GraphViewState& s, int32_t stroke, FitState* fit)
+CurveRemoval DeleteCurve(GraphViewState& s, int32_t stroke, const CurveSetReferences& references)
 {
     CurveRemoval result;
     int32_t k = stroke;
     if (k < 0)
         return result;
     if (k < s.m_modelFuncCount) {
-        deleteModelFunction(s, k, fit);
+        deleteModelFunction(s, k, references.fit);
     } else if ((k -= s.m_modelFuncCount) < s.m_xtCount) {
         deleteXtCurve(s, k);
     } else if ((k -= s.m_xtCount) < s.m_formulaCount) {
-        deleteFormula(s, k, fit, result);
+        deleteFormula(s, k, references, result);
         result.formulaOrFreeCurve = true;
     } else if ((k -= s.m_formulaCount) < s.m_freeCurveCount) {
-        deleteFreeCurve(s, k, fit, result);
+        deleteFreeCurve(s, k, references, result);
         result.formulaOrFreeCurve = true;
     } else {
         return result;

@@ -6,7 +6,15 @@
 #include <cstdint>
 
 class GraphViewState;
+struct AdditionalTimes;
 struct FitState;
+
+// What outside the graph refers to its curves and X datasets by number; either
+// may be null.
+struct CurveSetReferences {
+    FitState* fit = nullptr;                    // its functions of the graph's window number
+    AdditionalTimes* additionalTimes = nullptr; // X datasets of time graphs giving output times
+};
 
 struct CurveRemoval {
     bool removed = false;            // the stroke was a curve of the graph
@@ -17,9 +25,9 @@ struct CurveRemoval {
 };
 
 // Deletes the curve with stroke number `stroke` (shown model functions, then
-// XTDATA curves, formulas and free curves). `fit` may be null; its functions
-// of the graph's window number are renumbered with the curves.
-CurveRemoval DeleteCurve(GraphViewState& s, int32_t stroke, FitState* fit);
+// XTDATA curves, formulas and free curves), renumbering what `references`
+// keep of the graph with the curves.
+CurveRemoval DeleteCurve(GraphViewState& s, int32_t stroke, const CurveSetReferences& references);
 
 // Removes X dataset `k` and renumbers the links of formulas and free curves
 // to later datasets. Returns the value bytes freed; nothing for an index

@@ -1,6 +1,7 @@
 #include "graph/CurveSetEdit.h"
 
 #include "core/FitRecords.h"
+#include "core/FormulaData.h"
 #include "graph/GraphViewState.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(DeleteCurve, FreeCurveRenumbersLaterCurvesInEveryList)
 {
     GraphViewState s = sampleGraph();
     const int32_t strokes = s.m_curveCount;
-    const CurveRemoval r = DeleteCurve(s, freeCurveStroke(s, 1), nullptr);
+    const CurveRemoval r = DeleteCurve(s, freeCurveStroke(s, 1), {});
     EXPECT_TRUE(r.removed && r.formulaOrFreeCurve);
     EXPECT_EQ(r.removedXDataset, -1);
     EXPECT_EQ(s.m_freeCurveCount, 4);
@@ -108,9 +109,9 @@ TEST(DeleteCurve, LastMemberTakesItsXDatasetAndLaterLinksMoveDown)
 {
     GraphViewState s = sampleGraph();
     // Free curve 2 shares X dataset 1 with formula 1: the dataset stays.
-    EXPECT_EQ(DeleteCurve(s, freeCurveStroke(s, 2), nullptr).removedXDataset, -1);
+    EXPECT_EQ(DeleteCurve(s, freeCurveStroke(s, 2), {}).removedXDataset, -1);
     // Formula 1 was the last member of X dataset 1.
-    const CurveRemoval r = DeleteCurve(s, s.m_modelFuncCount + s.m_xtCount + 1, nullptr);
+    const CurveRemoval r = DeleteCurve(s, s.m_modelFuncCount + s.m_xtCount + 1, {});
     EXPECT_EQ(r.removedXDataset, 1);
     EXPECT_EQ(s.m_xDatasetCount, 2);
     EXPECT_EQ(s.m_xDatasetNames, (std::vector<std::string>{"X1", "X3"}));
@@ -119,6 +120,19 @@ TEST(DeleteCurve, LastMemberTakesItsXDatasetAndLaterLinksMoveDown)
     EXPECT_EQ(s.m_formulaTexts, std::vector<std::string>{"y = 1"});
     EXPECT_EQ(s.m_curveOrder, (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(r.freedBytes, 2 * 8);
+}
+
+TEST(DeleteCurve, AdditionalTimesOfARemovedXDatasetGoInATimeGraph)
+{
+    GraphViewState s = sampleGraph();
+    s.m_isTimeGraph = 1;
+    AdditionalTimes times;
+    times.datasets = {{1, 2}, {1, 1}, {0, 2}, {1, 0}};
+    DeleteCurve(s, freeCurveStroke(s, 4), {nullptr, &times}); // the last member of X dataset 2
+    ASSERT_EQ(times.datasets.size(), 3u);
+    EXPECT_EQ(times.datasets[0].dataset, 1); // graph 1, dataset 1 stays
+    EXPECT_EQ(times.datasets[1].graph, 0);   // another graph's dataset 2
+    EXPECT_EQ(times.datasets[1].dataset, 2);
 }
 
 TEST(RemoveXDataset, FirstOfThreeMovesTheLinksOfTheOthersDown)
@@ -153,7 +167,7 @@ TEST(DeleteCurve, ModelFunctionsAndXtCurvesKeepTheirTables)
     FitState fit;
     fit.functions.push_back({1, -1 - 7, {}, {}, {}, 0, 0});
     fit.functions.push_back({0, -1 - 7, {}, {}, {}, 0, 0}); // another graph's
-    DeleteCurve(s, 1, &fit);
+    DeleteCurve(s, 1, {&fit});
     EXPECT_EQ(s.m_modelFuncs, (std::vector<int32_t>{4, 9}));
     EXPECT_EQ(s.m_modelFuncSlot[7], -1);
     EXPECT_EQ(s.m_modelFuncSlot[9], 1);
@@ -161,7 +175,7 @@ TEST(DeleteCurve, ModelFunctionsAndXtCurvesKeepTheirTables)
     ASSERT_EQ(fit.functions.size(), 1u);
     EXPECT_EQ(fit.functions[0].graph, 0);
 
-    DeleteCurve(s, 2, nullptr); // XTDATA curve 0
+    DeleteCurve(s, 2, {}); // XTDATA curve 0
     EXPECT_EQ(s.m_xtCount, 1);
     EXPECT_EQ(s.m_xtCurves[0].function, 3);
 }
@@ -181,13 +195,13 @@ TEST(DeleteCurve, FittingFollowsTheFormulasAndFreeCurves)
     fit.functions.push_back({1, 0, {ofCurve3, ofCurve1}, {}, {}, 0, 0});
     fit.functions.push_back({1, 1, {}, {}, {}, 0, 0});
 
-    const CurveRemoval r = DeleteCurve(s, freeCurveStroke(s, 1), &fit);
+    const CurveRemoval r = DeleteCurve(s, freeCurveStroke(s, 1), {&fit});
     EXPECT_TRUE(r.fittingResetNeeded);
     ASSERT_EQ(fit.functions[0].datasets.size(), 1u); // curve 1's dataset went
     EXPECT_EQ(fit.functions[0].datasets[0].dataset, -1 - 2);
     EXPECT_EQ(fit.functions[0].datasets[0].weightingDataset, 3);
 
-    DeleteCurve(s, s.m_modelFuncCount + s.m_xtCount + 0, &fit); // formula 0
+    DeleteCurve(s, s.m_modelFuncCount + s.m_xtCount + 0, {&fit}); // formula 0
     ASSERT_EQ(fit.functions.size(), 1u);
     EXPECT_EQ(fit.functions[0].curve, 0);
 }

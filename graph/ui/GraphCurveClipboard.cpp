@@ -231,8 +231,8 @@ void GraphCurveClipboard::OnExportCurve()
 void GraphCurveClipboard::OnDeleteCurve()
 {
     const GraphWindowParts& parts = m_view.parts();
-    FitState* fit = parts.fitting ? &parts.fitting->state() : nullptr;
-    const CurveRemoval removal = DeleteCurve(m_view, m_view.m_selectedStroke, fit);
+    const CurveSetReferences references{parts.fitting ? &parts.fitting->state() : nullptr, parts.additionalTimes};
+    const CurveRemoval removal = DeleteCurve(m_view, m_view.m_selectedStroke, references);
     if (!removal.removed)
         return;
     if (removal.fittingResetNeeded && parts.resetFitting)

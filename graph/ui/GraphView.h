@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+struct AdditionalTimes;
 class AppSettings;
 class CGraphDoc;
 class FittingState;
@@ -45,6 +46,8 @@ struct GraphWindowParts {
     // the reset of its results; either may be left empty.
     FittingState* fitting = nullptr;
     std::function<void()> resetFitting;
+    // The additional output times, some taken from X datasets of graphs.
+    AdditionalTimes* additionalTimes = nullptr;
     // The free curves or formulas of a graph changed: the built-in curve
     // arrays and the formulas that read them in all graphs follow.
     std::function<void()> curveSetChanged;
