@@ -1,7 +1,8 @@
 #include "core/UniqueCurveName.h"
 
+#include "core/NoCase.h"
+
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace {
@@ -19,19 +20,11 @@ std::string_view firstToken(std::string_view name)
     return name.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The k of a token that reads exactly as the prefix followed by "%d" of k,
 // with k in 1..limit; 0 for any other token.
 long numberAfterPrefix(std::string_view token, std::string_view prefix, long limit)
 {
-    if (token.size() < 2 || token.size() <= prefix.size() ||
-        !equalsIgnoringCase(token.substr(0, prefix.size()), prefix))
+    if (token.size() < 2 || token.size() <= prefix.size() || !EqualNoCase(token.substr(0, prefix.size()), prefix))
         return 0;
     const std::string_view digits = token.substr(prefix.size());
     if (digits.front() == '0' || digits.size() > 18 ||
@@ -57,7 +50,7 @@ int GenerateUniqueCurveName(std::string_view prefix, int start, int extra, const
         const std::string_view token = firstToken(name);
         if (token.empty())
             continue;
-        if (position < 0 && equalsIgnoringCase(token, prefix)) {
+        if (position < 0 && EqualNoCase(token, prefix)) {
             position = 0;
         } else {
             if (const long k = numberAfterPrefix(token, prefix, count); k > 0)

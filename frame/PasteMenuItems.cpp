@@ -1,23 +1,14 @@
 #include "frame/PasteMenuItems.h"
 
+#include "core/NoCase.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
-
-#include <cctype>
 
 namespace frame {
 
 bool StartsWithPlotDataHeader(std::string_view text)
 {
-    if (text.size() < kPlotDataHeader.size())
-        return false;
-    for (size_t i = 0; i < kPlotDataHeader.size(); ++i) {
-        const auto a = static_cast<unsigned char>(text[i]);
-        const auto b = static_cast<unsigned char>(kPlotDataHeader[i]);
-        if (std::tolower(a) != std::tolower(b))
-            return false;
-    }
-    return true;
+    return EqualNoCase(text.substr(0, kPlotDataHeader.size()), kPlotDataHeader);
 }
 
 std::vector<PasteMenuItem> PasteMenuItems(const ClipboardOffer& offer, bool tableActive, bool graphHasXDatasets)

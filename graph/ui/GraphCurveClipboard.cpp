@@ -4,8 +4,8 @@
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "core/FittingState.h"
+#include "core/NoCase.h"
 #include "core/UniqueCurveName.h"
-#include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/PasteMenuItems.h"
@@ -29,9 +29,7 @@
 #include <QMimeData>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
-#include <mutex>
 
 namespace {
 
@@ -65,13 +63,6 @@ std::optional<std::string> askForSaveFile(QWidget* owner, const std::string& tit
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // The first non-empty line of `text`.
@@ -375,7 +366,7 @@ void GraphCurveClipboard::OnPasteFormula()
 
     formula::EQDATA eq = EqDataFromRecord(block.record);
     const std::vector<std::string> names = CurveNamesInUse();
-    if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return equalsIgnoringCase(n, eq.name); })) {
+    if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, eq.name); })) {
         std::vector<std::string_view> views(names.begin(), names.end());
         eq.name = "F" + std::to_string(GenerateUniqueCurveName("F", 0, 0, views));
     }
