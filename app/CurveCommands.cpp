@@ -59,12 +59,19 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
     });
     m_app.formulas().setGraphArrayRefresh(
         [this](formula::ARRAYDATA& array, int i, int j) { RefreshGraphArray(array, i, j); });
+    // Free curves are found anew at every read, never through addresses kept
+    // across a change of the graph's curves.
+    m_app.formulas().setFreeCurveSource([this](const formula::FormulaGraph* graph, int curve) {
+        const CGraphView* view = GraphOf(graph);
+        return view ? FreeCurveOf(*view, curve) : formula::FreeCurveData{};
+    });
 }
 
 void CCurveCommands::Disconnect()
 {
     m_project.setUpdateQuestion({});
     m_app.formulas().setGraphArrayRefresh({});
+    m_app.formulas().setFreeCurveSource({});
     m_updates.reset();
     m_graphs.reset();
     m_frame = nullptr;
@@ -116,6 +123,16 @@ int CCurveCommands::WidestRowCount(int which) const
         }
     }
     return widest;
+}
+
+CGraphView* CCurveCommands::GraphOf(const formula::FormulaGraph* graph) const
+{
+    if (!m_frame || !graph)
+        return nullptr;
+    for (int g = 0; g < m_frame->m_graphCount; ++g)
+        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g)); view && &view->formulaGraph() == graph)
+            return view;
+    return nullptr;
 }
 
 void CCurveCommands::PublishRows(int which, int i, CGraphView& view)

@@ -17,7 +17,8 @@ class GraphCurveTargets;
 
 namespace formula {
 struct ARRAYDATA;
-}
+struct FormulaGraph;
+} // namespace formula
 
 namespace frame {
 class CCmdTarget;
@@ -54,6 +55,8 @@ private:
     void PublishRows(int which, int i, CGraphView& view);
     // The most rows of `which` that a graph has: the extent of its second index.
     int WidestRowCount(int which) const;
+    // The graph that the formula language knows as `graph`, null for none.
+    CGraphView* GraphOf(const formula::FormulaGraph* graph) const;
 
     CGraphApp& m_app;
     frame::CMainFrame* m_frame = nullptr;

@@ -204,6 +204,9 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
                            &m_app.formulas(),
                            [this](int32_t index) { return OpenNewGraphWindow(index); },
                            &m_formulaRunner,
+                           &m_app.fitting(),
+                           [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); },
+                           &m_app.workspace().additionalTimes(),
                            [this] { m_curveCommands.OnGraphsChanged(); }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts));
 }

@@ -13,6 +13,7 @@
 
 #include "core/DefaultSettings.h"
 #include "core/FixedText.h"
+#include "core/FreeCurveImportOptions.h"
 #include "core/SettingsRecords.h"
 
 class AppSettings {
@@ -39,6 +40,14 @@ public:
     // Delimiter sets of the text import and export of curves: a pair per copy.
     using DelimiterPair = FixedText<100>[2];
     const DelimiterPair& textDelimiters(SettingCopy copy) const { return m_textDelimiters[static_cast<size_t>(copy)]; }
+    // The header and value delimiters of one copy, each cut to its field.
+    void SetTextDelimiters(SettingCopy copy, std::string_view header, std::string_view values)
+    {
+        SetFixedText(m_textDelimiters[static_cast<size_t>(copy)][0], header);
+        SetFixedText(m_textDelimiters[static_cast<size_t>(copy)][1], values);
+    }
+    // The other settings of the free-curve import.
+    FreeCurveImportOptions& freeCurveImport() { return m_freeCurveImport; }
     // Options of the text import of free curves and of their links to files.
     const int32_t (&linkOptions() const)[8] { return m_linkOptions; }
 
@@ -66,6 +75,7 @@ private:
 
     // Indexed by SettingCopy unless noted.
     FixedText<100> m_textDelimiters[3][2] = {};
+    FreeCurveImportOptions m_freeCurveImport;
     int32_t m_linkOptions[8] = {};
     PRGVIEWDATA m_importOptions[3];      // project, program default, built-in
     int32_t m_curveIdOptions[3][3] = {}; // [option][copy]

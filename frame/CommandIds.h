@@ -90,4 +90,18 @@ constexpr int DuplicateGraph = 32804;
 constexpr int AxisAndSliderLimits = 1124;
 constexpr int ShowTimeMarker = 1039;
 constexpr int HideTimeMarker = 1040;
+// Curves of a graph: copy, cut, delete, export, paste and import.
+constexpr int CopyCurve = 32797;
+constexpr int CutCurve = 32835;
+constexpr int CutFormula = 32848;
+constexpr int DeleteCurve = 1055;
+constexpr int ExportCurve = 32800;
+constexpr int PasteFreeCurve = 32798;
+constexpr int PasteLinkedFreeCurve = 32858;
+constexpr int PasteFormula = 32849;
+constexpr int PasteTextLabel = 32832;
+constexpr int PasteLine = 32834;
+constexpr int PasteObjectGroup = 32841;
+constexpr int ImportFreeCurves = 32799;
+constexpr int ImportLinkedFreeCurves = 32856;
 } // namespace cmd

@@ -28,6 +28,15 @@ constexpr uint32_t ModelVersionLabel = 2300;
 constexpr uint32_t EditorVersionLabel = 2301;
 constexpr uint32_t TranslationInformation = 30000;
 constexpr uint32_t ApplicationName = 57344;
+// Paste items of the graph menus.
+constexpr uint32_t PasteFreeCurveCtrlV = 2320;
+constexpr uint32_t PasteFreeCurve = 2434;
+constexpr uint32_t PasteLinkedFreeCurve = 2869;
+constexpr uint32_t PasteFormulaCtrlV = 2591;
+constexpr uint32_t PasteFormula = 2876;
+constexpr uint32_t PasteTextLabel = 2503;
+constexpr uint32_t PasteLine = 2502;
+constexpr uint32_t PasteObjectGroup = 2509;
 } // namespace ids
 
 // Registers the English texts of the frame with the module's string table.

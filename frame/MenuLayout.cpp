@@ -83,6 +83,8 @@ const CommandText kCommandTexts[] = {
     // Edit popups of the child windows.
     {32785, "&Copy image to clipboard\tCtrl+C", "Copy image"},
     {32800, "Export curve data to a text file...", ""},
+    {cmd::ImportFreeCurves, "Import &free curve data from text files...\tCtrl+F", ""},
+    {cmd::ImportLinkedFreeCurves, "Import free curve data and &link it to an X dataset...\tCtrl+L", ""},
     {32854, "Copy\tCtrl+C", ""},
     {cmd::EditUndo, "&Undo\tCtrl+Z", ""},
     {cmd::EditRedo, "&Redo\tCtrl+Y", ""},
@@ -184,7 +186,7 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
     switch (kind) {
     case ChildKind::None: bar.push_back(viewPopup()); break;
     case ChildKind::Graph:
-        bar.push_back(popup("&Edit", {32785, 0, 32800}));
+        bar.push_back(popup("&Edit", {32785, 0, 32800, 0, cmd::ImportFreeCurves, cmd::ImportLinkedFreeCurves}));
         bar.push_back(viewPopup());
         bar.push_back(
             popup("&Graph",

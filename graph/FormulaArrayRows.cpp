@@ -22,18 +22,12 @@ Row DoubleRow(const std::vector<double>& values, size_t count)
     return {count > 0 ? const_cast<double*>(values.data()) : nullptr, static_cast<int32_t>(count), false};
 }
 
-// Free curve c's values lie on its X dataset, one per dataset value.
 Row FreeCurveRow(const GraphViewState& s, int which, int c)
 {
-    const size_t curve = static_cast<size_t>(c);
-    const int32_t dataset = curve < s.m_freeCurveXLink.size() ? s.m_freeCurveXLink[curve] : -1;
-    if (dataset < 0 || dataset >= static_cast<int32_t>(s.m_xDatasetValues.size()) ||
-        curve >= s.m_freeCurveValues.size())
-        return {};
-    const std::vector<double>& x = s.m_xDatasetValues[static_cast<size_t>(dataset)];
-    const std::vector<double>& y = s.m_freeCurveValues[curve];
-    const size_t points = std::min(x.size(), y.size());
-    return DoubleRow(which == formula::ArrXC ? x : y, points);
+    const formula::FreeCurveData curve = FreeCurveOf(s, c);
+    // Built-in arrays are read-only to formulas.
+    const double* row = which == formula::ArrXC ? curve.xs : curve.ys;
+    return {curve.count > 0 ? const_cast<double*>(row) : nullptr, curve.count, false};
 }
 
 Row RowOf(CurvePipeline& pipeline, int which, int j)
@@ -53,6 +47,21 @@ Row RowOf(CurvePipeline& pipeline, int which, int j)
 }
 
 } // namespace
+
+formula::FreeCurveData FreeCurveOf(const GraphViewState& s, int curve)
+{
+    const int curves = std::min({s.m_freeCurveCount, static_cast<int>(s.m_freeCurveValues.size()),
+                                 static_cast<int>(s.m_freeCurveXLink.size())});
+    if (curve < 0 || curve >= curves)
+        return {};
+    // A free curve's values lie on its X dataset, one per dataset value.
+    const int32_t link = s.m_freeCurveXLink[static_cast<size_t>(curve)];
+    if (link < 0 || link >= static_cast<int32_t>(s.m_xDatasetValues.size()))
+        return {};
+    const std::vector<double>& x = s.m_xDatasetValues[static_cast<size_t>(link)];
+    const std::vector<double>& y = s.m_freeCurveValues[static_cast<size_t>(curve)];
+    return {static_cast<int32_t>(std::min(x.size(), y.size())), x.data(), y.data()};
+}
 
 int CurveRowCount(CurvePipeline& pipeline, int which)
 {

@@ -4,6 +4,7 @@
 // values each formula is computed at and FA the values computed. The rows
 // point into the graph's own data (never copies), so they are taken anew
 // before every access.
+#include "formula/DatasetViews.h"
 #include "graph/CurvePipeline.h"
 
 #include <vector>
@@ -24,3 +25,8 @@ void FillFormulaRows(CurvePipeline& pipeline, int which, int width, std::vector<
 // Sets the third extent and the element type of `array` (XC, FC, XF or FA)
 // to those of curve j's row. The caller holds the data lock.
 void DescribeFormulaRow(CurvePipeline& pipeline, int j, formula::ARRAYDATA& array);
+
+// Free curve `curve` (0-based) of the graph as a formula reads it through the
+// free-curve source: its X dataset's values beside its own; empty when there
+// is none.
+formula::FreeCurveData FreeCurveOf(const GraphViewState& s, int curve);

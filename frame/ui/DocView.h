@@ -67,6 +67,9 @@ public:
     virtual std::vector<int> ProgrammingMenuEntries() const { return {}; }
     // Rewrites the graph options popup of this view's menu bar before it shows.
     virtual void OnInitGraphOptionsMenu(QMenu& /*popup*/) { }
+    // A graph view: whether it has X datasets of its own (paste menus offer
+    // linking to one).
+    virtual bool HasXDatasets() const { return false; }
 
 private:
     friend class CDocument;

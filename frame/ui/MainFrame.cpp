@@ -556,6 +556,8 @@ void CMainFrame::OnInitMenuPopup(QMenu& popup, int positionBeforeHelp)
         if (CView* view = activeView();
             view && (m_activeKind == ChildKind::Graph || m_activeKind == ChildKind::DataTable))
             view->OnInitGraphOptionsMenu(popup);
+        RemovePasteMenuItems(popup);
+        AppendPasteMenuItems(&popup, true);
         break;
     default: break;
     }

@@ -121,6 +121,11 @@ public:
     // Updates the always visible items: toolbar buttons and commands on the bar.
     void UpdateBarCommands();
 
+    // Appends to `popup` the paste commands for which the clipboard holds
+    // data, for the active graph (or its data table); with `separator` one
+    // separator goes before the first item. True when an item was appended.
+    bool AppendPasteMenuItems(QMenu* popup, bool separator = false);
+
     // Keeps the text of the "Start simulation" command current.
     void UpdateSimulationMenuItem();
 
@@ -187,6 +192,8 @@ private:
     void RewriteSimulationOptionsPopup(QMenu& popup);
     void RewriteProgrammingPopup(QMenu& popup);
     void AppendWindowList(QMenu& popup);
+    // Takes out what AppendPasteMenuItems put into `popup` before.
+    static void RemovePasteMenuItems(QMenu& popup);
     void Tile(Qt::Orientation orientation);
     class ProgressHost;
 

@@ -22,6 +22,7 @@
 #include "graph/SymbolWindow.h"
 #include "graph/ZoomBand.h"
 #include "graph/ui/AxisPainter.h"
+#include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
 #include "platform/TextFormat.h"
 
@@ -93,6 +94,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
     RegisterLegendCommands();
     RegisterContextMenuStrings();
+    m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
 }
 
 bool CGraphView::RequestedRecordMakesGraph(WindowState& windows)

@@ -17,10 +17,14 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+struct AdditionalTimes;
 class AppSettings;
 class CGraphDoc;
+class FittingState;
+class GraphCurveClipboard;
 class ModelHost;
 class ProjectState;
 class QKeyEvent;
@@ -45,6 +49,12 @@ struct GraphWindowParts {
     std::function<frame::CView*(int32_t index)> openGraphWindow;
     // Computes formula curves; without it formulas get no points.
     FormulaRunner* formulaRunner = nullptr;
+    // The fitting, whose references to curves follow a deleted curve, and
+    // the reset of its results; either may be left empty.
+    FittingState* fitting = nullptr;
+    std::function<void()> resetFitting;
+    // The additional output times, some taken from X datasets of graphs.
+    AdditionalTimes* additionalTimes = nullptr;
     // The graph's formulas or free curves were added or removed: the
     // built-in arrays with an entry per graph follow, and the formulas of
     // every graph that read them are computed anew.
@@ -206,6 +216,13 @@ public:
     frame::CCommandRoute LegendCommandRoute() override { return ViewCommandRoute(); }
     void RunLegendCommand(int command) override;
     void LegendKey(int key, bool down) override;
+    // The parts of the application the graph works with.
+    const GraphWindowParts& parts() const { return m_parts; }
+    // The graph as the formula language knows it.
+    formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
+    bool HasXDatasets() const override { return m_xDatasetCount > 0; }
+    // Copy, cut, delete, export and paste of curves, and the free-curve import.
+    GraphCurveClipboard& curveClipboard() { return *m_curveClipboard; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -282,4 +299,5 @@ private:
     // window recognises.
     QElapsedTimer m_lastPressTime;
     PixelPoint m_lastPressPoint;
+    std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
 };

@@ -7,6 +7,7 @@
 #include "graph/GraphContextMenu.h"
 #include "graph/ZoomBand.h"
 #include "graph/ui/ContextMenuBuilder.h"
+#include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 
@@ -40,14 +41,6 @@ KeyChord::Key ChordKey(int key)
     case Qt::Key_Delete: return KeyChord::Key::Delete;
     default: return KeyChord::Key::Other;
     }
-}
-
-// The paste entries that the clipboard allows. The main frame's
-// AppendPasteMenuItems fills them once it exists; until then a graph's menu
-// shows none.
-bool AppendPasteMenuItems(QMenu& /*menu*/)
-{
-    return false;
 }
 
 } // namespace
@@ -115,10 +108,26 @@ void CGraphView::OnKeyDownFromChild(int key)
 
 void CGraphView::RunKeyAction(KeyChord::Action action)
 {
-    // Copying the graph's image and cutting or deleting selected objects are
-    // not built yet; the paste goes through the paste command of the view.
-    if (action == KeyChord::Action::Paste)
-        ViewCommandRoute().Execute(graphCmd::PasteFreeCurve);
+    // The clipboard keys act on the current curve; copying the graph's image
+    // and cutting or deleting selected objects are not built yet.
+    GraphCurveClipboard& clipboard = curveClipboard();
+    const bool curveSelected = m_selectedStroke >= 0;
+    switch (action) {
+    case KeyChord::Action::Copy:
+        if (curveSelected)
+            clipboard.OnCopyCurve();
+        break;
+    case KeyChord::Action::Cut:
+        if (curveSelected)
+            clipboard.OnCutCurve();
+        break;
+    case KeyChord::Action::Delete:
+        if (curveSelected)
+            clipboard.OnDeleteCurve();
+        break;
+    case KeyChord::Action::Paste: clipboard.PasteFromClipboard(false, false); break;
+    case KeyChord::Action::None: break;
+    }
 }
 
 bool CGraphView::PassKeyToActiveGraph(QKeyEvent* event)
@@ -310,7 +319,7 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
 
     QMenu menu(this);
     if (choice.menu == ContextMenuCase::EmptySpace)
-        state.pasteEntries = AppendPasteMenuItems(menu);
+        state.pasteEntries = m_parts.frame.AppendPasteMenuItems(&menu);
     const frame::CCommandRoute route = ViewCommandRoute();
     AppendContextMenuEntries(menu, ContextMenuEntries(choice.menu, state), route);
     const int command = RunContextMenu(menu, global);

@@ -1,0 +1,310 @@
+// The curve clipboard of the real program: copy, paste, delete and export of
+// curves between graph windows, and the formulas reading the graphs' free
+// curves through the built-in arrays.
+#include "app/CommandLine.h"
+#include "app/CurvidorProgram.h"
+#include "core/AppSettings.h"
+#include "core/ClipboardFormats.h"
+#include "core/GraphApp.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/CurveTransferMessages.h"
+#include "graph/ui/FileDialogEx.h"
+#include "graph/ui/GraphCurveClipboard.h"
+#include "graph/ui/GraphView.h"
+#include "platform/StringTable.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class CurveClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CGraphApp>();
+        program = std::make_unique<CCurvidorProgram>(*app);
+        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
+        frame = program->mainFrame();
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        app.reset();
+    }
+
+    CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
+
+    static void setClipboardText(const std::string& text)
+    {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
+
+    // Appends formula `text` on its own grid of three points and compiles it.
+    static void addFormula(CGraphView& view, const std::string& text)
+    {
+        view.m_formulaTexts.push_back(text);
+        view.m_formulaEqData.emplace_back().ownPointCount = 3;
+        view.m_formulaEqData.back().name = "G";
+        view.m_formulaCode.emplace_back();
+        view.m_formulaX.emplace_back();
+        view.m_formulaY.emplace_back();
+        view.m_formulaXLink.push_back(0);
+        view.m_formulaFormats.push_back(view.m_defaultFormulaFormat);
+        view.m_formulaAnalysis.emplace_back();
+        view.m_formulaFlags.push_back(0);
+        view.m_formulaViewData.emplace_back();
+        view.m_formulaStroke.push_back(-1);
+        view.m_curveOrder.push_back(view.m_formulaCount);
+        ++view.m_formulaCount;
+        view.CountFormulas();
+        view.CountStrokes();
+        view.SizeFormulaWork();
+        view.CompileFormula(view.m_formulaCount - 1);
+    }
+
+    int32_t freeCurveSelection(const CGraphView& view, int32_t e) const
+    {
+        return view.m_modelFuncCount + view.m_xtCount + view.m_formulaCount + e;
+    }
+
+    ScriptedMessageBoxes boxes{platform::answer::Ok};
+    std::unique_ptr<CGraphApp> app;
+    std::unique_ptr<CCurvidorProgram> program;
+    frame::CMainFrame* frame = nullptr;
+};
+
+const std::string kPlotData = "Curvidor plot data\r\nt\tU\tI\r\n0 1 10\r\n1 2 20\r\n2 4 40\r\n";
+
+} // namespace
+
+TEST_F(CurveClipboardTest, PastedCurvesReachFormulasThroughTheirArraysAndLeaveOnDelete)
+{
+    CGraphView& view = graph(0);
+    view.m_hideNewCurvesLimit = 10;
+    addFormula(view, "y = NFC[1] + FC[1,1,3]");
+    setClipboardText(kPlotData);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteFreeCurve));
+
+    ASSERT_EQ(view.m_freeCurveCount, 2);
+    EXPECT_EQ(view.m_freeCurveNames, (std::vector<std::string>{"U", "I"}));
+    EXPECT_EQ(view.m_xDatasetNames, std::vector<std::string>{"t"});
+    ASSERT_EQ(view.m_formulaY[0].size(), 3u);
+    EXPECT_EQ(view.m_formulaY[0][0], 2 + 4);
+    EXPECT_TRUE(boxes.shown.empty());
+
+    view.m_selectedStroke = freeCurveSelection(view, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DeleteCurve));
+    EXPECT_EQ(view.m_freeCurveNames, std::vector<std::string>{"I"});
+    EXPECT_EQ(view.m_xDatasetCount, 1);
+    EXPECT_EQ(view.m_formulaY[0][0], 1 + 40); // FC[1,1,...] is the former second curve now
+}
+
+TEST_F(CurveClipboardTest, ACopiedCurvePastesIntoAnotherGraphWithItsValuesAndFormat)
+{
+    CGraphView& first = graph(0);
+    first.m_hideNewCurvesLimit = 10;
+    setClipboardText(kPlotData);
+    first.curveClipboard().PasteFromClipboard(false, false);
+    first.m_freeCurveFormats[1].color = 3;
+    first.m_freeCurveFormats[1].symbols = 1;
+    first.m_selectedStroke = freeCurveSelection(first, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CopyCurve));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasFormat(QString::fromStdString(ClipboardMimeType("CF_CURVIDORCURVEFORMAT"))));
+
+    QMenu menu;
+    EXPECT_TRUE(frame->AppendPasteMenuItems(&menu));
+    // The active graph has an X dataset: linking is offered, but waits for its dialog.
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text().toStdString(), "Paste free curve\tCtrl+V");
+    EXPECT_FALSE(menu.actions()[1]->isEnabled());
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView& second = graph(1);
+    second.m_hideNewCurvesLimit = 10;
+    second.curveClipboard().PasteFromClipboard(false, false);
+    ASSERT_EQ(second.m_freeCurveCount, 1);
+    EXPECT_EQ(second.m_freeCurveNames[0], "I");
+    EXPECT_EQ(second.m_xDatasetValues[0], first.m_xDatasetValues[0]);
+    EXPECT_EQ(second.m_freeCurveValues[0], first.m_freeCurveValues[1]);
+    EXPECT_EQ(second.m_freeCurveFormats[0], first.m_freeCurveFormats[1]);
+}
+
+TEST_F(CurveClipboardTest, RefusedTextsAreReportedAndChangeNothing)
+{
+    CGraphView& view = graph(0);
+    struct Case {
+        std::string text;
+        bool fromCommand;
+        uint32_t message; // 0: nothing shown
+    } cases[] = {
+        {"1 2\r\n3 4\r\n", false, 0},
+        {"1 2\r\n3 4\r\n", true, curveString::PasteNoPlotData},
+        {"Curvidor plot data\r\nt\ty\r\n1 1.5x\r\n", true, 2306},
+        {"Curvidor plot data\r\nt\ty\r\n2 1\r\n1 1\r\n3 1\r\n", false, 2308},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        setClipboardText(c.text);
+        view.curveClipboard().PasteFromClipboard(c.fromCommand, false);
+        EXPECT_EQ(view.m_freeCurveCount, 0) << c.text;
+        EXPECT_EQ(view.m_xDatasetCount, 0) << c.text;
+        ASSERT_EQ(boxes.shown.size(), c.message ? 1u : 0u) << c.text;
+        if (c.message) {
+            EXPECT_EQ(boxes.shown[0].text.substr(0, 20), platform::loadString(c.message).substr(0, 20));
+        }
+    }
+}
+
+TEST_F(CurveClipboardTest, HiddenNewCurvesAreReported)
+{
+    CGraphView& view = graph(0);
+    view.m_hideNewCurvesLimit = 1;
+    setClipboardText(kPlotData);
+    view.curveClipboard().PasteFromClipboard(false, false);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Some of the new curves are hidden.");
+    EXPECT_GT(view.m_freeCurveFormats[0].line, 0);
+    EXPECT_LT(view.m_freeCurveFormats[1].line, 0);
+}
+
+TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
+{
+    CGraphView& first = graph(0);
+    first.m_hideNewCurvesLimit = 10;
+    addFormula(first, "y = t*2");
+    first.m_selectedStroke = first.m_modelFuncCount + first.m_xtCount;
+    first.curveClipboard().OnCopyFormula();
+    QMenu menu;
+    frame->AppendPasteMenuItems(&menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions()[0]->text().toStdString(), "Paste formula\tCtrl+V");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView& second = graph(1);
+    second.m_hideNewCurvesLimit = 10;
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteFormula));
+    ASSERT_EQ(second.m_formulaCount, 1);
+    EXPECT_EQ(second.m_formulaTexts[0], "y = t*2");
+    EXPECT_EQ(second.m_formulaEqData[0].name, "F1"); // "G" is the first graph's
+    EXPECT_EQ(second.m_formulaEqData[0].errorFlag, 0);
+    EXPECT_EQ(second.m_shownCurves, std::vector<int32_t>{0});
+}
+
+TEST_F(CurveClipboardTest, ExportWritesTheTitlesAndPointsUnderAProposedName)
+{
+    CGraphView& view = graph(0);
+    view.m_hideNewCurvesLimit = 10;
+    setClipboardText("Curvidor plot data\r\nt\tU/V\r\n0 1\r\n1 2\r\n");
+    view.curveClipboard().PasteFromClipboard(false, false);
+    view.m_selectedStroke = freeCurveSelection(view, 0);
+    QTemporaryDir folder;
+    std::string proposed;
+    const std::string path = folder.filePath("curve.txt").toStdString();
+    view.curveClipboard().setSaveFileChooser([&](const std::string&, const std::string& name, const std::string&) {
+        proposed = name;
+        return std::optional<std::string>(path);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ExportCurve));
+    EXPECT_EQ(proposed, "U_V.txt");
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    EXPECT_EQ(contents.str(),
+              "t\tU/V\r\n0.00000000000000e+000\t1.00000000000000e+000\r\n"
+              "1.00000000000000e+000\t2.00000000000000e+000\r\n");
+}
+
+namespace {
+
+std::string writeFile(const QTemporaryDir& folder, const std::string& name, const std::string& text)
+{
+    const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+} // namespace
+
+TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnYes)
+{
+    CGraphView& view = graph(0);
+    view.m_hideNewCurvesLimit = 10;
+    QTemporaryDir folder;
+    const std::string good = writeFile(folder, "good.txt", "t\tU\r\n0 1\r\n1 2\r\n");
+    const std::string bad = writeFile(folder, "bad.txt", "t\tV\n0 1\n1 x2\n");
+    const std::string third = writeFile(folder, "third.txt", "t\tW\n5 1\n");
+    int shown = 0;
+    view.curveClipboard().setImportDialogRunner([&](CFileDialogEx&) -> std::optional<std::vector<std::string>> {
+        ++shown;
+        if (shown == 1)
+            return std::vector<std::string>{good, bad};
+        if (shown == 2)
+            return std::vector<std::string>{third};
+        return std::nullopt;
+    });
+    boxes.answers = {platform::answer::Yes};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ImportFreeCurves));
+
+    EXPECT_EQ(shown, 2); // once more after Yes; an import that went through ends it
+    EXPECT_EQ(view.m_freeCurveNames, (std::vector<std::string>{"U", "W"}));
+    EXPECT_EQ(view.m_xDatasetCount, 2);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "Data can not be imported, because the file \"" + bad +
+                  "\" contains a character sequence that is not a number: \"x2\". Do you want "
+                  "to browse for another data file?");
+}
+
+TEST_F(CurveClipboardTest, ImportPanelKeepsTheHideLimitAndLinesToSkipWithinTheirBounds)
+{
+    int32_t limit = ~7; // "Hide all new curves", 7 kept for the other choice
+    CFileDialogEx dialog(nullptr, app->settings(), limit);
+    auto* hideAll = dialog.findChild<QRadioButton*>("1471");
+    auto* hideFrom = dialog.findChild<QRadioButton*>("1470");
+    auto* limitEdit = dialog.findChild<QLineEdit*>("1415");
+    auto* skipEdit = dialog.findChild<QLineEdit*>("1416");
+    ASSERT_TRUE(hideAll && hideFrom && limitEdit && skipEdit);
+    EXPECT_TRUE(hideAll->isChecked());
+    EXPECT_EQ(limitEdit->text(), "7");
+    EXPECT_FALSE(limitEdit->isEnabled());
+    hideFrom->click();
+    EXPECT_EQ(limit, 7);
+
+    limitEdit->selectAll();
+    QTest::keyClicks(limitEdit, "100001");
+    EXPECT_EQ(limit, 10000); // refused at the last digit, the previous limit came back
+    EXPECT_FALSE(boxes.shown.empty());
+    limitEdit->selectAll();
+    QTest::keyClick(limitEdit, Qt::Key_Delete);
+    EXPECT_EQ(limit, 0);
+
+    skipEdit->selectAll();
+    QTest::keyClicks(skipEdit, "2,5");
+    EXPECT_EQ(app->settings().freeCurveImport().skipLines, 2);
+
+    auto* values = dialog.findChild<QLineEdit*>("1414");
+    values->setText("\\t;");
+    EXPECT_EQ(FixedTextView(app->settings().textDelimiters(SettingCopy::Project)[1]), "\t;");
+    boxes.shown.clear();
+    values->clear();
+    dialog.accept();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "At least one delimiter of function values must be specified.");
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Turning columns read from plot data text or a text file into free curves of
+// a graph: on a new X dataset made from the X column, or on an X dataset of
+// the graph that the user chose (the columns resampled onto its values when
+// their X values differ). New curves beyond the graph's hide limit are
+// created hidden.
+#include "core/CurveOptions.h"
+#include "core/GraphCurveRecords.h"
+#include "graph/PlotDataReader.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class GraphViewState;
+
+struct FreeCurveRequest {
+    // The read columns; taken over by the graph.
+    plotdata::PlotColumns columns;
+    // The X dataset the curves join, -1 for a new one made from columns.x.
+    int32_t xDataset = -1;
+    plotdata::ColumnMode mode = plotdata::ColumnMode::XAndCurves;
+    // The format that came with the data (a copied curve's), else the
+    // graph's default formula format.
+    std::optional<CURVEFORMAT> format;
+    // Import: the curves for the free places are shown whatever their
+    // format's flags; paste shows only those whose format plots them.
+    bool showForFreePlaces = false;
+    ANALYSISOPTIONS analysis;
+    SMOOTHINGOPTIONS smoothing;
+};
+
+struct FreeCurveResult {
+    int32_t first = 0;   // the first new free curve
+    int32_t created = 0; // new curves
+    int32_t shown = 0;   // of these, those plotted
+    int64_t addedBytes = 0;
+};
+
+// The number of further curves the graph may plot before new ones are
+// created hidden (0 for a hide limit of 0 or below).
+int32_t FreePlaces(const GraphViewState& s);
+
+// Adds the curves of `request` to the graph. The X dataset of a linked
+// request must exist and, in modes 1 and 2, have as many values as points
+// were read.
+FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request);
+
+// Brings `curves`, read at the ascending `x`, onto the values `target` of an
+// X dataset. True when `x` equals `target` point by point and the curves are
+// left as they are; otherwise every curve is replaced by its values at
+// `target`, interpolated linearly (and extrapolated from the end intervals).
+bool ResampleOntoXDataset(const std::vector<double>& x, std::vector<std::vector<double>>& curves,
+                          const std::vector<double>& target);

@@ -1,0 +1,107 @@
+#include "graph/CurveCopy.h"
+
+#include "graph/CurveClipboardBlocks.h"
+#include "graph/CurvePipeline.h"
+#include "graph/FreeCurveCreation.h"
+#include "graph/GraphViewState.h"
+#include "graph/PlotDataReader.h"
+#include "graph/testing/FakeModelData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const AxisTitles kTitles{"t (s)", "x (um)"};
+
+// A time graph that shows model function 1 with a format of its own.
+GraphViewState timeGraph(FakeModelData& data)
+{
+    data.times = {0, 1e-6, 2e-6};
+    // Values of at most 15 significant digits, which "%-.14e" keeps.
+    data.timeFunctions = {{0, 0, 0}, {0.1, -2.5e-17, 123456.789012345}};
+    data.timeFunctionNames = {"Q", "U/V"};
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    s.m_modelFuncs = {1};
+    s.m_modelFuncCount = 1;
+    s.m_modelFormats.resize(2);
+    s.m_modelFormats[1].maxPoints = 501;
+    s.m_modelFormats[1].color = 2;
+    s.m_modelFormats[1].style = 3;
+    s.m_modelFormats[1].line = 1;
+    s.m_modelFormats[1].pointStep = 9;
+    s.m_hideNewCurvesLimit = 10;
+    return s;
+}
+
+} // namespace
+
+TEST(CurveCopy, ModelFunctionPastesBackExactlyInValuesAndFormat)
+{
+    FakeModelData data;
+    GraphViewState source = timeGraph(data);
+    CurvePipeline pipeline(source, data, nullptr, nullptr);
+    CopiedCurve copied;
+    ASSERT_TRUE(TakeCurve(source, data, pipeline, 0, kTitles, copied));
+    EXPECT_EQ(copied.xTitle, "t (s)");
+    EXPECT_EQ(copied.yTitle, "U/V");
+    EXPECT_EQ(copied.format.pointStep, 0);
+
+    // Through the clipboard's text and format record into another graph.
+    const std::string text = plotdata::PlotDataText(copied.points());
+    const std::vector<uint8_t> block = CurveFormatImage(copied.format);
+    FreeCurveRequest request;
+    ASSERT_EQ(plotdata::ReadPlotData(text, {}, request.columns).error, plotdata::ReadError::None);
+    CURVEFORMAT format;
+    ASSERT_TRUE(ReadCurveFormatBlock(block.data(), block.size(), format));
+    request.format = format;
+    GraphViewState target;
+    target.m_hideNewCurvesLimit = 10;
+    CreateFreeCurves(target, std::move(request));
+
+    ASSERT_EQ(target.m_freeCurveCount, 1);
+    EXPECT_EQ(target.m_xDatasetValues[0], data.times);
+    EXPECT_EQ(target.m_freeCurveValues[0], data.timeFunctions[1]); // bit for bit
+    EXPECT_EQ(target.m_freeCurveNames[0], "U/V");
+    EXPECT_EQ(target.m_xDatasetNames[0], "t (s)");
+    EXPECT_EQ(target.m_freeCurveFormats[0], copied.format);
+}
+
+TEST(CurveCopy, FreeCurvesAndCoordinateProfilesTakeTheirTitles)
+{
+    FakeModelData data;
+    data.times = {0, 5e-7};
+    data.SetGrid(1, {0, 0.5, 1});
+    data.coordinateFunctions = {{1, "n", {{1, 2, 3}, {4, 5, 6}}}};
+    GraphViewState s;
+    s.m_isTimeGraph = 0;
+    s.m_modelFuncs = {0};
+    s.m_modelFuncCount = 1;
+    s.m_modelFormats.resize(1);
+    s.m_currentTimeIndex = 1;
+    s.m_xDatasetValues = {{1, 2}};
+    s.m_xDatasetNames = {"X1"};
+    s.m_xDatasetCount = 1;
+    s.m_freeCurveValues = {{10, 20}};
+    s.m_freeCurveNames = {"f"};
+    s.m_freeCurveXLink = {0};
+    s.m_freeCurveFormats.resize(1);
+    s.m_freeCurveCount = 1;
+    CurvePipeline pipeline(s, data, nullptr, nullptr);
+
+    CopiedCurve curve;
+    ASSERT_TRUE(TakeCurve(s, data, pipeline, 0, kTitles, curve));
+    EXPECT_EQ(curve.xTitle, "x (um)");
+    EXPECT_EQ(curve.yTitle, "n (t = 5e-007)");
+    EXPECT_EQ(curve.y, (std::vector<double>{4, 5, 6}));
+
+    s.m_currentTimeIndex = -1; // no valid current time: no points
+    ASSERT_TRUE(TakeCurve(s, data, pipeline, 0, kTitles, curve));
+    EXPECT_TRUE(curve.x.empty());
+
+    ASSERT_TRUE(TakeCurve(s, data, pipeline, 1, kTitles, curve));
+    EXPECT_EQ(curve.xTitle, "X1");
+    EXPECT_EQ(curve.yTitle, "f");
+    EXPECT_EQ(curve.y, (std::vector<double>{10, 20}));
+    EXPECT_FALSE(TakeCurve(s, data, pipeline, 2, kTitles, curve));
+}

@@ -1,0 +1,129 @@
+#include "graph/FreeCurveCreation.h"
+
+#include "core/GraphRecord.h"
+#include "graph/GraphViewState.h"
+
+#include <gtest/gtest.h>
+
+using plotdata::ColumnMode;
+using plotdata::PlotColumns;
+
+namespace {
+
+PlotColumns columns(std::vector<double> x, std::vector<std::vector<double>> curves, int32_t direction = 1)
+{
+    PlotColumns c;
+    c.xTitle = "t";
+    for (size_t i = 0; i < curves.size(); ++i)
+        c.names.push_back("c" + std::to_string(i));
+    c.points = static_cast<int64_t>(x.size());
+    c.x = std::move(x);
+    c.curves = std::move(curves);
+    c.direction = direction;
+    return c;
+}
+
+FreeCurveRequest request(PlotColumns c, int32_t xDataset = -1)
+{
+    FreeCurveRequest r;
+    r.columns = std::move(c);
+    r.xDataset = xDataset;
+    return r;
+}
+
+GraphViewState graphWithLimit(int32_t limit)
+{
+    GraphViewState s;
+    s.m_hideNewCurvesLimit = limit;
+    return s;
+}
+
+} // namespace
+
+TEST(CreateFreeCurves, NewXDatasetFromDescendingColumnsWithTheCopiedFormat)
+{
+    GraphViewState s = graphWithLimit(10);
+    CURVEFORMAT copied;
+    copied.maxPoints = 77;
+    copied.color = 2;
+    copied.line = 1;
+    FreeCurveRequest r = request(columns({3, 2, 1}, {{30, 20, 10}, {3, 2, 1}}, -1));
+    r.format = copied;
+    const FreeCurveResult result = CreateFreeCurves(s, std::move(r));
+    EXPECT_EQ(result.first, 0);
+    EXPECT_EQ(result.created, 2);
+    EXPECT_EQ(result.shown, 2);
+    EXPECT_EQ(result.addedBytes, 8 * 3 * 3);
+    ASSERT_EQ(s.m_xDatasetCount, 1);
+    EXPECT_EQ(s.m_xDatasetValues[0], (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(s.m_xDatasetNames[0], "t");
+    EXPECT_EQ(s.m_xDatasetMaxPoints[0], 77);
+    EXPECT_EQ(s.m_xDatasetMembers[0], (std::vector<int32_t>{~0, ~1}));
+    EXPECT_EQ(s.m_freeCurveValues[0], (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(s.m_freeCurveNames, (std::vector<std::string>{"c0", "c1"}));
+    EXPECT_EQ(s.m_freeCurveFormats[0], copied); // the first keeps the copied look exactly
+    EXPECT_NE(s.m_freeCurveFormats[1].color, copied.color);
+    EXPECT_EQ(s.m_shownCurves, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(s.m_curveCount, 2);
+}
+
+TEST(CreateFreeCurves, HideLimitAndSinglePointCurves)
+{
+    struct Case {
+        int32_t limit;
+        bool importRule;
+        int32_t shown;
+    } cases[] = {{0, false, 0}, {-3, false, 0}, {2, false, 2}, {2, true, 2}, {9, false, 3}};
+    for (const Case& c : cases) {
+        GraphViewState s = graphWithLimit(c.limit);
+        FreeCurveRequest r = request(columns({1}, {{1}, {2}, {3}}));
+        r.showForFreePlaces = c.importRule;
+        EXPECT_EQ(CreateFreeCurves(s, std::move(r)).shown, c.shown) << c.limit;
+        for (int32_t v = 0; v < 3; ++v) {
+            const CURVEFORMAT& f = s.m_freeCurveFormats[static_cast<size_t>(v)];
+            // One value: symbols only; hidden curves keep their look negated.
+            EXPECT_EQ(f.line, 0);
+            EXPECT_EQ(f.symbols, v < c.shown ? 1 : -1) << c.limit << " curve " << v;
+        }
+    }
+}
+
+TEST(CreateFreeCurves, LinkedCurvesJoinBeforeTheFormulaMembersAndAreResampled)
+{
+    GraphViewState s = graphWithLimit(10);
+    CreateFreeCurves(s, request(columns({0, 1, 2}, {{5, 6, 7}})));
+    s.m_xDatasetMembers[0].push_back(0); // a formula on the same X dataset
+    const FreeCurveResult result = CreateFreeCurves(s, request(columns({0, 2}, {{0, 20}, {1, 1}}), 0));
+    EXPECT_EQ(result.first, 1);
+    EXPECT_EQ(s.m_xDatasetCount, 1);
+    EXPECT_EQ(s.m_xDatasetMembers[0], (std::vector<int32_t>{~0, ~1, ~2, 0}));
+    EXPECT_EQ(s.m_freeCurveValues[1], (std::vector<double>{0, 10, 20}));
+    EXPECT_EQ(s.m_freeCurveValues[2], (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(s.m_freeCurveXLink, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(result.addedBytes, 8 * 2 * 3);
+}
+
+TEST(CreateFreeCurves, ColumnTitlesAreCutToTheNameField)
+{
+    GraphViewState s = graphWithLimit(10);
+    PlotColumns c = columns({1}, {{1}, {2}});
+    c.names = {std::string(3000, 'n'), std::string("a\0b", 3)};
+    CreateFreeCurves(s, request(std::move(c)));
+    EXPECT_EQ(s.m_freeCurveNames[0].size(), GraphFreeCurveRecord::kNameBytes - 1);
+    EXPECT_EQ(s.m_freeCurveNames[1], "a");
+}
+
+TEST(ResampleOntoXDataset, EqualValuesStayAndOthersAreInterpolated)
+{
+    std::vector<std::vector<double>> curves = {{1, 2, 3}, {4, 5, 6}};
+    EXPECT_TRUE(ResampleOntoXDataset({0, 1, 2}, curves, {0, 1, 2}));
+    EXPECT_EQ(curves[1], (std::vector<double>{4, 5, 6}));
+
+    EXPECT_FALSE(ResampleOntoXDataset({0, 1, 2}, curves, {-1, 0.5, 1.5, 3}));
+    EXPECT_EQ(curves[0], (std::vector<double>{0, 1.5, 2.5, 4}));
+    EXPECT_EQ(curves[1], (std::vector<double>{3, 4.5, 5.5, 7}));
+
+    std::vector<std::vector<double>> single = {{7}, {8}};
+    EXPECT_FALSE(ResampleOntoXDataset({5}, single, {0, 1}));
+    EXPECT_EQ(single, (std::vector<std::vector<double>>{{7, 7}, {8, 8}}));
+}

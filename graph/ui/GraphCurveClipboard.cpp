@@ -1,0 +1,411 @@
+#include "graph/ui/GraphCurveClipboard.h"
+
+#include "core/AppSettings.h"
+#include "core/ClipboardError.h"
+#include "core/ClipboardFormats.h"
+#include "core/FittingState.h"
+#include "core/NoCase.h"
+#include "core/UniqueCurveName.h"
+#include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
+#include "frame/PasteMenuItems.h"
+#include "frame/ProgressTick.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/CurveClipboardBlocks.h"
+#include "graph/CurveCopy.h"
+#include "graph/CurveSetEdit.h"
+#include "graph/CurveTransferMessages.h"
+#include "graph/FormatChooser.h"
+#include "graph/FreeCurveCreation.h"
+#include "graph/ui/GraphView.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+QString mimeType(ClipboardFormat format)
+{
+    return QString::fromStdString(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]));
+}
+
+// "Text files (*.txt)|*.txt|All files (*.*)|*.*||" as the file dialog's
+// name filters "Text files (*.txt);;All files (*.*)".
+QString nameFilters(const std::string& filter)
+{
+    QStringList filters;
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (!parts[i].isEmpty())
+            filters.append(parts[i]);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<std::string> askForSaveFile(QWidget* owner, const std::string& title, const std::string& name,
+                                          const std::string& filter)
+{
+    QFileDialog dialog(owner, QString::fromStdString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilter(nameFilters(filter));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(QString::fromStdString(name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+// The first non-empty line of `text`.
+std::string_view firstNonEmptyLine(std::string_view text)
+{
+    const size_t start = text.find_first_not_of("\r\n");
+    if (start == std::string_view::npos)
+        return {};
+    const size_t end = text.find_first_of("\r\n", start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// Point counts of a pasted formula's own grid: a negative count is made
+// positive, and -1 to 1 give the usual 101 points.
+int32_t pastedPointCount(int32_t count)
+{
+    if (count < -1)
+        return -count;
+    return count <= 1 ? 101 : count;
+}
+
+} // namespace
+
+GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
+    : m_view(view)
+    , m_chooseSaveFile([&view](const std::string& title, const std::string& name, const std::string& filter) {
+        return askForSaveFile(&view, title, name, filter);
+    })
+    , m_runImportDialog(ShowImportDialog)
+{
+    RegisterCurveTransferStrings();
+    m_view.OnCommand(cmd::CopyCurve, [this] { OnCopyCurve(); });
+    m_view.OnCommand(cmd::ExportCurve, [this] { OnExportCurve(); });
+    m_view.OnCommand(cmd::DeleteCurve, [this] { OnDeleteCurve(); });
+    m_view.OnCommand(cmd::CutCurve, [this] { OnCutCurve(); });
+    m_view.OnCommand(cmd::CutFormula, [this] { OnCutFormula(); });
+    m_view.OnCommand(cmd::PasteFreeCurve, [this] { PasteFromClipboard(true, false); });
+    m_view.OnCommand(cmd::PasteFormula, [this] { OnPasteFormula(); });
+    // Linking to an X dataset waits for its dialog.
+    m_view.OnCommand(
+        cmd::PasteLinkedFreeCurve, [] {}, [](frame::CCmdUI& ui) { ui.Enable(false); });
+    m_view.OnCommand(cmd::ImportFreeCurves, [this] { OnImportFreeCurves(); });
+    m_view.OnCommand(
+        cmd::ImportLinkedFreeCurves, [] {}, [](frame::CCmdUI& ui) { ui.Enable(false); });
+    // The keys reach the graph once a click gave it the focus.
+    if (m_view.focusPolicy() == Qt::NoFocus)
+        m_view.setFocusPolicy(Qt::ClickFocus);
+}
+
+int GraphCurveClipboard::Message(const std::string& text, unsigned type) const
+{
+    return frame::ShowMessageBox(platform::languageStrings().get(), &m_view, text, nullptr, type);
+}
+
+void GraphCurveClipboard::ShowHiddenCurvesMessage(int32_t created, int32_t shown) const
+{
+    if (const uint32_t text = HiddenCurvesMessage(created, shown))
+        Message(platform::loadString(text), platform::mb::IconInformation);
+}
+
+void GraphCurveClipboard::OnCopyCurve()
+{
+    const GraphWindowParts& parts = m_view.parts();
+    const DefaultSettings settings = parts.settings.Settings(SettingCopy::Project);
+    const AxisTitles titles{std::string(FixedTextView(settings.axisTitles[0])),
+                            std::string(FixedTextView(settings.axisTitles[1]))};
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    try {
+        CopiedCurve curve;
+        std::string text;
+        {
+            std::lock_guard<platform::RecursiveLock> guard(m_view.modelData().dataLock());
+            CurvePipeline pipeline = m_view.Pipeline();
+            if (!TakeCurve(m_view, m_view.modelData(), pipeline, m_view.m_selectedStroke, titles, curve))
+                return;
+            if (!curve.x.empty())
+                text = plotdata::PlotDataText(curve.points());
+        }
+        if (text.empty()) {
+            clipboard->clear();
+            return;
+        }
+        auto* data = new QMimeData;
+        data->setText(QString::fromStdString(text));
+        const std::vector<uint8_t> format = CurveFormatImage(curve.format);
+        data->setData(mimeType(ClipboardFormat::CurveFormat),
+                      QByteArray(reinterpret_cast<const char*>(format.data()), static_cast<qsizetype>(format.size())));
+        clipboard->setMimeData(data);
+    } catch (const std::bad_alloc&) {
+        ShowClipboardError(&m_view, 1);
+    }
+}
+
+void GraphCurveClipboard::OnExportCurve()
+{
+    const DefaultSettings settings = m_view.parts().settings.Settings(SettingCopy::Project);
+    const AxisTitles titles{std::string(FixedTextView(settings.axisTitles[0])),
+                            std::string(FixedTextView(settings.axisTitles[1]))};
+    CopiedCurve curve;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_view.modelData().dataLock());
+        CurvePipeline pipeline = m_view.Pipeline();
+        if (!TakeCurve(m_view, m_view.modelData(), pipeline, m_view.m_selectedStroke, titles, curve) || curve.x.empty())
+            return;
+    }
+    const std::optional<std::string> path = m_chooseSaveFile(platform::loadString(curveString::ExportFilePrompt),
+                                                             plotdata::ProposedCurveFileName(curve.yTitle),
+                                                             platform::loadString(curveString::TextFilesFilter));
+    if (!path)
+        return;
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        Message(platform::formatText(platform::loadString(curveString::FileNotWritable), {*path}),
+                platform::mb::IconStop);
+        return;
+    }
+    frame::CMainFrame& frame = m_view.parts().frame;
+    frame.SetStatusText(platform::loadString(curveString::ExportingStatus));
+    const std::string text = plotdata::CurveFileText(curve.points());
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    frame.SetStatusText(frame::kIdleStatusText);
+    if (!file)
+        Message(platform::formatText(platform::loadString(curveString::FileNotWritable), {*path}),
+                platform::mb::IconStop);
+}
+
+void GraphCurveClipboard::OnDeleteCurve()
+{
+    const GraphWindowParts& parts = m_view.parts();
+    const CurveSetReferences references{parts.fitting ? &parts.fitting->state() : nullptr, parts.additionalTimes};
+    const CurveRemoval removal = DeleteCurve(m_view, m_view.m_selectedStroke, references);
+    if (!removal.removed)
+        return;
+    if (removal.fittingResetNeeded && parts.resetFitting)
+        parts.resetFitting();
+    m_view.currentCurve() = CurrentCurve();
+    if (removal.formulaOrFreeCurve)
+        RefreshAfterCurveSetChange();
+    else
+        m_view.UpdateAfterDataChange();
+}
+
+void GraphCurveClipboard::OnCutCurve()
+{
+    OnCopyCurve();
+    OnDeleteCurve();
+}
+
+void GraphCurveClipboard::OnCopyFormula()
+{
+    const int32_t a = m_view.m_selectedStroke - m_view.m_modelFuncCount - m_view.m_xtCount;
+    if (a < 0 || a >= m_view.m_formulaCount)
+        return;
+    const size_t f = static_cast<size_t>(a);
+    EqDataRecord record = RecordFromEqData(m_view.m_formulaEqData[f]);
+    const formula::OPDATA& code = m_view.m_formulaCode[f];
+    if (code.localValues) {
+        for (int32_t i = 0; i < record.localCount; ++i)
+            record.locals[i].value = code.localValues[i];
+    }
+    const std::vector<uint8_t> block = FormulaBlockImage(m_view.m_formulaTexts[f], record);
+    const std::vector<uint8_t> format = CurveFormatImage(m_view.m_formulaFormats[f]);
+    auto* data = new QMimeData;
+    data->setData(mimeType(ClipboardFormat::FormulaData),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+    data->setData(mimeType(ClipboardFormat::CurveFormat),
+                  QByteArray(reinterpret_cast<const char*>(format.data()), static_cast<qsizetype>(format.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void GraphCurveClipboard::OnCutFormula()
+{
+    OnCopyFormula();
+    OnDeleteCurve();
+}
+
+void GraphCurveClipboard::PasteFromClipboard(bool fromPasteCommand, bool linked)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    if (data->hasText() && !linked) {
+        // The text is copied whole before it is read.
+        const std::string text = data->text().toStdString();
+        if (frame::StartsWithPlotDataHeader(firstNonEmptyLine(text))) {
+            std::optional<std::vector<uint8_t>> format;
+            if (data->hasFormat(mimeType(ClipboardFormat::CurveFormat))) {
+                const QByteArray bytes = data->data(mimeType(ClipboardFormat::CurveFormat));
+                format.emplace(bytes.begin(), bytes.end());
+            }
+            PastePlotData(text, format);
+            return;
+        }
+    }
+    if (fromPasteCommand) {
+        Message(platform::loadString(curveString::PasteNoPlotData), platform::mb::IconStop);
+        return;
+    }
+    if (data->hasFormat(mimeType(ClipboardFormat::FormulaData)))
+        OnPasteFormula();
+}
+
+void GraphCurveClipboard::PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format)
+{
+    FreeCurveRequest request;
+    const plotdata::ReadResult read = plotdata::ReadPlotData(text, plotdata::ReadSettings{}, request.columns);
+    if (read.error != plotdata::ReadError::None) {
+        Message(PlotDataErrorMessage(read, {}), platform::mb::IconStop);
+        return;
+    }
+    CURVEFORMAT record;
+    if (format && ReadCurveFormatBlock(format->data(), format->size(), record))
+        request.format = record;
+    request.analysis = m_view.parts().settings.analysisTemplate();
+    request.smoothing = m_view.parts().settings.smoothingTemplate();
+    FreeCurveResult result;
+    try {
+        result = CreateFreeCurves(m_view, std::move(request));
+    } catch (const std::bad_alloc&) {
+        Message(PlotDataErrorMessage({plotdata::ReadError::OutOfMemory, {}}, {}), platform::mb::IconStop);
+        return;
+    }
+    RefreshAfterCurveSetChange();
+    ShowHiddenCurvesMessage(result.created, result.shown);
+}
+
+std::vector<std::string> GraphCurveClipboard::CurveNamesInUse() const
+{
+    std::vector<std::string> names;
+    GraphModelData& data = m_view.modelData();
+    for (int f = 0; f < data.FtTotal(); ++f)
+        names.push_back(data.FtName(f));
+    for (int f = 0; f < data.FxTotal(); ++f)
+        names.push_back(data.FxName(f));
+    for (frame::CView* view : m_view.parts().frame.m_graphViews) {
+        const auto* graph = dynamic_cast<const CGraphView*>(view);
+        if (!graph)
+            continue;
+        for (const XTDATA& xt : graph->m_xtCurves)
+            names.emplace_back(FixedTextView(xt.name));
+        for (const formula::EQDATA& eq : graph->m_formulaEqData)
+            names.push_back(eq.name);
+        names.insert(names.end(), graph->m_freeCurveNames.begin(), graph->m_freeCurveNames.end());
+    }
+    return names;
+}
+
+void GraphCurveClipboard::OnPasteFormula()
+{
+    if (m_view.m_formulaCount >= GraphViewState::kMaxCurves) {
+        Message(platform::formatText(platform::loadString(curveString::FormulaLimit), {GraphViewState::kMaxCurves}),
+                platform::mb::IconStop);
+        return;
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(mimeType(ClipboardFormat::FormulaData)))
+        return;
+    const QByteArray bytes = data->data(mimeType(ClipboardFormat::FormulaData));
+    FormulaBlock block;
+    if (!ReadFormulaBlock(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
+                          block))
+        return;
+    std::optional<CURVEFORMAT> format;
+    if (data->hasFormat(mimeType(ClipboardFormat::CurveFormat))) {
+        const QByteArray formatBytes = data->data(mimeType(ClipboardFormat::CurveFormat));
+        CURVEFORMAT record;
+        if (ReadCurveFormatBlock(reinterpret_cast<const uint8_t*>(formatBytes.constData()),
+                                 static_cast<size_t>(formatBytes.size()), record))
+            format = record;
+    }
+
+    formula::EQDATA eq = EqDataFromRecord(block.record);
+    const std::vector<std::string> names = CurveNamesInUse();
+    if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, eq.name); })) {
+        std::vector<std::string_view> views(names.begin(), names.end());
+        eq.name = "F" + std::to_string(GenerateUniqueCurveName("F", 0, 0, views));
+    }
+    const int32_t freePlaces = FreePlaces(m_view);
+
+    // The record made ready for this graph: its X values from the model when
+    // the model has functions, else from the free curves, on its own grid.
+    GraphModelData& model = m_view.modelData();
+    const bool modelHasFunctions = model.FtTotal() + model.FxTotal() > 0;
+    if (modelHasFunctions)
+        eq.modelLink = m_view.m_isTimeGraph == 0 && model.RecordCount() > 1 ? 1 : 0;
+    else
+        eq.modelLink = m_view.m_freeCurveCount > 0 ? -1 : 0;
+    eq.ownPointCount = pastedPointCount(eq.ownPointCount);
+    eq.xDatasetLink = -1;
+    eq.ownValues = 0;
+    eq.status = 0;
+
+    const int32_t a = m_view.m_formulaCount;
+    m_view.m_selectedStroke = m_view.m_modelFuncCount + m_view.m_xtCount + a;
+    // Free curves are numbered after the formulas.
+    for (int32_t& v : m_view.m_curveOrder)
+        if (v >= a)
+            ++v;
+    for (int32_t& v : m_view.m_shownCurves)
+        if (v >= a)
+            ++v;
+    CURVEFORMAT look = format.value_or(m_view.m_defaultFormulaFormat);
+    const bool shown = freePlaces > 0 && look.IsPlotted();
+    if (shown) {
+        PickDistinctFormat(m_view, CurveKind::Formula, a, look, {});
+        m_view.m_shownCurves.push_back(a);
+        ++m_view.m_shownCurveCount;
+    } else if (look.IsPlotted()) {
+        look.line = -look.line;
+        look.symbols = -look.symbols;
+    }
+    PRGVIEWDATA viewData;
+    viewData.orderCounter = -1;
+    viewData.subroutine = -1;
+    viewData.graph = m_view.m_windowNumber;
+    viewData.formula = a;
+    m_view.m_formulaTexts.push_back(block.text);
+    m_view.m_formulaEqData.push_back(std::move(eq));
+    m_view.m_formulaCode.emplace_back();
+    m_view.m_formulaX.emplace_back();
+    m_view.m_formulaY.emplace_back();
+    m_view.m_formulaFormats.push_back(look);
+    m_view.m_formulaAnalysis.push_back(m_view.parts().settings.analysisTemplate());
+    m_view.m_formulaXLink.push_back(0);
+    m_view.m_formulaFlags.push_back(0);
+    m_view.m_formulaViewData.push_back(viewData);
+    m_view.m_formulaStroke.push_back(GraphViewState::kNoStroke);
+    m_view.m_curveOrder.push_back(a);
+    ++m_view.m_formulaCount;
+    ++m_view.m_curveCount;
+    RefreshAfterCurveSetChange();
+    if (!shown)
+        ShowHiddenCurvesMessage(1, 0);
+}
+
+void GraphCurveClipboard::OnImportFreeCurves()
+{
+    RunFreeCurveImport(m_view, m_runImportDialog);
+}
+
+void GraphCurveClipboard::RefreshAfterCurveSetChange()
+{
+    m_view.RecompileFormulas();
+    m_view.UpdateAfterDataChange();
+}

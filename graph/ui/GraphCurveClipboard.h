@@ -1,0 +1,65 @@
+#pragma once
+// The curve commands of one graph window: copy, cut and delete of the
+// current curve, its export to a text file, and the paste of plot data text
+// (as free curves on a new X dataset) and of a copied formula. The keys
+// Ctrl+C, Ctrl+X, Ctrl+V and Delete of the graph reach them first.
+#include "graph/ui/GraphFreeCurveImport.h"
+
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CGraphView;
+
+class GraphCurveClipboard {
+public:
+    explicit GraphCurveClipboard(CGraphView& view);
+
+    // Asks for the file the export writes: title, proposed name, filter
+    // ("Text files (*.txt)|*.txt|...||"); nothing when cancelled. Tests
+    // answer in the dialog's place.
+    using SaveFileChooser = std::function<std::optional<std::string>(const std::string& title, const std::string& name,
+                                                                     const std::string& filter)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
+
+    // Command 32797: the current curve as plot data text with its format.
+    void OnCopyCurve();
+    // Command 32800: the current curve into a text file.
+    void OnExportCurve();
+    // Command 1055, and 32835 and 32848 after the copy.
+    void OnDeleteCurve();
+    void OnCutCurve();
+    void OnCopyFormula();
+    void OnCutFormula();
+    // Ctrl+V (fromPasteCommand 0) and the free-curve paste commands (1).
+    void PasteFromClipboard(bool fromPasteCommand, bool linked);
+    // Command 32849.
+    void OnPasteFormula();
+
+    // Command 32799: free curves from text files through the import dialog.
+    void OnImportFreeCurves();
+    void setImportDialogRunner(ImportDialogRunner runner) { m_runImportDialog = std::move(runner); }
+
+    // Every curve name of the project: model functions and the curves of
+    // every graph.
+    std::vector<std::string> CurveNamesInUse() const;
+
+    // After free curves or formulas were added or removed: the formulas of
+    // the graph compiled and computed anew, the curve arrays of the formula
+    // language and the formulas of other graphs that read them brought up to
+    // date, and the graph redrawn.
+    void RefreshAfterCurveSetChange();
+
+private:
+    void PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format);
+    // Shows `text` in the program's message box owned by the graph.
+    int Message(const std::string& text, unsigned type) const;
+    void ShowHiddenCurvesMessage(int32_t created, int32_t shown) const;
+
+    CGraphView& m_view;
+    SaveFileChooser m_chooseSaveFile;
+    ImportDialogRunner m_runImportDialog;
+};

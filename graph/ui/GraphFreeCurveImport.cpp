@@ -1,0 +1,113 @@
+#include "graph/ui/GraphFreeCurveImport.h"
+
+#include "core/AppSettings.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ProgressTick.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/CurveTransferMessages.h"
+#include "graph/FreeCurveImport.h"
+#include "graph/ui/FileDialogEx.h"
+#include "graph/ui/GraphCurveClipboard.h"
+#include "graph/ui/GraphView.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// The file's whole contents; false when it cannot be read.
+bool readFile(const std::string& path, std::string& text)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+// A failed file: with the question whether to browse again, since the import
+// was started by a command. Returns true for another try.
+bool reportFailedFile(CGraphView& view, const std::string& text, const char* caption)
+{
+    const std::string question = text + platform::loadString(curveString::BrowseAgain);
+    return frame::ShowMessageBox(platform::languageStrings().get(), &view, question, caption,
+                                 platform::mb::YesNo | platform::mb::IconExclamation) == platform::answer::Yes;
+}
+
+// Imports `paths` in order until one fails; true when the user asks to
+// browse again after a failure.
+bool importFiles(CGraphView& view, const std::vector<std::string>& paths)
+{
+    const GraphWindowParts& parts = view.parts();
+    const FreeCurveImportOptions options = parts.settings.freeCurveImport();
+    const auto& delimiters = parts.settings.textDelimiters(SettingCopy::Project);
+    const DefaultSettings project = parts.settings.Settings(SettingCopy::Project);
+    const int32_t firstNew = view.m_freeCurveCount;
+    bool hiddenReported = false;
+    bool browseAgain = false;
+    parts.frame.SetStatusText(platform::loadString(curveString::ImportingStatus));
+    for (const std::string& path : paths) {
+        std::string text;
+        if (!readFile(path, text)) {
+            const std::string caption = platform::loadString(curveString::FileOpenErrorCaption);
+            browseAgain =
+                reportFailedFile(view, platform::formatText(platform::loadString(curveString::FileNotReadable), {path}),
+                                 caption.c_str());
+            break;
+        }
+        ImportFileRequest request;
+        request.path = path;
+        request.headerLine = options.headerLine != 0;
+        request.nameDelimiters = std::string(FixedTextView(delimiters[0]));
+        request.valueDelimiters = std::string(FixedTextView(delimiters[1]));
+        request.skipLines = options.skipLines;
+        request.fileNameInCurveNames = options.fileNameInCurveNames != 0;
+        request.fileNameInXName = options.fileNameInXName != 0;
+        request.axisTitle = std::string(FixedTextView(project.axisTitles[view.m_isTimeGraph != 0 ? 0 : 1]));
+        request.namesInUse = view.curveClipboard().CurveNamesInUse();
+        request.analysis = parts.settings.analysisTemplate();
+        request.smoothing = parts.settings.smoothingTemplate();
+        const ImportFileResult result = ImportFreeCurveFile(view, text, request);
+        if (result.read.error != plotdata::ReadError::None) {
+            PlotDataSource source{true, path, -1, 0, result.points};
+            browseAgain = reportFailedFile(view, PlotDataErrorMessage(result.read, source), nullptr);
+            break;
+        }
+        const FreeCurveResult& created = result.created;
+        if (!hiddenReported && created.shown < created.created) {
+            hiddenReported = true;
+            frame::ShowMessageBox(platform::languageStrings().get(), &view,
+                                  platform::loadString(HiddenCurvesMessage(created.created, created.shown)), nullptr,
+                                  platform::mb::IconInformation);
+        }
+    }
+    if (view.m_freeCurveCount > firstNew)
+        view.curveClipboard().RefreshAfterCurveSetChange();
+    parts.frame.SetStatusText(frame::kIdleStatusText);
+    return browseAgain;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> ShowImportDialog(CFileDialogEx& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedPaths();
+}
+
+void RunFreeCurveImport(CGraphView& view, const ImportDialogRunner& runDialog)
+{
+    AppSettings& settings = view.parts().settings;
+    settings.freeCurveImport().linkMode = -1;
+    CFileDialogEx dialog(&view, settings, view.m_hideNewCurvesLimit);
+    for (;;) {
+        dialog.selectFile(QString());
+        const std::optional<std::vector<std::string>> paths = runDialog(dialog);
+        if (!paths || paths->empty() || !importFiles(view, *paths))
+            return;
+    }
+}
