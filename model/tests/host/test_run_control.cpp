@@ -91,3 +91,37 @@ TEST_F(RunControlTest, ARunWhoseValuesStopBeingFiniteFailsWithItsMessage)
 }
 
 } // namespace
+
+namespace {
+
+double LastStoredTime(HOSTSERVICES& s)
+{
+    return s.nTimes > 0 ? s.times.data[s.nTimes - 1] : -1.0;
+}
+
+// A run that stops upon reaching a stationary state ends before its final
+// time once three stored points in a row show no change; a continued run
+// counts afresh, so each further start adds three points. Without that
+// option the same system runs to its final time.
+TEST_F(RunControlTest, StationarityEndsARunBeforeItsFinalTime)
+{
+    SetSystem(15, 1);   // one thread
+    SetSystem(21, 1.0); // U1: the source charges the layer through R
+    SetSystem(26, 2e7); // R
+    Services().tFinal = 10.0;
+    Run();
+    const int settled = Services().nTimes;
+    EXPECT_GT(LastStoredTime(Services()), 0.5); // the charging was followed
+    EXPECT_LT(LastStoredTime(Services()), 5.0);
+
+    Run();
+    EXPECT_EQ(Services().nTimes, settled + 3);
+    EXPECT_LT(LastStoredTime(Services()), 10.0);
+
+    SetSystem(6, 0); // no stationarity test
+    Run();
+    EXPECT_DOUBLE_EQ(LastStoredTime(Services()), 10.0);
+    EXPECT_TRUE(Boxes().shown.empty());
+}
+
+} // namespace
