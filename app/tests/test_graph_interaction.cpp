@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -221,8 +223,8 @@ TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
 
 TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)
 {
-    int pastes = 0;
-    view->OnCommand(graphCmd::PasteFreeCurve, [&] { ++pastes; });
+    // Each paste of plot data with one column of values makes one free curve.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Curvidor plot data\nx\ty\n0\t1\n1\t2\n"));
     auto key = [&](QEvent::Type type, int code, bool repeat) {
         QKeyEvent event(type, code, Qt::ControlModifier, QString(), repeat);
         QCoreApplication::sendEvent(view, &event);
@@ -231,28 +233,26 @@ TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)
     key(QEvent::KeyPress, Qt::Key_V, false);
     key(QEvent::KeyPress, Qt::Key_V, true);
     key(QEvent::KeyPress, Qt::Key_V, true);
-    EXPECT_EQ(pastes, 1);
+    EXPECT_EQ(view->m_freeCurveCount, 1);
     key(QEvent::KeyRelease, Qt::Key_V, false);
     key(QEvent::KeyPress, Qt::Key_V, false);
-    EXPECT_EQ(pastes, 2);
+    EXPECT_EQ(view->m_freeCurveCount, 2);
 }
 
 TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
 {
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     auto* active = dynamic_cast<CGraphView*>(frame->GraphView(1));
     ASSERT_NE(active, nullptr);
     ASSERT_EQ(frame->m_activeGraph, 1);
-    int pastes[2] = {0, 0};
-    view->OnCommand(graphCmd::PasteFreeCurve, [&] { ++pastes[0]; });
-    active->OnCommand(graphCmd::PasteFreeCurve, [&] { ++pastes[1]; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("Curvidor plot data\nx\ty\n0\t1\n1\t2\n"));
     for (int code : {int(Qt::Key_Control), int(Qt::Key_V)}) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::ControlModifier);
         QCoreApplication::sendEvent(view, &press);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(pastes[0], 0);
-    EXPECT_EQ(pastes[1], 1);
+    EXPECT_EQ(view->m_freeCurveCount, 0);
+    EXPECT_EQ(active->m_freeCurveCount, 1);
 }
 
 } // namespace
