@@ -68,13 +68,22 @@ void CProjectCommands::Register(frame::CCmdTarget& target)
     target.OnCommand(cmd::CloseProject, [this] { OnCloseProject(); });
     target.OnCommand(cmd::SaveProject, [this] { OnSaveProject(); });
     target.OnCommand(cmd::SaveProjectAs, [this] { OnSaveProjectAs(); });
+    // The first entry stands greyed as "Recent File" while the list is empty.
     for (int i = 0; i < kRecentFileCount; ++i)
-        target.OnCommand(cmd::RecentFileFirst + i, [this, i] {
-            QSettings settings = RecentFileSettings();
-            const QString file = settings.value(QStringLiteral("Recent File List/File%1").arg(i + 1)).toString();
-            if (!file.isEmpty())
-                OpenDocumentFile(file.toStdString());
-        });
+        target.OnCommand(
+            cmd::RecentFileFirst + i,
+            [this, i] {
+                const std::string file = RecentFile(i);
+                if (!file.empty())
+                    OpenDocumentFile(file);
+            },
+            [this, i](frame::CCmdUI& ui) { ui.Enable(!RecentFile(i).empty()); });
+}
+
+std::string CProjectCommands::RecentFile(int i) const
+{
+    QSettings settings = RecentFileSettings();
+    return settings.value(QStringLiteral("Recent File List/File%1").arg(i + 1)).toString().toStdString();
 }
 
 QWidget* CProjectCommands::owner() const

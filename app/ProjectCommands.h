@@ -90,6 +90,8 @@ private:
     void ResetProject(bool unloadModel);
     void OpenWindowsOf(const ProjectImage& image);
     void AddRecentFile(const std::string& path);
+    // Entry i (0-based) of the recent-file list, empty when there is none.
+    std::string RecentFile(int i) const;
     int ShowMessage(const std::string& text, unsigned type, const char* caption = nullptr);
     int Ask(uint32_t question, uint32_t caption, unsigned buttons);
     QWidget* owner() const;

@@ -15,6 +15,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -152,6 +153,19 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionGuardsNewOpenAndClose)
         EXPECT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(graphCount(), 1);
     }
+}
+
+TEST_F(ProjectCommandsTest, TheRecentFileEntryIsGreyedUntilAProjectWasSaved)
+{
+    QAction* first = frame().action(cmd::RecentFileFirst);
+    auto enabled = [&] {
+        frame().UpdateCommandUI({first});
+        return first->isEnabled();
+    };
+    EXPECT_FALSE(enabled());
+    SaveAs("recent.kpf");
+    EXPECT_TRUE(enabled());
+    EXPECT_NE(first->text().toStdString().find(path("recent.kpf")), std::string::npos);
 }
 
 TEST_F(ProjectCommandsTest, AReadOnlyFileShowsTheMessageThenTheSecondQuestion)
