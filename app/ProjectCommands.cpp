@@ -42,6 +42,24 @@ QSettings RecentFileSettings()
                      QStringLiteral("Curvidor"));
 }
 
+// The settings key of recent-file entry i (0-based).
+QString RecentFileKey(int i)
+{
+    return QStringLiteral("Recent File List/File%1").arg(i + 1);
+}
+
+// The listed files, most recent first, in the order the File menu shows them.
+std::vector<std::string> ReadRecentFiles(const QSettings& settings)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const std::string file = settings.value(RecentFileKey(i)).toString().toStdString();
+        if (!file.empty())
+            files.push_back(file);
+    }
+    return files;
+}
+
 std::string Text(uint32_t id)
 {
     RegisterProjectFileStrings();
@@ -82,8 +100,8 @@ void CProjectCommands::Register(frame::CCmdTarget& target)
 
 std::string CProjectCommands::RecentFile(int i) const
 {
-    QSettings settings = RecentFileSettings();
-    return settings.value(QStringLiteral("Recent File List/File%1").arg(i + 1)).toString().toStdString();
+    const std::vector<std::string> files = ReadRecentFiles(RecentFileSettings());
+    return i >= 0 && static_cast<size_t>(i) < files.size() ? files[static_cast<size_t>(i)] : std::string();
 }
 
 QWidget* CProjectCommands::owner() const
@@ -104,33 +122,22 @@ int CProjectCommands::Ask(uint32_t question, uint32_t caption, unsigned buttons)
 
 void CProjectCommands::LoadRecentFileList()
 {
-    QSettings settings = RecentFileSettings();
-    std::vector<std::string> files;
-    for (int i = 1; i <= kRecentFileCount; ++i) {
-        const QString file = settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
-        if (!file.isEmpty())
-            files.push_back(file.toStdString());
-    }
     if (frame::CMainFrame* mainFrame = m_frame.mainFrame())
-        mainFrame->SetRecentFiles(files);
+        mainFrame->SetRecentFiles(ReadRecentFiles(RecentFileSettings()));
 }
 
 void CProjectCommands::AddRecentFile(const std::string& path)
 {
     QSettings settings = RecentFileSettings();
     std::vector<std::string> files{path};
-    for (int i = 1; i <= kRecentFileCount; ++i) {
-        const std::string file =
-            settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString().toStdString();
-        if (!file.empty() && file != path && files.size() < kRecentFileCount)
+    for (const std::string& file : ReadRecentFiles(settings))
+        if (file != path && files.size() < kRecentFileCount)
             files.push_back(file);
-    }
     for (int i = 0; i < kRecentFileCount; ++i) {
-        const QString key = QStringLiteral("Recent File List/File%1").arg(i + 1);
         if (static_cast<size_t>(i) < files.size())
-            settings.setValue(key, QString::fromStdString(files[static_cast<size_t>(i)]));
+            settings.setValue(RecentFileKey(i), QString::fromStdString(files[static_cast<size_t>(i)]));
         else
-            settings.remove(key);
+            settings.remove(RecentFileKey(i));
     }
     if (frame::CMainFrame* mainFrame = m_frame.mainFrame())
         mainFrame->SetRecentFiles(files);
