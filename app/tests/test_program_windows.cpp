@@ -101,7 +101,7 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
 
     // The window of a formula that has one is brought forward, not opened twice.
     graph->m_selectedStroke = graph->m_modelFuncCount + graph->m_xtCount;
-    EXPECT_EQ(program->programWindows().OpenProgramWindow(-1, graph, -1), document);
+    EXPECT_EQ(program->programWindows().OpenProgramWindow(-1, graph), document);
     EXPECT_EQ(program->programWindows().documents().size(), 1u);
 
     // The graph number and formula ID in the title, on request.
@@ -138,7 +138,7 @@ TEST_F(ProgramWindowsTest, ANewSubroutineClosedWithoutSavingLeavesTheStoreAsBefo
 {
     Subroutines& subroutines = app->workspace().subroutines();
     subroutines.Add("first", "1", {});
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(-3, nullptr, -1); // before 0
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-3, nullptr); // before 0
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(subroutines.Count(), 2);
     EXPECT_EQ(subroutines.equations[0].name, "FUNC1");
@@ -158,10 +158,10 @@ TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesB
 {
     Subroutines& subroutines = app->workspace().subroutines();
     subroutines.Add("half", "p/2", {});
-    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(subroutine, nullptr);
     ASSERT_TRUE(frame->ExecuteCommand(32810) || true);
-    CProgramDoc* formula = program->programWindows().OpenProgramWindow(-1, graph, -1);
+    CProgramDoc* formula = program->programWindows().OpenProgramWindow(-1, graph);
     ASSERT_NE(formula, nullptr);
     type(*formula, "half()+T");
     type(*subroutine, "\n//");
@@ -177,14 +177,14 @@ TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesB
 TEST_F(ProgramWindowsTest, AReopenedWindowContinuesTheUndoHistory)
 {
     app->workspace().subroutines().Add("s", "1", {});
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     type(*document, "+2");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     close(*document, platform::answer::Yes);
     EXPECT_TRUE(lastBoxes.empty());
 
-    document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->buffer().GetText(), "1+2");
     ASSERT_TRUE(document->buffer().document().isUndoAvailable());
@@ -196,7 +196,7 @@ TEST_F(ProgramWindowsTest, AReopenedWindowContinuesTheUndoHistory)
 TEST_F(ProgramWindowsTest, OverlongLinesAreCutWithOneWarning)
 {
     app->workspace().subroutines().Add("s", "", {});
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     const QString line(300, QLatin1Char('a'));
@@ -211,7 +211,7 @@ TEST_F(ProgramWindowsTest, NewWindowsTakeHalfTheClientAreaAndCtrlWheelStepsTheFo
 {
     app->workspace().subroutines().Add("s", "1", {});
     frame->mdiArea().resize(1000, 700);
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     const QSize client = frame->mdiArea().viewport()->size();
     EXPECT_EQ(document->m_pFrame->width(), std::min(std::clamp(client.width() / 2, 300, 600), client.width()));
@@ -318,7 +318,7 @@ TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     auto* second = dynamic_cast<CGraphView*>(frame->GraphView(1));
     ASSERT_NE(second, nullptr);
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, second, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, second);
     ASSERT_NE(document, nullptr);
     type(*document, "X");
     ScriptedMessageBoxes boxes(platform::answer::Yes);
@@ -336,7 +336,7 @@ namespace {
 TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
 {
     app->workspace().subroutines().Add("s", "1", {});
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     CTextEditorOptionsDlg options(*document, frame);
     EXPECT_EQ(options.windowTitle().toStdString(), "Code editor options (subroutine \"s\")");

@@ -1,11 +1,13 @@
 // The small rules of program windows: titles, colouring, font steps, the
-// default window size and the argument values of a formula.
+// default window size, the saved program-window records and the argument
+// values of a formula.
 #include "program/ArgumentValues.h"
 #include "program/CodeColouring.h"
 #include "program/EditorFont.h"
 #include "program/ProgramPlacement.h"
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
+#include "program/ProgramWindowRecords.h"
 
 #include "platform/StringTable.h"
 
@@ -87,6 +89,31 @@ TEST(ProgramPlacement, NewWindowsTakeHalfTheClientAreaWithinBounds)
         EXPECT_EQ(size.width, c.width) << c.w;
         EXPECT_EQ(size.height, c.height) << c.h;
     }
+}
+
+PRGVIEWDATA Record(int32_t order, int32_t subroutine)
+{
+    PRGVIEWDATA record;
+    record.orderCounter = order;
+    record.subroutine = subroutine;
+    return record;
+}
+
+// Saving replaces the records of the windows that were open when the file
+// was read by the windows open now; records of no window stay as read.
+TEST(ProgramWindowRecords, SavingKeepsOnlyTheReadRecordsOfNoWindow)
+{
+    const std::vector<PRGVIEWDATA> read = {Record(2, 0), Record(-1, 1), Record(0, -1), Record(-1, 3)};
+    const std::vector<PRGVIEWDATA> saved = ProgramWindowRecordsToSave(read, {Record(1, 5), Record(4, 0)});
+    EXPECT_EQ(saved, (std::vector<PRGVIEWDATA>{Record(1, 5), Record(4, 0), Record(-1, 1), Record(-1, 3)}));
+    EXPECT_EQ(ProgramWindowRecordsToSave(read, {}), (std::vector<PRGVIEWDATA>{Record(-1, 1), Record(-1, 3)}));
+}
+
+TEST(ProgramWindowRecords, WindowsReopenFromTheBottomOfTheStackingOrder)
+{
+    const std::vector<PRGVIEWDATA> records = {Record(3, 0), Record(-1, 1), Record(0, 2), Record(7, 3), Record(5, -1)};
+    EXPECT_EQ(ProgramWindowsToReopen(records), (std::vector<int>{3, 4, 0, 2}));
+    EXPECT_TRUE(ProgramWindowsToReopen({Record(-1, 0)}).empty());
 }
 
 TEST(ArgumentValues, IndependentSetsEndExactlyAtTheirLimits)

@@ -12,6 +12,7 @@
 #include "frame/TextLineLimit.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/CurrentCurve.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -40,15 +41,30 @@ formula::FormulaGraph FormulaGraphOf(const CGraphView& graph)
 
 } // namespace
 
-CProgramDoc::CProgramDoc(ProgramWindows& windows, int subroutine, CGraphView* graph, int formula)
-    : m_subroutineIndex(subroutine)
-    , m_formulaIndex(formula)
+CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& request)
+    : m_subroutineIndex(request.subroutine)
+    , m_formulaIndex(request.subroutine == -1 ? request.formula : -1)
     , m_windows(windows)
-    , m_pGraphView(subroutine == -1 ? graph : nullptr)
+    , m_pGraphView(request.subroutine == -1 ? windows.graphAt(request.graph) : nullptr)
 {
     program::RegisterProgramStrings();
-    m_isNew = subroutine < -1 || (subroutine == -1 && formula < 0) ? 1 : 0;
-    m_viewData = windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+    const std::vector<PRGVIEWDATA>& saved = windows.parts().windows.programWindowRecords();
+    if (request.order >= 0 && static_cast<size_t>(request.order) < saved.size()) {
+        m_savedWindowIndex = request.order;
+        m_viewData = saved[static_cast<size_t>(request.order)];
+    } else {
+        m_viewData = windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+    }
+    if (m_pGraphView) {
+        // A formula given by number becomes the graph's current curve; else
+        // the current curve, when it is a formula, is the one edited.
+        if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->m_formulaCount)
+            m_pGraphView->m_selectedStroke = m_formulaIndex + m_pGraphView->m_modelFuncCount + m_pGraphView->m_xtCount;
+        else if (m_formulaIndex < 0)
+            m_formulaIndex = SelectedFormula(*m_pGraphView);
+    }
+    m_isNew =
+        m_savedWindowIndex < 0 && (m_subroutineIndex < -1 || (m_subroutineIndex == -1 && m_formulaIndex < 0)) ? 1 : 0;
     m_font.setFamily(QStringLiteral("Courier"));
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
@@ -82,6 +98,23 @@ CProgramDoc::~CProgramDoc()
 {
     QObject::disconnect(m_modifiedNotice);
     QObject::disconnect(m_graphGone);
+    // A document whose program could not be loaded goes without closing.
+    m_windows.Forget(this);
+}
+
+int CProgramDoc::shownSubroutine() const
+{
+    return m_subroutineIndex >= -1 ? m_subroutineIndex : -2;
+}
+
+int CProgramDoc::shownGraph() const
+{
+    return isFormula() ? m_windows.graphIndex(m_pGraphView) : -1;
+}
+
+int CProgramDoc::shownFormula() const
+{
+    return isFormula() ? m_formulaIndex : -1;
 }
 
 frame::CTextBuffer& CProgramDoc::buffer() const
@@ -154,6 +187,11 @@ void CProgramDoc::LoadSubroutine()
         added.editState = std::make_shared<ProgramTextState>();
         m_windows.subroutineStore().Insert(k, std::move(added));
         m_subroutineIndex = k;
+    } else if (m_savedWindowIndex >= 0) {
+        // A window restored with a project: its record becomes the subroutine's.
+        m_viewData.subroutine = m_subroutineIndex;
+        m_viewData.graph = m_viewData.formula = -1;
+        subroutines.views[static_cast<size_t>(m_subroutineIndex)] = m_viewData;
     } else {
         m_viewData = subroutines.views[m_subroutineIndex];
     }
@@ -185,7 +223,7 @@ bool CProgramDoc::LoadFormula()
     if (m_formulaIndex < 0 || m_formulaIndex >= graph->m_formulaCount)
         return false;
     const size_t j = static_cast<size_t>(m_formulaIndex);
-    if (!m_isNew)
+    if (!m_isNew && m_savedWindowIndex < 0)
         m_viewData = graph->m_formulaViewData[j];
     m_viewData.subroutine = -1;
     m_viewData.graph = m_windows.graphIndex(graph);
@@ -407,6 +445,18 @@ bool CProgramDoc::OnCloseQuery()
     }
     m_discarding = true;
     return true;
+}
+
+PRGVIEWDATA CProgramDoc::SavedWindowRecord(int32_t order)
+{
+    if (m_pFrame)
+        m_pFrame->StorePlacement();
+    PRGVIEWDATA record = m_viewData;
+    record.orderCounter = order;
+    record.subroutine = isFormula() ? -1 : m_subroutineIndex;
+    record.graph = isFormula() ? m_windows.graphIndex(m_pGraphView) : -1;
+    record.formula = isFormula() ? m_formulaIndex : -1;
+    return record;
 }
 
 void CProgramDoc::CloseWithoutSaving()
