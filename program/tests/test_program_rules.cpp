@@ -4,6 +4,7 @@
 #include "program/ArgumentValues.h"
 #include "program/CodeColouring.h"
 #include "program/EditorFont.h"
+#include "program/GraphFormulas.h"
 #include "program/ProgramPlacement.h"
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
@@ -89,6 +90,28 @@ TEST(ProgramPlacement, NewWindowsTakeHalfTheClientAreaWithinBounds)
         EXPECT_EQ(size.width, c.width) << c.w;
         EXPECT_EQ(size.height, c.height) << c.h;
     }
+}
+
+// A new formula links to X dataset 0 only when the graph has X datasets, so
+// that a project reopened keeps the link it was saved with.
+TEST(GraphFormulas, ANewFormulasLinkFollowsTheModelAndTheGraphsDatasets)
+{
+    struct Case {
+        bool functions;
+        int records, freeCurves, xDatasets;
+        int32_t link;
+    } cases[] = {{true, 2, 1, 1, 1},  {true, 1, 1, 1, 0},  {false, 0, 1, 1, -1},
+                 {false, 0, 1, 0, 0}, {false, 0, 0, 1, 0}, {false, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        GraphViewState graph;
+        graph.m_freeCurveCount = c.freeCurves;
+        graph.m_xDatasetCount = c.xDatasets;
+        EXPECT_EQ(NewFormulaLink({c.functions, c.records}, graph), c.link)
+            << c.functions << " " << c.records << " " << c.freeCurves << " " << c.xDatasets;
+    }
+    GraphViewState graph;
+    ASSERT_EQ(AppendFormula(graph, "F1", 1), 0);
+    EXPECT_EQ(graph.m_formulaXLink, std::vector<int32_t>{1});
 }
 
 PRGVIEWDATA Record(int32_t order, int32_t subroutine)

@@ -4,6 +4,7 @@
 #include "core/CurveUpdates.h"
 #include "core/FormulaProject.h"
 #include "core/FormulaWorkspace.h"
+#include "core/ModelHost.h"
 #include "core/UniqueIdentifier.h"
 #include "core/WindowState.h"
 #include "formula/Compiler.h"
@@ -216,7 +217,9 @@ bool CProgramDoc::LoadFormula()
             program::CollectCurveNames(*other, names);
         }
         const std::string name = "F" + std::to_string(program::NextCurveNumber("F", names));
-        m_formulaIndex = program::AppendFormula(*graph, name);
+        ModelHost& host = graph->parts().host;
+        const program::ModelSets model{host.store().ftTotal() > 0 || host.store().fxTotal() > 0, host.model().nRecords};
+        m_formulaIndex = program::AppendFormula(*graph, name, program::NewFormulaLink(model, *graph));
         graph->m_formulaViewData[static_cast<size_t>(m_formulaIndex)] = m_viewData;
         graph->update();
     }
