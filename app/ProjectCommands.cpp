@@ -335,6 +335,11 @@ bool CProjectCommands::SaveTo(const std::string& path)
     if (wasRunning)
         host.StopSimulation(true, false);
     ProjectImage image = m_keptImage;
+    // Open program windows hand their state to their programs first.
+    if (mainFrame)
+        for (QMdiSubWindow* window : mainFrame->mdiArea().subWindowList())
+            if (auto* program = dynamic_cast<CProgramFrame*>(window))
+                program->document().StoreWindowState();
     CaptureProjectImage(m_parts, path, image);
     CollectWindows(image);
     const ModelStoreSource source(host.model(), host.store().gridSharing());

@@ -253,8 +253,10 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     workspace.globalParameters().count = 1;
     Subroutines& subroutines = workspace.subroutines();
     subroutines.Add("twice", "gain*2", {});
-    formula::CompileProgram(app->formulas(), subroutines.texts[0], &subroutines.equations[0], &subroutines.codes[0],
-                            nullptr, 0, 0);
+    subroutines.Add("half", "gain/2", {});
+    for (int k : {0, 1})
+        formula::CompileProgram(app->formulas(), subroutines.texts[k], &subroutines.equations[k], &subroutines.codes[k],
+                                nullptr, k, 0);
     UserArrays& arrays = workspace.userArrays();
     formula::ARRAYDATA array = ArrayTemplate();
     std::snprintf(array.name, sizeof array.name, "table");
@@ -281,6 +283,13 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_NE(subroutineWindow, nullptr);
     subroutineWindow->SetEditorFont(2);
     subroutineWindow->m_pFrame->setGeometry(40, 30, 420, 260);
+    // A subroutine whose window was closed keeps its own font.
+    CProgramDoc* closedWindow = program->programWindows().OpenProgramWindow(1, nullptr);
+    ASSERT_NE(closedWindow, nullptr);
+    closedWindow->SetEditorFont(-1);
+    const int closedFont = closedWindow->fontSize();
+    closedWindow->m_pFrame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // From the top: the first graph, the subroutine, the formula window, the
     // information window and the second graph.
     frame().mdiArea().setActiveSubWindow(firstGraph);
@@ -296,7 +305,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     for (frame::CView* view : frame().m_graphViews)
         EXPECT_EQ(dynamic_cast<CGraphView*>(view)->m_suspendDrawing, 0) << "a reopened graph draws";
     EXPECT_EQ(app->host().model().services.nTimes, freshApp->host().model().services.nTimes);
-    EXPECT_EQ(app->workspace().subroutines().Count(), 1);
+    EXPECT_EQ(app->workspace().subroutines().Count(), 2);
     // The program windows again, each with its text, font and place.
     ASSERT_EQ(program->programWindows().documents().size(), 2u);
     CProgramDoc* subroutineAgain = program->programWindows().subroutineDocument(0);
@@ -322,6 +331,11 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_EQ(before.size(), after.size());
     for (qsizetype i = 0; i < before.size(); ++i)
         EXPECT_EQ(before[i]->windowTitle(), after[i]->windowTitle());
+    // The subroutine without a window kept its font too.
+    CProgramDoc* closedAgain = program->programWindows().OpenProgramWindow(1, nullptr);
+    ASSERT_NE(closedAgain, nullptr);
+    EXPECT_EQ(closedAgain->fontSize(), closedFont);
+    EXPECT_NE(closedFont, subroutineWindow->fontSize());
 }
 
 } // namespace

@@ -53,6 +53,8 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
     if (request.order >= 0 && static_cast<size_t>(request.order) < saved.size()) {
         m_savedWindowIndex = request.order;
         m_viewData = saved[static_cast<size_t>(request.order)];
+        // The stacking position was the file's; the program keeps none.
+        m_viewData.orderCounter = -1;
     } else {
         m_viewData = windows.parts().settings.Settings(SettingCopy::Project).importOptions;
     }
@@ -448,6 +450,13 @@ bool CProgramDoc::OnCloseQuery()
     }
     m_discarding = true;
     return true;
+}
+
+void CProgramDoc::StoreWindowState()
+{
+    if (m_pFrame)
+        m_pFrame->StorePlacement();
+    StoreViewData();
 }
 
 PRGVIEWDATA CProgramDoc::SavedWindowRecord(int32_t order)

@@ -87,6 +87,9 @@ public:
     void CloseWithoutSaving();
     // The close question; true when the window may close.
     bool OnCloseQuery();
+    // The window's placement and view state into its program's store, where
+    // a project file takes them from.
+    void StoreWindowState();
     // The window's record for a project file: its view state with the
     // program it shows, its frame's placement and stacking position `order`.
     PRGVIEWDATA SavedWindowRecord(int32_t order);
