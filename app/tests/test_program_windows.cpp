@@ -7,6 +7,7 @@
 #include "core/AppSettings.h"
 #include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
+#include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/MainFrame.h"
@@ -332,6 +333,45 @@ TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
 } // namespace
 
 namespace {
+
+// While a project loads, a window is made from its saved record: its font
+// and place, which become its program's; a record of no program makes none.
+TEST_F(ProgramWindowsTest, AWindowOfALoadedProjectTakesItsRecordAndBadRecordsMakeNone)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    PRGVIEWDATA saved;
+    saved.orderCounter = 0;
+    saved.subroutine = 0;
+    saved.fontSize = 20;
+    saved.statusBar = 1;
+    saved.placement.normalLeft = 10;
+    saved.placement.normalTop = 20;
+    saved.placement.normalRight = 310;
+    saved.placement.normalBottom = 220;
+    auto formulaRecord = [](int32_t graph, int32_t formula) {
+        PRGVIEWDATA record;
+        record.subroutine = -1;
+        record.graph = graph;
+        record.formula = formula;
+        return record;
+    };
+    PRGVIEWDATA missingSubroutine;
+    missingSubroutine.subroutine = 7;
+    app->windows().programWindowRecords() = {saved, formulaRecord(5, 0), missingSubroutine, formulaRecord(0, 3),
+                                             formulaRecord(0, -1)};
+
+    auto* document = dynamic_cast<CProgramDoc*>(program->windowActivation()->ActivateMdiChild(-1, -1, 0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->HoldsChanges());
+    EXPECT_EQ(document->fontSize(), 20);
+    EXPECT_EQ(document->m_pFrame->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(app->workspace().subroutines().views[0].fontSize, 20);
+    EXPECT_EQ(app->workspace().subroutines().views[0].orderCounter, -1) << "the stacking position was the file's";
+    for (int order = 1; order <= 5; ++order)
+        EXPECT_EQ(program->windowActivation()->ActivateMdiChild(-1, -1, order), nullptr) << order;
+    EXPECT_EQ(program->programWindows().documents().size(), 1u);
+    EXPECT_EQ(graph->m_formulaCount, 0) << "no formula was made";
+}
 
 TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
 {

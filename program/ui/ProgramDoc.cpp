@@ -63,7 +63,7 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         // the current curve, when it is a formula, is the one edited.
         if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->m_formulaCount)
             m_pGraphView->m_selectedStroke = m_formulaIndex + m_pGraphView->m_modelFuncCount + m_pGraphView->m_xtCount;
-        else if (m_formulaIndex < 0)
+        else if (m_formulaIndex < 0 && m_savedWindowIndex < 0)
             m_formulaIndex = SelectedFormula(*m_pGraphView);
     }
     m_isNew =
