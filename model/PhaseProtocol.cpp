@@ -23,8 +23,8 @@ bool PhaseProtocol::EnsureThreads(int threads)
 {
     while (m_created < threads && m_created < kMaxThreads) {
         WorkerSlot& slot = m_slots[m_created];
-        slot.ready.store(0, std::memory_order_relaxed);
-        slot.offered.store(0, std::memory_order_relaxed); // the quit offer of an earlier run
+        slot.ready.StoreQuietly(0);
+        slot.offered.StoreQuietly(0); // the quit offer of an earlier run
         try {
             const int index = m_created;
             slot.thread = std::thread([this, index] { WorkerLoop(index); });
@@ -53,19 +53,17 @@ void PhaseProtocol::WorkerLoop(int thread)
 {
     WorkerSlot& slot = m_slots[thread];
     SpinBudget budget;
-    slot.ready.store(1, std::memory_order_release);
-    slot.ready.notify_one();
+    slot.ready.Store(1);
     for (;;) {
         AwaitChange(slot.offered, 0u, budget);
         if (m_quit.load(std::memory_order_acquire))
             return;
-        if (slot.offered.exchange(0, std::memory_order_acq_rel) == 0)
+        if (slot.offered.Exchange(0) == 0)
             continue;
         RunShare(m_phaseNumber.load(std::memory_order_relaxed), thread);
         if (m_plan.phaseTimingOn)
             slot.endStamp = platform::highResolutionCounter();
-        slot.ready.store(1, std::memory_order_release);
-        slot.ready.notify_one();
+        slot.ready.Store(1);
     }
 }
 
@@ -75,7 +73,7 @@ void PhaseProtocol::RunPhase(int phase)
     m_phaseNumber.store(phase, std::memory_order_relaxed);
     const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
     for (int k = 1; k < threads; ++k) {
-        m_slots[k].ready.store(0, std::memory_order_relaxed);
+        m_slots[k].ready.StoreQuietly(0);
         Offer(m_slots[k]);
     }
     RunShare(phase, 0);
@@ -84,8 +82,7 @@ void PhaseProtocol::RunPhase(int phase)
 
 void PhaseProtocol::Offer(WorkerSlot& slot)
 {
-    slot.offered.store(1, std::memory_order_release);
-    slot.offered.notify_one();
+    slot.offered.Store(1);
 }
 
 void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
@@ -99,7 +96,7 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
     std::array<bool, kMaxThreads> taken{};
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
-        if (slot.offered.exchange(0, std::memory_order_acq_rel) == 0)
+        if (slot.offered.Exchange(0) == 0)
             continue;
         taken[k] = true;
         RunShare(phase, k);

@@ -66,8 +66,8 @@ private:
     struct alignas(64) WorkerSlot {
         // 1 while the worker's share of the phase is offered and not yet
         // taken, by the worker or by the main thread.
-        std::atomic<uint32_t> offered{0};
-        std::atomic<int32_t> ready{0}; // set by the worker after its share
+        PhaseWord<uint32_t> offered;
+        PhaseWord<int32_t> ready; // set by the worker after its share
         int64_t endStamp = 0;
         std::thread thread;
     };

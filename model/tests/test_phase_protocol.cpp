@@ -130,13 +130,12 @@ TEST(PhaseWait, AwaitChangeSeesTheChangeAndWhatWasWrittenBeforeIt)
 {
     // At once (caught while spinning) and late (after the waiter blocked).
     for (const int delayMilliseconds : {0, 30}) {
-        std::atomic<uint32_t> word{0};
+        PhaseWord<uint32_t> word;
         int payload = 0;
         std::thread writer([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds));
             payload = 42;
-            word.store(7, std::memory_order_release);
-            word.notify_one();
+            word.Store(7);
         });
         SpinBudget budget;
         EXPECT_EQ(AwaitChange(word, 0u, budget), 7u);
