@@ -23,6 +23,9 @@ using testhost::FakeHost;
 
 TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
 {
+    // A sanitizer's run-time starts a helper thread with the process's first
+    // thread: one made and joined first puts it into the count before.
+    std::thread([] {}).join();
     const int before = threadCount();
     {
         ThreadPlan plan = PlanThreads(6, 64, 0.0);
