@@ -5,6 +5,11 @@
 // processors this process may use (`busy` gives their number). The time
 // step is held at dtMax so every run does a known amount of work; the
 // counters give node-steps per second and nanoseconds per node-step.
+//
+// A run of the large grid lasts a few thousand steps, less than the 5000
+// steps between two searches of the automatic mode; the long runs (`work`
+// 10) last several searches and show what the automatic mode reaches on
+// the large grid.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,10 +54,12 @@ void BM_Simulation(benchmark::State& state)
     const int nodes = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const bench::BusyLoad load(static_cast<int>(state.range(2)));
-    const int steps = std::max(20, static_cast<int>(kNodeStepsPerRun / nodes));
+    const double work = kNodeStepsPerRun * static_cast<double>(state.range(3));
+    const int steps = std::max(20, static_cast<int>(work / nodes));
     platform::setMessageBoxHandler(
         [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
     double nodeSteps = 0.0;
+    double threadsAtEnd = 0.0;
     UserArrays arrays; // the built-in model arrays the host keeps current
     for (auto _ : state) {
         state.PauseTiming();
@@ -67,7 +74,9 @@ void BM_Simulation(benchmark::State& state)
         state.PauseTiming();
         const MODELRECORD& model = host->model();
         const HOSTSERVICES& s = model.services;
+        // System functions 10 and 8 of the last point: steps done, threads in use.
         const double done = s.nTimes > 0 ? model.records[0].ftValues[10].data[s.nTimes - 1] : 0.0;
+        threadsAtEnd += s.nTimes > 0 ? model.records[0].ftValues[8].data[s.nTimes - 1] : 0.0;
         nodeSteps += done * benchdriver::LastNodeCount(*host);
         host.reset();
         state.ResumeTiming();
@@ -75,6 +84,8 @@ void BM_Simulation(benchmark::State& state)
     state.counters["node_steps_per_s"] = benchmark::Counter(nodeSteps, benchmark::Counter::kIsRate);
     state.counters["ns_per_node_step"] =
         benchmark::Counter(nodeSteps * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The count the automatic mode uses at the end of a run.
+    state.counters["threads_at_end"] = benchmark::Counter(threadsAtEnd, benchmark::Counter::kAvgIterations);
 }
 
 void Arguments(benchmark::internal::Benchmark* b)
@@ -83,12 +94,14 @@ void Arguments(benchmark::internal::Benchmark* b)
     for (int busy : {0, std::max(1, processors / 2), processors})
         for (int nodes : {201, 2001, 20001})
             for (int threads : {1, 2, 4, 8, kAutomaticThreads})
-                b->Args({nodes, threads, busy});
+                b->Args({nodes, threads, busy, 1});
+    for (int threads : {1, 8, kAutomaticThreads})
+        b->Args({20001, threads, 0, 10});
 }
 
 BENCHMARK(BM_Simulation)
     ->Apply(Arguments)
-    ->ArgNames({"nodes", "threads", "busy"})
+    ->ArgNames({"nodes", "threads", "busy", "work"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

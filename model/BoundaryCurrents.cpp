@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/NodeTransport.h"
+#include "model/PhaseNodes.h"
 
 namespace drift {
 namespace {
@@ -147,9 +148,7 @@ void ComputeEdgeTransport(SimulatorState& state)
 {
     for (int L = 1; L <= state.LayerCount(); ++L) {
         const int n = state.grid.layers[L].nodeCount;
-        for (int j = 0; j < n; ++j)
-            if (j < 2 || j > n - 3)
-                ComputeNodeTransport(state, L, j);
+        ForEachEdgeNode(0, n, n, [&](int j) { ComputeNodeTransport(state, L, j); });
     }
     // The barrier rule reads the other layer's edge current, so every edge
     // node's drift-diffusion current is complete before the rules apply.

@@ -1,6 +1,7 @@
 // Main thread after phase 2: continuity of the edge nodes of every layer and
 // the rates of the free surface charges of the edges.
 #include "model/BoundaryCurrents.h"
+#include "model/PhaseNodes.h"
 #include "model/ReactionRates.h"
 #include "model/TransportQuantities.h"
 
@@ -116,18 +117,14 @@ void ComputeEdgeContinuity(SimulatorState& state)
     for (int L = 1; L <= state.LayerCount(); ++L) {
         const int n = state.grid.layers[L].nodeCount;
         for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
-            for (int j = 1; j < n - 1; ++j)
-                if (j < 2 || j > n - 3)
-                    SubtractCurrentDivergence(state, L, c, j);
+            ForEachEdgeNode(1, n - 1, n, [&](int j) { SubtractCurrentDivergence(state, L, c, j); });
             EdgeNodeContinuity(state, L, c, 0);
             EdgeNodeContinuity(state, L, c, 1);
         }
     }
     for (int L = 1; L <= state.LayerCount(); ++L) {
         const int n = state.grid.layers[L].nodeCount;
-        for (int j = 0; j < n; ++j)
-            if (j < 2 || j > n - 3)
-                SmoothEdgeRates(state, L, j);
+        ForEachEdgeNode(0, n, n, [&](int j) { SmoothEdgeRates(state, L, j); });
     }
 }
 

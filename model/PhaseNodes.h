@@ -39,4 +39,18 @@ inline bool IsInteriorNode(int j, int n)
     return j >= 2 && j <= n - 3;
 }
 
+// Calls visit(j) for the nodes begin..end-1 of an n-node layer that are not
+// interior, in ascending order, without walking the interior: the main
+// thread's edge passes then cost the same on every grid size.
+template <class Visit> void ForEachEdgeNode(int begin, int end, int n, Visit&& visit)
+{
+    for (int j = begin; j < end; ++j) {
+        if (IsInteriorNode(j, n)) {
+            j = n - 3; // the interior is nodes 2..n-3
+            continue;
+        }
+        visit(j);
+    }
+}
+
 } // namespace drift

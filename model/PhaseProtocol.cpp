@@ -1,5 +1,6 @@
 #include "model/PhaseProtocol.h"
 
+#include <array>
 #include <system_error>
 
 #include "platform/SystemInfo.h"
@@ -22,7 +23,8 @@ bool PhaseProtocol::EnsureThreads(int threads)
 {
     while (m_created < threads && m_created < kMaxThreads) {
         WorkerSlot& slot = m_slots[m_created];
-        slot.ready.store(0, std::memory_order_relaxed);
+        slot.ready.StoreQuietly(0);
+        slot.offered.StoreQuietly(0); // the quit offer of an earlier run
         try {
             const int index = m_created;
             slot.thread = std::thread([this, index] { WorkerLoop(index); });
@@ -44,24 +46,24 @@ void PhaseProtocol::RunShare(int phase, int thread)
     }
 }
 
-// The main thread advances a worker's start word only when the worker takes
-// part in the phase (or must quit).
+// The main thread offers a worker a share only when the worker takes part in
+// the phase (or must quit). A worker that wakes late finds the offer of the
+// phase in progress, or none when the main thread took its share.
 void PhaseProtocol::WorkerLoop(int thread)
 {
     WorkerSlot& slot = m_slots[thread];
     SpinBudget budget;
-    uint32_t started = slot.start.load(std::memory_order_relaxed);
-    slot.ready.store(1, std::memory_order_release);
-    slot.ready.notify_one();
+    slot.ready.Store(1);
     for (;;) {
-        started = AwaitChange(slot.start, started, budget);
+        AwaitChange(slot.offered, 0u, budget);
         if (m_quit.load(std::memory_order_acquire))
             return;
+        if (slot.offered.Exchange(0) == 0)
+            continue;
         RunShare(m_phaseNumber.load(std::memory_order_relaxed), thread);
         if (m_plan.phaseTimingOn)
             slot.endStamp = platform::highResolutionCounter();
-        slot.ready.store(1, std::memory_order_release);
-        slot.ready.notify_one();
+        slot.ready.Store(1);
     }
 }
 
@@ -71,17 +73,16 @@ void PhaseProtocol::RunPhase(int phase)
     m_phaseNumber.store(phase, std::memory_order_relaxed);
     const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
     for (int k = 1; k < threads; ++k) {
-        m_slots[k].ready.store(0, std::memory_order_relaxed);
-        StartWorker(m_slots[k]);
+        m_slots[k].ready.StoreQuietly(0);
+        Offer(m_slots[k]);
     }
     RunShare(phase, 0);
     SyncThreadsAndTime(phase, startStamp);
 }
 
-void PhaseProtocol::StartWorker(WorkerSlot& slot)
+void PhaseProtocol::Offer(WorkerSlot& slot)
 {
-    slot.start.fetch_add(1, std::memory_order_release);
-    slot.start.notify_one();
+    slot.offered.Store(1);
 }
 
 void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
@@ -90,8 +91,21 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
     const bool timing = m_plan.phaseTimingOn;
     if (timing)
         m_slots[0].endStamp = platform::highResolutionCounter();
+    // The shares no worker has begun yet are the main thread's; then it
+    // waits for the workers that did begin theirs.
+    std::array<bool, kMaxThreads> taken{};
+    for (int k = 1; k < threads; ++k) {
+        WorkerSlot& slot = m_slots[k];
+        if (slot.offered.Exchange(0) == 0)
+            continue;
+        taken[k] = true;
+        RunShare(phase, k);
+        if (timing)
+            slot.endStamp = platform::highResolutionCounter();
+    }
     for (int k = 1; k < threads; ++k)
-        AwaitChange(m_slots[k].ready, 0, m_mainBudget);
+        if (!taken[k])
+            AwaitChange(m_slots[k].ready, 0, m_mainBudget);
     if (!timing)
         return;
     const int64_t now = platform::highResolutionCounter();
@@ -104,7 +118,7 @@ void PhaseProtocol::Shutdown()
 {
     m_quit.store(true, std::memory_order_release);
     for (int k = 1; k < m_created; ++k)
-        StartWorker(m_slots[k]);
+        Offer(m_slots[k]);
     for (int k = 1; k < m_created; ++k)
         if (m_slots[k].thread.joinable())
             m_slots[k].thread.join();

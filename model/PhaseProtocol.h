@@ -2,13 +2,21 @@
 // The hand-over of the phases of a time step between the simulation thread
 // (thread 0, the coordinator) and its workers (threads 1..63). The main
 // thread publishes the phase number, and for each worker that takes part
-// clears its ready flag and advances its start word; it computes thread 0's
-// share itself and then waits until every such worker has set its ready
-// flag again. Each thread writes only its own items of a phase, so no lock
-// is needed inside one; the ready flags and start words carry the ordering
-// (release by the writer, acquire by the waiter).
+// clears its ready flag and offers it its share; it computes thread 0's
+// share itself, then takes over every offered share that its worker has not
+// begun, and waits until every worker that began one has set its ready flag
+// again. Each thread writes only its own items of a phase, so no lock is
+// needed inside one; the offer words and ready flags carry the ordering
+// (release by the writer, acquire by the taker or waiter).
 //
-// Every worker waits on a start word of its own, so the workers beyond the
+// A share is computed the same way whichever thread runs it (the share, not
+// the thread, selects the items and the per-thread sums), so the results do
+// not change when the main thread takes one over. It does so when a worker
+// is not running, as on a machine whose processors are taken by other
+// programs: a worker waiting for a processor then no longer holds up a
+// phase for a time slice.
+//
+// Every worker waits on an offer word of its own, so the workers beyond the
 // thread count in use sleep through the phases instead of waking for each.
 // How both sides wait (spin, yield, block) is PhaseWait's.
 //
@@ -44,8 +52,8 @@ public:
     int ThreadsCreated() const { return m_created; }
 
     // Runs `phase` on the plan's current thread count and returns when every
-    // thread has finished its share (the barrier, with the phase timing when
-    // the plan measures).
+    // share is finished (the barrier, with the phase timing when the plan
+    // measures).
     void RunPhase(int phase);
 
     // Tells every worker to quit and joins it.
@@ -56,14 +64,16 @@ public:
 
 private:
     struct alignas(64) WorkerSlot {
-        std::atomic<uint32_t> start{0}; // advanced by the main thread
-        std::atomic<int32_t> ready{0};  // set by the worker
+        // 1 while the worker's share of the phase is offered and not yet
+        // taken, by the worker or by the main thread.
+        PhaseWord<uint32_t> offered;
+        PhaseWord<int32_t> ready; // set by the worker after its share
         int64_t endStamp = 0;
         std::thread thread;
     };
 
     void WorkerLoop(int thread);
-    void StartWorker(WorkerSlot& slot);
+    void Offer(WorkerSlot& slot);
     void RunShare(int phase, int thread);
     void SyncThreadsAndTime(int phase, int64_t startStamp);
 

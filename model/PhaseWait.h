@@ -46,16 +46,55 @@ inline void RelaxProcessor()
 #endif
 }
 
+// A word that one thread changes and another waits for. Changing it wakes
+// the other side only when that side sleeps: the standard library's wait
+// table counts sleepers per bucket of addresses, and all the words of the
+// phase hand-over share one bucket, so a single idle worker asleep would
+// turn every hand-over into a system call.
+template <class T> class PhaseWord {
+public:
+    T Load(std::memory_order order = std::memory_order_acquire) const { return m_value.load(order); }
+    void StoreQuietly(T value) { m_value.store(value, std::memory_order_relaxed); }
+    T Exchange(T value) { return m_value.exchange(value, std::memory_order_acq_rel); }
+
+    // Stores with release ordering and wakes the waiter if it sleeps.
+    void Store(T value)
+    {
+        m_value.store(value, std::memory_order_release);
+        // Orders the store before the look at the sleepers, as the sleeper
+        // counts itself before it looks at the value.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (m_sleepers.load(std::memory_order_relaxed) != 0)
+            m_value.notify_all();
+    }
+
+    // Sleeps while the word holds `value`; returns what it holds then.
+    T SleepWhile(T value)
+    {
+        m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+        T now = m_value.load(std::memory_order_seq_cst);
+        while (now == value) {
+            m_value.wait(value, std::memory_order_acquire);
+            now = m_value.load(std::memory_order_acquire);
+        }
+        m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+        return now;
+    }
+
+private:
+    std::atomic<T> m_value{};
+    std::atomic<int32_t> m_sleepers{0};
+};
+
 // Returns once `word` no longer holds `value` (acquire), with what it holds
-// then. The changing side stores with release and then calls notify on the
-// word. The high-resolution counter counts nanoseconds.
-template <class T> T AwaitChange(const std::atomic<T>& word, T value, SpinBudget& budget)
+// then. The high-resolution counter counts nanoseconds.
+template <class T> T AwaitChange(PhaseWord<T>& word, T value, SpinBudget& budget)
 {
     constexpr int kChecksPerClockRead = 32;
     constexpr int kYields = 2;
     const int64_t start = platform::highResolutionCounter();
     for (int i = 1;; ++i) {
-        const T now = word.load(std::memory_order_acquire);
+        const T now = word.Load();
         if (now != value) {
             budget.Succeeded();
             return now;
@@ -67,16 +106,11 @@ template <class T> T AwaitChange(const std::atomic<T>& word, T value, SpinBudget
     budget.Failed();
     for (int i = 0; i < kYields; ++i) {
         std::this_thread::yield();
-        const T now = word.load(std::memory_order_acquire);
+        const T now = word.Load();
         if (now != value)
             return now;
     }
-    for (;;) {
-        word.wait(value, std::memory_order_acquire);
-        const T now = word.load(std::memory_order_acquire);
-        if (now != value)
-            return now;
-    }
+    return word.SleepWhile(value);
 }
 
 } // namespace drift

@@ -90,6 +90,7 @@ public:
         , m_protocol(protocol)
         , m_partition(partition)
         , m_optimizer(state.threads)
+        , m_phaseTimingWanted(state.threads.phaseTimingOn)
         , m_status(state.model->services)
     {
     }
@@ -257,6 +258,9 @@ private:
         const int count = m_optimizer.OnStep(microseconds, m_state.threads.threadCount);
         if (count != m_state.threads.threadCount)
             UseThreadCount(m_state, m_partition, m_protocol, count);
+        // The phases are timed while a search measures; between searches the
+        // two counter reads per phase would cost a small grid a few per cent.
+        m_state.threads.phaseTimingOn = m_phaseTimingWanted && m_optimizer.Searching();
     }
 
     SimulatorState& m_state;
@@ -265,6 +269,7 @@ private:
     PhaseProtocol& m_protocol;
     WorkPartition& m_partition;
     ThreadOptimizer m_optimizer;
+    const bool m_phaseTimingWanted;
     ComputingClock m_clock;
     StepStatus m_status;
     bool m_diverged = false;

@@ -52,6 +52,16 @@ bool ThreadOptimizer::ProcessorsTaken() const
     return static_cast<double>(now - m_windowDelay) > kBusyQueueShare * m_windowTime * 1000.0;
 }
 
+bool ThreadOptimizer::RoundLost(int count) const
+{
+    if (m_stage == 0)
+        return false;
+    double best = Judged(m_tried[0]);
+    for (int s = 1; s < m_stage; ++s)
+        best = std::min(best, Judged(m_tried[s]));
+    return m_roundTime[count] * Weight(count) > best * kRoundSteps;
+}
+
 int ThreadOptimizer::NextCount(int n)
 {
     if (m_stage == m_candidates - 1) {
@@ -102,7 +112,7 @@ int ThreadOptimizer::OnStep(double microseconds, int n)
     }
     m_roundTime[n] += microseconds;
     ++m_roundSteps;
-    if (m_roundSteps < kRoundSteps && m_roundTime[n] < kRoundMicroseconds)
+    if (m_roundSteps < kRoundSteps && m_roundTime[n] < kRoundMicroseconds && !RoundLost(n))
         return n;
     m_tried[m_stage] = n;
     m_mean[n] = m_roundTime[n] / m_roundSteps;

@@ -10,6 +10,11 @@
 // the count in use, the machine has no processor to spare: the search then
 // tries only fewer threads, and with one thread it ends at once, so a
 // search on a busy machine costs nothing.
+//
+// A trial round ends early once it has taken longer than a whole round of
+// the best count measured in the same search: its mean can then no longer
+// win, and a count that stalls on a busy machine or on hand-overs longer
+// than a small grid's phases costs at most one round of the best count.
 #include <array>
 
 #include "model/RunQueueDelay.h"
@@ -44,8 +49,13 @@ private:
     void StartSearch(int count);
     int NextCount(int count);
     void EndSearch();
+    // How much a step time of `count` threads weighs against one thread's.
+    static double Weight(int count) { return 1.0 + kExtraThreadMargin * (count - 1); }
     // The mean step time of `count` as the search weighs it.
-    double Judged(int count) const { return m_mean[count] * (1.0 + kExtraThreadMargin * (count - 1)); }
+    double Judged(int count) const { return m_mean[count] * Weight(count); }
+    // Whether the round of `count` can no longer beat the best count
+    // measured earlier in this search.
+    bool RoundLost(int count) const;
     void StartWindow();
     bool ProcessorsTaken() const;
 

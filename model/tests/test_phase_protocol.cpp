@@ -1,5 +1,9 @@
 // The phase hand-over between the simulation thread and its workers, and
 // whole runs of FUNC through the spine with empty physics.
+#include <pthread.h>
+#include <sched.h>
+
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -19,6 +23,9 @@ using testhost::FakeHost;
 
 TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
 {
+    // A sanitizer's run-time starts a helper thread with the process's first
+    // thread: one made and joined first puts it into the count before.
+    std::thread([] {}).join();
     const int before = threadCount();
     {
         ThreadPlan plan = PlanThreads(6, 64, 0.0);
@@ -49,6 +56,44 @@ TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
         EXPECT_EQ(seen[0].size(), 200 * sequence.size() + 1);
     }
     EXPECT_TRUE(threadCountFallsTo(before)); // joined threads leave the system a moment later
+}
+
+TEST(PhaseProtocol, TheMainThreadTakesTheSharesOfWorkersThatDoNotRun)
+{
+    // The caller and its workers on one processor: a worker runs only when
+    // the caller gives way, so the caller finds most shares not begun.
+    cpu_set_t allowed, one;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+    {
+        ThreadPlan plan = PlanThreads(3, 8, 1.0);
+        PhaseTiming timing;
+        const std::thread::id caller = std::this_thread::get_id();
+        constexpr int kPhases = 2000;
+        std::array<int, 3> runs{}, byCaller{};
+        std::array<int, 3> lastPhase{};
+        PhaseProtocol protocol(plan, timing, [&](int phase, int thread) {
+            lastPhase[thread] = phase;
+            ++runs[thread];
+            byCaller[thread] += std::this_thread::get_id() == caller;
+        });
+        ASSERT_TRUE(protocol.EnsureThreads(3)); // the workers inherit the processor
+        for (int p = 0; p < kPhases; ++p) {
+            protocol.RunPhase(p % 11);
+            ASSERT_EQ(lastPhase[1], p % 11);
+            ASSERT_EQ(lastPhase[2], p % 11);
+        }
+        EXPECT_EQ(runs, (std::array<int, 3>{kPhases, kPhases, kPhases}));
+        EXPECT_EQ(byCaller[0], kPhases);
+        EXPECT_GT(byCaller[1] + byCaller[2], 0);
+    }
+    pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
 TEST(PhaseProtocol, OneThreadRunsEverythingOnTheCallingThread)
@@ -88,13 +133,12 @@ TEST(PhaseWait, AwaitChangeSeesTheChangeAndWhatWasWrittenBeforeIt)
 {
     // At once (caught while spinning) and late (after the waiter blocked).
     for (const int delayMilliseconds : {0, 30}) {
-        std::atomic<uint32_t> word{0};
+        PhaseWord<uint32_t> word;
         int payload = 0;
         std::thread writer([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds));
             payload = 42;
-            word.store(7, std::memory_order_release);
-            word.notify_one();
+            word.Store(7);
         });
         SpinBudget budget;
         EXPECT_EQ(AwaitChange(word, 0u, budget), 7u);

@@ -1,6 +1,7 @@
-// Thread-count rules, the search of the optimize mode, and the division of
-// profile work among threads.
+// Thread-count rules, the search of the optimize mode, the division of
+// profile work among threads, and the edge nodes the main thread takes.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
+#include "model/PhaseNodes.h"
 #include "model/RunDialog.h"
 #include "model/ThreadOptimizer.h"
 #include "model/ThreadSetup.h"
@@ -103,6 +105,7 @@ struct FakeMachine {
 struct SearchResult {
     std::vector<int> measured; // the counts in the order the search used them
     int chosen = 0;
+    std::array<double, kMaxThreads + 1> time{}; // µs stepped with each count
 };
 
 // Runs one search from `start` threads until it ends.
@@ -119,6 +122,7 @@ SearchResult Search(int processors, std::function<double(int)> stepTime, int sta
             result.measured.push_back(count);
         const double microseconds = stepTime(count);
         machine.Ran(microseconds);
+        result.time[count] += microseconds;
         count = optimizer.OnStep(microseconds, count);
     }
     result.chosen = count;
@@ -176,6 +180,25 @@ TEST(ThreadOptimizer, ABusyMachineGetsNoMoreThreads)
     // A little waiting, or a system that does not tell, changes nothing.
     EXPECT_EQ(Search(8, fasterWithMore, 1, 0.01).measured, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Search(8, fasterWithMore, 1, -1.0).measured, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(ThreadOptimizer, ALosingTrialCostsAtMostARoundOfTheBestCount)
+{
+    // A small grid whose workers stall: two threads take 100 times longer,
+    // and the trial ends after the first step that passes a whole round of
+    // one thread.
+    const SearchResult stalled = Search(8, [](int n) { return n == 1 ? 30.0 : 3000.0; });
+    EXPECT_EQ(stalled.measured, (std::vector<int>{1, 2}));
+    EXPECT_EQ(stalled.chosen, 1);
+    EXPECT_LE(stalled.time[2], ThreadOptimizer::kRoundSteps * 30.0 + 3000.0);
+    // From four threads on a busy machine: three wins, two loses early.
+    const SearchResult fromFour = Search(
+        8, [](int n) { return n == 3 ? 100.0
+                           : n == 4  ? 150.0
+                                     : 1000.0; }, 4, 0.10);
+    EXPECT_EQ(fromFour.measured, (std::vector<int>{4, 3, 2}));
+    EXPECT_EQ(fromFour.chosen, 3);
+    EXPECT_LE(fromFour.time[2], ThreadOptimizer::kRoundSteps * 100.0 * 1.10 + 1000.0);
 }
 
 TEST(ThreadOptimizer, ARoundEndsAfterItsTimeAndSearchesAgainAfterThePeriod)
@@ -283,4 +306,17 @@ TEST(WorkPartition, RandomDivisionsPlaceEveryUnitAndStayBalanced)
         const auto [least, most] = std::minmax_element(loads.begin(), loads.end());
         EXPECT_LE(*most - *least, *std::max_element(keys.begin(), keys.end()));
     }
+}
+
+TEST(PhaseNodes, EdgeNodesAreTheNonInteriorOnesInOrder)
+{
+    for (int n = 1; n <= 9; ++n)
+        for (const auto& [begin, end] : {std::pair{0, n}, std::pair{1, n - 1}}) {
+            std::vector<int> expected, visited;
+            for (int j = begin; j < end; ++j)
+                if (!IsInteriorNode(j, n))
+                    expected.push_back(j);
+            ForEachEdgeNode(begin, end, n, [&](int j) { visited.push_back(j); });
+            EXPECT_EQ(visited, expected) << n << " nodes from " << begin << " to " << end;
+        }
 }
