@@ -65,12 +65,30 @@ const NumberBounds* ParameterBoundsOf(bool layer, int parm)
     return nullptr;
 }
 
+namespace {
+
+// The page shows a thread count's magnitude; its sign is the page's
+// "optimise" box (negative: optimised), so a stored -4 is a valid count.
+std::string ShownText(bool layer, int parm, const std::string& text)
+{
+    const size_t sign = text.find_first_not_of(" \t");
+    if (layer || parm != algorithm::Threads || sign == std::string::npos || text[sign] != '-')
+        return text;
+    return text.substr(0, sign) + text.substr(sign + 1);
+}
+
+} // namespace
+
 bool CheckTypedParameter(bool layer, int parm, const std::string& name, const std::string& text, double& value)
 {
     const NumberBounds* bounds = ParameterBoundsOf(layer, parm);
-    TextField field(text);
-    const int result = ValidateNumberField(nullptr, field, value, name, bounds ? *bounds : kUnbounded);
-    return result == validation::Ok;
+    const std::string shown = ShownText(layer, parm, text);
+    TextField field(shown);
+    if (ValidateNumberField(nullptr, field, value, name, bounds ? *bounds : kUnbounded) != validation::Ok)
+        return false;
+    if (shown != text)
+        value = -value;
+    return true;
 }
 
 } // namespace editor

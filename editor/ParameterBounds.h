@@ -15,7 +15,8 @@ const NumberBounds* ParameterBoundsOf(bool layer, int parm);
 
 // Reads `text` as the sheet's fields read a number and checks it against
 // the parameter's bounds. A refusal is shown as the sheet shows it, naming
-// the parameter `name`; on success the number is in `value`.
+// the parameter `name`; on success the number is in `value`. A thread count
+// is checked by its magnitude: its sign is the page's "optimise" box.
 bool CheckTypedParameter(bool layer, int parm, const std::string& name, const std::string& text, double& value);
 
 } // namespace editor
