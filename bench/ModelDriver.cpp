@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/NoCase.h"
+#include "editor/ParameterBounds.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
 
@@ -63,6 +64,21 @@ bool SetValue(PARMDESCRIPTOR& parameter, const std::string& label, const std::st
     else
         *static_cast<int32_t*>(parameter.value) = static_cast<int32_t>(number);
     return true;
+}
+
+bool SetChecked(const ParameterRef& target, const std::string& label, const std::string& text)
+{
+    const PARMDESCRIPTOR& parameter = *target.descriptor;
+    const int type = std::abs(parameter.type);
+    if (parameter.value && (type == PARM_DOUBLE || type == PARM_INT)) {
+        // The editor's field rules and bounds, with its message for a refusal.
+        const std::string name =
+            parameter.name && *parameter.name ? parameter.name : platform::formatText("#%d", {target.number});
+        double number = 0.0;
+        if (!editor::CheckTypedParameter(target.record > 0, target.index, name, text, number))
+            return false;
+    }
+    return SetValue(*target.descriptor, label, text);
 }
 
 bool SetParameter(MODELRECORD& model, const std::string& name, const std::string& text)

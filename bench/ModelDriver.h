@@ -35,6 +35,11 @@ PARMDESCRIPTOR* FindParameter(MODELRECORD& model, const std::string& name);
 // standard error when the text is no value for it.
 bool SetValue(PARMDESCRIPTOR& parameter, const std::string& label, const std::string& text);
 
+// Sets a parameter as SetValue does once the text passes the parameter
+// editor's check of a typed value (its number rules and the parameter's
+// bounds); a refusal prints the editor's message on standard error.
+bool SetChecked(const ParameterRef& target, const std::string& label, const std::string& text);
+
 // Sets the parameter `name` (the first of that name); false with a message
 // on standard error when the model has no such parameter or the text is no
 // value for it.

@@ -24,7 +24,8 @@ const char* const kHelp =
     "given parameters, and runs the simulation to the final time T (the model's default when missing).\n"
     "\n"
     "  --set NAME=VALUE    sets the parameter of that name (case ignored); when several parameters\n"
-    "                      share the name the first is set and the others are named on standard error\n"
+    "                      share the name the first is set and the others are named on standard error;\n"
+    "                      a value the parameter editor refuses is refused with its message\n"
     "  --set #NUMBER=VALUE sets the parameter with that number in the --list output, also one without\n"
     "                      a name\n"
     "  --threads N         the same as --set nThreads=N\n"
@@ -142,7 +143,7 @@ bool ApplySettings(MODELRECORD& model, const std::vector<Setting>& settings)
     const std::vector<benchdriver::ParameterRef> all = benchdriver::AllParameters(model);
     for (const Setting& setting : settings) {
         const benchdriver::ParameterRef* target = Target(all, setting, model);
-        if (!target || !benchdriver::SetValue(*target->descriptor, setting.target, setting.value))
+        if (!target || !benchdriver::SetChecked(*target, setting.target, setting.value))
             return false;
     }
     return true;

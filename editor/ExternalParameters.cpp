@@ -106,6 +106,14 @@ const ExternalField* ExternalFieldOf(uint32_t control)
     return nullptr;
 }
 
+const ExternalField* ExternalFieldOfParameter(int parm)
+{
+    for (const ExternalField& field : kFields)
+        if (field.parm == parm)
+            return &field;
+    return nullptr;
+}
+
 int ReadExternalField(FieldPage& page, const ExternalField& field, ParameterField& edit)
 {
     const int stored = ReadParameterField(page, 0, field.parm, edit, field.bounds);

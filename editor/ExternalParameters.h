@@ -50,6 +50,8 @@ struct ExternalField {
     NumberBounds bounds;
 };
 const ExternalField* ExternalFieldOf(uint32_t control);
+// The edit of record 0's parameter `parm`, or null.
+const ExternalField* ExternalFieldOfParameter(int parm);
 
 // Reads an edit; an entered edge moves the other with the layers'
 // thickness. Returns 1 when a new value was stored.

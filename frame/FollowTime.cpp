@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/NumberText.h"
+#include "platform/TextFormat.h"
 
 namespace frame {
 
@@ -48,6 +52,18 @@ void settleOnEnds(TimeWindow& w, double width)
     }
 }
 
+// The width with the digits the time bar shows. A window moved by many small
+// steps keeps the width it was given instead of gathering rounding errors at
+// both ends, which would show a round tMin as one just short of it.
+double ShownWidth(double width)
+{
+    if (!std::isfinite(width))
+        return width;
+    const std::string text = platform::formatText("%.14g", {width});
+    double shown = width;
+    return platform::parseDouble(text, shown) == text.size() ? shown : width;
+}
+
 } // namespace
 
 bool FollowCurrentTime(double t, bool follow, bool sync, bool shiftWindow, double& lastTime, TimeWindow& window,
@@ -62,7 +78,7 @@ bool FollowCurrentTime(double t, bool follow, bool sync, bool shiftWindow, doubl
     }
     if (t == lastTime)
         return false;
-    const double width = w.maximum - w.minimum;
+    const double width = ShownWidth(w.maximum - w.minimum);
     bool moved = false;
     if (lastTime < w.minimum || lastTime > w.maximum) {
         w.minimum = lastTime - width / 2;
@@ -85,7 +101,7 @@ bool FollowCurrentTime(double t, bool follow, bool sync, bool shiftWindow, doubl
             shift = (k >= 0 ? std::trunc(k) + 1 : std::trunc(k) - 1) * width;
     }
     w.minimum += shift;
-    w.maximum += shift;
+    w.maximum = w.minimum + width;
     if (w.maximum > w.sliderMaximum) {
         w.maximum = w.sliderMaximum;
         w.minimum = w.maximum - width;

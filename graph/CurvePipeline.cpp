@@ -210,8 +210,12 @@ bool CurvePipeline::CompileFormula(int formula)
     if (!m_compiler || formula < 0 || formula >= m_state.m_formulaCount)
         return false;
     const size_t j = index(formula);
-    formula::CompileProgram(*m_compiler, m_state.m_formulaTexts[j], &m_state.m_formulaEqData[j],
-                            &m_state.m_formulaCode[j], m_graph, -1, 0);
+    formula::EQDATA& eq = m_state.m_formulaEqData[j];
+    formula::CompileProgram(*m_compiler, m_state.m_formulaTexts[j], &eq, &m_state.m_formulaCode[j], m_graph, -1, 0);
+    // The compiler marks a failure with status 2 and leaves the status alone
+    // otherwise: a formula put right is computed again.
+    if (eq.errorFlag == 0 && eq.status == 2)
+        eq.status = 0;
     return true;
 }
 

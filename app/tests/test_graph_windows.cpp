@@ -551,6 +551,24 @@ TEST_F(GraphWindowsTest, AFormulaWaitingForAnUpdateIsCompiledFromItsTextAgain)
     EXPECT_EQ(first.m_formulaY[0][0], 3);
 }
 
+TEST_F(GraphWindowsTest, AFormulaPutRightAfterACompileErrorIsComputedAgain)
+{
+    CGraphView& first = *graph(0);
+    addFormula(first, "y = 2");
+    first.m_formulaTexts[0] = "y = sin(";
+    first.CompileFormula(0);
+    first.EvaluateFormulaCurve(0);
+    ASSERT_EQ(first.m_formulaEqData[0].errorFlag, 1);
+    EXPECT_TRUE(first.m_formulaY[0].empty());
+
+    first.m_formulaTexts[0] = "y = 4";
+    first.CompileFormula(0);
+    first.EvaluateFormulaCurve(0);
+    EXPECT_EQ(first.m_formulaEqData[0].errorFlag, 0);
+    ASSERT_EQ(first.m_formulaY[0].size(), 3u);
+    EXPECT_EQ(first.m_formulaY[0][0], 4);
+}
+
 TEST_F(GraphWindowsTest, AWaitingFormulaWaitsWhileCurveUpdatesAreDeferred)
 {
     CGraphView& first = *graph(0);

@@ -5,15 +5,9 @@
 
 #include "editor/EditorStrings.h"
 #include "editor/LayerOptions.h"
+#include "editor/ParameterBounds.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ParmSheet.h"
-
-namespace {
-
-// Both values may be anything from 0 on.
-const editor::NumberBounds kFromZero{false, 0.0, "0", false, 1e150, "1e150"};
-
-} // namespace
 
 CLayerPage::CLayerPage(CParmSheet& sheet)
     : CLayerParmPage(sheet, kDialogId, "CLayerPage")
@@ -45,7 +39,7 @@ void CLayerPage::OnThicknessKillFocus()
     editor::SheetRecords& records = Records();
     const double old = records.NumberAt(Layer(), kThickness);
     editor::FieldPage page = FieldPage();
-    editor::ReadParameterField(page, Layer(), kThickness, *m_thickness, kFromZero);
+    editor::ReadParameterField(page, Layer(), kThickness, *m_thickness, *editor::ParameterBoundsOf(true, kThickness));
     if (records.m_inputInvalid || records.NumberAt(Layer(), kThickness) == old)
         return;
     editor::LayerThicknessChanged(records);
@@ -55,5 +49,6 @@ void CLayerPage::OnThicknessKillFocus()
 void CLayerPage::OnPermittivityKillFocus()
 {
     editor::FieldPage page = FieldPage();
-    editor::ReadParameterField(page, Layer(), kPermittivity, *m_permittivity, kFromZero);
+    editor::ReadParameterField(page, Layer(), kPermittivity, *m_permittivity,
+                               *editor::ParameterBoundsOf(true, kPermittivity));
 }

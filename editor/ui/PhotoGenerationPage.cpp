@@ -14,6 +14,7 @@
 #include "editor/EditorStrings.h"
 #include "editor/ExternalParameters.h"
 #include "editor/LayerRecordView.h"
+#include "editor/ParameterBounds.h"
 #include "editor/Photogeneration.h"
 #include "editor/RecordLayout.h"
 #include "editor/SpectralComponents.h"
@@ -258,7 +259,8 @@ CPhotoGenerationPage::CPhotoGenerationPage(CParmSheet& sheet)
     connect(m_right, &QRadioButton::clicked, this, [this] { OnEdge(false); });
     m_flux->onKillFocus = [this] {
         editor::FieldPage page = FieldPage();
-        editor::ReadParameterField(page, 0, editor::illumination::Flux, *m_flux, kFromZero);
+        editor::ReadParameterField(page, 0, editor::illumination::Flux, *m_flux,
+                                   *editor::ParameterBoundsOf(false, editor::illumination::Flux));
     };
     connect(m_fluxType, &QComboBox::activated, this, [this](int type) { OnFluxTypeSelected(type); });
 }

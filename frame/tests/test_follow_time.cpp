@@ -1,4 +1,7 @@
 #include "frame/FollowTime.h"
+#include "frame/TimeBar.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,27 @@ TEST(FollowCurrentTime, WindowMovesOfTheCurrentTime)
         EXPECT_EQ(last, c.t);
         EXPECT_NEAR(w.minimum, c.minimum, 1e-9);
         EXPECT_NEAR(w.maximum, c.maximum, 1e-9);
+    }
+}
+
+TEST(FollowCurrentTime, AWindowFollowingARunOfThousandsOfStepsKeepsItsRoundEnds)
+{
+    // A run stores times 0 .. 20 s in small steps; the slider range grows with
+    // them; the 5 s window shows in milliseconds in the time bar.
+    for (double step : {1e-4, 1e-3, 0.01}) {
+        SCOPED_TRACE(step);
+        TimeWindow w{0, 5, 0, 10};
+        double last = 0, newest = 0;
+        const frame::ModelTimeRange range = [&newest](double& low, double& high, bool) {
+            low = 0;
+            high = std::max(10.0, newest);
+        };
+        for (int i = 1; i * step <= 20 + step / 2; ++i) {
+            newest = i * step;
+            FollowCurrentTime(newest, true, false, false, last, w, range);
+        }
+        EXPECT_EQ(frame::TimeText(w.minimum, 1000), "15000");
+        EXPECT_EQ(frame::TimeText(w.maximum, 1000), "20000");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "frame/ui/MainFrame.h"
 
+#include "frame/CascadeLayout.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/FrameTitle.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -139,7 +141,7 @@ bool CMainFrame::Create()
 
 void CMainFrame::RegisterFrameCommands()
 {
-    OnCommand(cmd::WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); });
+    OnCommand(cmd::WindowCascade, [this] { Cascade(); });
     OnCommand(cmd::WindowTileHorizontally, [this] { Tile(Qt::Vertical); });
     OnCommand(cmd::WindowTileVertically, [this] { Tile(Qt::Horizontal); });
     OnCommand(
@@ -639,6 +641,29 @@ void CMainFrame::AppendWindowList(QMenu& popup)
         entry->setChecked(window == m_mdiArea->activeSubWindow());
         connect(entry, &QAction::triggered, this, [this, window] { m_mdiArea->setActiveSubWindow(window); });
         popup.addAction(entry);
+    }
+}
+
+void CMainFrame::Cascade()
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!window->isMinimized() && window->isVisible())
+            windows.append(window);
+    if (windows.isEmpty())
+        return;
+    const QStyle* style = windows.front()->style();
+    const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
+        style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front());
+    const QSize area = m_mdiArea->viewport()->size();
+    const std::vector<CascadePlace> places =
+        CascadePlaces(area.width(), area.height(), static_cast<int>(windows.size()), step);
+    for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+        QMdiSubWindow* window = windows[i];
+        const CascadePlace& place = places[static_cast<size_t>(i)];
+        window->showNormal();
+        window->setGeometry(place.left, place.top, place.width, place.height);
+        window->raise();
     }
 }
 

@@ -194,6 +194,8 @@ private:
     void AppendWindowList(QMenu& popup);
     // Takes out what AppendPasteMenuItems put into `popup` before.
     static void RemovePasteMenuItems(QMenu& popup);
+    // The visible child windows in steps from the top left, wrapping (Window > Cascade).
+    void Cascade();
     void Tile(Qt::Orientation orientation);
     class ProgressHost;
 

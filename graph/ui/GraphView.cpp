@@ -428,7 +428,7 @@ void CGraphView::RecalcPlotRect()
     update();
 }
 
-void CGraphView::BuildStrokes()
+void CGraphView::BuildStrokes(bool measuring)
 {
     UpdatePlotLayout(width(), height(), FrameIsNormal());
     CurvePipeline pipeline = Pipeline();
@@ -436,6 +436,7 @@ void CGraphView::BuildStrokes()
     options.clientWidth = width();
     options.clientHeight = height();
     options.logTimeScale = m_parts.frame.m_sliderState.logTimeScale != 0;
+    options.measuring = measuring;
     ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
     m_rebuildStrokes = 0;
 }
@@ -465,8 +466,9 @@ void CGraphView::RescaleX()
 
 void CGraphView::RescaleY()
 {
-    // The extents of what the present X window shows.
-    BuildStrokes();
+    // The extents of all the data in the present X window; the strokes
+    // drawn afterwards are built anew.
+    BuildStrokes(true);
     const frame::SliderState& slider = m_parts.frame.m_sliderState;
     SetYLimits(*this, YRangeOfExtents(*this, {slider.yLimits[0], slider.yLimits[1]}));
     m_rebuildStrokes = 1;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -243,4 +244,23 @@ TEST(AboutDlg, ShowsVersionsAndBuildDate)
     EXPECT_EQ(withModel.headline().toStdString(),
               "Curvidor v1.21.4.4            Build date:  Xyz 14 2015\n\nModel: DriftKernel");
     EXPECT_EQ(withModel.modelVersionText(), "0.75.19.4  (2015-09-01)");
+}
+
+TEST_F(MainFrameTest, CascadeKeepsEveryTitleBarInsideTheAreaAndTheActiveWindowOnTop)
+{
+    frame->resize(1200, 800);
+    for (int i = 0; i < 17; ++i)
+        frame->ExecuteCommand(cmd::NewTimeGraph);
+    QMdiSubWindow* active = frame->mdiArea().activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    frame->ExecuteCommand(cmd::WindowCascade);
+    const QRect area = frame->mdiArea().viewport()->rect();
+    const QList<QMdiSubWindow*> windows = frame->mdiArea().subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(windows.size(), 17);
+    for (QMdiSubWindow* window : windows) {
+        EXPECT_TRUE(area.contains(window->geometry())) << window->windowTitle().toStdString();
+        EXPECT_GT(window->width(), area.width() / 2);
+    }
+    EXPECT_EQ(windows.back(), active);
+    EXPECT_EQ(frame->mdiArea().activeSubWindow(), active);
 }

@@ -1,0 +1,25 @@
+#include "frame/CascadeLayout.h"
+
+#include <algorithm>
+
+namespace frame {
+
+std::vector<CascadePlace> CascadePlaces(int areaWidth, int areaHeight, int count, int step)
+{
+    std::vector<CascadePlace> places;
+    if (count <= 0 || areaWidth <= 0 || areaHeight <= 0)
+        return places;
+    step = std::max(step, 1);
+    // A third of the height holds the steps; the windows take the rest.
+    const int steps = std::max(areaHeight / (3 * step), 0);
+    const int width = std::max(areaWidth - steps * step, 1);
+    const int height = std::max(areaHeight - steps * step, 1);
+    places.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int offset = step * (i % (steps + 1));
+        places.push_back({offset, offset, width, height});
+    }
+    return places;
+}
+
+} // namespace frame

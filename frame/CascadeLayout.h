@@ -1,0 +1,23 @@
+#pragma once
+// Where "Cascade" puts the child windows: each a step right of and below the
+// one before, all of one size that leaves room for a few steps, and back at
+// the top left corner once the next step would no longer fit, so that every
+// title bar and its buttons stay inside the area however many windows there
+// are.
+#include <vector>
+
+namespace frame {
+
+struct CascadePlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The places of `count` windows, in the order they are stacked from the
+// bottom, in an area of `areaWidth` x `areaHeight` with a step of `step`
+// (a title bar's height with its frame).
+std::vector<CascadePlace> CascadePlaces(int areaWidth, int areaHeight, int count, int step);
+
+} // namespace frame

@@ -1,0 +1,40 @@
+// Window > Cascade: the places of the windows, which wrap back to the top left
+// corner before any window would leave the area.
+#include "frame/CascadeLayout.h"
+
+#include <gtest/gtest.h>
+
+using frame::CascadePlace;
+using frame::CascadePlaces;
+
+TEST(CascadeLayout, ManyWindowsWrapAndStayInsideTheArea)
+{
+    const int width = 1600, height = 900, step = 30;
+    const std::vector<CascadePlace> places = CascadePlaces(width, height, 40, step);
+    ASSERT_EQ(places.size(), 40u);
+    // 900 / 90 = 10 steps: positions 0 .. 300, then back to 0.
+    EXPECT_EQ(places[0].left, 0);
+    EXPECT_EQ(places[1].top, step);
+    EXPECT_EQ(places[10].left, 10 * step);
+    EXPECT_EQ(places[11].left, 0);
+    EXPECT_EQ(places[11].top, 0);
+    for (const CascadePlace& place : places) {
+        EXPECT_LE(place.left + place.width, width);
+        EXPECT_LE(place.top + place.height, height);
+        EXPECT_EQ(place.width, width - 10 * step);
+        EXPECT_EQ(place.height, height - 10 * step);
+    }
+}
+
+TEST(CascadeLayout, ATinyOrEmptyAreaStillGivesUsablePlaces)
+{
+    EXPECT_TRUE(CascadePlaces(800, 600, 0, 25).empty());
+    EXPECT_TRUE(CascadePlaces(0, 0, 3, 25).empty());
+    // Lower than three steps: every window at the corner, filling the area.
+    for (const CascadePlace& place : CascadePlaces(300, 50, 3, 25)) {
+        EXPECT_EQ(place.left, 0);
+        EXPECT_EQ(place.top, 0);
+        EXPECT_EQ(place.width, 300);
+        EXPECT_EQ(place.height, 50);
+    }
+}
