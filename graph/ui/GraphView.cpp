@@ -428,7 +428,7 @@ void CGraphView::RecalcPlotRect()
     update();
 }
 
-void CGraphView::BuildStrokes(bool measuring)
+void CGraphView::BuildStrokes()
 {
     UpdatePlotLayout(width(), height(), FrameIsNormal());
     CurvePipeline pipeline = Pipeline();
@@ -436,7 +436,6 @@ void CGraphView::BuildStrokes(bool measuring)
     options.clientWidth = width();
     options.clientHeight = height();
     options.logTimeScale = m_parts.frame.m_sliderState.logTimeScale != 0;
-    options.measuring = measuring;
     ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
     m_rebuildStrokes = 0;
 }
@@ -466,9 +465,8 @@ void CGraphView::RescaleX()
 
 void CGraphView::RescaleY()
 {
-    // The extents of all the data in the present X window; the strokes
-    // drawn afterwards are built anew.
-    BuildStrokes(true);
+    // The extents of what the present X window shows.
+    BuildStrokes();
     const frame::SliderState& slider = m_parts.frame.m_sliderState;
     SetYLimits(*this, YRangeOfExtents(*this, {slider.yLimits[0], slider.yLimits[1]}));
     m_rebuildStrokes = 1;
