@@ -14,18 +14,8 @@ BoundDeclaration BindDeclaration(const DllDeclaration& declaration)
 {
     BoundDeclaration entry;
     entry.declaration = declaration;
-    entry.function.name = declaration.programName;
-    entry.function.declaredCount = declaration.argumentCount;
-    // Only an absolute path names a library; nothing is searched for.
-    if (declaration.path.empty() || declaration.path.front() != '/')
-        return entry;
-    entry.file = platform::IdentifyFile(declaration.path);
-    std::shared_ptr<formula::UserLibrary> library = formula::UserLibrary::load(declaration.path);
-    if (library)
-        formula::BindUserFunction(entry.function, library, declaration.exportName, declaration.argumentCount);
-    entry.function.name = declaration.programName;
-    if (!entry.function.address)
-        entry.function.library.reset();
+    entry.function = BindDllFunction(declaration.path, declaration.exportName, declaration.programName,
+                                     declaration.argumentCount, entry.file);
     return entry;
 }
 
@@ -71,14 +61,9 @@ bool ApplyDllFunctions(DllFunctions& table, const std::vector<DllDeclaration>& w
     // Every reference goes before anything is loaded again: a library that
     // stays loaded would be found by its path instead of the file there now.
     table = DllFunctions();
-    for (const DllDeclaration& declaration : working) {
-        BoundDeclaration entry = BindDeclaration(declaration);
-        table.paths.push_back(declaration.path);
-        table.declarations.push_back(declaration.exportName);
-        table.functions.push_back(std::move(entry.function));
-        table.files.push_back(entry.file);
-    }
-    table.count = static_cast<int32_t>(working.size());
+    for (const DllDeclaration& declaration : working)
+        table.Append(declaration.path, declaration.exportName, declaration.programName, declaration.argumentCount,
+                     true);
     return true;
 }
 
