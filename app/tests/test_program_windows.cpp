@@ -25,9 +25,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +311,94 @@ TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing
     EXPECT_EQ(boxes.shown[0].text,
               "The name \"sin\" is already used to identify a built-in function.\nProgramming object "
               "\"sin\" will not be pasted.");
+}
+
+// The names in programs of the dialog's entries, in list order.
+std::vector<std::string> Names(const CSelectDllFuncDialog& dialog)
+{
+    std::vector<std::string> names;
+    for (const program::BoundDeclaration& entry : dialog.entries())
+        names.push_back(entry.declaration.programName);
+    return names;
+}
+
+TEST_F(DllFunctionsTest, TheListsMenuActsOnTheLineUnderTheCursor)
+{
+    auto dialog =
+        Dialog({{library, "constant42", "a42", 0}, {library, "weighted3", "w3", 3}, {library, "sum20", "s", 20}});
+    for (int i = 0; i < 3; ++i)
+        dialog->OnNew(false);
+    dialog->show();
+    CDllFuncList& list = *dialog->list();
+    std::vector<std::string> shown;
+    std::string choice = "Cut\tCtrl+X";
+    list.setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        shown.clear();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu.actions()) {
+            shown.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            if (action->text().toStdString() == choice)
+                chosen = action;
+        }
+        return chosen;
+    });
+    auto rightClick = [&](int row) {
+        const QPoint at = list.visualItemRect(list.item(row)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list.viewport(), &event);
+    };
+
+    rightClick(1);
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::string>{"Edit function definition...", "Insert reference", "-", "Insert before", "Duplicate",
+                                  "Copy\tCtrl+C", "Paste before\tCtrl+V", "Cut\tCtrl+X", "-", "Delete"}));
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"a42", "s"}));
+    choice = "Paste before\tCtrl+V";
+    rightClick(0);
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"w3", "a42", "s"}));
+
+    // A left click on the selected line deselects it; a double click edits.
+    const QPoint second = list.visualItemRect(list.item(1)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->selection(), 1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->selection(), -1);
+    int edited = -1;
+    dialog->setDefineEntry([&](const program::DllDeclaration&, bool, int position) {
+        edited = position;
+        return std::optional<program::DllDeclaration>();
+    });
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(edited, 1);
+}
+
+TEST_F(DllFunctionsTest, CtrlCXAndVActOncePerKeyPress)
+{
+    auto dialog = Dialog({{library, "constant42", "a42", 0}, {library, "weighted3", "w3", 3}});
+    dialog->OnNew(false);
+    dialog->OnNew(false);
+    CDllFuncList& list = *dialog->list();
+    auto press = [&](Qt::Key key, bool repeat = false) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier, QString(), repeat);
+        QCoreApplication::sendEvent(&list, &event);
+    };
+
+    dialog->Select(0);
+    press(Qt::Key_C);
+    dialog->Select(0);
+    press(Qt::Key_X);
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"w3"}));
+    press(Qt::Key_V, true); // a held key does not paste
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"w3"}));
+    dialog->Select(-1);
+    press(Qt::Key_V); // nothing selected: at the end
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"w3", "a42"}));
+    dialog->Select(1);
+    press(Qt::Key_X);
+    dialog->Select(0);
+    press(Qt::Key_V); // before the selection
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"a42", "w3"}));
 }
 
 } // namespace

@@ -249,7 +249,7 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
     , m_table(table)
     , m_names(std::move(names))
     , m_apply(std::move(apply))
-    , m_list(new QListWidget(this))
+    , m_list(new CDllFuncList(insertsReference, this))
 {
     setWindowTitle(QStringLiteral("DLL functions"));
     for (const program::DllDeclaration& declaration : program::DeclarationsOf(table))
@@ -317,7 +317,7 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
             button->setVisible(insertsReference);
     }
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+    m_list->setHandler([this](CDllFuncList::Command command) { OnListCommand(command); });
     RefreshLines();
     m_list->setCurrentRow(-1);
     UpdateButtons();
@@ -348,6 +348,20 @@ program::NameSpaces CSelectDllFuncDialog::NamesFor() const
     program::NameSpaces names = m_names;
     names.workingList = WorkingNames();
     return names;
+}
+
+void CSelectDllFuncDialog::OnListCommand(CDllFuncList::Command command)
+{
+    switch (command) {
+    case CDllFuncList::EditDefinition: OnEdit(); break;
+    case CDllFuncList::InsertReference: OnOk(true); break;
+    case CDllFuncList::InsertBefore: OnNew(true); break;
+    case CDllFuncList::Duplicate: OnDuplicate(); break;
+    case CDllFuncList::Copy: OnCopy(false); break;
+    case CDllFuncList::PasteBefore: OnPaste(true); break;
+    case CDllFuncList::Cut: OnCut(); break;
+    case CDllFuncList::Delete: OnDelete(); break;
+    }
 }
 
 void CSelectDllFuncDialog::RefreshLines()

@@ -5,6 +5,7 @@
 // function definition"), which edits one declaration.
 #include "program/DllTable.h"
 #include "program/IdentifierRules.h"
+#include "program/ui/DllFuncList.h"
 
 #include <QDialog>
 
@@ -14,7 +15,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 class CDllFuncSpecDialog : public QDialog {
@@ -70,7 +70,7 @@ public:
     // selection * 4, + 1 when closed by OK, + 2 when the table changed while
     // the dialog was open.
     int resultCode() const { return m_resultCode; }
-    QListWidget* list() const { return m_list; }
+    CDllFuncList* list() const { return m_list; }
     const std::vector<program::BoundDeclaration>& entries() const { return m_entries; }
     int selection() const;
     void Select(int index);
@@ -95,6 +95,7 @@ private:
     void Insert(int index, const program::DllDeclaration& declaration);
     void RefreshLines();
     void UpdateButtons();
+    void OnListCommand(CDllFuncList::Command command);
     std::vector<std::string> WorkingNames() const;
     program::NameSpaces NamesFor() const;
 
@@ -106,6 +107,6 @@ private:
     bool m_unapplied = false;
     bool m_changedWhileOpen = false;
     int m_resultCode = 0;
-    QListWidget* m_list;
+    CDllFuncList* m_list;
     std::vector<std::pair<int, QPushButton*>> m_buttons;
 };
