@@ -19,6 +19,7 @@
 #include "frame/ui/OptionsSheet.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsWindows.h"
+#include "program/ui/CodeEditorSettings.h"
 #include "graph/ui/GraphView.h"
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
@@ -170,7 +171,8 @@ void CCurvidorProgram::OnOptions()
 {
     if (!m_mainFrame)
         return;
-    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays());
+    ProgramOptionsTarget programs(*m_programWindows);
+    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays(), &programs);
     frame::COptionsSheet sheet(m_app.settings(), windows, m_mainFrame.get());
     sheet.exec();
 }

@@ -10,11 +10,15 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/OptionPages.h"
+#include "frame/ui/OptionsSheet.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "program/WorkspaceNames.h"
+#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/DllFunctionsDialog.h"
 #include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ProgramDoc.h"
@@ -31,6 +35,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -442,6 +447,106 @@ TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
 
     close(*document, platform::answer::Yes);
     EXPECT_EQ(app->workspace().subroutines().views[0].fontSize, 33); // kept for the next opening
+}
+
+} // namespace
+
+namespace {
+
+// The options sheet over the running program, its code editor page shown.
+struct CodeEditorSheet {
+    CodeEditorSheet(CCurvidorProgram& program, CGraphApp& app, frame::CMainFrame& frame)
+        : programs(program.programWindows())
+        , windows(frame, app.workspace().userArrays(), &programs)
+        , sheet(app.settings(), windows, &frame)
+        , page(*static_cast<frame::CCodeEditorPage*>(sheet.page(frame::kCodeEditorPage)))
+    {
+    }
+    QCheckBox& box(frame::OptionTarget target) const { return *page.targetBox(target); }
+    void chooseFontSize(int points)
+    {
+        const int index = page.fontSizes()->findData(points);
+        page.fontSizes()->setCurrentIndex(index);
+        emit page.fontSizes()->activated(index);
+    }
+
+    ProgramOptionsTarget programs;
+    GraphOptionsWindows windows;
+    frame::COptionsSheet sheet;
+    frame::CCodeEditorPage& page;
+};
+
+TEST_F(ProgramWindowsTest, TheCodeEditorPageReachesEveryStoredProgramAndOpenWindow)
+{
+    using frame::OptionTarget;
+    // A subroutine without a window, with a placement of its own, and a
+    // formula in the active program window.
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("s", "1", {});
+    subroutines.CompleteWindowStates(app->settings().Settings(SettingCopy::Project).importOptions);
+    subroutines.views[0].placement.normalRight = 300;
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "T");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    const PRGVIEWDATA programDefault = app->settings().Settings(SettingCopy::ProgramDefault).importOptions;
+
+    const int pixelsBefore = document->font().pixelSize();
+    CodeEditorSheet options(*program, *app, *frame);
+    EXPECT_EQ(options.page.fontSizes()->count(), 19);
+    EXPECT_TRUE(options.box(OptionTarget::CurrentGraph).isEnabled());
+    EXPECT_TRUE(options.box(OptionTarget::AllGraphs).isEnabled());
+    // Changing a value ticks all programs, which holds the active window.
+    options.chooseFontSize(20);
+    options.page.statusBarBox()->click();
+    EXPECT_TRUE(options.box(OptionTarget::AllGraphs).isChecked());
+    EXPECT_TRUE(options.box(OptionTarget::CurrentGraph).isChecked());
+    EXPECT_FALSE(options.box(OptionTarget::CurrentGraph).isEnabled());
+    EXPECT_TRUE(options.box(OptionTarget::NewGraphs).isChecked());
+    EXPECT_FALSE(options.box(OptionTarget::NewProjects).isChecked());
+    options.sheet.applyButton()->click();
+
+    const PRGVIEWDATA& subroutine = subroutines.views.at(0);
+    EXPECT_EQ(subroutine.fontSize, 20);
+    EXPECT_EQ(subroutine.statusBar, 0);
+    EXPECT_EQ(subroutine.subroutine, 0);
+    EXPECT_EQ(subroutine.graph, -1);
+    EXPECT_EQ(subroutine.placement.normalRight, 300) << "the placement stays the program's own";
+    const PRGVIEWDATA& formula = graph->m_formulaViewData.at(0);
+    EXPECT_EQ(formula.fontSize, 20);
+    EXPECT_EQ(formula.subroutine, -1);
+    EXPECT_EQ(formula.graph, graph->m_windowNumber);
+    EXPECT_EQ(formula.formula, 0);
+    // The open window shows it at once.
+    EXPECT_EQ(document->fontSize(), 20);
+    EXPECT_GT(document->font().pixelSize(), pixelsBefore);
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    // New programs take it; new projects do not.
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 20);
+    EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault).importOptions, programDefault);
+    EXPECT_FALSE(app->settings().writeDefaultsOnExit());
+}
+
+TEST_F(ProgramWindowsTest, WithoutProgramsTheCodeEditorPageChangesTheDefaultsOnly)
+{
+    using frame::OptionTarget;
+    CodeEditorSheet options(*program, *app, *frame);
+    EXPECT_FALSE(options.box(OptionTarget::CurrentGraph).isEnabled());
+    EXPECT_FALSE(options.box(OptionTarget::AllGraphs).isEnabled());
+    options.chooseFontSize(33);
+    options.box(OptionTarget::NewProjects).click();
+    EXPECT_TRUE(options.box(OptionTarget::NewGraphs).isChecked());
+    EXPECT_FALSE(options.box(OptionTarget::AllGraphs).isChecked());
+    options.sheet.applyButton()->click();
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 33);
+    EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault).importOptions.fontSize, 33);
+    EXPECT_TRUE(app->settings().writeDefaultsOnExit());
+
+    // Unticking every target turns the values off.
+    options.box(OptionTarget::NewProjects).click();
+    options.box(OptionTarget::NewGraphs).click();
+    EXPECT_FALSE(options.page.fontSizes()->isEnabled());
 }
 
 } // namespace
