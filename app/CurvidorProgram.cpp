@@ -2,6 +2,7 @@
 
 #include "analysis/FitState.h"
 #include "app/DocumentTemplates.h"
+#include "app/LibraryApprovalDialog.h"
 #include "app/TimeLimitsCommand.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
@@ -19,13 +20,13 @@
 #include "frame/ui/OptionsSheet.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsWindows.h"
-#include "program/ui/CodeEditorSettings.h"
 #include "graph/ui/GraphView.h"
 #include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
+#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         ProjectParts{app.host(), app.parameterEditor(), app.settings(), app.workspace(), app.project(), app.build(),
                      platform::programFolder() + "/" + ProgramName()},
         app.windows(), app.formulas(), *m_information, std::move(windows));
+    m_programWindows->SetLibraryPermission([this](const std::vector<std::string>& paths, bool ask) {
+        return LibrariesMayLoad(paths, platform::programFolder() + "/", ask, m_mainFrame.get());
+    });
     analysis::ConnectFittingToModel(app.host(), app.fitting());
     RegisterApplicationCommands();
 }

@@ -36,7 +36,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +328,42 @@ std::vector<std::string> Names(const CSelectDllFuncDialog& dialog)
     for (const program::BoundDeclaration& entry : dialog.entries())
         names.push_back(entry.declaration.programName);
     return names;
+}
+
+TEST_F(DllFunctionsTest, AnUnapprovedLibraryStaysUnboundUntilApplyIsApproved)
+{
+    // The project's table names a library the user did not approve.
+    QTemporaryDir folder;
+    const std::string copy = folder.filePath(QStringLiteral("libUnapproved.so")).toStdString();
+    std::filesystem::copy_file(library, copy);
+    DllFunctions& table = app->workspace().dllFunctions();
+    table.Append(copy, "constant42", "c42", 0, false);
+    // As the approval store: a library once approved stays so.
+    std::vector<std::pair<std::vector<std::string>, bool>> asked;
+    bool approved = false, userSaysYes = false;
+    auto permission = [&](const std::vector<std::string>& paths, bool ask) {
+        asked.emplace_back(paths, ask);
+        if (ask && !approved)
+            approved = userSaysYes;
+        return approved;
+    };
+    auto dialog = std::make_unique<CSelectDllFuncDialog>(table, program::WorkspaceNames(app->workspace()), nullptr,
+                                                         false, frame, permission);
+    const std::string canonical = std::filesystem::canonical(copy).string();
+    EXPECT_EQ(dialog->list()->item(0)->text().toStdString(), "1\tc42 (?\?\?):  constant42 (0), " + copy);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].second) << "opening the list asks nothing";
+
+    dialog->OnApply();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[1], std::make_pair(std::vector<std::string>{canonical}, true));
+    EXPECT_FALSE(table.functions[0].address) << "refused";
+
+    // The next Apply asks again, and this time the user agrees.
+    userSaysYes = true;
+    dialog->OnApply();
+    EXPECT_TRUE(table.functions[0].address);
+    EXPECT_EQ(dialog->list()->item(0)->text().toStdString(), "1\tc42:  constant42 (0), " + copy);
 }
 
 TEST_F(DllFunctionsTest, TheListsMenuActsOnTheLineUnderTheCursor)

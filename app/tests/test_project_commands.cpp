@@ -317,6 +317,21 @@ TEST_F(ProjectCommandsTest, LibrariesOutsideTheProgramFolderAreAskedForOnceUntil
 
 namespace {
 
+TEST_F(ProjectCommandsTest, LibrariesOfTheProgramFolderMayLoadAndOthersOnceApproved)
+{
+    const std::string library = path("libOwn.so");
+    std::ofstream(library) << "code";
+    const std::string ownFolder = library.substr(0, library.rfind('/') + 1);
+    const std::string elsewhere = "/opt/curvidor/";
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    EXPECT_TRUE(LibrariesMayLoad({library}, ownFolder, false, nullptr));
+    EXPECT_FALSE(LibrariesMayLoad({library}, elsewhere, false, nullptr)) << "not approved, and not to be asked";
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(LibrariesMayLoad({library}, elsewhere, true, nullptr));
+    EXPECT_TRUE(LibrariesMayLoad({library}, elsewhere, false, nullptr)) << "approved now";
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 TEST_F(ProjectCommandsTest, AnOlderFilesNamesTakenByLaterBuiltInsAreListedAfterOpening)
 {
     const ReservedName later = ReservedSince().names[1];

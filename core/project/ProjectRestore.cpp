@@ -5,6 +5,7 @@
 #include "core/AppSettings.h"
 #include "core/FormulaWorkspace.h"
 #include "core/HostCallbacks.h"
+#include "core/LibraryApprovals.h"
 #include "core/MessageText.h"
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
@@ -95,11 +96,6 @@ void RestoreArrays(UserArrays& arrays, const std::vector<UserArrayEntry>& entrie
     }
     arrays.arrays.insert(arrays.arrays.begin() + arrays.count, user.begin(), user.end());
     arrays.count += static_cast<int32_t>(user.size());
-}
-
-bool InsideFolder(const std::string& path, const std::string& folder)
-{
-    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
 }
 
 void AddOnce(std::vector<std::string>& list, const std::string& path)

@@ -244,16 +244,18 @@ void CDllFuncSpecDialog::accept()
 }
 
 CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpaces names, std::function<void()> apply,
-                                           bool insertsReference, QWidget* parent)
+                                           bool insertsReference, QWidget* parent,
+                                           program::LibraryPermission permission)
     : QDialog(parent)
     , m_table(table)
+    , m_permission(std::move(permission))
     , m_names(std::move(names))
     , m_apply(std::move(apply))
     , m_list(new CDllFuncList(insertsReference, this))
 {
     setWindowTitle(QStringLiteral("DLL functions"));
     for (const program::DllDeclaration& declaration : program::DeclarationsOf(table))
-        m_entries.push_back(program::BindDeclaration(declaration));
+        m_entries.push_back(program::BindDeclaration(declaration, m_permission));
     m_define = [this](const program::DllDeclaration& entry, bool empty, int position) {
         CDllFuncSpecDialog dialog(entry, empty, NamesFor(), position, this);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.declaration()) : std::nullopt;
@@ -396,7 +398,7 @@ void CSelectDllFuncDialog::UpdateButtons()
 
 void CSelectDllFuncDialog::Insert(int index, const program::DllDeclaration& declaration)
 {
-    m_entries.insert(m_entries.begin() + index, program::BindDeclaration(declaration));
+    m_entries.insert(m_entries.begin() + index, program::BindDeclaration(declaration, m_permission, true));
     m_unapplied = m_changedWhileOpen = true;
 }
 
@@ -419,7 +421,7 @@ void CSelectDllFuncDialog::OnEdit()
     const std::optional<program::DllDeclaration> defined = m_define(m_entries[index].declaration, false, index);
     if (!defined || *defined == m_entries[index].declaration)
         return;
-    m_entries[index] = program::BindDeclaration(*defined);
+    m_entries[index] = program::BindDeclaration(*defined, m_permission, true);
     m_unapplied = m_changedWhileOpen = true;
     RefreshLines();
     Select(index);
@@ -530,7 +532,7 @@ void CSelectDllFuncDialog::OnPaste(bool before)
         }
         const bool sameList = check.position >= 0;
         if (sameList && yesToAll) {
-            m_entries[check.position] = program::BindDeclaration(entry);
+            m_entries[check.position] = program::BindDeclaration(entry, m_permission, true);
             first = first < 0 ? check.position : first;
             m_unapplied = m_changedWhileOpen = true;
             continue;
@@ -543,7 +545,7 @@ void CSelectDllFuncDialog::OnPaste(bool before)
                 break;
             if (answer == COverwritePromptDlg::kYes || answer == COverwritePromptDlg::kYesToAll) {
                 yesToAll = answer == COverwritePromptDlg::kYesToAll;
-                m_entries[check.position] = program::BindDeclaration(entry);
+                m_entries[check.position] = program::BindDeclaration(entry, m_permission, true);
                 first = first < 0 ? check.position : first;
                 m_unapplied = m_changedWhileOpen = true;
             }
@@ -576,10 +578,10 @@ void CSelectDllFuncDialog::OnApply()
     // is loaded anew.
     for (program::BoundDeclaration& entry : m_entries)
         entry.function = {};
-    const bool changed = program::ApplyDllFunctions(m_table, working, m_unapplied);
+    const bool changed = program::ApplyDllFunctions(m_table, working, m_unapplied, m_permission);
     m_entries.clear();
     for (const program::DllDeclaration& declaration : working)
-        m_entries.push_back(program::BindDeclaration(declaration));
+        m_entries.push_back(program::BindDeclaration(declaration, m_permission));
     RefreshLines();
     if (changed) {
         m_changedWhileOpen = true;

@@ -63,9 +63,12 @@ public:
 
     // `apply` puts a changed table into effect (the programs compile anew).
     // `insertsReference`: opened from a program window, whose "OK, insert
-    // reference" inserts the selected function.
+    // reference" inserts the selected function. `permission` decides which
+    // libraries load: the list shows the table's libraries that may load
+    // without asking, and a library the user names or pastes, or Apply,
+    // asks for the rest.
     CSelectDllFuncDialog(DllFunctions& table, program::NameSpaces names, std::function<void()> apply,
-                         bool insertsReference, QWidget* parent);
+                         bool insertsReference, QWidget* parent, program::LibraryPermission permission = {});
 
     // selection * 4, + 1 when closed by OK, + 2 when the table changed while
     // the dialog was open.
@@ -100,6 +103,7 @@ private:
     program::NameSpaces NamesFor() const;
 
     DllFunctions& m_table;
+    program::LibraryPermission m_permission;
     program::NameSpaces m_names;
     std::function<void()> m_apply;
     DefineEntry m_define;

@@ -5,6 +5,7 @@
 // that outlive the windows, and Compile and "Apply code changes" over every
 // program changed in a window.
 #include "core/CurveUpdateTargets.h"
+#include "program/DllTable.h"
 #include "program/SubroutineStore.h"
 
 #include <QPointer>
@@ -62,6 +63,9 @@ public:
     // Returns its document, null when none opens.
     CProgramDoc* OpenProgramWindow(int subroutine, CGraphView* graph, int formula);
 
+    // Which user libraries may load (those outside the program's folder
+    // need the user's approval).
+    void SetLibraryPermission(program::LibraryPermission permission) { m_libraryPermission = std::move(permission); }
     // Command 32812 "User DLL functions...": the dialog of the project's
     // table; from a program window `document` its "OK, insert reference"
     // inserts a call of the chosen function.
@@ -112,6 +116,7 @@ private:
     ProgramWindowParts m_parts;
     frame::CMainFrame* m_mainFrame = nullptr;
     std::function<CurveUpdates*()> m_updates;
+    program::LibraryPermission m_libraryPermission;
     frame::CDocTemplate* m_template = nullptr;
     Pending m_pending;
     std::vector<CProgramDoc*> m_documents;
