@@ -5,52 +5,13 @@
 #include <cctype>
 
 #include "core/NoCase.h"
+#include "platform/NumberText.h"
 
 namespace {
 
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-size_t skipDigits(std::string_view text, size_t at)
-{
-    while (at < text.size() && isDigit(text[at]))
-        ++at;
-    return at;
-}
-
-// How many characters at the start of `text` form a decimal number as the C
-// conversion reads one (blanks, sign, digits with a point, exponent). Hex
-// digits, "inf" and "nan" are not numbers here: a name ending in "fni" or
-// "x0" keeps those letters.
-size_t decimalNumberLength(std::string_view text)
-{
-    size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
-    const size_t mantissa = at;
-    at = skipDigits(text, at);
-    size_t digits = at - mantissa;
-    if (at < text.size() && text[at] == '.') {
-        const size_t fraction = at + 1;
-        const size_t end = skipDigits(text, fraction);
-        digits += end - fraction;
-        at = end;
-    }
-    if (digits == 0)
-        return 0;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        size_t exponent = at + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        const size_t end = skipDigits(text, exponent);
-        if (end > exponent)
-            at = end;
-    }
-    return at;
 }
 
 // Stems after which a number would spell a reserved reference (FX1) or a
@@ -88,7 +49,7 @@ size_t numberBehindStem(std::string_view name, size_t stemLength)
 std::string IdentifierStem(std::string_view base)
 {
     const std::string reversed(base.rbegin(), base.rend());
-    std::string stem(base.substr(0, base.size() - decimalNumberLength(reversed)));
+    std::string stem(base.substr(0, base.size() - platform::decimalNumberLength(reversed)));
     for (std::string_view special : kStemsNeedingUnderscore)
         if (EqualNoCase(stem, special)) {
             stem += '_';

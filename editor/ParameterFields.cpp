@@ -43,46 +43,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-size_t SkipDigits(const std::string& text, size_t at)
-{
-    while (at < text.size() && IsDigit(text[at]))
-        ++at;
-    return at;
-}
-
-// The length of the decimal number at `at`: sign, digits with an optional
-// point, and an exponent only when digits follow it. 0 when none starts there.
-size_t DecimalLength(const std::string& text, size_t at)
-{
-    const size_t start = at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
-    const size_t integerEnd = SkipDigits(text, at);
-    size_t digits = integerEnd - at;
-    at = integerEnd;
-    if (at < text.size() && text[at] == '.') {
-        const size_t fractionEnd = SkipDigits(text, at + 1);
-        digits += fractionEnd - (at + 1);
-        at = fractionEnd;
-    }
-    if (digits == 0)
-        return 0;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        size_t exponent = at + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        const size_t exponentEnd = SkipDigits(text, exponent);
-        if (exponentEnd > exponent)
-            at = exponentEnd;
-    }
-    return at - start;
-}
-
 void Report(void* owner, const std::string& text, unsigned icon)
 {
     ShowEditorMessage(text, platform::mb::Ok | icon, {}, owner);
@@ -103,7 +63,7 @@ bool ParseFieldNumber(const std::string& text, double& value)
         value = 0.0;
         return true;
     }
-    const size_t length = DecimalLength(line, at);
+    const size_t length = platform::decimalNumberLength(std::string_view(line).substr(at));
     if (length == 0)
         return false;
     for (size_t rest = at + length; rest < line.size(); ++rest)

@@ -20,57 +20,10 @@ namespace {
 
 constexpr size_t kMaxEntryLength = 1000;
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-size_t skipDigits(std::string_view text, size_t at)
-{
-    while (at < text.size() && isDigit(text[at]))
-        ++at;
-    return at;
-}
-
-// Length of the decimal number that starts `text` after white space, as the
-// run time's conversion read it: sign, digits with an optional point, and an
-// exponent only when digits follow it. No hexadecimal numbers and no words
-// such as "inf" or "nan". 0 when no number starts the text.
-size_t decimalNumberLength(std::string_view text)
-{
-    size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
-    size_t mantissaStart = at;
-    at = skipDigits(text, at);
-    size_t integerDigits = at - mantissaStart;
-    size_t fractionDigits = 0;
-    if (at < text.size() && text[at] == '.') {
-        size_t fractionStart = at + 1;
-        size_t fractionEnd = skipDigits(text, fractionStart);
-        fractionDigits = fractionEnd - fractionStart;
-        if (integerDigits + fractionDigits > 0)
-            at = fractionEnd;
-    }
-    if (integerDigits + fractionDigits == 0)
-        return 0;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        size_t exponent = at + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        size_t exponentEnd = skipDigits(text, exponent);
-        if (exponentEnd > exponent)
-            at = exponentEnd;
-    }
-    return at;
-}
-
 // Reads the decimal number at the start of `text`; returns the characters used.
 size_t readDecimal(std::string_view text, double& value)
 {
-    size_t length = decimalNumberLength(text);
+    size_t length = platform::decimalNumberLength(text);
     value = 0;
     if (length == 0)
         return 0;

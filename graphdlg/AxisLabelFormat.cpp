@@ -1,58 +1,14 @@
 #include "graphdlg/AxisLabelFormat.h"
 
+#include "platform/NumberText.h"
 #include "platform/TextFormat.h"
 
-#include <cctype>
 
 namespace {
 
 // Longer number parts than this are refused: they cannot be a sensible
 // width and precision.
 constexpr size_t kMaxNumberPart = 31;
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Length of the decimal number that the C library's string-to-double
-// conversion reads at the start of `text`: blanks, a sign, digits with an
-// optional point, and an exponent only when digits follow its letter. 0 when
-// no digit is read. Only decimal numbers count here: the letters of
-// infinities and hexadecimal numbers would not make a printable conversion.
-size_t decimalNumberLength(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t e = i + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-'))
-            ++e;
-        if (e < text.size() && isDigit(text[e])) {
-            while (e < text.size() && isDigit(text[e]))
-                ++e;
-            i = e;
-        }
-    }
-    return i;
-}
 
 // The text around the number: "%%" becomes "%".
 std::string literalText(std::string_view text)
@@ -89,7 +45,7 @@ std::optional<AxisLabelFormat> ParseAxisLabelFormat(std::string_view text)
         if (found)
             return std::nullopt;
         const size_t start = pos;
-        const size_t n = decimalNumberLength(text.substr(start));
+        const size_t n = platform::decimalNumberLength(text.substr(start));
         if (n > kMaxNumberPart)
             return std::nullopt;
         const std::string_view number = text.substr(start, n);

@@ -10,4 +10,11 @@ namespace platform {
 // (0 when no number starts the text, and then `value` is 0).
 size_t parseDouble(std::string_view text, double& value);
 
+// Length of the decimal number that starts `text` after white space, as the
+// conversion above reads one but without hexadecimal numbers, infinities and
+// NaNs: a sign, digits with an optional point, and an exponent only when
+// digits follow its letter. 0 when no digit is read. Names ending in "x0" or
+// "inf" and texts such as "0x10" then keep their letters.
+size_t decimalNumberLength(std::string_view text);
+
 } // namespace platform

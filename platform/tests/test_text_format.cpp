@@ -81,3 +81,18 @@ TEST(NumberText, ParsesLikeTheCRunTimeWhateverTheLocale)
     EXPECT_EQ(value, 1.0);
     std::setlocale(LC_NUMERIC, "C");
 }
+
+TEST(NumberText, DecimalNumberLengthReadsOnlyDecimalNumbers)
+{
+    struct Case {
+        const char* text;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"12abc", 2}, {" -1.5e+3x", 8}, {".5", 2},   {"5.", 2},    {".", 0},     {"+", 0},
+        {"1e", 1},    {"1e+", 1},       {"2E7", 3},  {"0x10", 1},  {"inf", 0},   {"nan", 0},
+        {"\t7", 2},   {"", 0},          {"-.e5", 0}, {"3.2.1", 3}, {"1e5e5", 3}, {"abc", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::decimalNumberLength(c.text), c.length) << '"' << c.text << '"';
+}
