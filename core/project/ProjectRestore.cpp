@@ -232,7 +232,7 @@ void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const s
         FindDeclaredLibraries(image.libraries, programFolder, projectFolder);
     std::vector<std::string> missing;
     for (size_t i = 0; i < userLibraries.size(); ++i)
-        if (!userLibraries[i])
+        if (!userLibraries[i] && !image.libraries[i].library.absolute.empty())
             AddOnce(missing, image.libraries[i].library.absolute);
     for (const std::string& path : missing)
         ShowNotFound(hooks, projectString::LibraryNotFound, path);

@@ -132,6 +132,7 @@ CCodeEditorPage::CCodeEditorPage(COptionsSheet& sheet)
         m_sizes->addItem(QString::number(size), size);
     auto* layout = new QFormLayout(valueArea());
     layout->setFormAlignment(Qt::AlignTop);
+    layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     layout->addRow(QStringLiteral("Font size:"), m_sizes);
     layout->addRow(m_statusBar);
     layout->addRow(m_remember);
