@@ -423,9 +423,9 @@ TEST_F(DllFunctionsTest, CtrlCXAndVActOncePerKeyPress)
     dialog->OnNew(false);
     dialog->OnNew(false);
     CDllFuncList& list = *dialog->list();
-    auto press = [&](Qt::Key key, bool repeat = false) {
+    auto press = [&](Qt::Key key, bool repeat = false, QWidget* to = nullptr) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier, QString(), repeat);
-        QCoreApplication::sendEvent(&list, &event);
+        QCoreApplication::sendEvent(to ? to : &list, &event);
     };
 
     dialog->Select(0);
@@ -441,7 +441,7 @@ TEST_F(DllFunctionsTest, CtrlCXAndVActOncePerKeyPress)
     dialog->Select(1);
     press(Qt::Key_X);
     dialog->Select(0);
-    press(Qt::Key_V); // before the selection
+    press(Qt::Key_V, false, dialog.get()); // from elsewhere in the dialog; before the selection
     EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"a42", "w3"}));
 }
 

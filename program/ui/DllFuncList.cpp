@@ -64,7 +64,7 @@ void CDllFuncList::contextMenuEvent(QContextMenuEvent* event)
         Run(static_cast<Command>(chosen->data().toInt()));
 }
 
-void CDllFuncList::keyPressEvent(QKeyEvent* event)
+bool CDllFuncList::HandleClipboardKey(QKeyEvent* event)
 {
     const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     struct Chord {
@@ -79,7 +79,13 @@ void CDllFuncList::keyPressEvent(QKeyEvent* event)
         if (!event->isAutoRepeat())
             Run(command);
         event->accept();
-        return;
+        return true;
     }
-    QListWidget::keyPressEvent(event);
+    return false;
+}
+
+void CDllFuncList::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleClipboardKey(event))
+        QListWidget::keyPressEvent(event);
 }

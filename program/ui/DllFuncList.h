@@ -36,6 +36,9 @@ public:
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     void setMenuRunner(MenuRunner runner) { m_runMenu = std::move(runner); }
+    // Ctrl+C, Ctrl+V or Ctrl+X, from the list or anywhere in its dialog:
+    // carried out (unless the key repeats) and true; any other key false.
+    bool HandleClipboardKey(QKeyEvent* event);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -350,6 +351,12 @@ program::NameSpaces CSelectDllFuncDialog::NamesFor() const
     program::NameSpaces names = m_names;
     names.workingList = WorkingNames();
     return names;
+}
+
+void CSelectDllFuncDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_list->HandleClipboardKey(event))
+        QDialog::keyPressEvent(event);
 }
 
 void CSelectDllFuncDialog::OnListCommand(CDllFuncList::Command command)

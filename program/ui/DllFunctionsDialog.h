@@ -93,6 +93,8 @@ public:
 
 protected:
     void reject() override;
+    // The list's clipboard keys act wherever the focus is in the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Insert(int index, const program::DllDeclaration& declaration);
