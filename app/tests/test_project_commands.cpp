@@ -367,8 +367,9 @@ TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhen
         auto* opened = dynamic_cast<CGraphView*>(freshProgram->mainFrame()->m_graphViews.at(0));
         ASSERT_EQ(opened->m_formulaCount, 1);
         EXPECT_EQ(opened->m_formulaEqData[0].errorFlag, approve ? 0 : 1) << opened->m_formulaEqData[0].message;
-        if (approve)
+        if (approve) {
             EXPECT_EQ(opened->m_formulaY.at(0).back(), 42.0);
+        }
 
         CSelectDllFuncDialog list(freshApp->workspace().dllFunctions(), program::WorkspaceNames(freshApp->workspace()),
                                   nullptr, false, nullptr,

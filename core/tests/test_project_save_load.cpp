@@ -248,8 +248,9 @@ TEST_F(ProjectSaveLoadTest, UserLibrariesOfAProjectAreBoundOnlyWhenApprovedAndSa
         ProjectImage kept = load.image();
         ASSERT_EQ(Save(fresh, second, kept), ProjectSaveResult::Saved);
         ResetProjectWorkspace(fresh.workspace(), fresh.settings());
-        if (approve)
+        if (approve) {
             EXPECT_TRUE(Contents(first) == Contents(second));
+        }
         ProjectFileLoad again(second, BuiltInReadContext());
         ASSERT_EQ(again.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
         EXPECT_EQ(again.image().libraries, load.image().libraries);
