@@ -62,6 +62,12 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     CProjectCommands::Windows windows;
     windows.mainFrame = [this] { return m_mainFrame.get(); };
     windows.openGraphWindow = [this](int index) { return OpenNewGraphWindow(index); };
+    windows.openProgramWindow = [this](int index) -> QMdiSubWindow* {
+        frame::CDocument* document = m_windowActivation ? m_windowActivation->ActivateMdiChild(-1, -1, index) : nullptr;
+        return document && !document->GetViews().empty()
+            ? qobject_cast<QMdiSubWindow*>(document->GetViews().front()->parentWidget())
+            : nullptr;
+    };
     windows.newTimeGraph = [this] { OnNewGraph(true); };
     windows.closeAllWindows = [this] {
         if (m_information->frame())
@@ -255,6 +261,9 @@ bool CCurvidorProgram::CreateMainFrame()
         return view ? SelectedFormula(*view) : -1;
     });
     m_programWindows->SetMainFrame(m_mainFrame.get());
+    m_programWindows->SetActivateMdiChild([this](int subroutine, int graph, int order) {
+        return m_windowActivation->ActivateMdiChild(subroutine, graph, order);
+    });
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "app/ProjectCommands.h"
+#include "app/WindowStacking.h"
 
 #include <algorithm>
 
@@ -26,6 +27,9 @@
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "program/ProgramWindowRecords.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -297,9 +301,14 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
     std::reverse(windows.begin(), windows.end());
     int32_t order = 0;
     std::vector<GRAPHRECORD> topFirst;
+    std::vector<PRGVIEWDATA> programWindows;
     for (QMdiSubWindow* window : windows) {
         if (window == static_cast<QMdiSubWindow*>(m_information.frame())) {
             image.infoWindow.orderCounter = order++;
+            continue;
+        }
+        if (auto* program = dynamic_cast<CProgramFrame*>(window)) {
+            programWindows.push_back(program->document().SavedWindowRecord(order++));
             continue;
         }
         for (frame::CView* view : mainFrame->m_graphViews) {
@@ -312,6 +321,7 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
         }
     }
     image.graphs.assign(topFirst.rbegin(), topFirst.rend());
+    image.programWindows = program::ProgramWindowRecordsToSave(m_keptImage.programWindows, std::move(programWindows));
 }
 
 bool CProjectCommands::SaveTo(const std::string& path)
@@ -325,6 +335,11 @@ bool CProjectCommands::SaveTo(const std::string& path)
     if (wasRunning)
         host.StopSimulation(true, false);
     ProjectImage image = m_keptImage;
+    // Open program windows hand their state to their programs first.
+    if (mainFrame)
+        for (QMdiSubWindow* window : mainFrame->mdiArea().subWindowList())
+            if (auto* program = dynamic_cast<CProgramFrame*>(window))
+                program->document().StoreWindowState();
     CaptureProjectImage(m_parts, path, image);
     CollectWindows(image);
     const ModelStoreSource source(host.model(), host.store().gridSharing());
@@ -478,12 +493,16 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     std::stable_sort(openings.begin(), openings.end(),
                      [](const Opening& a, const Opening& b) { return a.orderCounter > b.orderCounter; });
     std::vector<CGraphView*> graphs;
+    std::vector<StackedWindow> stacked;
     for (const Opening& opening : openings) {
-        if (opening.graph < 0)
+        if (opening.graph < 0) {
             m_information.OnOpenInformationWindow();
-        else if (auto* graph = dynamic_cast<CGraphView*>(
-                     m_frame.openGraphWindow ? m_frame.openGraphWindow(opening.graph) : nullptr))
+            stacked.push_back({opening.orderCounter, m_information.frame()});
+        } else if (auto* graph = dynamic_cast<CGraphView*>(
+                       m_frame.openGraphWindow ? m_frame.openGraphWindow(opening.graph) : nullptr)) {
             graphs.push_back(graph);
+            stacked.push_back({opening.orderCounter, qobject_cast<QMdiSubWindow*>(graph->parentWidget())});
+        }
     }
     // Once every window stands: the formulas compiled and computed anew, and
     // every graph drawn.
@@ -496,4 +515,13 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         graph->m_rebuildStrokes = 1;
         graph->update();
     }
+    // Program windows once their graphs stand, each from its record; then
+    // every window goes to its saved place in the stacking order.
+    m_windows.programWindowRecords() = scaled.programWindows;
+    for (int index : program::ProgramWindowsToReopen(scaled.programWindows))
+        if (QMdiSubWindow* window = m_frame.openProgramWindow ? m_frame.openProgramWindow(index) : nullptr)
+            stacked.push_back({scaled.programWindows[static_cast<size_t>(index)].orderCounter, window});
+    m_windows.programWindowRecords().clear();
+    if (mainFrame)
+        RestoreStackingOrder(mainFrame->mdiArea(), std::move(stacked));
 }

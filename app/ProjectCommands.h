@@ -3,8 +3,9 @@
 // as, opening a file by name (command line, drops, the recent-file list)
 // and the save question that guards them. The project file code does the
 // reading and writing (core/project); this class adds the windows: it
-// collects the graph and information windows for saving, closes them on a
-// reset and opens them again from a loaded file in their stacking order.
+// collects the graph, information and program windows for saving, closes
+// them on a reset and opens them again from a loaded file in their stacking
+// order.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
 
+class QMdiSubWindow;
 class QWidget;
 class WindowState;
 
@@ -35,6 +37,9 @@ public:
         std::function<frame::CMainFrame*()> mainFrame;
         // A graph window built from record `index` of the windows' hand-over.
         std::function<frame::CView*(int index)> openGraphWindow;
+        // A program window made from record `index` of
+        // WindowState::programWindowRecords(); its frame, or null.
+        std::function<QMdiSubWindow*(int index)> openProgramWindow;
         std::function<void()> newTimeGraph;
         // Closes every document window of the project.
         std::function<void()> closeAllWindows;

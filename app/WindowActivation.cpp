@@ -19,12 +19,10 @@ const frame::DocumentSubject* subjectOf(const frame::CDocument& document)
 
 } // namespace
 
-CWindowActivation::CWindowActivation(frame::CMainFrame& frame, WindowState& windows, SelectedFormula selectedFormula,
-                                     SavedProgramWindow savedProgramWindow)
+CWindowActivation::CWindowActivation(frame::CMainFrame& frame, WindowState& windows, SelectedFormula selectedFormula)
     : m_frame(frame)
     , m_windows(windows)
     , m_selectedFormula(std::move(selectedFormula))
-    , m_savedProgramWindow(std::move(savedProgramWindow))
 {
 }
 
@@ -57,12 +55,16 @@ frame::CDocument* CWindowActivation::ActivateMdiChild(int subroutine, int graph,
         request.graph = graph;
         request.formula = -1;
     } else {
-        const PRGVIEWDATA* saved = m_savedProgramWindow ? m_savedProgramWindow(order) : nullptr;
-        if (!saved)
+        const std::vector<PRGVIEWDATA>& records = m_windows.programWindowRecords();
+        if (static_cast<size_t>(order) >= records.size())
             return nullptr;
-        request.subroutine = saved->subroutine;
-        request.graph = saved->subroutine >= 0 ? -1 : saved->graph;
-        request.formula = saved->subroutine >= 0 ? -1 : saved->formula;
+        const PRGVIEWDATA& saved = records[static_cast<size_t>(order)];
+        // A record names an existing program, never a new one.
+        if (saved.subroutine < -1)
+            return nullptr;
+        request.subroutine = saved.subroutine;
+        request.graph = saved.subroutine >= 0 ? -1 : saved.graph;
+        request.formula = saved.subroutine >= 0 ? -1 : saved.formula;
     }
     return OpenNew(kProgramTemplateId);
 }

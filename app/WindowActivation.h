@@ -7,7 +7,6 @@
 #include <functional>
 
 class WindowState;
-struct PRGVIEWDATA;
 
 namespace frame {
 class CDocument;
@@ -16,22 +15,20 @@ class CMainFrame;
 
 class CWindowActivation {
 public:
-    // The saved program-window record `number` of a project being loaded,
-    // null when there is none.
-    using SavedProgramWindow = std::function<const PRGVIEWDATA*(int number)>;
     // The formula that graph window `graph` has selected, -1 none.
     using SelectedFormula = std::function<int(int graph)>;
 
-    CWindowActivation(frame::CMainFrame& frame, WindowState& windows, SelectedFormula selectedFormula,
-                      SavedProgramWindow savedProgramWindow = {});
+    CWindowActivation(frame::CMainFrame& frame, WindowState& windows, SelectedFormula selectedFormula);
 
     // The time bar follows the main frame's current graph (unless the curve
     // updates hold it).
     void ActivateCurrentGraphView();
     // The program window of subroutine `subroutine` (0 or more), of the
     // formula graph `graph` has selected (-1), or of a new subroutine (-2):
-    // brought to the front when one is open, else made. With an `order` of 0
-    // or more the window is made from that saved program-window record.
+    // brought to the front when one is open, else made; -3-k a new
+    // subroutine inserted before subroutine k. With an `order` of 0 or more
+    // the window is made from that record of
+    // WindowState::programWindowRecords().
     // Returns its document, null when none could be made.
     frame::CDocument* ActivateMdiChild(int subroutine, int graph, int order);
     // The window of user array `array`, brought to the front or made.
@@ -47,5 +44,4 @@ private:
     frame::CMainFrame& m_frame;
     WindowState& m_windows;
     SelectedFormula m_selectedFormula;
-    SavedProgramWindow m_savedProgramWindow;
 };

@@ -76,6 +76,10 @@ public:
     // reader or the duplicate command filled.
     NewWindowRequest& newWindowRequest() { return m_newWindowRequest; }
     std::vector<GRAPHRECORD>& graphRecords() { return m_graphRecords; }
+    // The program-window records of the project being loaded: a program
+    // window made with a request's order of 0 or more takes the record at
+    // that order.
+    std::vector<PRGVIEWDATA>& programWindowRecords() { return m_programWindowRecords; }
 
     // The MIME type a registered clipboard format travels under.
     const std::string& clipboardFormat(ClipboardFormat format) const
@@ -100,6 +104,7 @@ private:
     int32_t m_sliderSyncEnabled = 1;
     NewWindowRequest m_newWindowRequest;
     std::vector<GRAPHRECORD> m_graphRecords;
+    std::vector<PRGVIEWDATA> m_programWindowRecords;
     // The state of the graphs and programs that their windows will keep
     // here: the programming tools are shown (stored with the project), curve
     // updates wait, formula changes propagate, a data table refill is forced.

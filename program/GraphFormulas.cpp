@@ -46,7 +46,14 @@ void CollectCurveNames(const GraphViewState& graph, std::vector<std::string>& na
         names.emplace_back(FixedTextView(curve.name));
 }
 
-int AppendFormula(GraphViewState& graph, std::string name)
+int32_t NewFormulaLink(const ModelSets& model, const GraphViewState& graph)
+{
+    if (model.providesFunctions)
+        return model.records >= 2 ? 1 : 0;
+    return graph.m_freeCurveCount > 0 && graph.m_xDatasetCount > 0 ? -1 : 0;
+}
+
+int AppendFormula(GraphViewState& graph, std::string name, int32_t link)
 {
     const int j = graph.m_formulaCount;
     graph.m_formulaTexts.resize(j);
@@ -57,7 +64,7 @@ int AppendFormula(GraphViewState& graph, std::string name)
     graph.m_formulaCode.emplace_back();
     graph.m_formulaX.emplace_back();
     graph.m_formulaY.emplace_back();
-    graph.m_formulaXLink.push_back(-1);
+    graph.m_formulaXLink.push_back(link);
     graph.m_formulaFormats.push_back(graph.m_defaultFormulaFormat);
     graph.m_formulaAnalysis.emplace_back();
     graph.m_formulaFlags.push_back(0);

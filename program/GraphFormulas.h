@@ -20,10 +20,22 @@ int NextCurveNumber(std::string_view prefix, const std::vector<std::string>& nam
 // The names of the curves, formulas and functions of `graph`.
 void CollectCurveNames(const GraphViewState& graph, std::vector<std::string>& names);
 
+// What of the model a new formula's argument-set link depends on.
+struct ModelSets {
+    bool providesFunctions = false; // f(t) or f(x,t) functions
+    int records = 0;                // record 0 and one per layer
+};
+
+// The argument-set link a new formula of `graph` takes: 1 when the model
+// provides functions and has a layer, 0 when it provides functions without
+// one, X dataset 0 (-1) when it provides none and the graph has free curves
+// on X datasets, else 0.
+int32_t NewFormulaLink(const ModelSets& model, const GraphViewState& graph);
+
 // Appends a formula named `name`, with no text, 101 points over the X axis
-// range and the graph's default format, shown after the other curves.
-// Returns its index.
-int AppendFormula(GraphViewState& graph, std::string name);
+// range, argument-set link `link` and the graph's default format, shown
+// after the other curves. Returns its index.
+int AppendFormula(GraphViewState& graph, std::string name, int32_t link);
 
 // Takes formula j out of every list of the graph; later formulas and the
 // free curves after them move down a number in the curve order.

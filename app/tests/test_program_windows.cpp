@@ -7,6 +7,7 @@
 #include "core/AppSettings.h"
 #include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
+#include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/MainFrame.h"
@@ -113,7 +114,7 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
 
     // The window of a formula that has one is brought forward, not opened twice.
     graph->m_selectedStroke = graph->m_modelFuncCount + graph->m_xtCount;
-    EXPECT_EQ(program->programWindows().OpenProgramWindow(-1, graph, -1), document);
+    EXPECT_EQ(program->programWindows().OpenProgramWindow(-1, graph), document);
     EXPECT_EQ(program->programWindows().documents().size(), 1u);
 
     // The graph number and formula ID in the title, on request.
@@ -150,7 +151,7 @@ TEST_F(ProgramWindowsTest, ANewSubroutineClosedWithoutSavingLeavesTheStoreAsBefo
 {
     Subroutines& subroutines = app->workspace().subroutines();
     subroutines.Add("first", "1", {});
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(-3, nullptr, -1); // before 0
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-3, nullptr); // before 0
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(subroutines.Count(), 2);
     EXPECT_EQ(subroutines.equations[0].name, "FUNC1");
@@ -170,10 +171,10 @@ TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesB
 {
     Subroutines& subroutines = app->workspace().subroutines();
     subroutines.Add("half", "p/2", {});
-    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(subroutine, nullptr);
     ASSERT_TRUE(frame->ExecuteCommand(32810) || true);
-    CProgramDoc* formula = program->programWindows().OpenProgramWindow(-1, graph, -1);
+    CProgramDoc* formula = program->programWindows().OpenProgramWindow(-1, graph);
     ASSERT_NE(formula, nullptr);
     type(*formula, "half()+T");
     type(*subroutine, "\n//");
@@ -189,14 +190,14 @@ TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesB
 TEST_F(ProgramWindowsTest, AReopenedWindowContinuesTheUndoHistory)
 {
     app->workspace().subroutines().Add("s", "1", {});
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     type(*document, "+2");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     close(*document, platform::answer::Yes);
     EXPECT_TRUE(lastBoxes.empty());
 
-    document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->buffer().GetText(), "1+2");
     ASSERT_TRUE(document->buffer().document().isUndoAvailable());
@@ -208,7 +209,7 @@ TEST_F(ProgramWindowsTest, AReopenedWindowContinuesTheUndoHistory)
 TEST_F(ProgramWindowsTest, OverlongLinesAreCutWithOneWarning)
 {
     app->workspace().subroutines().Add("s", "", {});
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     const QString line(300, QLatin1Char('a'));
@@ -223,7 +224,7 @@ TEST_F(ProgramWindowsTest, NewWindowsTakeHalfTheClientAreaAndCtrlWheelStepsTheFo
 {
     app->workspace().subroutines().Add("s", "1", {});
     frame->mdiArea().resize(1000, 700);
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     const QSize client = frame->mdiArea().viewport()->size();
     EXPECT_EQ(document->m_pFrame->width(), std::min(std::clamp(client.width() / 2, 300, 600), client.width()));
@@ -454,7 +455,7 @@ TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     auto* second = dynamic_cast<CGraphView*>(frame->GraphView(1));
     ASSERT_NE(second, nullptr);
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, second, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, second);
     ASSERT_NE(document, nullptr);
     type(*document, "X");
     ScriptedMessageBoxes boxes(platform::answer::Yes);
@@ -469,10 +470,49 @@ TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
 
 namespace {
 
+// While a project loads, a window is made from its saved record: its font
+// and place, which become its program's; a record of no program makes none.
+TEST_F(ProgramWindowsTest, AWindowOfALoadedProjectTakesItsRecordAndBadRecordsMakeNone)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    PRGVIEWDATA saved;
+    saved.orderCounter = 0;
+    saved.subroutine = 0;
+    saved.fontSize = 20;
+    saved.statusBar = 1;
+    saved.placement.normalLeft = 10;
+    saved.placement.normalTop = 20;
+    saved.placement.normalRight = 310;
+    saved.placement.normalBottom = 220;
+    auto formulaRecord = [](int32_t graph, int32_t formula) {
+        PRGVIEWDATA record;
+        record.subroutine = -1;
+        record.graph = graph;
+        record.formula = formula;
+        return record;
+    };
+    PRGVIEWDATA missingSubroutine;
+    missingSubroutine.subroutine = 7;
+    app->windows().programWindowRecords() = {saved, formulaRecord(5, 0), missingSubroutine, formulaRecord(0, 3),
+                                             formulaRecord(0, -1)};
+
+    auto* document = dynamic_cast<CProgramDoc*>(program->windowActivation()->ActivateMdiChild(-1, -1, 0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->HoldsChanges());
+    EXPECT_EQ(document->fontSize(), 20);
+    EXPECT_EQ(document->m_pFrame->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(app->workspace().subroutines().views[0].fontSize, 20);
+    EXPECT_EQ(app->workspace().subroutines().views[0].orderCounter, -1) << "the stacking position was the file's";
+    for (int order = 1; order <= 5; ++order)
+        EXPECT_EQ(program->windowActivation()->ActivateMdiChild(-1, -1, order), nullptr) << order;
+    EXPECT_EQ(program->programWindows().documents().size(), 1u);
+    EXPECT_EQ(graph->m_formulaCount, 0) << "no formula was made";
+}
+
 TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
 {
     app->workspace().subroutines().Add("s", "1", {});
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     CTextEditorOptionsDlg options(*document, frame);
     EXPECT_EQ(options.windowTitle().toStdString(), "Code editor options (subroutine \"s\")");

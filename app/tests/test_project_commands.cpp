@@ -18,6 +18,8 @@
 #include "program/WorkspaceNames.h"
 #include "program/ui/DllFunctionsDialog.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QAction>
@@ -231,8 +233,9 @@ TEST_F(ProjectCommandsTest, ABrokenFileIsRefusedAndTheOpenProjectStays)
 }
 
 // A project of the real program: a model run, two graphs, a subroutine, a
-// global parameter, an array and information text, saved, opened in a fresh
-// program and saved again.
+// global parameter, an array, information text and the program windows of a
+// formula and of the subroutine, saved, opened in a fresh program and saved
+// again.
 TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes)
 {
     ScriptedMessageBoxes boxes(platform::answer::Yes);
@@ -254,8 +257,10 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     workspace.globalParameters().count = 1;
     Subroutines& subroutines = workspace.subroutines();
     subroutines.Add("twice", "gain*2", {});
-    formula::CompileProgram(app->formulas(), subroutines.texts[0], &subroutines.equations[0], &subroutines.codes[0],
-                            nullptr, 0, 0);
+    subroutines.Add("half", "gain/2", {});
+    for (int k : {0, 1})
+        formula::CompileProgram(app->formulas(), subroutines.texts[k], &subroutines.equations[k], &subroutines.codes[k],
+                                nullptr, k, 0);
     UserArrays& arrays = workspace.userArrays();
     formula::ARRAYDATA array = ArrayTemplate();
     std::snprintf(array.name, sizeof array.name, "table");
@@ -269,8 +274,29 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     host.store().RefreshModelArrayRows();
     app->windows().setInfoText("Sample A, 300 K");
     frame().ExecuteCommand(cmd::OpenInformationWindow);
-    // The first graph on top of the stacking order, above the information window.
-    frame().mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame().m_graphViews[0]->parentWidget()));
+    // A formula of the first graph typed and applied in its window.
+    auto* firstGraph = qobject_cast<QMdiSubWindow*>(frame().m_graphViews[0]->parentWidget());
+    frame().mdiArea().setActiveSubWindow(firstGraph);
+    ASSERT_TRUE(frame().ExecuteCommand(32810)); // "Create a formula..."
+    auto* formulaWindow = dynamic_cast<CProgramDoc*>(frame().m_activeProgramDoc);
+    ASSERT_NE(formulaWindow, nullptr);
+    static_cast<CProgramView*>(formulaWindow->GetViews().front())->edit().InsertAtCaret("2*T+gain");
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::ApplyCodeChanges));
+    // The subroutine's window with a font and a place of its own.
+    CProgramDoc* subroutineWindow = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(subroutineWindow, nullptr);
+    subroutineWindow->SetEditorFont(2);
+    subroutineWindow->m_pFrame->setGeometry(40, 30, 420, 260);
+    // A subroutine whose window was closed keeps its own font.
+    CProgramDoc* closedWindow = program->programWindows().OpenProgramWindow(1, nullptr);
+    ASSERT_NE(closedWindow, nullptr);
+    closedWindow->SetEditorFont(-1);
+    const int closedFont = closedWindow->fontSize();
+    closedWindow->m_pFrame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // From the top: the first graph, the subroutine, the formula window, the
+    // information window and the second graph.
+    frame().mdiArea().setActiveSubWindow(firstGraph);
     boxes.shown.clear();
     SaveAs("first.kpf");
 
@@ -283,7 +309,20 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     for (frame::CView* view : frame().m_graphViews)
         EXPECT_EQ(dynamic_cast<CGraphView*>(view)->m_suspendDrawing, 0) << "a reopened graph draws";
     EXPECT_EQ(app->host().model().services.nTimes, freshApp->host().model().services.nTimes);
-    EXPECT_EQ(app->workspace().subroutines().Count(), 1);
+    EXPECT_EQ(app->workspace().subroutines().Count(), 2);
+    // The program windows again, each with its text, font and place.
+    ASSERT_EQ(program->programWindows().documents().size(), 2u);
+    CProgramDoc* subroutineAgain = program->programWindows().subroutineDocument(0);
+    ASSERT_NE(subroutineAgain, nullptr);
+    EXPECT_EQ(subroutineAgain->buffer().GetText(), "gain*2");
+    EXPECT_EQ(subroutineAgain->fontSize(), subroutineWindow->fontSize());
+    EXPECT_EQ(subroutineAgain->m_pFrame->geometry(), QRect(40, 30, 420, 260));
+    CProgramDoc* formulaAgain =
+        program->programWindows().formulaDocument(dynamic_cast<CGraphView*>(frame().m_graphViews[0]), 0);
+    ASSERT_NE(formulaAgain, nullptr);
+    EXPECT_EQ(formulaAgain->buffer().GetText(), "2*T+gain");
+    EXPECT_FALSE(formulaAgain->HoldsChanges());
+    EXPECT_EQ(frame().mdiArea().activeSubWindow(), frame().m_graphViews[0]->parentWidget());
     SaveAs("second.kpf");
 
     const std::string a = Contents(path("first.kpf")), b = Contents(path("second.kpf"));
@@ -296,6 +335,11 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_EQ(before.size(), after.size());
     for (qsizetype i = 0; i < before.size(); ++i)
         EXPECT_EQ(before[i]->windowTitle(), after[i]->windowTitle());
+    // The subroutine without a window kept its font too.
+    CProgramDoc* closedAgain = program->programWindows().OpenProgramWindow(1, nullptr);
+    ASSERT_NE(closedAgain, nullptr);
+    EXPECT_EQ(closedAgain->fontSize(), closedFont);
+    EXPECT_NE(closedFont, subroutineWindow->fontSize());
 }
 
 } // namespace
@@ -345,7 +389,7 @@ TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhen
     std::filesystem::copy_file(testLibraryFile("TestUserLibrary"), library);
     app->workspace().dllFunctions().Append(library, "constant42", "c42", 0, true);
     auto* graph = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, graph, -1);
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, graph);
     ASSERT_NE(document, nullptr);
     document->buffer().SetText("c42()");
     ASSERT_TRUE(frame().ExecuteCommand(cmd::ApplyCodeChanges));

@@ -63,11 +63,7 @@ protected:
         mainFrame->resize(800, 600);
         mainFrame->show();
         activation = std::make_unique<CWindowActivation>(
-            *mainFrame, windows, [this](int graph) { return graph == 0 ? selectedFormula : -1; },
-            [this](int number) -> const PRGVIEWDATA* {
-                auto found = savedWindows.find(number);
-                return found == savedWindows.end() ? nullptr : &found->second;
-            });
+            *mainFrame, windows, [this](int graph) { return graph == 0 ? selectedFormula : -1; });
     }
     void TearDown() override
     {
@@ -90,7 +86,6 @@ protected:
     std::unique_ptr<frame::CMainFrame> mainFrame;
     std::unique_ptr<CWindowActivation> activation;
     int selectedFormula = -1;
-    std::map<int, PRGVIEWDATA> savedWindows;
 };
 
 TEST_F(WindowActivationTest, AnOpenSubroutineWindowIsBroughtToTheFrontNotMadeTwice)
@@ -143,7 +138,7 @@ TEST_F(WindowActivationTest, AWindowOfALoadedProjectIsMadeFromItsSavedRecord)
     subroutineRecord.subroutine = 5;
     subroutineRecord.graph = 9;
     subroutineRecord.formula = 9;
-    savedWindows = {{0, formulaRecord}, {1, subroutineRecord}};
+    windows.programWindowRecords() = {formulaRecord, subroutineRecord};
 
     frame::CDocument* formulaWindow = activation->ActivateMdiChild(0, -1, 0);
     ASSERT_NE(formulaWindow, nullptr);
@@ -159,6 +154,12 @@ TEST_F(WindowActivationTest, AWindowOfALoadedProjectIsMadeFromItsSavedRecord)
     EXPECT_EQ(requestOf(subroutineWindow).subroutine, 5);
     EXPECT_EQ(requestOf(subroutineWindow).graph, -1);
     EXPECT_EQ(requestOf(subroutineWindow).formula, -1);
+    EXPECT_EQ(count(kProgramTemplateId), 3u);
+
+    // A record that is missing or names a new subroutine makes nothing.
+    EXPECT_EQ(activation->ActivateMdiChild(0, -1, 2), nullptr);
+    windows.programWindowRecords()[1].subroutine = -2;
+    EXPECT_EQ(activation->ActivateMdiChild(0, -1, 1), nullptr);
     EXPECT_EQ(count(kProgramTemplateId), 3u);
 }
 

@@ -66,12 +66,12 @@ void CaptureAdditionalTimes(const AdditionalTimes& times, AdditionalTimeSets& se
     sets.times = times.singleTimes;
 }
 
-// A subroutine keeps the view of its editor window as the file held it; a
-// new one takes the project's program-window defaults.
+// A subroutine's editor view is the one it holds (an open window handed it
+// its state before); one that never had a window takes the project's
+// program-window defaults.
 void CaptureSubroutines(const Subroutines& subroutines, const PRGVIEWDATA& windowDefaults,
                         std::vector<SubroutineEntry>& entries)
 {
-    std::vector<SubroutineEntry> kept = std::move(entries);
     entries.clear();
     for (int k = 0; k < subroutines.Count(); ++k) {
         const size_t index = static_cast<size_t>(k);
@@ -83,15 +83,15 @@ void CaptureSubroutines(const Subroutines& subroutines, const PRGVIEWDATA& windo
         entry.signature = formals.signatures;
         entry.description = formals.description;
         entry.formalList = formals.formalList;
-        if (index < kept.size()) {
-            entry.view = kept[index].view;
+        if (index < subroutines.views.size()) {
+            entry.view = subroutines.views[index];
         } else {
             entry.view = windowDefaults;
             entry.view.orderCounter = -1;
-            entry.view.subroutine = k;
-            entry.view.graph = -1;
-            entry.view.formula = -1;
         }
+        entry.view.subroutine = k;
+        entry.view.graph = -1;
+        entry.view.formula = -1;
         entries.push_back(std::move(entry));
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The project image of the live project, for saving. Every section whose
 // state the program holds is taken from the parts; sections no part of the
-// program holds yet (the fitting state, program windows, the time bar) stay
-// as they are in the image the caller passes, which is the image of the file
-// the project was read from (or that of a new project), so they are written
-// back unchanged.
+// program holds yet (the fitting state, the time bar) stay as they are in
+// the image the caller passes, which is the image of the file the project
+// was read from (or that of a new project), so they are written back
+// unchanged. The windows (graphs, information and program windows) are the
+// caller's.
 #include <string>
 
 #include "core/project/ProjectImage.h"

@@ -76,6 +76,10 @@ void RestoreSubroutines(Subroutines& subroutines, const std::vector<SubroutineEn
         const int k = subroutines.Add(std::string(), entry.code, std::move(formals));
         subroutines.equations[static_cast<size_t>(k)] = EqDataFromRecord(entry.eqData);
     }
+    // Each subroutine's editor view as the file holds it, for its next window.
+    subroutines.views.clear();
+    for (const SubroutineEntry& entry : entries)
+        subroutines.views.push_back(entry.view);
 }
 
 void RestoreArrays(UserArrays& arrays, const std::vector<UserArrayEntry>& entries)

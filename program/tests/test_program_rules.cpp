@@ -1,11 +1,14 @@
 // The small rules of program windows: titles, colouring, font steps, the
-// default window size and the argument values of a formula.
+// default window size, the saved program-window records and the argument
+// values of a formula.
 #include "program/ArgumentValues.h"
 #include "program/CodeColouring.h"
 #include "program/EditorFont.h"
+#include "program/GraphFormulas.h"
 #include "program/ProgramPlacement.h"
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
+#include "program/ProgramWindowRecords.h"
 
 #include "platform/StringTable.h"
 
@@ -87,6 +90,53 @@ TEST(ProgramPlacement, NewWindowsTakeHalfTheClientAreaWithinBounds)
         EXPECT_EQ(size.width, c.width) << c.w;
         EXPECT_EQ(size.height, c.height) << c.h;
     }
+}
+
+// A new formula links to X dataset 0 only when the graph has X datasets, so
+// that a project reopened keeps the link it was saved with.
+TEST(GraphFormulas, ANewFormulasLinkFollowsTheModelAndTheGraphsDatasets)
+{
+    struct Case {
+        bool functions;
+        int records, freeCurves, xDatasets;
+        int32_t link;
+    } cases[] = {{true, 2, 1, 1, 1},  {true, 1, 1, 1, 0},  {false, 0, 1, 1, -1},
+                 {false, 0, 1, 0, 0}, {false, 0, 0, 1, 0}, {false, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        GraphViewState graph;
+        graph.m_freeCurveCount = c.freeCurves;
+        graph.m_xDatasetCount = c.xDatasets;
+        EXPECT_EQ(NewFormulaLink({c.functions, c.records}, graph), c.link)
+            << c.functions << " " << c.records << " " << c.freeCurves << " " << c.xDatasets;
+    }
+    GraphViewState graph;
+    ASSERT_EQ(AppendFormula(graph, "F1", 1), 0);
+    EXPECT_EQ(graph.m_formulaXLink, std::vector<int32_t>{1});
+}
+
+PRGVIEWDATA Record(int32_t order, int32_t subroutine)
+{
+    PRGVIEWDATA record;
+    record.orderCounter = order;
+    record.subroutine = subroutine;
+    return record;
+}
+
+// Saving replaces the records of the windows that were open when the file
+// was read by the windows open now; records of no window stay as read.
+TEST(ProgramWindowRecords, SavingKeepsOnlyTheReadRecordsOfNoWindow)
+{
+    const std::vector<PRGVIEWDATA> read = {Record(2, 0), Record(-1, 1), Record(0, -1), Record(-1, 3)};
+    const std::vector<PRGVIEWDATA> saved = ProgramWindowRecordsToSave(read, {Record(1, 5), Record(4, 0)});
+    EXPECT_EQ(saved, (std::vector<PRGVIEWDATA>{Record(1, 5), Record(4, 0), Record(-1, 1), Record(-1, 3)}));
+    EXPECT_EQ(ProgramWindowRecordsToSave(read, {}), (std::vector<PRGVIEWDATA>{Record(-1, 1), Record(-1, 3)}));
+}
+
+TEST(ProgramWindowRecords, WindowsReopenFromTheBottomOfTheStackingOrder)
+{
+    const std::vector<PRGVIEWDATA> records = {Record(3, 0), Record(-1, 1), Record(0, 2), Record(7, 3), Record(5, -1)};
+    EXPECT_EQ(ProgramWindowsToReopen(records), (std::vector<int>{3, 4, 0, 2}));
+    EXPECT_TRUE(ProgramWindowsToReopen({Record(-1, 0)}).empty());
 }
 
 TEST(ArgumentValues, IndependentSetsEndExactlyAtTheirLimits)

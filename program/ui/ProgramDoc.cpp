@@ -4,6 +4,7 @@
 #include "core/CurveUpdates.h"
 #include "core/FormulaProject.h"
 #include "core/FormulaWorkspace.h"
+#include "core/ModelHost.h"
 #include "core/UniqueIdentifier.h"
 #include "core/WindowState.h"
 #include "formula/Compiler.h"
@@ -12,6 +13,7 @@
 #include "frame/TextLineLimit.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/CurrentCurve.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -40,15 +42,32 @@ formula::FormulaGraph FormulaGraphOf(const CGraphView& graph)
 
 } // namespace
 
-CProgramDoc::CProgramDoc(ProgramWindows& windows, int subroutine, CGraphView* graph, int formula)
-    : m_subroutineIndex(subroutine)
-    , m_formulaIndex(formula)
+CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& request)
+    : m_subroutineIndex(request.subroutine)
+    , m_formulaIndex(request.subroutine == -1 ? request.formula : -1)
     , m_windows(windows)
-    , m_pGraphView(subroutine == -1 ? graph : nullptr)
+    , m_pGraphView(request.subroutine == -1 ? windows.graphAt(request.graph) : nullptr)
 {
     program::RegisterProgramStrings();
-    m_isNew = subroutine < -1 || (subroutine == -1 && formula < 0) ? 1 : 0;
-    m_viewData = windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+    const std::vector<PRGVIEWDATA>& saved = windows.parts().windows.programWindowRecords();
+    if (request.order >= 0 && static_cast<size_t>(request.order) < saved.size()) {
+        m_savedWindowIndex = request.order;
+        m_viewData = saved[static_cast<size_t>(request.order)];
+        // The stacking position was the file's; the program keeps none.
+        m_viewData.orderCounter = -1;
+    } else {
+        m_viewData = windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+    }
+    if (m_pGraphView) {
+        // A formula given by number becomes the graph's current curve; else
+        // the current curve, when it is a formula, is the one edited.
+        if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->m_formulaCount)
+            m_pGraphView->m_selectedStroke = m_formulaIndex + m_pGraphView->m_modelFuncCount + m_pGraphView->m_xtCount;
+        else if (m_formulaIndex < 0 && m_savedWindowIndex < 0)
+            m_formulaIndex = SelectedFormula(*m_pGraphView);
+    }
+    m_isNew =
+        m_savedWindowIndex < 0 && (m_subroutineIndex < -1 || (m_subroutineIndex == -1 && m_formulaIndex < 0)) ? 1 : 0;
     m_font.setFamily(QStringLiteral("Courier"));
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
@@ -82,6 +101,23 @@ CProgramDoc::~CProgramDoc()
 {
     QObject::disconnect(m_modifiedNotice);
     QObject::disconnect(m_graphGone);
+    // A document whose program could not be loaded goes without closing.
+    m_windows.Forget(this);
+}
+
+int CProgramDoc::shownSubroutine() const
+{
+    return m_subroutineIndex >= -1 ? m_subroutineIndex : -2;
+}
+
+int CProgramDoc::shownGraph() const
+{
+    return isFormula() ? m_windows.graphIndex(m_pGraphView) : -1;
+}
+
+int CProgramDoc::shownFormula() const
+{
+    return isFormula() ? m_formulaIndex : -1;
 }
 
 frame::CTextBuffer& CProgramDoc::buffer() const
@@ -154,6 +190,11 @@ void CProgramDoc::LoadSubroutine()
         added.editState = std::make_shared<ProgramTextState>();
         m_windows.subroutineStore().Insert(k, std::move(added));
         m_subroutineIndex = k;
+    } else if (m_savedWindowIndex >= 0) {
+        // A window restored with a project: its record becomes the subroutine's.
+        m_viewData.subroutine = m_subroutineIndex;
+        m_viewData.graph = m_viewData.formula = -1;
+        subroutines.views[static_cast<size_t>(m_subroutineIndex)] = m_viewData;
     } else {
         m_viewData = subroutines.views[m_subroutineIndex];
     }
@@ -178,14 +219,16 @@ bool CProgramDoc::LoadFormula()
             program::CollectCurveNames(*other, names);
         }
         const std::string name = "F" + std::to_string(program::NextCurveNumber("F", names));
-        m_formulaIndex = program::AppendFormula(*graph, name);
+        ModelHost& host = graph->parts().host;
+        const program::ModelSets model{host.store().ftTotal() > 0 || host.store().fxTotal() > 0, host.model().nRecords};
+        m_formulaIndex = program::AppendFormula(*graph, name, program::NewFormulaLink(model, *graph));
         graph->m_formulaViewData[static_cast<size_t>(m_formulaIndex)] = m_viewData;
         graph->update();
     }
     if (m_formulaIndex < 0 || m_formulaIndex >= graph->m_formulaCount)
         return false;
     const size_t j = static_cast<size_t>(m_formulaIndex);
-    if (!m_isNew)
+    if (!m_isNew && m_savedWindowIndex < 0)
         m_viewData = graph->m_formulaViewData[j];
     m_viewData.subroutine = -1;
     m_viewData.graph = m_windows.graphIndex(graph);
@@ -407,6 +450,25 @@ bool CProgramDoc::OnCloseQuery()
     }
     m_discarding = true;
     return true;
+}
+
+void CProgramDoc::StoreWindowState()
+{
+    if (m_pFrame)
+        m_pFrame->StorePlacement();
+    StoreViewData();
+}
+
+PRGVIEWDATA CProgramDoc::SavedWindowRecord(int32_t order)
+{
+    if (m_pFrame)
+        m_pFrame->StorePlacement();
+    PRGVIEWDATA record = m_viewData;
+    record.orderCounter = order;
+    record.subroutine = isFormula() ? -1 : m_subroutineIndex;
+    record.graph = isFormula() ? m_windows.graphIndex(m_pGraphView) : -1;
+    record.formula = isFormula() ? m_formulaIndex : -1;
+    return record;
 }
 
 void CProgramDoc::CloseWithoutSaving()

@@ -4,10 +4,12 @@
 // code, compiles the editor's text into them, writes the program back into
 // its store and computes a formula's curve, and shows the errors of the
 // program in its frame's status line and as highlighted editor lines.
+#include "core/NewWindowRequest.h"
 #include "core/ViewRecords.h"
 #include "formula/EqData.h"
 #include "formula/FuncArgInfo.h"
 #include "formula/OpData.h"
+#include "frame/DocumentSubject.h"
 #include "frame/ui/DocView.h"
 #include "program/ErrorStatus.h"
 
@@ -26,12 +28,20 @@ namespace frame {
 class CTextBuffer;
 }
 
-class CProgramDoc : public frame::CDocument {
+class CProgramDoc : public frame::CDocument, public frame::DocumentSubject {
 public:
-    // Subroutine `subroutine` (-2, -3-k: a new one), or formula `formula` of
-    // `graph` (-1: a new one).
-    CProgramDoc(ProgramWindows& windows, int subroutine, CGraphView* graph, int formula);
+    // The program the new-window request names: a subroutine (-2, -3-k: a
+    // new one), or a formula of a graph window, given by number or else the
+    // graph's current curve (a new formula when that is none). With an order
+    // of 0 or more the window is restored from that program-window record of
+    // the project being loaded.
+    CProgramDoc(ProgramWindows& windows, const NewWindowRequest& request);
     ~CProgramDoc() override;
+
+    // DocumentSubject: what the application's window search compares.
+    int shownSubroutine() const override;
+    int shownGraph() const override;
+    int shownFormula() const override;
 
     // Loads the program (a new one is made first) and compiles it; false
     // when there is no such program.
@@ -77,9 +87,18 @@ public:
     void CloseWithoutSaving();
     // The close question; true when the window may close.
     bool OnCloseQuery();
+    // The window's placement and view state into its program's store, where
+    // a project file takes them from.
+    void StoreWindowState();
+    // The window's record for a project file: its view state with the
+    // program it shows, its frame's placement and stacking position `order`.
+    PRGVIEWDATA SavedWindowRecord(int32_t order);
 
     int m_subroutineIndex = -1;
     int m_formulaIndex = -1;
+    // The program-window record the window is restored from while a project
+    // loads, -1 otherwise.
+    int m_savedWindowIndex = -1;
     int m_isNew = 0;
     int m_modified = 0;
     int m_signatureChanged = 0;

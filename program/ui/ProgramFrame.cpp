@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kShowNormal = 1;
+constexpr int32_t kShowRestore = 9;
 
 } // namespace
 
@@ -41,8 +41,12 @@ void CProgramFrame::showEvent(QShowEvent* event)
 void CProgramFrame::PlaceFirstTime()
 {
     WINDOWPLACEMENT& placement = m_doc.m_viewData.placement;
-    const bool stored =
-        !m_doc.m_isNew && m_doc.m_viewData.rememberPlacement != 0 && placement.normalLeft < placement.normalRight;
+    // A window restored with a project takes its saved place; others theirs
+    // when they remember it.
+    const bool restored = m_doc.m_savedWindowIndex >= 0;
+    m_doc.m_savedWindowIndex = -1;
+    const bool stored = (restored || (!m_doc.m_isNew && m_doc.m_viewData.rememberPlacement != 0)) &&
+        placement.normalLeft < placement.normalRight;
     if (stored) {
         setGeometry(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
                     placement.normalBottom - placement.normalTop);
@@ -62,7 +66,7 @@ void CProgramFrame::StorePlacement()
     WINDOWPLACEMENT& placement = m_doc.m_viewData.placement;
     const QRect normal = geometry();
     placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
-    placement.showCommand = kShowNormal;
+    placement.showCommand = kShowRestore;
     placement.normalLeft = normal.left();
     placement.normalTop = normal.top();
     placement.normalRight = normal.left() + normal.width();

@@ -13,8 +13,12 @@ class CProgramFrame : public frame::CMDIChildWnd {
 public:
     CProgramFrame(CProgramView* view, CProgramDoc& document);
 
+    CProgramDoc& document() const { return m_doc; }
     void SetStatusText(const std::string& text);
     const std::string& statusText() const { return m_statusText; }
+    // The window's normal rectangle into the document's view record, shown
+    // restored.
+    void StorePlacement();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -22,7 +26,6 @@ protected:
 
 private:
     void PlaceFirstTime();
-    void StorePlacement();
 
     CProgramDoc& m_doc;
     CProgramView* m_view;

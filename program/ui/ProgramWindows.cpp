@@ -31,8 +31,7 @@ std::unique_ptr<frame::CDocTemplate> ProgramWindows::MakeTemplate(int resourceId
     auto docTemplate = std::make_unique<frame::CDocTemplate>(
         resourceId, frame::ChildKind::ProgramEditor, "Program",
         [this]() -> std::unique_ptr<frame::CDocument> {
-            auto document =
-                std::make_unique<CProgramDoc>(*this, m_pending.subroutine, m_pending.graph, m_pending.formula);
+            auto document = std::make_unique<CProgramDoc>(*this, m_parts.windows.newWindowRequest());
             m_documents.push_back(document.get());
             return document;
         },
@@ -43,7 +42,6 @@ std::unique_ptr<frame::CDocTemplate> ProgramWindows::MakeTemplate(int resourceId
             auto* programView = static_cast<CProgramView*>(view);
             return new CProgramFrame(programView, programView->document());
         });
-    m_template = docTemplate.get();
     return docTemplate;
 }
 
@@ -76,7 +74,7 @@ void ProgramWindows::OnCreateFormula()
     if (!m_mainFrame)
         return;
     if (auto* graph = dynamic_cast<CGraphView*>(m_mainFrame->activeView()))
-        OpenProgramWindow(-1, graph, -1);
+        OpenProgramWindow(-1, graph);
 }
 
 int ProgramWindows::graphIndex(const CGraphView* graph) const
@@ -117,41 +115,11 @@ CProgramDoc* ProgramWindows::formulaDocument(const CGraphView* graph, int formul
     return nullptr;
 }
 
-CProgramDoc* ProgramWindows::OpenProgramWindow(int subroutine, CGraphView* graph, int formula)
+CProgramDoc* ProgramWindows::OpenProgramWindow(int subroutine, CGraphView* graph)
 {
-    if (!m_mainFrame || !m_template)
+    if (!m_activateMdiChild)
         return nullptr;
-    if (subroutine == -1) {
-        if (!graph)
-            return nullptr;
-        // The graph's current curve, when it is a formula.
-        if (formula < 0) {
-            const int selected = graph->m_selectedStroke - graph->m_modelFuncCount - graph->m_xtCount;
-            if (graph->m_selectedStroke >= 0 && selected >= 0 && selected < graph->m_formulaCount)
-                formula = selected;
-        }
-    }
-    CProgramDoc* open = subroutine >= 0    ? subroutineDocument(subroutine)
-        : subroutine == -1 && formula >= 0 ? formulaDocument(graph, formula)
-                                           : nullptr;
-    if (open && open->m_pFrame) {
-        if (open->m_pFrame->isMinimized())
-            open->m_pFrame->showNormal();
-        m_mainFrame->mdiArea().setActiveSubWindow(open->m_pFrame);
-        return open;
-    }
-    m_pending = {subroutine, graph, formula};
-    auto* document = static_cast<CProgramDoc*>(m_template->OpenNewDocument(m_mainFrame->mdiArea()));
-    m_pending = {};
-    if (!document)
-        m_documents.erase(std::remove_if(m_documents.begin(), m_documents.end(),
-                                         [this](CProgramDoc* d) {
-                                             return std::none_of(m_template->GetDocuments().begin(),
-                                                                 m_template->GetDocuments().end(),
-                                                                 [d](const auto& owned) { return owned.get() == d; });
-                                         }),
-                          m_documents.end());
-    return document;
+    return dynamic_cast<CProgramDoc*>(m_activateMdiChild(subroutine, graphIndex(graph), -1));
 }
 
 void ProgramWindows::Forget(CProgramDoc* document)

@@ -27,6 +27,7 @@ class WindowState;
 namespace frame {
 class CCmdTarget;
 class CDocTemplate;
+class CDocument;
 class CMainFrame;
 } // namespace frame
 
@@ -56,12 +57,16 @@ public:
     // formula, else a new one) on `target`.
     void Register(frame::CCmdTarget& target);
 
-    // Opens the window of subroutine `subroutine` (-2: a new one appended,
-    // -3-k: a new one inserted before k), or of formula `formula` of `graph`
-    // (-1: the graph's current curve when it is a formula, else a new
-    // formula); an open window of the program is brought forward instead.
-    // Returns its document, null when none opens.
-    CProgramDoc* OpenProgramWindow(int subroutine, CGraphView* graph, int formula);
+    // How the windows reach the application's ActivateMdiChild (subroutine,
+    // graph window number, saved-window index), which finds, restores and
+    // makes every program window.
+    using ActivateMdiChild = std::function<frame::CDocument*(int subroutine, int graph, int order)>;
+    void SetActivateMdiChild(ActivateMdiChild activate) { m_activateMdiChild = std::move(activate); }
+    // ActivateMdiChild for subroutine `subroutine` (-2: a new one appended,
+    // -3-k: a new one inserted before k), or for `graph`'s current curve
+    // (-1: a new formula when that is none). Returns the document, null when
+    // none opens.
+    CProgramDoc* OpenProgramWindow(int subroutine, CGraphView* graph);
 
     // Which user libraries may load (those outside the program's folder
     // need the user's approval).
@@ -105,11 +110,6 @@ public:
 
 private:
     friend class CProgramDoc;
-    struct Pending {
-        int subroutine = -1;
-        CGraphView* graph = nullptr;
-        int formula = -1;
-    };
     void OnCreateFormula();
     void Forget(CProgramDoc* document);
 
@@ -117,8 +117,7 @@ private:
     frame::CMainFrame* m_mainFrame = nullptr;
     std::function<CurveUpdates*()> m_updates;
     program::LibraryPermission m_libraryPermission;
-    frame::CDocTemplate* m_template = nullptr;
-    Pending m_pending;
+    ActivateMdiChild m_activateMdiChild;
     std::vector<CProgramDoc*> m_documents;
     struct FormulaKey {
         QPointer<CGraphView> graph;
