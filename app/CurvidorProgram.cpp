@@ -2,6 +2,7 @@
 
 #include "analysis/FitState.h"
 #include "app/DocumentTemplates.h"
+#include "app/LibraryApprovalDialog.h"
 #include "app/TimeLimitsCommand.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
@@ -25,6 +26,7 @@
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
+#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QCoreApplication>
@@ -80,6 +82,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         ProjectParts{app.host(), app.parameterEditor(), app.settings(), app.workspace(), app.project(), app.build(),
                      platform::programFolder() + "/" + ProgramName()},
         app.windows(), app.formulas(), *m_information, std::move(windows));
+    m_programWindows->SetLibraryPermission([this](const std::vector<std::string>& paths, bool ask) {
+        return LibrariesMayLoad(paths, platform::programFolder() + "/", ask, m_mainFrame.get());
+    });
     analysis::ConnectFittingToModel(app.host(), app.fitting());
     RegisterApplicationCommands();
 }
@@ -176,7 +181,8 @@ void CCurvidorProgram::OnOptions()
 {
     if (!m_mainFrame)
         return;
-    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays());
+    ProgramOptionsTarget programs(*m_programWindows);
+    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays(), &programs);
     frame::COptionsSheet sheet(m_app.settings(), windows, m_mainFrame.get());
     sheet.exec();
 }

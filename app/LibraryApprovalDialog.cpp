@@ -50,3 +50,18 @@ bool ApproveLibraries(const std::vector<std::string>& canonicalPaths, QWidget* o
     approvals.Approve(unapproved);
     return true;
 }
+
+bool LibrariesMayLoad(const std::vector<std::string>& canonicalPaths, const std::string& programFolder, bool ask,
+                      QWidget* owner)
+{
+    std::vector<std::string> outside;
+    for (const std::string& path : canonicalPaths)
+        if (!InsideFolder(path, programFolder))
+            outside.push_back(path);
+    if (outside.empty())
+        return true;
+    if (ask)
+        return ApproveLibraries(outside, owner);
+    SettingsApprovalStore store;
+    return LibraryApprovals(store).Unapproved(outside).empty();
+}

@@ -17,3 +17,9 @@ public:
 
 // True when every path is approved already or the user approves the rest.
 bool ApproveLibraries(const std::vector<std::string>& canonicalPaths, QWidget* owner);
+
+// Whether the libraries at these canonical paths may be loaded: those inside
+// `programFolder` (ending with '/') may, the others once approved; with
+// `ask` the user is asked about those not approved yet.
+bool LibrariesMayLoad(const std::vector<std::string>& canonicalPaths, const std::string& programFolder, bool ask,
+                      QWidget* owner);

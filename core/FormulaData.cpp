@@ -91,6 +91,43 @@ int DllFunctions::Count() const
     return Bounded(count, {functions.size()});
 }
 
+void DllFunctions::Append(const std::string& path, const std::string& exportName, const std::string& programName,
+                          int32_t argumentCount, bool load)
+{
+    const size_t n = static_cast<size_t>(Count());
+    paths.resize(n);
+    declarations.resize(n);
+    functions.resize(n);
+    files.resize(n);
+    std::optional<platform::FileIdentity> file;
+    formula::UserFunction function{programName, argumentCount, nullptr, nullptr};
+    if (load)
+        function = BindDllFunction(path, exportName, programName, argumentCount, file);
+    paths.push_back(path);
+    declarations.push_back(exportName);
+    functions.push_back(std::move(function));
+    files.push_back(file);
+    count = static_cast<int32_t>(n + 1);
+}
+
+formula::UserFunction BindDllFunction(const std::string& path, const std::string& exportName,
+                                      const std::string& programName, int32_t argumentCount,
+                                      std::optional<platform::FileIdentity>& file)
+{
+    formula::UserFunction function{programName, argumentCount, nullptr, nullptr};
+    file.reset();
+    if (path.empty() || path.front() != '/')
+        return function;
+    file = platform::IdentifyFile(path);
+    if (std::shared_ptr<formula::UserLibrary> library = formula::UserLibrary::load(path))
+        formula::BindUserFunction(function, library, exportName, argumentCount);
+    // The binding names the function by its export; programs call it by theirs.
+    function.name = programName;
+    if (!function.address)
+        function.library.reset();
+    return function;
+}
+
 uint64_t UserArrays::DataBytes() const
 {
     uint64_t bytes = 0;

@@ -85,7 +85,19 @@ struct DllFunctions {
     std::vector<std::optional<platform::FileIdentity>> files;
 
     int Count() const;
+    // Appends a declaration. With `load` its library is loaded and its export
+    // bound (BindDllFunction); without, it stays unbound.
+    void Append(const std::string& path, const std::string& exportName, const std::string& programName,
+                int32_t argumentCount, bool load);
 };
+
+// The function `exportName` of the library at `path`, called `programName`
+// in programs. Only an absolute path names a library: nothing is searched
+// for. The address stays null when the library or its export is not found;
+// `file` gets the identity of the file at `path` (none when there is none).
+formula::UserFunction BindDllFunction(const std::string& path, const std::string& exportName,
+                                      const std::string& programName, int32_t argumentCount,
+                                      std::optional<platform::FileIdentity>& file);
 
 // The arrays of the formula language: the user arrays, kept in front of the
 // 18 built-in arrays, with one window view record per user array. It starts

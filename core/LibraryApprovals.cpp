@@ -2,6 +2,12 @@
 
 #include <sys/stat.h>
 
+bool InsideFolder(const std::string& path, const std::string& folder)
+{
+    return !folder.empty() && folder.back() == '/' && path.size() > folder.size() &&
+        path.compare(0, folder.size(), folder) == 0;
+}
+
 std::optional<std::string> LibraryFileIdentity(const std::string& canonicalPath)
 {
     struct stat status { };

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// Whether `path` lies inside `folder` (a folder path ending with '/'); the
+// libraries of the program's own folder load without approval.
+bool InsideFolder(const std::string& path, const std::string& folder);
+
 // What tells a file at a path apart from another one put there later.
 std::optional<std::string> LibraryFileIdentity(const std::string& canonicalPath);
 

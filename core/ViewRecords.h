@@ -67,6 +67,16 @@ struct PRGVIEWDATA {
     }
 };
 
+// The code editor settings of `settings` (font size, status bar, remembered
+// size and position) into `record`; its placement and the fields that name
+// its program stay.
+inline void TakeCodeEditorSettings(PRGVIEWDATA& record, const PRGVIEWDATA& settings)
+{
+    record.fontSize = settings.fontSize;
+    record.statusBar = settings.statusBar;
+    record.rememberPlacement = settings.rememberPlacement;
+}
+
 // The slice and layout of one user array's window. Indices are zero-based.
 struct ARRAYVIEWDATA {
     static constexpr size_t kImageSize = 188;

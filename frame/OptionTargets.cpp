@@ -42,9 +42,9 @@ bool OptionTargets::enabled(int index, OptionTarget target) const
     switch (target) {
     case OptionTarget::CurrentGraph:
         // Ticking all of several graphs takes the current one along.
-        return m_hasActiveGraph && p.setup.activeGraphOfKind &&
+        return (m_hasActiveGraph || p.setup.programTargets) && p.setup.activeGraphOfKind &&
             !(ticked(index, OptionTarget::AllGraphs) && p.setup.graphCount > 1);
-    case OptionTarget::AllGraphs: return m_hasActiveGraph && p.setup.graphCount > 0;
+    case OptionTarget::AllGraphs: return (m_hasActiveGraph || p.setup.programTargets) && p.setup.graphCount > 0;
     default: return true;
     }
 }
@@ -77,7 +77,8 @@ void OptionTargets::SetGraphTarget(Page& p, OptionTarget target, bool ticked)
         if (fewGraphs)
             tick(p, OptionTarget::AllGraphs) = ticked;
     } else if (ticked) {
-        tick(p, OptionTarget::CurrentGraph) = true;
+        // All programs take the active window along only when there is one.
+        tick(p, OptionTarget::CurrentGraph) = !p.setup.programTargets || p.setup.activeGraphOfKind;
     } else if (fewGraphs) {
         tick(p, OptionTarget::CurrentGraph) = false;
     }

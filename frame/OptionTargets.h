@@ -17,6 +17,10 @@ struct TargetPageSetup {
     bool newGraphsBox = true;      // false: the project copy is always written, without a box
     int graphCount = 0;            // open graphs of the kind the page serves
     bool activeGraphOfKind = true; // the active graph is of that kind
+    // The code editor page: its two "existing" targets are the active code
+    // editor window (`activeGraphOfKind`: there is one) and all programs
+    // (`graphCount` of them), whatever window the sheet was opened from.
+    bool programTargets = false;
 };
 
 class OptionTargets {

@@ -183,7 +183,8 @@ private:
         if (programs != OptionTargets::GraphChoice::None)
             m_windows.ApplyCodeEditorSettings(m_values.codeEditor, programs == OptionTargets::GraphChoice::All);
         const PRGVIEWDATA& block = m_values.codeEditor;
-        WriteCopies(kCodeEditorPage, [&block](DefaultSettings& settings) { settings.importOptions = block; });
+        WriteCopies(kCodeEditorPage,
+                    [&block](DefaultSettings& settings) { TakeCodeEditorSettings(settings.importOptions, block); });
     }
 
     void ApplyImportHiding()
@@ -278,10 +279,10 @@ void AddOptionsPages(OptionTargets& targets, OptionsWindows& windows)
     targets.AddPage({true, true, xGraphCount(windows), activeIsXGraph}); // coordinate multiplier
     targets.AddPage(defaultsOnly);                                       // axis titles
     targets.AddPage(graphPage);                                          // formulas
-    // The code editor page's targets come with the program windows.
-    targets.AddPage({true, true, 0, false});
-    targets.AddPage(graphPage);               // data import
-    targets.AddPage(graphPage);               // curve IDs
+    const int programs = windows.programCount();
+    targets.AddPage({true, true, programs, programs > 0 && windows.activeProgramWindow(), true}); // code editor
+    targets.AddPage(graphPage);                                                                   // data import
+    targets.AddPage(graphPage);                                                                   // curve IDs
     targets.AddPage({false, false, 0, true}); // number formats: the project copy always
 }
 

@@ -78,8 +78,23 @@ public:
     virtual void SetArrayRecalculation(int16_t recalculate) = 0;
     // Array windows show numbers again after a number format changed.
     virtual void RefreshArrayWindows() = 0;
-    // The code editor defaults: into every program's window settings and
-    // open program window, or only into the active code editor window.
+    // The programs (subroutines and the formulas of all graphs) and whether
+    // a program window is the active one.
+    virtual int programCount() const = 0;
+    virtual bool activeProgramWindow() const = 0;
+    // The code editor settings (font size, status bar, remembered placement)
+    // into every program's window settings and open program window, or only
+    // into the active code editor window.
+    virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
+};
+
+// The programs as the options sheet reaches them, served by the program
+// windows.
+class OptionsPrograms {
+public:
+    virtual ~OptionsPrograms() = default;
+    virtual int programCount() const = 0;
+    virtual bool activeProgramWindow() const = 0;
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
 };
 

@@ -5,27 +5,45 @@
 #include "platform/TextFormat.h"
 #include "program/ProgramStrings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace program {
 
-BoundDeclaration BindDeclaration(const DllDeclaration& declaration)
+namespace {
+
+// The canonical path of a declared library file; nothing when the path is
+// not absolute or names no file.
+std::optional<std::string> CanonicalLibrary(const std::string& path)
+{
+    if (path.empty() || path.front() != '/')
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    return error ? std::nullopt : std::optional<std::string>(canonical.string());
+}
+
+// Whether the declaration's library may be loaded; a path that names no
+// file loads nothing, so it needs no permission.
+bool MayLoad(const DllDeclaration& declaration, const LibraryPermission& permission, bool ask)
+{
+    const std::optional<std::string> canonical = CanonicalLibrary(declaration.path);
+    return !permission || !canonical || permission({*canonical}, ask);
+}
+
+} // namespace
+
+BoundDeclaration BindDeclaration(const DllDeclaration& declaration, const LibraryPermission& permission, bool ask)
 {
     BoundDeclaration entry;
     entry.declaration = declaration;
-    entry.function.name = declaration.programName;
-    entry.function.declaredCount = declaration.argumentCount;
-    // Only an absolute path names a library; nothing is searched for.
-    if (declaration.path.empty() || declaration.path.front() != '/')
-        return entry;
-    entry.file = platform::IdentifyFile(declaration.path);
-    std::shared_ptr<formula::UserLibrary> library = formula::UserLibrary::load(declaration.path);
-    if (library)
-        formula::BindUserFunction(entry.function, library, declaration.exportName, declaration.argumentCount);
-    entry.function.name = declaration.programName;
-    if (!entry.function.address)
-        entry.function.library.reset();
+    entry.function = {declaration.programName, declaration.argumentCount, nullptr, nullptr};
+    if (MayLoad(declaration, permission, ask))
+        entry.function = BindDllFunction(declaration.path, declaration.exportName, declaration.programName,
+                                         declaration.argumentCount, entry.file);
     return entry;
 }
 
@@ -64,21 +82,27 @@ bool FilesChanged(const DllFunctions& table)
 
 } // namespace
 
-bool ApplyDllFunctions(DllFunctions& table, const std::vector<DllDeclaration>& working, bool unappliedChanges)
+bool ApplyDllFunctions(DllFunctions& table, const std::vector<DllDeclaration>& working, bool unappliedChanges,
+                       const LibraryPermission& permission)
 {
     if (!unappliedChanges && !FilesChanged(table))
         return false;
+    if (permission) {
+        // One question about all of them; the answer holds for each below.
+        std::vector<std::string> libraries;
+        for (const DllDeclaration& declaration : working)
+            if (const std::optional<std::string> canonical = CanonicalLibrary(declaration.path))
+                if (std::find(libraries.begin(), libraries.end(), *canonical) == libraries.end())
+                    libraries.push_back(*canonical);
+        if (!libraries.empty())
+            permission(libraries, true);
+    }
     // Every reference goes before anything is loaded again: a library that
     // stays loaded would be found by its path instead of the file there now.
     table = DllFunctions();
-    for (const DllDeclaration& declaration : working) {
-        BoundDeclaration entry = BindDeclaration(declaration);
-        table.paths.push_back(declaration.path);
-        table.declarations.push_back(declaration.exportName);
-        table.functions.push_back(std::move(entry.function));
-        table.files.push_back(entry.file);
-    }
-    table.count = static_cast<int32_t>(working.size());
+    for (const DllDeclaration& declaration : working)
+        table.Append(declaration.path, declaration.exportName, declaration.programName, declaration.argumentCount,
+                     MayLoad(declaration, permission, false));
     return true;
 }
 

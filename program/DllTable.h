@@ -7,6 +7,7 @@
 #include "core/FormulaData.h"
 #include "program/DllFunctionBlock.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,15 @@ struct BoundDeclaration {
     bool bound() const { return function.address != nullptr; }
 };
 
-// Loads the declaration's library and resolves its export.
-BoundDeclaration BindDeclaration(const DllDeclaration& declaration);
+// Whether the libraries at these canonical paths may be loaded (loading runs
+// their code); with `ask`, the user may be asked about them. Null: every
+// library may.
+using LibraryPermission = std::function<bool(const std::vector<std::string>& canonicalPaths, bool ask)>;
+
+// Loads the declaration's library, when `permission` allows it, and
+// resolves its export; else the declaration stays unbound.
+BoundDeclaration BindDeclaration(const DllDeclaration& declaration, const LibraryPermission& permission = {},
+                                 bool ask = false);
 
 // The list line of entry `number` (1-based): "%d\t%s:  %s (%d), %s" of the
 // number, the name in programs, the exported name, the argument count and
@@ -36,9 +44,11 @@ std::vector<DllDeclaration> DeclarationsOf(const DllFunctions& table);
 // Apply: with `unappliedChanges`, or when a library file of the table was
 // replaced or removed since it was bound (device, inode, modification), the
 // table is bound anew from `working`: every library is released first, so a
-// replaced file is loaded again. Returns whether the table changed; the
-// caller then compiles the programs anew.
-bool ApplyDllFunctions(DllFunctions& table, const std::vector<DllDeclaration>& working, bool unappliedChanges);
+// replaced file is loaded again. `permission` is asked once about all the
+// libraries; those it refuses stay unbound. Returns whether the table
+// changed; the caller then compiles the programs anew.
+bool ApplyDllFunctions(DllFunctions& table, const std::vector<DllDeclaration>& working, bool unappliedChanges,
+                       const LibraryPermission& permission = {});
 
 // Rounds a typed argument count to the nearest integer, halves upward.
 int RoundArgumentCount(double typed);

@@ -1,6 +1,8 @@
 #pragma once
 // The font sizes of the code editor: one step up or down from a size, and
 // the sizes the steps reach from the smallest.
+#include "frame/EditorFontSizes.h"
+
 #include <array>
 
 namespace program {
@@ -9,7 +11,7 @@ constexpr int kSmallestFontSize = 10;
 constexpr int kLargestFontSize = 40;
 
 // The sizes offered for choice: 10 to 20, then by the steps up to 40.
-constexpr std::array<int, 19> kFontSizes = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 26, 28, 30, 33, 36, 40};
+inline constexpr const std::array<int, 19>& kFontSizes = frame::kEditorFontSizes;
 
 // The size one step larger (step > 0) or smaller (step < 0) than `points`,
 // within 10 to 40; step 0 keeps it (within the same bounds).

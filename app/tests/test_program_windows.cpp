@@ -11,11 +11,15 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/OptionPages.h"
+#include "frame/ui/OptionsSheet.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "program/WorkspaceNames.h"
+#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/DllFunctionsDialog.h"
 #include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ProgramDoc.h"
@@ -26,9 +30,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +322,130 @@ TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing
               "\"sin\" will not be pasted.");
 }
 
+// The names in programs of the dialog's entries, in list order.
+std::vector<std::string> Names(const CSelectDllFuncDialog& dialog)
+{
+    std::vector<std::string> names;
+    for (const program::BoundDeclaration& entry : dialog.entries())
+        names.push_back(entry.declaration.programName);
+    return names;
+}
+
+TEST_F(DllFunctionsTest, AnUnapprovedLibraryStaysUnboundUntilApplyIsApproved)
+{
+    // The project's table names a library the user did not approve.
+    QTemporaryDir folder;
+    const std::string copy = folder.filePath(QStringLiteral("libUnapproved.so")).toStdString();
+    std::filesystem::copy_file(library, copy);
+    DllFunctions& table = app->workspace().dllFunctions();
+    table.Append(copy, "constant42", "c42", 0, false);
+    // As the approval store: a library once approved stays so.
+    std::vector<std::pair<std::vector<std::string>, bool>> asked;
+    bool approved = false, userSaysYes = false;
+    auto permission = [&](const std::vector<std::string>& paths, bool ask) {
+        asked.emplace_back(paths, ask);
+        if (ask && !approved)
+            approved = userSaysYes;
+        return approved;
+    };
+    auto dialog = std::make_unique<CSelectDllFuncDialog>(table, program::WorkspaceNames(app->workspace()), nullptr,
+                                                         false, frame, permission);
+    const std::string canonical = std::filesystem::canonical(copy).string();
+    EXPECT_EQ(dialog->list()->item(0)->text().toStdString(), "1\tc42 (?\?\?):  constant42 (0), " + copy);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].second) << "opening the list asks nothing";
+
+    dialog->OnApply();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[1], std::make_pair(std::vector<std::string>{canonical}, true));
+    EXPECT_FALSE(table.functions[0].address) << "refused";
+
+    // The next Apply asks again, and this time the user agrees.
+    userSaysYes = true;
+    dialog->OnApply();
+    EXPECT_TRUE(table.functions[0].address);
+    EXPECT_EQ(dialog->list()->item(0)->text().toStdString(), "1\tc42:  constant42 (0), " + copy);
+}
+
+TEST_F(DllFunctionsTest, TheListsMenuActsOnTheLineUnderTheCursor)
+{
+    auto dialog =
+        Dialog({{library, "constant42", "a42", 0}, {library, "weighted3", "w3", 3}, {library, "sum20", "s", 20}});
+    for (int i = 0; i < 3; ++i)
+        dialog->OnNew(false);
+    dialog->show();
+    CDllFuncList& list = *dialog->list();
+    std::vector<std::string> shown;
+    std::string choice = "Cut\tCtrl+X";
+    list.setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        shown.clear();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu.actions()) {
+            shown.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            if (action->text().toStdString() == choice)
+                chosen = action;
+        }
+        return chosen;
+    });
+    auto rightClick = [&](int row) {
+        const QPoint at = list.visualItemRect(list.item(row)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list.viewport(), &event);
+    };
+
+    rightClick(1);
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::string>{"Edit function definition...", "Insert reference", "-", "Insert before", "Duplicate",
+                                  "Copy\tCtrl+C", "Paste before\tCtrl+V", "Cut\tCtrl+X", "-", "Delete"}));
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"a42", "s"}));
+    choice = "Paste before\tCtrl+V";
+    rightClick(0);
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"w3", "a42", "s"}));
+
+    // A left click on the selected line deselects it; a double click edits.
+    const QPoint second = list.visualItemRect(list.item(1)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->selection(), 1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->selection(), -1);
+    int edited = -1;
+    dialog->setDefineEntry([&](const program::DllDeclaration&, bool, int position) {
+        edited = position;
+        return std::optional<program::DllDeclaration>();
+    });
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(edited, 1);
+}
+
+TEST_F(DllFunctionsTest, CtrlCXAndVActOncePerKeyPress)
+{
+    auto dialog = Dialog({{library, "constant42", "a42", 0}, {library, "weighted3", "w3", 3}});
+    dialog->OnNew(false);
+    dialog->OnNew(false);
+    CDllFuncList& list = *dialog->list();
+    auto press = [&](Qt::Key key, bool repeat = false, QWidget* to = nullptr) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier, QString(), repeat);
+        QCoreApplication::sendEvent(to ? to : &list, &event);
+    };
+
+    dialog->Select(0);
+    press(Qt::Key_C);
+    dialog->Select(0);
+    press(Qt::Key_X);
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"w3"}));
+    press(Qt::Key_V, true); // a held key does not paste
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"w3"}));
+    dialog->Select(-1);
+    press(Qt::Key_V); // nothing selected: at the end
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"w3", "a42"}));
+    dialog->Select(1);
+    press(Qt::Key_X);
+    dialog->Select(0);
+    press(Qt::Key_V, false, dialog.get()); // from elsewhere in the dialog; before the selection
+    EXPECT_EQ(Names(*dialog), (std::vector<std::string>{"a42", "w3"}));
+}
+
 } // namespace
 
 namespace {
@@ -390,6 +526,106 @@ TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
 
     close(*document, platform::answer::Yes);
     EXPECT_EQ(app->workspace().subroutines().views[0].fontSize, 33); // kept for the next opening
+}
+
+} // namespace
+
+namespace {
+
+// The options sheet over the running program, its code editor page shown.
+struct CodeEditorSheet {
+    CodeEditorSheet(CCurvidorProgram& program, CGraphApp& app, frame::CMainFrame& frame)
+        : programs(program.programWindows())
+        , windows(frame, app.workspace().userArrays(), &programs)
+        , sheet(app.settings(), windows, &frame)
+        , page(*static_cast<frame::CCodeEditorPage*>(sheet.page(frame::kCodeEditorPage)))
+    {
+    }
+    QCheckBox& box(frame::OptionTarget target) const { return *page.targetBox(target); }
+    void chooseFontSize(int points)
+    {
+        const int index = page.fontSizes()->findData(points);
+        page.fontSizes()->setCurrentIndex(index);
+        emit page.fontSizes()->activated(index);
+    }
+
+    ProgramOptionsTarget programs;
+    GraphOptionsWindows windows;
+    frame::COptionsSheet sheet;
+    frame::CCodeEditorPage& page;
+};
+
+TEST_F(ProgramWindowsTest, TheCodeEditorPageReachesEveryStoredProgramAndOpenWindow)
+{
+    using frame::OptionTarget;
+    // A subroutine without a window, with a placement of its own, and a
+    // formula in the active program window.
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("s", "1", {});
+    subroutines.CompleteWindowStates(app->settings().Settings(SettingCopy::Project).importOptions);
+    subroutines.views[0].placement.normalRight = 300;
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "T");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    const PRGVIEWDATA programDefault = app->settings().Settings(SettingCopy::ProgramDefault).importOptions;
+
+    const int pixelsBefore = document->font().pixelSize();
+    CodeEditorSheet options(*program, *app, *frame);
+    EXPECT_EQ(options.page.fontSizes()->count(), 19);
+    EXPECT_TRUE(options.box(OptionTarget::CurrentGraph).isEnabled());
+    EXPECT_TRUE(options.box(OptionTarget::AllGraphs).isEnabled());
+    // Changing a value ticks all programs, which holds the active window.
+    options.chooseFontSize(20);
+    options.page.statusBarBox()->click();
+    EXPECT_TRUE(options.box(OptionTarget::AllGraphs).isChecked());
+    EXPECT_TRUE(options.box(OptionTarget::CurrentGraph).isChecked());
+    EXPECT_FALSE(options.box(OptionTarget::CurrentGraph).isEnabled());
+    EXPECT_TRUE(options.box(OptionTarget::NewGraphs).isChecked());
+    EXPECT_FALSE(options.box(OptionTarget::NewProjects).isChecked());
+    options.sheet.applyButton()->click();
+
+    const PRGVIEWDATA& subroutine = subroutines.views.at(0);
+    EXPECT_EQ(subroutine.fontSize, 20);
+    EXPECT_EQ(subroutine.statusBar, 0);
+    EXPECT_EQ(subroutine.subroutine, 0);
+    EXPECT_EQ(subroutine.graph, -1);
+    EXPECT_EQ(subroutine.placement.normalRight, 300) << "the placement stays the program's own";
+    const PRGVIEWDATA& formula = graph->m_formulaViewData.at(0);
+    EXPECT_EQ(formula.fontSize, 20);
+    EXPECT_EQ(formula.subroutine, -1);
+    EXPECT_EQ(formula.graph, graph->m_windowNumber);
+    EXPECT_EQ(formula.formula, 0);
+    // The open window shows it at once.
+    EXPECT_EQ(document->fontSize(), 20);
+    EXPECT_GT(document->font().pixelSize(), pixelsBefore);
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    // New programs take it; new projects do not.
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 20);
+    EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault).importOptions, programDefault);
+    EXPECT_FALSE(app->settings().writeDefaultsOnExit());
+}
+
+TEST_F(ProgramWindowsTest, WithoutProgramsTheCodeEditorPageChangesTheDefaultsOnly)
+{
+    using frame::OptionTarget;
+    CodeEditorSheet options(*program, *app, *frame);
+    EXPECT_FALSE(options.box(OptionTarget::CurrentGraph).isEnabled());
+    EXPECT_FALSE(options.box(OptionTarget::AllGraphs).isEnabled());
+    options.chooseFontSize(33);
+    options.box(OptionTarget::NewProjects).click();
+    EXPECT_TRUE(options.box(OptionTarget::NewGraphs).isChecked());
+    EXPECT_FALSE(options.box(OptionTarget::AllGraphs).isChecked());
+    options.sheet.applyButton()->click();
+    EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 33);
+    EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault).importOptions.fontSize, 33);
+    EXPECT_TRUE(app->settings().writeDefaultsOnExit());
+
+    // Unticking every target turns the values off.
+    options.box(OptionTarget::NewProjects).click();
+    options.box(OptionTarget::NewGraphs).click();
+    EXPECT_FALSE(options.page.fontSizes()->isEnabled());
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/TestLibraries.h"
+#include "program/WorkspaceNames.h"
+#include "program/ui/DllFunctionsDialog.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramView.h"
@@ -22,6 +25,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -362,6 +366,62 @@ TEST_F(ProjectCommandsTest, LibrariesOutsideTheProgramFolderAreAskedForOnceUntil
 } // namespace
 
 namespace {
+
+TEST_F(ProjectCommandsTest, LibrariesOfTheProgramFolderMayLoadAndOthersOnceApproved)
+{
+    const std::string library = path("libOwn.so");
+    std::ofstream(library) << "code";
+    const std::string ownFolder = library.substr(0, library.rfind('/') + 1);
+    const std::string elsewhere = "/opt/curvidor/";
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    EXPECT_TRUE(LibrariesMayLoad({library}, ownFolder, false, nullptr));
+    EXPECT_FALSE(LibrariesMayLoad({library}, elsewhere, false, nullptr)) << "not approved, and not to be asked";
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(LibrariesMayLoad({library}, elsewhere, true, nullptr));
+    EXPECT_TRUE(LibrariesMayLoad({library}, elsewhere, false, nullptr)) << "approved now";
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhenTheLibraryWasApproved)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    const std::string library = path("libUser.so");
+    std::filesystem::copy_file(testLibraryFile("TestUserLibrary"), library);
+    app->workspace().dllFunctions().Append(library, "constant42", "c42", 0, true);
+    auto* graph = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, graph);
+    ASSERT_NE(document, nullptr);
+    document->buffer().SetText("c42()");
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(graph->m_formulaY.at(0).back(), 42.0);
+    SaveAs("first.kpf");
+
+    for (bool approve : {true, false}) {
+        SCOPED_TRACE(approve ? "approved" : "refused");
+        Stop(freshProgram, freshApp);
+        Start(freshApp, freshProgram);
+        std::vector<std::string> asked;
+        freshProgram->projectCommands().m_approveLibraries = [&](const std::vector<std::string>& paths, QWidget*) {
+            asked = paths;
+            return approve;
+        };
+        boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+        ASSERT_TRUE(freshProgram->projectCommands().OpenDocumentFile(path("first.kpf")));
+        EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(library).string()});
+        auto* opened = dynamic_cast<CGraphView*>(freshProgram->mainFrame()->m_graphViews.at(0));
+        ASSERT_EQ(opened->m_formulaCount, 1);
+        EXPECT_EQ(opened->m_formulaEqData[0].errorFlag, approve ? 0 : 1) << opened->m_formulaEqData[0].message;
+        if (approve) {
+            EXPECT_EQ(opened->m_formulaY.at(0).back(), 42.0);
+        }
+
+        CSelectDllFuncDialog list(freshApp->workspace().dllFunctions(), program::WorkspaceNames(freshApp->workspace()),
+                                  nullptr, false, nullptr,
+                                  [&](const std::vector<std::string>&, bool) { return approve; });
+        EXPECT_EQ(list.list()->item(0)->text().toStdString(),
+                  std::string(approve ? "1\tc42:  " : "1\tc42 (?\?\?):  ") + "constant42 (0), " + library);
+    }
+}
 
 TEST_F(ProjectCommandsTest, AnOlderFilesNamesTakenByLaterBuiltInsAreListedAfterOpening)
 {

@@ -11,6 +11,7 @@
 #include "core/ProjectState.h"
 #include "core/project/OldProjectFiles.h"
 #include "core/project/ProjectFile.h"
+#include "core/project/ProjectLibraries.h"
 #include "core/project/StoreModelData.h"
 #include "formula/ArrayRuntime.h"
 #include "platform/RecordIO.h"
@@ -172,6 +173,7 @@ void CaptureProjectImage(ProjectParts& parts, const std::string& projectPath, Pr
 {
     CaptureHeader(parts, projectPath, image.header);
     FormulaWorkspace& workspace = parts.workspace;
+    image.libraries = CaptureDllFunctions(workspace.dllFunctions(), parts.programPath, projectPath);
     CaptureGlobalParameters(workspace.globalParameters(), image.globalParameters);
     // The fitting state stays as read; it keeps one record per global parameter.
     image.fitting.globalParameters.resize(image.globalParameters.size(), PARMFITDATA{});

@@ -6,7 +6,7 @@
 
 void RegisterProjectFileStrings()
 {
-    static constexpr std::array<platform::StringEntry, 23> entries = {{
+    static constexpr std::array<platform::StringEntry, 24> entries = {{
         {projectString::CannotOpen, "File \"%s\" could not be opened for reading."},
         {projectString::Empty, "File \"%s\" is empty."},
         {projectString::Newer,
@@ -31,6 +31,7 @@ void RegisterProjectFileStrings()
         {projectString::Loading, "Loading project data from file..."},
         {projectString::ModelNotFound, "Function file \"%s\" not found."},
         {projectString::EditorNotFound, "Parameter editor \"%s\" not found."},
+        {projectString::LibraryNotFound, "DLL file \"%s\" not found. Its functions can not be called."},
         {projectString::ClosingCaption, "Closing the project"},
         {projectString::SaveBeforeClosing, "Do you want to save this project before closing?"},
         {projectString::CloseWithoutSaving, "Do you want to close the project without saving the changes?"},

@@ -23,6 +23,7 @@ constexpr uint32_t OpenTitle = 2178;
 constexpr uint32_t Loading = 2180;
 constexpr uint32_t ModelNotFound = 2183;
 constexpr uint32_t EditorNotFound = 2184;
+constexpr uint32_t LibraryNotFound = 2192;
 constexpr uint32_t ClosingCaption = 2186;
 constexpr uint32_t SaveBeforeClosing = 2187;
 constexpr uint32_t CloseWithoutSaving = 2188;

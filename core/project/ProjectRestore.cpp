@@ -1,16 +1,17 @@
 #include "core/project/ProjectRestore.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/AppSettings.h"
 #include "core/FormulaWorkspace.h"
 #include "core/HostCallbacks.h"
+#include "core/LibraryApprovals.h"
 #include "core/MessageText.h"
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
 #include "core/ProjectState.h"
 #include "core/project/ProjectFileStrings.h"
+#include "core/project/ProjectLibraries.h"
 #include "core/project/ProjectPaths.h"
 #include "editor/ChangeBlock.h"
 #include "formula/ArrayRuntime.h"
@@ -101,9 +102,10 @@ void RestoreArrays(UserArrays& arrays, const std::vector<UserArrayEntry>& entrie
     arrays.count += static_cast<int32_t>(user.size());
 }
 
-bool InsideFolder(const std::string& path, const std::string& folder)
+void AddOnce(std::vector<std::string>& list, const std::string& path)
 {
-    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+    if (std::find(list.begin(), list.end(), path) == list.end())
+        list.push_back(path);
 }
 
 std::string ShowNotFound(const RestoreHooks& hooks, uint32_t id, const std::string& path)
@@ -114,22 +116,6 @@ std::string ShowNotFound(const RestoreHooks& hooks, uint32_t id, const std::stri
     if (hooks.message)
         hooks.message(text);
     return text;
-}
-
-// The file a stored path names, canonical, or nothing.
-std::optional<std::string> FindLibrary(const StoredPath& stored, const std::string& programFolder,
-                                       const std::string& projectFolder)
-{
-    const std::optional<std::string> found =
-        FindStoredPath(stored, programFolder, projectFolder, [](const std::string& candidate) {
-            std::error_code error;
-            return std::filesystem::is_regular_file(candidate, error);
-        });
-    if (!found)
-        return std::nullopt;
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(*found, error);
-    return error ? std::nullopt : std::optional<std::string>(canonical.string());
 }
 
 // The model library and its parameters, with the file's parameter block
@@ -234,33 +220,46 @@ void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const s
 
     const std::string programFolder = FolderOf(parts.programPath);
     const std::string projectFolder = FolderOf(projectPath);
-    std::optional<std::string> model;
+    std::optional<FoundFile> model;
     if (!image.header.modelLibrary.absolute.empty()) {
-        model = FindLibrary(image.header.modelLibrary, programFolder, projectFolder);
+        model = FindStoredFile(image.header.modelLibrary, programFolder, projectFolder);
         if (!model)
             ShowNotFound(hooks, projectString::ModelNotFound, image.header.modelLibrary.absolute);
     }
-    std::optional<std::string> editorProgram;
+    std::optional<FoundFile> editorProgram;
     if (!image.header.parameterEditor.absolute.empty()) {
-        editorProgram = FindLibrary(image.header.parameterEditor, programFolder, projectFolder);
+        editorProgram = FindStoredFile(image.header.parameterEditor, programFolder, projectFolder);
         if (!editorProgram)
             ShowNotFound(hooks, projectString::EditorNotFound, image.header.parameterEditor.absolute);
     }
-    // A library outside the program's folder runs only when the user agrees.
+    const std::vector<std::optional<FoundFile>> userLibraries =
+        FindDeclaredLibraries(image.libraries, programFolder, projectFolder);
+    std::vector<std::string> missing;
+    for (size_t i = 0; i < userLibraries.size(); ++i)
+        if (!userLibraries[i] && !image.libraries[i].library.absolute.empty())
+            AddOnce(missing, image.libraries[i].library.absolute);
+    for (const std::string& path : missing)
+        ShowNotFound(hooks, projectString::LibraryNotFound, path);
+    // A library outside the program's folder runs only when the user agrees:
+    // one question for all of them.
     std::vector<std::string> outside;
-    for (const std::optional<std::string>& path : {model, editorProgram})
-        if (path && !InsideFolder(*path, programFolder))
-            outside.push_back(*path);
-    if (!outside.empty() && !(hooks.approveLibraries && hooks.approveLibraries(outside))) {
-        if (model && !InsideFolder(*model, programFolder))
-            model.reset();
-        if (editorProgram && !InsideFolder(*editorProgram, programFolder))
-            editorProgram.reset();
-    }
+    for (const std::optional<FoundFile>& file : {model, editorProgram})
+        if (file && !InsideFolder(file->canonical, programFolder))
+            AddOnce(outside, file->canonical);
+    for (const std::optional<FoundFile>& file : userLibraries)
+        if (file && !InsideFolder(file->canonical, programFolder))
+            AddOnce(outside, file->canonical);
+    const bool approved = outside.empty() || (hooks.approveLibraries && hooks.approveLibraries(outside));
+    auto mayLoad = [&](const std::string& canonical) { return approved || InsideFolder(canonical, programFolder); };
+    if (model && !mayLoad(model->canonical))
+        model.reset();
+    if (editorProgram && !mayLoad(editorProgram->canonical))
+        editorProgram.reset();
+    RestoreDllFunctions(workspace.dllFunctions(), image.libraries, userLibraries, mayLoad);
     if (model)
-        RestoreModel(parts, image, *model);
+        RestoreModel(parts, image, model->canonical);
     if (editorProgram)
-        parts.editor.setRejected(parts.editor.SetParameterEditor(*editorProgram) == 0);
+        parts.editor.setRejected(parts.editor.SetParameterEditor(editorProgram->canonical) == 0);
     else
         parts.editor.setRejected(!image.header.parameterEditor.absolute.empty() ||
                                  image.modelState.editorNotAccepted != 0);

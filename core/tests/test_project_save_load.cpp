@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,10 @@
 #include "core/project/StoreModelData.h"
 #include "core/testing/ProjectFixtures.h"
 #include "formula/ArrayRuntime.h"
+#include "formula/CalcContext.h"
 #include "formula/Compiler.h"
 #include "platform/AtomicFile.h"
+#include "platform/testing/TestLibraries.h"
 
 namespace {
 
@@ -166,6 +169,129 @@ TEST_F(ProjectSaveLoadTest, ALibraryOutsideTheProgramFolderLoadsOnlyWhenApproved
         EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(copy).string()});
         EXPECT_EQ(fresh.host().modelBound(), approve);
     }
+}
+
+// An expression compiled in `application` and computed once: its value, or
+// the compiler's or the evaluator's message.
+struct Outcome {
+    double value;
+    std::string message;
+};
+Outcome Compute(CGraphApp& application, const std::string& text)
+{
+    formula::EQDATA eq;
+    formula::OPDATA code;
+    formula::CompileProgram(application.formulas(), text, &eq, &code, nullptr, -1, 0);
+    if (eq.errorFlag != 0)
+        return {std::nan(""), eq.message};
+    formula::CALCCONTEXT& context = application.formulas().calcRequest();
+    context.pCode = &code;
+    context.pEqData = &eq;
+    context.pGraph = nullptr;
+    const double value = application.formulas().RunCalculationAndWait();
+    return {value, eq.message};
+}
+
+TEST_F(ProjectSaveLoadTest, UserLibrariesOfAProjectAreBoundOnlyWhenApprovedAndSavedBackUnchanged)
+{
+    // The library lies beside the project, outside the program's folder; a
+    // subroutine calls it.
+    const std::string library = folder.path() + "libUser.so";
+    std::filesystem::copy_file(testLibraryFile("TestUserLibrary"), library);
+    app->workspace().dllFunctions().Append(library, "constant42", "Answer", 0, true);
+    ASSERT_TRUE(app->workspace().dllFunctions().functions[0].address);
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("viaLibrary", "Answer()+1", {});
+    formula::CompileProgram(app->formulas(), subroutines.texts[0], &subroutines.equations[0], &subroutines.codes[0],
+                            nullptr, 0, 0);
+    const std::string first = folder.path() + "first.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, first, image), ProjectSaveResult::Saved);
+
+    for (bool approve : {true, false}) {
+        SCOPED_TRACE(approve ? "approved" : "refused");
+        CGraphApp fresh;
+        ProjectParts parts = PartsOf(fresh);
+        ProjectFileLoad load(first, BuiltInReadContext());
+        ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
+        std::vector<std::string> asked;
+        RestoreHooks hooks;
+        hooks.approveLibraries = [&](const std::vector<std::string>& paths) {
+            asked = paths;
+            return approve;
+        };
+        hooks.formulas = &fresh.formulas();
+        ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+        EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(library).string()});
+
+        const DllFunctions& table = fresh.workspace().dllFunctions();
+        ASSERT_EQ(table.Count(), 1);
+        EXPECT_EQ(table.functions[0].name, "Answer");
+        EXPECT_EQ(table.functions[0].address != nullptr, approve);
+        const formula::EQDATA& subroutine = fresh.workspace().subroutines().equations[0];
+        EXPECT_EQ(subroutine.errorFlag, approve ? 0 : 1);
+        const Outcome direct = Compute(fresh, "Answer()");
+        const Outcome throughSubroutine = Compute(fresh, "viaLibrary()");
+        if (approve) {
+            EXPECT_EQ(direct.value, 42.0) << direct.message;
+            EXPECT_EQ(throughSubroutine.value, 43.0) << throughSubroutine.message;
+        } else {
+            EXPECT_TRUE(std::isnan(direct.value));
+            EXPECT_NE(direct.message.find("Answer"), std::string::npos) << direct.message;
+            EXPECT_NE(std::string(subroutine.message).find("Answer"), std::string::npos) << subroutine.message;
+            EXPECT_TRUE(std::isnan(throughSubroutine.value));
+        }
+
+        // The declaration goes back to the file as it came, bound or not (the
+        // refused subroutine's compile error is saved with it).
+        const std::string second = folder.path() + "second.kpf";
+        ProjectImage kept = load.image();
+        ASSERT_EQ(Save(fresh, second, kept), ProjectSaveResult::Saved);
+        ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+        if (approve) {
+            EXPECT_TRUE(Contents(first) == Contents(second));
+        }
+        ProjectFileLoad again(second, BuiltInReadContext());
+        ASSERT_EQ(again.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
+        EXPECT_EQ(again.image().libraries, load.image().libraries);
+    }
+}
+
+TEST_F(ProjectSaveLoadTest, AMissingUserLibraryIsReportedAndItsDeclarationKept)
+{
+    const std::string library = folder.path() + "libGone.so";
+    std::filesystem::copy_file(testLibraryFile("TestUserLibrary"), library);
+    app->workspace().dllFunctions().Append(library, "constant42", "Answer", 0, true);
+    app->workspace().dllFunctions().Append(library, "weighted3", "Weighted", 3, true);
+    const std::string first = folder.path() + "first.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, first, image), ProjectSaveResult::Saved);
+    std::filesystem::remove(library);
+
+    CGraphApp fresh;
+    ProjectParts parts = PartsOf(fresh);
+    ProjectFileLoad load(first, BuiltInReadContext());
+    ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
+    std::vector<std::string> messages;
+    bool asked = false;
+    RestoreHooks hooks;
+    hooks.message = [&](const std::string& text) { messages.push_back(text); };
+    hooks.approveLibraries = [&](const std::vector<std::string>&) { return asked = true; };
+    hooks.formulas = &fresh.formulas();
+    ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+
+    EXPECT_FALSE(asked) << "nothing to load, nothing to ask";
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"DLL file \"" + library + "\" not found. Its functions can not be called."})
+        << "one message for the file of both functions";
+    ASSERT_EQ(fresh.workspace().dllFunctions().Count(), 2);
+    EXPECT_FALSE(fresh.workspace().dllFunctions().functions[1].address);
+    EXPECT_TRUE(std::isnan(Compute(fresh, "Weighted(1,2,3)").value));
+
+    const std::string second = folder.path() + "second.kpf";
+    ProjectImage kept = load.image();
+    ASSERT_EQ(Save(fresh, second, kept), ProjectSaveResult::Saved);
+    EXPECT_TRUE(Contents(first) == Contents(second));
 }
 
 TEST_F(ProjectSaveLoadTest, ADamagedFileIsRefusedByTheCheckPass)

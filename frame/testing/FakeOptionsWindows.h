@@ -104,6 +104,8 @@ public:
         log.push_back("SetArrayRecalculation");
     }
     void RefreshArrayWindows() override { log.push_back("RefreshArrayWindows"); }
+    int programCount() const override { return programs; }
+    bool activeProgramWindow() const override { return activeProgram; }
     void ApplyCodeEditorSettings(const PRGVIEWDATA&, bool allPrograms) override
     {
         log.push_back(allPrograms ? "CodeEditor.All" : "CodeEditor.Active");
@@ -112,6 +114,8 @@ public:
     std::vector<std::string> log;
     std::vector<std::unique_ptr<FakeOptionsGraph>> graphs;
     int16_t arrayRecalculation = -1;
+    int programs = 0;
+    bool activeProgram = false;
 
 private:
     int m_active;

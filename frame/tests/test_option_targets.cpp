@@ -124,3 +124,47 @@ TEST(OptionTargets, NoTargetLeftDisablesApplyUntilOneIsTickedAgain)
     EXPECT_FALSE(single.applyEnabled());
     EXPECT_FALSE(single.sheetModified());
 }
+
+TEST(OptionTargets, CodeEditorTargetsFollowTheProgramsAndTheActiveProgramWindow)
+{
+    struct Case {
+        int programs;
+        bool activeWindow;
+        bool allEnabled;
+        bool activeAfterValueChange, allAfterValueChange;
+        bool activeEnabledAfter;
+    };
+    // Sheets opened from a program window have no active graph: the
+    // program targets do not depend on one.
+    const Case cases[] = {
+        {0, false, false, false, false, false}, // no program: only the defaults change
+        {1, false, true, false, true, false},   // one program, no window: all of them
+        {1, true, true, true, true, true},      // one program in the active window
+        {3, false, true, false, true, false},
+        {3, true, true, true, true, false}, // all of several take the active window along, held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.programs) + (c.activeWindow ? " with" : " without") + " active window");
+        OptionTargets targets(false);
+        const int page = targets.AddPage({true, true, c.programs, c.activeWindow, true});
+        EXPECT_EQ(targets.enabled(page, T::CurrentGraph), c.activeWindow && c.programs > 0);
+        EXPECT_EQ(targets.enabled(page, T::AllGraphs), c.allEnabled);
+        targets.ValueChanged(page);
+        EXPECT_EQ(targets.ticked(page, T::CurrentGraph), c.activeAfterValueChange);
+        EXPECT_EQ(targets.ticked(page, T::AllGraphs), c.allAfterValueChange);
+        EXPECT_EQ(targets.enabled(page, T::CurrentGraph), c.activeEnabledAfter);
+        EXPECT_TRUE(targets.ticked(page, T::NewGraphs));
+        EXPECT_FALSE(targets.ticked(page, T::NewProjects));
+    }
+
+    // With one program the two move together, both ways.
+    OptionTargets one(false);
+    const int page = one.AddPage({true, true, 1, true, true});
+    one.SetTarget(page, T::CurrentGraph, true);
+    EXPECT_TRUE(one.ticked(page, T::AllGraphs));
+    one.SetTarget(page, T::AllGraphs, false);
+    EXPECT_FALSE(one.ticked(page, T::CurrentGraph));
+    // Once the user set them, a change of a value leaves them.
+    one.ValueChanged(page);
+    EXPECT_FALSE(one.ticked(page, T::AllGraphs));
+}

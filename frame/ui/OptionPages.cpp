@@ -1,6 +1,9 @@
 #include "frame/ui/OptionPages.h"
 
+#include "frame/EditorFontSizes.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -121,8 +124,39 @@ void CCurveIDPage::ShowValues()
 
 CCodeEditorPage::CCodeEditorPage(COptionsSheet& sheet)
     : COptionsPage(sheet, kCodeEditorPage, programTargets())
+    , m_sizes(new QComboBox(valueArea()))
+    , m_statusBar(new QCheckBox(QStringLiteral("Show status bar"), valueArea()))
+    , m_remember(new QCheckBox(QStringLiteral("Remember size and position of the code editor window"), valueArea()))
 {
-    standInPlace(valueArea());
+    for (int size : kEditorFontSizes)
+        m_sizes->addItem(QString::number(size), size);
+    auto* layout = new QFormLayout(valueArea());
+    layout->setFormAlignment(Qt::AlignTop);
+    layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    layout->addRow(QStringLiteral("Font size:"), m_sizes);
+    layout->addRow(m_statusBar);
+    layout->addRow(m_remember);
+    connect(m_sizes, &QComboBox::activated, this, [this](int index) {
+        values().codeEditor.fontSize = m_sizes->itemData(index).toInt();
+        ValueChanged();
+    });
+    connect(m_statusBar, &QCheckBox::clicked, this, [this](bool ticked) {
+        values().codeEditor.statusBar = ticked ? 1 : 0;
+        ValueChanged();
+    });
+    connect(m_remember, &QCheckBox::clicked, this, [this](bool ticked) {
+        values().codeEditor.rememberPlacement = ticked ? 1 : 0;
+        ValueChanged();
+    });
+}
+
+void CCodeEditorPage::ShowValues()
+{
+    const PRGVIEWDATA& settings = values().codeEditor;
+    // A size the list does not offer shows no selection.
+    m_sizes->setCurrentIndex(m_sizes->findData(settings.fontSize));
+    m_statusBar->setChecked(settings.statusBar != 0);
+    m_remember->setChecked(settings.rememberPlacement != 0);
 }
 
 CImportOptionsPage::CImportOptionsPage(COptionsSheet& sheet)

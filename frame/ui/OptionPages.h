@@ -1,10 +1,11 @@
 #pragma once
 // The options sheet's pages of a few plain controls: default axis titles,
-// formula options, curve identifiers, and the code editor and data import
-// pages whose controls come with the program windows and the text import.
+// formula options, curve identifiers, the code editor, and the data import
+// page whose controls come with the text import.
 #include "frame/ui/OptionsPage.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 namespace frame {
@@ -52,16 +53,27 @@ private:
     QCheckBox* m_titles;
 };
 
-// "Code editor" and "Data import": their targets and apply steps stand; the
-// controls of their values come with the windows they serve.
+// "Code editor": the font size of the program windows, whether they show
+// their status bar and whether they remember their size and position; its
+// "existing" targets are the active program window and all programs.
 class CCodeEditorPage : public COptionsPage {
 public:
     explicit CCodeEditorPage(COptionsSheet& sheet);
+    QComboBox* fontSizes() const { return m_sizes; }
+    QCheckBox* statusBarBox() const { return m_statusBar; }
+    QCheckBox* rememberBox() const { return m_remember; }
 
 protected:
-    void ShowValues() override { }
+    void ShowValues() override;
+
+private:
+    QComboBox* m_sizes;
+    QCheckBox* m_statusBar;
+    QCheckBox* m_remember;
 };
 
+// "Data import": its targets and apply step stand; the controls of its
+// value come with the text import.
 class CImportOptionsPage : public COptionsPage {
 public:
     explicit CImportOptionsPage(COptionsSheet& sheet);

@@ -125,8 +125,9 @@ void CGraphOptionsTarget::RefillTable()
     // Graphs have no data table window yet.
 }
 
-GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays)
+GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs)
     : m_arrays(arrays)
+    , m_programs(programs)
 {
     for (int32_t number = 0; number < frame.m_graphCount; ++number) {
         auto* view = dynamic_cast<CGraphView*>(frame.GraphView(number));
@@ -134,7 +135,6 @@ GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& a
             continue;
         if (number == frame.m_activeGraph)
             m_activeGraph = static_cast<int>(m_graphs.size());
-        m_views.push_back(view);
         m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view));
     }
 }
@@ -154,20 +154,6 @@ void GraphOptionsWindows::RefreshArrayWindows()
 
 void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)
 {
-    // No program windows are open yet, so the active one takes nothing; the
-    // graphs' formulas keep their settings in their records until then.
-    if (!allPrograms)
-        return;
-    for (CGraphView* view : m_views) {
-        for (size_t formula = 0; formula < view->m_formulaViewData.size(); ++formula) {
-            // Each record keeps its window placement and names its owner again.
-            PRGVIEWDATA& record = view->m_formulaViewData[formula];
-            const WINDOWPLACEMENT kept = record.placement;
-            record = settings;
-            record.placement = kept;
-            record.subroutine = -1;
-            record.graph = view->m_windowNumber;
-            record.formula = static_cast<int32_t>(formula);
-        }
-    }
+    if (m_programs)
+        m_programs->ApplyCodeEditorSettings(settings, allPrograms);
 }

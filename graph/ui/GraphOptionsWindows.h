@@ -45,10 +45,11 @@ private:
 };
 
 // The graphs of the main frame's registry by window number, with the active
-// one, and the views of the user arrays.
+// one, the views of the user arrays and the programs (none without
+// `programs`).
 class GraphOptionsWindows : public frame::OptionsWindows {
 public:
-    GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays);
+    GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs = nullptr);
     ~GraphOptionsWindows() override;
 
     int graphCount() const override { return static_cast<int>(m_graphs.size()); }
@@ -56,11 +57,13 @@ public:
     int activeGraph() const override { return m_activeGraph; }
     void SetArrayRecalculation(int16_t recalculate) override;
     void RefreshArrayWindows() override;
+    int programCount() const override { return m_programs ? m_programs->programCount() : 0; }
+    bool activeProgramWindow() const override { return m_programs && m_programs->activeProgramWindow(); }
     void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;
 
 private:
     UserArrays& m_arrays;
-    std::vector<CGraphView*> m_views;
+    frame::OptionsPrograms* m_programs;
     std::vector<std::unique_ptr<CGraphOptionsTarget>> m_graphs;
     int m_activeGraph = -1;
 };

@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,16 +245,18 @@ void CDllFuncSpecDialog::accept()
 }
 
 CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpaces names, std::function<void()> apply,
-                                           bool insertsReference, QWidget* parent)
+                                           bool insertsReference, QWidget* parent,
+                                           program::LibraryPermission permission)
     : QDialog(parent)
     , m_table(table)
+    , m_permission(std::move(permission))
     , m_names(std::move(names))
     , m_apply(std::move(apply))
-    , m_list(new QListWidget(this))
+    , m_list(new CDllFuncList(insertsReference, this))
 {
     setWindowTitle(QStringLiteral("DLL functions"));
     for (const program::DllDeclaration& declaration : program::DeclarationsOf(table))
-        m_entries.push_back(program::BindDeclaration(declaration));
+        m_entries.push_back(program::BindDeclaration(declaration, m_permission));
     m_define = [this](const program::DllDeclaration& entry, bool empty, int position) {
         CDllFuncSpecDialog dialog(entry, empty, NamesFor(), position, this);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.declaration()) : std::nullopt;
@@ -317,7 +320,7 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
             button->setVisible(insertsReference);
     }
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+    m_list->setHandler([this](CDllFuncList::Command command) { OnListCommand(command); });
     RefreshLines();
     m_list->setCurrentRow(-1);
     UpdateButtons();
@@ -348,6 +351,26 @@ program::NameSpaces CSelectDllFuncDialog::NamesFor() const
     program::NameSpaces names = m_names;
     names.workingList = WorkingNames();
     return names;
+}
+
+void CSelectDllFuncDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_list->HandleClipboardKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+void CSelectDllFuncDialog::OnListCommand(CDllFuncList::Command command)
+{
+    switch (command) {
+    case CDllFuncList::EditDefinition: OnEdit(); break;
+    case CDllFuncList::InsertReference: OnOk(true); break;
+    case CDllFuncList::InsertBefore: OnNew(true); break;
+    case CDllFuncList::Duplicate: OnDuplicate(); break;
+    case CDllFuncList::Copy: OnCopy(false); break;
+    case CDllFuncList::PasteBefore: OnPaste(true); break;
+    case CDllFuncList::Cut: OnCut(); break;
+    case CDllFuncList::Delete: OnDelete(); break;
+    }
 }
 
 void CSelectDllFuncDialog::RefreshLines()
@@ -382,7 +405,7 @@ void CSelectDllFuncDialog::UpdateButtons()
 
 void CSelectDllFuncDialog::Insert(int index, const program::DllDeclaration& declaration)
 {
-    m_entries.insert(m_entries.begin() + index, program::BindDeclaration(declaration));
+    m_entries.insert(m_entries.begin() + index, program::BindDeclaration(declaration, m_permission, true));
     m_unapplied = m_changedWhileOpen = true;
 }
 
@@ -405,7 +428,7 @@ void CSelectDllFuncDialog::OnEdit()
     const std::optional<program::DllDeclaration> defined = m_define(m_entries[index].declaration, false, index);
     if (!defined || *defined == m_entries[index].declaration)
         return;
-    m_entries[index] = program::BindDeclaration(*defined);
+    m_entries[index] = program::BindDeclaration(*defined, m_permission, true);
     m_unapplied = m_changedWhileOpen = true;
     RefreshLines();
     Select(index);
@@ -516,7 +539,7 @@ void CSelectDllFuncDialog::OnPaste(bool before)
         }
         const bool sameList = check.position >= 0;
         if (sameList && yesToAll) {
-            m_entries[check.position] = program::BindDeclaration(entry);
+            m_entries[check.position] = program::BindDeclaration(entry, m_permission, true);
             first = first < 0 ? check.position : first;
             m_unapplied = m_changedWhileOpen = true;
             continue;
@@ -529,7 +552,7 @@ void CSelectDllFuncDialog::OnPaste(bool before)
                 break;
             if (answer == COverwritePromptDlg::kYes || answer == COverwritePromptDlg::kYesToAll) {
                 yesToAll = answer == COverwritePromptDlg::kYesToAll;
-                m_entries[check.position] = program::BindDeclaration(entry);
+                m_entries[check.position] = program::BindDeclaration(entry, m_permission, true);
                 first = first < 0 ? check.position : first;
                 m_unapplied = m_changedWhileOpen = true;
             }
@@ -562,10 +585,10 @@ void CSelectDllFuncDialog::OnApply()
     // is loaded anew.
     for (program::BoundDeclaration& entry : m_entries)
         entry.function = {};
-    const bool changed = program::ApplyDllFunctions(m_table, working, m_unapplied);
+    const bool changed = program::ApplyDllFunctions(m_table, working, m_unapplied, m_permission);
     m_entries.clear();
     for (const program::DllDeclaration& declaration : working)
-        m_entries.push_back(program::BindDeclaration(declaration));
+        m_entries.push_back(program::BindDeclaration(declaration, m_permission));
     RefreshLines();
     if (changed) {
         m_changedWhileOpen = true;

@@ -5,6 +5,7 @@
 // function definition"), which edits one declaration.
 #include "program/DllTable.h"
 #include "program/IdentifierRules.h"
+#include "program/ui/DllFuncList.h"
 
 #include <QDialog>
 
@@ -14,7 +15,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 class CDllFuncSpecDialog : public QDialog {
@@ -63,14 +63,17 @@ public:
 
     // `apply` puts a changed table into effect (the programs compile anew).
     // `insertsReference`: opened from a program window, whose "OK, insert
-    // reference" inserts the selected function.
+    // reference" inserts the selected function. `permission` decides which
+    // libraries load: the list shows the table's libraries that may load
+    // without asking, and a library the user names or pastes, or Apply,
+    // asks for the rest.
     CSelectDllFuncDialog(DllFunctions& table, program::NameSpaces names, std::function<void()> apply,
-                         bool insertsReference, QWidget* parent);
+                         bool insertsReference, QWidget* parent, program::LibraryPermission permission = {});
 
     // selection * 4, + 1 when closed by OK, + 2 when the table changed while
     // the dialog was open.
     int resultCode() const { return m_resultCode; }
-    QListWidget* list() const { return m_list; }
+    CDllFuncList* list() const { return m_list; }
     const std::vector<program::BoundDeclaration>& entries() const { return m_entries; }
     int selection() const;
     void Select(int index);
@@ -90,15 +93,19 @@ public:
 
 protected:
     void reject() override;
+    // The list's clipboard keys act wherever the focus is in the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Insert(int index, const program::DllDeclaration& declaration);
     void RefreshLines();
     void UpdateButtons();
+    void OnListCommand(CDllFuncList::Command command);
     std::vector<std::string> WorkingNames() const;
     program::NameSpaces NamesFor() const;
 
     DllFunctions& m_table;
+    program::LibraryPermission m_permission;
     program::NameSpaces m_names;
     std::function<void()> m_apply;
     DefineEntry m_define;
@@ -106,6 +113,6 @@ private:
     bool m_unapplied = false;
     bool m_changedWhileOpen = false;
     int m_resultCode = 0;
-    QListWidget* m_list;
+    CDllFuncList* m_list;
     std::vector<std::pair<int, QPushButton*>> m_buttons;
 };

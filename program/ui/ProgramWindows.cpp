@@ -62,7 +62,7 @@ void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)
             if (CurveUpdates* updates = curveUpdates())
                 updates->RecompileAllPrograms();
         },
-        document != nullptr, m_mainFrame);
+        document != nullptr, m_mainFrame, m_libraryPermission);
     dialog.exec();
     const int result = dialog.resultCode();
     if (document && result >= 0 && (result & 1))

@@ -5,6 +5,7 @@
 // that outlive the windows, and Compile and "Apply code changes" over every
 // program changed in a window.
 #include "core/CurveUpdateTargets.h"
+#include "program/DllTable.h"
 #include "program/SubroutineStore.h"
 
 #include <QPointer>
@@ -67,6 +68,9 @@ public:
     // none opens.
     CProgramDoc* OpenProgramWindow(int subroutine, CGraphView* graph);
 
+    // Which user libraries may load (those outside the program's folder
+    // need the user's approval).
+    void SetLibraryPermission(program::LibraryPermission permission) { m_libraryPermission = std::move(permission); }
     // Command 32812 "User DLL functions...": the dialog of the project's
     // table; from a program window `document` its "OK, insert reference"
     // inserts a call of the chosen function.
@@ -112,6 +116,7 @@ private:
     ProgramWindowParts m_parts;
     frame::CMainFrame* m_mainFrame = nullptr;
     std::function<CurveUpdates*()> m_updates;
+    program::LibraryPermission m_libraryPermission;
     ActivateMdiChild m_activateMdiChild;
     std::vector<CProgramDoc*> m_documents;
     struct FormulaKey {

@@ -1,10 +1,9 @@
 #include "program/ui/TextEditorOptionsDlg.h"
 
-#include "frame/ui/ColoredStatusBarCtrl.h"
 #include "platform/TextFormat.h"
 #include "program/EditorFont.h"
+#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/ProgramDoc.h"
-#include "program/ui/ProgramView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,9 +47,7 @@ void CTextEditorOptionsDlg::accept()
     const int shown = m_statusBar->isChecked() ? 1 : 0;
     if (shown != m_doc.m_viewData.statusBar) {
         m_doc.m_viewData.statusBar = shown;
-        for (frame::CView* view : m_doc.GetViews())
-            if (auto* programView = dynamic_cast<CProgramView*>(view))
-                programView->statusBar().setVisible(shown != 0);
+        ShowStatusBarSetting(m_doc);
     }
     m_doc.m_viewData.rememberPlacement = m_remember->isChecked() ? 1 : 0;
     QDialog::accept();
