@@ -60,6 +60,22 @@ std::vector<std::string> ReadRecentFiles(const QSettings& settings)
     return files;
 }
 
+// The frame a sub-window of `area` puts around its view, in the terms of the
+// placement scaling: the view's client size follows from a scaled placement.
+GraphWindowFrame SubWindowFrame(QMdiArea& area)
+{
+    QMdiSubWindow* probe = area.addSubWindow(new QWidget);
+    probe->show(); // lays out the frame around its widget
+    const QMargins margins = probe->contentsMargins();
+    area.removeSubWindow(probe);
+    delete probe;
+    GraphWindowFrame frame;
+    frame.frameX = (margins.left() + margins.right()) / 2;
+    frame.frameY = margins.bottom();
+    frame.caption = margins.top() - margins.bottom();
+    return frame;
+}
+
 std::string Text(uint32_t id)
 {
     RegisterProjectFileStrings();
@@ -457,7 +473,7 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         const QSize available = mainFrame->screen()->availableGeometry().size() - bars;
         current = {available.width(), available.height()};
     }
-    ScaleProjectPlacements(scaled, current, GraphWindowFrame{});
+    ScaleProjectPlacements(scaled, current, mainFrame ? SubWindowFrame(mainFrame->mdiArea()) : GraphWindowFrame{});
     // Data tables are not opened yet: their records go back to the file as read.
     for (size_t i = 0; i < scaled.graphs.size(); ++i)
         scaled.graphs[i].tableState = image.graphs[i].tableState;

@@ -292,6 +292,37 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
         EXPECT_EQ(before[i]->windowTitle(), after[i]->windowTitle());
 }
 
+// Graph windows maximised and minimised (from maximised) come back so and
+// save to the same bytes.
+TEST_F(ProjectCommandsTest, MaximisedAndMinimisedGraphsSaveToTheSameBytesAfterOpening)
+{
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    ASSERT_EQ(graphCount(), 2);
+    auto window = [this](int graph) {
+        return qobject_cast<QMdiSubWindow*>(frame().m_graphViews[static_cast<size_t>(graph)]->parentWidget());
+    };
+    window(0)->setGeometry(20, 30, 400, 300);
+    QCoreApplication::processEvents(); // shown normal first, as on a screen
+    window(0)->showMaximized();
+    window(0)->showMinimized();
+    window(1)->setGeometry(60, 70, 420, 320);
+    QCoreApplication::processEvents();
+    window(1)->showMaximized();
+    SaveAs("first.kpf");
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
+    ASSERT_EQ(graphCount(), 2);
+    EXPECT_TRUE(window(0)->isMinimized());
+    EXPECT_TRUE(window(1)->isMaximized());
+    SaveAs("second.kpf");
+    const std::string a = Contents(path("first.kpf")), b = Contents(path("second.kpf"));
+    const auto difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(a == b) << "first difference at byte " << (difference.first - a.begin());
+    window(1)->showNormal();
+    EXPECT_EQ(window(1)->geometry(), QRect(60, 70, 420, 320));
+}
+
 } // namespace
 
 namespace {

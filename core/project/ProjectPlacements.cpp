@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int32_t kShowRestored = 9;
-
 int32_t Scaled(double value, double factor)
 {
     return static_cast<int32_t>(std::lround(value * factor));
@@ -76,15 +74,6 @@ PlacementScale ScaleOf(const ReferenceSize& stored, const ReferenceSize& current
     if (stored.height > 0)
         scale.y = static_cast<double>(current.height) / stored.height;
     return scale;
-}
-
-void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale)
-{
-    placement.normalLeft = Scaled(placement.normalLeft, scale.x);
-    placement.normalRight = Scaled(placement.normalRight, scale.x);
-    placement.normalTop = Scaled(placement.normalTop, scale.y);
-    placement.normalBottom = Scaled(placement.normalBottom, scale.y);
-    placement.showCommand = kShowRestored;
 }
 
 void ScaleGraphEntry(GRAPHRECORD& graph, const PlacementScale& scale, const GraphWindowFrame& frame,

@@ -7,15 +7,8 @@
 // unchanged.
 #include <cstdint>
 
+#include "core/WindowPlacement.h"
 #include "core/project/ProjectImage.h"
-
-// Horizontal and vertical factors, current over stored size.
-struct PlacementScale {
-    double x = 1.0;
-    double y = 1.0;
-
-    bool operator==(const PlacementScale&) const = default;
-};
 
 // The factors of a project's reference size; 1 where a stored extent is not
 // positive (files before 1.18 store none and keep the current size).
@@ -30,10 +23,6 @@ struct GraphWindowFrame {
     int32_t frameY = 0;
     int32_t caption = 0;
 };
-
-// Scales the normal rectangle of a placement (each edge rounded to the
-// nearest pixel) and shows the window restored.
-void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale);
 
 // A graph entry of a file of `writer`: its frame and data table placements
 // scaled, its client size that of the scaled frame, its text labels moved

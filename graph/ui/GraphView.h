@@ -226,6 +226,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The layout follows the size at once: the project file takes the client
+    // size and scale of a window that is covered and never painted.
+    void resizeEvent(QResizeEvent* event) override;
     // Mouse and keys (GraphViewInput.cpp): a left click picks the current
     // curve and point, the middle button draws a zoom band, a double click on
     // an axis edge rescales that axis, the right button opens the menu of

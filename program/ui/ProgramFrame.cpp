@@ -9,12 +9,6 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
-namespace {
-
-constexpr int32_t kShowNormal = 1;
-
-} // namespace
-
 CProgramFrame::CProgramFrame(CProgramView* view, CProgramDoc& document)
     : CMDIChildWnd(view, frame::ChildKind::ProgramEditor)
     , m_doc(document)
@@ -40,12 +34,9 @@ void CProgramFrame::showEvent(QShowEvent* event)
 
 void CProgramFrame::PlaceFirstTime()
 {
-    WINDOWPLACEMENT& placement = m_doc.m_viewData.placement;
-    const bool stored =
-        !m_doc.m_isNew && m_doc.m_viewData.rememberPlacement != 0 && placement.normalLeft < placement.normalRight;
-    if (stored) {
-        setGeometry(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
-                    placement.normalBottom - placement.normalTop);
+    const WINDOWPLACEMENT& kept = m_doc.m_viewData.placement;
+    if (!m_doc.m_isNew && m_doc.m_viewData.rememberPlacement != 0 && kept.normalLeft < kept.normalRight) {
+        placement().Apply(kept);
         return;
     }
     QMdiArea* area = mdiArea();
@@ -59,14 +50,7 @@ void CProgramFrame::PlaceFirstTime()
 
 void CProgramFrame::StorePlacement()
 {
-    WINDOWPLACEMENT& placement = m_doc.m_viewData.placement;
-    const QRect normal = geometry();
-    placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
-    placement.showCommand = kShowNormal;
-    placement.normalLeft = normal.left();
-    placement.normalTop = normal.top();
-    placement.normalRight = normal.left() + normal.width();
-    placement.normalBottom = normal.top() + normal.height();
+    m_doc.m_viewData.placement = placement().Capture();
 }
 
 void CProgramFrame::closeEvent(QCloseEvent* event)
