@@ -297,6 +297,7 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
     image.graphs.clear();
     image.infoWindow.orderCounter = -1;
+    image.infoWindow.placement = m_windows.infoPlacement(); // where a closed window opens again
     image.infoWindow.text = m_information.buffer().GetText();
     image.infoWindow.fontSize = m_information.fontSize();
     if (!mainFrame)
@@ -316,6 +317,7 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
     for (QMdiSubWindow* window : windows) {
         if (window == static_cast<QMdiSubWindow*>(m_information.frame())) {
             image.infoWindow.orderCounter = order++;
+            image.infoWindow.placement = m_information.frame()->placement().Capture();
             continue;
         }
         for (frame::CView* view : mainFrame->m_graphViews) {
@@ -372,6 +374,8 @@ void CProjectCommands::ResetProject(bool unloadModel)
         m_frame.closeAllWindows();
     ResetProjectWorkspace(m_parts.workspace, m_parts.settings);
     m_windows.setInfoText(std::string());
+    m_windows.infoPlacement() = WINDOWPLACEMENT();
+    m_windows.setInfoOrder(-1);
     m_information.buffer().SetText(std::string());
     m_parts.project.setProjectPath(std::string());
     m_keptImage = NewProjectImage();
@@ -480,6 +484,9 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     m_windows.graphRecords() = scaled.graphs;
     m_windows.setInfoText(image.infoWindow.text);
     m_information.buffer().SetText(image.infoWindow.text);
+    // The information window opens at its stored place when it was open.
+    m_windows.infoPlacement() = scaled.infoWindow.placement;
+    m_windows.setInfoOrder(image.infoWindow.orderCounter);
     // Windows open from the bottom of the stacking order up, so the last one
     // opened (order counter 0) ends on top.
     struct Opening {
@@ -501,6 +508,7 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
                      m_frame.openGraphWindow ? m_frame.openGraphWindow(opening.graph) : nullptr))
             graphs.push_back(graph);
     }
+    m_windows.setInfoOrder(-1);
     // Once every window stands: the formulas compiled and computed anew, and
     // every graph drawn.
     for (CGraphView* graph : graphs) {

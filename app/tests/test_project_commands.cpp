@@ -323,6 +323,41 @@ TEST_F(ProjectCommandsTest, MaximisedAndMinimisedGraphsSaveToTheSameBytesAfterOp
     EXPECT_EQ(window(1)->geometry(), QRect(60, 70, 420, 320));
 }
 
+// The information window open at saving reopens where it was; one closed
+// at saving keeps its place for the next opening.
+TEST_F(ProjectCommandsTest, TheInformationWindowReopensWhereItWasSaved)
+{
+    auto information = [this]() -> frame::CMDIChildWnd* {
+        for (QMdiSubWindow* window : frame().mdiArea().subWindowList())
+            if (auto* child = dynamic_cast<frame::CMDIChildWnd*>(window);
+                child && child->kind() == frame::ChildKind::Information)
+                return child;
+        return nullptr;
+    };
+    app->windows().setInfoText("Sample A");
+    frame().ExecuteCommand(cmd::OpenInformationWindow);
+    ASSERT_NE(information(), nullptr);
+    information()->setGeometry(33, 44, 321, 222);
+    SaveAs("open.kpf");
+    information()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(information(), nullptr);
+    SaveAs("closed.kpf");
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("open.kpf")));
+    ASSERT_NE(information(), nullptr);
+    EXPECT_EQ(information()->geometry(), QRect(33, 44, 321, 222));
+
+    ASSERT_TRUE(commands().OpenDocumentFile(path("closed.kpf")));
+    EXPECT_EQ(information(), nullptr);
+    frame().ExecuteCommand(cmd::OpenInformationWindow);
+    ASSERT_NE(information(), nullptr);
+    EXPECT_EQ(information()->geometry(), QRect(33, 44, 321, 222)) << "the project remembers the place";
+    SaveAs("again.kpf");
+    EXPECT_TRUE(Contents(path("again.kpf")) == Contents(path("open.kpf")));
+}
+
 } // namespace
 
 namespace {

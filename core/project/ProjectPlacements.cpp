@@ -126,6 +126,7 @@ void ScaleProjectPlacements(ProjectImage& image, const ReferenceSize& current, c
         scaleWindow(view.placement);
     for (UserArrayEntry& array : image.arrays)
         scaleWindow(array.view.placement);
+    scaleWindow(image.infoWindow.placement);
     for (GRAPHRECORD& graph : image.graphs)
         ScaleGraphEntry(graph, scale, frame, image.header.writer);
 }

@@ -30,6 +30,6 @@ struct GraphWindowFrame {
 void ScaleGraphEntry(GRAPHRECORD& graph, const PlacementScale& scale, const GraphWindowFrame& frame,
                      const ProjectFileWriter& writer);
 
-// Every placement of the image: subroutine, program and array windows whose
-// rectangle holds a placement, and the graph entries.
+// Every placement of the image: subroutine, program, array and information
+// windows whose rectangle holds a placement, and the graph entries.
 void ScaleProjectPlacements(ProjectImage& image, const ReferenceSize& current, const GraphWindowFrame& frame);
