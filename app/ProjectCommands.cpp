@@ -18,10 +18,12 @@
 #include "frame/CmdTarget.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
+#include "frame/TimeBarSections.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/NameConflictDialog.h"
+#include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
@@ -344,6 +346,10 @@ bool CProjectCommands::SaveTo(const std::string& path)
         host.StopSimulation(true, false);
     ProjectImage image = m_keptImage;
     CaptureProjectImage(m_parts, path, image);
+    if (mainFrame) {
+        frame::CaptureTimeBar(mainFrame->m_sliderState, mainFrame->m_syncDefaults, image.timeBar);
+        image.animation = frame::AnimationSection(mainFrame->scaleBar().m_animation);
+    }
     CollectWindows(image);
     const ModelStoreSource source(host.model(), host.store().gridSharing());
     const ProjectSaveResult result = SaveProjectFile(path, image, source);
@@ -379,8 +385,13 @@ void CProjectCommands::ResetProject(bool unloadModel)
     m_information.buffer().SetText(std::string());
     m_parts.project.setProjectPath(std::string());
     m_keptImage = NewProjectImage();
-    if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr)
+    if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr) {
+        // The time bar starts again: a new graph takes no time of the old project.
+        mainFrame->m_sliderState = frame::SliderState();
+        mainFrame->scaleBar().SetAnimation(frame::AnimationSettings());
+        mainFrame->SyncTimeSlider();
         mainFrame->UpdateTitle();
+    }
 }
 
 bool CProjectCommands::OpenDocumentFile(const std::string& path)
@@ -481,6 +492,10 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     // Data tables are not opened yet: their records go back to the file as read.
     for (size_t i = 0; i < scaled.graphs.size(); ++i)
         scaled.graphs[i].tableState = image.graphs[i].tableState;
+    if (mainFrame) {
+        frame::RestoreTimeBar(image.timeBar, mainFrame->m_sliderState, mainFrame->m_syncDefaults);
+        mainFrame->scaleBar().SetAnimation(frame::AnimationOf(image.animation));
+    }
     m_windows.graphRecords() = scaled.graphs;
     m_windows.setInfoText(image.infoWindow.text);
     m_information.buffer().SetText(image.infoWindow.text);

@@ -7,8 +7,10 @@
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
+#include "frame/TimeBarSections.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
 #include "platform/AtomicFile.h"
@@ -21,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -356,6 +359,41 @@ TEST_F(ProjectCommandsTest, TheInformationWindowReopensWhereItWasSaved)
     EXPECT_EQ(information()->geometry(), QRect(33, 44, 321, 222)) << "the project remembers the place";
     SaveAs("again.kpf");
     EXPECT_TRUE(Contents(path("again.kpf")) == Contents(path("open.kpf")));
+}
+
+// The time bar is saved as it stands and read back; New starts it afresh.
+TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
+{
+    frame::CScaleBar& bar = frame().scaleBar();
+    const frame::AnimationSettings animation{20000, 500, 40000, 40, 0.5, false, true};
+    bar.SetAnimation(animation);
+    frame::SliderState& slider = frame().m_sliderState;
+    slider.sliderLimits[0] = 0;
+    slider.sliderLimits[1] = 100;
+    frame().ExecuteCommand(cmd::NewTimeGraph);      // takes the slider range
+    for (frame::CView* view : frame().m_graphViews) // "Auto" would follow the newest stored time
+        dynamic_cast<CGraphView*>(view)->m_autoTimeWindow = 0;
+    bar.SetCurrentTime(0, true, 40);
+    ASSERT_EQ(slider.currentTime, 40);
+    const int position = bar.timeSlider().value();
+    ASSERT_GT(position, 0);
+    frame().m_syncDefaults.shiftWindow = 1;
+    SaveAs("bar.kpf");
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    commands().OnNewProject();
+    EXPECT_EQ(slider.currentTime, 0);
+    EXPECT_EQ(bar.timeSlider().value(), 0);
+    EXPECT_EQ(frame::AnimationSection(bar.m_animation), TimeBarAnimation{});
+    commands().OnCloseProject();
+    EXPECT_EQ(bar.timeSlider().value(), 0);
+
+    ASSERT_TRUE(commands().OpenDocumentFile(path("bar.kpf")));
+    EXPECT_EQ(frame::AnimationSection(bar.m_animation), frame::AnimationSection(animation));
+    EXPECT_EQ(bar.speedSlider().value(), frame::SpeedPosition(animation));
+    EXPECT_EQ(slider.currentTime, 40);
+    EXPECT_EQ(bar.timeSlider().value(), position);
+    EXPECT_EQ(frame().m_syncDefaults.shiftWindow, 1);
 }
 
 } // namespace
