@@ -524,13 +524,10 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
             graphs.push_back(graph);
     }
     m_windows.setInfoOrder(-1);
-    // Once every window stands: the formulas compiled and computed anew, and
-    // every graph drawn.
+    // Once every window stands: the formulas take their kept values or are
+    // computed anew, and every graph is drawn.
     for (CGraphView* graph : graphs) {
-        for (int32_t j = 0; j < graph->m_formulaCount; ++j) {
-            graph->CompileFormula(j);
-            graph->EvaluateFormulaCurve(j);
-        }
+        graph->ComputeRestoredFormulas();
         graph->m_suspendDrawing = 0;
         graph->m_rebuildStrokes = 1;
         graph->update();

@@ -396,6 +396,43 @@ TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
     EXPECT_EQ(frame().m_syncDefaults.shiftWindow, 1);
 }
 
+// A formula that keeps its values in the file shows them when the project
+// opens again; the others are computed anew.
+TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
+{
+    auto* view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
+    for (const char* text : {"y = 1", "y = 2"}) {
+        view->m_formulaTexts.push_back(text);
+        view->m_formulaEqData.emplace_back().ownPointCount = 3;
+        view->m_formulaCode.emplace_back();
+        view->m_formulaX.emplace_back();
+        view->m_formulaY.emplace_back();
+        view->m_formulaXLink.push_back(0);
+        view->m_formulaFormats.push_back(view->m_defaultFormulaFormat);
+        view->m_formulaAnalysis.emplace_back();
+        view->m_formulaFlags.push_back(0);
+        view->m_formulaViewData.emplace_back();
+        view->m_formulaStroke.push_back(-1);
+        view->m_shownCurves.push_back(view->m_formulaCount);
+        view->m_curveOrder.push_back(view->m_formulaCount);
+        ++view->m_formulaCount;
+    }
+    view->RecompileFormulas();
+    ASSERT_EQ(view->m_formulaY[1], (std::vector<double>{2, 2, 2}));
+    view->m_formulaEqData[0].storedValues = 1;
+    view->m_formulaY[0] = {7, 8, 9}; // values of an earlier state, kept
+    view->m_formulaY[1] = {5, 5, 5};
+    SaveAs("kept.kpf");
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("kept.kpf")));
+    view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
+    ASSERT_EQ(view->m_formulaCount, 2);
+    EXPECT_EQ(view->m_formulaY[0], (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(view->m_formulaX[0].size(), 3u) << "the grid is built for the kept values";
+    EXPECT_EQ(view->m_formulaY[1], (std::vector<double>{2, 2, 2}));
+}
+
 } // namespace
 
 namespace {

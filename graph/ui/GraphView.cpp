@@ -194,6 +194,18 @@ void CGraphView::EvaluateFormulaCurve(int32_t j)
     m_rebuildStrokes = 1;
 }
 
+void CGraphView::ComputeRestoredFormulas()
+{
+    CurvePipeline pipeline = Pipeline();
+    for (int32_t j = 0; j < m_formulaCount; ++j) {
+        CompileFormula(j);
+        if (pipeline.TakeStoredValues(j))
+            continue;
+        m_formulaEqData[static_cast<size_t>(j)].status = 0;
+        EvaluateFormulaCurve(j);
+    }
+}
+
 void CGraphView::UpdateAfterDataChange()
 {
     if (m_parts.windows.formulaPropagation() >= 0)

@@ -158,6 +158,10 @@ public:
     // Computes formula j's curve anew. While curve updates are deferred a
     // formula that was already waiting keeps waiting, its update word set.
     void EvaluateFormulaCurve(int32_t j);
+    // A graph read from a project file, once every window stands: each
+    // formula compiled, and either its values kept from the file or
+    // computed anew.
+    void ComputeRestoredFormulas();
     // The curves changed: rescales the axes whose options ask for it after a
     // curve change and redraws from current data.
     void UpdateAfterDataChange();
