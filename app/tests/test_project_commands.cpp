@@ -244,6 +244,8 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     ASSERT_EQ(graphCount(), 2);
     frame().TakeOverModelData(true); // as the progress timer does when a run ends
+    for (frame::CView* view : frame().m_graphViews) // each shows two of the model's functions
+        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
 
     FormulaWorkspace& workspace = app->workspace();
     workspace.globalParameters().parameters.push_back({"gain", 2.5});
