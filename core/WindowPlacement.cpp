@@ -1,11 +1,18 @@
 #include "core/WindowPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // The flag of a minimised window that is restored to maximised.
 constexpr int32_t kRestoreToMaximized = 0x2;
+
+int32_t HalfWithin(int32_t extent, int32_t smallest, int32_t largest)
+{
+    extent = std::max(extent, 0);
+    return std::min(std::clamp(extent / 2, smallest, largest), extent);
+}
 
 int32_t Scaled(int32_t value, double factor)
 {
@@ -56,4 +63,9 @@ void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale)
     placement.normalRight = Scaled(placement.normalRight, scale.x);
     placement.normalTop = Scaled(placement.normalTop, scale.y);
     placement.normalBottom = Scaled(placement.normalBottom, scale.y);
+}
+
+ChildWindowSize DefaultChildWindowSize(int32_t clientWidth, int32_t clientHeight)
+{
+    return {HalfWithin(clientWidth, 300, 600), HalfWithin(clientHeight, 200, 400)};
 }

@@ -54,3 +54,13 @@ struct PlacementScale {
 // Scales the normal rectangle (each edge rounded to the nearest pixel); the
 // show command is kept, so a window comes back maximised or minimised.
 void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale);
+
+struct ChildWindowSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The size a new information or program window takes in a client area of
+// the main frame: half of it, the width within 300 to 600 pixels and the
+// height within 200 to 400, never beyond the area.
+ChildWindowSize DefaultChildWindowSize(int32_t clientWidth, int32_t clientHeight);

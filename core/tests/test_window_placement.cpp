@@ -76,4 +76,17 @@ TEST(WindowPlacement, ScalingMovesTheNormalRectangleAndKeepsTheShowCommand)
     EXPECT_EQ(same, Placement(2, 2));
 }
 
+TEST(WindowPlacement, NewInformationAndProgramWindowsTakeHalfTheClientAreaWithinBounds)
+{
+    struct Case {
+        int32_t w, h, width, height;
+    } cases[] = {
+        {1000, 700, 500, 350}, {400, 300, 300, 200}, {2000, 1200, 600, 400}, {250, 150, 250, 150}, {-5, 0, 0, 0}};
+    for (const Case& c : cases) {
+        const ChildWindowSize size = DefaultChildWindowSize(c.w, c.h);
+        EXPECT_EQ(size.width, c.width) << c.w;
+        EXPECT_EQ(size.height, c.height) << c.h;
+    }
+}
+
 } // namespace

@@ -1,9 +1,8 @@
 // The small rules of program windows: titles, colouring, font steps, the
-// default window size and the argument values of a formula.
+// argument values of a formula.
 #include "program/ArgumentValues.h"
 #include "program/CodeColouring.h"
 #include "program/EditorFont.h"
-#include "program/ProgramPlacement.h"
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
 
@@ -75,18 +74,6 @@ TEST(EditorFont, StepsGrowWithTheSizeAndStayWithinTenToForty)
         reached.push_back(SteppedFontSize(reached.back(), 1));
     EXPECT_EQ(reached, std::vector<int>(kFontSizes.begin(), kFontSizes.end()));
     EXPECT_EQ(FontPixelHeight(13, 96), 17);
-}
-
-TEST(ProgramPlacement, NewWindowsTakeHalfTheClientAreaWithinBounds)
-{
-    struct Case {
-        int w, h, width, height;
-    } cases[] = {{1000, 700, 500, 350}, {400, 300, 300, 200}, {2000, 1200, 600, 400}, {250, 150, 250, 150}};
-    for (const Case& c : cases) {
-        const WindowSize size = DefaultProgramWindowSize(c.w, c.h);
-        EXPECT_EQ(size.width, c.width) << c.w;
-        EXPECT_EQ(size.height, c.height) << c.h;
-    }
 }
 
 TEST(ArgumentValues, IndependentSetsEndExactlyAtTheirLimits)

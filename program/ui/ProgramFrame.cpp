@@ -1,8 +1,8 @@
 #include "program/ui/ProgramFrame.h"
 
+#include "core/WindowPlacement.h"
 #include "frame/MenuLayout.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
-#include "program/ProgramPlacement.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 
@@ -43,7 +43,7 @@ void CProgramFrame::PlaceFirstTime()
     if (!area)
         return;
     const QSize client = area->viewport()->size();
-    const program::WindowSize size = program::DefaultProgramWindowSize(client.width(), client.height());
+    const ChildWindowSize size = DefaultChildWindowSize(client.width(), client.height());
     resize(size.width, size.height);
     StorePlacement();
 }
