@@ -243,7 +243,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_GT(host.model().services.nTimes, 1);
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     ASSERT_EQ(graphCount(), 2);
-    frame().TakeOverModelData(true); // as the progress timer does when a run ends
+    frame().TakeOverModelData(true);                // as the progress timer does when a run ends
     for (frame::CView* view : frame().m_graphViews) // each shows two of the model's functions
         dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
 
