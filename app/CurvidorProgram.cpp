@@ -11,6 +11,7 @@
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/AboutDlg.h"
+#include "frame/ui/ActivationReturn.h"
 #include "frame/ui/BreakCalcDlg.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/InformationWindow.h"
@@ -122,6 +123,10 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     if (QScreen* screen = m_mainFrame->screen())
         m_mainFrame->setGeometry(screen->availableGeometry());
     m_mainFrame->showMaximized();
+    // Nor does anyone else activate it there, and the menus' shortcuts work
+    // only in the active window: the frame asks for activation itself.
+    m_mainFrame->activateWindow();
+    new frame::ActivationReturn(*m_mainFrame);
     m_app.host().model().services.hMainWnd = m_mainFrame.get();
     // Palette colours need no window classes of their own; the annotation
     // windows still need to know which palette entry is white.

@@ -19,10 +19,12 @@
 #include "frame/CmdTarget.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
+#include "frame/TimeBarSections.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/NameConflictDialog.h"
+#include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
@@ -62,6 +64,22 @@ std::vector<std::string> ReadRecentFiles(const QSettings& settings)
             files.push_back(file);
     }
     return files;
+}
+
+// The frame a sub-window of `area` puts around its view, in the terms of the
+// placement scaling: the view's client size follows from a scaled placement.
+GraphWindowFrame SubWindowFrame(QMdiArea& area)
+{
+    QMdiSubWindow* probe = area.addSubWindow(new QWidget);
+    probe->show(); // lays out the frame around its widget
+    const QMargins margins = probe->contentsMargins();
+    area.removeSubWindow(probe);
+    delete probe;
+    GraphWindowFrame frame;
+    frame.frameX = (margins.left() + margins.right()) / 2;
+    frame.frameY = margins.bottom();
+    frame.caption = margins.top() - margins.bottom();
+    return frame;
 }
 
 std::string Text(uint32_t id)
@@ -285,6 +303,7 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
     image.graphs.clear();
     image.infoWindow.orderCounter = -1;
+    image.infoWindow.placement = m_windows.infoPlacement(); // where a closed window opens again
     image.infoWindow.text = m_information.buffer().GetText();
     image.infoWindow.fontSize = m_information.fontSize();
     if (!mainFrame)
@@ -305,6 +324,7 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
     for (QMdiSubWindow* window : windows) {
         if (window == static_cast<QMdiSubWindow*>(m_information.frame())) {
             image.infoWindow.orderCounter = order++;
+            image.infoWindow.placement = m_information.frame()->placement().Capture();
             continue;
         }
         if (auto* program = dynamic_cast<CProgramFrame*>(window)) {
@@ -341,6 +361,10 @@ bool CProjectCommands::SaveTo(const std::string& path)
             if (auto* program = dynamic_cast<CProgramFrame*>(window))
                 program->document().StoreWindowState();
     CaptureProjectImage(m_parts, path, image);
+    if (mainFrame) {
+        frame::CaptureTimeBar(mainFrame->m_sliderState, mainFrame->m_syncDefaults, image.timeBar);
+        image.animation = frame::AnimationSection(mainFrame->scaleBar().m_animation);
+    }
     CollectWindows(image);
     const ModelStoreSource source(host.model(), host.store().gridSharing());
     const ProjectSaveResult result = SaveProjectFile(path, image, source);
@@ -371,11 +395,18 @@ void CProjectCommands::ResetProject(bool unloadModel)
         m_frame.closeAllWindows();
     ResetProjectWorkspace(m_parts.workspace, m_parts.settings);
     m_windows.setInfoText(std::string());
+    m_windows.infoPlacement() = WINDOWPLACEMENT();
+    m_windows.setInfoOrder(-1);
     m_information.buffer().SetText(std::string());
     m_parts.project.setProjectPath(std::string());
     m_keptImage = NewProjectImage();
-    if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr)
+    if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr) {
+        // The time bar starts again: a new graph takes no time of the old project.
+        mainFrame->m_sliderState = frame::SliderState();
+        mainFrame->scaleBar().SetAnimation(frame::AnimationSettings());
+        mainFrame->SyncTimeSlider();
         mainFrame->UpdateTitle();
+    }
 }
 
 bool CProjectCommands::OpenDocumentFile(const std::string& path)
@@ -472,13 +503,20 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         const QSize available = mainFrame->screen()->availableGeometry().size() - bars;
         current = {available.width(), available.height()};
     }
-    ScaleProjectPlacements(scaled, current, GraphWindowFrame{});
+    ScaleProjectPlacements(scaled, current, mainFrame ? SubWindowFrame(mainFrame->mdiArea()) : GraphWindowFrame{});
     // Data tables are not opened yet: their records go back to the file as read.
     for (size_t i = 0; i < scaled.graphs.size(); ++i)
         scaled.graphs[i].tableState = image.graphs[i].tableState;
+    if (mainFrame) {
+        frame::RestoreTimeBar(image.timeBar, mainFrame->m_sliderState, mainFrame->m_syncDefaults);
+        mainFrame->scaleBar().SetAnimation(frame::AnimationOf(image.animation));
+    }
     m_windows.graphRecords() = scaled.graphs;
     m_windows.setInfoText(image.infoWindow.text);
     m_information.buffer().SetText(image.infoWindow.text);
+    // The information window opens at its stored place when it was open.
+    m_windows.infoPlacement() = scaled.infoWindow.placement;
+    m_windows.setInfoOrder(image.infoWindow.orderCounter);
     // Windows open from the bottom of the stacking order up, so the last one
     // opened (order counter 0) ends on top.
     struct Opening {
@@ -504,13 +542,11 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
             stacked.push_back({opening.orderCounter, qobject_cast<QMdiSubWindow*>(graph->parentWidget())});
         }
     }
-    // Once every window stands: the formulas compiled and computed anew, and
-    // every graph drawn.
+    m_windows.setInfoOrder(-1);
+    // Once every window stands: the formulas take their kept values or are
+    // computed anew, and every graph is drawn.
     for (CGraphView* graph : graphs) {
-        for (int32_t j = 0; j < graph->m_formulaCount; ++j) {
-            graph->CompileFormula(j);
-            graph->EvaluateFormulaCurve(j);
-        }
+        graph->ComputeRestoredFormulas();
         graph->m_suspendDrawing = 0;
         graph->m_rebuildStrokes = 1;
         graph->update();

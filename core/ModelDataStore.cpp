@@ -545,6 +545,38 @@ void ModelDataStore::InitModelDataStore(bool deleteAll, bool resetComputeTime, d
     m_countedTimes = kept;
 }
 
+bool ModelDataStore::StoredGridRange(int r, double& low, double& high) const
+{
+    const MODELRECORD& model = m_model;
+    if (model.records[r].nFx <= 0)
+        return false;
+    const LAYERRECORD& owner = model.records[(r == 0 && m_gridSharing) ? 1 : r];
+    low = HUGE_VAL;
+    high = -HUGE_VAL;
+    for (int32_t i = 0; i < model.services.nTimes; ++i) {
+        double a = 0.0;
+        double b = 0.0;
+        if (!GridEnds(owner, i, a, b))
+            continue;
+        low = std::min(low, a);
+        high = std::max(high, b);
+    }
+    return low <= high;
+}
+
+void ModelDataStore::WidenDisplayLimits()
+{
+    HOSTSERVICES& s = m_model.services;
+    for (int r = 0; r < RecordCount(m_model); ++r) {
+        double low = 0.0;
+        double high = 0.0;
+        if (!StoredGridRange(r, low, high))
+            continue;
+        s.xMin = std::min(s.xMin, low);
+        s.xMax = std::max(s.xMax, high);
+    }
+}
+
 void ModelDataStore::ApplyTimeLimits(bool deleteAll, bool resetComputeTime)
 {
     MODELRECORD& model = m_model;
@@ -555,20 +587,9 @@ void ModelDataStore::ApplyTimeLimits(bool deleteAll, bool resetComputeTime)
         bool anyRange = false;
         for (int r = 0; r < RecordCount(model); ++r) {
             LAYERRECORD& record = model.records[r];
-            if (record.nFx <= 0)
-                continue;
-            const LAYERRECORD& owner = model.records[(r == 0 && m_gridSharing) ? 1 : r];
-            double low = HUGE_VAL;
-            double high = -HUGE_VAL;
-            for (int32_t i = 0; i < s.nTimes; ++i) {
-                double a = 0.0;
-                double b = 0.0;
-                if (!GridEnds(owner, i, a, b))
-                    continue;
-                low = std::min(low, a);
-                high = std::max(high, b);
-            }
-            if (low > high)
+            double low = 0.0;
+            double high = 0.0;
+            if (!StoredGridRange(r, low, high))
                 continue;
             record.xMin = low;
             record.xMax = high;

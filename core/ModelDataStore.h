@@ -91,6 +91,9 @@ public:
     // ---- Trimming and counting.
     void InitModelDataStore(bool deleteAll, bool resetComputeTime, double tLow, double tHigh);
     void ApplyTimeLimits(bool deleteAll, bool resetComputeTime);
+    // After model data were read from a project: the display limits of the
+    // model data widen to the x range of the stored grids.
+    void WidenDisplayLimits();
     void UpdateStoredDataSize(bool recount);
 
     // ---- State.
@@ -113,6 +116,9 @@ public:
 
 private:
     uint64_t StoredBytesAt(int32_t i) const;
+    // The x range of record r's stored grids (its own or the one it
+    // shares); false when it has no coordinate functions or no grids.
+    bool StoredGridRange(int r, double& low, double& high) const;
 
     MODELRECORD& m_model;
     UserArrays& m_arrays;

@@ -1,31 +1,16 @@
 #include "frame/LogWindowRules.h"
 
+#include "core/WindowPlacement.h"
+
 #include <algorithm>
 
 namespace frame {
 
-namespace {
-
-constexpr int kShowNormal = 1;
-
-int halfWithin(int extent, int smallest, int largest)
-{
-    return std::min(std::clamp(extent / 2, smallest, largest), extent);
-}
-
-} // namespace
-
 WINDOWPLACEMENT DefaultLogPlacement(int clientWidth, int clientHeight)
 {
-    const int width = halfWithin(std::max(clientWidth, 0), 300, 600);
-    const int height = halfWithin(std::max(clientHeight, 0), 200, 400);
+    const ChildWindowSize size = DefaultChildWindowSize(clientWidth, clientHeight);
     WINDOWPLACEMENT placement;
-    placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
-    placement.showCommand = kShowNormal;
-    placement.normalLeft = clientWidth - width;
-    placement.normalTop = 0;
-    placement.normalRight = clientWidth;
-    placement.normalBottom = height;
+    StoreGeometry({clientWidth - size.width, 0, size.width, size.height}, placement);
     return placement;
 }
 

@@ -60,20 +60,22 @@ double AnimationStep(const AnimationSettings& settings, double value)
     return ticks > 0 ? static_cast<double>(kSliderPositions) / ticks : 0;
 }
 
+// The durations come from project files too: computed in doubles, so that
+// any values read give a position and a time within the slider's range.
 int32_t SpeedPosition(const AnimationSettings& settings)
 {
-    const int32_t span = std::max(settings.longestTime - settings.shortestTime, 1);
-    const double share = static_cast<double>(settings.animationTime - settings.shortestTime) / span;
-    return std::clamp(static_cast<int32_t>(std::lround(kSliderPositions - share * kSliderPositions)), 0,
-                      kSliderPositions);
+    const double span = std::max(static_cast<double>(settings.longestTime) - settings.shortestTime, 1.0);
+    const double share = (static_cast<double>(settings.animationTime) - settings.shortestTime) / span;
+    return static_cast<int32_t>(std::lround(
+        std::clamp(kSliderPositions - share * kSliderPositions, 0.0, static_cast<double>(kSliderPositions))));
 }
 
 int32_t AnimationTimeOfSpeed(const AnimationSettings& settings, int32_t position)
 {
+    const double longest = settings.longestTime;
+    const double shortest = std::min<double>(settings.shortestTime, longest);
     const double share = static_cast<double>(position) / kSliderPositions;
-    const auto time = static_cast<int32_t>(
-        std::lround(settings.longestTime - share * (settings.longestTime - settings.shortestTime)));
-    return std::clamp(time, settings.shortestTime, settings.longestTime);
+    return static_cast<int32_t>(std::lround(std::clamp(longest - share * (longest - shortest), shortest, longest)));
 }
 
 } // namespace frame

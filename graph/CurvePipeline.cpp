@@ -267,6 +267,22 @@ void CurvePipeline::EvaluateFormula(int formula)
     m_runner->RunSequence(run);
 }
 
+bool CurvePipeline::TakeStoredValues(int formula)
+{
+    if (formula < 0 || formula >= m_state.m_formulaCount)
+        return false;
+    m_state.SizeFormulaWork();
+    const size_t j = index(formula);
+    formula::EQDATA& eq = m_state.m_formulaEqData[j];
+    if (eq.storedValues == 0 || eq.errorFlag != 0 || m_state.m_formulaY[j].empty())
+        return false;
+    BuildFormulaXGrid(formula);
+    if (m_state.m_isTimeGraph == 0)
+        m_state.m_formulaTimeIndex[j] = m_state.m_currentTimeIndex;
+    eq.updateWord = 0;
+    return true;
+}
+
 void CurvePipeline::AppendFormulaPoint(int formula, int32_t point)
 {
     if (formula < 0 || formula >= m_state.m_formulaCount || point < 0 || point >= m_data.TimeCount() ||

@@ -60,6 +60,10 @@ public:
     bool CompileFormula(int formula);
     // Computes all points of the formula for the graph's current state.
     void EvaluateFormula(int formula);
+    // A formula of a project file that kept its computed values: its X grid
+    // is built and the values read stay as they are. False when it has no
+    // values or does not compile now: it is computed anew then.
+    bool TakeStoredValues(int formula);
     // A formula whose update word is set waits for a change its code may not
     // know yet (a subroutine, an array, the model's functions): it is
     // compiled from its text again, starts from a fresh run state and is

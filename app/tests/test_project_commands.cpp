@@ -7,8 +7,10 @@
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
+#include "frame/TimeBarSections.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
 #include "platform/AtomicFile.h"
@@ -29,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -249,7 +252,9 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_GT(host.model().services.nTimes, 1);
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     ASSERT_EQ(graphCount(), 2);
-    frame().TakeOverModelData(true); // as the progress timer does when a run ends
+    frame().TakeOverModelData(true);                // as the progress timer does when a run ends
+    for (frame::CView* view : frame().m_graphViews) // each shows two of the model's functions
+        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
 
     FormulaWorkspace& workspace = app->workspace();
     workspace.globalParameters().parameters.push_back({"gain", 2.5});
@@ -340,6 +345,144 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_NE(closedAgain, nullptr);
     EXPECT_EQ(closedAgain->fontSize(), closedFont);
     EXPECT_NE(closedFont, subroutineWindow->fontSize());
+}
+
+// Graph windows maximised and minimised (from maximised) come back so and
+// save to the same bytes.
+TEST_F(ProjectCommandsTest, MaximisedAndMinimisedGraphsSaveToTheSameBytesAfterOpening)
+{
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    ASSERT_EQ(graphCount(), 2);
+    auto window = [this](int graph) {
+        return qobject_cast<QMdiSubWindow*>(frame().m_graphViews[static_cast<size_t>(graph)]->parentWidget());
+    };
+    window(0)->setGeometry(20, 30, 400, 300);
+    QCoreApplication::processEvents(); // shown normal first, as on a screen
+    window(0)->showMaximized();
+    window(0)->showMinimized();
+    window(1)->setGeometry(60, 70, 420, 320);
+    QCoreApplication::processEvents();
+    window(1)->showMaximized();
+    SaveAs("first.kpf");
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
+    ASSERT_EQ(graphCount(), 2);
+    EXPECT_TRUE(window(0)->isMinimized());
+    EXPECT_TRUE(window(1)->isMaximized());
+    SaveAs("second.kpf");
+    const std::string a = Contents(path("first.kpf")), b = Contents(path("second.kpf"));
+    const auto difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(a == b) << "first difference at byte " << (difference.first - a.begin());
+    window(1)->showNormal();
+    EXPECT_EQ(window(1)->geometry(), QRect(60, 70, 420, 320));
+}
+
+// The information window open at saving reopens where it was; one closed
+// at saving keeps its place for the next opening.
+TEST_F(ProjectCommandsTest, TheInformationWindowReopensWhereItWasSaved)
+{
+    auto information = [this]() -> frame::CMDIChildWnd* {
+        for (QMdiSubWindow* window : frame().mdiArea().subWindowList())
+            if (auto* child = dynamic_cast<frame::CMDIChildWnd*>(window);
+                child && child->kind() == frame::ChildKind::Information)
+                return child;
+        return nullptr;
+    };
+    app->windows().setInfoText("Sample A");
+    frame().ExecuteCommand(cmd::OpenInformationWindow);
+    ASSERT_NE(information(), nullptr);
+    information()->setGeometry(33, 44, 321, 222);
+    SaveAs("open.kpf");
+    information()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(information(), nullptr);
+    SaveAs("closed.kpf");
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("open.kpf")));
+    ASSERT_NE(information(), nullptr);
+    EXPECT_EQ(information()->geometry(), QRect(33, 44, 321, 222));
+
+    ASSERT_TRUE(commands().OpenDocumentFile(path("closed.kpf")));
+    EXPECT_EQ(information(), nullptr);
+    frame().ExecuteCommand(cmd::OpenInformationWindow);
+    ASSERT_NE(information(), nullptr);
+    EXPECT_EQ(information()->geometry(), QRect(33, 44, 321, 222)) << "the project remembers the place";
+    SaveAs("again.kpf");
+    EXPECT_TRUE(Contents(path("again.kpf")) == Contents(path("open.kpf")));
+}
+
+// The time bar is saved as it stands and read back; New starts it afresh.
+TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
+{
+    frame::CScaleBar& bar = frame().scaleBar();
+    const frame::AnimationSettings animation{20000, 500, 40000, 40, 0.5, false, true};
+    bar.SetAnimation(animation);
+    frame::SliderState& slider = frame().m_sliderState;
+    slider.sliderLimits[0] = 0;
+    slider.sliderLimits[1] = 100;
+    frame().ExecuteCommand(cmd::NewTimeGraph);      // takes the slider range
+    for (frame::CView* view : frame().m_graphViews) // "Auto" would follow the newest stored time
+        dynamic_cast<CGraphView*>(view)->m_autoTimeWindow = 0;
+    bar.SetCurrentTime(0, true, 40);
+    ASSERT_EQ(slider.currentTime, 40);
+    const int position = bar.timeSlider().value();
+    ASSERT_GT(position, 0);
+    frame().m_syncDefaults.shiftWindow = 1;
+    SaveAs("bar.kpf");
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    commands().OnNewProject();
+    EXPECT_EQ(slider.currentTime, 0);
+    EXPECT_EQ(bar.timeSlider().value(), 0);
+    EXPECT_EQ(frame::AnimationSection(bar.m_animation), TimeBarAnimation{});
+    commands().OnCloseProject();
+    EXPECT_EQ(bar.timeSlider().value(), 0);
+
+    ASSERT_TRUE(commands().OpenDocumentFile(path("bar.kpf")));
+    EXPECT_EQ(frame::AnimationSection(bar.m_animation), frame::AnimationSection(animation));
+    EXPECT_EQ(bar.speedSlider().value(), frame::SpeedPosition(animation));
+    EXPECT_EQ(slider.currentTime, 40);
+    EXPECT_EQ(bar.timeSlider().value(), position);
+    EXPECT_EQ(frame().m_syncDefaults.shiftWindow, 1);
+}
+
+// A formula that keeps its values in the file shows them when the project
+// opens again; the others are computed anew.
+TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
+{
+    auto* view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
+    for (const char* text : {"y = 1", "y = 2"}) {
+        view->m_formulaTexts.push_back(text);
+        view->m_formulaEqData.emplace_back().ownPointCount = 3;
+        view->m_formulaCode.emplace_back();
+        view->m_formulaX.emplace_back();
+        view->m_formulaY.emplace_back();
+        view->m_formulaXLink.push_back(0);
+        view->m_formulaFormats.push_back(view->m_defaultFormulaFormat);
+        view->m_formulaAnalysis.emplace_back();
+        view->m_formulaFlags.push_back(0);
+        view->m_formulaViewData.emplace_back();
+        view->m_formulaStroke.push_back(-1);
+        view->m_shownCurves.push_back(view->m_formulaCount);
+        view->m_curveOrder.push_back(view->m_formulaCount);
+        ++view->m_formulaCount;
+    }
+    view->RecompileFormulas();
+    ASSERT_EQ(view->m_formulaY[1], (std::vector<double>{2, 2, 2}));
+    view->m_formulaEqData[0].storedValues = 1;
+    view->m_formulaY[0] = {7, 8, 9}; // values of an earlier state, kept
+    view->m_formulaY[1] = {5, 5, 5};
+    SaveAs("kept.kpf");
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("kept.kpf")));
+    view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
+    ASSERT_EQ(view->m_formulaCount, 2);
+    EXPECT_EQ(view->m_formulaY[0], (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(view->m_formulaX[0].size(), 3u) << "the grid is built for the kept values";
+    EXPECT_EQ(view->m_formulaY[1], (std::vector<double>{2, 2, 2}));
 }
 
 } // namespace

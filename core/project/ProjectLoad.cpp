@@ -43,5 +43,6 @@ ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks
     const ProjectFileProblem problem =
         ReadModelDataAt(*m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), consumer);
     parts.host.store().UpdateStoredDataSize(true);
+    parts.host.store().WidenDisplayLimits();
     return problem;
 }

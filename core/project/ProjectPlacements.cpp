@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int32_t kShowRestored = 9;
-
 int32_t Scaled(double value, double factor)
 {
     return static_cast<int32_t>(std::lround(value * factor));
@@ -78,15 +76,6 @@ PlacementScale ScaleOf(const ReferenceSize& stored, const ReferenceSize& current
     return scale;
 }
 
-void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale)
-{
-    placement.normalLeft = Scaled(placement.normalLeft, scale.x);
-    placement.normalRight = Scaled(placement.normalRight, scale.x);
-    placement.normalTop = Scaled(placement.normalTop, scale.y);
-    placement.normalBottom = Scaled(placement.normalBottom, scale.y);
-    placement.showCommand = kShowRestored;
-}
-
 void ScaleGraphEntry(GRAPHRECORD& graph, const PlacementScale& scale, const GraphWindowFrame& frame,
                      const ProjectFileWriter& writer)
 {
@@ -137,6 +126,7 @@ void ScaleProjectPlacements(ProjectImage& image, const ReferenceSize& current, c
         scaleWindow(view.placement);
     for (UserArrayEntry& array : image.arrays)
         scaleWindow(array.view.placement);
+    scaleWindow(image.infoWindow.placement);
     for (GRAPHRECORD& graph : image.graphs)
         ScaleGraphEntry(graph, scale, frame, image.header.writer);
 }

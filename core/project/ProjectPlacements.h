@@ -7,15 +7,8 @@
 // unchanged.
 #include <cstdint>
 
+#include "core/WindowPlacement.h"
 #include "core/project/ProjectImage.h"
-
-// Horizontal and vertical factors, current over stored size.
-struct PlacementScale {
-    double x = 1.0;
-    double y = 1.0;
-
-    bool operator==(const PlacementScale&) const = default;
-};
 
 // The factors of a project's reference size; 1 where a stored extent is not
 // positive (files before 1.18 store none and keep the current size).
@@ -31,16 +24,12 @@ struct GraphWindowFrame {
     int32_t caption = 0;
 };
 
-// Scales the normal rectangle of a placement (each edge rounded to the
-// nearest pixel) and shows the window restored.
-void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale);
-
 // A graph entry of a file of `writer`: its frame and data table placements
 // scaled, its client size that of the scaled frame, its text labels moved
 // with the client area by their anchoring.
 void ScaleGraphEntry(GRAPHRECORD& graph, const PlacementScale& scale, const GraphWindowFrame& frame,
                      const ProjectFileWriter& writer);
 
-// Every placement of the image: subroutine, program and array windows whose
-// rectangle holds a placement, and the graph entries.
+// Every placement of the image: subroutine, program, array and information
+// windows whose rectangle holds a placement, and the graph entries.
 void ScaleProjectPlacements(ProjectImage& image, const ReferenceSize& current, const GraphWindowFrame& frame);

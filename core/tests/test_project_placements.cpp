@@ -39,7 +39,7 @@ TEST(ProjectPlacements, GraphFrameScalesAndItsClientAreaFollows)
     graph.clientHeight = 268;
     ScaleGraphEntry(graph, {2.0, 1.5}, {2, 2, 4, 4, 20}, k121);
     EXPECT_EQ(Edges(graph.placement), (std::array<int32_t, 4>{20, 30, 820, 480}));
-    EXPECT_EQ(graph.placement.showCommand, 9);
+    EXPECT_EQ(graph.placement.showCommand, 3) << "the window comes back maximised";
     EXPECT_EQ(graph.clientWidth, 800 - 12);
     EXPECT_EQ(graph.clientHeight, 450 - 12 - 20);
     EXPECT_EQ(Edges(graph.tableState.placement),
@@ -129,7 +129,7 @@ TEST(ProjectPlacements, LabelsOfFilesWithoutSizesAreScaledWhole)
     }
 }
 
-TEST(ProjectPlacements, ProgramWindowsScaleOnlyWithAPlacement)
+TEST(ProjectPlacements, OtherWindowsScaleOnlyWithAPlacement)
 {
     ProjectImage image;
     image.referenceSize = {800, 600};
@@ -139,9 +139,11 @@ TEST(ProjectPlacements, ProgramWindowsScaleOnlyWithAPlacement)
     image.programWindows[1].placement = Rectangle(0, 0, 0, 0); // none
     image.arrays.resize(1);
     image.arrays[0].view.placement = Rectangle(1, 2, 3, 4);
+    image.infoWindow.placement = Rectangle(100, 10, 300, 110);
     ScaleProjectPlacements(image, {1600, 600}, {});
+    EXPECT_EQ(Edges(image.infoWindow.placement), (std::array<int32_t, 4>{200, 10, 600, 110}));
     EXPECT_EQ(Edges(image.programWindows[0].placement), (std::array<int32_t, 4>{20, 10, 220, 60}));
-    EXPECT_EQ(image.programWindows[0].placement.showCommand, 9);
+    EXPECT_EQ(image.programWindows[0].placement.showCommand, 3) << "kept";
     EXPECT_EQ(Edges(image.programWindows[1].placement), (std::array<int32_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(Edges(image.arrays[0].view.placement), (std::array<int32_t, 4>{2, 2, 6, 4}));
 }

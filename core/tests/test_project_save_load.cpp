@@ -50,6 +50,12 @@ protected:
     {
         LoadTestModel();
         RunToEnd(4);
+        // The display limits span the stored grids, whose nodes of record r
+        // run from 0 to 4(r + 1), as a model keeps them (the test model
+        // leaves them).
+        HOSTSERVICES& s = app->host().model().services;
+        s.xMin = 0.0;
+        s.xMax = 4.0 * app->host().model().nRecords;
         FormulaWorkspace& workspace = app->workspace();
         workspace.globalParameters().parameters.push_back({"gain", 2.5});
         workspace.globalParameters().values.push_back(2.5);
@@ -120,6 +126,29 @@ TEST_F(ProjectSaveLoadTest, AProjectSavedAndOpenedInAFreshProgramSavesToTheSameB
     const auto difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     EXPECT_TRUE(a == b) << "sizes " << a.size() << " " << b.size() << ", first difference at byte "
                         << (difference.first - a.begin());
+}
+
+TEST_F(ProjectSaveLoadTest, TheDisplayLimitsWidenToTheGridsRead)
+{
+    BuildProject();
+    HOSTSERVICES& s = app->host().model().services;
+    s.xMin = 1.0; // narrower than the grids
+    s.xMax = 2.0;
+    const std::string path = folder.path() + "narrow.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
+
+    CGraphApp fresh;
+    ProjectParts parts = PartsOf(fresh);
+    ProjectFileLoad load(path, BuiltInReadContext());
+    ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
+    RestoreHooks hooks;
+    hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
+    ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+    const HOSTSERVICES& read = fresh.host().model().services;
+    EXPECT_EQ(read.xMin, 0.0);
+    EXPECT_EQ(read.xMax, 4.0 * fresh.host().model().nRecords);
+    ResetProjectWorkspace(fresh.workspace(), fresh.settings());
 }
 
 TEST_F(ProjectSaveLoadTest, AFailedSaveLeavesTheOldFileByteForByte)

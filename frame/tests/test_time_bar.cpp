@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using frame::GraphTimeState;
@@ -78,6 +80,15 @@ TEST(TimeBar, TheSpeedSliderRunsFromTheLongestToTheShortestTime)
     EXPECT_EQ(frame::SpeedPosition(a), 65535);
     EXPECT_EQ(frame::AnimationTimeOfSpeed(a, frame::SpeedPosition(a)), 1000);
     EXPECT_EQ(frame::AnimationTimeOfSpeed(a, 0), 30000);
+
+    // Durations of a damaged project file: a position and a time still.
+    a.shortestTime = INT32_MIN;
+    a.longestTime = INT32_MAX;
+    a.animationTime = INT32_MAX;
+    EXPECT_EQ(frame::SpeedPosition(a), 0);
+    a.shortestTime = 5000; // above the longest
+    a.longestTime = 100;
+    EXPECT_EQ(frame::AnimationTimeOfSpeed(a, 30000), 100);
 }
 
 } // namespace

@@ -62,6 +62,7 @@ CView::~CView()
 CMDIChildWnd::CMDIChildWnd(CView* view, ChildKind kind)
     : m_view(view)
     , m_kind(kind)
+    , m_placement(new MdiPlacement(*this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(view);

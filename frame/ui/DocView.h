@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/CmdTarget.h"
 #include "frame/MenuLayout.h"
+#include "frame/ui/MdiPlacement.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -82,10 +83,13 @@ public:
     CMDIChildWnd(CView* view, ChildKind kind);
     CView* GetActiveView() const { return m_view; }
     ChildKind kind() const { return m_kind; }
+    // The window's placement as project files store it.
+    MdiPlacement& placement() const { return *m_placement; }
 
 private:
     CView* m_view;
     ChildKind m_kind;
+    MdiPlacement* m_placement; // a child of the window
 };
 
 // A document template: how a kind of child window is made (document, view,

@@ -12,28 +12,6 @@
 
 namespace frame {
 
-namespace {
-
-constexpr int32_t kShowNormal = 1;
-
-QRect toQRect(const WINDOWPLACEMENT& placement)
-{
-    return QRect(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
-                 placement.normalBottom - placement.normalTop);
-}
-
-void setNormalRect(WINDOWPLACEMENT& placement, const QRect& rect)
-{
-    placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
-    placement.showCommand = kShowNormal;
-    placement.normalLeft = rect.left();
-    placement.normalTop = rect.top();
-    placement.normalRight = rect.left() + rect.width();
-    placement.normalBottom = rect.top() + rect.height();
-}
-
-} // namespace
-
 CInformationWindow::CInformationWindow(WindowState& windows, const AppSettings& settings)
     : m_windows(windows)
     , m_settings(settings)
@@ -94,19 +72,19 @@ void CInformationWindow::OnOpenInformationWindow()
     m_template->OpenNewDocument(m_mainFrame->mdiArea());
 }
 
-QRect CInformationWindow::PlacementFor(const QSize& client)
+const WINDOWPLACEMENT& CInformationWindow::PlacementFor(const QSize& client)
 {
     WINDOWPLACEMENT& stored = m_windows.infoPlacement();
     if (!UsesStoredLogPlacement(stored, m_windows.infoOrder(), remembersPlacement()))
         stored = DefaultLogPlacement(client.width(), client.height());
-    return toQRect(stored);
+    return stored;
 }
 
 void CInformationWindow::OnFrameClosing(CLogFrame& frame)
 {
     if (&frame != m_frame)
         return;
-    setNormalRect(m_windows.infoPlacement(), frame.normalGeometry());
+    m_windows.infoPlacement() = frame.placement().Capture();
     m_windows.setInfoOrder(-1);
     m_frame = nullptr;
     if (m_document)

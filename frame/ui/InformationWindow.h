@@ -3,6 +3,7 @@
 // undo history, kept while the window is closed; the open command; and what
 // a closing window leaves in the application (text, placement, stacking
 // order).
+#include "core/ViewRecords.h"
 #include "frame/ui/TextBuffer.h"
 
 #include <memory>
@@ -45,7 +46,7 @@ private:
     friend class CLogDoc;
     friend class CLogFrame;
     // The placement a new frame takes in a client area of the size given.
-    QRect PlacementFor(const QSize& client);
+    const WINDOWPLACEMENT& PlacementFor(const QSize& client);
     void OnFrameClosing(CLogFrame& frame);
 
     WindowState& m_windows;

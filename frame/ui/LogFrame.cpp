@@ -33,32 +33,13 @@ void CLogFrame::showEvent(QShowEvent* event)
     if (m_placed || !mdiArea())
         return;
     m_placed = true;
-    setGeometry(m_information.PlacementFor(mdiArea()->viewport()->size()));
-    RememberNormalGeometry();
+    placement().Apply(m_information.PlacementFor(mdiArea()->viewport()->size()));
 }
 
 void CLogFrame::closeEvent(QCloseEvent* event)
 {
     m_information.OnFrameClosing(*this);
     CMDIChildWnd::closeEvent(event);
-}
-
-void CLogFrame::moveEvent(QMoveEvent* event)
-{
-    CMDIChildWnd::moveEvent(event);
-    RememberNormalGeometry();
-}
-
-void CLogFrame::resizeEvent(QResizeEvent* event)
-{
-    CMDIChildWnd::resizeEvent(event);
-    RememberNormalGeometry();
-}
-
-void CLogFrame::RememberNormalGeometry()
-{
-    if (m_placed && !isMaximized() && !isMinimized())
-        m_normal = geometry();
 }
 
 // The drawing tools act on the graph window that was active last: it becomes

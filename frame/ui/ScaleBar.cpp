@@ -140,6 +140,8 @@ void CScaleBar::SyncTimeSlider()
         m_tCur->clear();
         m_tMax->show();
         m_tCur->hide();
+        m_lastSliderPos = 0.0; // back at the start, as the bar begins
+        m_timeSlider->setValue(0);
         m_syncing = false;
         return;
     }
@@ -305,6 +307,13 @@ void CScaleBar::OnSliderAnimationOptions()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_animation = dialog.settings();
+    ShowSpeed();
+}
+
+void CScaleBar::SetAnimation(const AnimationSettings& settings)
+{
+    StopAnimation();
+    m_animation = settings;
     ShowSpeed();
 }
 

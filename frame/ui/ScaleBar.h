@@ -53,6 +53,8 @@ public:
     void StartStopAnimation();
     void StopAnimation();
     bool animating() const;
+    // The animation settings of a project; the speed slider shows them.
+    void SetAnimation(const AnimationSettings& settings);
 
     QSlider& timeSlider() const { return *m_timeSlider; }
     QSlider& speedSlider() const { return *m_speedSlider; }

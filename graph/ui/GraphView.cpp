@@ -42,8 +42,6 @@ namespace {
 
 // How far a copy of a graph window lies right of and below its source.
 constexpr int kCascadeStep = 24;
-// Window placement show commands.
-constexpr int32_t kShowNormal = 1, kShowMinimized = 2, kShowMaximized = 3;
 
 PixelRect toPixelRect(const QRect& rect)
 {
@@ -196,6 +194,18 @@ void CGraphView::EvaluateFormulaCurve(int32_t j)
     m_rebuildStrokes = 1;
 }
 
+void CGraphView::ComputeRestoredFormulas()
+{
+    CurvePipeline pipeline = Pipeline();
+    for (int32_t j = 0; j < m_formulaCount; ++j) {
+        CompileFormula(j);
+        if (pipeline.TakeStoredValues(j))
+            continue;
+        m_formulaEqData[static_cast<size_t>(j)].status = 0;
+        EvaluateFormulaCurve(j);
+    }
+}
+
 void CGraphView::UpdateAfterDataChange()
 {
     if (m_parts.windows.formulaPropagation() >= 0)
@@ -274,11 +284,8 @@ void CGraphView::OnInitialUpdate()
     auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (window)
         window->setWindowIcon(frame::CommandIcon(m_isTimeGraph != 0 ? cmd::NewTimeGraph : cmd::NewCoordinateGraph));
-    const WINDOWPLACEMENT& placement = m_restoredPlacement;
-    if (m_graphRecordIndex >= 0 && window && placement.normalLeft < placement.normalRight &&
-        placement.normalTop < placement.normalBottom)
-        window->setGeometry(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
-                            placement.normalBottom - placement.normalTop);
+    if (auto* child = dynamic_cast<frame::CMDIChildWnd*>(window); child && m_graphRecordIndex >= 0)
+        child->placement().Apply(m_restoredPlacement);
     RecalcPlotFrame(width(), height());
     m_plotRect = RoundPlotFrame(m_plotFrame);
     if (m_graphRecordIndex >= 0 && !m_title.empty()) {
@@ -360,18 +367,11 @@ void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
     else if (m_hasLegend == 0)
         std::erase_if(record.annotations,
                       [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
-    record.placement = m_restoredPlacement;
-    record.placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
-    if (const QWidget* window = parentWidget()) {
-        record.placement.showCommand =
-            window->isMaximized() ? kShowMaximized : (window->isMinimized() ? kShowMinimized : kShowNormal);
-        if (FrameIsNormal()) {
-            const QRect normal = window->geometry();
-            record.placement.normalLeft = normal.left();
-            record.placement.normalTop = normal.top();
-            record.placement.normalRight = normal.left() + normal.width();
-            record.placement.normalBottom = normal.top() + normal.height();
-        }
+    if (const auto* window = dynamic_cast<const frame::CMDIChildWnd*>(parentWidget())) {
+        record.placement = window->placement().Capture();
+    } else {
+        record.placement = m_restoredPlacement;
+        record.placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
     }
 }
 
@@ -426,6 +426,12 @@ void CGraphView::RecalcPlotRect()
     RecalcPlotFrame(width(), height());
     m_layoutChanged = 1;
     update();
+}
+
+void CGraphView::resizeEvent(QResizeEvent* event)
+{
+    frame::CView::resizeEvent(event);
+    UpdatePlotLayout(width(), height(), FrameIsNormal());
 }
 
 void CGraphView::BuildStrokes()

@@ -158,6 +158,10 @@ public:
     // Computes formula j's curve anew. While curve updates are deferred a
     // formula that was already waiting keeps waiting, its update word set.
     void EvaluateFormulaCurve(int32_t j);
+    // A graph read from a project file, once every window stands: each
+    // formula compiled, and either its values kept from the file or
+    // computed anew.
+    void ComputeRestoredFormulas();
     // The curves changed: rescales the axes whose options ask for it after a
     // curve change and redraws from current data.
     void UpdateAfterDataChange();
@@ -226,6 +230,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The layout follows the size at once: the project file takes the client
+    // size and scale of a window that is covered and never painted.
+    void resizeEvent(QResizeEvent* event) override;
     // Mouse and keys (GraphViewInput.cpp): a left click picks the current
     // curve and point, the middle button draws a zoom band, a double click on
     // an axis edge rescales that axis, the right button opens the menu of

@@ -1,11 +1,9 @@
 // The small rules of program windows: titles, colouring, font steps, the
-// default window size, the saved program-window records and the argument
-// values of a formula.
+// saved program-window records and the argument values of a formula.
 #include "program/ArgumentValues.h"
 #include "program/CodeColouring.h"
 #include "program/EditorFont.h"
 #include "program/GraphFormulas.h"
-#include "program/ProgramPlacement.h"
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
 #include "program/ProgramWindowRecords.h"
@@ -78,18 +76,6 @@ TEST(EditorFont, StepsGrowWithTheSizeAndStayWithinTenToForty)
         reached.push_back(SteppedFontSize(reached.back(), 1));
     EXPECT_EQ(reached, std::vector<int>(kFontSizes.begin(), kFontSizes.end()));
     EXPECT_EQ(FontPixelHeight(13, 96), 17);
-}
-
-TEST(ProgramPlacement, NewWindowsTakeHalfTheClientAreaWithinBounds)
-{
-    struct Case {
-        int w, h, width, height;
-    } cases[] = {{1000, 700, 500, 350}, {400, 300, 300, 200}, {2000, 1200, 600, 400}, {250, 150, 250, 150}};
-    for (const Case& c : cases) {
-        const WindowSize size = DefaultProgramWindowSize(c.w, c.h);
-        EXPECT_EQ(size.width, c.width) << c.w;
-        EXPECT_EQ(size.height, c.height) << c.h;
-    }
 }
 
 // A new formula links to X dataset 0 only when the graph has X datasets, so

@@ -1,8 +1,8 @@
 #include "program/ui/ProgramFrame.h"
 
+#include "core/WindowPlacement.h"
 #include "frame/MenuLayout.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
-#include "program/ProgramPlacement.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 
@@ -40,37 +40,30 @@ void CProgramFrame::showEvent(QShowEvent* event)
 
 void CProgramFrame::PlaceFirstTime()
 {
-    WINDOWPLACEMENT& placement = m_doc.m_viewData.placement;
+    const WINDOWPLACEMENT& kept = m_doc.m_viewData.placement;
     // A window restored with a project takes its saved place; others theirs
     // when they remember it.
     const bool restored = m_doc.m_savedWindowIndex >= 0;
     m_doc.m_savedWindowIndex = -1;
-    const bool stored = (restored || (!m_doc.m_isNew && m_doc.m_viewData.rememberPlacement != 0)) &&
-        placement.normalLeft < placement.normalRight;
-    if (stored) {
-        setGeometry(placement.normalLeft, placement.normalTop, placement.normalRight - placement.normalLeft,
-                    placement.normalBottom - placement.normalTop);
+    if ((restored || (!m_doc.m_isNew && m_doc.m_viewData.rememberPlacement != 0)) &&
+        kept.normalLeft < kept.normalRight) {
+        placement().Apply(kept);
         return;
     }
     QMdiArea* area = mdiArea();
     if (!area)
         return;
     const QSize client = area->viewport()->size();
-    const program::WindowSize size = program::DefaultProgramWindowSize(client.width(), client.height());
+    const ChildWindowSize size = DefaultChildWindowSize(client.width(), client.height());
     resize(size.width, size.height);
     StorePlacement();
 }
 
 void CProgramFrame::StorePlacement()
 {
-    WINDOWPLACEMENT& placement = m_doc.m_viewData.placement;
-    const QRect normal = geometry();
-    placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
-    placement.showCommand = kShowRestore;
-    placement.normalLeft = normal.left();
-    placement.normalTop = normal.top();
-    placement.normalRight = normal.left() + normal.width();
-    placement.normalBottom = normal.top() + normal.height();
+    m_doc.m_viewData.placement = placement().Capture();
+    // A program window reopens restored, whatever state it was left in.
+    m_doc.m_viewData.placement.showCommand = kShowRestore;
 }
 
 void CProgramFrame::closeEvent(QCloseEvent* event)

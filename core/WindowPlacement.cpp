@@ -1,0 +1,71 @@
+#include "core/WindowPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The flag of a minimised window that is restored to maximised.
+constexpr int32_t kRestoreToMaximized = 0x2;
+
+int32_t HalfWithin(int32_t extent, int32_t smallest, int32_t largest)
+{
+    extent = std::max(extent, 0);
+    return std::min(std::clamp(extent / 2, smallest, largest), extent);
+}
+
+int32_t Scaled(int32_t value, double factor)
+{
+    return static_cast<int32_t>(std::lround(value * factor));
+}
+
+} // namespace
+
+WindowGeometry GeometryOf(const WINDOWPLACEMENT& placement)
+{
+    WindowGeometry geometry;
+    geometry.x = placement.normalLeft;
+    geometry.y = placement.normalTop;
+    geometry.width = placement.normalRight - placement.normalLeft;
+    geometry.height = placement.normalBottom - placement.normalTop;
+    switch (placement.showCommand) {
+    case showCommand::Maximized: geometry.show = WindowShow::Maximized; break;
+    case showCommand::Minimized:
+    case showCommand::Minimize:
+    case showCommand::MinimizedInactive: geometry.show = WindowShow::Minimized; break;
+    default: geometry.show = WindowShow::Normal; break;
+    }
+    geometry.restoreMaximized = geometry.show == WindowShow::Minimized && (placement.flags & kRestoreToMaximized) != 0;
+    return geometry;
+}
+
+void StoreGeometry(const WindowGeometry& geometry, WINDOWPLACEMENT& placement)
+{
+    placement.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
+    switch (geometry.show) {
+    case WindowShow::Normal: placement.showCommand = showCommand::Normal; break;
+    case WindowShow::Minimized: placement.showCommand = showCommand::Minimized; break;
+    case WindowShow::Maximized: placement.showCommand = showCommand::Maximized; break;
+    }
+    if (geometry.restoreMaximized && geometry.show == WindowShow::Minimized)
+        placement.flags |= kRestoreToMaximized;
+    else
+        placement.flags &= ~kRestoreToMaximized;
+    placement.normalLeft = geometry.x;
+    placement.normalTop = geometry.y;
+    placement.normalRight = geometry.x + geometry.width;
+    placement.normalBottom = geometry.y + geometry.height;
+}
+
+void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale)
+{
+    placement.normalLeft = Scaled(placement.normalLeft, scale.x);
+    placement.normalRight = Scaled(placement.normalRight, scale.x);
+    placement.normalTop = Scaled(placement.normalTop, scale.y);
+    placement.normalBottom = Scaled(placement.normalBottom, scale.y);
+}
+
+ChildWindowSize DefaultChildWindowSize(int32_t clientWidth, int32_t clientHeight)
+{
+    return {HalfWithin(clientWidth, 300, 600), HalfWithin(clientHeight, 200, 400)};
+}

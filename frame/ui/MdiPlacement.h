@@ -1,0 +1,43 @@
+#pragma once
+// The Qt side of a stored window placement: a sub-window of the
+// multiple-document area placed from the 44-byte image and read back into
+// it. Qt keeps no normal rectangle of a maximised or minimised sub-window,
+// so this follows it while the window is shown normal; the words of the
+// image a sub-window has no place for are kept as they were applied.
+#include "core/ViewRecords.h"
+
+#include <QObject>
+#include <QRect>
+
+class QMdiSubWindow;
+
+namespace frame {
+
+class MdiPlacement : public QObject {
+public:
+    // Watches `window`, which owns it.
+    explicit MdiPlacement(QMdiSubWindow& window);
+
+    // Places the window by its normal rectangle (when the image holds one)
+    // and shows it maximised or minimised as the image says.
+    void Apply(const WINDOWPLACEMENT& placement);
+    // The placement of the window as it is now.
+    WINDOWPLACEMENT Capture() const;
+    // The window's rectangle when it is neither maximised nor minimised.
+    QRect normalGeometry() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Shows the window normal, maximised or minimised.
+    void SetShown(Qt::WindowStates shown);
+
+    QMdiSubWindow& m_window;
+    WINDOWPLACEMENT m_kept;
+    QRect m_normal;
+    // Qt's sub-window forgets that it was maximised when it is minimised.
+    bool m_minimizedFromMaximized = false;
+};
+
+} // namespace frame
