@@ -482,7 +482,7 @@ private:
         m.bandHigh = band.yMax;
         const double multiplier = s.m_yAxis.multiplier > 0 ? s.m_yAxis.multiplier : 1.0;
         m.magnitude = kLargestShownValue / multiplier;
-        m.keepAll = s.m_keepAllPoints != 0;
+        m.keepAll = s.m_keepAllPoints != 0 || m_options.measuring;
         const PixelClamp& clamp = s.m_pixelClamp;
         m.clamp = clamp;
         m.device = DeviceMap(1.0, 1.0, clamp);

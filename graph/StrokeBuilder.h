@@ -18,6 +18,10 @@ struct StrokeBuildOptions {
     int clientHeight = 0;
     // The times are spaced logarithmically (the time bar's scale).
     bool logTimeScale = false;
+    // A rescale's measuring build: every point in the X window counts in the
+    // data extents, also a start or end of a curve outside the Y band, so
+    // that the new Y limits show all the data.
+    bool measuring = false;
 };
 
 // Builds the strokes of the graph into `strokes` (emptied first), one per

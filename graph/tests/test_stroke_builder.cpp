@@ -230,6 +230,13 @@ TEST_F(StrokeBuilderTest, ExtentsOfTheDrawnPoints)
     Build();
     EXPECT_EQ(s.m_dataExtents, (std::array<double, 4>{-2, 2000, 2, 2000}));
 
+    // A rescale measures every point in the X window, the ends outside the
+    // band too.
+    SetCurve({3000, 2, 2000, -500, -900});
+    CurvePipeline pipeline(s, data, nullptr, nullptr);
+    BuildStrokes(pipeline, m_tables, {1000, 1000, false, true}, strokes);
+    EXPECT_EQ(s.m_dataExtents, (std::array<double, 4>{-900, 3000, 2, 3000}));
+
     data.times = {2000}; // nothing in the window: nothing measured
     data.timeFunctions = {{1}};
     Build();

@@ -434,7 +434,7 @@ void CGraphView::resizeEvent(QResizeEvent* event)
     UpdatePlotLayout(width(), height(), FrameIsNormal());
 }
 
-void CGraphView::BuildStrokes()
+void CGraphView::BuildStrokes(bool measuring)
 {
     UpdatePlotLayout(width(), height(), FrameIsNormal());
     CurvePipeline pipeline = Pipeline();
@@ -442,6 +442,7 @@ void CGraphView::BuildStrokes()
     options.clientWidth = width();
     options.clientHeight = height();
     options.logTimeScale = m_parts.frame.m_sliderState.logTimeScale != 0;
+    options.measuring = measuring;
     ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
     m_rebuildStrokes = 0;
 }
@@ -471,8 +472,9 @@ void CGraphView::RescaleX()
 
 void CGraphView::RescaleY()
 {
-    // The extents of what the present X window shows.
-    BuildStrokes();
+    // The extents of all the data in the present X window; the strokes
+    // drawn afterwards are built anew.
+    BuildStrokes(true);
     const frame::SliderState& slider = m_parts.frame.m_sliderState;
     SetYLimits(*this, YRangeOfExtents(*this, {slider.yLimits[0], slider.yLimits[1]}));
     m_rebuildStrokes = 1;

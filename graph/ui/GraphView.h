@@ -116,7 +116,7 @@ public:
     void RecalcPlotRect();
     // Rebuilds the document's strokes from the data for the present client
     // size (under the data lock).
-    void BuildStrokes();
+    void BuildStrokes(bool measuring = false);
     // The graph's curve pipeline over the model data store.
     CurvePipeline Pipeline()
     {
