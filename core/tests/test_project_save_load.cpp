@@ -87,6 +87,16 @@ protected:
         return SaveProjectFile(path, image, source);
     }
 
+    // Saves the project to `path` and opens the file into `fresh` through `load`.
+    void SaveAndOpen(const std::string& path, CGraphApp& fresh, ProjectFileLoad& load, const RestoreHooks& hooks)
+    {
+        ProjectImage image = NewProjectImage();
+        ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
+        ProjectParts parts = PartsOf(fresh);
+        ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
+        ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+    }
+
     TemporaryFolder folder;
 };
 
@@ -94,13 +104,7 @@ TEST_F(ProjectSaveLoadTest, AProjectSavedAndOpenedInAFreshProgramSavesToTheSameB
 {
     BuildProject();
     const std::string first = folder.path() + "first.kpf";
-    ProjectImage image = NewProjectImage();
-    ASSERT_EQ(Save(*app, first, image), ProjectSaveResult::Saved);
-
     CGraphApp fresh;
-    ProjectParts parts = PartsOf(fresh);
-    ProjectFileLoad load(first, BuiltInReadContext());
-    ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
     RestoreHooks hooks;
     std::vector<std::string> asked;
     hooks.approveLibraries = [&asked](const std::vector<std::string>& paths) {
@@ -108,7 +112,8 @@ TEST_F(ProjectSaveLoadTest, AProjectSavedAndOpenedInAFreshProgramSavesToTheSameB
         return true;
     };
     hooks.formulas = &fresh.formulas();
-    ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+    ProjectFileLoad load(first, BuiltInReadContext());
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(first, fresh, load, hooks));
 
     EXPECT_TRUE(asked.empty()) << "the test model lies in the program's folder";
     EXPECT_EQ(fresh.host().model().services.nTimes, 4);
@@ -135,16 +140,11 @@ TEST_F(ProjectSaveLoadTest, TheDisplayLimitsWidenToTheGridsRead)
     s.xMin = 1.0; // narrower than the grids
     s.xMax = 2.0;
     const std::string path = folder.path() + "narrow.kpf";
-    ProjectImage image = NewProjectImage();
-    ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
-
     CGraphApp fresh;
-    ProjectParts parts = PartsOf(fresh);
-    ProjectFileLoad load(path, BuiltInReadContext());
-    ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
     RestoreHooks hooks;
     hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
-    ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+    ProjectFileLoad load(path, BuiltInReadContext());
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(path, fresh, load, hooks));
     const HOSTSERVICES& read = fresh.host().model().services;
     EXPECT_EQ(read.xMin, 0.0);
     EXPECT_EQ(read.xMax, 4.0 * fresh.host().model().nRecords);
