@@ -87,14 +87,20 @@ protected:
         return SaveProjectFile(path, image, source);
     }
 
+    // Opens the file of `load` into `fresh`.
+    static void Open(CGraphApp& fresh, ProjectFileLoad& load, const RestoreHooks& hooks)
+    {
+        ProjectParts parts = PartsOf(fresh);
+        ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
+        ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+    }
+
     // Saves the project to `path` and opens the file into `fresh` through `load`.
     void SaveAndOpen(const std::string& path, CGraphApp& fresh, ProjectFileLoad& load, const RestoreHooks& hooks)
     {
         ProjectImage image = NewProjectImage();
         ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
-        ProjectParts parts = PartsOf(fresh);
-        ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
-        ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+        Open(fresh, load, hooks);
     }
 
     TemporaryFolder folder;
@@ -185,16 +191,14 @@ TEST_F(ProjectSaveLoadTest, ALibraryOutsideTheProgramFolderLoadsOnlyWhenApproved
 
     for (bool approve : {false, true}) {
         CGraphApp fresh;
-        ProjectParts parts = PartsOf(fresh);
         ProjectFileLoad load(path, BuiltInReadContext());
-        ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
         std::vector<std::string> asked;
         RestoreHooks hooks;
         hooks.approveLibraries = [&](const std::vector<std::string>& paths) {
             asked = paths;
             return approve;
         };
-        ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+        ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
         EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(copy).string()});
         EXPECT_EQ(fresh.host().modelBound(), approve);
     }
@@ -240,9 +244,7 @@ TEST_F(ProjectSaveLoadTest, UserLibrariesOfAProjectAreBoundOnlyWhenApprovedAndSa
     for (bool approve : {true, false}) {
         SCOPED_TRACE(approve ? "approved" : "refused");
         CGraphApp fresh;
-        ProjectParts parts = PartsOf(fresh);
         ProjectFileLoad load(first, BuiltInReadContext());
-        ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
         std::vector<std::string> asked;
         RestoreHooks hooks;
         hooks.approveLibraries = [&](const std::vector<std::string>& paths) {
@@ -250,7 +252,7 @@ TEST_F(ProjectSaveLoadTest, UserLibrariesOfAProjectAreBoundOnlyWhenApprovedAndSa
             return approve;
         };
         hooks.formulas = &fresh.formulas();
-        ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+        ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
         EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(library).string()});
 
         const DllFunctions& table = fresh.workspace().dllFunctions();
@@ -298,16 +300,14 @@ TEST_F(ProjectSaveLoadTest, AMissingUserLibraryIsReportedAndItsDeclarationKept)
     std::filesystem::remove(library);
 
     CGraphApp fresh;
-    ProjectParts parts = PartsOf(fresh);
     ProjectFileLoad load(first, BuiltInReadContext());
-    ASSERT_EQ(load.Check([](const ProjectOpening&) { return false; }), ProjectFileProblem::None);
     std::vector<std::string> messages;
     bool asked = false;
     RestoreHooks hooks;
     hooks.message = [&](const std::string& text) { messages.push_back(text); };
     hooks.approveLibraries = [&](const std::vector<std::string>&) { return asked = true; };
     hooks.formulas = &fresh.formulas();
-    ASSERT_EQ(load.Load(parts, hooks), ProjectFileProblem::None);
+    ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
 
     EXPECT_FALSE(asked) << "nothing to load, nothing to ask";
     EXPECT_EQ(messages,
