@@ -28,8 +28,9 @@ public:
     virtual bool showsModelOrDataCurves(int graph) const = 0;
     // Selects no curve of the graph.
     virtual void selectNoCurve(int graph) = 0;
-    // Stores the redraw request, rescales as the axes ask and redraws.
-    virtual void updateAfterDataChange(int graph, int request, int a, int b) = 0;
+    // Marks the legend for rebuilding when `legendOutdated` is set, rescales
+    // as the axes ask and redraws.
+    virtual void updateAfterDataChange(int graph, int legendOutdated, int a, int b) = 0;
     // Rebuilds the graph's curves from current data and repaints.
     virtual void redrawGraph(int graph) = 0;
     // Refills the graph's data table when it has one that shows data.

@@ -94,6 +94,8 @@ protected:
 
 TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)
 {
+    graph->grab(); // painted without curves: no legend
+    ASSERT_EQ(graph->m_pLegend, nullptr);
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // the graph's "Create a formula..."
     CProgramDoc* document = active();
     ASSERT_NE(document, nullptr);
@@ -111,6 +113,10 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
         EXPECT_DOUBLE_EQ(graph->m_formulaY[0][i], 2 * graph->m_formulaX[0][i] + 1);
     EXPECT_EQ(document->GetTitle(), "F1");
     EXPECT_EQ(document->m_pFrame->statusText(), "");
+    // The new curve joins the legend, which the next paint adds.
+    EXPECT_EQ(graph->m_legendOutdated, 1);
+    graph->grab();
+    EXPECT_NE(graph->m_pLegend, nullptr);
 
     // The window of a formula that has one is brought forward, not opened twice.
     graph->m_selectedStroke = graph->m_modelFuncCount + graph->m_xtCount;

@@ -203,7 +203,7 @@ void GraphCurveClipboard::OnDeleteCurve()
     if (removal.formulaOrFreeCurve)
         RefreshAfterCurveSetChange();
     else
-        m_view.UpdateAfterDataChange();
+        m_view.UpdateAfterDataChange(true);
 }
 
 void GraphCurveClipboard::OnCutCurve()
@@ -407,5 +407,5 @@ void GraphCurveClipboard::OnImportFreeCurves()
 void GraphCurveClipboard::RefreshAfterCurveSetChange()
 {
     m_view.RecompileFormulas();
-    m_view.UpdateAfterDataChange();
+    m_view.UpdateAfterDataChange(true);
 }

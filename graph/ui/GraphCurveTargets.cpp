@@ -57,9 +57,9 @@ void GraphCurveTargets::selectNoCurve(int graph)
     view(graph).m_selectedStroke = GraphViewState::kNothingSelected;
 }
 
-void GraphCurveTargets::updateAfterDataChange(int graph, int, int, int)
+void GraphCurveTargets::updateAfterDataChange(int graph, int legendOutdated, int, int)
 {
-    view(graph).UpdateAfterDataChange();
+    view(graph).UpdateAfterDataChange(legendOutdated != 0);
 }
 
 void GraphCurveTargets::redrawGraph(int graph)

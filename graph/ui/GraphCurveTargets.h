@@ -27,7 +27,7 @@ public:
     bool formulaVisible(int graph, int formula) const override;
     bool showsModelOrDataCurves(int graph) const override;
     void selectNoCurve(int graph) override;
-    void updateAfterDataChange(int graph, int request, int a, int b) override;
+    void updateAfterDataChange(int graph, int legendOutdated, int a, int b) override;
     void redrawGraph(int graph) override;
     // Graphs have no data table window yet.
     void refillDataTable(int) override { }

@@ -164,7 +164,9 @@ public:
     void ComputeRestoredFormulas();
     // The curves changed: rescales the axes whose options ask for it after a
     // curve change and redraws from current data.
-    void UpdateAfterDataChange();
+    // Rescales by the axes' settings and redraws after the data changed;
+    // `curveSetChanged` marks the legend for rebuilding.
+    void UpdateAfterDataChange(bool curveSetChanged = false);
     // Moves the current time to `t` (the caller holds the data lock).
     void MoveCurrentTime(double t);
 

@@ -322,7 +322,8 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         graph.EvaluateFormulaCurve(m_formulaIndex);
     }
     graph.CountFormulas();
-    graph.UpdateAfterDataChange();
+    // A new formula joins the graph's curves and its legend.
+    graph.UpdateAfterDataChange(m_isNew != 0);
     m_isNew = m_modified = m_signatureChanged = 0;
     UpdateTitle();
     return stored.errorFlag ? 1 : 0;
@@ -512,7 +513,7 @@ void CProgramDoc::RemoveNeverCompiled()
         for (CProgramDoc* document : m_windows.documents())
             if (document != this && document->graph() == m_pGraphView && document->m_formulaIndex > m_formulaIndex)
                 --document->m_formulaIndex;
-        m_pGraphView->UpdateAfterDataChange();
+        m_pGraphView->UpdateAfterDataChange(true);
         return;
     }
     if (m_windows.subroutineStore().RemoveUncalled(m_subroutineIndex))
