@@ -114,6 +114,16 @@ protected:
         dialog = std::make_unique<TimingDialogModel>(*host, arrays, numberFormat, environment, view);
         dialog->OnInitDialog();
     }
+    // The memory display skips a tick that finds the running simulation
+    // holding the data lock (it takes it between its steps): ticks until
+    // `done` or a tick gets through with nothing to show.
+    template <typename Done> void TickMemoryDisplayUntil(Done done)
+    {
+        for (int tick = 0; !done() && tick < 1000000; ++tick) {
+            dialog->UpdateMemoryDisplay();
+            std::this_thread::yield();
+        }
+    }
     // Typing into an edit and leaving it.
     bool Enter(View::Edit edit, const std::string& text)
     {
@@ -378,10 +388,7 @@ TEST_F(TimeLimitsTest, BothTimersSkipATickWhileTheDataLockIsBusy)
     holder.join();
     // The running simulation takes the lock between its steps too, so a tick
     // may still find it busy: the next free tick refreshes, once.
-    for (int tick = 0; view.memoryCount == 0 && tick < 1000000; ++tick) {
-        dialog->UpdateMemoryDisplay();
-        std::this_thread::yield();
-    }
+    TickMemoryDisplayUntil([&] { return view.memoryCount != 0; });
     EXPECT_EQ(view.memoryCount, 1);
     host->StopSimulation(true, true);
     dialog->OnRunTimer(); // the run has ended: a full refresh
@@ -395,7 +402,8 @@ TEST_F(TimeLimitsTest, VeryLowMemoryStopsTheRunAsksOnceAndYesRestartsIt)
     Open();
     memory.availablePhysical = 0;
     boxes.answers = {platform::answer::No};
-    dialog->UpdateMemoryDisplay();
+    const size_t before = boxes.shown.size();
+    TickMemoryDisplayUntil([&] { return boxes.shown.size() > before; });
     EXPECT_FALSE(host->simulationRunning());
     EXPECT_EQ(LastBoxText(), Text(timeLimitsString::MemoryVerySmall));
     EXPECT_TRUE(progress.memoryWarned[LowMemory]);
@@ -415,7 +423,7 @@ TEST_F(TimeLimitsTest, VeryLowMemoryStopsTheRunAsksOnceAndYesRestartsIt)
     memory.availablePhysical = 8ull << 30;
     processBytes = 1701 * kMiB;
     boxes.answers = {platform::answer::Yes};
-    dialog->UpdateMemoryDisplay();
+    TickMemoryDisplayUntil([&] { return boxes.shown.size() > asked; });
     EXPECT_EQ(LastBoxText(), Text(timeLimitsString::DataNear2GB));
     EXPECT_TRUE(progress.memoryWarned[VeryLargeData]);
     EXPECT_TRUE(host->simulationRunning());
