@@ -210,7 +210,9 @@ void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
 {
     if (m_parts.windows.formulaPropagation() >= 0)
         m_parts.windows.setFormulaPropagation(1);
-    m_legendOutdated = curveSetChanged ? 1 : 0;
+    // A rebuild another change asked for stays pending.
+    if (curveSetChanged)
+        m_legendOutdated = 1;
     const bool x = m_xAxis.rescaleOnCurveChange != 0;
     const bool y = m_yAxis.rescaleOnCurveChange != 0;
     if (x && y)
