@@ -531,7 +531,7 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     std::stable_sort(openings.begin(), openings.end(),
                      [](const Opening& a, const Opening& b) { return a.orderCounter > b.orderCounter; });
     std::vector<CGraphView*> graphs;
-    std::vector<StackedWindow> stacked;
+    std::vector<StackedSubWindow> stacked;
     for (const Opening& opening : openings) {
         if (opening.graph < 0) {
             m_information.OnOpenInformationWindow();

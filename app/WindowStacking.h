@@ -8,11 +8,11 @@
 class QMdiArea;
 class QMdiSubWindow;
 
-struct StackedWindow {
+struct StackedSubWindow {
     int32_t orderCounter = 0;
     QMdiSubWindow* window = nullptr;
 };
 
-// Raises the windows from the largest order counter to the smallest and
-// activates the topmost one.
-void RestoreStackingOrder(QMdiArea& area, std::vector<StackedWindow> windows);
+// Places the windows, in the order they were made, by the rule of
+// `RestoreWindowOrder` and activates the topmost one.
+void RestoreStackingOrder(QMdiArea& area, std::vector<StackedSubWindow> windows);
