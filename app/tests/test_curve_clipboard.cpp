@@ -3,6 +3,7 @@
 // curves through the built-in arrays.
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "app/testing/StartedProgram.h"
 #include "core/AppSettings.h"
 #include "core/ClipboardFormats.h"
 #include "core/GraphApp.h"
@@ -32,20 +33,12 @@
 
 namespace {
 
-class CurveClipboardTest : public ::testing::Test {
+class CurveClipboardTest : public StartedProgramTest {
 protected:
     void SetUp() override
     {
-        app = std::make_unique<CGraphApp>();
-        program = std::make_unique<CCurvidorProgram>(*app);
-        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
-        frame = program->mainFrame();
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         QGuiApplication::clipboard()->clear();
-    }
-    void TearDown() override
-    {
-        program.reset();
-        app.reset();
     }
 
     CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
@@ -84,9 +77,6 @@ protected:
     }
 
     ScriptedMessageBoxes boxes{platform::answer::Ok};
-    std::unique_ptr<CGraphApp> app;
-    std::unique_ptr<CCurvidorProgram> program;
-    frame::CMainFrame* frame = nullptr;
 };
 
 const std::string kPlotData = "Curvidor plot data\r\nt\tU\tI\r\n0 1 10\r\n1 2 20\r\n2 4 40\r\n";

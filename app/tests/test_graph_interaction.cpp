@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "app/testing/StartedProgram.h"
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
@@ -28,25 +29,17 @@ namespace {
 
 // The program after start-up; its graph of time functions shows model
 // function 0 with a line, listed in the legend.
-class GraphInteractionTest : public ::testing::Test {
+class GraphInteractionTest : public StartedProgramTest {
 protected:
     void SetUp() override
     {
-        app = std::make_unique<CGraphApp>();
-        program = std::make_unique<CCurvidorProgram>(*app);
-        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
-        frame = program->mainFrame();
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         view = dynamic_cast<CGraphView*>(frame->GraphView(0));
         view->parentWidget()->resize(640, 480);
         view->m_modelFuncs[0] = 0;
         view->m_modelFuncCount = 1;
         view->m_modelFormats[0].legend = 1;
         view->m_modelFormats[0].line = 1;
-    }
-    void TearDown() override
-    {
-        program.reset();
-        app.reset();
     }
 
     void paint() { view->grab(); }
@@ -78,9 +71,6 @@ protected:
     }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
-    std::unique_ptr<CGraphApp> app;
-    std::unique_ptr<CCurvidorProgram> program;
-    frame::CMainFrame* frame = nullptr;
     CGraphView* view = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "app/testing/StartedProgram.h"
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
 #include "frame/OptionsApply.h"
@@ -19,21 +20,13 @@ using frame::OptionTarget;
 namespace {
 
 // The program after start-up with a time graph and a coordinate graph.
-class GraphOptionsTest : public ::testing::Test {
+class GraphOptionsTest : public StartedProgramTest {
 protected:
     void SetUp() override
     {
-        app = std::make_unique<CGraphApp>();
-        program = std::make_unique<CCurvidorProgram>(*app);
-        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
-        frame = program->mainFrame();
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
         ASSERT_EQ(frame->m_graphCount, 2);
-    }
-    void TearDown() override
-    {
-        program.reset();
-        app.reset();
     }
 
     CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
@@ -49,9 +42,6 @@ protected:
     }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
-    std::unique_ptr<CGraphApp> app;
-    std::unique_ptr<CCurvidorProgram> program;
-    frame::CMainFrame* frame = nullptr;
 };
 
 } // namespace

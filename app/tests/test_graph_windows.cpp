@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "app/testing/StartedProgram.h"
 #include "core/GraphApp.h"
 #include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
@@ -30,21 +31,8 @@
 namespace {
 
 // The program after start-up, with its one graph of time functions.
-class GraphWindowsTest : public ::testing::Test {
+class GraphWindowsTest : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        app = std::make_unique<CGraphApp>();
-        program = std::make_unique<CCurvidorProgram>(*app);
-        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
-        frame = program->mainFrame();
-    }
-    void TearDown() override
-    {
-        program.reset();
-        app.reset();
-    }
-
     CGraphView* graph(int number) const { return dynamic_cast<CGraphView*>(frame->GraphView(number)); }
     CChildFrame* childFrame(int number) const { return dynamic_cast<CChildFrame*>(graph(number)->parentWidget()); }
     std::string caption(int number) const { return childFrame(number)->windowTitle().toStdString(); }
@@ -82,9 +70,6 @@ protected:
     }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
-    std::unique_ptr<CGraphApp> app;
-    std::unique_ptr<CCurvidorProgram> program;
-    frame::CMainFrame* frame = nullptr;
     std::vector<platform::MessageBoxRequest> lastBoxes;
 };
 

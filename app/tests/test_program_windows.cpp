@@ -4,6 +4,7 @@
 // history.
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "app/testing/StartedProgram.h"
 #include "core/AppSettings.h"
 #include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
@@ -46,21 +47,13 @@
 
 namespace {
 
-class ProgramWindowsTest : public ::testing::Test {
+class ProgramWindowsTest : public StartedProgramTest {
 protected:
     void SetUp() override
     {
-        app = std::make_unique<CGraphApp>();
-        program = std::make_unique<CCurvidorProgram>(*app);
-        ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", CCommandLineInfo{}));
-        frame = program->mainFrame();
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
         ASSERT_NE(graph, nullptr);
-    }
-    void TearDown() override
-    {
-        program.reset();
-        app.reset();
     }
 
     CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc); }
@@ -85,9 +78,6 @@ protected:
     }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
-    std::unique_ptr<CGraphApp> app;
-    std::unique_ptr<CCurvidorProgram> program;
-    frame::CMainFrame* frame = nullptr;
     CGraphView* graph = nullptr;
     std::vector<platform::MessageBoxRequest> lastBoxes;
 };
