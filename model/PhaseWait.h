@@ -23,10 +23,12 @@ namespace drift {
 
 class SpinBudget {
 public:
-    // Nanoseconds: long enough for the imbalance of a phase and the main
-    // thread's work between two phases on a large grid, short against a
-    // time slice.
-    static constexpr int64_t kLongest = 100000;
+    // Nanoseconds: longer than nearly all the waits between two phases of a
+    // large grid on a quiet machine (the imbalance of a phase, the main
+    // thread's field solve: up to a few hundred microseconds), because a
+    // blocked thread takes tens of microseconds to run again, and short
+    // against a time slice.
+    static constexpr int64_t kLongest = 1000000;
     static constexpr int64_t kShortest = 500;
 
     int64_t Nanoseconds() const { return m_nanoseconds; }
