@@ -417,17 +417,62 @@ void CProgramDoc::InsertDllReference(int function)
     for (int i = 1; i < places; ++i)
         reference += " ,";
     reference += " )";
+    const int column = std::min<int>(caretColumn() + static_cast<int>(declared.name.size()) + 2,
+                                     static_cast<int>(frame::kMaxLineLength));
+    InsertAtCaret(reference, column);
+}
+
+int CProgramDoc::selectedCurve() const
+{
+    return m_pGraphView ? m_pGraphView->m_selectedStroke : 0;
+}
+
+void CProgramDoc::setSelectedCurve(int curve)
+{
+    if (m_pGraphView)
+        m_pGraphView->m_selectedStroke = curve;
+}
+
+void CProgramDoc::MarkChangedSinceCompile()
+{
+    // Its calls may name subroutines that moved: it compiles on the next apply.
+    m_signatureChanged = 1;
+}
+
+int CProgramDoc::caretColumn() const
+{
+    if (GetViews().empty())
+        return 0;
+    return static_cast<CProgramView*>(GetViews().front())->edit().textCursor().positionInBlock();
+}
+
+void CProgramDoc::InsertAtCaret(const std::string& text, int caretColumn)
+{
+    if (GetViews().empty())
+        return;
     CProgramEdit& edit = static_cast<CProgramView*>(GetViews().front())->edit();
+    edit.InsertAtCaret(QString::fromStdString(text));
     QTextCursor cursor = edit.textCursor();
-    const int start = cursor.positionInBlock();
-    edit.InsertAtCaret(QString::fromStdString(reference));
-    cursor = edit.textCursor();
-    const int column =
-        std::min<int>(start + static_cast<int>(declared.name.size()) + 2, static_cast<int>(frame::kMaxLineLength));
-    cursor.setPosition(cursor.block().position() + std::min(column, cursor.block().length() - 1));
+    cursor.setPosition(cursor.block().position() + std::clamp(caretColumn, 0, cursor.block().length() - 1));
     edit.setTextCursor(cursor);
     m_modified = 1;
     UpdateTitle();
+}
+
+void CProgramDoc::ActivateFrame()
+{
+    frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    if (!mainFrame || !m_pFrame)
+        return;
+    if (m_pFrame->isMinimized())
+        m_pFrame->showNormal();
+    mainFrame->mdiArea().setActiveSubWindow(m_pFrame);
+}
+
+void CProgramDoc::FocusFrame()
+{
+    if (!GetViews().empty())
+        static_cast<CProgramView*>(GetViews().front())->edit().setFocus();
 }
 
 bool CProgramDoc::OnCloseQuery()

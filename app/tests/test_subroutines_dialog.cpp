@@ -1,0 +1,234 @@
+// The Subroutines dialog in the running program, opened by its menu command:
+// moving, duplicating and deleting through the subroutine store with the
+// formulas that call them, the windows it opens, and the call it inserts
+// into the program window it was opened from.
+#include "app/testing/StartedProgram.h"
+#include "core/CurveUpdates.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/TextBuffer.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
+#include "program/ui/ProgramWindows.h"
+#include "program/ui/SubroutineDialog.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace program;
+
+namespace {
+
+class SubroutinesDialogTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(graph, nullptr);
+    }
+
+    Subroutines& subroutines() { return app->workspace().subroutines(); }
+    ProgramWindows& windows() { return program->programWindows(); }
+    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc); }
+
+    void AddSubroutines(std::initializer_list<std::pair<const char*, const char*>> namesAndTexts)
+    {
+        for (const auto& [name, text] : namesAndTexts)
+            subroutines().Add(name, text, {});
+        windows().curveUpdates()->RecompileAllPrograms();
+    }
+    // A formula of the graph with `text`, applied; its window stays open.
+    CProgramDoc* AddFormula(const QString& text)
+    {
+        if (!frame->ExecuteCommand(32810))
+            return nullptr;
+        CProgramDoc* document = active();
+        if (!document)
+            return nullptr;
+        static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(text);
+        frame->ExecuteCommand(cmd::ApplyCodeChanges);
+        return document;
+    }
+    void ActivateGraph() { frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget())); }
+    // Runs "Subroutines..." from the menu; `drive` works the open dialog,
+    // which is cancelled afterwards when it is still open.
+    void RunDialog(const std::function<void(CSubroutineDialog&)>& drive)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CSubroutineDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            driven = true;
+            drive(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::Subroutines));
+        EXPECT_TRUE(driven);
+    }
+    static void Click(CSubroutineDialog& dialog, int row)
+    {
+        const QRect rect = dialog.list()->visualItemRect(dialog.list()->item(row));
+        QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> result;
+        for (const formula::EQDATA& eq : subroutines().equations)
+            result.push_back(eq.name);
+        return result;
+    }
+
+    ScriptedMessageBoxes quiet{platform::answer::Yes};
+    CGraphView* graph = nullptr;
+};
+
+TEST_F(SubroutinesDialogTest, MovingAndDuplicatingKeepTheFormulasCallingTheSameSubroutines)
+{
+    AddSubroutines({{"one", "1"}, {"two", "2"}, {"both", "one()*10+two()"}});
+    CProgramDoc* formula = AddFormula("both()*100+one()");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_EQ(graph->m_formulaEqData[0].errorFlag, 0) << graph->m_formulaEqData[0].message;
+    ASSERT_DOUBLE_EQ(graph->m_formulaY[0][0], 1201);
+
+    RunDialog([&](CSubroutineDialog& dialog) {
+        EXPECT_EQ(dialog.list()->item(2)->text(), "3\tboth()");
+        Click(dialog, 0);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(dialog.list()->item(1)->text(), "2\tone()");
+        EXPECT_EQ(dialog.list()->currentRow(), 1);
+        dialog.button(SubDuplicate)->click();
+        EXPECT_EQ(dialog.list()->item(2)->text(), "3\tone1()");
+        EXPECT_EQ(dialog.list()->item(3)->text(), "4\tboth()");
+        EXPECT_EQ(dialog.list()->currentRow(), 2);
+    });
+    EXPECT_EQ(Names(), (std::vector<std::string>{"two", "one", "one1", "both"}));
+    EXPECT_EQ(subroutines().texts[2], "1");
+    EXPECT_EQ(subroutines().equations[2].errorFlag, 0);
+    // Without compiling anew, the formula and the subroutine it calls still
+    // reach the subroutines they named.
+    graph->EvaluateFormulaCurve(0);
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][0], 1201);
+    EXPECT_TRUE(formula->HoldsChanges()) << "the changed flag marks the window to compile on apply";
+}
+
+TEST_F(SubroutinesDialogTest, DeletingASubroutineClosesItsWindowAndTheFormulasCallingItFail)
+{
+    AddSubroutines({{"one", "1"}, {"two", "2"}});
+    ASSERT_NE(AddFormula("two()"), nullptr);
+    CProgramDoc* window = windows().OpenProgramWindow(1, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(active(), window);
+
+    RunDialog([&](CSubroutineDialog& dialog) {
+        ASSERT_TRUE(dialog.button(SubInsertReference)->isVisibleTo(&dialog));
+        const int height = dialog.height();
+        Click(dialog, 1);
+        dialog.button(SubDelete)->click();
+        EXPECT_EQ(dialog.list()->count(), 1);
+        EXPECT_EQ(dialog.list()->currentRow(), -1) << "the last row went";
+        EXPECT_FALSE(dialog.button(SubInsertReference)->isVisibleTo(&dialog)) << "the target window went";
+        EXPECT_FALSE(dialog.button(SubCancel)->isVisibleTo(&dialog));
+        EXPECT_LT(dialog.height(), height);
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one"}));
+    EXPECT_EQ(windows().subroutineDocument(1), nullptr);
+    EXPECT_EQ(windows().subroutineDocument(0), nullptr);
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 1);
+}
+
+TEST_F(SubroutinesDialogTest, DeleteAllAsksFirst)
+{
+    AddSubroutines({{"one", "1"}, {"two", "2"}});
+    ActivateGraph();
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::answer::No, platform::answer::Yes};
+    RunDialog([&](CSubroutineDialog& dialog) {
+        dialog.button(SubDeleteAll)->click();
+        EXPECT_EQ(dialog.list()->count(), 2);
+        dialog.button(SubDeleteAll)->click();
+        EXPECT_EQ(dialog.list()->count(), 0);
+        EXPECT_FALSE(dialog.button(SubDeleteAll)->isEnabled());
+    });
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, "Do you want to delete all subroutines?");
+    EXPECT_EQ(subroutines().Count(), 0);
+}
+
+TEST_F(SubroutinesDialogTest, InsertReferenceInsertsACallAtTheCaretOfTheProgramWindow)
+{
+    formula::FUNCARGINFO formals;
+    formals.count = 2;
+    formals.formalList = "a, b";
+    subroutines().Add("pair", "a+b", formals);
+    CProgramDoc* formula = AddFormula("1+");
+    ASSERT_NE(formula, nullptr);
+    static_cast<CProgramView*>(formula->GetViews().front())->edit().moveCursor(QTextCursor::End);
+
+    RunDialog([&](CSubroutineDialog& dialog) {
+        EXPECT_EQ(dialog.list()->item(0)->text(), "1\tpair(a, b)");
+        EXPECT_FALSE(dialog.button(SubInsertReference)->isEnabled());
+        Click(dialog, 0);
+        dialog.button(SubInsertReference)->click();
+    });
+    EXPECT_EQ(formula->buffer().GetText(), "1+pair( , )");
+    EXPECT_EQ(formula->caretColumn(), 8);
+    EXPECT_EQ(active(), formula);
+}
+
+TEST_F(SubroutinesDialogTest, WithoutAProgramWindowThereIsNoInsertReference)
+{
+    AddSubroutines({{"one", "1"}});
+    ActivateGraph();
+    QStringList entries;
+    RunDialog([&](CSubroutineDialog& dialog) {
+        EXPECT_FALSE(dialog.button(SubInsertReference)->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.button(SubCancel)->isVisibleTo(&dialog));
+        dialog.list()->setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                if (!action->isSeparator())
+                    entries.push_back(action->text());
+            return nullptr;
+        });
+        const QRect rect = dialog.list()->visualItemRect(dialog.list()->item(0));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), dialog.list()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(dialog.list()->viewport(), &event);
+        EXPECT_EQ(dialog.list()->currentRow(), 0) << "a right click selects its row";
+        Click(dialog, 0);
+        EXPECT_EQ(dialog.list()->currentRow(), -1) << "a click on the selected row deselects it";
+        EXPECT_FALSE(dialog.button(SubEdit)->isEnabled());
+    });
+    EXPECT_FALSE(entries.empty());
+    EXPECT_FALSE(entries.contains("Insert reference"));
+    EXPECT_TRUE(entries.contains("Edit subroutine..."));
+}
+
+TEST_F(SubroutinesDialogTest, NewAndEditOpenTheirWindowsOnceTheDialogHasClosed)
+{
+    AddSubroutines({{"one", "1"}});
+    ActivateGraph();
+    RunDialog([](CSubroutineDialog& dialog) { dialog.button(SubNew)->click(); });
+    ASSERT_NE(active(), nullptr);
+    EXPECT_EQ(active()->m_subroutineIndex, 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "FUNC1"}));
+
+    RunDialog([&](CSubroutineDialog& dialog) {
+        QTest::mouseDClick(dialog.list()->viewport(), Qt::LeftButton, {},
+                           dialog.list()->visualItemRect(dialog.list()->item(0)).center());
+    });
+    ASSERT_NE(active(), nullptr);
+    EXPECT_EQ(active()->m_subroutineIndex, 0);
+}
+
+} // namespace
