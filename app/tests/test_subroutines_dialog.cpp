@@ -12,12 +12,15 @@
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
 #include "program/ui/SubroutineDialog.h"
+#include "program/ui/SubroutineNameDlg.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -50,10 +53,11 @@ protected:
     // A formula of the graph with `text`, applied; its window stays open.
     CProgramDoc* AddFormula(const QString& text)
     {
+        ActivateGraph();
         if (!frame->ExecuteCommand(32810))
             return nullptr;
         CProgramDoc* document = active();
-        if (!document)
+        if (!document || !document->isFormula())
             return nullptr;
         static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(text);
         frame->ExecuteCommand(cmd::ApplyCodeChanges);
@@ -229,6 +233,74 @@ TEST_F(SubroutinesDialogTest, NewAndEditOpenTheirWindowsOnceTheDialogHasClosed)
     });
     ASSERT_NE(active(), nullptr);
     EXPECT_EQ(active()->m_subroutineIndex, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The name dialog of a subroutine's window, answered by `drive`.
+void RunNameDialog(frame::CMainFrame& frame, const std::function<void(CSubroutineNameDlg&)>& drive)
+{
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CSubroutineNameDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        driven = true;
+        drive(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(cmd::NameAndFormalParameters));
+    EXPECT_TRUE(driven);
+}
+
+TEST_F(SubroutinesDialogTest, TheNameDialogRenamesTheSubroutineAndSetsItsFormalParametersOnApply)
+{
+    AddSubroutines({{"one", "1"}});
+    CProgramDoc* window = windows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(window, nullptr);
+    static_cast<CProgramView*>(window->GetViews().front())->edit().selectAll();
+    static_cast<CProgramView*>(window->GetViews().front())->edit().InsertAtCaret("f(p)*2");
+
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    RunNameDialog(*frame, [](CSubroutineNameDlg& dialog) {
+        EXPECT_EQ(dialog.nameEdit()->text(), "one");
+        dialog.nameEdit()->setText("twice");
+        dialog.nameEdit()->setModified(true);
+        dialog.formalsEdit()->insertPlainText("p,\nloc(f(x)) // what is doubled"); // as typed
+        dialog.accept();
+    });
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    EXPECT_EQ(window->GetTitle(), "twice(p, loc(f(x))) *");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one"})) << "stored on apply";
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"twice"}));
+    EXPECT_EQ(subroutines().arguments[0].formalList, "p, loc(f(x))");
+    EXPECT_EQ(subroutines().arguments[0].description, "p,\r\nloc(f(x)) // what is doubled");
+    EXPECT_EQ(subroutines().equations[0].errorFlag, 0) << subroutines().equations[0].message;
+    CProgramDoc* formula = AddFormula("twice(3, loc(sqrt))");
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 0) << graph->m_formulaEqData[0].message;
+    ASSERT_FALSE(graph->m_formulaY[0].empty());
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][0], 2 * std::sqrt(3.0));
+}
+
+TEST_F(SubroutinesDialogTest, TheNameDialogStaysOpenOnAFaultyLine)
+{
+    AddSubroutines({{"one", "1"}});
+    ASSERT_NE(windows().OpenProgramWindow(0, nullptr), nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    RunNameDialog(*frame, [](CSubroutineNameDlg& dialog) {
+        dialog.formalsEdit()->insertPlainText("p\nq,,r");
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.formalsEdit()->textCursor().blockNumber(), 1);
+    });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Parameter name  can not be empty.");
+    EXPECT_EQ(subroutines().arguments[0].count, 0);
 }
 
 } // namespace

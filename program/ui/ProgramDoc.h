@@ -92,6 +92,9 @@ public:
     // active view: its name, "(" and a place per argument, the caret two
     // columns behind the parenthesis.
     void InsertDllReference(int function);
+    // "Name and formal parameters...": the subroutine's header dialog; a
+    // changed header goes into the working copies, to be stored on apply.
+    void OnSubroutineName();
     // Closes the window and drops what was not applied, without a question
     // (its program or its graph goes).
     void CloseWithoutSaving();
