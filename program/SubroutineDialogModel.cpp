@@ -1,5 +1,7 @@
 #include "program/SubroutineDialogModel.h"
 
+#include <algorithm>
+
 namespace program {
 
 SubroutineDialogModel::SubroutineDialogModel(SubroutineActions& actions, bool hasTarget)
@@ -42,12 +44,11 @@ bool SubroutineDialogModel::enabled(SubroutineButton button) const
     case SubMoveUp:
     case SubMoveDown:
     case SubInsertReference: return m_selected >= 0;
-    // The clipboard commands wait for the subroutines' clipboard block.
+    case SubPaste: return true;
+    case SubCopyAll: return count() > 0;
     case SubCopy:
-    case SubCopyAll:
     case SubCut:
-    case SubPaste:
-    case SubPasteBefore: return false;
+    case SubPasteBefore: return m_selected >= 0;
     }
     return false;
 }
@@ -141,6 +142,79 @@ void SubroutineDialogModel::InsertReference()
 void SubroutineDialogModel::Cancel()
 {
     Close(false);
+}
+
+void SubroutineDialogModel::Copy(bool all)
+{
+    if (all ? count() > 0 : m_selected >= 0)
+        m_actions.Copy(all ? -1 : m_selected);
+}
+
+void SubroutineDialogModel::Cut()
+{
+    // Only what reached the clipboard goes.
+    if (m_selected >= 0 && m_actions.Copy(m_selected))
+        Delete();
+}
+
+void SubroutineDialogModel::Paste(bool before)
+{
+    const std::optional<std::vector<CopiedSubroutine>> pasted = m_actions.ClipboardSubroutines();
+    if (!pasted)
+        return;
+    int d = before && m_selected >= 0 ? m_selected : count();
+    int first = -1;
+    bool yesToAll = false;
+    bool noToAll = false;
+    std::vector<IdentifierConflict> conflicts;
+    auto pastedAt = [&first](int index) { first = first < 0 ? index : std::min(first, index); };
+    for (CopiedSubroutine subroutine : *pasted) {
+        const IdentifierCheck check =
+            ValidateIdentifier(subroutine.equation.name, SubroutineName, -1, m_actions.nameSpaces(), "Function name ");
+        if (check.accepted) {
+            subroutine.equation.name = check.name;
+            m_actions.InsertPasted(d, subroutine);
+            pastedAt(d++);
+            conflicts.insert(conflicts.end(), check.conflicts.begin(), check.conflicts.end());
+            continue;
+        }
+        const int m = check.position;
+        if (m < 0 || m >= count()) {
+            // Not a subroutine's name: never a replacement.
+            m_actions.Warn(check.message + "\nProgramming object \"" + subroutine.equation.name +
+                           "\" will not be pasted.");
+            continue;
+        }
+        if (noToAll)
+            continue;
+        if (!yesToAll) {
+            const int answer = m_actions.AskOverwrite(subroutine.equation.name);
+            if (answer == OverwriteCancel)
+                break;
+            if (answer == OverwriteNo || answer == OverwriteNoToAll) {
+                noToAll = answer == OverwriteNoToAll;
+                continue;
+            }
+            yesToAll = answer == OverwriteYesToAll;
+        }
+        if (m_hasTarget && m_actions.targetSubroutine() == m)
+            m_hasTarget = false;
+        if (m_actions.ReplacePasted(m, subroutine)) {
+            pastedAt(m);
+            continue;
+        }
+        // Subroutine m went with its window: the pasted one is new instead.
+        const int at = m < d ? d - 1 : d++;
+        m_actions.InsertPasted(at, subroutine);
+        pastedAt(at);
+    }
+    if (!conflicts.empty())
+        m_actions.ShowConflicts(conflicts);
+    if (first < 0)
+        return;
+    m_selected = first;
+    m_actions.AfterPaste();
+    m_changed = true;
 }
 
 void SubroutineDialogModel::Close(bool insertReference)

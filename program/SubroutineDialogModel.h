@@ -30,6 +30,15 @@ enum SubroutineButton {
     SubCancel = 2,
 };
 
+// The overwrite prompt's answers.
+enum OverwriteAnswer {
+    OverwriteCancel = 2,
+    OverwriteYes = 3,
+    OverwriteYesToAll = 4,
+    OverwriteNo = 5,
+    OverwriteNoToAll = 6
+};
+
 // The list's keys the dialog handles itself.
 enum class SubroutineKey { Up, Down, Other };
 
@@ -64,6 +73,11 @@ public:
     void Duplicate();
     void Move(int d);
     void InsertReference();
+    // Copy and Copy All; Cut is Copy, then Delete.
+    void Copy(bool all);
+    void Cut();
+    // Paste at the end, or before the selected subroutine.
+    void Paste(bool before);
     void Cancel();
 
     // The dialog's end: its code once a command closed it.

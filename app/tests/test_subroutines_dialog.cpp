@@ -8,6 +8,7 @@
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
@@ -301,6 +302,50 @@ TEST_F(SubroutinesDialogTest, TheNameDialogStaysOpenOnAFaultyLine)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Parameter name  can not be empty.");
     EXPECT_EQ(subroutines().arguments[0].count, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SubroutinesDialogTest, CopiedSubroutinesPasteBackWithTheirFormalParametersAndReplaceOnYes)
+{
+    formula::FUNCARGINFO formals;
+    formals.count = 1;
+    formals.formalList = "p";
+    formals.description = "p // halved";
+    subroutines().Add("half", "p/2", formals);
+    AddSubroutines({{"one", "1"}});
+    ActivateGraph();
+
+    RunDialog([&](CSubroutineDialog& dialog) {
+        Click(dialog, 0);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_X, Qt::ControlModifier); // cut
+        EXPECT_EQ(dialog.list()->count(), 1);
+        EXPECT_EQ(dialog.list()->currentRow(), 0);
+        dialog.button(SubPaste)->click(); // at the end
+        EXPECT_EQ(dialog.list()->item(1)->text(), "2\thalf(p)");
+        EXPECT_EQ(dialog.list()->currentRow(), 1);
+    });
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "half"}));
+    EXPECT_EQ(subroutines().arguments[1].description, "p // halved");
+    EXPECT_EQ(subroutines().equations[1].errorFlag, 0) << subroutines().equations[1].message;
+    ASSERT_NE(AddFormula("half(8)"), nullptr);
+    ASSERT_FALSE(graph->m_formulaY[0].empty());
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][0], 4);
+
+    // The same subroutine pasted again replaces it when the user says Yes.
+    subroutines().texts[1] = "p";
+    windows().curveUpdates()->RecompileAllPrograms();
+    graph->EvaluateFormulaCurve(0);
+    ASSERT_DOUBLE_EQ(graph->m_formulaY[0][0], 8);
+    SetOverwritePromptAnswer(COverwritePromptDlg::kYes);
+    RunDialog([&](CSubroutineDialog& dialog) { dialog.button(SubPaste)->click(); });
+    SetOverwritePromptAnswer(0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "half"}));
+    EXPECT_EQ(subroutines().texts[1], "p/2");
+    graph->EvaluateFormulaCurve(0);
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][0], 4) << "the calling formula runs the pasted subroutine";
 }
 
 } // namespace

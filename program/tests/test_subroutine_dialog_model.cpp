@@ -39,7 +39,62 @@ public:
         log.push_back("swap " + std::to_string(k) + " " + std::to_string(d));
         std::swap(names[static_cast<size_t>(k)], names[static_cast<size_t>(k + d)]);
     }
+    bool Copy(int k) override
+    {
+        log.push_back("copy " + std::to_string(k));
+        return clipboardWorks;
+    }
+    std::optional<std::vector<CopiedSubroutine>> ClipboardSubroutines() override { return clipboard; }
+    NameSpaces nameSpaces() const override
+    {
+        NameSpaces spaces;
+        spaces.subroutines = names;
+        spaces.globalParameters = {"g"};
+        return spaces;
+    }
+    void InsertPasted(int at, const CopiedSubroutine& s) override
+    {
+        log.push_back("insert " + s.equation.name + " at " + std::to_string(at));
+        names.insert(names.begin() + at, s.equation.name);
+    }
+    bool ReplacePasted(int m, const CopiedSubroutine& s) override
+    {
+        log.push_back("replace " + std::to_string(m) + " by " + s.equation.name);
+        if (m == newWindow) {
+            names.erase(names.begin() + m);
+            return false;
+        }
+        return true;
+    }
+    void AfterPaste() override { log.push_back("recompile"); }
+    int AskOverwrite(const std::string& name) override
+    {
+        log.push_back("ask " + name);
+        const int answer = answers.empty() ? OverwriteNo : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return answer;
+    }
+    void Warn(const std::string& message) override { log.push_back("warn " + message); }
+    void ShowConflicts(const std::vector<IdentifierConflict>& conflicts) override
+    {
+        for (const IdentifierConflict& conflict : conflicts)
+            log.push_back("conflict " + conflict.name);
+    }
+
+    bool clipboardWorks = true;
+    std::optional<std::vector<CopiedSubroutine>> clipboard;
+    std::vector<int> answers;
+    int newWindow = -1; // the subroutine whose window holds it unstored
 };
+
+std::vector<CopiedSubroutine> Copied(std::initializer_list<const char*> names)
+{
+    std::vector<CopiedSubroutine> copied;
+    for (const char* name : names)
+        copied.emplace_back().equation.name = name;
+    return copied;
+}
 
 class SubroutineDialogModelTest : public ::testing::Test {
 protected:
@@ -194,6 +249,88 @@ TEST_F(SubroutineDialogModelTest, CommandsEndTheDialogWithSelectionAndFlags)
         EXPECT_EQ(model.closingCode(), c.code) << c.what;
         EXPECT_EQ(model.windowToOpen(), c.window) << c.what;
     }
+}
+
+TEST_F(SubroutineDialogModelTest, CutTakesOutOnlyWhatReachedTheClipboard)
+{
+    SubroutineDialogModel model(store, false);
+    model.Copy(false); // no selection
+    model.Copy(true);
+    model.Select(1);
+    store.clipboardWorks = false;
+    model.Cut();
+    EXPECT_EQ(store.count(), 3);
+    store.clipboardWorks = true;
+    model.Cut();
+    EXPECT_EQ(store.names, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(store.log, (std::vector<std::string>{"copy -1", "copy 1", "copy 1", "remove 1"}));
+}
+
+TEST_F(SubroutineDialogModelTest, PasteBeforeTheSelectionInsertsInOrderAndSelectsTheFirst)
+{
+    SubroutineDialogModel model(store, false);
+    store.clipboard = Copied({"uno", "dos", "tres"});
+    model.Select(1);
+    model.Paste(true);
+    EXPECT_EQ(store.names, (std::vector<std::string>{"a", "uno", "dos", "tres", "b", "c"}));
+    EXPECT_EQ(model.selected(), 1);
+    EXPECT_TRUE(model.changed());
+    EXPECT_EQ(store.log.back(), "recompile");
+
+    model.Click(1); // nothing selected: at the end
+    store.clipboard = Copied({"delta"});
+    model.Paste(true);
+    EXPECT_EQ(store.names.back(), "delta");
+    EXPECT_EQ(model.selected(), 6);
+}
+
+TEST_F(SubroutineDialogModelTest, YesToAllReplacesLaterClashesButNeverARefusedName)
+{
+    SubroutineDialogModel model(store, false);
+    store.clipboard = Copied({"A", "g", "c", "1bad", "new1"});
+    store.answers = {OverwriteYesToAll};
+    model.Paste(false);
+    EXPECT_EQ(
+        store.log,
+        (std::vector<std::string>{
+            "ask A",
+            "replace 0 by A",
+            "insert g at 3",
+            "replace 2 by c",
+            "warn " + ValidateIdentifier("1bad", SubroutineName, -1, store.nameSpaces(), "Function name ").message +
+                "\nProgramming object \"1bad\" will not be pasted.",
+            "insert new1 at 4",
+            "conflict g",
+            "recompile",
+        }))
+        << "g, a global parameter's name, is pasted and listed among the coinciding names";
+    EXPECT_EQ(model.selected(), 0);
+}
+
+TEST_F(SubroutineDialogModelTest, CancelInTheFirstPromptPastesNothing)
+{
+    SubroutineDialogModel model(store, false);
+    model.Select(2);
+    store.clipboard = Copied({"b", "new1"});
+    store.answers = {OverwriteCancel};
+    model.Paste(false);
+    EXPECT_EQ(store.log, (std::vector<std::string>{"ask b"}));
+    EXPECT_EQ(model.selected(), 2);
+    EXPECT_FALSE(model.changed());
+}
+
+TEST_F(SubroutineDialogModelTest, ReplacingASubroutineOfANewWindowInsertsThePastedOneInstead)
+{
+    store.target = 0;
+    SubroutineDialogModel model(store, true);
+    store.newWindow = 0;
+    store.clipboard = Copied({"a"});
+    store.answers = {OverwriteYes};
+    model.Paste(false); // at the end: d = 3 > m
+    EXPECT_EQ(store.names, (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(model.rows().size(), 3u);
+    EXPECT_EQ(model.selected(), 2);
+    EXPECT_FALSE(model.targetShown()) << "the target window went";
 }
 
 } // namespace

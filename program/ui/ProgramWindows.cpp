@@ -75,6 +75,7 @@ int ProgramWindows::OnSubroutines(CProgramDoc* target)
 {
     StoreSubroutineActions actions(*this, target);
     CSubroutineDialog dialog(actions, target != nullptr, m_mainFrame);
+    actions.setOwner(&dialog);
     dialog.exec();
     if (const std::optional<int> window = dialog.model().windowToOpen())
         OpenProgramWindow(*window, nullptr);

@@ -9,8 +9,20 @@
 #include "graph/ui/GraphView.h"
 #include "program/SubroutineStore.h"
 #include "program/WorkspaceNames.h"
+#include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
+
+#include "core/ClipboardError.h"
+#include "core/ClipboardFormats.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/NameConflictDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 
 StoreSubroutineActions::StoreSubroutineActions(ProgramWindows& windows, CProgramDoc* target)
     : m_windows(windows)
@@ -66,11 +78,25 @@ void StoreSubroutineActions::Duplicate(int k)
     copy.equation.name = MakeUniqueIdentifier(s.equations[original].name, taken);
     copy.arguments = s.arguments[original];
     copy.view = m_windows.parts().settings.Settings(SettingCopy::Project).importOptions;
-    const int at = m_windows.subroutineStore().Insert(k + 1, std::move(copy));
-    if (at < 0)
-        return;
-    const size_t j = static_cast<size_t>(at);
-    formula::CompileProgram(m_windows.parts().formulas, s.texts[j], &s.equations[j], &s.codes[j], nullptr, at, 0);
+    InsertCompiled(k + 1, std::move(copy));
+    RecompileAfterChange();
+}
+
+void StoreSubroutineActions::InsertCompiled(int at, program::NewSubroutine subroutine)
+{
+    if (m_windows.subroutineStore().Insert(at, std::move(subroutine)) >= 0)
+        Compile(at);
+}
+
+void StoreSubroutineActions::Compile(int k)
+{
+    Subroutines& s = subroutines();
+    const size_t j = static_cast<size_t>(k);
+    formula::CompileProgram(m_windows.parts().formulas, s.texts[j], &s.equations[j], &s.codes[j], nullptr, k, 0);
+}
+
+void StoreSubroutineActions::RecompileAfterChange()
+{
     if (CurveUpdates* updates = m_windows.curveUpdates())
         updates->RecompileAfterSubroutineChange();
     else
@@ -88,4 +114,113 @@ void StoreSubroutineActions::Swap(int k, int d)
             if (program::CallsEither(graph->m_formulaCode[static_cast<size_t>(f)], k, k + d))
                 graph->CompileFormula(f);
     m_windows.RefreshProgramDocuments();
+}
+
+namespace {
+
+QString SubroutinesMimeType()
+{
+    return QString::fromStdString(
+        ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(ClipboardFormat::Subroutines)]));
+}
+
+} // namespace
+
+bool StoreSubroutineActions::Copy(int k)
+{
+    const Subroutines& s = subroutines();
+    std::vector<program::CopiedSubroutine> copied;
+    for (int j = k < 0 ? 0 : k; j < (k < 0 ? s.Count() : k + 1); ++j) {
+        const size_t i = static_cast<size_t>(j);
+        copied.push_back({s.equations[i], s.texts[i], s.arguments[i]});
+    }
+    const std::vector<uint8_t> block = program::WriteSubroutineBlock(copied);
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard) {
+        auto* data = new QMimeData;
+        data->setData(SubroutinesMimeType(),
+                      QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+        clipboard->setMimeData(data);
+    }
+    if (!clipboard || !clipboard->mimeData() || !clipboard->mimeData()->hasFormat(SubroutinesMimeType())) {
+        ShowClipboardError(m_owner, 1);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<program::CopiedSubroutine>> StoreSubroutineActions::ClipboardSubroutines()
+{
+    const QMimeData* data = QApplication::clipboard() ? QApplication::clipboard()->mimeData() : nullptr;
+    if (!data || !data->hasFormat(SubroutinesMimeType()))
+        return std::nullopt;
+    const QByteArray bytes = data->data(SubroutinesMimeType());
+    return program::ReadSubroutineBlock(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+}
+
+program::NameSpaces StoreSubroutineActions::nameSpaces() const
+{
+    return program::WorkspaceNames(m_windows.parts().workspace);
+}
+
+void StoreSubroutineActions::InsertPasted(int at, const program::CopiedSubroutine& subroutine)
+{
+    program::NewSubroutine pasted;
+    pasted.text = subroutine.text;
+    pasted.equation = subroutine.equation;
+    pasted.arguments = subroutine.arguments;
+    pasted.view = m_windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+    InsertCompiled(at, std::move(pasted));
+}
+
+bool StoreSubroutineActions::ReplacePasted(int m, const program::CopiedSubroutine& subroutine)
+{
+    // Its window goes unsaved; a subroutine never stored goes with it.
+    if (m_windows.subroutineDocument(m) && m_windows.closeSubroutineDocument(m))
+        return false;
+    Subroutines& s = subroutines();
+    const size_t j = static_cast<size_t>(m);
+    s.CompleteWindowStates(m_windows.parts().settings.Settings(SettingCopy::Project).importOptions);
+    s.texts[j] = subroutine.text;
+    s.equations[j] = subroutine.equation;
+    s.arguments[j] = subroutine.arguments;
+    s.codes[j] = formula::OPDATA{};
+    s.editStates[j] = nullptr;
+    s.views[j] = m_windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+    s.views[j].subroutine = m;
+    s.views[j].graph = s.views[j].formula = -1;
+    Compile(m);
+    return true;
+}
+
+void StoreSubroutineActions::AfterPaste()
+{
+    RecompileAfterChange();
+}
+
+int StoreSubroutineActions::AskOverwrite(const std::string& name)
+{
+    return RunOverwritePrompt(program::SubroutineName, name, m_owner);
+}
+
+void StoreSubroutineActions::Warn(const std::string& message)
+{
+    frame::ShowMessageBox(platform::languageStrings().get(), m_owner, message, nullptr,
+                          platform::mb::Ok | platform::mb::IconExclamation);
+}
+
+void StoreSubroutineActions::ShowConflicts(const std::vector<program::IdentifierConflict>& conflicts)
+{
+    std::vector<int> kinds;
+    std::vector<std::string> names;
+    for (const program::IdentifierConflict& conflict : conflicts) {
+        kinds.push_back(conflict.kind);
+        names.push_back(conflict.name);
+    }
+    frame::CNameConflictDialog dialog(
+        kinds, names,
+        "Names of some pasted subroutines coincide with the following identifiers of existing objects:", false,
+        m_owner);
+    dialog.exec();
 }

@@ -157,6 +157,11 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
     on(SubMoveUp, [this] { m_model.Move(-1); });
     on(SubMoveDown, [this] { m_model.Move(+1); });
     on(SubInsertReference, [this] { m_model.InsertReference(); });
+    on(SubCopy, [this] { m_model.Copy(false); });
+    on(SubCopyAll, [this] { m_model.Copy(true); });
+    on(SubCut, [this] { m_model.Cut(); });
+    on(SubPaste, [this] { m_model.Paste(false); });
+    on(SubPasteBefore, [this] { m_model.Paste(true); });
     on(SubCancel, [this] { m_model.Cancel(); });
 
     CSubroutineList::Handlers handlers;
@@ -218,9 +223,9 @@ void CSubroutineDialog::OnListCommand(CSubroutineList::Command command)
     case CSubroutineList::InsertBefore: Run([this] { m_model.InsertBefore(); }); break;
     case CSubroutineList::Duplicate: Run([this] { m_model.Duplicate(); }); break;
     case CSubroutineList::Delete: Run([this] { m_model.Delete(); }); break;
-    case CSubroutineList::Copy:
-    case CSubroutineList::PasteBefore:
-    case CSubroutineList::Cut: break;
+    case CSubroutineList::Copy: Run([this] { m_model.Copy(false); }); break;
+    case CSubroutineList::PasteBefore: Run([this] { m_model.Paste(true); }); break;
+    case CSubroutineList::Cut: Run([this] { m_model.Cut(); }); break;
     }
 }
 
@@ -269,8 +274,18 @@ bool CSubroutineDialog::eventFilter(QObject* watched, QEvent* event)
         Run([&] { m_model.Key(which, ctrl); });
         return true;
     }
-    // Every key with Ctrl held is the dialog's.
-    return ctrl && key->key() != Qt::Key_Control;
+    if (!ctrl)
+        return false;
+    // Every key with Ctrl held is the dialog's; a held key acts once.
+    if (!key->isAutoRepeat()) {
+        switch (key->key()) {
+        case Qt::Key_C: Run([this] { m_model.Copy(false); }); break;
+        case Qt::Key_V: Run([this] { m_model.Paste(true); }); break;
+        case Qt::Key_X: Run([this] { m_model.Cut(); }); break;
+        default: break;
+        }
+    }
+    return key->key() != Qt::Key_Control;
 }
 
 void CSubroutineDialog::reject()
