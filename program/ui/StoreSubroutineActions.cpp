@@ -24,6 +24,8 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include <algorithm>
+
 StoreSubroutineActions::StoreSubroutineActions(ProgramWindows& windows, CProgramDoc* target)
     : m_windows(windows)
     , m_target(target)
@@ -132,7 +134,12 @@ bool StoreSubroutineActions::Copy(int k)
     std::vector<program::CopiedSubroutine> copied;
     for (int j = k < 0 ? 0 : k; j < (k < 0 ? s.Count() : k + 1); ++j) {
         const size_t i = static_cast<size_t>(j);
-        copied.push_back({s.equations[i], s.texts[i], s.arguments[i]});
+        program::CopiedSubroutine copy{s.equations[i], s.texts[i], s.arguments[i]};
+        // The local parameters travel with the values a calculation left.
+        if (const double* values = s.codes[i].localValues)
+            for (int p = 0; p < std::min(copy.equation.localCount, formula::kMaxLocalParameters); ++p)
+                copy.equation.locals[static_cast<size_t>(p)].value = values[p];
+        copied.push_back(std::move(copy));
     }
     const std::vector<uint8_t> block = program::WriteSubroutineBlock(copied);
     QClipboard* clipboard = QApplication::clipboard();
