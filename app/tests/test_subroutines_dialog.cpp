@@ -223,10 +223,25 @@ TEST_F(SubroutinesDialogTest, NewAndEditOpenTheirWindowsOnceTheDialogHasClosed)
 {
     AddSubroutines({{"one", "1"}});
     ActivateGraph();
-    RunDialog([](CSubroutineDialog& dialog) { dialog.button(SubNew)->click(); });
+    bool named = false;
+    RunDialog([&](CSubroutineDialog& dialog) {
+        // The new subroutine's name dialog follows at once.
+        QTimer::singleShot(0, [&] {
+            auto* name = dynamic_cast<CSubroutineNameDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(name, nullptr);
+            named = true;
+            EXPECT_EQ(name->nameEdit()->text(), "FUNC1");
+            name->nameEdit()->setText("fresh");
+            name->nameEdit()->setModified(true);
+            name->accept();
+        });
+        dialog.button(SubNew)->click();
+    });
+    EXPECT_TRUE(named);
     ASSERT_NE(active(), nullptr);
     EXPECT_EQ(active()->m_subroutineIndex, 1);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "FUNC1"}));
+    EXPECT_EQ(active()->GetTitle(), "fresh() *");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "FUNC1"})) << "named on apply";
 
     RunDialog([&](CSubroutineDialog& dialog) {
         QTest::mouseDClick(dialog.list()->viewport(), Qt::LeftButton, {},

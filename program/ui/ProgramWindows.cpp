@@ -77,8 +77,11 @@ int ProgramWindows::OnSubroutines(CProgramDoc* target)
     CSubroutineDialog dialog(actions, target != nullptr, m_mainFrame);
     actions.setOwner(&dialog);
     dialog.exec();
-    if (const std::optional<int> window = dialog.model().windowToOpen())
-        OpenProgramWindow(*window, nullptr);
+    const std::optional<int> window = dialog.model().windowToOpen();
+    CProgramDoc* opened = window ? OpenProgramWindow(*window, nullptr) : nullptr;
+    // A new subroutine is named at once.
+    if (opened && *window < 0 && opened->m_isNew)
+        opened->OnSubroutineName();
     return dialog.resultCode();
 }
 
