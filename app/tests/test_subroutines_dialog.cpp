@@ -354,13 +354,57 @@ TEST_F(SubroutinesDialogTest, CopiedSubroutinesPasteBackWithTheirFormalParameter
     windows().curveUpdates()->RecompileAllPrograms();
     graph->EvaluateFormulaCurve(0);
     ASSERT_DOUBLE_EQ(graph->m_formulaY[0][0], 8);
+    ASSERT_NE(windows().OpenProgramWindow(1, nullptr), nullptr); // the target; it goes unsaved
     SetOverwritePromptAnswer(COverwritePromptDlg::kYes);
-    RunDialog([&](CSubroutineDialog& dialog) { dialog.button(SubPaste)->click(); });
+    RunDialog([&](CSubroutineDialog& dialog) {
+        dialog.button(SubPaste)->click();
+        EXPECT_FALSE(dialog.button(SubInsertReference)->isVisibleTo(&dialog));
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows().subroutineDocument(1), nullptr);
     SetOverwritePromptAnswer(0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "half"}));
     EXPECT_EQ(subroutines().texts[1], "p/2");
     graph->EvaluateFormulaCurve(0);
     EXPECT_DOUBLE_EQ(graph->m_formulaY[0][0], 4) << "the calling formula runs the pasted subroutine";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SubroutinesDialogTest, DeletingAWindowsOwnSubroutineFromItsContextMenuClosesTheWindow)
+{
+    AddSubroutines({{"one", "1"}});
+    CProgramDoc* window = windows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto* view = static_cast<CProgramView*>(window->GetViews().front());
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* subroutinesEntry = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == "Subroutines...")
+                subroutinesEntry = action;
+        ASSERT_NE(subroutinesEntry, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CSubroutineDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            driven = true;
+            Click(*dialog, 0);
+            dialog->button(SubDelete)->click();
+            // The window goes while its menu still runs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialog->reject();
+        });
+        subroutinesEntry->trigger();
+        menu->close();
+    });
+    emit view->edit().customContextMenuRequested(QPoint(5, 5)); // a right click
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(subroutines().Count(), 0);
+    EXPECT_TRUE(windows().documents().empty());
 }
 
 } // namespace
