@@ -1,0 +1,97 @@
+// A graph of coordinate functions of the bundled model, driven as the user
+// drives it: runs, new parameters from the editor, and the graph's menu.
+#include "app/testing/StartedProgram.h"
+#include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
+#include "editor/ChangeBlock.h"
+#include "editor/LayerOptions.h"
+#include "editor/ParameterBlock.h"
+#include "editor/SheetRecords.h"
+#include "frame/CommandIds.h"
+#include "graph/AxisLimits.h"
+#include "graph/ui/GraphView.h"
+#include "platform/SystemInfo.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QCoreApplication>
+
+#include <ostream>
+
+void PrintTo(const AxisLimits& limits, std::ostream* out)
+{
+    *out << "[" << limits.min << ", " << limits.max << "]";
+}
+
+namespace {
+
+constexpr uint32_t kEditorApply = 4242; // any greeting but the closing one: the editor's Apply
+
+// The program with the bundled model loaded and a second graph, of
+// coordinate functions, showing the model's first f(x,t) function after a
+// short run of the default stack (one layer of 1 um).
+class CoordinateGraphTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        ModelHost& host = app->host();
+        ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        host.model().services.tFinal = 1e-6;
+        host.setEditorCalled(true);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+        graph = dynamic_cast<CGraphView*>(frame->m_graphViews.back());
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->m_isTimeGraph, 0);
+        Run();
+        graph->ChooseModelFunctions({0});
+    }
+
+    // A run to the final time, taken over as the progress timer takes over
+    // a run that ended.
+    void Run()
+    {
+        ModelHost& host = app->host();
+        host.StartStopSimulation(false, true);
+        host.WaitForSimulation();
+        host.FinishEndedSimulation();
+        frame->TakeOverModelData(true);
+    }
+
+    // The layer's thickness changed on the editor's layer page and applied.
+    void ApplyThickness(double micrometres)
+    {
+        ModelHost& host = app->host();
+        editor::SheetRecords sheet(
+            *editor::ReadParameterBlock(host.BuildParameterBlock(editor::BlockForm::Full), editor::BlockForm::Full));
+        sheet.SetNumber(1, editor::parm::Thickness, micrometres);
+        editor::LayerThicknessChanged(sheet);
+        app->parameterEditor().onMessage(
+            {platform::FrameKind::DataCopy, kEditorApply, editor::WriteChangeBlock(sheet.BuildFullChangeBlock())});
+        QCoreApplication::processEvents();
+    }
+
+    AxisLimits XLimits() const { return {graph->m_xMin, graph->m_xMax}; }
+
+    ScriptedMessageBoxes boxes{platform::answer::Yes}; // deletes the data when the editor's change asks
+    CGraphView* graph = nullptr;
+};
+
+} // namespace
+
+TEST_F(CoordinateGraphTest, XAxisFollowsANewLayerThicknessAtOnceAndAfterTheRun)
+{
+    ASSERT_EQ(XLimits(), (AxisLimits{0, 1}));
+
+    ApplyThickness(2);
+    ASSERT_EQ(app->host().model().services.nTimes, 0) << "the new stack's question deleted the data";
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 2})) << "the new device before any run";
+
+    Run();
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
+    graph->RescaleBoth();
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
+
+    ApplyThickness(0.5);
+    Run();
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 0.5})) << "a thinner stack narrows the axis";
+}
