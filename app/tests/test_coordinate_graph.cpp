@@ -13,8 +13,18 @@
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 
+#include <algorithm>
 #include <ostream>
 
 void PrintTo(const AxisLimits& limits, std::ostream* out)
@@ -72,6 +82,33 @@ protected:
 
     AxisLimits XLimits() const { return {graph->m_xMin, graph->m_xMax}; }
 
+    void Activate(CGraphView* view)
+    {
+        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+    }
+
+    // The menu bar's "&Graph" popup as it is about to show.
+    QMenu* GraphMenu()
+    {
+        for (QAction* item : frame->menuBar()->actions()) {
+            if (item->menu() && item->text() == QStringLiteral("&Graph")) {
+                emit item->menu()->aboutToShow();
+                return item->menu();
+            }
+        }
+        return nullptr;
+    }
+
+    // The texts of the popup's entries, separators left out.
+    static std::vector<std::string> Texts(const QMenu& menu)
+    {
+        std::vector<std::string> texts;
+        for (const QAction* entry : menu.actions())
+            if (!entry->isSeparator())
+                texts.push_back(entry->text().toStdString());
+        return texts;
+    }
+
     ScriptedMessageBoxes boxes{platform::answer::Yes}; // deletes the data when the editor's change asks
     CGraphView* graph = nullptr;
 };
@@ -94,4 +131,57 @@ TEST_F(CoordinateGraphTest, XAxisFollowsANewLayerThicknessAtOnceAndAfterTheRun)
     ApplyThickness(0.5);
     Run();
     EXPECT_EQ(XLimits(), (AxisLimits{0, 0.5})) << "a thinner stack narrows the axis";
+}
+
+TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
+{
+    auto* timeGraph = dynamic_cast<CGraphView*>(frame->m_graphViews.front());
+    ASSERT_EQ(timeGraph->m_isTimeGraph, 1);
+    auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::count(texts.begin(), texts.end(), text) == 1;
+    };
+
+    Activate(graph);
+    QMenu* menu = GraphMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> texts = Texts(*menu);
+    EXPECT_TRUE(has(texts, "Select f(x,t=const) functions..."));
+    EXPECT_FALSE(has(texts, "Select f(t) functions..."));
+    EXPECT_FALSE(has(texts, "Select f(x=const,t) functions..."));
+    EXPECT_FALSE(has(texts, "Show current time marker"));
+
+    Activate(timeGraph);
+    texts = Texts(*GraphMenu());
+    EXPECT_TRUE(has(texts, "Select f(t) functions..."));
+    EXPECT_TRUE(has(texts, "Select f(x=const,t) functions..."));
+    EXPECT_TRUE(has(texts, "Show current time marker"));
+
+    // The coordinate graph's entry chooses among the f(x,t) functions.
+    Activate(graph);
+    QAction* select = nullptr;
+    for (QAction* entry : GraphMenu()->actions())
+        if (entry->text() == QStringLiteral("Select f(x,t=const) functions..."))
+            select = entry;
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->isEnabled());
+    std::string title;
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle().toStdString();
+        auto* list = dialog->findChild<QListWidget*>();
+        listed = list ? list->count() : -1;
+        if (list && list->count() > 1) {
+            list->clearSelection();
+            list->item(1)->setSelected(true);
+        }
+        dialog->accept();
+    });
+    select->trigger();
+    EXPECT_EQ(title, "Model f(x,t=const) functions");
+    EXPECT_EQ(listed, graph->modelData().FxTotal());
+    ASSERT_EQ(graph->m_modelFuncCount, 1);
+    EXPECT_EQ(graph->m_modelFuncs[0], 1);
 }
