@@ -142,6 +142,8 @@ TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
     };
 
     Activate(graph);
+    graph->grab(); // the first paint adds the legend of the chosen function
+    ASSERT_NE(graph->m_pLegend, nullptr);
     QMenu* menu = GraphMenu();
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> texts = Texts(*menu);
@@ -149,12 +151,15 @@ TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
     EXPECT_FALSE(has(texts, "Select f(t) functions..."));
     EXPECT_FALSE(has(texts, "Select f(x=const,t) functions..."));
     EXPECT_FALSE(has(texts, "Show current time marker"));
+    EXPECT_TRUE(has(texts, "Delete legend"));
+    EXPECT_FALSE(has(texts, "Add legend"));
 
     Activate(timeGraph);
     texts = Texts(*GraphMenu());
     EXPECT_TRUE(has(texts, "Select f(t) functions..."));
     EXPECT_TRUE(has(texts, "Select f(x=const,t) functions..."));
     EXPECT_TRUE(has(texts, "Show current time marker"));
+    EXPECT_TRUE(has(texts, "Add legend")) << "the time graph shows no function";
 
     // The coordinate graph's entry chooses among the f(x,t) functions.
     Activate(graph);
