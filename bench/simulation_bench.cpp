@@ -93,7 +93,7 @@ void Arguments(benchmark::internal::Benchmark* b)
     const int processors = platform::processorCount();
     for (int busy : {0, std::max(1, processors / 2), processors})
         for (int nodes : {201, 2001, 20001})
-            for (int threads : {1, 2, 4, 8, kAutomaticThreads})
+            for (int threads : {1, 2, 3, 4, 8, kAutomaticThreads})
                 b->Args({nodes, threads, busy, 1});
     for (int threads : {1, 8, kAutomaticThreads})
         b->Args({20001, threads, 0, 10});

@@ -39,13 +39,16 @@ void UpdateCarriers(SimulatorState& state, int L, LayerArrays& layer, int begin,
     for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
         CarrierArrays& carrier = layer.carriers[c];
         double integral = 0.0;
+        int negative = 0;
         for (int j = begin; j < end; ++j) {
             if (!HeldFixed(carrier, j, last))
                 Advance(carrier.n[j], carrier.nCompensation[j], EffectiveRate(carrier.rate, carrier.rateSmoothed, j),
                         carrier.threshold, dt);
             integral += carrier.n[j] * CellWidth(layer, j);
+            negative += carrier.n[j] < -carrier.threshold;
         }
         carrier.partialIntegral.Set(thread, integral);
+        carrier.negativeNodes.Set(thread, negative);
     }
 }
 

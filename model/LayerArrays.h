@@ -109,6 +109,7 @@ struct CarrierArrays {
     std::array<double, 2> interfaceCaptureRate{}; // net capture by interface traps per edge, m^-2 s^-1
     std::array<double, 2> edgeCurrent{};          // effective current of the edge nodes, A/m^2
     PerThreadSums partialIntegral;                // per thread: integral of n over the layer (phase 5)
+    PerThreadSums negativeNodes;                  // per thread: nodes left below -threshold by phase 5
 };
 
 // One charge state of a bulk trap kind.

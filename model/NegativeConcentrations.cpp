@@ -103,6 +103,11 @@ void RemoveNegativeConcentrations(SimulatorState& state, const PhaseShare& share
         const WorkUnit& unit = share.partition->UnitsB()[item];
         LayerArrays& layer = state.grid.layers[unit.layer];
         CarrierArrays& carrier = layer.carriers[unit.carrier];
+        // A profile without a node below -threshold comes out of the sweep
+        // unchanged; skipping it keeps the profile off this thread, so the
+        // nodes the other threads update stay in their own caches.
+        if (state.negativeNodesCounted && carrier.negativeNodes.Sum(share.threadCount) == 0.0)
+            continue;
         const int last = layer.nodeCount - 1;
         const RepairProfile profile{carrier.n.data(),
                                     layer.h.data(),

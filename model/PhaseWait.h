@@ -9,32 +9,65 @@
 // runnable threads than processors: the awaited thread may be waiting for
 // the very processor the spinner holds, and every spin takes time from the
 // other programs. So each waiter keeps a spin budget of its own that grows
-// while spins end in time and shrinks when it had to block; on a busy
-// machine the budget falls to almost nothing and waiting threads give their
-// processors back at once.
+// while spins end in time; when a spin runs out, the waiter asks the
+// scheduler whether it has itself been waiting for a processor. Only then is
+// the machine busy and the budget shrinks, so that waiting threads give
+// their processors back at once; on a quiet machine a long wait (the main
+// thread's work between two phases) leaves the budget as it is.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
+#include "model/RunQueueDelay.h"
 #include "platform/SystemInfo.h"
 
 namespace drift {
 
 class SpinBudget {
 public:
-    // Nanoseconds: long enough for the imbalance of a phase and the main
-    // thread's work between two phases on a large grid, short against a
-    // time slice.
-    static constexpr int64_t kLongest = 100000;
+    // Nanoseconds: longer than nearly all the waits between two phases of a
+    // large grid on a quiet machine (the imbalance of a phase, the main
+    // thread's field solve), because a blocked thread takes tens of
+    // microseconds to run again, and short against a time slice.
+    static constexpr int64_t kLongest = 250000;
     static constexpr int64_t kShortest = 500;
+    // Share of its time a thread spent waiting for a processor that marks
+    // the machine as busy.
+    static constexpr double kBusyQueueShare = 0.05;
+
+    // `queueDelay` is read on the thread that waits with this budget.
+    explicit SpinBudget(RunQueueDelayClock queueDelay = ThreadRunQueueDelay)
+        : m_queueDelay(std::move(queueDelay))
+    {
+        Look(platform::highResolutionCounter());
+    }
 
     int64_t Nanoseconds() const { return m_nanoseconds; }
     void Succeeded() { m_nanoseconds = std::min(kLongest, m_nanoseconds * 2); }
-    void Failed() { m_nanoseconds = std::max(kShortest, m_nanoseconds / 2); }
+    // A spin ran out at `now`: shrinks the budget when the thread waited for
+    // a processor for a noticeable share of the time since it last looked,
+    // or when the system does not tell.
+    void RanOut(int64_t now)
+    {
+        const int64_t delay = m_lastDelay, since = m_lastLook;
+        Look(now);
+        if (delay < 0 || m_lastDelay < 0 ||
+            static_cast<double>(m_lastDelay - delay) > kBusyQueueShare * static_cast<double>(now - since))
+            m_nanoseconds = std::max(kShortest, m_nanoseconds / 2);
+    }
 
 private:
+    void Look(int64_t now)
+    {
+        m_lastDelay = m_queueDelay ? m_queueDelay() : -1;
+        m_lastLook = now;
+    }
+
+    RunQueueDelayClock m_queueDelay;
     int64_t m_nanoseconds = kLongest;
+    int64_t m_lastDelay = -1;
+    int64_t m_lastLook = 0;
 };
 
 inline void RelaxProcessor()
@@ -100,10 +133,14 @@ template <class T> T AwaitChange(PhaseWord<T>& word, T value, SpinBudget& budget
             return now;
         }
         RelaxProcessor();
-        if (i % kChecksPerClockRead == 0 && platform::highResolutionCounter() - start >= budget.Nanoseconds())
+        if (i % kChecksPerClockRead != 0)
+            continue;
+        const int64_t clock = platform::highResolutionCounter();
+        if (clock - start >= budget.Nanoseconds()) {
+            budget.RanOut(clock);
             break;
+        }
     }
-    budget.Failed();
     for (int i = 0; i < kYields; ++i) {
         std::this_thread::yield();
         const T now = word.Load();

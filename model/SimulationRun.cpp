@@ -153,6 +153,7 @@ private:
             return false;
         }
         RunSmoothingPhases();
+        m_state.negativeNodesCounted = !m_state.smoothConcentrationsThisStep;
         m_protocol.RunPhase(phase::NegativeRemoval);
         return !StatusAndExits() && !m_protocol.WorkFailed();
     }

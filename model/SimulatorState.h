@@ -255,6 +255,10 @@ struct SimulatorState {
     bool smoothCurrentsThisStep = false;
     bool smoothConcentrationsThisStep = false;
     bool adaptiveSmoothingThisStep = false;
+    // True while every carrier's negativeNodes counts, taken by phase 5,
+    // still describe its profile (no smoothing changed it since): phase 9
+    // then leaves the profiles without such nodes alone.
+    bool negativeNodesCounted = false;
 
     // The run's computing time in seconds, read by a worker under the data
     // lock when it polls the host's requests in a long repair (set by the run).

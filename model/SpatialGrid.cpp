@@ -292,6 +292,7 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
             p.BindCandidates();
         }
         c.partialIntegral.Resize(threads);
+        c.negativeNodes.Resize(threads);
     }
 
     a.traps.assign(layer.TrapCount(), TrapArrays{});

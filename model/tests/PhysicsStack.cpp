@@ -144,6 +144,7 @@ void PhysicsStack::Step(double dt)
     run(phase::StepLimit);
     s.timeStep = dt > 0.0 ? dt : CombinedStepLimit(s);
     run(phase::ExplicitUpdate);
+    s.negativeNodesCounted = true; // as in the time loop on a step without smoothing
     run(phase::NegativeRemoval);
     CompensatedAdd(s.timeStep, &s.processTime);
 }

@@ -147,6 +147,34 @@ TEST(PhaseWait, AwaitChangeSeesTheChangeAndWhatWasWrittenBeforeIt)
     }
 }
 
+// A spin that runs out shrinks the budget only when the waiter itself waited
+// for a processor (a busy machine) or cannot tell; a long wait on a quiet
+// machine leaves it, and spins that end in time let it grow back.
+TEST(PhaseWait, SpinBudgetShrinksOnlyWhenTheWaiterWaitedForAProcessor)
+{
+    struct Case {
+        int64_t queueDelayGrowth; // ns of run-queue delay over the 1 ms since the last look; -1: unknown
+        bool shrinks;
+    };
+    const Case cases[] = {{0, false}, {40000, false}, {60000, true}, {1000000, true}, {-1, true}};
+    for (const Case& c : cases) {
+        int64_t delay = c.queueDelayGrowth < 0 ? -1 : 0;
+        SpinBudget budget([&delay] { return delay; });
+        const int64_t full = budget.Nanoseconds();
+        if (c.queueDelayGrowth >= 0)
+            delay += c.queueDelayGrowth;
+        budget.RanOut(platform::highResolutionCounter() + 1000000);
+        EXPECT_EQ(budget.Nanoseconds(), c.shrinks ? full / 2 : full) << c.queueDelayGrowth;
+    }
+    SpinBudget budget([] { return int64_t{-1}; });
+    for (int i = 0; i < 20; ++i)
+        budget.RanOut(platform::highResolutionCounter());
+    EXPECT_EQ(budget.Nanoseconds(), SpinBudget::kShortest);
+    for (int i = 0; i < 20; ++i)
+        budget.Succeeded();
+    EXPECT_EQ(budget.Nanoseconds(), SpinBudget::kLongest);
+}
+
 namespace {
 
 // Runs FUNC on a thread of its own, as the host does.

@@ -261,6 +261,24 @@ TEST(PhysicsNegativeConcentrations, RepairKeepsTheAmountAndLeavesWhatItCannotMer
     }
 }
 
+// The removal skips profiles in which the explicit update left no node below
+// -threshold; a node that the update drives negative must still be found.
+TEST(PhysicsNegativeConcentrations, ANodeTheStepDrivesNegativeIsRepairedInAStep)
+{
+    PhysicsStack stack;
+    const int L = stack.AddLayer(1e-6, 3.0, 21);
+    const int c = stack.AddCarrier(L, 1, 0.0, 1e-4);
+    stack.Finish();
+    std::vector<double>& n = stack.arrays(L).carriers[c].n;
+    n.assign(21, 1e20);
+    n[10] = 1e23; // a spike that one long diffusion step overshoots
+    const double before = stack.Amount(L, c);
+    stack.Step(1e-10);
+    EXPECT_GE(*std::min_element(n.begin(), n.end()), 0.0);
+    EXPECT_NEAR(stack.Amount(L, c), before, 1e-12 * before);
+    EXPECT_EQ(stack.arrays(L).carriers[c].negativeNodes.Sum(1), 1.0);
+}
+
 TEST(PhysicsNegativeConcentrations, StopRequestEndsALongRepairWithinTenPasses)
 {
     // A run of negatives that the forward sweep clears one node per pass.
