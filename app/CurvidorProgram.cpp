@@ -28,6 +28,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
 #include "program/ui/CodeEditorSettings.h"
+#include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         return LibrariesMayLoad(paths, platform::programFolder() + "/", ask, m_mainFrame.get());
     });
     analysis::ConnectFittingToModel(app.host(), app.fitting());
+    m_workspaceDialogs.subroutines = [this](frame::ProgramDocumentPort* document) {
+        return m_programWindows->OnSubroutines(dynamic_cast<CProgramDoc*>(document));
+    };
     RegisterApplicationCommands();
 }
 

@@ -472,6 +472,16 @@ bool NamesArrays(const formula::OPDATA& code)
 
 void CurveUpdates::RecompileAllPrograms()
 {
+    RecompileSubroutinesAndCallers(true);
+}
+
+void CurveUpdates::RecompileAfterSubroutineChange()
+{
+    RecompileSubroutinesAndCallers(false);
+}
+
+void CurveUpdates::RecompileSubroutinesAndCallers(bool libraryAndArrayUsers)
+{
     m_project.RecompileAllSubroutines(-1);
     m_project.requestSubroutineReset();
     bool marked = false;
@@ -481,11 +491,13 @@ void CurveUpdates::RecompileAllPrograms()
             EQDATA& eq = m_graphs.formulaRecord(g, f);
             if (code.abortState < 0)
                 continue;
-            if (!code.callsSubroutines && !code.callsDll && !NamesArrays(code) && !eq.errorFlag)
+            const bool usesLibraries = libraryAndArrayUsers && code.callsDll;
+            if (!code.callsSubroutines && !usesLibraries && !(libraryAndArrayUsers && NamesArrays(code)) &&
+                !eq.errorFlag)
                 continue;
             const int16_t before = eq.errorFlag;
             m_graphs.compileFormula(g, f);
-            if (eq.errorFlag != before || (!eq.errorFlag && (code.callsSubroutines || code.callsDll))) {
+            if (eq.errorFlag != before || (!eq.errorFlag && (code.callsSubroutines || usesLibraries))) {
                 setUpdateWord(g, f, 1);
                 marked = true;
             }

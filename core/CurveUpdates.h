@@ -42,6 +42,10 @@ public:
     // names library functions, subroutines or arrays (their codes follow the
     // library functions) or that has an error; changed curves are computed.
     void RecompileAllPrograms();
+    // After a subroutine was added or moved: every subroutine compiles anew
+    // until the error states settle, then every formula that calls
+    // subroutines or has an error; changed curves are computed.
+    void RecompileAfterSubroutineChange();
 
     // "Update all graphs" and "Update formula curves".
     void OnUpdateAllGraphs();
@@ -58,6 +62,7 @@ private:
     // Refreshes a changed graph: redraw only, or a full refresh with rescaling.
     void refreshGraph(int graph, bool redrawOnly, int a);
     bool followArray(int array, bool modelArrays, Pass& pass);
+    void RecompileSubroutinesAndCallers(bool libraryAndArrayUsers);
 
     WindowState& m_windows;
     CurveUpdateProject& m_project;

@@ -1,5 +1,6 @@
 #include "program/SubroutineStore.h"
 
+#include "formula/Compiler.h"
 #include "formula/Opcodes.h"
 
 #include <cmath>
@@ -45,6 +46,14 @@ void ShiftSubroutineReferences(formula::OPDATA& code, int formalCount, int k, in
         if (instruction.opcode >= first)
             instruction.opcode += shift;
     ShiftPassedSubroutines(code, k + (shift < 0 ? 1 : 0), shift);
+}
+
+bool CallsEither(const formula::OPDATA& code, int k, int j)
+{
+    auto calls = [&code](int s) {
+        return s >= 0 && s < static_cast<int>(code.subDepends.size()) && code.subDepends[s];
+    };
+    return calls(k) || calls(j);
 }
 
 SubroutineStore::SubroutineStore(Subroutines& subroutines, FormulaCodes formulaCodes)
@@ -116,6 +125,30 @@ bool SubroutineStore::RemoveUncalled(int k)
     ShiftAll(k, -1);
     m_subroutines.RemoveEntry(k);
     return called;
+}
+
+bool SubroutineStore::Swap(int k, int d, formula::FormulaContext& context, const PRGVIEWDATA& defaults)
+{
+    Subroutines& s = m_subroutines;
+    const int j = k + d;
+    if ((d != -1 && d != 1) || k < 0 || j < 0 || k >= s.Count() || j >= s.Count())
+        return false;
+    s.CompleteWindowStates(defaults);
+    std::swap(s.texts[k], s.texts[j]);
+    std::swap(s.equations[k], s.equations[j]);
+    std::swap(s.codes[k], s.codes[j]);
+    std::swap(s.arguments[k], s.arguments[j]);
+    std::swap(s.views[k], s.views[j]);
+    std::swap(s.editStates[k], s.editStates[j]);
+    for (int moved : {k, j}) {
+        s.views[moved].subroutine = moved;
+        if (s.editStates[moved])
+            s.editStates[moved]->subroutineMoved(moved);
+    }
+    for (int i = 0; i < s.Count(); ++i)
+        if (CallsEither(s.codes[i], k, j))
+            formula::CompileProgram(context, s.texts[i], &s.equations[i], &s.codes[i], nullptr, i, 0);
+    return true;
 }
 
 } // namespace program

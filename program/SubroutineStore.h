@@ -6,6 +6,7 @@
 // so inserting or taking out a subroutine renumbers every compiled program
 // that existed before, each with its own formal-parameter count.
 #include "core/FormulaData.h"
+#include "formula/FormulaContext.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,9 @@ namespace program {
 // calls (shift -1): every identifier code from subroutine k's on, every
 // subroutine passed by loc() from k on, and the call marks of the code.
 void ShiftSubroutineReferences(formula::OPDATA& code, int formalCount, int k, int shift);
+
+// True when `code`, as last compiled, calls subroutine k or j.
+bool CallsEither(const formula::OPDATA& code, int k, int j);
 
 // A subroutine to insert, with everything the store keeps of it.
 struct NewSubroutine {
@@ -46,6 +50,13 @@ public:
     // subroutines move down a number and the codes after it are renumbered
     // back. True when some compiled code called it and needs compiling anew.
     bool RemoveUncalled(int k);
+    // Exchanges subroutines k and k + d (d = -1 or +1) in every list, with
+    // their window states and windows, and compiles anew, in index order,
+    // every subroutine that calls either: calls name subroutines by index.
+    // The formulas that call them are compiled by the caller, with their
+    // graphs. Subroutines that never had a window get the window state
+    // `defaults` first. False when either index is out of range.
+    bool Swap(int k, int d, formula::FormulaContext& context, const PRGVIEWDATA& defaults);
 
 private:
     void ShiftAll(int k, int shift);

@@ -85,10 +85,14 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         EXPECT_EQ(frame->windowTitle(), "Curvidor - 1: Graph1");
         EXPECT_TRUE(frame->action(cmd::AppAbout)->isEnabled());
         // A workspace command stays greyed until its dialog is registered.
+        QAction* arrays = frame->action(cmd::Arrays);
+        frame->UpdateCommandUI({arrays});
+        EXPECT_FALSE(arrays->isEnabled());
+        program.workspaceDialogs().arrays = [](frame::ProgramDocumentPort*) {};
+        frame->UpdateCommandUI({arrays});
+        EXPECT_TRUE(arrays->isEnabled());
+        // The subroutine list is the program windows' and is always there.
         QAction* subroutines = frame->action(cmd::Subroutines);
-        frame->UpdateCommandUI({subroutines});
-        EXPECT_FALSE(subroutines->isEnabled());
-        program.workspaceDialogs().subroutines = [](frame::ProgramDocumentPort*) { return -4; };
         frame->UpdateCommandUI({subroutines});
         EXPECT_TRUE(subroutines->isEnabled());
 

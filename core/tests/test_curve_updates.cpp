@@ -410,3 +410,30 @@ TEST(SubroutineRemoval, LaterSubroutinesAndLibraryFunctionsMoveDownAnOpcode)
 }
 
 } // namespace
+
+TEST_F(CurveUpdateDrivers, ASubroutineChangeCompilesOnlySubroutineCallersAndBrokenFormulas)
+{
+    FakeFormula& callsSubroutine = graphs.add(0, {});
+    callsSubroutine.code.callsSubroutines = 1;
+    FakeFormula& broken = graphs.add(0, {});
+    broken.eq.errorFlag = 1;
+    FakeFormula& callsLibrary = graphs.add(0, {});
+    callsLibrary.code.callsDll = 1;
+    FakeFormula& readsArray = graphs.add(0, {kArrayA});
+    FakeFormula& plain = graphs.add(0, {});
+
+    updates.RecompileAfterSubroutineChange();
+    EXPECT_EQ(project.recompiles, 1);
+    // A computed curve compiles once more on its way.
+    EXPECT_GT(callsSubroutine.compiles, 0);
+    EXPECT_EQ(callsSubroutine.evaluations, 1);
+    EXPECT_GT(broken.compiles, 0);
+    EXPECT_EQ(callsLibrary.compiles + readsArray.compiles + plain.compiles, 0);
+    EXPECT_EQ(callsLibrary.evaluations, 0);
+
+    updates.RecompileAllPrograms();
+    EXPECT_GT(callsLibrary.compiles, 0);
+    EXPECT_EQ(callsLibrary.evaluations, 1);
+    EXPECT_GT(readsArray.compiles, 0);
+    EXPECT_EQ(plain.compiles, 0);
+}

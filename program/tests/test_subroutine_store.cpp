@@ -179,3 +179,38 @@ TEST_F(SubroutineStoreTest, LaterSubroutinesAndTheirWindowsLearnTheirNewIndex)
 }
 
 } // namespace
+
+TEST_F(SubroutineStoreTest, SwappedSubroutinesKeepTheirCallersAndWindows)
+{
+    struct Window : ProgramEditState {
+        int index = -1;
+        void subroutineMoved(int moved) override { index = moved; }
+    };
+    AddSubroutine("one", "", {}, "1");
+    AddSubroutine("two", "", {}, "2");
+    AddSubroutine("calls", "", {}, "one()*10+two()");
+    CompileSubroutines();
+    subroutines().CompleteWindowStates({});
+    auto window = std::make_shared<Window>();
+    subroutines().editStates[0] = window;
+    subroutines().views[0].fontSize = 20;
+    Formula& formula = CompileFormula("calls()+one()*100");
+    ASSERT_DOUBLE_EQ(Run(formula, 0.0), 112);
+
+    PRGVIEWDATA defaults;
+    program::SubroutineStore store = Store();
+    ASSERT_TRUE(store.Swap(0, +1, app->formulas(), defaults));
+    EXPECT_EQ(subroutines().equations[0].name, "two");
+    EXPECT_EQ(subroutines().texts[1], "1");
+    EXPECT_EQ(window->index, 1);
+    EXPECT_EQ(subroutines().views[1].fontSize, 20);
+    EXPECT_EQ(subroutines().views[1].subroutine, 1);
+    // The calling subroutine was compiled anew; the formula is the caller's.
+    ASSERT_TRUE(program::CallsEither(formula.code, 0, 1));
+    CompileProgram(app->formulas(), "calls()+one()*100", &formula.eq, &formula.code, &graph, -1, 0);
+    EXPECT_DOUBLE_EQ(Run(formula, 0.0), 112);
+
+    EXPECT_FALSE(store.Swap(0, -1, app->formulas(), defaults));
+    EXPECT_FALSE(store.Swap(2, +1, app->formulas(), defaults));
+    EXPECT_FALSE(store.Swap(1, 2, app->formulas(), defaults));
+}

@@ -24,10 +24,12 @@
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
 #include "program/SubroutineStore.h"
+#include "program/WorkspaceNames.h"
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramTextState.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
+#include "program/ui/SubroutineNameDlg.h"
 #include "program/ui/TextEditorOptionsDlg.h"
 
 #include <QMdiArea>
@@ -77,6 +79,9 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
     OnCommand(cmd::ApplyCodeChanges, [this] { m_windows.ApplyCodeChanges(false); });
     OnCommand(cmd::ActivateGraphWindow, [this] { OnActivateGraphWindow(); });
     OnCommand(cmd::UserDllFunctions, [this] { m_windows.OnUserDllFunctions(this); });
+    OnCommand(
+        cmd::NameAndFormalParameters, [this] { OnSubroutineName(); },
+        [this](frame::CCmdUI& ui) { ui.Enable(!isFormula()); });
     OnCommand(cmd::EditorOptions, [this] {
         CTextEditorOptionsDlg options(*this, m_pFrame);
         options.exec();
@@ -290,6 +295,7 @@ void CProgramDoc::CompileProgram()
         Subroutines& subroutines = m_windows.parts().workspace.subroutines();
         const size_t k = static_cast<size_t>(m_subroutineIndex);
         subroutines.texts[k] = text;
+        subroutines.equations[k].name = m_eqData.name;
         formula::CompileProgram(m_windows.parts().formulas, text, &subroutines.equations[k], &subroutines.codes[k],
                                 nullptr, m_subroutineIndex, 0);
         m_isNew = m_modified = m_signatureChanged = 0;
@@ -337,8 +343,8 @@ void CProgramDoc::UpdateTitle()
         title = program::FormulaTitle(m_windows.graphIndex(m_pGraphView), m_formulaIndex, m_eqData.name, showIds,
                                       m_modified != 0);
     } else {
-        const std::string& formals = m_argInfo.description.empty() ? m_argInfo.formalList : m_argInfo.description;
-        title = program::SubroutineTitle(m_eqData.name, formals, m_modified != 0);
+        // The list on one line: the typed text may span lines and hold comments.
+        title = program::SubroutineTitle(m_eqData.name, m_argInfo.formalList, m_modified != 0);
     }
     SetTitle(title);
 }
@@ -417,15 +423,77 @@ void CProgramDoc::InsertDllReference(int function)
     for (int i = 1; i < places; ++i)
         reference += " ,";
     reference += " )";
+    const int column = std::min<int>(caretColumn() + static_cast<int>(declared.name.size()) + 2,
+                                     static_cast<int>(frame::kMaxLineLength));
+    InsertAtCaret(reference, column);
+}
+
+int CProgramDoc::selectedCurve() const
+{
+    return m_pGraphView ? m_pGraphView->m_selectedStroke : 0;
+}
+
+void CProgramDoc::setSelectedCurve(int curve)
+{
+    if (m_pGraphView)
+        m_pGraphView->m_selectedStroke = curve;
+}
+
+void CProgramDoc::MarkChangedSinceCompile()
+{
+    // Its calls may name subroutines that moved: it compiles on the next apply.
+    m_signatureChanged = 1;
+}
+
+int CProgramDoc::caretColumn() const
+{
+    if (GetViews().empty())
+        return 0;
+    return static_cast<CProgramView*>(GetViews().front())->edit().textCursor().positionInBlock();
+}
+
+void CProgramDoc::InsertAtCaret(const std::string& text, int caretColumn)
+{
+    if (GetViews().empty())
+        return;
     CProgramEdit& edit = static_cast<CProgramView*>(GetViews().front())->edit();
+    edit.InsertAtCaret(QString::fromStdString(text));
     QTextCursor cursor = edit.textCursor();
-    const int start = cursor.positionInBlock();
-    edit.InsertAtCaret(QString::fromStdString(reference));
-    cursor = edit.textCursor();
-    const int column =
-        std::min<int>(start + static_cast<int>(declared.name.size()) + 2, static_cast<int>(frame::kMaxLineLength));
-    cursor.setPosition(cursor.block().position() + std::min(column, cursor.block().length() - 1));
+    cursor.setPosition(cursor.block().position() + std::clamp(caretColumn, 0, cursor.block().length() - 1));
     edit.setTextCursor(cursor);
+    m_modified = 1;
+    UpdateTitle();
+}
+
+void CProgramDoc::ActivateFrame()
+{
+    frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    if (!mainFrame || !m_pFrame)
+        return;
+    if (m_pFrame->isMinimized())
+        m_pFrame->showNormal();
+    mainFrame->mdiArea().setActiveSubWindow(m_pFrame);
+}
+
+void CProgramDoc::FocusFrame()
+{
+    if (!GetViews().empty())
+        static_cast<CProgramView*>(GetViews().front())->edit().setFocus();
+}
+
+void CProgramDoc::OnSubroutineName()
+{
+    if (isFormula())
+        return;
+    CSubroutineNameDlg dialog(m_eqData.name, m_argInfo.description, m_subroutineIndex,
+                              program::WorkspaceNames(m_windows.parts().workspace), m_pFrame);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.nameChanged())
+        m_eqData.name = dialog.header().name;
+    if (dialog.formalsChanged())
+        m_argInfo = dialog.header().arguments;
+    m_signatureChanged = 1;
     m_modified = 1;
     UpdateTitle();
 }

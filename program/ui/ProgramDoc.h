@@ -10,6 +10,7 @@
 #include "formula/FuncArgInfo.h"
 #include "formula/OpData.h"
 #include "frame/DocumentSubject.h"
+#include "frame/WorkspaceDialogs.h"
 #include "frame/ui/DocView.h"
 #include "program/ErrorStatus.h"
 
@@ -28,7 +29,7 @@ namespace frame {
 class CTextBuffer;
 }
 
-class CProgramDoc : public frame::CDocument, public frame::DocumentSubject {
+class CProgramDoc : public frame::CDocument, public frame::DocumentSubject, public frame::ProgramDocumentPort {
 public:
     // The program the new-window request names: a subroutine (-2, -3-k: a
     // new one), or a formula of a graph window, given by number or else the
@@ -48,7 +49,16 @@ public:
     bool OnNewDocument() override;
     void OnCloseDocument() override;
 
-    bool isFormula() const { return m_subroutineIndex == -1; }
+    // ProgramDocumentPort: what the workspace commands use of the window.
+    bool isFormula() const override { return m_subroutineIndex == -1; }
+    int selectedCurve() const override;
+    void setSelectedCurve(int curve) override;
+    void MarkChangedSinceCompile() override;
+    int caretColumn() const override;
+    void InsertAtCaret(const std::string& text, int caretColumn) override;
+    void ActivateFrame() override;
+    void FocusFrame() override;
+
     frame::CTextBuffer& buffer() const;
     formula::OPDATA& workingCode() { return m_opData; }
     const formula::EQDATA& workingRecord() const { return m_eqData; }
@@ -82,6 +92,9 @@ public:
     // active view: its name, "(" and a place per argument, the caret two
     // columns behind the parenthesis.
     void InsertDllReference(int function);
+    // "Name and formal parameters...": the subroutine's header dialog; a
+    // changed header goes into the working copies, to be stored on apply.
+    void OnSubroutineName();
     // Closes the window and drops what was not applied, without a question
     // (its program or its graph goes).
     void CloseWithoutSaving();

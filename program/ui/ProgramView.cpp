@@ -167,7 +167,9 @@ void CProgramView::OnContextMenu(const QPoint& position)
     entries.insert(entries.end(), {0, cmd::ShowProgrammingTools});
     if (formula)
         entries.insert(entries.end(), {cmd::ActivateGraphWindow, cmd::OpenTableWindow});
-    QMenu menu(this);
+    // Not a child of the view: a command of the menu may close this window
+    // (its subroutine deleted or replaced) while the menu still runs.
+    QMenu menu;
     QList<QAction*> actions;
     for (int id : entries) {
         if (id == 0) {

@@ -1,0 +1,296 @@
+#include "program/ui/SubroutineDialog.h"
+
+#include "frame/MessageBoxes.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace program;
+
+CSubroutineList::CSubroutineList(QWidget* parent)
+    : QListWidget(parent)
+    , m_runMenu([](QMenu& menu, const QPoint& at) { return menu.exec(at); })
+{
+}
+
+void CSubroutineList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (item && m_handlers.click)
+        m_handlers.click(row(item));
+    event->accept();
+}
+
+void CSubroutineList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !item || !m_handlers.select || !m_handlers.command)
+        return;
+    // The first click of the pair may have cleared the selection.
+    m_handlers.select(row(item));
+    m_handlers.command(EditSubroutine);
+}
+
+void CSubroutineList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QListWidgetItem* item = itemAt(event->pos());
+    if (!item || !m_handlers.select || !m_handlers.command)
+        return;
+    m_handlers.select(row(item));
+    QMenu menu(this);
+    auto add = [&](Command command, const char* text) {
+        if (m_handlers.offered && !m_handlers.offered(command))
+            return;
+        QAction* action = menu.addAction(QString::fromUtf8(text));
+        action->setData(static_cast<int>(command));
+        action->setEnabled(!m_handlers.enabled || m_handlers.enabled(command));
+    };
+    add(EditSubroutine, "Edit subroutine...");
+    add(InsertReference, "Insert reference");
+    menu.addSeparator();
+    add(InsertBefore, "Insert before");
+    add(Duplicate, "Duplicate");
+    add(Copy, "Copy\tCtrl+C");
+    add(PasteBefore, "Paste before\tCtrl+V");
+    add(Cut, "Cut\tCtrl+X");
+    menu.addSeparator();
+    add(Delete, "Delete");
+    if (const QAction* chosen = m_runMenu ? m_runMenu(menu, event->globalPos()) : nullptr)
+        m_handlers.command(static_cast<Command>(chosen->data().toInt()));
+}
+
+namespace {
+
+// The button of each menu command.
+SubroutineButton ButtonOf(CSubroutineList::Command command)
+{
+    switch (command) {
+    case CSubroutineList::EditSubroutine: return SubEdit;
+    case CSubroutineList::InsertReference: return SubInsertReference;
+    case CSubroutineList::InsertBefore: return SubInsertBefore;
+    case CSubroutineList::Duplicate: return SubDuplicate;
+    case CSubroutineList::Copy: return SubCopy;
+    case CSubroutineList::PasteBefore: return SubPasteBefore;
+    case CSubroutineList::Cut: return SubCut;
+    case CSubroutineList::Delete: return SubDelete;
+    }
+    return SubCancel;
+}
+
+} // namespace
+
+CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget, QWidget* parent)
+    : QDialog(parent)
+    , m_model(actions, hasTarget)
+    , m_list(new CSubroutineList(this))
+    , m_targetShown(hasTarget)
+{
+    setWindowTitle(QStringLiteral("Subroutines"));
+    auto make = [this](SubroutineButton id, const QString& text) {
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(false);
+        m_buttons.emplace_back(id, button);
+        return button;
+    };
+    auto* side = new QVBoxLayout;
+    for (const auto& [id, text] : {std::pair{SubNew, "New"},
+                                   {SubInsertBefore, "Insert before"},
+                                   {SubDuplicate, "Duplicate"},
+                                   {SubDelete, "Delete"},
+                                   {SubDeleteAll, "Delete All"},
+                                   {SubEdit, "Edit"}})
+        side->addWidget(make(id, QString::fromUtf8(text)));
+    side->addStretch();
+    auto* arrows = new QHBoxLayout;
+    make(SubMoveUp, {})->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    make(SubMoveDown, {})->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    arrows->addWidget(button(SubMoveUp));
+    arrows->addWidget(button(SubMoveDown));
+    side->addLayout(arrows);
+
+    auto* clipboard = new QHBoxLayout;
+    for (const auto& [id, text] : {std::pair{SubCopy, "Copy"},
+                                   {SubCopyAll, "Copy All"},
+                                   {SubCut, "Cut"},
+                                   {SubPaste, "Paste"},
+                                   {SubPasteBefore, "Paste before"}})
+        clipboard->addWidget(make(id, QString::fromUtf8(text)));
+    auto* closing = new QHBoxLayout;
+    closing->addWidget(make(SubInsertReference, QStringLiteral("Insert reference")));
+    closing->addStretch();
+    closing->addWidget(make(SubCancel, QStringLiteral("Cancel")));
+
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(new QLabel(QStringLiteral(" No.\t Name and formal parameters"), this));
+    listColumn->addWidget(m_list, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(listColumn, 1);
+    top->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(clipboard);
+    layout->addLayout(closing);
+
+    auto on = [this](SubroutineButton id, std::function<void()> command) {
+        connect(button(id), &QPushButton::clicked, this, [this, command = std::move(command)] { Run(command); });
+    };
+    on(SubNew, [this] { m_model.New(); });
+    on(SubInsertBefore, [this] { m_model.InsertBefore(); });
+    on(SubDuplicate, [this] { m_model.Duplicate(); });
+    on(SubDelete, [this] { m_model.Delete(); });
+    on(SubDeleteAll, [this] { OnDeleteAll(); });
+    on(SubEdit, [this] { m_model.Edit(); });
+    on(SubMoveUp, [this] { m_model.Move(-1); });
+    on(SubMoveDown, [this] { m_model.Move(+1); });
+    on(SubInsertReference, [this] { m_model.InsertReference(); });
+    on(SubCopy, [this] { m_model.Copy(false); });
+    on(SubCopyAll, [this] { m_model.Copy(true); });
+    on(SubCut, [this] { m_model.Cut(); });
+    on(SubPaste, [this] { m_model.Paste(false); });
+    on(SubPasteBefore, [this] { m_model.Paste(true); });
+    on(SubCancel, [this] { m_model.Cancel(); });
+
+    CSubroutineList::Handlers handlers;
+    handlers.click = [this](int row) { Run([this, row] { m_model.Click(row); }); };
+    handlers.select = [this](int row) { Run([this, row] { m_model.Select(row); }); };
+    handlers.command = [this](CSubroutineList::Command command) { OnListCommand(command); };
+    handlers.offered = [this](CSubroutineList::Command command) {
+        return command != CSubroutineList::InsertReference || m_model.targetShown();
+    };
+    handlers.enabled = [this](CSubroutineList::Command command) { return m_model.enabled(ButtonOf(command)); };
+    m_list->setHandlers(std::move(handlers));
+
+    if (!hasTarget) {
+        button(SubInsertReference)->hide();
+        button(SubCancel)->hide();
+    }
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    Refresh();
+    button(SubNew)->setFocus();
+}
+
+QPushButton* CSubroutineDialog::button(SubroutineButton id) const
+{
+    for (const auto& [buttonId, button] : m_buttons)
+        if (buttonId == id)
+            return button;
+    return nullptr;
+}
+
+int CSubroutineDialog::resultCode() const
+{
+    if (const std::optional<int> code = m_model.closingCode())
+        return *code;
+    return 4 * m_model.selected() + (m_model.changed() ? 2 : 0);
+}
+
+void CSubroutineDialog::Run(const std::function<void()>& command)
+{
+    command();
+    Refresh();
+}
+
+void CSubroutineDialog::OnDeleteAll()
+{
+    const int answer =
+        frame::ShowMessageBox(platform::languageStrings().get(), this, "Do you want to delete all subroutines?",
+                              nullptr, platform::mb::YesNo | platform::mb::IconExclamation);
+    m_model.DeleteAll(answer == platform::answer::Yes);
+}
+
+void CSubroutineDialog::OnListCommand(CSubroutineList::Command command)
+{
+    if (!m_model.enabled(ButtonOf(command)))
+        return;
+    switch (command) {
+    case CSubroutineList::EditSubroutine: Run([this] { m_model.Edit(); }); break;
+    case CSubroutineList::InsertReference: Run([this] { m_model.InsertReference(); }); break;
+    case CSubroutineList::InsertBefore: Run([this] { m_model.InsertBefore(); }); break;
+    case CSubroutineList::Duplicate: Run([this] { m_model.Duplicate(); }); break;
+    case CSubroutineList::Delete: Run([this] { m_model.Delete(); }); break;
+    case CSubroutineList::Copy: Run([this] { m_model.Copy(false); }); break;
+    case CSubroutineList::PasteBefore: Run([this] { m_model.Paste(true); }); break;
+    case CSubroutineList::Cut: Run([this] { m_model.Cut(); }); break;
+    }
+}
+
+void CSubroutineDialog::Refresh()
+{
+    const std::vector<std::string> rows = m_model.rows();
+    QStringList texts;
+    for (const std::string& row : rows)
+        texts.push_back(QString::fromStdString(row));
+    bool same = m_list->count() == texts.size();
+    for (int r = 0; same && r < texts.size(); ++r)
+        same = m_list->item(r)->text() == texts[r];
+    if (!same) {
+        m_list->clear();
+        m_list->addItems(texts);
+    }
+    m_list->setCurrentRow(m_model.selected());
+    if (m_model.selected() < 0)
+        m_list->clearSelection();
+    for (const auto& [id, button] : m_buttons)
+        button->setEnabled(m_model.enabled(id));
+    if (m_model.selected() < 0 && focusWidget() && !focusWidget()->isEnabled())
+        button(SubNew)->setFocus();
+    if (m_targetShown && !m_model.targetShown()) {
+        // The target window went: the dialog loses its closing row.
+        const int rowHeight = button(SubInsertReference)->height() + layout()->spacing();
+        button(SubInsertReference)->hide();
+        button(SubCancel)->hide();
+        resize(width(), height() - rowHeight);
+        m_targetShown = false;
+    }
+    if (m_model.closingCode())
+        done(QDialog::Accepted);
+}
+
+bool CSubroutineDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    const SubroutineKey which = key->key() == Qt::Key_Up ? SubroutineKey::Up
+        : key->key() == Qt::Key_Down                     ? SubroutineKey::Down
+                                                         : SubroutineKey::Other;
+    if (which != SubroutineKey::Other) {
+        Run([&] { m_model.Key(which, ctrl); });
+        return true;
+    }
+    if (!ctrl)
+        return false;
+    // Every key with Ctrl held is the dialog's; a held key acts once.
+    if (!key->isAutoRepeat()) {
+        switch (key->key()) {
+        case Qt::Key_C: Run([this] { m_model.Copy(false); }); break;
+        case Qt::Key_V: Run([this] { m_model.Paste(true); }); break;
+        case Qt::Key_X: Run([this] { m_model.Cut(); }); break;
+        default: break;
+        }
+    }
+    return key->key() != Qt::Key_Control;
+}
+
+void CSubroutineDialog::reject()
+{
+    if (!m_model.closingCode())
+        m_model.Cancel();
+    QDialog::reject();
+}

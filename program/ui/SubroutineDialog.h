@@ -1,0 +1,88 @@
+#pragma once
+// The "Subroutines" dialog (CSubroutineDialog) with its list
+// (CSubroutineList): a thin shell over SubroutineDialogModel, which holds
+// the selection, the buttons' states and the commands.
+#include "program/SubroutineDialogModel.h"
+
+#include <QDialog>
+#include <QListWidget>
+
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QPushButton;
+
+// The list handles the mouse itself: a left click selects a row or clears
+// the selection of the selected one, a double click edits the row, a right
+// click selects the row and opens the menu of the dialog's commands.
+class CSubroutineList : public QListWidget {
+public:
+    // The menu's commands.
+    enum Command {
+        EditSubroutine = 32810,
+        InsertReference = 33,
+        InsertBefore = 34,
+        Duplicate = 35,
+        Copy = 36,
+        PasteBefore = 37,
+        Cut = 38,
+        Delete = 39,
+    };
+    struct Handlers {
+        std::function<void(int row)> click;
+        std::function<void(int row)> select;
+        std::function<void(Command command)> command;
+        // Whether the menu offers and enables a command.
+        std::function<bool(Command command)> offered;
+        std::function<bool(Command command)> enabled;
+    };
+    // Shows the menu at a global position; the chosen entry or null. Tests
+    // choose in place of the user.
+    using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& at)>;
+
+    explicit CSubroutineList(QWidget* parent);
+    void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
+    void setMenuRunner(MenuRunner runner) { m_runMenu = std::move(runner); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    Handlers m_handlers;
+    MenuRunner m_runMenu;
+};
+
+class CSubroutineDialog : public QDialog {
+public:
+    // `hasTarget`: opened with a program window that "Insert reference"
+    // inserts a call into.
+    CSubroutineDialog(program::SubroutineActions& actions, bool hasTarget, QWidget* parent);
+
+    const program::SubroutineDialogModel& model() const { return m_model; }
+    CSubroutineList* list() const { return m_list; }
+    QPushButton* button(program::SubroutineButton id) const;
+    // The code the dialog ended with: 4 x selection + 1 for "Insert
+    // reference" + 2 when the subroutines changed.
+    int resultCode() const;
+    // The close box and Escape end the dialog as Cancel does.
+    void reject() override;
+
+protected:
+    // Up and Down (with Ctrl: moving the subroutine) reach the dialog before
+    // the control with the focus sees them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Run(const std::function<void()>& command);
+    void OnDeleteAll();
+    void OnListCommand(CSubroutineList::Command command);
+    void Refresh();
+
+    program::SubroutineDialogModel m_model;
+    CSubroutineList* m_list;
+    std::vector<std::pair<program::SubroutineButton, QPushButton*>> m_buttons;
+    bool m_targetShown;
+};

@@ -1,0 +1,98 @@
+#include "program/ui/SubroutineNameDlg.h"
+
+#include "frame/MessageBoxes.h"
+#include "frame/ui/NameConflictDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLongestName = 50;
+
+} // namespace
+
+CSubroutineNameDlg::CSubroutineNameDlg(const std::string& name, const std::string& typedFormals, int index,
+                                       program::NameSpaces names, QWidget* parent)
+    : QDialog(parent)
+    , m_index(index)
+    , m_names(std::move(names))
+    , m_name(new QLineEdit(QString::fromStdString(name), this))
+    , m_formals(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("Subroutine name and formal parameters"));
+    m_name->setMaxLength(kLongestName);
+    m_formals->setPlainText(QString::fromStdString(typedFormals));
+    m_formals->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_name->setModified(false);
+    m_formals->document()->setModified(false);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Name:"), this));
+    layout->addWidget(m_name);
+    layout->addWidget(new QLabel(QStringLiteral("Formal parameters:"), this));
+    layout->addWidget(m_formals, 1);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &CSubroutineNameDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_name->setFocus();
+}
+
+void CSubroutineNameDlg::ShowRefusal(const std::string& message)
+{
+    frame::ShowMessageBox(platform::languageStrings().get(), this, message, nullptr,
+                          platform::mb::Ok | platform::mb::IconStop);
+}
+
+void CSubroutineNameDlg::accept()
+{
+    const program::SubroutineHeaderCheck check = program::CheckSubroutineHeader(
+        m_name->text().toStdString(), m_formals->toPlainText().toStdString(), m_index, m_names);
+    if (check.refused == program::SubroutineHeaderCheck::Name) {
+        ShowRefusal(check.message);
+        m_name->setFocus();
+        return;
+    }
+    if (check.refused == program::SubroutineHeaderCheck::Formals) {
+        ShowRefusal(check.message);
+        // The faulty line at the top, the caret at its start.
+        const QTextBlock block = m_formals->document()->findBlockByNumber(check.line);
+        if (block.isValid())
+            m_formals->setTextCursor(QTextCursor(block));
+        m_formals->verticalScrollBar()->setValue(check.line);
+        m_formals->setFocus();
+        return;
+    }
+    if (!check.conflicts.empty()) {
+        std::vector<int> kinds;
+        std::vector<std::string> names;
+        for (const program::IdentifierConflict& conflict : check.conflicts) {
+            kinds.push_back(conflict.kind);
+            names.push_back(conflict.name);
+        }
+        frame::CNameConflictDialog conflicts(
+            kinds, names, "Subroutine or formal parameter names coincide with the following identifiers:", true, this);
+        if (conflicts.exec() != QDialog::Accepted) {
+            m_name->setFocus();
+            return;
+        }
+    }
+    m_header = check;
+    m_nameChanged = m_name->isModified();
+    m_formalsChanged = m_formals->document()->isModified();
+    done(m_nameChanged || m_formalsChanged ? QDialog::Accepted : QDialog::Rejected);
+}
