@@ -28,6 +28,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
 #include "program/ui/CodeEditorSettings.h"
+#include "program/ui/GlobalParametersCommand.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         return LibrariesMayLoad(paths, platform::programFolder() + "/", ask, m_mainFrame.get());
     });
     analysis::ConnectFittingToModel(app.host(), app.fitting());
+    BindWorkspaceDialogs();
     RegisterApplicationCommands();
 }
 
@@ -144,6 +146,17 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     else
         OnNewGraph(true);
     return true;
+}
+
+void CCurvidorProgram::BindWorkspaceDialogs()
+{
+    m_globalParameters = std::make_unique<GlobalParametersCommand>(
+        GlobalParameterParts{m_app.workspace(), m_app.settings(), m_app.fitting()},
+        [this] { return m_curveCommands.updates(); },
+        [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); });
+    m_workspaceDialogs.globalParameters = [this](frame::ProgramDocumentPort*) {
+        m_globalParameters->Run(m_mainFrame.get());
+    };
 }
 
 void CCurvidorProgram::RegisterApplicationCommands()

@@ -498,6 +498,28 @@ void CurveUpdates::RecompileAllPrograms()
     m_project.RefreshProgramDocuments();
 }
 
+void CurveUpdates::UpdateCurvesAfterGlobalParameters()
+{
+    m_project.RecompileAllSubroutines(-1);
+    m_project.requestSubroutineReset();
+    bool marked = false;
+    for (int g = 0; g < m_graphs.graphCount(); ++g) {
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+            const formula::OPDATA& code = m_graphs.formulaCode(g, f);
+            if (!m_graphs.formulaRecord(g, f).errorFlag && !code.usesGlobals && !code.usesUserArrays)
+                continue;
+            // Marked waiting: the update below compiles and computes it.
+            setUpdateWord(g, f, 1);
+            marked = true;
+        }
+    }
+    if (marked) {
+        UpdateFormulaCurvesFrom(false, false, 0, 0);
+        UpdateAllFormulaCurves(false);
+    }
+    m_project.RefreshProgramDocuments();
+}
+
 void CurveUpdates::OnUpdateAllGraphs()
 {
     m_windows.setSliderSyncEnabled(false);

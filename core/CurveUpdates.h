@@ -42,6 +42,10 @@ public:
     // names library functions, subroutines or arrays (their codes follow the
     // library functions) or that has an error; changed curves are computed.
     void RecompileAllPrograms();
+    // After the global parameters were applied: every subroutine compiles
+    // anew, then every formula that uses global parameters or user arrays or
+    // that has an error compiles anew and its curve is computed.
+    void UpdateCurvesAfterGlobalParameters();
 
     // "Update all graphs" and "Update formula curves".
     void OnUpdateAllGraphs();

@@ -410,3 +410,28 @@ TEST(SubroutineRemoval, LaterSubroutinesAndLibraryFunctionsMoveDownAnOpcode)
 }
 
 } // namespace
+
+TEST_F(CurveUpdateDrivers, AppliedGlobalParametersComputeTheFormulasThatUseThem)
+{
+    FakeFormula& usesGlobals = graphs.add(0, {});
+    usesGlobals.code.usesGlobals = 1;
+    FakeFormula& usesArrays = graphs.add(1, {kArrayA});
+    usesArrays.code.usesUserArrays = 1;
+    FakeFormula& broken = graphs.add(1, {});
+    broken.eq.errorFlag = 1;
+    FakeFormula& unrelated = graphs.add(1, {});
+
+    updates.UpdateCurvesAfterGlobalParameters();
+
+    EXPECT_EQ(project.recompiles, 1);
+    EXPECT_GE(project.documentRefreshes, 1);
+    for (FakeFormula* formula : {&usesGlobals, &usesArrays, &broken})
+        EXPECT_GE(formula->compiles, 1);
+    EXPECT_EQ(usesGlobals.compiles, 1);
+    EXPECT_EQ(usesGlobals.evaluations, 1);
+    EXPECT_EQ(usesArrays.evaluations, 1);
+    EXPECT_EQ(unrelated.compiles, 0);
+    EXPECT_EQ(unrelated.evaluations, 0);
+    EXPECT_EQ(graphs.graphs[0].refreshes, 1);
+    EXPECT_EQ(graphs.graphs[1].refreshes, 1);
+}
