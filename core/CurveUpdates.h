@@ -44,7 +44,8 @@ public:
     void RecompileAllPrograms();
     // After the global parameters were applied: every subroutine compiles
     // anew, then every formula that uses global parameters or user arrays or
-    // that has an error compiles anew and its curve is computed.
+    // that has an error compiles anew and its curve is computed, then the
+    // formulas that read formula curves.
     void UpdateCurvesAfterGlobalParameters();
 
     // "Update all graphs" and "Update formula curves".

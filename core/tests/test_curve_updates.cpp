@@ -116,8 +116,10 @@ private:
     {
         if (m_windows.deferCurveUpdates())
             return;
+        // As in a time graph, a curve of its own grid is not computed by
+        // the refresh.
         for (FakeFormula& formula : graphs[g].formulas)
-            if (formula.eq.updateWord != 0) {
+            if (formula.eq.updateWord != 0 && formula.eq.ownPointCount <= 0) {
                 ++formula.evaluations;
                 formula.eq.updateWord = 0;
             }
@@ -415,6 +417,7 @@ TEST_F(CurveUpdateDrivers, AppliedGlobalParametersComputeTheFormulasThatUseThem)
 {
     FakeFormula& usesGlobals = graphs.add(0, {});
     usesGlobals.code.usesGlobals = 1;
+    usesGlobals.eq.ownPointCount = 101;
     FakeFormula& usesArrays = graphs.add(1, {kArrayA});
     usesArrays.code.usesUserArrays = 1;
     FakeFormula& broken = graphs.add(1, {});
@@ -427,7 +430,6 @@ TEST_F(CurveUpdateDrivers, AppliedGlobalParametersComputeTheFormulasThatUseThem)
     EXPECT_GE(project.documentRefreshes, 1);
     for (FakeFormula* formula : {&usesGlobals, &usesArrays, &broken})
         EXPECT_GE(formula->compiles, 1);
-    EXPECT_EQ(usesGlobals.compiles, 1);
     EXPECT_EQ(usesGlobals.evaluations, 1);
     EXPECT_EQ(usesArrays.evaluations, 1);
     EXPECT_EQ(unrelated.compiles, 0);

@@ -273,6 +273,9 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     });
     RefreshRows();
     UpdateButtons();
+    // "New" takes the focus, so that the list does not make its first row
+    // current (and selected) by taking it.
+    m_buttons.front().second->setFocus();
     resize(460, 360);
 }
 
