@@ -1,4 +1,5 @@
 #include "core/EqDataRecord.h"
+#include "program/ParameterBlock.h"
 #include "program/ParameterList.h"
 #include "program/ParameterValueFormat.h"
 
@@ -158,4 +159,44 @@ TEST(ParameterValueFormat, ReadsAndWritesTheChoice)
     EXPECT_EQ(program::ParameterValueFormatText({14, false}), "%-.14g");
     EXPECT_EQ(program::ParameterValueFormatText({9, true}), "%-.8e");
     EXPECT_EQ(program::ExponentChoiceText(9), "When < 1e-4  or  >= 1e9");
+}
+
+TEST(ParameterBlock, WritesTheRecordLayoutAndReadsItBack)
+{
+    const std::vector<PARMDATA> parameters = {{"a", 2.0, "1+1"}, {"Shift", -0.5, ""}};
+    const std::vector<uint8_t> block = program::WriteParameterBlock(parameters);
+    ASSERT_EQ(block.size(), 4u + 2 * 168);
+    EXPECT_EQ(block[0], 2);
+    EXPECT_EQ(block[4], 'a');
+    EXPECT_EQ(block[5], 0);
+    EXPECT_EQ(block[4 + 56 + 7], 0x40); // 2.0, little-endian
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&block[4 + 64]), 3), "1+1");
+    EXPECT_EQ(block[4 + 64 + 3], 0);
+
+    const std::vector<PARMDATA> back = program::ReadParameterBlock(block);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].name, "a");
+    EXPECT_EQ(back[0].expression, "1+1");
+    EXPECT_EQ(back[1].name, "Shift");
+    EXPECT_EQ(back[1].value, -0.5);
+}
+
+TEST(ParameterBlock, ReadsNoMoreRecordsThanTheBlockHolds)
+{
+    std::vector<uint8_t> block = program::WriteParameterBlock(std::vector<PARMDATA>(3, PARMDATA{"p", 1.0, ""}));
+    block[0] = 50; // says more than it holds
+    block.resize(block.size() - 1);
+    EXPECT_EQ(program::ReadParameterBlock(block).size(), 2u);
+    block[3] = 0x80; // negative
+    EXPECT_TRUE(program::ReadParameterBlock(block).empty());
+    EXPECT_TRUE(program::ReadParameterBlock(std::vector<uint8_t>{1, 0}).empty());
+
+    // Texts without their NUL stop at the field's end; an expression at 100.
+    std::vector<uint8_t> full(4 + 168, 'x');
+    full[0] = 1;
+    full[1] = full[2] = full[3] = 0;
+    const std::vector<PARMDATA> read = program::ReadParameterBlock(full);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, std::string(56, 'x'));
+    EXPECT_EQ(read[0].expression, std::string(100, 'x'));
 }

@@ -1,5 +1,7 @@
 #include "program/ui/ParmDialog.h"
 
+#include "core/ClipboardError.h"
+#include "core/ClipboardFormats.h"
 #include "core/UniqueIdentifier.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/LineEditNumber.h"
@@ -7,16 +9,22 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ParameterBlock.h"
+#include "program/ui/OverwritePromptDlg.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,6 +38,11 @@ enum Button {
     Duplicate = 5,
     Delete = 6,
     DeleteAll = 4,
+    Copy = 1214,
+    CopyAll = 1213,
+    Cut = 1363,
+    Paste = 1360,
+    PasteBefore = 1362,
     Ok = 1,
     Apply = 1212,
     Cancel = 2,
@@ -45,6 +58,11 @@ QString Q(const std::string& text)
 int Ask(QWidget* owner, const std::string& text, unsigned type)
 {
     return frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr, type);
+}
+
+QString MimeType()
+{
+    return Q(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(ClipboardFormat::Parameters)]));
 }
 
 std::string ExpressionCutWarning()
@@ -228,25 +246,30 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     m_listWidget->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* column = new QVBoxLayout;
-    auto add = [&](int id, const char* text, void (CParmDialog::*handler)()) {
+    auto add = [&](int id, const char* text, std::function<void()> handler) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(QString::number(id));
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        connect(button, &QPushButton::clicked, this, std::move(handler));
         column->addWidget(button);
         m_buttons.emplace_back(id, button);
         return button;
     };
-    add(New, "New", &CParmDialog::OnNew);
-    add(Edit, "Edit", &CParmDialog::OnEdit);
-    add(InsertBefore, "Insert before", &CParmDialog::OnInsertBefore);
-    add(Duplicate, "Duplicate", &CParmDialog::OnDuplicate);
-    add(Delete, "Delete", &CParmDialog::OnDelete);
-    add(DeleteAll, "Delete All", &CParmDialog::OnDeleteAll);
+    add(New, "New", [this] { OnNew(); });
+    add(Edit, "Edit", [this] { OnEdit(); });
+    add(InsertBefore, "Insert before", [this] { OnInsertBefore(); });
+    add(Duplicate, "Duplicate", [this] { OnDuplicate(); });
+    add(Delete, "Delete", [this] { OnDelete(); });
+    add(DeleteAll, "Delete All", [this] { OnDeleteAll(); });
+    add(Copy, "Copy", [this] { OnCopy(false); });
+    add(CopyAll, "Copy All", [this] { OnCopy(true); });
+    add(Cut, "Cut", [this] { OnCut(); });
+    add(Paste, "Paste", [this] { OnPaste(false); });
+    add(PasteBefore, "Paste before", [this] { OnPaste(true); });
     column->addStretch();
-    add(Ok, "OK", &CParmDialog::OnOk);
-    add(Apply, "Apply", &CParmDialog::OnApply);
-    add(Cancel, "Cancel", &CParmDialog::OnCancel);
+    add(Ok, "OK", [this] { OnOk(); });
+    add(Apply, "Apply", [this] { OnApply(); });
+    add(Cancel, "Cancel", [this] { OnCancel(); });
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_listWidget, 1);
     layout->addLayout(column);
@@ -267,10 +290,14 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
         if (row >= 0) {
             menu.addAction("Insert before", this, &CParmDialog::OnInsertBefore);
             menu.addAction("Duplicate", this, &CParmDialog::OnDuplicate);
+            menu.addAction("Copy\tCtrl+C", this, [this] { OnCopy(false); });
+            menu.addAction("Paste before\tCtrl+V", this, [this] { OnPaste(true); });
+            menu.addAction("Cut\tCtrl+X", this, &CParmDialog::OnCut);
             menu.addAction("Delete", this, &CParmDialog::OnDelete);
         }
         menu.exec(m_listWidget->viewport()->mapToGlobal(at));
     });
+    m_listWidget->installEventFilter(this);
     RefreshRows();
     UpdateButtons();
     // "New" takes the focus, so that the list does not make its first row
@@ -305,9 +332,10 @@ void CParmDialog::UpdateButtons()
     const bool selected = m_selection >= 0;
     const bool any = m_list.count() > 0;
     for (const auto& [id, button] : m_buttons) {
-        if (id == DeleteAll)
+        if (id == DeleteAll || id == CopyAll)
             button->setEnabled(any);
-        else if (id == Edit || id == InsertBefore || id == Duplicate || id == Delete)
+        else if (id == Edit || id == InsertBefore || id == Duplicate || id == Delete || id == Copy || id == Cut ||
+                 id == PasteBefore)
             button->setEnabled(selected);
     }
 }
@@ -430,6 +458,146 @@ void CParmDialog::OnDeleteAll()
     m_modified = true;
     RefreshRows();
     Select(-1);
+}
+
+bool CParmDialog::OnCopy(bool all)
+{
+    std::vector<formula::PARMDATA> copied;
+    if (all)
+        copied = m_list.rows();
+    else if (m_selection >= 0)
+        copied.push_back(m_list.row(m_selection));
+    if (copied.empty())
+        return false;
+    const std::vector<uint8_t> block = program::WriteParameterBlock(copied);
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard) {
+        ShowClipboardError(this, 1);
+        return false;
+    }
+    auto* data = new QMimeData;
+    data->setData(MimeType(),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+    clipboard->setMimeData(data);
+    if (!clipboard->mimeData() || !clipboard->mimeData()->hasFormat(MimeType())) {
+        ShowClipboardError(this, 1);
+        return false;
+    }
+    return true;
+}
+
+void CParmDialog::OnCut()
+{
+    if (m_selection < 0)
+        return;
+    // The row goes even when the clipboard refused it, as the list always did.
+    OnCopy(false);
+    OnDelete();
+}
+
+void CParmDialog::OnPaste(bool before)
+{
+    PasteParameters(before && m_selection >= 0 ? m_selection : m_list.count());
+}
+
+void CParmDialog::PasteParameters(int position)
+{
+    const QMimeData* data = QApplication::clipboard() ? QApplication::clipboard()->mimeData() : nullptr;
+    if (!data || !data->hasFormat(MimeType()))
+        return;
+    const QByteArray bytes = data->data(MimeType());
+    const std::vector<formula::PARMDATA> pasted = program::ReadParameterBlock(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+    const program::IdentifierKind kind = m_list.isLocal() ? program::LocalParameterName : program::GlobalParameterName;
+    int at = position;
+    int first = -1;
+    bool yesToAll = false, noToAll = false;
+    std::vector<int> conflictKinds;
+    std::vector<std::string> conflictNames;
+    auto touched = [&first](int row) { first = first < 0 ? row : std::min(first, row); };
+    for (const formula::PARMDATA& record : pasted) {
+        if (RefuseWhenFull())
+            break;
+        const program::IdentifierCheck check =
+            program::ValidateIdentifier(record.name, kind, -1, NamesFor(), "Parameter name ");
+        formula::PARMDATA row = record;
+        if (check.accepted) {
+            row.name = check.name;
+            m_list.Insert(at, row);
+            touched(at++);
+            for (const program::IdentifierConflict& conflict : check.conflicts) {
+                conflictKinds.push_back(conflict.kind);
+                conflictNames.push_back(conflict.name);
+            }
+            continue;
+        }
+        const bool sameList = check.position >= 0 && check.position < m_list.count();
+        if (noToAll)
+            continue;
+        if (!sameList) {
+            Ask(this,
+                check.message + platform::formatText("\nProgramming object \"%s\" will not be pasted.", {row.name}),
+                platform::mb::Ok | platform::mb::IconExclamation);
+            continue;
+        }
+        int answer = COverwritePromptDlg::kYes;
+        if (!yesToAll) {
+            answer = RunOverwritePrompt(kind, row.name, this);
+            if (answer == COverwritePromptDlg::kCancel)
+                break;
+            yesToAll = answer == COverwritePromptDlg::kYesToAll;
+            noToAll = answer == COverwritePromptDlg::kNoToAll;
+        }
+        if (answer == COverwritePromptDlg::kYes || answer == COverwritePromptDlg::kYesToAll) {
+            // The pasted record takes the row's place.
+            m_list.Replace(check.position, row, true);
+            touched(check.position);
+        }
+    }
+    if (!conflictKinds.empty()) {
+        frame::CNameConflictDialog conflicts(
+            conflictKinds, conflictNames,
+            "Names of some pasted parameters coincide with the following identifiers of existing objects:", false,
+            this);
+        conflicts.exec();
+    }
+    if (first < 0)
+        return;
+    m_modified = true;
+    RefreshRows();
+    Select(first);
+}
+
+bool CParmDialog::HandleKey(QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return false;
+    const int key = event->key();
+    if (key != Qt::Key_C && key != Qt::Key_X && key != Qt::Key_V)
+        return false;
+    // Once per press: a held key repeats nothing.
+    if (!event->isAutoRepeat()) {
+        if (key == Qt::Key_C && m_selection >= 0)
+            OnCopy(false);
+        else if (key == Qt::Key_X && m_selection >= 0)
+            OnCut();
+        else if (key == Qt::Key_V)
+            OnPaste(true);
+    }
+    return true;
+}
+
+void CParmDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool CParmDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_listWidget && event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void CParmDialog::ApplyChanges()

@@ -104,6 +104,12 @@ public:
     void OnDuplicate();
     void OnDelete();
     void OnDeleteAll();
+    // The clipboard (CF_CURVIDORPARAMETERS): Copy and Copy All (false when
+    // the clipboard could not take the block), Cut, Paste at the end or
+    // before the selected row.
+    bool OnCopy(bool all);
+    void OnCut();
+    void OnPaste(bool before);
     void OnApply();
     void OnOk();
     // Cancel: pending changes go without a question.
@@ -115,9 +121,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+C, Ctrl+X and Ctrl+V act once per press, also in the list.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool RefuseWhenFull();
+    bool HandleKey(QKeyEvent* event);
+    void PasteParameters(int position);
     void ApplyChanges();
     void RefreshRows();
     void UpdateButtons();

@@ -1,6 +1,7 @@
 // The "Parameter values" dialog over a real project's global parameters and
 // over fake ports, its editing dialog and the value format dialog.
 #include "program/ui/GlobalParametersCommand.h"
+#include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ParmDialog.h"
 
 #include "core/GraphApp.h"
@@ -269,4 +270,61 @@ TEST_F(ParmDialogTest, TheValueFormatDialogWritesTheChosenFormat)
     dialog.exponentBox()->setCurrentIndex(1);
     EXPECT_EQ(dialog.exponentBox()->itemText(1), QStringLiteral("When < 1e-4  or  >= 1e14"));
     EXPECT_EQ(dialog.format(), "%-.14g");
+}
+
+TEST_F(ParmDialogTest, CopiedRowsPasteIntoEitherList)
+{
+    ScriptedMessageBoxes boxes;
+    auto globals = MakeDialog(program::ParameterList(Rows({"a", "b", "c"}), false, true));
+    ASSERT_TRUE(globals->OnCopy(true));
+
+    // Into a local list with room for one more: the second stops the paste.
+    std::vector<PARMDATA> locals;
+    for (int i = 0; i < 19; ++i)
+        locals.push_back({"k" + std::to_string(i), 0.0, ""});
+    auto local = MakeDialog(program::ParameterList(locals, true, false));
+    local->OnPaste(false);
+    ASSERT_EQ(local->list().count(), 20);
+    EXPECT_EQ(local->list().row(19).name, "a");
+    EXPECT_TRUE(local->modified());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The number of local parameters can not exceed 20.");
+
+    // Before the third row of three: the third row is the first pasted one.
+    auto other = MakeDialog(program::ParameterList(Rows({"x", "y", "z"}), false, false));
+    other->Select(2);
+    other->OnPaste(true);
+    ASSERT_EQ(other->list().count(), 6);
+    EXPECT_EQ(other->list().row(2).name, "a");
+    EXPECT_EQ(other->list().row(4).name, "c");
+    EXPECT_EQ(other->list().row(5).name, "z");
+    EXPECT_EQ(other->selection(), 2);
+}
+
+TEST_F(ParmDialogTest, APastedNameOfTheListAsksBeforeReplacing)
+{
+    ScriptedMessageBoxes boxes;
+    auto source = MakeDialog(program::ParameterList({{"b", 7.0, "x"}, {"C", 8.0, ""}}, false, false));
+    ASSERT_TRUE(source->OnCopy(true));
+
+    std::vector<PARMFITDATA> fits(3);
+    fits[1].standardError = 0.5;
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "B", "c"}), false, true, fits));
+    SetOverwritePromptAnswer(COverwritePromptDlg::kNoToAll);
+    dialog->OnPaste(false);
+    EXPECT_EQ(dialog->list().count(), 3);
+    EXPECT_FALSE(dialog->modified());
+
+    SetOverwritePromptAnswer(COverwritePromptDlg::kYes);
+    dialog->OnPaste(false);
+    SetOverwritePromptAnswer(0);
+    ASSERT_EQ(dialog->list().count(), 3);
+    EXPECT_EQ(dialog->list().row(1).name, "b"); // in the replaced row's place
+    EXPECT_EQ(dialog->list().row(1).value, 7.0);
+    EXPECT_EQ(dialog->list().row(1).expression, "x");
+    EXPECT_EQ(dialog->list().fitRecords()[1].standardError, -1.0);
+    EXPECT_EQ(dialog->list().row(2).value, 8.0);
+    EXPECT_TRUE(dialog->modified());
+    EXPECT_EQ(dialog->selection(), 1);
+    EXPECT_TRUE(boxes.shown.empty());
 }
