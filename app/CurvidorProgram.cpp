@@ -151,7 +151,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
 void CCurvidorProgram::BindWorkspaceDialogs()
 {
     m_globalParameters = std::make_unique<GlobalParametersCommand>(
-        GlobalParameterParts{m_app.workspace(), m_app.settings(), m_app.fitting()},
+        GlobalParameterParts{m_app.workspace(), m_app.settings(), m_app.fitting(), m_app.formulas()},
         [this] { return m_curveCommands.updates(); },
         [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); });
     m_workspaceDialogs.globalParameters = [this](frame::ProgramDocumentPort*) {

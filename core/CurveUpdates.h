@@ -47,6 +47,9 @@ public:
     // that has an error compiles anew and its curve is computed, then the
     // formulas that read formula curves.
     void UpdateCurvesAfterGlobalParameters();
+    // Compiles every subroutine anew (their code binds global values by
+    // address).
+    void RecompileAllSubroutines() { m_project.RecompileAllSubroutines(-1); }
 
     // "Update all graphs" and "Update formula curves".
     void OnUpdateAllGraphs();

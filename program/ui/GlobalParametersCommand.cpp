@@ -18,6 +18,10 @@ GlobalParametersCommand::GlobalParametersCommand(GlobalParameterParts parts, std
     : m_parts(parts)
     , m_updates(std::move(updates))
     , m_resetFitting(std::move(resetFitting))
+    , m_calculation(parts.formulas, parts.workspace, [this] {
+        if (CurveUpdates* updates = m_updates ? m_updates() : nullptr)
+            updates->RecompileAllSubroutines();
+    })
 {
 }
 
@@ -49,6 +53,7 @@ CParmDialog::Ports GlobalParametersCommand::MakePorts()
     ports.names = program::WorkspaceNames(m_parts.workspace);
     // The dialog's own list stands for the global parameters.
     ports.names.globalParameters.clear();
+    ports.calculation = &m_calculation;
     return ports;
 }
 

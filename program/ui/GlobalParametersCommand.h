@@ -10,6 +10,7 @@
 class AppSettings;
 class CurveUpdates;
 class FittingState;
+class FormulaProject;
 class FormulaWorkspace;
 class QWidget;
 
@@ -17,6 +18,7 @@ struct GlobalParameterParts {
     FormulaWorkspace& workspace;
     AppSettings& settings;
     FittingState& fitting;
+    FormulaProject& formulas;
 };
 
 class GlobalParametersCommand {
@@ -38,4 +40,5 @@ private:
     GlobalParameterParts m_parts;
     std::function<CurveUpdates*()> m_updates;
     std::function<void()> m_resetFitting;
+    program::GlobalParameterCalculation m_calculation;
 };

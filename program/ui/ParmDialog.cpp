@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // Control identifiers of the list dialog's buttons.
@@ -43,6 +45,8 @@ enum Button {
     Cut = 1363,
     Paste = 1360,
     PasteBefore = 1362,
+    Calculate = 1216,
+    CalculateAll = 1368,
     Ok = 1,
     Apply = 1212,
     Cancel = 2,
@@ -266,6 +270,10 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     add(Cut, "Cut", [this] { OnCut(); });
     add(Paste, "Paste", [this] { OnPaste(false); });
     add(PasteBefore, "Paste before", [this] { OnPaste(true); });
+    if (m_ports.calculation) {
+        add(Calculate, "Calculate", [this] { OnCalculate(); });
+        add(CalculateAll, "Calculate All", [this] { OnCalculateAll(); });
+    }
     column->addStretch();
     add(Ok, "OK", [this] { OnOk(); });
     add(Apply, "Apply", [this] { OnApply(); });
@@ -285,6 +293,8 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
         if (row >= 0) {
             Select(row);
             menu.addAction("Edit parameter...", this, &CParmDialog::OnEdit);
+            if (m_ports.calculation)
+                menu.addAction("Calculate", this, &CParmDialog::OnCalculate);
         }
         menu.addAction("Change parameter value format...", this, &CParmDialog::OnValueFormat);
         if (row >= 0) {
@@ -332,10 +342,10 @@ void CParmDialog::UpdateButtons()
     const bool selected = m_selection >= 0;
     const bool any = m_list.count() > 0;
     for (const auto& [id, button] : m_buttons) {
-        if (id == DeleteAll || id == CopyAll)
+        if (id == DeleteAll || id == CopyAll || id == CalculateAll)
             button->setEnabled(any);
         else if (id == Edit || id == InsertBefore || id == Duplicate || id == Delete || id == Copy || id == Cut ||
-                 id == PasteBefore)
+                 id == PasteBefore || id == Calculate)
             button->setEnabled(selected);
     }
 }
@@ -598,6 +608,80 @@ bool CParmDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_listWidget && event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+bool SameValue(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+bool CParmDialog::TakeInstalledValues(int except)
+{
+    const std::vector<double> live = m_ports.calculation->installedValues();
+    bool changed = false;
+    for (int i = 0; i < m_list.count() && i < static_cast<int>(live.size()); ++i) {
+        if (i == except || SameValue(live[static_cast<size_t>(i)], m_list.row(i).value))
+            continue;
+        m_list.SetValue(i, live[static_cast<size_t>(i)]);
+        changed = true;
+    }
+    return changed;
+}
+
+void CParmDialog::OnCalculate()
+{
+    const int row = m_selection;
+    if (!m_ports.calculation || row < 0 || program::IsBlankExpression(m_list.row(row).expression))
+        return;
+    program::GlobalParameterCalculation& calculation = *m_ports.calculation;
+    calculation.Install(m_list.rows());
+    const program::ExpressionOutcome outcome =
+        calculation.Calculate(m_list.row(row).expression, m_list.row(row).name, false);
+    // A subroutine or library function may have changed other parameters:
+    // their rows show it, and Apply stores it.
+    bool changed = outcome.mayChangeOthers && TakeInstalledValues(row);
+    calculation.End();
+    if (!SameValue(outcome.value, m_list.row(row).value)) {
+        m_list.SetValue(row, outcome.value);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    m_modified = true;
+    RefreshRows();
+    Select(row);
+}
+
+void CParmDialog::OnCalculateAll()
+{
+    if (!m_ports.calculation)
+        return;
+    program::GlobalParameterCalculation& calculation = *m_ports.calculation;
+    const std::vector<formula::PARMDATA> before = m_list.rows();
+    calculation.Install(before);
+    for (int i = 0; i < m_list.count(); ++i) {
+        const formula::PARMDATA& row = m_list.row(i);
+        if (program::IsBlankExpression(row.expression))
+            continue;
+        const program::ExpressionOutcome outcome = calculation.Calculate(row.expression, row.name, false);
+        if (outcome.mayChangeOthers)
+            TakeInstalledValues(i);
+        m_list.SetValue(i, outcome.value);
+        calculation.SetInstalledValue(i, outcome.value);
+    }
+    calculation.End();
+    bool changed = false;
+    for (int i = 0; i < m_list.count(); ++i)
+        changed = changed || !SameValue(before[static_cast<size_t>(i)].value, m_list.row(i).value);
+    if (!changed)
+        return;
+    m_modified = true;
+    RefreshRows();
+    Select(m_selection);
 }
 
 void CParmDialog::ApplyChanges()

@@ -5,6 +5,7 @@
 // (CNewParmDialog), which edits one row; and "Parameter value format"
 // (CParmValueFormatDlg), the number form of the values shown.
 #include "program/IdentifierRules.h"
+#include "program/ParameterExpression.h"
 #include "program/ParameterList.h"
 #include "program/ParameterValueFormat.h"
 
@@ -84,6 +85,8 @@ public:
         std::function<std::vector<double>()> liveValues;
         // The names the parameters meet (without the working list).
         program::NameSpaces names;
+        // Calculates the rows' expressions; null: none are calculated.
+        program::GlobalParameterCalculation* calculation = nullptr;
     };
     // Runs the editing dialog on row `row` (`record` in place); returns its
     // result and leaves the edited record in `record`. Tests replace it.
@@ -110,6 +113,10 @@ public:
     bool OnCopy(bool all);
     void OnCut();
     void OnPaste(bool before);
+    // The selected row's expression, and every row's in list order (later
+    // rows see the values calculated for earlier ones).
+    void OnCalculate();
+    void OnCalculateAll();
     void OnApply();
     void OnOk();
     // Cancel: pending changes go without a question.
@@ -128,6 +135,9 @@ protected:
 private:
     bool RefuseWhenFull();
     bool HandleKey(QKeyEvent* event);
+    // Rows other than `except` take the values the calculation left in the
+    // installed parameters; true when any changed.
+    bool TakeInstalledValues(int except);
     void PasteParameters(int position);
     void ApplyChanges();
     void RefreshRows();

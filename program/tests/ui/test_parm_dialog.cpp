@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using formula::PARMDATA;
@@ -95,7 +97,8 @@ TEST_F(ParmDialogTest, AppliedGlobalParametersReachTheCodeThatReadsThem)
 {
     CGraphApp app;
     int resets = 0;
-    GlobalParametersCommand command({app.workspace(), app.settings(), app.fitting()}, nullptr, [&] { ++resets; });
+    GlobalParametersCommand command({app.workspace(), app.settings(), app.fitting(), app.formulas()}, nullptr,
+                                    [&] { ++resets; });
     CParmDialog dialog(command.WorkingList(), "Global parameters", command.MakePorts(), nullptr);
     dialog.setEditRow([](int, PARMDATA& record) {
         record = {"a", 2.0, "1+1"};
@@ -327,4 +330,34 @@ TEST_F(ParmDialogTest, APastedNameOfTheListAsksBeforeReplacing)
     EXPECT_TRUE(dialog->modified());
     EXPECT_EQ(dialog->selection(), 1);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ParmDialogTest, CalculateAllTakesTheRowsInListOrder)
+{
+    CGraphApp app;
+    GlobalParametersCommand command({app.workspace(), app.settings(), app.fitting(), app.formulas()}, nullptr, {});
+    auto run = [&](std::vector<PARMDATA> rows) {
+        CParmDialog dialog(program::ParameterList(rows, false, true), "Global parameters", command.MakePorts(),
+                           nullptr);
+        dialog.OnCalculateAll();
+        EXPECT_TRUE(dialog.modified());
+        return dialog.list().rows();
+    };
+    const std::vector<PARMDATA> inOrder = run({{"A", 5.0, "2"}, {"B", 0.0, "A*3"}});
+    EXPECT_EQ(inOrder[0].value, 2.0);
+    EXPECT_EQ(inOrder[1].value, 6.0);
+    const std::vector<PARMDATA> reversed = run({{"B", 0.0, "A*3"}, {"A", 5.0, "2"}});
+    EXPECT_EQ(reversed[0].value, 15.0); // A's value before this run
+    EXPECT_EQ(reversed[1].value, 2.0);
+    EXPECT_EQ(app.workspace().globalParameters().Count(), 0); // nothing stored before Apply
+
+    CParmDialog dialog(program::ParameterList({{"A", 1.0, "A=2"}, {"B", 1.0, " "}}, false, true), "Global parameters",
+                       command.MakePorts(), nullptr);
+    dialog.Select(1);
+    dialog.OnCalculate(); // blank: nothing
+    EXPECT_FALSE(dialog.modified());
+    dialog.Select(0);
+    dialog.OnCalculate();
+    EXPECT_TRUE(std::isnan(dialog.list().row(0).value));
+    EXPECT_TRUE(dialog.modified());
 }
