@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -94,17 +95,27 @@ std::string UniqueName(std::string_view base, const program::NameSpaces& names)
 } // namespace
 
 CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, program::NameSpaces names,
-                               std::string valueFormat, QWidget* parent)
+                               std::string valueFormat, QWidget* parent,
+                               program::GlobalParameterCalculation* calculation, std::vector<formula::PARMDATA> rows)
     : QDialog(parent)
     , m_record(std::move(record))
     , m_names(std::move(names))
+    , m_calculation(calculation)
+    , m_rows(std::move(rows))
+    , m_valueFormat(std::move(valueFormat))
     , m_row(row)
     , m_local(local)
     , m_name(new QLineEdit(this))
     , m_expression(new QLineEdit(this))
     , m_value(new QLineEdit(this))
+    , m_status(new QLabel(this))
 {
     setWindowTitle("Parameter name and value");
+    m_status->setObjectName("1093");
+    m_status->setWordWrap(true);
+    QPalette red = m_status->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_status->setPalette(red);
     m_name->setObjectName("1211");
     m_expression->setObjectName("1210");
     m_value->setObjectName("1209");
@@ -119,8 +130,17 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    if (m_calculation) {
+        auto* calculate = new QPushButton("Calculate", this);
+        calculate->setObjectName("1216");
+        calculate->setAutoDefault(false);
+        buttons->insertWidget(0, calculate);
+        connect(calculate, &QPushButton::clicked, this, [this] { OnCalculate(); });
+        connect(m_expression, &QLineEdit::editingFinished, this, [this] { OnExpressionEdited(); });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(m_status);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &CNewParmDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -132,10 +152,43 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
     m_name->setModified(!named);
     m_expression->setText(Q(m_record.expression));
     m_expression->setModified(false);
-    m_value->setText(Q(program::FormatParameterValue(m_record.value, valueFormat)));
+    m_value->setText(Q(program::FormatParameterValue(m_record.value, m_valueFormat)));
     m_value->setModified(false);
     m_value->setFocus();
     m_value->selectAll();
+    if (!program::IsBlankExpression(m_record.expression))
+        CalculateExpression(true);
+}
+
+double CNewParmDialog::CalculateExpression(bool compileOnly)
+{
+    bool cut = false;
+    const std::string text = program::StoredExpression(m_expression->text().toStdString(), cut);
+    if (!m_calculation || text.empty()) {
+        m_status->clear();
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    m_calculation->Install(m_rows);
+    const program::ExpressionOutcome outcome =
+        m_calculation->Calculate(text, m_name->text().toStdString(), compileOnly);
+    m_calculation->End();
+    m_status->setText(Q(outcome.message));
+    return outcome.value;
+}
+
+void CNewParmDialog::OnExpressionEdited()
+{
+    if (m_expression->isModified())
+        CalculateExpression(true);
+}
+
+void CNewParmDialog::OnCalculate()
+{
+    if (program::IsBlankExpression(m_expression->text().toStdString()))
+        return;
+    const double value = CalculateExpression(false);
+    m_value->setText(Q(program::FormatParameterValue(value, m_valueFormat)));
+    m_value->setModified(true);
 }
 
 void CNewParmDialog::accept()
@@ -362,7 +415,8 @@ int CParmDialog::RunEditDialog(int row, formula::PARMDATA& record)
     if (m_editRow)
         return m_editRow(row, record);
     CNewParmDialog dialog(row, record, m_list.isLocal(), NamesFor(),
-                          m_ports.valueFormat ? m_ports.valueFormat() : std::string(), this);
+                          m_ports.valueFormat ? m_ports.valueFormat() : std::string(), this, m_ports.calculation,
+                          m_list.rows());
     if (dialog.exec() != QDialog::Accepted)
         return CNewParmDialog::NothingChanged;
     record = dialog.record();

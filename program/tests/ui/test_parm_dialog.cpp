@@ -11,6 +11,7 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -360,4 +361,27 @@ TEST_F(ParmDialogTest, CalculateAllTakesTheRowsInListOrder)
     dialog.OnCalculate();
     EXPECT_TRUE(std::isnan(dialog.list().row(0).value));
     EXPECT_TRUE(dialog.modified());
+}
+
+TEST_F(ParmDialogTest, TheEditingDialogCompilesAndCalculatesItsExpression)
+{
+    CGraphApp app;
+    program::GlobalParameterCalculation calculation(app.formulas(), app.workspace(), {});
+    const std::vector<PARMDATA> rows = {{"A", 4.0, ""}};
+    CNewParmDialog dialog(1, {"B", 1.0, "A*"}, false, {}, "%-.14g", nullptr, &calculation, rows);
+    EXPECT_FALSE(dialog.status()->text().isEmpty()); // the opening compiles it
+    EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("1"));
+
+    dialog.expressionEdit()->setText("A*2.5");
+    dialog.expressionEdit()->setModified(true);
+    dialog.OnExpressionEdited();
+    EXPECT_TRUE(dialog.status()->text().isEmpty());
+    EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("1")); // compiled only
+
+    dialog.OnCalculate();
+    EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("10"));
+    dialog.accept();
+    EXPECT_EQ(dialog.record().value, 10.0);
+    EXPECT_EQ(dialog.record().expression, "A*2.5");
+    EXPECT_EQ(app.workspace().globalParameters().Count(), 0);
 }
