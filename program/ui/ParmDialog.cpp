@@ -295,7 +295,7 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     : QDialog(parent)
     , m_list(std::move(list))
     , m_ports(std::move(ports))
-    , m_listWidget(new QListWidget(this))
+    , m_listWidget(new CParmList(this))
 {
     setWindowTitle(Q(caption));
     m_listWidget->setObjectName("1208");
@@ -339,7 +339,7 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
         m_selection = row;
         UpdateButtons();
     });
-    connect(m_listWidget, &QListWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+    m_listWidget->setOnEdit([this] { OnEdit(); });
     connect(m_listWidget, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         const int row = m_listWidget->indexAt(at).isValid() ? m_listWidget->indexAt(at).row() : -1;
@@ -361,6 +361,7 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
         menu.exec(m_listWidget->viewport()->mapToGlobal(at));
     });
     m_listWidget->installEventFilter(this);
+    m_listWidget->setOnSelect([this](int row) { Select(row); });
     RefreshRows();
     UpdateButtons();
     // "New" takes the focus, so that the list does not make its first row

@@ -8,6 +8,7 @@
 #include "program/ParameterExpression.h"
 #include "program/ParameterList.h"
 #include "program/ParameterValueFormat.h"
+#include "program/ui/ParmList.h"
 
 #include <QDialog>
 
@@ -17,7 +18,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 class CNewParmDialog : public QDialog {
@@ -114,7 +114,7 @@ public:
     const program::ParameterList& list() const { return m_list; }
     bool modified() const { return m_modified; }
     int selection() const { return m_selection; }
-    QListWidget* listWidget() const { return m_listWidget; }
+    CParmList* listWidget() const { return m_listWidget; }
     void setEditRow(EditRow edit) { m_editRow = std::move(edit); }
 
     void Select(int row);
@@ -170,6 +170,6 @@ private:
     bool m_modified = false;
     bool m_closing = false;
     int m_selection = -1;
-    QListWidget* m_listWidget;
+    CParmList* m_listWidget;
     std::vector<std::pair<int, QPushButton*>> m_buttons;
 };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -384,4 +385,26 @@ TEST_F(ParmDialogTest, TheEditingDialogCompilesAndCalculatesItsExpression)
     EXPECT_EQ(dialog.record().value, 10.0);
     EXPECT_EQ(dialog.record().expression, "A*2.5");
     EXPECT_EQ(app.workspace().globalParameters().Count(), 0);
+}
+
+TEST_F(ParmDialogTest, AClickOnTheSelectedRowTakesTheSelectionAway)
+{
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "b"}), false, false));
+    dialog->show();
+    CParmList* list = dialog->listWidget();
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->selection(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->selection(), -1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    // Below the rows nothing changes.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(second.x(), list->viewport()->height() - 2));
+    EXPECT_EQ(dialog->selection(), 1);
+
+    // A double click on a row edits it, whatever was selected.
+    edits = {{CNewParmDialog::NameOrValueChanged, {"a", 5.0, ""}}};
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(dialog->selection(), 0);
+    EXPECT_EQ(dialog->list().row(0).value, 5.0);
 }
