@@ -555,9 +555,9 @@ void CParmDialog::OnCut()
 {
     if (m_selection < 0)
         return;
-    // The row goes even when the clipboard refused it, as the list always did.
-    OnCopy(false);
-    OnDelete();
+    // Only what reached the clipboard is taken out of the list.
+    if (OnCopy(false))
+        OnDelete();
 }
 
 void CParmDialog::OnPaste(bool before)

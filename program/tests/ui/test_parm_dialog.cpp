@@ -408,3 +408,16 @@ TEST_F(ParmDialogTest, AClickOnTheSelectedRowTakesTheSelectionAway)
     EXPECT_EQ(dialog->selection(), 0);
     EXPECT_EQ(dialog->list().row(0).value, 5.0);
 }
+
+TEST_F(ParmDialogTest, CutMovesARowThroughTheClipboard)
+{
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "b"}), false, false));
+    dialog->Select(0);
+    dialog->OnCut();
+    ASSERT_EQ(dialog->list().count(), 1);
+    dialog->Select(-1);
+    dialog->OnPaste(true); // without a selection: at the end
+    ASSERT_EQ(dialog->list().count(), 2);
+    EXPECT_EQ(dialog->list().row(1).name, "a");
+    EXPECT_EQ(dialog->selection(), 1);
+}
