@@ -88,6 +88,8 @@ constexpr int SelectFixedXFunctions = 1165;
 constexpr int RenameGraph = 1061;
 constexpr int DuplicateGraph = 32804;
 constexpr int AxisAndSliderLimits = 1124;
+constexpr int DeleteLegend = 1036;
+constexpr int AddLegend = 1062;
 constexpr int ShowTimeMarker = 1039;
 constexpr int HideTimeMarker = 1040;
 // Curves of a graph: copy, cut, delete, export, paste and import.

@@ -2,6 +2,7 @@
 
 #include "frame/CommandIds.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace frame {
@@ -106,8 +107,9 @@ const CommandText kCommandTexts[] = {
     {32786, "Margins and axis options...", ""},
     {1124, "Axis and slider limits...", ""},
     {1058, "Rescale both axes", ""},
-    {1062, "Add legend", ""},
-    {1039, "Show current time marker", ""},
+    {cmd::AddLegend, "Add legend", ""},
+    {cmd::DeleteLegend, "Delete legend", ""},
+    {cmd::ShowTimeMarker, "Show current time marker", ""},
     {21, "Show all data", ""},
     {32804, "D&uplicate graph window", "Create a window that is an exact copy of the active graph window"},
 };
@@ -188,10 +190,10 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
     case ChildKind::Graph:
         bar.push_back(popup("&Edit", {32785, 0, 32800, 0, cmd::ImportFreeCurves, cmd::ImportLinkedFreeCurves}));
         bar.push_back(viewPopup());
-        bar.push_back(
-            popup("&Graph",
-                  {cmd::CreateFreeCurves, 32859, 32810, cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0,
-                   cmd::FreeCurves, cmd::Formulas, 32850, 0, cmd::OpenTableWindow, 0, 32786, 1124, 1058, 1062, 1039}));
+        bar.push_back(popup("&Graph",
+                            {cmd::CreateFreeCurves, 32859, 32810, cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0,
+                             cmd::FreeCurves, cmd::Formulas, 32850, 0, cmd::OpenTableWindow, 0, 32786, 1124, 1058,
+                             cmd::AddLegend, cmd::ShowTimeMarker}));
         break;
     case ChildKind::DataTable:
         bar.push_back(gridEditPopup());
@@ -216,6 +218,27 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
     }
     appendTail(bar);
     return bar;
+}
+
+std::vector<MenuEntry> GraphOptionsPopup(ChildKind kind, bool timeGraph, bool legendShown)
+{
+    const std::vector<MenuBarItem> bar = MenuBarLayout(kind);
+    if (bar.size() <= static_cast<size_t>(kGraphOptionsBeforeHelp))
+        return {};
+    std::vector<MenuEntry> entries = bar[bar.size() - 1 - kGraphOptionsBeforeHelp].entries;
+    if (kind != ChildKind::Graph && kind != ChildKind::DataTable)
+        return entries;
+    auto fixedX = std::find_if(entries.begin(), entries.end(),
+                               [](const MenuEntry& e) { return e.id == cmd::SelectFixedXFunctions; });
+    if (!timeGraph && fixedX != entries.end())
+        entries.erase(fixedX);
+    auto legend =
+        std::find_if(entries.begin(), entries.end(), [](const MenuEntry& e) { return e.id == cmd::AddLegend; });
+    if (legend != entries.end())
+        legend->id = legendShown ? cmd::DeleteLegend : cmd::AddLegend;
+    if (!timeGraph)
+        std::erase_if(entries, [](const MenuEntry& e) { return e.id == cmd::ShowTimeMarker; });
+    return entries;
 }
 
 std::string CommandMenuText(int id)

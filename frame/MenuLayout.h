@@ -26,6 +26,14 @@ struct MenuBarItem {
 // frame finds those popups by counting back from Help.
 std::vector<MenuBarItem> MenuBarLayout(ChildKind kind);
 
+// The graph options popup of a child kind (Graph or DataTable) as it shows for
+// the active graph: a graph of time functions offers "Select f(x=const,t)
+// functions..." and, in the graph window's popup, the current-time marker; a
+// graph of coordinate functions offers neither. The graph window's popup
+// offers "Delete legend" in place of "Add legend" while the graph shows its
+// legend.
+std::vector<MenuEntry> GraphOptionsPopup(ChildKind kind, bool timeGraph, bool legendShown);
+
 // The English menu text of a command ("&New project\tCtrl+N"), empty when
 // the command has none.
 std::string CommandMenuText(int id);

@@ -163,7 +163,12 @@ void GetXDatasetRange(const GraphViewState& s, double& low, double& high)
 
 std::optional<AxisLimits> XRangeOfData(CurvePipeline& pipeline)
 {
-    if (!pipeline.HasVisibleCurves())
+    // A coordinate graph of a model with f(x,t) functions has the device's
+    // coordinates to fit while nothing is stored, as after new parameters
+    // emptied the store: its X axis then shows a new layer stack before the run.
+    const bool deviceToFit =
+        pipeline.state().m_isTimeGraph == 0 && pipeline.data().ModelLoaded() && pipeline.data().FxTotal() > 0;
+    if (!deviceToFit && !pipeline.HasVisibleCurves())
         return std::nullopt;
     const Range r = pipeline.state().m_isTimeGraph != 0 ? timeGraphRange(pipeline) : coordinateGraphRange(pipeline);
     return AxisLimits{r.low, r.high};

@@ -15,7 +15,8 @@ void GetXDatasetRange(const GraphViewState& s, double& low, double& high);
 // The X range of the data the graph shows (time graphs: the stored times,
 // coordinate graphs: the node grids, both with the X datasets), falling back
 // to the model's own limits; a flat range grows to reach 0. Nothing when no
-// curve needs data. Takes the data lock.
+// curve needs data, except in a coordinate graph of a loaded model with f(x,t)
+// functions, which has the device's coordinates. Takes the data lock.
 std::optional<AxisLimits> XRangeOfData(CurvePipeline& pipeline);
 
 // The Y range of the last build's data extents when something was drawn,

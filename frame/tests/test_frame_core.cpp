@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace frame;
@@ -114,6 +115,39 @@ TEST(MenuLayout, EveryBarEndsInTheSharedTail)
     const auto& tableOptions = table[table.size() - 1 - kGraphOptionsBeforeHelp];
     EXPECT_EQ(tableOptions.entries[0].id, cmd::ActivateGraphWindow);
     EXPECT_EQ(tableOptions.entries[8].id, cmd::SelectFixedXFunctions);
+}
+
+TEST(MenuLayout, GraphOptionsPopupOffersWhatTheGraphKindShows)
+{
+    auto ids = [](ChildKind kind, bool timeGraph, bool legendShown) {
+        std::vector<int> list;
+        for (const MenuEntry& entry : GraphOptionsPopup(kind, timeGraph, legendShown))
+            list.push_back(entry.id);
+        return list;
+    };
+    auto has = [](const std::vector<int>& list, int id) { return std::count(list.begin(), list.end(), id) == 1; };
+
+    const std::vector<int> time = ids(ChildKind::Graph, true, false);
+    EXPECT_EQ(time.size(), 17u);
+    EXPECT_EQ(time[3], cmd::SelectFunctions);
+    EXPECT_EQ(time[4], cmd::SelectFixedXFunctions);
+    EXPECT_EQ(time[15], cmd::AddLegend);
+    EXPECT_EQ(time[16], cmd::ShowTimeMarker);
+    EXPECT_EQ(ids(ChildKind::Graph, true, true)[15], cmd::DeleteLegend);
+
+    const std::vector<int> coordinate = ids(ChildKind::Graph, false, true);
+    EXPECT_EQ(coordinate.size(), 15u);
+    EXPECT_EQ(coordinate[3], cmd::SelectFunctions);
+    EXPECT_EQ(coordinate[4], 0) << "a separator follows the one selection entry";
+    EXPECT_EQ(coordinate[14], cmd::DeleteLegend);
+    EXPECT_FALSE(has(coordinate, cmd::SelectFixedXFunctions));
+    EXPECT_FALSE(has(coordinate, cmd::ShowTimeMarker));
+
+    EXPECT_TRUE(has(ids(ChildKind::DataTable, true, false), cmd::SelectFixedXFunctions));
+    const std::vector<int> table = ids(ChildKind::DataTable, false, false);
+    EXPECT_EQ(table.size(), 15u);
+    EXPECT_TRUE(has(table, cmd::SelectFunctions));
+    EXPECT_FALSE(has(table, cmd::SelectFixedXFunctions));
 }
 
 TEST(MenuLayout, EveryEntryHasTextAndNoShortcutRepeatsInOneBar)

@@ -118,6 +118,8 @@ public:
     void UpdateCommandUI(const QList<QAction*>& actions);
     // The targets a command is offered to, in order.
     CCommandRoute commandRoute();
+    // The last of them: the program's own commands.
+    CCmdTarget* application() const { return m_application; }
     // Updates the always visible items: toolbar buttons and commands on the bar.
     void UpdateBarCommands();
 

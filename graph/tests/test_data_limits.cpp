@@ -86,7 +86,12 @@ TEST(XRangeOfData, CoordinateGraphs)
     s.m_includeModelLimits = 0;
     EXPECT_EQ(xRange(s, data), (AxisLimits{0, 3}));
 
-    data.times.clear(); // nothing stored: no model curve needs data
+    // Nothing stored, as after new parameters: the device of a loaded model,
+    // else nothing to fit.
+    data.times.clear();
+    data.limits.deviceEnd = 2;
+    EXPECT_EQ(xRange(s, data), (AxisLimits{0, 2}));
+    data.modelLoaded = false;
     EXPECT_FALSE(xRange(s, data));
 }
 

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -497,6 +498,19 @@ void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
     case ChoiceScaling::RescaleY: RescaleY(); break;
     case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
     case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
+    }
+}
+
+void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
+{
+    const bool legendShown = m_pLegend && !m_pLegend->isHidden();
+    popup.clear();
+    for (const frame::MenuEntry& entry :
+         frame::GraphOptionsPopup(frame::ChildKind::Graph, m_isTimeGraph != 0, legendShown)) {
+        if (entry.id == 0)
+            popup.addSeparator();
+        else
+            popup.addAction(m_parts.frame.action(entry.id));
     }
 }
 

@@ -129,6 +129,9 @@ public:
     void RescaleBoth();
     // Shows the model functions `chosen` and brings the graph up to date.
     void ChooseModelFunctions(const std::vector<int32_t>& chosen);
+    // The menu bar's graph options popup holds the entries of this graph's
+    // kind and legend.
+    void OnInitGraphOptionsMenu(QMenu& popup) override;
 
     // New model data (frame::LiveGraphWindow).
     bool WantsXRescale(int32_t mode) const override;

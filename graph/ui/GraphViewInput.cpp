@@ -52,6 +52,8 @@ frame::CCommandRoute CGraphView::ViewCommandRoute()
     route.Add(GetDocument());
     route.Add(dynamic_cast<frame::CCmdTarget*>(parentWidget()));
     route.Add(&m_parts.frame);
+    // The program's commands too ("Create a formula..." of the empty-space menu).
+    route.Add(m_parts.frame.application());
     return route;
 }
 

@@ -37,7 +37,15 @@ CChildFrame::CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, Project
     frame::RegisterFrameStrings();
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) { OnWindowStateChanged(before, now); });
-    OnCommand(cmd::SelectFunctions, [this] { OnSelectFunctions(); });
+    OnCommand(
+        cmd::SelectFunctions, [this] { OnSelectFunctions(); },
+        [this](frame::CCmdUI& ui) {
+            // The menu names the functions of the graph's kind.
+            const CGraphView* graph = OwnGraph();
+            const bool timeGraph = !graph || graph->m_isTimeGraph != 0;
+            ui.SetText(platform::loadString(timeGraph ? graphString::SelectTimeFunctions
+                                                      : graphString::SelectCoordinateFunctions));
+        });
 }
 
 void CChildFrame::OnSelectFunctions()

@@ -1,9 +1,11 @@
 #include "editor/ui/ParmsWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +17,8 @@
 
 #include "editor/ParameterBlock.h"
 #include "editor/testing/ModelLikeBlock.h"
+#include "editor/ui/CarriersPage.h"
+#include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/ParmSheet.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -208,3 +212,74 @@ TEST_P(SheetHiddenByCurvidor, ComesBackAndStillWorks)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOnceOrLater, SheetHiddenByCurvidor, ::testing::Bool());
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A page's own dialog runs a loop inside the sheet's, which itself runs from
+// the link's queued call: the dialog must be exposed and painted, and
+// Curvidor's frames must still be served and acknowledged meanwhile.
+TEST_F(ParmsWindowTest, ANestedDialogOfTheSheetPaintsWhileTheLinkIsStillServed)
+{
+    enum Stage { WaitSheet, WaitNested, NestedPainted, NoticeServed, Done };
+    std::atomic<int> stage{WaitSheet};
+    std::atomic<bool> noticeDelivered{false};
+    Start([&](MessageChannel& c) {
+        c.send(FrameKind::DataCopy, 0, Block());
+        while (stage < NestedPainted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        noticeDelivered = c.send(FrameKind::DataCopy, 0, std::vector<uint8_t>{1}); // a dialog of Curvidor opens
+        stage = NoticeServed;
+    });
+    PaintCounter painted;
+    QWidget* watched = nullptr;
+    // The dialogs' loops run inside ProcessUntil's: past this they are closed
+    // so that a stuck stage fails instead of hanging.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    QTimer follow;
+    QObject::connect(&follow, &QTimer::timeout, [&] {
+        CParmSheet* sheet = window->sheet();
+        auto* nested = dynamic_cast<CNewParmSetDialog*>(QApplication::activeModalWidget());
+        if (std::chrono::steady_clock::now() > giveUp) {
+            if (nested)
+                nested->reject();
+            else if (sheet && sheet->isVisible())
+                sheet->cancelButton()->click();
+        } else if (stage == WaitSheet && sheet && sheet->isVisible()) {
+            stage = WaitNested;
+            auto* button = sheet->page(CParmSheet::CarriersPage)
+                               ->findChild<QPushButton*>(QString::number(CCarriersPage::kAddOrRemoveCarriers));
+            ASSERT_TRUE(button);
+            // Clicked from the event loop, so that this timer keeps running inside the dialog's loop.
+            QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+        } else if (stage == WaitNested && nested) {
+            if (watched != nested) {
+                watched = nested;
+                nested->installEventFilter(&painted);
+                nested->update();
+            }
+            if (nested->windowHandle() && nested->windowHandle()->isExposed() && painted.paints > 0)
+                stage = NestedPainted;
+        } else if (stage == NoticeServed && nested) {
+            nested->reject();
+        } else if (stage == NoticeServed && sheet && !nested) {
+            stage = Done;
+            sheet->cancelButton()->click();
+        }
+    });
+    follow.start(10);
+    ProcessUntil([&] { return stage == Done && !window->sheet(); });
+
+    ASSERT_EQ(stage, Done) << "stuck at stage " << stage;
+    EXPECT_TRUE(noticeDelivered);
+    EXPECT_EQ(window->dialogState(), 1);
+    EXPECT_EQ(endCodes, (std::vector<int>{0}));
+}

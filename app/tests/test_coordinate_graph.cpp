@@ -1,0 +1,192 @@
+// A graph of coordinate functions of the bundled model, driven as the user
+// drives it: runs, new parameters from the editor, and the graph's menu.
+#include "app/testing/StartedProgram.h"
+#include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
+#include "editor/ChangeBlock.h"
+#include "editor/LayerOptions.h"
+#include "editor/ParameterBlock.h"
+#include "editor/SheetRecords.h"
+#include "frame/CommandIds.h"
+#include "graph/AxisLimits.h"
+#include "graph/ui/GraphView.h"
+#include "platform/SystemInfo.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <ostream>
+
+void PrintTo(const AxisLimits& limits, std::ostream* out)
+{
+    *out << "[" << limits.min << ", " << limits.max << "]";
+}
+
+namespace {
+
+constexpr uint32_t kEditorApply = 4242; // any greeting but the closing one: the editor's Apply
+
+// The program with the bundled model loaded and a second graph, of
+// coordinate functions, showing the model's first f(x,t) function after a
+// short run of the default stack (one layer of 1 um).
+class CoordinateGraphTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        ModelHost& host = app->host();
+        ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        host.model().services.tFinal = 1e-6;
+        host.setEditorCalled(true);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+        graph = dynamic_cast<CGraphView*>(frame->m_graphViews.back());
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->m_isTimeGraph, 0);
+        Run();
+        graph->ChooseModelFunctions({0});
+    }
+
+    // A run to the final time, taken over as the progress timer takes over
+    // a run that ended.
+    void Run()
+    {
+        ModelHost& host = app->host();
+        host.StartStopSimulation(false, true);
+        host.WaitForSimulation();
+        host.FinishEndedSimulation();
+        frame->TakeOverModelData(true);
+    }
+
+    // The layer's thickness changed on the editor's layer page and applied.
+    void ApplyThickness(double micrometres)
+    {
+        ModelHost& host = app->host();
+        editor::SheetRecords sheet(
+            *editor::ReadParameterBlock(host.BuildParameterBlock(editor::BlockForm::Full), editor::BlockForm::Full));
+        sheet.SetNumber(1, editor::parm::Thickness, micrometres);
+        editor::LayerThicknessChanged(sheet);
+        app->parameterEditor().onMessage(
+            {platform::FrameKind::DataCopy, kEditorApply, editor::WriteChangeBlock(sheet.BuildFullChangeBlock())});
+        QCoreApplication::processEvents();
+    }
+
+    AxisLimits XLimits() const { return {graph->m_xMin, graph->m_xMax}; }
+
+    void Activate(CGraphView* view)
+    {
+        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+    }
+
+    // The menu bar's "&Graph" popup as it is about to show.
+    QMenu* GraphMenu()
+    {
+        for (QAction* item : frame->menuBar()->actions()) {
+            if (item->menu() && item->text() == QStringLiteral("&Graph")) {
+                emit item->menu()->aboutToShow();
+                return item->menu();
+            }
+        }
+        return nullptr;
+    }
+
+    // The texts of the popup's entries, separators left out.
+    static std::vector<std::string> Texts(const QMenu& menu)
+    {
+        std::vector<std::string> texts;
+        for (const QAction* entry : menu.actions())
+            if (!entry->isSeparator())
+                texts.push_back(entry->text().toStdString());
+        return texts;
+    }
+
+    ScriptedMessageBoxes boxes{platform::answer::Yes}; // deletes the data when the editor's change asks
+    CGraphView* graph = nullptr;
+};
+
+} // namespace
+
+TEST_F(CoordinateGraphTest, XAxisFollowsANewLayerThicknessAtOnceAndAfterTheRun)
+{
+    ASSERT_EQ(XLimits(), (AxisLimits{0, 1}));
+
+    ApplyThickness(2);
+    ASSERT_EQ(app->host().model().services.nTimes, 0) << "the new stack's question deleted the data";
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 2})) << "the new device before any run";
+
+    Run();
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
+    graph->RescaleBoth();
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
+
+    ApplyThickness(0.5);
+    Run();
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 0.5})) << "a thinner stack narrows the axis";
+}
+
+TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
+{
+    auto* timeGraph = dynamic_cast<CGraphView*>(frame->m_graphViews.front());
+    ASSERT_EQ(timeGraph->m_isTimeGraph, 1);
+    auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::count(texts.begin(), texts.end(), text) == 1;
+    };
+
+    Activate(graph);
+    graph->grab(); // the first paint adds the legend of the chosen function
+    ASSERT_NE(graph->m_pLegend, nullptr);
+    QMenu* menu = GraphMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> texts = Texts(*menu);
+    EXPECT_TRUE(has(texts, "Select f(x,t=const) functions..."));
+    EXPECT_FALSE(has(texts, "Select f(t) functions..."));
+    EXPECT_FALSE(has(texts, "Select f(x=const,t) functions..."));
+    EXPECT_FALSE(has(texts, "Show current time marker"));
+    EXPECT_TRUE(has(texts, "Delete legend"));
+    EXPECT_FALSE(has(texts, "Add legend"));
+
+    Activate(timeGraph);
+    texts = Texts(*GraphMenu());
+    EXPECT_TRUE(has(texts, "Select f(t) functions..."));
+    EXPECT_TRUE(has(texts, "Select f(x=const,t) functions..."));
+    EXPECT_TRUE(has(texts, "Show current time marker"));
+    EXPECT_TRUE(has(texts, "Add legend")) << "the time graph shows no function";
+
+    // The coordinate graph's entry chooses among the f(x,t) functions.
+    Activate(graph);
+    QAction* select = nullptr;
+    for (QAction* entry : GraphMenu()->actions())
+        if (entry->text() == QStringLiteral("Select f(x,t=const) functions..."))
+            select = entry;
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->isEnabled());
+    std::string title;
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle().toStdString();
+        auto* list = dialog->findChild<QListWidget*>();
+        listed = list ? list->count() : -1;
+        if (list && list->count() > 1) {
+            list->clearSelection();
+            list->item(1)->setSelected(true);
+        }
+        dialog->accept();
+    });
+    select->trigger();
+    EXPECT_EQ(title, "Model f(x,t=const) functions");
+    EXPECT_EQ(listed, graph->modelData().FxTotal());
+    ASSERT_EQ(graph->m_modelFuncCount, 1);
+    EXPECT_EQ(graph->m_modelFuncs[0], 1);
+}
