@@ -28,6 +28,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
 #include "program/ui/CodeEditorSettings.h"
+#include "program/ui/GlobalParametersCommand.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
 
@@ -88,9 +89,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         return LibrariesMayLoad(paths, platform::programFolder() + "/", ask, m_mainFrame.get());
     });
     analysis::ConnectFittingToModel(app.host(), app.fitting());
-    m_workspaceDialogs.subroutines = [this](frame::ProgramDocumentPort* document) {
-        return m_programWindows->OnSubroutines(dynamic_cast<CProgramDoc*>(document));
-    };
+    BindWorkspaceDialogs();
     RegisterApplicationCommands();
 }
 
@@ -148,6 +147,20 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     else
         OnNewGraph(true);
     return true;
+}
+
+void CCurvidorProgram::BindWorkspaceDialogs()
+{
+    m_globalParameters = std::make_unique<GlobalParametersCommand>(
+        GlobalParameterParts{m_app.workspace(), m_app.settings(), m_app.fitting(), m_app.formulas()},
+        [this] { return m_curveCommands.updates(); },
+        [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); });
+    m_workspaceDialogs.globalParameters = [this](frame::ProgramDocumentPort*) {
+        m_globalParameters->Run(m_mainFrame.get());
+    };
+    m_workspaceDialogs.subroutines = [this](frame::ProgramDocumentPort* document) {
+        return m_programWindows->OnSubroutines(dynamic_cast<CProgramDoc*>(document));
+    };
 }
 
 void CCurvidorProgram::RegisterApplicationCommands()

@@ -3,8 +3,8 @@
 #include "app/CurveCommands.h"
 #include "app/ModelCommands.h"
 #include "app/ParameterEditorCommands.h"
-#include "app/WindowActivation.h"
 #include "app/ProjectCommands.h"
+#include "app/WindowActivation.h"
 #include "core/SettingsFiles.h"
 #include "frame/CmdTarget.h"
 #include "frame/WorkspaceCommands.h"
@@ -15,6 +15,7 @@
 #include <string>
 
 class CGraphApp;
+class GlobalParametersCommand;
 class ProgramWindows;
 class QApplication;
 
@@ -51,6 +52,8 @@ public:
     ProgramWindows& programWindows() { return *m_programWindows; }
 
 private:
+    // The dialogs of the workspace commands that are in the program.
+    void BindWorkspaceDialogs();
     void RegisterApplicationCommands();
     // What the workspace commands read of the main frame.
     frame::WorkspaceCommands::Frame WorkspaceFrame();
@@ -82,6 +85,7 @@ private:
     ProjectFormulaRunner m_formulaRunner;
     // The program windows' kept texts outlive the windows.
     std::unique_ptr<ProgramWindows> m_programWindows;
+    std::unique_ptr<GlobalParametersCommand> m_globalParameters;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<CProjectCommands> m_projectCommands;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;

@@ -36,6 +36,7 @@ public:
 
     // The project's number format `format` (0 to 2).
     std::string_view numberFormat(size_t format) const { return FixedTextView(m_numberFormat[format]); }
+    void SetNumberFormat(size_t format, std::string_view text) { SetFixedText(m_numberFormat[format], text); }
 
     // Delimiter sets of the text import and export of curves: a pair per copy.
     using DelimiterPair = FixedText<100>[2];

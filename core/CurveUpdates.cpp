@@ -510,6 +510,34 @@ void CurveUpdates::RecompileSubroutinesAndCallers(bool libraryAndArrayUsers)
     m_project.RefreshProgramDocuments();
 }
 
+void CurveUpdates::UpdateCurvesAfterGlobalParameters()
+{
+    m_project.RecompileAllSubroutines(-1);
+    m_project.requestSubroutineReset();
+    bool changed = false;
+    for (int g = 0; g < m_graphs.graphCount(); ++g) {
+        bool graphChanged = false;
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+            const formula::OPDATA& code = m_graphs.formulaCode(g, f);
+            if (!m_graphs.formulaRecord(g, f).errorFlag && !code.usesGlobals && !code.usesUserArrays)
+                continue;
+            // Computed here: a graph's refresh leaves curves of their own grid alone.
+            m_graphs.compileFormula(g, f);
+            m_graphs.evaluateFormula(g, f, 0);
+            graphChanged = true;
+        }
+        if (graphChanged)
+            m_graphs.updateAfterDataChange(g, 1, 1, 1);
+        changed = changed || graphChanged;
+    }
+    // The formulas that read the changed curves follow.
+    if (changed) {
+        UpdateFormulaCurvesFrom(false, false, 0, 0);
+        UpdateAllFormulaCurves(false);
+    }
+    m_project.RefreshProgramDocuments();
+}
+
 void CurveUpdates::OnUpdateAllGraphs()
 {
     m_windows.setSliderSyncEnabled(false);

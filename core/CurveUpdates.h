@@ -46,6 +46,14 @@ public:
     // until the error states settle, then every formula that calls
     // subroutines or has an error; changed curves are computed.
     void RecompileAfterSubroutineChange();
+    // After the global parameters were applied: every subroutine compiles
+    // anew, then every formula that uses global parameters or user arrays or
+    // that has an error compiles anew and its curve is computed, then the
+    // formulas that read formula curves.
+    void UpdateCurvesAfterGlobalParameters();
+    // Compiles every subroutine anew (their code binds global values by
+    // address).
+    void RecompileAllSubroutines() { m_project.RecompileAllSubroutines(-1); }
 
     // "Update all graphs" and "Update formula curves".
     void OnUpdateAllGraphs();

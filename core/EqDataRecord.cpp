@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+std::string EqDataRecord::Parameter::expression() const
+{
+    const auto end = std::find(carried.begin(), carried.end(), uint8_t{0});
+    return std::string(carried.begin(), end);
+}
+
+void EqDataRecord::Parameter::setExpression(std::string_view text)
+{
+    carried = {};
+    const size_t length = std::min(text.size(), formula::kMaxExpressionLength);
+    std::copy_n(text.begin(), length, carried.begin());
+}
+
 formula::EQDATA EqDataFromRecord(const EqDataRecord& record)
 {
     formula::EQDATA eq;
@@ -19,6 +32,7 @@ formula::EQDATA EqDataFromRecord(const EqDataRecord& record)
     for (int i = 0; i < eq.localCount; ++i) {
         eq.locals[static_cast<size_t>(i)].name = std::string(FixedTextView(record.locals[i].name));
         eq.locals[static_cast<size_t>(i)].value = record.locals[i].value;
+        eq.locals[static_cast<size_t>(i)].expression = record.locals[i].expression();
     }
     return eq;
 }
@@ -40,6 +54,7 @@ EqDataRecord RecordFromEqData(const formula::EQDATA& eq)
     for (int i = 0; i < record.localCount; ++i) {
         SetFixedText(record.locals[i].name, eq.locals[static_cast<size_t>(i)].name);
         record.locals[i].value = eq.locals[static_cast<size_t>(i)].value;
+        record.locals[i].setExpression(eq.locals[static_cast<size_t>(i)].expression);
     }
     record.storedValuesPosition[0] = -1;
     record.storedValuesPosition[1] = -1;

@@ -4,6 +4,8 @@
 // the formula language's record.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/FixedText.h"
 #include "formula/EqData.h"
@@ -15,7 +17,11 @@ struct EqDataRecord {
     struct Parameter {
         FixedText<56> name = {};
         double value = 0.0;
-        std::array<uint8_t, 104> carried = {};
+        std::array<uint8_t, 104> carried = {}; // the expression, NUL-terminated
+
+        std::string expression() const;
+        // Writes `text` (cut to 100 characters) and zeroes the rest.
+        void setExpression(std::string_view text);
 
         bool operator==(const Parameter&) const = default;
 

@@ -11,11 +11,15 @@ namespace formula {
 
 inline constexpr int kMaxLocalParameters = 20;
 inline constexpr int kMaxMessageLength = 1000;
+// The longest name and expression of a parameter.
+inline constexpr size_t kMaxParameterNameLength = 50;
+inline constexpr size_t kMaxExpressionLength = 100;
 
 // PARMDATA: one global or local parameter.
 struct PARMDATA {
     std::string name;
     double value = 0.0;
+    std::string expression; // from which the value may be calculated; blank: none
 };
 
 // EQDATA: one formula of a graph or one subroutine.

@@ -90,7 +90,7 @@ struct NistFit::Project {
     {
         GlobalParameters& globals = app->workspace().globalParameters();
         for (size_t i = 0; i < problem.certified.size(); ++i) {
-            globals.parameters.push_back({platform::formatText("b%d", {static_cast<int>(i + 1)}), 0.0});
+            globals.parameters.push_back({platform::formatText("b%d", {static_cast<int>(i + 1)}), 0.0, ""});
             globals.values.push_back(0.0);
         }
         globals.count = static_cast<int32_t>(globals.parameters.size());

@@ -99,7 +99,7 @@ protected:
     {
         GlobalParameters& parameters = app->workspace().globalParameters();
         for (const std::string& name : globals) {
-            parameters.parameters.push_back({name, 0.0});
+            parameters.parameters.push_back({name, 0.0, ""});
             parameters.values.push_back(0.0);
         }
         parameters.count = static_cast<int32_t>(parameters.parameters.size());

@@ -257,7 +257,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
         dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
 
     FormulaWorkspace& workspace = app->workspace();
-    workspace.globalParameters().parameters.push_back({"gain", 2.5});
+    workspace.globalParameters().parameters.push_back({"gain", 2.5, ""});
     workspace.globalParameters().values.push_back(2.5);
     workspace.globalParameters().count = 1;
     Subroutines& subroutines = workspace.subroutines();

@@ -43,6 +43,7 @@ void CaptureGlobalParameters(const GlobalParameters& globals, std::vector<Parame
         ParameterImage image;
         SetFixedText(image.name, globals.parameters[index].name);
         image.value = index < globals.values.size() ? globals.values[index] : globals.parameters[index].value;
+        image.setExpression(globals.parameters[index].expression);
         images.push_back(image);
     }
 }

@@ -42,7 +42,7 @@ void RestoreSettings(AppSettings& settings, const ProjectImage& image)
 void RestoreGlobalParameters(GlobalParameters& globals, const std::vector<ParameterImage>& images)
 {
     for (const ParameterImage& image : images) {
-        globals.parameters.push_back({std::string(FixedTextView(image.name)), image.value});
+        globals.parameters.push_back({std::string(FixedTextView(image.name)), image.value, image.expression()});
         globals.values.push_back(image.value);
     }
     globals.count = static_cast<int32_t>(images.size());

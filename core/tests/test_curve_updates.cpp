@@ -116,8 +116,10 @@ private:
     {
         if (m_windows.deferCurveUpdates())
             return;
+        // As in a time graph, a curve of its own grid is not computed by
+        // the refresh.
         for (FakeFormula& formula : graphs[g].formulas)
-            if (formula.eq.updateWord != 0) {
+            if (formula.eq.updateWord != 0 && formula.eq.ownPointCount <= 0) {
                 ++formula.evaluations;
                 formula.eq.updateWord = 0;
             }
@@ -436,4 +438,29 @@ TEST_F(CurveUpdateDrivers, ASubroutineChangeCompilesOnlySubroutineCallersAndBrok
     EXPECT_EQ(callsLibrary.evaluations, 1);
     EXPECT_GT(readsArray.compiles, 0);
     EXPECT_EQ(plain.compiles, 0);
+}
+
+TEST_F(CurveUpdateDrivers, AppliedGlobalParametersComputeTheFormulasThatUseThem)
+{
+    FakeFormula& usesGlobals = graphs.add(0, {});
+    usesGlobals.code.usesGlobals = 1;
+    usesGlobals.eq.ownPointCount = 101;
+    FakeFormula& usesArrays = graphs.add(1, {kArrayA});
+    usesArrays.code.usesUserArrays = 1;
+    FakeFormula& broken = graphs.add(1, {});
+    broken.eq.errorFlag = 1;
+    FakeFormula& unrelated = graphs.add(1, {});
+
+    updates.UpdateCurvesAfterGlobalParameters();
+
+    EXPECT_EQ(project.recompiles, 1);
+    EXPECT_GE(project.documentRefreshes, 1);
+    for (FakeFormula* formula : {&usesGlobals, &usesArrays, &broken})
+        EXPECT_GE(formula->compiles, 1);
+    EXPECT_EQ(usesGlobals.evaluations, 1);
+    EXPECT_EQ(usesArrays.evaluations, 1);
+    EXPECT_EQ(unrelated.compiles, 0);
+    EXPECT_EQ(unrelated.evaluations, 0);
+    EXPECT_EQ(graphs.graphs[0].refreshes, 1);
+    EXPECT_EQ(graphs.graphs[1].refreshes, 1);
 }

@@ -69,7 +69,7 @@ protected:
     void AddGlobal(const std::string& name, double value)
     {
         GlobalParameters& globals = app->workspace().globalParameters();
-        globals.parameters.push_back({name, value});
+        globals.parameters.push_back({name, value, ""});
         globals.values.push_back(value);
         globals.count = static_cast<int32_t>(globals.parameters.size());
     }

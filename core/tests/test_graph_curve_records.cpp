@@ -66,7 +66,7 @@ TEST(EqDataRecord, FieldsLieAtTheirOffsets)
     eq.updateWord = 1;
     eq.message = "Unknown name";
     eq.localCount = 2;
-    eq.locals[1] = {"k", 0.25};
+    eq.locals[1] = {"k", 0.25, ""};
     const std::vector<uint8_t> image = RecordImage(RecordFromEqData(eq));
     ASSERT_EQ(image.size(), EqDataRecord::kImageSize);
     EXPECT_EQ(int32At(image, 1004), 100);
@@ -95,8 +95,8 @@ TEST(EqDataRecord, TheFormulaLanguagesRecordComesBackUnchanged)
     eq.updateWord = 2;
     eq.message = "Warning";
     eq.localCount = 3;
-    eq.locals[0] = {"a", 1.5};
-    eq.locals[2] = {"c", -2};
+    eq.locals[0] = {"a", 1.5, ""};
+    eq.locals[2] = {"c", -2, ""};
     formula::EQDATA back = EqDataFromRecord(RecordFromEqData(eq));
     EXPECT_EQ(back.name, eq.name);
     EXPECT_EQ(back.ownPointCount, eq.ownPointCount);

@@ -57,7 +57,7 @@ protected:
         s.xMin = 0.0;
         s.xMax = 4.0 * app->host().model().nRecords;
         FormulaWorkspace& workspace = app->workspace();
-        workspace.globalParameters().parameters.push_back({"gain", 2.5});
+        workspace.globalParameters().parameters.push_back({"gain", 2.5, ""});
         workspace.globalParameters().values.push_back(2.5);
         workspace.globalParameters().count = 1;
         Subroutines& subroutines = workspace.subroutines();

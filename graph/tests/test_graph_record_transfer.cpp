@@ -92,7 +92,7 @@ void fillGraph(GraphViewState& s)
     eq.xDatasetLink = 0;
     eq.storedValues = 1;
     eq.localCount = 1;
-    eq.locals[0] = {"k", 2.5};
+    eq.locals[0] = {"k", 2.5, ""};
     s.m_formulaTexts = {"F1 = k*X"};
     s.m_formulaEqData = {eq};
     s.m_formulaCode.resize(1);

@@ -1,0 +1,423 @@
+// The "Parameter values" dialog over a real project's global parameters and
+// over fake ports, its editing dialog and the value format dialog.
+#include "program/ui/GlobalParametersCommand.h"
+#include "program/ui/OverwritePromptDlg.h"
+#include "program/ui/ParmDialog.h"
+
+#include "core/GraphApp.h"
+#include "formula/Compiler.h"
+#include "formula/Evaluator.h"
+#include "frame/tests/ui/TestApplication.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using formula::PARMDATA;
+
+class ParmDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { testApplication(); }
+
+    // A dialog whose editing dialog answers with `edits` in turn.
+    std::unique_ptr<CParmDialog> MakeDialog(program::ParameterList list)
+    {
+        CParmDialog::Ports ports;
+        ports.apply = [this](program::ParameterList& applied) {
+            applied.TakeNewRowValues();
+            appliedRows = applied.rows();
+            ++applies;
+        };
+        ports.storeExpressions = [this](const program::ParameterList& kept) { appliedRows = kept.rows(); };
+        ports.resetFitting = [this] { ++fitResets; };
+        ports.valueFormat = [this] { return valueFormat; };
+        ports.setValueFormat = [this](const std::string& format) { valueFormat = format; };
+        auto dialog = std::make_unique<CParmDialog>(std::move(list), "Global parameters", ports, nullptr);
+        dialog->setEditRow([this](int, PARMDATA& record) {
+            if (edits.empty())
+                return static_cast<int>(CNewParmDialog::NothingChanged);
+            auto [result, edited] = edits.front();
+            edits.erase(edits.begin());
+            record = edited;
+            return result;
+        });
+        return dialog;
+    }
+
+    std::vector<std::pair<int, PARMDATA>> edits;
+    std::vector<PARMDATA> appliedRows;
+    std::string valueFormat = "%-.14g";
+    int applies = 0;
+    int fitResets = 0;
+};
+
+std::vector<PARMDATA> Rows(std::initializer_list<const char*> names)
+{
+    std::vector<PARMDATA> rows;
+    for (const char* name : names)
+        rows.push_back({name, 1.0, ""});
+    return rows;
+}
+
+// Compiles `text` as a formula of the project once; each Evaluate runs it.
+struct ProjectFormula {
+    ProjectFormula(CGraphApp& app, const std::string& text)
+        : app(app)
+    {
+        formula::CompileProgram(app.formulas(), text, &eq, &code, &graph, -1, 0);
+        EXPECT_EQ(eq.errorFlag, 0) << eq.message;
+    }
+    double Evaluate()
+    {
+        formula::Evaluator evaluator(app.formulas());
+        formula::EvalRequest request;
+        request.code = &code;
+        request.equation = &eq;
+        request.graph = &graph;
+        evaluator.Evaluate(request);
+        return request.result;
+    }
+
+    CGraphApp& app;
+    formula::EQDATA eq;
+    formula::OPDATA code;
+    const formula::FormulaGraph graph{false, 0};
+};
+
+} // namespace
+
+TEST_F(ParmDialogTest, AppliedGlobalParametersReachTheCodeThatReadsThem)
+{
+    CGraphApp app;
+    int resets = 0;
+    GlobalParametersCommand command({app.workspace(), app.settings(), app.fitting(), app.formulas()}, nullptr,
+                                    [&] { ++resets; });
+    CParmDialog dialog(command.WorkingList(), "Global parameters", command.MakePorts(), nullptr);
+    dialog.setEditRow([](int, PARMDATA& record) {
+        record = {"a", 2.0, "1+1"};
+        return static_cast<int>(CNewParmDialog::AllChanged);
+    });
+    dialog.OnNew();
+    EXPECT_EQ(app.workspace().globalParameters().Count(), 0); // nothing before Apply
+    dialog.OnApply();
+
+    const GlobalParameters& store = app.workspace().globalParameters();
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.parameters[0].name, "a");
+    EXPECT_EQ(store.parameters[0].expression, "1+1");
+    EXPECT_EQ(store.values[0], 2.0);
+    ASSERT_EQ(app.fitting().state().globalParms.size(), 1u);
+    EXPECT_EQ(app.fitting().state().globalParms[0].initialValue, 2.0);
+    EXPECT_EQ(resets, 1); // Apply of fitted parameters resets the fit
+    EXPECT_EQ(dialog.listWidget()->item(0)->text(), QStringLiteral("1\ta = 2"));
+
+    ProjectFormula formula(app, "a*3");
+    EXPECT_EQ(formula.Evaluate(), 6.0);
+
+    // A changed value with the same count reaches the compiled code in place.
+    dialog.Select(0);
+    dialog.setEditRow([](int, PARMDATA& record) {
+        record.value = 3.0;
+        return static_cast<int>(CNewParmDialog::NameOrValueChanged);
+    });
+    dialog.OnEdit();
+    dialog.OnOk();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(formula.Evaluate(), 9.0);
+    EXPECT_EQ(app.fitting().state().globalParms[0].initialValue, 2.0); // no longer a new row
+}
+
+TEST_F(ParmDialogTest, RowOperationsMarkTheDialogModified)
+{
+    ScriptedMessageBoxes boxes;
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "b", "c"}), false, true));
+    EXPECT_FALSE(dialog->modified());
+
+    // Insert before, then Cancel in the editing dialog: the list is as it was
+    // but counts as changed.
+    dialog->Select(1);
+    dialog->OnInsertBefore();
+    EXPECT_EQ(dialog->list().count(), 3);
+    EXPECT_EQ(dialog->list().row(1).name, "b");
+    EXPECT_TRUE(dialog->modified());
+
+    dialog->Select(0);
+    dialog->OnDuplicate();
+    EXPECT_EQ(dialog->list().row(1).name, "a1");
+    EXPECT_EQ(dialog->selection(), 1);
+    EXPECT_EQ(dialog->listWidget()->item(3)->text(), QStringLiteral("4\tc = 1"));
+
+    boxes.answers = {platform::answer::No};
+    dialog->OnDeleteAll();
+    EXPECT_EQ(dialog->list().count(), 4);
+    EXPECT_EQ(boxes.shown.back().text, "Do you want to delete all global parameters?");
+    boxes.answers = {platform::answer::Yes};
+    dialog->OnDeleteAll();
+    EXPECT_EQ(dialog->list().count(), 0);
+    EXPECT_EQ(dialog->selection(), -1);
+}
+
+TEST_F(ParmDialogTest, DeletingAVariedParameterResetsTheFit)
+{
+    std::vector<PARMFITDATA> fits(2);
+    fits[1].varied = 1;
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "b"}), false, true, fits));
+    dialog->Select(0);
+    dialog->OnDelete();
+    EXPECT_EQ(fitResets, 0);
+    EXPECT_EQ(dialog->selection(), 0); // the next row moved up into place
+    dialog->OnDelete();
+    EXPECT_EQ(fitResets, 1);
+    EXPECT_EQ(dialog->selection(), -1);
+}
+
+TEST_F(ParmDialogTest, TheTwentyFirstLocalParameterIsRefused)
+{
+    ScriptedMessageBoxes boxes;
+    std::vector<PARMDATA> rows;
+    for (int i = 0; i < 20; ++i)
+        rows.push_back({"p" + std::to_string(i), 0.0, ""});
+    auto dialog = MakeDialog(program::ParameterList(rows, true, false));
+    edits = {{CNewParmDialog::NameOrValueChanged, {"q", 1.0, ""}}};
+    dialog->OnNew();
+    dialog->Select(3);
+    dialog->OnDuplicate();
+    dialog->OnInsertBefore();
+    EXPECT_EQ(dialog->list().count(), 20);
+    EXPECT_FALSE(dialog->modified());
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[0].text, "The number of local parameters can not exceed 20.");
+}
+
+TEST_F(ParmDialogTest, AnExpressionChangedOnlyInCaseIsStoredByOkWithoutApplying)
+{
+    std::vector<PARMDATA> rows = {{"a", 1.0, "b*2"}};
+    auto dialog = MakeDialog(program::ParameterList(rows, false, false));
+    edits = {{CNewParmDialog::ExpressionChanged, {"a", 1.0, "B*2"}}};
+    dialog->Select(0);
+    dialog->OnEdit();
+    EXPECT_FALSE(dialog->modified());
+    dialog->OnOk();
+    EXPECT_EQ(applies, 0);
+    ASSERT_EQ(appliedRows.size(), 1u);
+    EXPECT_EQ(appliedRows[0].expression, "B*2");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(ParmDialogTest, ClosingWithChangesAsks)
+{
+    ScriptedMessageBoxes boxes;
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a"}), false, false));
+    dialog->Select(0);
+    dialog->OnDuplicate();
+    dialog->show();
+    boxes.answers = {platform::answer::Cancel};
+    dialog->reject(); // Escape
+    EXPECT_TRUE(dialog->isVisible());
+    boxes.answers = {platform::answer::Yes};
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(applies, 1);
+    EXPECT_EQ(boxes.shown.back().text, "Do you want to save parameter changes?");
+}
+
+TEST_F(ParmDialogTest, TheEditingDialogChecksNameAndValue)
+{
+    ScriptedMessageBoxes boxes;
+    program::NameSpaces names;
+    names.workingList = {"a", "PAR1", ""};
+    names.subroutines = {"PAR2"};
+    CNewParmDialog fresh(2, {}, false, names, "%-.14g", nullptr);
+    EXPECT_EQ(fresh.nameEdit()->text(), QStringLiteral("PAR3"));
+    EXPECT_EQ(fresh.valueEdit()->text(), QStringLiteral("0"));
+
+    fresh.nameEdit()->setText("A"); // the name of another row, in other letters
+    fresh.nameEdit()->setModified(true);
+    fresh.accept();
+    EXPECT_NE(fresh.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+
+    fresh.nameEdit()->setText("  gain ");
+    fresh.nameEdit()->setModified(true);
+    fresh.valueEdit()->setText("1e200");
+    fresh.valueEdit()->setModified(true);
+    fresh.accept();
+    EXPECT_EQ(boxes.shown.size(), 2u); // out of range
+    EXPECT_EQ(fresh.record().name, "");
+
+    fresh.valueEdit()->setText("2,5"); // a comma is a decimal point
+    fresh.valueEdit()->setModified(true);
+    fresh.expressionEdit()->setText(" a*2 ");
+    fresh.expressionEdit()->setModified(true);
+    fresh.accept();
+    EXPECT_EQ(fresh.result(), CNewParmDialog::AllChanged);
+    EXPECT_EQ(fresh.record().name, "gain");
+    EXPECT_EQ(fresh.record().value, 2.5);
+    EXPECT_EQ(fresh.record().expression, "a*2");
+}
+
+TEST_F(ParmDialogTest, TheValueFormatDialogWritesTheChosenFormat)
+{
+    CParmValueFormatDlg dialog("%-.8e", nullptr);
+    EXPECT_EQ(dialog.digitsBox()->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(dialog.exponentBox()->currentIndex(), 0);
+    EXPECT_EQ(dialog.format(), "%-.8e");
+    dialog.digitsBox()->setCurrentIndex(10);
+    dialog.exponentBox()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.exponentBox()->itemText(1), QStringLiteral("When < 1e-4  or  >= 1e14"));
+    EXPECT_EQ(dialog.format(), "%-.14g");
+}
+
+TEST_F(ParmDialogTest, CopiedRowsPasteIntoEitherList)
+{
+    ScriptedMessageBoxes boxes;
+    auto globals = MakeDialog(program::ParameterList(Rows({"a", "b", "c"}), false, true));
+    ASSERT_TRUE(globals->OnCopy(true));
+
+    // Into a local list with room for one more: the second stops the paste.
+    std::vector<PARMDATA> locals;
+    for (int i = 0; i < 19; ++i)
+        locals.push_back({"k" + std::to_string(i), 0.0, ""});
+    auto local = MakeDialog(program::ParameterList(locals, true, false));
+    local->OnPaste(false);
+    ASSERT_EQ(local->list().count(), 20);
+    EXPECT_EQ(local->list().row(19).name, "a");
+    EXPECT_TRUE(local->modified());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The number of local parameters can not exceed 20.");
+
+    // Before the third row of three: the third row is the first pasted one.
+    auto other = MakeDialog(program::ParameterList(Rows({"x", "y", "z"}), false, false));
+    other->Select(2);
+    other->OnPaste(true);
+    ASSERT_EQ(other->list().count(), 6);
+    EXPECT_EQ(other->list().row(2).name, "a");
+    EXPECT_EQ(other->list().row(4).name, "c");
+    EXPECT_EQ(other->list().row(5).name, "z");
+    EXPECT_EQ(other->selection(), 2);
+}
+
+TEST_F(ParmDialogTest, APastedNameOfTheListAsksBeforeReplacing)
+{
+    ScriptedMessageBoxes boxes;
+    auto source = MakeDialog(program::ParameterList({{"b", 7.0, "x"}, {"C", 8.0, ""}}, false, false));
+    ASSERT_TRUE(source->OnCopy(true));
+
+    std::vector<PARMFITDATA> fits(3);
+    fits[1].standardError = 0.5;
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "B", "c"}), false, true, fits));
+    SetOverwritePromptAnswer(COverwritePromptDlg::kNoToAll);
+    dialog->OnPaste(false);
+    EXPECT_EQ(dialog->list().count(), 3);
+    EXPECT_FALSE(dialog->modified());
+
+    SetOverwritePromptAnswer(COverwritePromptDlg::kYes);
+    dialog->OnPaste(false);
+    SetOverwritePromptAnswer(0);
+    ASSERT_EQ(dialog->list().count(), 3);
+    EXPECT_EQ(dialog->list().row(1).name, "b"); // in the replaced row's place
+    EXPECT_EQ(dialog->list().row(1).value, 7.0);
+    EXPECT_EQ(dialog->list().row(1).expression, "x");
+    EXPECT_EQ(dialog->list().fitRecords()[1].standardError, -1.0);
+    EXPECT_EQ(dialog->list().row(2).value, 8.0);
+    EXPECT_TRUE(dialog->modified());
+    EXPECT_EQ(dialog->selection(), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ParmDialogTest, CalculateAllTakesTheRowsInListOrder)
+{
+    CGraphApp app;
+    GlobalParametersCommand command({app.workspace(), app.settings(), app.fitting(), app.formulas()}, nullptr, {});
+    auto run = [&](std::vector<PARMDATA> rows) {
+        CParmDialog dialog(program::ParameterList(rows, false, true), "Global parameters", command.MakePorts(),
+                           nullptr);
+        dialog.OnCalculateAll();
+        EXPECT_TRUE(dialog.modified());
+        return dialog.list().rows();
+    };
+    const std::vector<PARMDATA> inOrder = run({{"A", 5.0, "2"}, {"B", 0.0, "A*3"}});
+    EXPECT_EQ(inOrder[0].value, 2.0);
+    EXPECT_EQ(inOrder[1].value, 6.0);
+    const std::vector<PARMDATA> reversed = run({{"B", 0.0, "A*3"}, {"A", 5.0, "2"}});
+    EXPECT_EQ(reversed[0].value, 15.0); // A's value before this run
+    EXPECT_EQ(reversed[1].value, 2.0);
+    EXPECT_EQ(app.workspace().globalParameters().Count(), 0); // nothing stored before Apply
+
+    CParmDialog dialog(program::ParameterList({{"A", 1.0, "A=2"}, {"B", 1.0, " "}}, false, true), "Global parameters",
+                       command.MakePorts(), nullptr);
+    dialog.Select(1);
+    dialog.OnCalculate(); // blank: nothing
+    EXPECT_FALSE(dialog.modified());
+    dialog.Select(0);
+    dialog.OnCalculate();
+    EXPECT_TRUE(std::isnan(dialog.list().row(0).value));
+    EXPECT_TRUE(dialog.modified());
+}
+
+TEST_F(ParmDialogTest, TheEditingDialogCompilesAndCalculatesItsExpression)
+{
+    CGraphApp app;
+    program::GlobalParameterCalculation calculation(app.formulas(), app.workspace(), {});
+    const std::vector<PARMDATA> rows = {{"A", 4.0, ""}};
+    CNewParmDialog dialog(1, {"B", 1.0, "A*"}, false, {}, "%-.14g", nullptr, &calculation, rows);
+    EXPECT_FALSE(dialog.status()->text().isEmpty()); // the opening compiles it
+    EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("1"));
+
+    dialog.expressionEdit()->setText("A*2.5");
+    dialog.expressionEdit()->setModified(true);
+    dialog.OnExpressionEdited();
+    EXPECT_TRUE(dialog.status()->text().isEmpty());
+    EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("1")); // compiled only
+
+    dialog.OnCalculate();
+    EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("10"));
+    dialog.accept();
+    EXPECT_EQ(dialog.record().value, 10.0);
+    EXPECT_EQ(dialog.record().expression, "A*2.5");
+    EXPECT_EQ(app.workspace().globalParameters().Count(), 0);
+}
+
+TEST_F(ParmDialogTest, AClickOnTheSelectedRowTakesTheSelectionAway)
+{
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "b"}), false, false));
+    dialog->show();
+    CParmList* list = dialog->listWidget();
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->selection(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(dialog->selection(), -1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    // Below the rows nothing changes.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(second.x(), list->viewport()->height() - 2));
+    EXPECT_EQ(dialog->selection(), 1);
+
+    // A double click on a row edits it, whatever was selected.
+    edits = {{CNewParmDialog::NameOrValueChanged, {"a", 5.0, ""}}};
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(dialog->selection(), 0);
+    EXPECT_EQ(dialog->list().row(0).value, 5.0);
+}
+
+TEST_F(ParmDialogTest, CutMovesARowThroughTheClipboard)
+{
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "b"}), false, false));
+    dialog->Select(0);
+    dialog->OnCut();
+    ASSERT_EQ(dialog->list().count(), 1);
+    dialog->Select(-1);
+    dialog->OnPaste(true); // without a selection: at the end
+    ASSERT_EQ(dialog->list().count(), 2);
+    EXPECT_EQ(dialog->list().row(1).name, "a");
+    EXPECT_EQ(dialog->selection(), 1);
+}

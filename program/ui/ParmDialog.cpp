@@ -1,0 +1,834 @@
+#include "program/ui/ParmDialog.h"
+
+#include "core/ClipboardError.h"
+#include "core/ClipboardFormats.h"
+#include "core/UniqueIdentifier.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/LineEditNumber.h"
+#include "frame/ui/NameConflictDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+#include "program/ParameterBlock.h"
+#include "program/ui/OverwritePromptDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Control identifiers of the list dialog's buttons.
+enum Button {
+    New = 3,
+    Edit = 8,
+    InsertBefore = 1361,
+    Duplicate = 5,
+    Delete = 6,
+    DeleteAll = 4,
+    Copy = 1214,
+    CopyAll = 1213,
+    Cut = 1363,
+    Paste = 1360,
+    PasteBefore = 1362,
+    Calculate = 1216,
+    CalculateAll = 1368,
+    Ok = 1,
+    Apply = 1212,
+    Cancel = 2,
+};
+
+constexpr double kValueLimit = 1e150;
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+int Ask(QWidget* owner, const std::string& text, unsigned type)
+{
+    return frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr, type);
+}
+
+QString MimeType()
+{
+    return Q(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(ClipboardFormat::Parameters)]));
+}
+
+std::string ExpressionCutWarning()
+{
+    return platform::formatText("Expression is longer than %d characters and will be truncated.",
+                                {static_cast<int>(formula::kMaxExpressionLength)});
+}
+
+// Every name a new parameter must not repeat.
+std::vector<std::string> TakenNames(const program::NameSpaces& names)
+{
+    std::vector<std::string> taken;
+    for (const auto* list : {&names.workingList, &names.globalParameters, &names.localParameters, &names.subroutines,
+                             &names.dllFunctions, &names.userArrays})
+        taken.insert(taken.end(), list->begin(), list->end());
+    return taken;
+}
+
+std::string UniqueName(std::string_view base, const program::NameSpaces& names)
+{
+    const std::vector<std::string> taken = TakenNames(names);
+    return MakeUniqueIdentifier(base, std::vector<std::string_view>(taken.begin(), taken.end()));
+}
+
+} // namespace
+
+CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, program::NameSpaces names,
+                               std::string valueFormat, QWidget* parent,
+                               program::GlobalParameterCalculation* calculation, std::vector<formula::PARMDATA> rows)
+    : QDialog(parent)
+    , m_record(std::move(record))
+    , m_names(std::move(names))
+    , m_calculation(calculation)
+    , m_rows(std::move(rows))
+    , m_valueFormat(std::move(valueFormat))
+    , m_row(row)
+    , m_local(local)
+    , m_name(new QLineEdit(this))
+    , m_expression(new QLineEdit(this))
+    , m_value(new QLineEdit(this))
+    , m_status(new QLabel(this))
+{
+    setWindowTitle("Parameter name and value");
+    m_status->setObjectName("1093");
+    m_status->setWordWrap(true);
+    QPalette red = m_status->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_status->setPalette(red);
+    m_name->setObjectName("1211");
+    m_expression->setObjectName("1210");
+    m_value->setObjectName("1209");
+    auto* form = new QFormLayout;
+    form->addRow("Name:", m_name);
+    form->addRow("Expression:", m_expression);
+    form->addRow("Value:", m_value);
+    auto* ok = new QPushButton("OK", this);
+    auto* cancel = new QPushButton("Cancel", this);
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    if (m_calculation) {
+        auto* calculate = new QPushButton("Calculate", this);
+        calculate->setObjectName("1216");
+        calculate->setAutoDefault(false);
+        buttons->insertWidget(0, calculate);
+        connect(calculate, &QPushButton::clicked, this, [this] { OnCalculate(); });
+        connect(m_expression, &QLineEdit::editingFinished, this, [this] { OnExpressionEdited(); });
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_status);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &CNewParmDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_name->setMaxLength(static_cast<int>(formula::kMaxParameterNameLength));
+    m_expression->setMaxLength(static_cast<int>(formula::kMaxExpressionLength));
+    const bool named = !m_record.name.empty();
+    m_name->setText(Q(named ? m_record.name : UniqueName("PAR", m_names)));
+    m_name->setModified(!named);
+    m_expression->setText(Q(m_record.expression));
+    m_expression->setModified(false);
+    m_value->setText(Q(program::FormatParameterValue(m_record.value, m_valueFormat)));
+    m_value->setModified(false);
+    m_value->setFocus();
+    m_value->selectAll();
+    if (!program::IsBlankExpression(m_record.expression))
+        CalculateExpression(true);
+}
+
+double CNewParmDialog::CalculateExpression(bool compileOnly)
+{
+    bool cut = false;
+    const std::string text = program::StoredExpression(m_expression->text().toStdString(), cut);
+    if (!m_calculation || text.empty()) {
+        m_status->clear();
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    m_calculation->Install(m_rows);
+    const program::ExpressionOutcome outcome =
+        m_calculation->Calculate(text, m_name->text().toStdString(), compileOnly);
+    m_calculation->End();
+    m_status->setText(Q(outcome.message));
+    return outcome.value;
+}
+
+void CNewParmDialog::OnExpressionEdited()
+{
+    if (m_expression->isModified())
+        CalculateExpression(true);
+}
+
+void CNewParmDialog::OnCalculate()
+{
+    if (program::IsBlankExpression(m_expression->text().toStdString()))
+        return;
+    const double value = CalculateExpression(false);
+    m_value->setText(Q(program::FormatParameterValue(value, m_valueFormat)));
+    m_value->setModified(true);
+}
+
+void CNewParmDialog::accept()
+{
+    std::string name = m_record.name;
+    if (m_name->isModified()) {
+        const program::IdentifierCheck check = program::ValidateIdentifier(
+            m_name->text().toStdString().substr(0, formula::kMaxParameterNameLength),
+            m_local ? program::LocalParameterName : program::GlobalParameterName, m_row, m_names, "Parameter name ");
+        if (!check.accepted) {
+            Ask(this, check.message, platform::mb::Ok | platform::mb::IconStop);
+            m_name->selectAll();
+            m_name->setFocus();
+            return;
+        }
+        if (!check.conflicts.empty()) {
+            std::vector<int> kinds;
+            std::vector<std::string> conflictNames;
+            for (const program::IdentifierConflict& conflict : check.conflicts) {
+                kinds.push_back(conflict.kind);
+                conflictNames.push_back(conflict.name);
+            }
+            frame::CNameConflictDialog conflicts(
+                kinds, conflictNames, "The entered name coincides with the following identifiers:", true, this);
+            if (conflicts.exec() != QDialog::Accepted) {
+                m_name->selectAll();
+                m_name->setFocus();
+                return;
+            }
+        }
+        name = check.name;
+    }
+    double value = m_record.value;
+    if (m_value->isModified() &&
+        frame::ReadNumberFromEdit(this, m_value, value, "Parameter value", 0, -kValueLimit, "-1e150", 0, kValueLimit,
+                                  "1e150", platform::languageStrings().get(), 1, 1, 0, 1, nullptr) != frame::entry::Ok)
+        return;
+
+    m_result = NothingChanged;
+    if (m_name->isModified()) {
+        m_record.name = name;
+        m_result = NameOrValueChanged;
+    }
+    if (m_value->isModified()) {
+        m_record.value = value;
+        m_result = NameOrValueChanged;
+    }
+    if (m_expression->isModified()) {
+        bool cut = false;
+        m_record.expression = program::StoredExpression(m_expression->text().toStdString(), cut);
+        if (cut)
+            Ask(this, ExpressionCutWarning(), platform::mb::Ok | platform::mb::IconExclamation);
+        m_result += ExpressionChanged;
+    }
+    QDialog::accept();
+}
+
+CParmValueFormatDlg::CParmValueFormatDlg(const std::string& currentFormat, QWidget* parent)
+    : QDialog(parent)
+    , m_digits(new QComboBox(this))
+    , m_exponent(new QComboBox(this))
+{
+    setWindowTitle("Parameter value format");
+    m_digits->setObjectName("1479");
+    m_exponent->setObjectName("1480");
+    using program::ParameterValueFormat;
+    const ParameterValueFormat current = program::ReadParameterValueFormat(currentFormat);
+    for (int digits = ParameterValueFormat::kFewestDigits; digits <= ParameterValueFormat::kMostDigits; ++digits)
+        m_digits->addItem(QString::number(digits));
+    m_exponent->addItem("Always");
+    m_exponent->addItem(Q(program::ExponentChoiceText(current.digits)));
+    m_digits->setCurrentIndex(current.digits - ParameterValueFormat::kFewestDigits);
+    m_exponent->setCurrentIndex(current.alwaysExponent ? 0 : 1);
+    connect(m_digits, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_exponent->setItemText(1, Q(program::ExponentChoiceText(index + ParameterValueFormat::kFewestDigits)));
+    });
+
+    auto* form = new QFormLayout;
+    form->addRow("Significant digits", m_digits);
+    form->addRow("Use decimal exponent:", m_exponent);
+    auto* ok = new QPushButton("OK", this);
+    auto* cancel = new QPushButton("Cancel", this);
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::string CParmValueFormatDlg::format() const
+{
+    program::ParameterValueFormat chosen;
+    chosen.digits = m_digits->currentIndex() + program::ParameterValueFormat::kFewestDigits;
+    chosen.alwaysExponent = m_exponent->currentIndex() == 0;
+    return program::ParameterValueFormatText(chosen);
+}
+
+CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent)
+    : QDialog(parent)
+    , m_list(std::move(list))
+    , m_ports(std::move(ports))
+    , m_listWidget(new CParmList(this))
+{
+    setWindowTitle(Q(caption));
+    m_listWidget->setObjectName("1208");
+    m_listWidget->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto* column = new QVBoxLayout;
+    auto add = [&](int id, const char* text, std::function<void()> handler) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QString::number(id));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, std::move(handler));
+        column->addWidget(button);
+        m_buttons.emplace_back(id, button);
+        return button;
+    };
+    add(New, "New", [this] { OnNew(); });
+    add(Edit, "Edit", [this] { OnEdit(); });
+    add(InsertBefore, "Insert before", [this] { OnInsertBefore(); });
+    add(Duplicate, "Duplicate", [this] { OnDuplicate(); });
+    add(Delete, "Delete", [this] { OnDelete(); });
+    add(DeleteAll, "Delete All", [this] { OnDeleteAll(); });
+    add(Copy, "Copy", [this] { OnCopy(false); });
+    add(CopyAll, "Copy All", [this] { OnCopy(true); });
+    add(Cut, "Cut", [this] { OnCut(); });
+    add(Paste, "Paste", [this] { OnPaste(false); });
+    add(PasteBefore, "Paste before", [this] { OnPaste(true); });
+    if (m_ports.calculation) {
+        add(Calculate, "Calculate", [this] { OnCalculate(); });
+        add(CalculateAll, "Calculate All", [this] { OnCalculateAll(); });
+    }
+    column->addStretch();
+    add(Ok, "OK", [this] { OnOk(); });
+    add(Apply, "Apply", [this] { OnApply(); });
+    add(Cancel, "Cancel", [this] { OnCancel(); });
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_listWidget, 1);
+    layout->addLayout(column);
+
+    connect(m_listWidget, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_selection = row;
+        UpdateButtons();
+    });
+    m_listWidget->setOnEdit([this] { OnEdit(); });
+    connect(m_listWidget, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        const int row = m_listWidget->indexAt(at).isValid() ? m_listWidget->indexAt(at).row() : -1;
+        if (row >= 0) {
+            Select(row);
+            menu.addAction("Edit parameter...", this, &CParmDialog::OnEdit);
+            if (m_ports.calculation)
+                menu.addAction("Calculate", this, &CParmDialog::OnCalculate);
+        }
+        menu.addAction("Change parameter value format...", this, &CParmDialog::OnValueFormat);
+        if (row >= 0) {
+            menu.addAction("Insert before", this, &CParmDialog::OnInsertBefore);
+            menu.addAction("Duplicate", this, &CParmDialog::OnDuplicate);
+            menu.addAction("Copy\tCtrl+C", this, [this] { OnCopy(false); });
+            menu.addAction("Paste before\tCtrl+V", this, [this] { OnPaste(true); });
+            menu.addAction("Cut\tCtrl+X", this, &CParmDialog::OnCut);
+            menu.addAction("Delete", this, &CParmDialog::OnDelete);
+        }
+        menu.exec(m_listWidget->viewport()->mapToGlobal(at));
+    });
+    m_listWidget->installEventFilter(this);
+    m_listWidget->setOnSelect([this](int row) { Select(row); });
+    RefreshRows();
+    UpdateButtons();
+    // "New" takes the focus, so that the list does not make its first row
+    // current (and selected) by taking it.
+    m_buttons.front().second->setFocus();
+    resize(460, 360);
+}
+
+void CParmDialog::Select(int row)
+{
+    m_selection = row >= 0 && row < m_list.count() ? row : -1;
+    m_listWidget->setCurrentRow(m_selection);
+    if (m_selection < 0)
+        m_listWidget->clearSelection();
+    UpdateButtons();
+}
+
+void CParmDialog::RefreshRows()
+{
+    const std::string format = m_ports.valueFormat ? m_ports.valueFormat() : std::string();
+    const int keep = m_selection;
+    const QSignalBlocker blocker(m_listWidget);
+    m_listWidget->clear();
+    for (int i = 0; i < m_list.count(); ++i)
+        m_listWidget->addItem(Q(program::ParameterRowText(i, m_list.row(i), format)));
+    m_selection = keep < m_list.count() ? keep : -1;
+    m_listWidget->setCurrentRow(m_selection);
+}
+
+void CParmDialog::UpdateButtons()
+{
+    const bool selected = m_selection >= 0;
+    const bool any = m_list.count() > 0;
+    for (const auto& [id, button] : m_buttons) {
+        if (id == DeleteAll || id == CopyAll || id == CalculateAll)
+            button->setEnabled(any);
+        else if (id == Edit || id == InsertBefore || id == Duplicate || id == Delete || id == Copy || id == Cut ||
+                 id == PasteBefore || id == Calculate)
+            button->setEnabled(selected);
+    }
+}
+
+program::NameSpaces CParmDialog::NamesFor() const
+{
+    program::NameSpaces names = m_ports.names;
+    names.workingList = m_list.names();
+    return names;
+}
+
+int CParmDialog::RunEditDialog(int row, formula::PARMDATA& record)
+{
+    if (m_editRow)
+        return m_editRow(row, record);
+    CNewParmDialog dialog(row, record, m_list.isLocal(), NamesFor(),
+                          m_ports.valueFormat ? m_ports.valueFormat() : std::string(), this, m_ports.calculation,
+                          m_list.rows());
+    if (dialog.exec() != QDialog::Accepted)
+        return CNewParmDialog::NothingChanged;
+    record = dialog.record();
+    return dialog.result();
+}
+
+bool CParmDialog::RefuseWhenFull()
+{
+    if (m_list.CanGrow())
+        return false;
+    Ask(this, platform::formatText("The number of local parameters can not exceed %d.", {formula::kMaxLocalParameters}),
+        platform::mb::Ok | platform::mb::IconStop);
+    return true;
+}
+
+void CParmDialog::OnNew()
+{
+    if (RefuseWhenFull())
+        return;
+    formula::PARMDATA record;
+    // The new row is not in the list yet: its place is the count.
+    if (RunEditDialog(m_list.count(), record) == CNewParmDialog::NothingChanged)
+        return;
+    m_list.Insert(m_list.count(), record);
+    m_modified = true;
+    RefreshRows();
+    Select(m_list.count() - 1);
+}
+
+void CParmDialog::OnEdit()
+{
+    const int row = m_selection;
+    if (row < 0)
+        return;
+    formula::PARMDATA record = m_list.row(row);
+    const int result = RunEditDialog(row, record);
+    if (result == CNewParmDialog::NothingChanged)
+        return;
+    const bool expressionOnly = result == CNewParmDialog::ExpressionChanged;
+    // A change of letter case alone in the expression is kept without
+    // counting as a change.
+    if (!expressionOnly ||
+        QString::compare(Q(record.expression), Q(m_list.row(row).expression), Qt::CaseInsensitive) != 0)
+        m_modified = true;
+    m_list.Replace(row, record, !expressionOnly);
+    RefreshRows();
+    Select(row);
+}
+
+void CParmDialog::OnInsertBefore()
+{
+    const int row = m_selection;
+    if (row < 0 || RefuseWhenFull())
+        return;
+    m_list.Insert(row, {});
+    formula::PARMDATA record;
+    m_modified = true;
+    if (RunEditDialog(row, record) == CNewParmDialog::NothingChanged) {
+        m_list.Remove(row);
+        return;
+    }
+    m_list.Replace(row, record, false);
+    RefreshRows();
+    Select(row);
+}
+
+void CParmDialog::OnDuplicate()
+{
+    const int row = m_selection;
+    if (row < 0 || RefuseWhenFull())
+        return;
+    const int made = m_list.Duplicate(row, UniqueName(m_list.row(row).name, NamesFor()));
+    m_modified = true;
+    RefreshRows();
+    Select(made);
+}
+
+void CParmDialog::OnDelete()
+{
+    const int row = m_selection;
+    if (row < 0)
+        return;
+    if (m_list.Remove(row) && m_ports.resetFitting)
+        m_ports.resetFitting();
+    m_modified = true;
+    RefreshRows();
+    Select(row < m_list.count() ? row : -1);
+}
+
+void CParmDialog::OnDeleteAll()
+{
+    if (m_list.count() == 0)
+        return;
+    const char* question = m_list.isLocal() ? "Do you want to delete all local parameters of this function?"
+                                            : "Do you want to delete all global parameters?";
+    if (Ask(this, question, platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
+        return;
+    bool varied = false;
+    while (m_list.count() > 0)
+        varied = m_list.Remove(m_list.count() - 1) || varied;
+    if (varied && m_ports.resetFitting)
+        m_ports.resetFitting();
+    m_modified = true;
+    RefreshRows();
+    Select(-1);
+}
+
+bool CParmDialog::OnCopy(bool all)
+{
+    std::vector<formula::PARMDATA> copied;
+    if (all)
+        copied = m_list.rows();
+    else if (m_selection >= 0)
+        copied.push_back(m_list.row(m_selection));
+    if (copied.empty())
+        return false;
+    const std::vector<uint8_t> block = program::WriteParameterBlock(copied);
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard) {
+        ShowClipboardError(this, 1);
+        return false;
+    }
+    auto* data = new QMimeData;
+    data->setData(MimeType(),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+    clipboard->setMimeData(data);
+    if (!clipboard->mimeData() || !clipboard->mimeData()->hasFormat(MimeType())) {
+        ShowClipboardError(this, 1);
+        return false;
+    }
+    return true;
+}
+
+void CParmDialog::OnCut()
+{
+    if (m_selection < 0)
+        return;
+    // Only what reached the clipboard is taken out of the list.
+    if (OnCopy(false))
+        OnDelete();
+}
+
+void CParmDialog::OnPaste(bool before)
+{
+    PasteParameters(before && m_selection >= 0 ? m_selection : m_list.count());
+}
+
+void CParmDialog::PasteParameters(int position)
+{
+    const QMimeData* data = QApplication::clipboard() ? QApplication::clipboard()->mimeData() : nullptr;
+    if (!data || !data->hasFormat(MimeType()))
+        return;
+    const QByteArray bytes = data->data(MimeType());
+    const std::vector<formula::PARMDATA> pasted = program::ReadParameterBlock(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+    const program::IdentifierKind kind = m_list.isLocal() ? program::LocalParameterName : program::GlobalParameterName;
+    int at = position;
+    int first = -1;
+    bool yesToAll = false, noToAll = false;
+    std::vector<int> conflictKinds;
+    std::vector<std::string> conflictNames;
+    auto touched = [&first](int row) { first = first < 0 ? row : std::min(first, row); };
+    for (const formula::PARMDATA& record : pasted) {
+        if (RefuseWhenFull())
+            break;
+        const program::IdentifierCheck check =
+            program::ValidateIdentifier(record.name, kind, -1, NamesFor(), "Parameter name ");
+        formula::PARMDATA row = record;
+        if (check.accepted) {
+            row.name = check.name;
+            m_list.Insert(at, row);
+            touched(at++);
+            for (const program::IdentifierConflict& conflict : check.conflicts) {
+                conflictKinds.push_back(conflict.kind);
+                conflictNames.push_back(conflict.name);
+            }
+            continue;
+        }
+        const bool sameList = check.position >= 0 && check.position < m_list.count();
+        if (noToAll)
+            continue;
+        if (!sameList) {
+            Ask(this,
+                check.message + platform::formatText("\nProgramming object \"%s\" will not be pasted.", {row.name}),
+                platform::mb::Ok | platform::mb::IconExclamation);
+            continue;
+        }
+        int answer = COverwritePromptDlg::kYes;
+        if (!yesToAll) {
+            answer = RunOverwritePrompt(kind, row.name, this);
+            if (answer == COverwritePromptDlg::kCancel)
+                break;
+            yesToAll = answer == COverwritePromptDlg::kYesToAll;
+            noToAll = answer == COverwritePromptDlg::kNoToAll;
+        }
+        if (answer == COverwritePromptDlg::kYes || answer == COverwritePromptDlg::kYesToAll) {
+            // The pasted record takes the row's place.
+            m_list.Replace(check.position, row, true);
+            touched(check.position);
+        }
+    }
+    if (!conflictKinds.empty()) {
+        frame::CNameConflictDialog conflicts(
+            conflictKinds, conflictNames,
+            "Names of some pasted parameters coincide with the following identifiers of existing objects:", false,
+            this);
+        conflicts.exec();
+    }
+    if (first < 0)
+        return;
+    m_modified = true;
+    RefreshRows();
+    Select(first);
+}
+
+bool CParmDialog::HandleKey(QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return false;
+    const int key = event->key();
+    if (key != Qt::Key_C && key != Qt::Key_X && key != Qt::Key_V)
+        return false;
+    // Once per press: a held key repeats nothing.
+    if (!event->isAutoRepeat()) {
+        if (key == Qt::Key_C && m_selection >= 0)
+            OnCopy(false);
+        else if (key == Qt::Key_X && m_selection >= 0)
+            OnCut();
+        else if (key == Qt::Key_V)
+            OnPaste(true);
+    }
+    return true;
+}
+
+void CParmDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool CParmDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_listWidget && event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+bool SameValue(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+bool CParmDialog::TakeInstalledValues(int except)
+{
+    const std::vector<double> live = m_ports.calculation->installedValues();
+    bool changed = false;
+    for (int i = 0; i < m_list.count() && i < static_cast<int>(live.size()); ++i) {
+        if (i == except || SameValue(live[static_cast<size_t>(i)], m_list.row(i).value))
+            continue;
+        m_list.SetValue(i, live[static_cast<size_t>(i)]);
+        changed = true;
+    }
+    return changed;
+}
+
+void CParmDialog::OnCalculate()
+{
+    const int row = m_selection;
+    if (!m_ports.calculation || row < 0 || program::IsBlankExpression(m_list.row(row).expression))
+        return;
+    program::GlobalParameterCalculation& calculation = *m_ports.calculation;
+    calculation.Install(m_list.rows());
+    const program::ExpressionOutcome outcome =
+        calculation.Calculate(m_list.row(row).expression, m_list.row(row).name, false);
+    // A subroutine or library function may have changed other parameters:
+    // their rows show it, and Apply stores it.
+    bool changed = outcome.mayChangeOthers && TakeInstalledValues(row);
+    calculation.End();
+    if (!SameValue(outcome.value, m_list.row(row).value)) {
+        m_list.SetValue(row, outcome.value);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    m_modified = true;
+    RefreshRows();
+    Select(row);
+}
+
+void CParmDialog::OnCalculateAll()
+{
+    if (!m_ports.calculation)
+        return;
+    program::GlobalParameterCalculation& calculation = *m_ports.calculation;
+    const std::vector<formula::PARMDATA> before = m_list.rows();
+    calculation.Install(before);
+    for (int i = 0; i < m_list.count(); ++i) {
+        const formula::PARMDATA& row = m_list.row(i);
+        if (program::IsBlankExpression(row.expression))
+            continue;
+        const program::ExpressionOutcome outcome = calculation.Calculate(row.expression, row.name, false);
+        if (outcome.mayChangeOthers)
+            TakeInstalledValues(i);
+        m_list.SetValue(i, outcome.value);
+        calculation.SetInstalledValue(i, outcome.value);
+    }
+    calculation.End();
+    bool changed = false;
+    for (int i = 0; i < m_list.count(); ++i)
+        changed = changed || !SameValue(before[static_cast<size_t>(i)].value, m_list.row(i).value);
+    if (!changed)
+        return;
+    m_modified = true;
+    RefreshRows();
+    Select(m_selection);
+}
+
+void CParmDialog::ApplyChanges()
+{
+    if (!m_modified)
+        return;
+    if (m_ports.apply)
+        m_ports.apply(m_list);
+    m_modified = false;
+}
+
+void CParmDialog::OnApply()
+{
+    if (!m_modified)
+        return;
+    if (m_list.usesFitRecords() && m_ports.resetFitting)
+        m_ports.resetFitting();
+    ApplyChanges();
+    // Values that the recompiled programs changed come back into the rows.
+    if (m_ports.liveValues) {
+        const std::vector<double> live = m_ports.liveValues();
+        for (int i = 0; i < m_list.count() && i < static_cast<int>(live.size()); ++i)
+            if (live[static_cast<size_t>(i)] != m_list.row(i).value)
+                m_list.SetValue(i, live[static_cast<size_t>(i)]);
+    }
+    RefreshRows();
+}
+
+void CParmDialog::OnOk()
+{
+    if (!m_modified) {
+        // Expressions edited only in letter case still reach the store.
+        if (m_ports.storeExpressions)
+            m_ports.storeExpressions(m_list);
+        m_closing = true;
+        QDialog::reject();
+        return;
+    }
+    ApplyChanges();
+    m_closing = true;
+    QDialog::accept();
+}
+
+void CParmDialog::OnCancel()
+{
+    m_closing = true;
+    QDialog::reject();
+}
+
+void CParmDialog::OnValueFormat()
+{
+    if (!m_ports.valueFormat)
+        return;
+    CParmValueFormatDlg dialog(m_ports.valueFormat(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::string chosen = dialog.format();
+    if (QString::compare(Q(chosen), Q(m_ports.valueFormat()), Qt::CaseInsensitive) == 0)
+        return;
+    if (m_ports.setValueFormat)
+        m_ports.setValueFormat(chosen);
+    RefreshRows();
+}
+
+bool CParmDialog::MayClose()
+{
+    if (!m_modified)
+        return true;
+    const int answer =
+        Ask(this, "Do you want to save parameter changes?", platform::mb::YesNoCancel | platform::mb::IconExclamation);
+    if (answer == platform::answer::Cancel)
+        return false;
+    if (answer == platform::answer::Yes)
+        OnApply();
+    return true;
+}
+
+void CParmDialog::reject()
+{
+    // Escape and the close box ask about pending changes; Cancel drops them.
+    if (!m_closing && !MayClose())
+        return;
+    m_closing = true;
+    QDialog::reject();
+}
+
+void CParmDialog::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing && !MayClose()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    QDialog::closeEvent(event);
+}

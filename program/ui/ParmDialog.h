@@ -1,0 +1,175 @@
+#pragma once
+// "Parameter values" (CParmDialog): the list of global parameters, or of the
+// local parameters of one program, edited on a copy (program::ParameterList)
+// and put into effect by Apply or OK; "Parameter name and value"
+// (CNewParmDialog), which edits one row; and "Parameter value format"
+// (CParmValueFormatDlg), the number form of the values shown.
+#include "program/IdentifierRules.h"
+#include "program/ParameterExpression.h"
+#include "program/ParameterList.h"
+#include "program/ParameterValueFormat.h"
+#include "program/ui/ParmList.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CNewParmDialog : public QDialog {
+public:
+    // What OK changed.
+    enum Result { NothingChanged = 0, ExpressionChanged = 1, NameOrValueChanged = 2, AllChanged = 3 };
+
+    // Edits `record`, row `row` of a list whose names (the edited row's
+    // among them, at `row`) are `names.workingList`. With `calculation`,
+    // the expression is compiled and calculated with `rows` (the list's)
+    // standing in for the stored parameters.
+    CNewParmDialog(int row, formula::PARMDATA record, bool local, program::NameSpaces names, std::string valueFormat,
+                   QWidget* parent, program::GlobalParameterCalculation* calculation = nullptr,
+                   std::vector<formula::PARMDATA> rows = {});
+
+    const formula::PARMDATA& record() const { return m_record; }
+    int result() const { return m_result; }
+    QLineEdit* nameEdit() const { return m_name; }
+    QLineEdit* expressionEdit() const { return m_expression; }
+    QLineEdit* valueEdit() const { return m_value; }
+    QLabel* status() const { return m_status; }
+
+    // "Calculate": the value field takes the expression's value.
+    void OnCalculate();
+    // Leaving the changed expression field compiles it, to show its errors.
+    void OnExpressionEdited();
+
+    // OK: the name and the value are checked; the dialog stays open on a
+    // refusal.
+    void accept() override;
+
+private:
+    // Compiles (or calculates) the expression field; the status shows the
+    // compiler's message. NaN for a blank field.
+    double CalculateExpression(bool compileOnly);
+
+    formula::PARMDATA m_record;
+    program::NameSpaces m_names;
+    program::GlobalParameterCalculation* m_calculation;
+    std::vector<formula::PARMDATA> m_rows;
+    std::string m_valueFormat;
+    int m_row;
+    bool m_local;
+    int m_result = NothingChanged;
+    QLineEdit* m_name;
+    QLineEdit* m_expression;
+    QLineEdit* m_value;
+    QLabel* m_status;
+};
+
+class CParmValueFormatDlg : public QDialog {
+public:
+    CParmValueFormatDlg(const std::string& currentFormat, QWidget* parent);
+
+    // The format chosen by OK.
+    std::string format() const;
+    QComboBox* digitsBox() const { return m_digits; }
+    QComboBox* exponentBox() const { return m_exponent; }
+
+private:
+    QComboBox* m_digits;
+    QComboBox* m_exponent;
+};
+
+class CParmDialog : public QDialog {
+public:
+    // What the dialog reaches of the project.
+    struct Ports {
+        // Puts the list into the store (records, live values, recompiling
+        // what depends on them); new rows hand their values to their
+        // fitting records (ParameterList::TakeNewRowValues).
+        std::function<void(program::ParameterList& list)> apply;
+        // OK without changes: only the rows' expressions reach the store.
+        std::function<void(const program::ParameterList& list)> storeExpressions;
+        // The fit is reset (a varied parameter went, or Apply changes fitted
+        // parameters).
+        std::function<void()> resetFitting;
+        // The project's parameter value format, read and replaced.
+        std::function<std::string()> valueFormat;
+        std::function<void(const std::string& format)> setValueFormat;
+        // The live values after an apply, one per row.
+        std::function<std::vector<double>()> liveValues;
+        // The names the parameters meet (without the working list).
+        program::NameSpaces names;
+        // Calculates the rows' expressions; null: none are calculated.
+        program::GlobalParameterCalculation* calculation = nullptr;
+    };
+    // Runs the editing dialog on row `row` (`record` in place); returns its
+    // result and leaves the edited record in `record`. Tests replace it.
+    using EditRow = std::function<int(int row, formula::PARMDATA& record)>;
+
+    CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent);
+
+    const program::ParameterList& list() const { return m_list; }
+    bool modified() const { return m_modified; }
+    int selection() const { return m_selection; }
+    CParmList* listWidget() const { return m_listWidget; }
+    void setEditRow(EditRow edit) { m_editRow = std::move(edit); }
+
+    void Select(int row);
+    void OnNew();
+    void OnEdit();
+    void OnInsertBefore();
+    void OnDuplicate();
+    void OnDelete();
+    void OnDeleteAll();
+    // The clipboard (CF_CURVIDORPARAMETERS): Copy and Copy All (false when
+    // the clipboard could not take the block), Cut, Paste at the end or
+    // before the selected row.
+    bool OnCopy(bool all);
+    void OnCut();
+    void OnPaste(bool before);
+    // The selected row's expression, and every row's in list order (later
+    // rows see the values calculated for earlier ones).
+    void OnCalculate();
+    void OnCalculateAll();
+    void OnApply();
+    void OnOk();
+    // Cancel: pending changes go without a question.
+    void OnCancel();
+    void OnValueFormat();
+
+    // Escape: asks about unapplied changes first.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Ctrl+C, Ctrl+X and Ctrl+V act once per press, also in the list.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool RefuseWhenFull();
+    bool HandleKey(QKeyEvent* event);
+    // Rows other than `except` take the values the calculation left in the
+    // installed parameters; true when any changed.
+    bool TakeInstalledValues(int except);
+    void PasteParameters(int position);
+    void ApplyChanges();
+    void RefreshRows();
+    void UpdateButtons();
+    program::NameSpaces NamesFor() const;
+    int RunEditDialog(int row, formula::PARMDATA& record);
+    // The question about unapplied changes; false when the dialog stays.
+    bool MayClose();
+
+    program::ParameterList m_list;
+    Ports m_ports;
+    EditRow m_editRow;
+    bool m_modified = false;
+    bool m_closing = false;
+    int m_selection = -1;
+    CParmList* m_listWidget;
+    std::vector<std::pair<int, QPushButton*>> m_buttons;
+};
