@@ -1,6 +1,7 @@
 #include "program/IdentifierRules.h"
 
 #include "core/NoCase.h"
+#include "core/UniqueIdentifier.h"
 #include "formula/Opcodes.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -175,6 +176,15 @@ IdentifierCheck ValidateIdentifier(std::string_view name, IdentifierKind kind, i
         return Refuse(std::move(check), platform::loadString(ids::ReservedReference), position);
     check.accepted = true;
     return check;
+}
+
+std::string UniqueNameIn(std::string_view base, const NameSpaces& names)
+{
+    std::vector<std::string_view> taken;
+    for (const auto* list : {&names.workingList, &names.globalParameters, &names.localParameters, &names.subroutines,
+                             &names.dllFunctions, &names.userArrays})
+        taken.insert(taken.end(), list->begin(), list->end());
+    return MakeUniqueIdentifier(base, taken);
 }
 
 } // namespace program

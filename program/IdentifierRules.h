@@ -57,6 +57,10 @@ struct NameSpaces {
     std::vector<std::string> userArrays;
 };
 
+// `base` made unique against every name of `names` ("PAR" -> "PAR1", "a" ->
+// "a1"), for a new or duplicated parameter.
+std::string UniqueNameIn(std::string_view base, const NameSpaces& names);
+
 struct IdentifierCheck {
     bool accepted = false;
     std::string name;    // with blanks at both ends removed, once well formed

@@ -2,9 +2,7 @@
 
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
-#include "core/UniqueIdentifier.h"
 #include "frame/MessageBoxes.h"
-#include "frame/ui/LineEditNumber.h"
 #include "frame/ui/NameConflictDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -15,13 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -29,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -53,8 +45,6 @@ enum Button {
     Cancel = 2,
 };
 
-constexpr double kValueLimit = 1e150;
-
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -70,226 +60,7 @@ QString MimeType()
     return Q(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(ClipboardFormat::Parameters)]));
 }
 
-std::string ExpressionCutWarning()
-{
-    return platform::formatText("Expression is longer than %d characters and will be truncated.",
-                                {static_cast<int>(formula::kMaxExpressionLength)});
-}
-
-// Every name a new parameter must not repeat.
-std::vector<std::string> TakenNames(const program::NameSpaces& names)
-{
-    std::vector<std::string> taken;
-    for (const auto* list : {&names.workingList, &names.globalParameters, &names.localParameters, &names.subroutines,
-                             &names.dllFunctions, &names.userArrays})
-        taken.insert(taken.end(), list->begin(), list->end());
-    return taken;
-}
-
-std::string UniqueName(std::string_view base, const program::NameSpaces& names)
-{
-    const std::vector<std::string> taken = TakenNames(names);
-    return MakeUniqueIdentifier(base, std::vector<std::string_view>(taken.begin(), taken.end()));
-}
-
 } // namespace
-
-CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, program::NameSpaces names,
-                               std::string valueFormat, QWidget* parent,
-                               program::GlobalParameterCalculation* calculation, std::vector<formula::PARMDATA> rows)
-    : QDialog(parent)
-    , m_record(std::move(record))
-    , m_names(std::move(names))
-    , m_calculation(calculation)
-    , m_rows(std::move(rows))
-    , m_valueFormat(std::move(valueFormat))
-    , m_row(row)
-    , m_local(local)
-    , m_name(new QLineEdit(this))
-    , m_expression(new QLineEdit(this))
-    , m_value(new QLineEdit(this))
-    , m_status(new QLabel(this))
-{
-    setWindowTitle("Parameter name and value");
-    m_status->setObjectName("1093");
-    m_status->setWordWrap(true);
-    QPalette red = m_status->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    m_status->setPalette(red);
-    m_name->setObjectName("1211");
-    m_expression->setObjectName("1210");
-    m_value->setObjectName("1209");
-    auto* form = new QFormLayout;
-    form->addRow("Name:", m_name);
-    form->addRow("Expression:", m_expression);
-    form->addRow("Value:", m_value);
-    auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    if (m_calculation) {
-        auto* calculate = new QPushButton("Calculate", this);
-        calculate->setObjectName("1216");
-        calculate->setAutoDefault(false);
-        buttons->insertWidget(0, calculate);
-        connect(calculate, &QPushButton::clicked, this, [this] { OnCalculate(); });
-        connect(m_expression, &QLineEdit::editingFinished, this, [this] { OnExpressionEdited(); });
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_status);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CNewParmDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    m_name->setMaxLength(static_cast<int>(formula::kMaxParameterNameLength));
-    m_expression->setMaxLength(static_cast<int>(formula::kMaxExpressionLength));
-    const bool named = !m_record.name.empty();
-    m_name->setText(Q(named ? m_record.name : UniqueName("PAR", m_names)));
-    m_name->setModified(!named);
-    m_expression->setText(Q(m_record.expression));
-    m_expression->setModified(false);
-    m_value->setText(Q(program::FormatParameterValue(m_record.value, m_valueFormat)));
-    m_value->setModified(false);
-    m_value->setFocus();
-    m_value->selectAll();
-    if (!program::IsBlankExpression(m_record.expression))
-        CalculateExpression(true);
-}
-
-double CNewParmDialog::CalculateExpression(bool compileOnly)
-{
-    bool cut = false;
-    const std::string text = program::StoredExpression(m_expression->text().toStdString(), cut);
-    if (!m_calculation || text.empty()) {
-        m_status->clear();
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    m_calculation->Install(m_rows);
-    const program::ExpressionOutcome outcome =
-        m_calculation->Calculate(text, m_name->text().toStdString(), compileOnly);
-    m_calculation->End();
-    m_status->setText(Q(outcome.message));
-    return outcome.value;
-}
-
-void CNewParmDialog::OnExpressionEdited()
-{
-    if (m_expression->isModified())
-        CalculateExpression(true);
-}
-
-void CNewParmDialog::OnCalculate()
-{
-    if (program::IsBlankExpression(m_expression->text().toStdString()))
-        return;
-    const double value = CalculateExpression(false);
-    m_value->setText(Q(program::FormatParameterValue(value, m_valueFormat)));
-    m_value->setModified(true);
-}
-
-void CNewParmDialog::accept()
-{
-    std::string name = m_record.name;
-    if (m_name->isModified()) {
-        const program::IdentifierCheck check = program::ValidateIdentifier(
-            m_name->text().toStdString().substr(0, formula::kMaxParameterNameLength),
-            m_local ? program::LocalParameterName : program::GlobalParameterName, m_row, m_names, "Parameter name ");
-        if (!check.accepted) {
-            Ask(this, check.message, platform::mb::Ok | platform::mb::IconStop);
-            m_name->selectAll();
-            m_name->setFocus();
-            return;
-        }
-        if (!check.conflicts.empty()) {
-            std::vector<int> kinds;
-            std::vector<std::string> conflictNames;
-            for (const program::IdentifierConflict& conflict : check.conflicts) {
-                kinds.push_back(conflict.kind);
-                conflictNames.push_back(conflict.name);
-            }
-            frame::CNameConflictDialog conflicts(
-                kinds, conflictNames, "The entered name coincides with the following identifiers:", true, this);
-            if (conflicts.exec() != QDialog::Accepted) {
-                m_name->selectAll();
-                m_name->setFocus();
-                return;
-            }
-        }
-        name = check.name;
-    }
-    double value = m_record.value;
-    if (m_value->isModified() &&
-        frame::ReadNumberFromEdit(this, m_value, value, "Parameter value", 0, -kValueLimit, "-1e150", 0, kValueLimit,
-                                  "1e150", platform::languageStrings().get(), 1, 1, 0, 1, nullptr) != frame::entry::Ok)
-        return;
-
-    m_result = NothingChanged;
-    if (m_name->isModified()) {
-        m_record.name = name;
-        m_result = NameOrValueChanged;
-    }
-    if (m_value->isModified()) {
-        m_record.value = value;
-        m_result = NameOrValueChanged;
-    }
-    if (m_expression->isModified()) {
-        bool cut = false;
-        m_record.expression = program::StoredExpression(m_expression->text().toStdString(), cut);
-        if (cut)
-            Ask(this, ExpressionCutWarning(), platform::mb::Ok | platform::mb::IconExclamation);
-        m_result += ExpressionChanged;
-    }
-    QDialog::accept();
-}
-
-CParmValueFormatDlg::CParmValueFormatDlg(const std::string& currentFormat, QWidget* parent)
-    : QDialog(parent)
-    , m_digits(new QComboBox(this))
-    , m_exponent(new QComboBox(this))
-{
-    setWindowTitle("Parameter value format");
-    m_digits->setObjectName("1479");
-    m_exponent->setObjectName("1480");
-    using program::ParameterValueFormat;
-    const ParameterValueFormat current = program::ReadParameterValueFormat(currentFormat);
-    for (int digits = ParameterValueFormat::kFewestDigits; digits <= ParameterValueFormat::kMostDigits; ++digits)
-        m_digits->addItem(QString::number(digits));
-    m_exponent->addItem("Always");
-    m_exponent->addItem(Q(program::ExponentChoiceText(current.digits)));
-    m_digits->setCurrentIndex(current.digits - ParameterValueFormat::kFewestDigits);
-    m_exponent->setCurrentIndex(current.alwaysExponent ? 0 : 1);
-    connect(m_digits, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_exponent->setItemText(1, Q(program::ExponentChoiceText(index + ParameterValueFormat::kFewestDigits)));
-    });
-
-    auto* form = new QFormLayout;
-    form->addRow("Significant digits", m_digits);
-    form->addRow("Use decimal exponent:", m_exponent);
-    auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-std::string CParmValueFormatDlg::format() const
-{
-    program::ParameterValueFormat chosen;
-    chosen.digits = m_digits->currentIndex() + program::ParameterValueFormat::kFewestDigits;
-    chosen.alwaysExponent = m_exponent->currentIndex() == 0;
-    return program::ParameterValueFormatText(chosen);
-}
 
 CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent)
     : QDialog(parent)
@@ -489,7 +260,7 @@ void CParmDialog::OnDuplicate()
     const int row = m_selection;
     if (row < 0 || RefuseWhenFull())
         return;
-    const int made = m_list.Duplicate(row, UniqueName(m_list.row(row).name, NamesFor()));
+    const int made = m_list.Duplicate(row, program::UniqueNameIn(m_list.row(row).name, NamesFor()));
     m_modified = true;
     RefreshRows();
     Select(made);

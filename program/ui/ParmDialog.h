@@ -1,14 +1,15 @@
 #pragma once
 // "Parameter values" (CParmDialog): the list of global parameters, or of the
 // local parameters of one program, edited on a copy (program::ParameterList)
-// and put into effect by Apply or OK; "Parameter name and value"
-// (CNewParmDialog), which edits one row; and "Parameter value format"
-// (CParmValueFormatDlg), the number form of the values shown.
+// and put into effect by Apply or OK; a row is edited in CNewParmDialog and
+// the number form of the values chosen in CParmValueFormatDlg.
 #include "program/IdentifierRules.h"
 #include "program/ParameterExpression.h"
 #include "program/ParameterList.h"
 #include "program/ParameterValueFormat.h"
+#include "program/ui/NewParmDialog.h"
 #include "program/ui/ParmList.h"
+#include "program/ui/ParmValueFormatDlg.h"
 
 #include <QDialog>
 
@@ -19,68 +20,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-class CNewParmDialog : public QDialog {
-public:
-    // What OK changed.
-    enum Result { NothingChanged = 0, ExpressionChanged = 1, NameOrValueChanged = 2, AllChanged = 3 };
-
-    // Edits `record`, row `row` of a list whose names (the edited row's
-    // among them, at `row`) are `names.workingList`. With `calculation`,
-    // the expression is compiled and calculated with `rows` (the list's)
-    // standing in for the stored parameters.
-    CNewParmDialog(int row, formula::PARMDATA record, bool local, program::NameSpaces names, std::string valueFormat,
-                   QWidget* parent, program::GlobalParameterCalculation* calculation = nullptr,
-                   std::vector<formula::PARMDATA> rows = {});
-
-    const formula::PARMDATA& record() const { return m_record; }
-    int result() const { return m_result; }
-    QLineEdit* nameEdit() const { return m_name; }
-    QLineEdit* expressionEdit() const { return m_expression; }
-    QLineEdit* valueEdit() const { return m_value; }
-    QLabel* status() const { return m_status; }
-
-    // "Calculate": the value field takes the expression's value.
-    void OnCalculate();
-    // Leaving the changed expression field compiles it, to show its errors.
-    void OnExpressionEdited();
-
-    // OK: the name and the value are checked; the dialog stays open on a
-    // refusal.
-    void accept() override;
-
-private:
-    // Compiles (or calculates) the expression field; the status shows the
-    // compiler's message. NaN for a blank field.
-    double CalculateExpression(bool compileOnly);
-
-    formula::PARMDATA m_record;
-    program::NameSpaces m_names;
-    program::GlobalParameterCalculation* m_calculation;
-    std::vector<formula::PARMDATA> m_rows;
-    std::string m_valueFormat;
-    int m_row;
-    bool m_local;
-    int m_result = NothingChanged;
-    QLineEdit* m_name;
-    QLineEdit* m_expression;
-    QLineEdit* m_value;
-    QLabel* m_status;
-};
-
-class CParmValueFormatDlg : public QDialog {
-public:
-    CParmValueFormatDlg(const std::string& currentFormat, QWidget* parent);
-
-    // The format chosen by OK.
-    std::string format() const;
-    QComboBox* digitsBox() const { return m_digits; }
-    QComboBox* exponentBox() const { return m_exponent; }
-
-private:
-    QComboBox* m_digits;
-    QComboBox* m_exponent;
-};
 
 class CParmDialog : public QDialog {
 public:
