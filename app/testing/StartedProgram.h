@@ -6,8 +6,12 @@
 #include "core/GraphApp.h"
 #include "frame/ui/MainFrame.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class StartedProgramTest : public ::testing::Test {
@@ -29,3 +33,21 @@ protected:
     std::unique_ptr<CCurvidorProgram> program;
     frame::CMainFrame* frame = nullptr;
 };
+
+// Runs `command` as from the menu; `drive` works the modal `Dialog` it
+// opens, which is cancelled afterwards when it is still open.
+template <class Dialog>
+void RunModalCommand(frame::CMainFrame& frame, int command, const std::function<void(Dialog&)>& drive)
+{
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        driven = true;
+        drive(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(command));
+    EXPECT_TRUE(driven);
+}

@@ -69,17 +69,7 @@ protected:
     // which is cancelled afterwards when it is still open.
     void RunDialog(const std::function<void(CSubroutineDialog&)>& drive)
     {
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<CSubroutineDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            driven = true;
-            drive(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        ASSERT_TRUE(frame->ExecuteCommand(cmd::Subroutines));
-        EXPECT_TRUE(driven);
+        RunModalCommand(*frame, cmd::Subroutines, drive);
     }
     static void Click(CSubroutineDialog& dialog, int row)
     {
@@ -258,17 +248,7 @@ namespace {
 // The name dialog of a subroutine's window, answered by `drive`.
 void RunNameDialog(frame::CMainFrame& frame, const std::function<void(CSubroutineNameDlg&)>& drive)
 {
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<CSubroutineNameDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        driven = true;
-        drive(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    ASSERT_TRUE(frame.ExecuteCommand(cmd::NameAndFormalParameters));
-    EXPECT_TRUE(driven);
+    RunModalCommand(frame, cmd::NameAndFormalParameters, drive);
 }
 
 TEST_F(SubroutinesDialogTest, TheNameDialogRenamesTheSubroutineAndSetsItsFormalParametersOnApply)
