@@ -56,10 +56,13 @@ void PhaseProtocol::WorkerLoop(int thread)
     slot.ready.Store(1);
     for (;;) {
         AwaitChange(slot.offered, 0u, budget);
+        if (slot.offered.Exchange(0) == 0)
+            continue; // the main thread took the share
+        // Looked at only after taking the offer: a worker that woke for a
+        // share the main thread took back may take the quit offer next, and
+        // must not run it as a share of a finished phase.
         if (m_quit.load(std::memory_order_acquire))
             return;
-        if (slot.offered.Exchange(0) == 0)
-            continue;
         RunShare(m_phaseNumber.load(std::memory_order_relaxed), thread);
         if (m_plan.phaseTimingOn)
             slot.endStamp = platform::highResolutionCounter();
