@@ -1,0 +1,6 @@
+#include "high/High.h"
+
+int High()
+{
+    return Low() + 1;
+}

@@ -1,0 +1,2 @@
+#pragma once
+// planted: a header in a folder of two libraries that neither lists

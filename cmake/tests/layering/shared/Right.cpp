@@ -1,0 +1,4 @@
+int Right()
+{
+    return 0;
+}
