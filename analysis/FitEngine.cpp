@@ -8,7 +8,7 @@
 #include "analysis/FitMath.h"
 #include "analysis/FitState.h"
 #include "analysis/FitStrings.h"
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 

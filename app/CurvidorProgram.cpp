@@ -6,6 +6,7 @@
 #include "app/TimeLimitsCommand.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
+#include "core/LanguageScan.h"
 #include "core/ProgramVersion.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
@@ -19,10 +20,10 @@
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/OptionsSheet.h"
+#include "graph/ui/ChildFrame.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
-#include "graphdlg/ui/ChildFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
@@ -113,7 +114,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.language().languages = LanguageList::EnglishOnly();
     // A formula job that runs long shows the Break dialog on the window thread.
     InstallBreakCalcDialog();
-    m_program = ProgramLocation::FromProgramPath(programPath, ProgramName());
+    m_program = platform::ProgramLocation::FromProgramPath(programPath, ProgramName());
     ChooseApplicationLanguage(m_app.language(), m_program, frame::RunFirstStartLanguageDialog);
     ReadApplicationDefaults(m_app.settings(), m_program);
     m_app.settings().ApplyProgramDefaultsToProject();

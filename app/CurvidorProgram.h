@@ -73,7 +73,7 @@ private:
     void OnOptions();
 
     CGraphApp& m_app;
-    ProgramLocation m_program;
+    platform::ProgramLocation m_program;
     CModelCommands m_modelCommands;
     CParameterEditorCommands m_editorCommands;
     frame::WorkspaceDialogs m_workspaceDialogs;

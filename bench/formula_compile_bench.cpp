@@ -7,8 +7,8 @@
 // peak_bytes/char staying level across sizes shows memory growing linearly.
 
 #include "bench/AllocationCounter.h"
-#include "bench/BenchFormulaContext.h"
 #include "formula/Compiler.h"
+#include "formula/testing/BenchFormulaContext.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

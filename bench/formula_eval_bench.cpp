@@ -5,11 +5,11 @@
 // through the evaluator's curve path, MuparserBulk through muparser's bulk
 // mode on one thread), the curves reported as time per point.
 
-#include "bench/BenchFormulaContext.h"
 #include "formula/Compiler.h"
 #include "formula/EvalEnvironment.h"
 #include "formula/Evaluator.h"
 #include "formula/FormulaContext.h"
+#include "formula/testing/BenchFormulaContext.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>

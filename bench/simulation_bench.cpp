@@ -17,13 +17,13 @@
 #include <string>
 
 #include "bench/BusyLoad.h"
-#include "bench/ModelDriver.h"
 #include "core/FormulaData.h"
 #include "core/ModelHost.h"
 #include "model/testing/CarrierSets.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
+#include "tools/ModelDriver.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include "core/BuildDate.h"
 #include "core/ProgramVersion.h"
 
-void ChooseApplicationLanguage(LanguageState& language, const ProgramLocation& program,
+void ChooseApplicationLanguage(LanguageState& language, const platform::ProgramLocation& program,
                                const FirstStartLanguageDialog& firstStartDialog)
 {
     language = ChooseLanguageAtStart(program, SettingsFolder(program), firstStartDialog);
 }
 
-void ReadApplicationDefaults(AppSettings& settings, const ProgramLocation& program)
+void ReadApplicationDefaults(AppSettings& settings, const platform::ProgramLocation& program)
 {
     settings.setDefaultsFilePath(SettingsFilePath(SettingsFolder(program), program, ".defaults"));
     if (std::optional<DefaultSettings> defaults =

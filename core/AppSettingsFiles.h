@@ -11,12 +11,12 @@ struct ProgramBuild;
 // Start-up: chooses the language (the language file, on the first start the
 // dialog) and makes its texts the ones in force; the next language is the one
 // in force.
-void ChooseApplicationLanguage(LanguageState& language, const ProgramLocation& program,
+void ChooseApplicationLanguage(LanguageState& language, const platform::ProgramLocation& program,
                                const FirstStartLanguageDialog& firstStartDialog);
 
 // Start-up, after the language: finds the defaults file (its path goes to the
 // settings), reads and verifies it into the program defaults.
-void ReadApplicationDefaults(AppSettings& settings, const ProgramLocation& program);
+void ReadApplicationDefaults(AppSettings& settings, const platform::ProgramLocation& program);
 
 // Exit: writes the language file when a language was chosen for the next
 // start or the file is to be rewritten, then the defaults file (with the

@@ -1,6 +1,7 @@
 #include "core/DefaultsFile.h"
 
 #include "core/Sha1Digest.h"
+#include "platform/FileFacts.h"
 #include "platform/MessageBox.h"
 #include "platform/RecordIO.h"
 #include "platform/StringTable.h"
@@ -228,7 +229,7 @@ DefaultsFileContents ParseDefaultsFile(std::span<const uint8_t> bytes, const Def
 
 std::optional<DefaultSettings> ReadDefaultsFile(const std::string& path, const DefaultSettings& builtIn)
 {
-    const int64_t size = FileSize(path);
+    const int64_t size = platform::FileSize(path);
     if (size < 0)
         return std::nullopt;
     if (size == 0) {

@@ -12,7 +12,7 @@
 // ignored.
 #include <cstdint>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 class ModelDataStore;
 

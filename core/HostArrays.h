@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 // Appends `value`; false when the storage could not grow (the array is then
 // unchanged). Capacity doubles, so n appends cost O(n) copying in all.

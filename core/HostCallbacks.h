@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/HostArrays.h"
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 extern "C" {
 double* HostAllocDoubles(uint32_t n);

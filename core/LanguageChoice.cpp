@@ -1,6 +1,8 @@
 #include "core/LanguageChoice.h"
 
 #include "core/LanguageFile.h"
+#include "core/LanguageScan.h"
+#include "platform/FileFacts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -21,9 +23,9 @@ void ShowEnglishWarning(const char* format, const std::string& path, const char*
     platform::showMessageBox(std::move(request));
 }
 
-const LanguageLoadMessages& StartUpLoadMessages()
+const platform::LanguageLoadMessages& StartUpLoadMessages()
 {
-    static const LanguageLoadMessages messages = {{
+    static const platform::LanguageLoadMessages messages = {{
         {"Incorrect resource file",
          "Resource file %s has incorrect format. English user interface language will be used."},
         {"Incorrect resource file",
@@ -38,7 +40,8 @@ const LanguageLoadMessages& StartUpLoadMessages()
 
 // The first start: the languages found next to the program, the user's
 // choice among them, and the language file written at once.
-void ChooseOnFirstStart(const ProgramLocation& program, const FirstStartLanguageDialog& dialog, LanguageState& state)
+void ChooseOnFirstStart(const platform::ProgramLocation& program, const FirstStartLanguageDialog& dialog,
+                        LanguageState& state)
 {
     state.languages = ScanAvailableLanguages(program);
     state.languageCode = "EN";
@@ -55,7 +58,7 @@ void ChooseOnFirstStart(const ProgramLocation& program, const FirstStartLanguage
 }
 
 // Reads the language file; returns the position mark of the language in force.
-int ReadExistingLanguageFile(const ProgramLocation& program, LanguageState& state)
+int ReadExistingLanguageFile(const platform::ProgramLocation& program, LanguageState& state)
 {
     std::ifstream in(state.langFilePath, std::ios::binary);
     std::string text;
@@ -70,8 +73,8 @@ int ReadExistingLanguageFile(const ProgramLocation& program, LanguageState& stat
     auto lookUpName = [&program](const std::string& code) {
         std::string name;
         int32_t result = 0;
-        LoadLanguageResourceLibrary(code, std::string(), program.path, program.applicationName.c_str(), name, result,
-                                    nullptr);
+        platform::LoadLanguageResourceLibrary(code, std::string(), program.path, program.applicationName.c_str(), name,
+                                              result, nullptr);
         return name;
     };
     LanguageFileReading reading = ParseLanguageFile(text, std::move(state.languages), lookUpName);
@@ -88,16 +91,16 @@ int ReadExistingLanguageFile(const ProgramLocation& program, LanguageState& stat
 
 // Loads the table of the language in force; returns its name (empty for English
 // or when the table did not load).
-std::string LoadLanguageInForce(const ProgramLocation& program, LanguageState& state)
+std::string LoadLanguageInForce(const platform::ProgramLocation& program, LanguageState& state)
 {
     state.resources = nullptr;
-    if (EqualNoCase(state.languageCode, "EN"))
+    if (platform::EqualNoCase(state.languageCode, "EN"))
         return {};
     std::string name;
     int32_t result = 0;
     state.resources =
-        LoadLanguageResourceLibrary(state.languageCode, std::string(), program.path, program.applicationName.c_str(),
-                                    name, result, &StartUpLoadMessages());
+        platform::LoadLanguageResourceLibrary(state.languageCode, std::string(), program.path,
+                                              program.applicationName.c_str(), name, result, &StartUpLoadMessages());
     if (!state.resources)
         state.rewriteLanguageFile = true;
     return name;
@@ -119,14 +122,14 @@ void ListLanguageInForce(const std::string& name, int positionMark, LanguageStat
 
 } // namespace
 
-LanguageState ChooseLanguageAtStart(const ProgramLocation& program, const std::string& settingsFolder,
+LanguageState ChooseLanguageAtStart(const platform::ProgramLocation& program, const std::string& settingsFolder,
                                     const FirstStartLanguageDialog& firstStartDialog)
 {
     LanguageState state;
     state.langFilePath = SettingsFilePath(settingsFolder, program, ".lang");
 
     int positionMark = 0;
-    if (FileSize(state.langFilePath) <= 0) {
+    if (platform::FileSize(state.langFilePath) <= 0) {
         ChooseOnFirstStart(program, firstStartDialog, state);
         positionMark = static_cast<int>(state.languages.count()) + 1;
     } else {
@@ -148,14 +151,14 @@ LanguageState ChooseLanguageAtStart(const ProgramLocation& program, const std::s
 
 std::string LanguageMenuText(const LanguageState& state)
 {
-    if (EqualNoCase(state.languageCode, "EN"))
+    if (platform::EqualNoCase(state.languageCode, "EN"))
         return "Language";
     return state.languageName + " -> English";
 }
 
 bool LanguageFileNeedsWriting(const LanguageState& state)
 {
-    return state.rewriteLanguageFile || !EqualNoCase(state.nextLanguage, state.languageCode);
+    return state.rewriteLanguageFile || !platform::EqualNoCase(state.nextLanguage, state.languageCode);
 }
 
 void WriteLanguageFileOnExit(const LanguageState& state)
@@ -165,7 +168,7 @@ void WriteLanguageFileOnExit(const LanguageState& state)
     if (ReplaceFileContents(state.langFilePath, FormatLanguageFile(state.nextLanguage, state.languages)))
         return;
     std::string format = "File %s could not be opened for writing.";
-    if (!EqualNoCase(state.nextLanguage, state.languageCode))
+    if (!platform::EqualNoCase(state.nextLanguage, state.languageCode))
         format += " Curvidor user interface language will not be changed.";
     ShowEnglishWarning(format.c_str(), state.langFilePath, "Error while attempting to update the .LANG file",
                        platform::mb::IconStop);

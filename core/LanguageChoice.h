@@ -1,7 +1,7 @@
 #pragma once
 #include "core/LanguageList.h"
-#include "core/LanguageResources.h"
 #include "core/SettingsFiles.h"
+#include "platform/LanguageTable.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +19,7 @@ struct LanguageState {
     bool rewriteLanguageFile = false;          // write the language file on exit in any case
     std::string langFilePath;
     LanguageList languages = LanguageList::EnglishOnly();
-    LanguageResources resources; // the table in force, null for English
+    platform::LanguageResources resources; // the table in force, null for English
 };
 
 // The first-start dialog: shows the languages found and returns the chosen
@@ -32,7 +32,7 @@ using FirstStartLanguageDialog = std::function<std::optional<std::string>(const 
 // English exist. A language other than English loads its table, which from
 // then on supplies every text (platform::setLanguageStrings). Every failure
 // is reported and falls back to English; start-up goes on.
-LanguageState ChooseLanguageAtStart(const ProgramLocation& program, const std::string& settingsFolder,
+LanguageState ChooseLanguageAtStart(const platform::ProgramLocation& program, const std::string& settingsFolder,
                                     const FirstStartLanguageDialog& firstStartDialog);
 
 // The text of the language switch: "Language" for English, else

@@ -1,6 +1,7 @@
 #include "core/LanguageFile.h"
 
 #include "core/SettingsFiles.h"
+#include "platform/LanguageTable.h"
 
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     // Reads one non-empty line; false when the line ends the reading.
     bool readLine(const std::vector<std::string_view>& tokens)
     {
-        if (EqualNoCase(tokens[0], "Language"))
+        if (platform::EqualNoCase(tokens[0], "Language"))
             return readLanguageLine(tokens);
         return readListLine(tokens);
     }
@@ -57,7 +58,7 @@ public:
 private:
     bool readLanguageLine(const std::vector<std::string_view>& tokens)
     {
-        if (m_languageLineSeen || tokens.size() < 3 || tokens[1] != "=" || !IsValidLanguageCode(tokens[2]))
+        if (m_languageLineSeen || tokens.size() < 3 || tokens[1] != "=" || !platform::IsValidLanguageCode(tokens[2]))
             return false;
         m_languageLineSeen = true;
         m_reading.languageCode = std::string(tokens[2]);
@@ -68,7 +69,7 @@ private:
     bool readListLine(const std::vector<std::string_view>& tokens)
     {
         const std::string code(tokens[0]);
-        if (!IsValidLanguageCode(code) || (tokens.size() > 1 && tokens[1] != "="))
+        if (!platform::IsValidLanguageCode(code) || (tokens.size() > 1 && tokens[1] != "="))
             return false;
         std::vector<LanguageEntry>& entries = m_reading.languages.entries;
         int existing = m_reading.languages.find(code);
@@ -80,7 +81,7 @@ private:
         LanguageEntry& entry = entries.back();
         if (tokens.size() > 2) {
             entry.name = std::string(tokens[2]);
-        } else if (existing < 0 && !EqualNoCase(code, "EN") && m_lookUpName) {
+        } else if (existing < 0 && !platform::EqualNoCase(code, "EN") && m_lookUpName) {
             std::string name = m_lookUpName(code);
             if (!name.empty())
                 entry.name = std::move(name);

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/NoCase.h"
+#include "platform/NoCase.h"
 
 #include <string>
 #include <string_view>
@@ -27,7 +27,7 @@ struct LanguageList {
     int find(std::string_view code) const
     {
         for (size_t i = 0; i < entries.size(); ++i) {
-            if (EqualNoCase(entries[i].code, code))
+            if (platform::EqualNoCase(entries[i].code, code))
                 return static_cast<int>(i);
         }
         return -1;
@@ -52,29 +52,3 @@ struct LanguageList {
 
     bool operator==(const LanguageList&) const = default;
 };
-
-// Codes of the language list: 1 to 3 characters, none of them a path
-// separator or a control character, and not "." or "..", so that a code read
-// from a file can never lead a search out of the language folders.
-inline bool IsValidLanguageCode(std::string_view code)
-{
-    if (code.empty() || code.size() > 3 || code == "." || code == "..")
-        return false;
-    for (char c : code) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '/' || c == '\\')
-            return false;
-    }
-    return true;
-}
-
-// The first word of a text (language names are single words).
-inline std::string FirstWord(std::string_view text)
-{
-    const std::string_view blanks = " \t\r\n";
-    size_t start = text.find_first_not_of(blanks);
-    if (start == std::string_view::npos)
-        return {};
-    size_t end = text.find_first_of(blanks, start);
-    return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-}

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/ModelHostHooks.h"
-#include "core/PluginInterface.h"
 #include "core/RecordPrecision.h"
 #include "formula/ArrayData.h"
+#include "interface/PluginInterface.h"
 
 struct UserArrays;
 

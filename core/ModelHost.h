@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "blocks/ChangeBlock.h"
+#include "blocks/ParameterBlock.h"
 #include "core/FixedText.h"
 #include "core/ModelDataStore.h"
 #include "core/ModelHostHooks.h"
-#include "core/PluginInterface.h"
 #include "core/SimulationThread.h"
-#include "editor/ChangeBlock.h"
-#include "editor/ParameterBlock.h"
+#include "interface/PluginInterface.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/RecursiveLock.h"
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/HostCallbacks.h"
-#include "core/LanguageResources.h"
 #include "core/ModelDataStore.h"
 #include "core/ModelHost.h"
 #include "core/ModelHostStrings.h"
-#include "core/NoCase.h"
 #include "core/ProgramVersion.h"
+#include "platform/LanguageTable.h"
 #include "platform/MessageBox.h"
+#include "platform/NoCase.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -129,7 +129,7 @@ void CompleteNames(const platform::DynamicLibrary& library, const MODULESTRINGS*
     static constexpr char kLithuanian[] =
         "\x4B\x72\xFB\x76\x69\x6E\x69\x6E\x6B\xF8\x20\x6B\x69\x6E\x65\x74\x69\x6B\x61";
     const bool oldName = identity.version[0] == 0 &&
-        (EqualNoCase(NameOf(identity, LocalizedSlot), kLithuanian) ||
+        (platform::EqualNoCase(NameOf(identity, LocalizedSlot), kLithuanian) ||
          NameOf(identity, AlternativeSlot) == "Kruvininku kinetika");
     SetName(identity, ModelNameSlot, oldName ? "Charge carrier kinetics" : NameOf(identity, AlternativeSlot));
 }
@@ -166,18 +166,18 @@ private:
 
 // A language table of the model handed to the plug-in as its string table.
 struct ModelLanguageStrings {
-    LanguageResources table;
+    platform::LanguageResources table;
     std::vector<STRINGRESOURCE> entries;
     MODULESTRINGS strings = {};
 };
 
 namespace {
 
-const LanguageLoadMessages& ModelLanguageMessages()
+const platform::LanguageLoadMessages& ModelLanguageMessages()
 {
     static const std::string kEnglish = "Messages of the kinetic equation solver, default model function names and "
                                         "descriptions of model parameters will";
-    static const LanguageLoadMessages messages = {{
+    static const platform::LanguageLoadMessages messages = {{
         {"Incorrect kinetic equation solver resource file",
          "Resource file %s has incorrect format. " + kEnglish + " be in English."},
         {"Incorrect kinetic equation solver resource file",
@@ -197,12 +197,12 @@ const LanguageLoadMessages& ModelLanguageMessages()
 std::shared_ptr<ModelLanguageStrings> LoadModelLanguage(const std::string& libraryPath, const char* id,
                                                         const char* code)
 {
-    if (EqualNoCase(code, "EN") || !*code)
+    if (platform::EqualNoCase(code, "EN") || !*code)
         return nullptr;
     std::string languageName;
     int32_t result = 0;
-    LanguageResources table = LoadLanguageResourceLibrary(code, std::string(), libraryPath, id, languageName, result,
-                                                          &ModelLanguageMessages());
+    platform::LanguageResources table = platform::LoadLanguageResourceLibrary(
+        code, std::string(), libraryPath, id, languageName, result, &ModelLanguageMessages());
     if (!table)
         return nullptr;
     auto language = std::make_shared<ModelLanguageStrings>();
@@ -255,7 +255,7 @@ int ModelHost::LoadModelLibrary(const std::string& path)
     }
 
     const std::string current(FixedTextView(m_modelName[ModelNameSlot]));
-    const bool sameModel = !current.empty() && EqualNoCase(current, NameOf(identity, ModelNameSlot));
+    const bool sameModel = !current.empty() && platform::EqualNoCase(current, NameOf(identity, ModelNameSlot));
     if (!current.empty() && !sameModel &&
         !AskYesNo(*this, hostString::DifferentModel, {path}, hostString::DifferentModelCaption, 0))
         return refuse();

@@ -13,14 +13,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "core/LanguageResources.h"
+#include "blocks/ChangeBlock.h"
+#include "blocks/EditorIdentity.h"
 #include "core/ModelHost.h"
-#include "core/NoCase.h"
 #include "core/ProgramVersion.h"
-#include "editor/ChangeBlock.h"
-#include "editor/EditorIdentity.h"
 #include "platform/ElfSection.h"
+#include "platform/LanguageTable.h"
 #include "platform/MessageBox.h"
+#include "platform/NoCase.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -94,7 +94,7 @@ std::optional<EditorIdentity> ReadIdentity(const std::vector<uint8_t>& section)
 {
     const std::string_view text(reinterpret_cast<const char*>(section.data()),
                                 strnlen(reinterpret_cast<const char*>(section.data()), section.size()));
-    const auto table = ParseLanguageTable(text);
+    const auto table = platform::ParseLanguageTable(text);
     if (!table || !table->find(1))
         return std::nullopt;
     EditorIdentity identity;
@@ -173,7 +173,7 @@ int ParameterEditor::SetParameterEditor(const std::string& path)
                   text::IncompatibleCaption);
         return 1;
     }
-    if (!EqualNoCase(identity->modelName, m_host.modelName(ModelHost::ModelNameSlot))) {
+    if (!platform::EqualNoCase(identity->modelName, m_host.modelName(ModelHost::ModelNameSlot))) {
         ShowError(m_host, text::OtherModel, {path});
         return 1;
     }

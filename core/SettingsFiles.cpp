@@ -1,5 +1,7 @@
 #include "core/SettingsFiles.h"
 
+#include "platform/FileFacts.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,22 +9,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-ProgramLocation ProgramLocation::FromProgramPath(std::string_view programPath, std::string applicationName)
-{
-    ProgramLocation location;
-    location.path = std::string(programPath);
-    size_t slash = programPath.rfind('/');
-    std::string_view file = programPath;
-    if (slash != std::string_view::npos) {
-        location.folder = std::string(programPath.substr(0, slash + 1));
-        file = programPath.substr(slash + 1);
-    }
-    size_t dot = file.rfind('.');
-    location.fileName = std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
-    location.applicationName = std::move(applicationName);
-    return location;
-}
 
 std::string UserSettingsFolder(std::string_view applicationName)
 {
@@ -40,7 +26,7 @@ std::string UserSettingsFolder(std::string_view applicationName)
     return base + std::string(applicationName) + "/";
 }
 
-std::string SettingsFolder(const ProgramLocation& program)
+std::string SettingsFolder(const platform::ProgramLocation& program)
 {
     const std::string folder = program.folder.empty() ? std::string("./") : program.folder;
     if (access(folder.c_str(), W_OK) == 0)
@@ -48,29 +34,15 @@ std::string SettingsFolder(const ProgramLocation& program)
     return UserSettingsFolder(program.applicationName);
 }
 
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
-
-int64_t FileSize(const std::string& path)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return -1;
-    uintmax_t size = fs::file_size(path, error);
-    return error ? -1 : static_cast<int64_t>(size);
-}
-
-std::string SettingsFilePath(const std::string& folder, const ProgramLocation& program, std::string_view extension)
+std::string SettingsFilePath(const std::string& folder, const platform::ProgramLocation& program,
+                             std::string_view extension)
 {
     const std::string byApplication = folder + program.applicationName + std::string(extension);
-    if (FileExists(byApplication))
+    if (platform::FileExists(byApplication))
         return byApplication;
     if (program.fileName != program.applicationName) {
         const std::string byProgram = folder + program.fileName + std::string(extension);
-        if (FileExists(byProgram))
+        if (platform::FileExists(byProgram))
             return byProgram;
     }
     return byApplication;

@@ -1,5 +1,6 @@
 #pragma once
-#include "core/NoCase.h"
+#include "platform/NoCase.h"
+#include "platform/ProgramLocation.h"
 
 #include <cstdint>
 #include <string>
@@ -13,21 +14,9 @@
 // written (an installed program), they live in the user's configuration
 // folder instead: $XDG_CONFIG_HOME/Curvidor, or ~/.config/Curvidor.
 
-// The program file split into the parts the settings and language files are
-// named from.
-struct ProgramLocation {
-    std::string path;            // full path of the program file
-    std::string folder;          // program folder, with its trailing '/'
-    std::string fileName;        // program file name without extension
-    std::string applicationName; // "Curvidor"
-
-    // From the full path of the program file.
-    static ProgramLocation FromProgramPath(std::string_view programPath, std::string applicationName);
-};
-
 // The folder (with trailing '/') that holds the settings files: the program
 // folder when it can be written, else the user's configuration folder.
-std::string SettingsFolder(const ProgramLocation& program);
+std::string SettingsFolder(const platform::ProgramLocation& program);
 // The user's configuration folder for the program, with trailing '/'.
 std::string UserSettingsFolder(std::string_view applicationName);
 
@@ -35,11 +24,8 @@ std::string UserSettingsFolder(std::string_view applicationName);
 // `folder`: named after the application when that file exists; else after the
 // program file when its name differs and that file exists; else after the
 // application (where a new file will be written).
-std::string SettingsFilePath(const std::string& folder, const ProgramLocation& program, std::string_view extension);
-
-bool FileExists(const std::string& path);
-// The size of a regular file, or -1 when there is none.
-int64_t FileSize(const std::string& path);
+std::string SettingsFilePath(const std::string& folder, const platform::ProgramLocation& program,
+                             std::string_view extension);
 
 // Replaces the file at `path` with `bytes`: writes a sibling temporary file and
 // renames it over the old one, so a failed write leaves the old file intact.

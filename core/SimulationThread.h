@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 // The simulation thread: the plug-in's FUNC run on a thread of its own with
 // the model context as its argument. It is never killed: the owner sets the

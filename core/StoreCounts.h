@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 inline int RecordCount(const MODELRECORD& model)
 {

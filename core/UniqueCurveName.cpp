@@ -1,6 +1,6 @@
 #include "core/UniqueCurveName.h"
 
-#include "core/NoCase.h"
+#include "platform/NoCase.h"
 
 #include <algorithm>
 #include <string>
@@ -24,7 +24,8 @@ std::string_view firstToken(std::string_view name)
 // with k in 1..limit; 0 for any other token.
 long numberAfterPrefix(std::string_view token, std::string_view prefix, long limit)
 {
-    if (token.size() < 2 || token.size() <= prefix.size() || !EqualNoCase(token.substr(0, prefix.size()), prefix))
+    if (token.size() < 2 || token.size() <= prefix.size() ||
+        !platform::EqualNoCase(token.substr(0, prefix.size()), prefix))
         return 0;
     const std::string_view digits = token.substr(prefix.size());
     if (digits.front() == '0' || digits.size() > 18 ||
@@ -50,7 +51,7 @@ int GenerateUniqueCurveName(std::string_view prefix, int start, int extra, const
         const std::string_view token = firstToken(name);
         if (token.empty())
             continue;
-        if (position < 0 && EqualNoCase(token, prefix)) {
+        if (position < 0 && platform::EqualNoCase(token, prefix)) {
             position = 0;
         } else {
             if (const long k = numberAfterPrefix(token, prefix, count); k > 0)

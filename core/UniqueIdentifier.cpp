@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "core/NoCase.h"
+#include "platform/NoCase.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -32,7 +32,7 @@ size_t decimalDigits(size_t value)
 
 bool startsWithNoCase(std::string_view name, std::string_view stem)
 {
-    return name.size() >= stem.size() && EqualNoCase(name.substr(0, stem.size()), stem);
+    return name.size() >= stem.size() && platform::EqualNoCase(name.substr(0, stem.size()), stem);
 }
 
 // The number k when `name` is exactly stem + k printed in decimal.
@@ -51,7 +51,7 @@ std::string IdentifierStem(std::string_view base)
     const std::string reversed(base.rbegin(), base.rend());
     std::string stem(base.substr(0, base.size() - platform::decimalNumberLength(reversed)));
     for (std::string_view special : kStemsNeedingUnderscore)
-        if (EqualNoCase(stem, special)) {
+        if (platform::EqualNoCase(stem, special)) {
             stem += '_';
             break;
         }

@@ -3,7 +3,7 @@
 // the neighbour layers that may pass into it across the shared edge.
 #include <cstdlib>
 
-#include "editor/RecordLayout.h"
+#include "blocks/RecordLayout.h"
 #include "editor/SheetRecords.h"
 
 namespace editor {

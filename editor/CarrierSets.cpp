@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChangeMarks.h"
 #include "editor/ChargeStates.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStrings.h"
 #include "editor/InterfaceTransmission.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"

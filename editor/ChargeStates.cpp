@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "editor/RecordLayout.h"
+#include "blocks/RecordLayout.h"
 #include "editor/SheetRecords.h"
 
 namespace editor {

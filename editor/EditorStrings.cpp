@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "model/LayerFunctionTexts.h"
+#include "interface/LayerFunctionTexts.h"
 #include "platform/StringTable.h"
 
 namespace editor {

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "blocks/RecordLayout.h"
 #include "editor/EditorStrings.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/ParameterRecord.h"
+#include "blocks/ParameterRecord.h"
 
 namespace editor {
 

@@ -1,9 +1,9 @@
 #include "editor/InitialDistribution.h"
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChangeMarks.h"
 #include "editor/ChargeStates.h"
 #include "editor/EditorMessages.h"
-#include "editor/RecordLayout.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 

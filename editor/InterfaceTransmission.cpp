@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChangeMarks.h"
 #include "editor/ParameterFields.h"
-#include "editor/RecordLayout.h"
 #include "editor/SheetRecords.h"
 #include "platform/StringTable.h"
 

@@ -1,5 +1,5 @@
 // Appending, inserting and deleting layers.
-#include "editor/RecordLayout.h"
+#include "blocks/RecordLayout.h"
 #include "editor/SheetRecords.h"
 
 namespace editor {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/IndexedParameterName.h"
+#include "interface/IndexedParameterName.h"
 
 namespace editor {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/PluginInterface.h"
-#include "editor/ParameterRecord.h"
+#include "blocks/ParameterRecord.h"
+#include "interface/PluginInterface.h"
 
 namespace editor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChangeMarks.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 
 namespace editor {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/ParameterRecord.h"
+#include "blocks/ParameterRecord.h"
 #include "editor/SheetRecords.h"
 
 namespace editor {

@@ -2,7 +2,7 @@
 // sets (within a layer and to the interface traps of the neighbours) in step.
 #include <cstdlib>
 
-#include "editor/RecordLayout.h"
+#include "blocks/RecordLayout.h"
 #include "editor/SheetRecords.h"
 
 namespace editor {

@@ -1,7 +1,7 @@
 // Keeping a layer's function names, their modified flags and the edge states
 // of its sets in step with its sets.
+#include "blocks/RecordLayout.h"
 #include "editor/FunctionNames.h"
-#include "editor/RecordLayout.h"
 #include "editor/SheetRecords.h"
 
 namespace editor {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "blocks/RecordLayout.h"
 #include "editor/EditorStrings.h"
-#include "editor/RecordLayout.h"
 #include "platform/TextFormat.h"
 
 namespace editor {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/ChangeBlock.h"
-#include "editor/ParameterBlock.h"
+#include "blocks/ChangeBlock.h"
+#include "blocks/ParameterBlock.h"
 
 namespace editor {
 

@@ -1,7 +1,7 @@
 #include "editor/SrhCycle.h"
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChargeStates.h"
-#include "editor/RecordLayout.h"
 #include "editor/SheetRecords.h"
 #include "editor/TrapSets.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChangeMarks.h"
 #include "editor/ChargeStates.h"
 #include "editor/EditorStrings.h"
 #include "editor/FunctionNames.h"
-#include "editor/RecordLayout.h"
 
 namespace editor {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "editor/EditorIdentity.h"
+#include "blocks/EditorIdentity.h"
 #include "editor/EditorStart.h"
 #include "editor/EditorStrings.h"
 #include "editor/ui/ParmsWindow.h"

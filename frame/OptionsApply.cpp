@@ -1,11 +1,11 @@
 #include "frame/OptionsApply.h"
 
 #include "core/AppSettings.h"
-#include "core/NoCase.h"
 #include "frame/DialogStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/OptionsGraphs.h"
 #include "platform/MessageBox.h"
+#include "platform/NoCase.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -223,7 +223,7 @@ private:
                                                                     : std::string(m_settings.numberFormat(i));
         }
         for (size_t i = 0; i < 2; ++i)
-            m_formatsChanged |= !EqualNoCase(formats[i], m_settings.numberFormat(i));
+            m_formatsChanged |= !platform::EqualNoCase(formats[i], m_settings.numberFormat(i));
         WriteCopies(
             kNumberFormatPage,
             [&formats](DefaultSettings& settings) {

@@ -1,9 +1,9 @@
 #include "frame/OptionsValues.h"
 
 #include "core/AppSettings.h"
-#include "core/NoCase.h"
 #include "frame/DialogStrings.h"
 #include "frame/NumberEntry.h"
+#include "platform/NoCase.h"
 #include "platform/StringTable.h"
 
 namespace frame {
@@ -112,7 +112,7 @@ bool SameFont(const OptionsValues& values, int a, int b)
 {
     const GraphFontChoice& first = values.fonts[static_cast<size_t>(a)];
     const GraphFontChoice& second = values.fonts[static_cast<size_t>(b)];
-    if (!EqualNoCase(first.face, second.face) || first.size != second.size)
+    if (!platform::EqualNoCase(first.face, second.face) || first.size != second.size)
         return false;
     return !(hasBorder(a) && hasBorder(b)) || first.border == second.border;
 }

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "blocks/ChangeBlock.h"
 #include "core/ModelHost.h"
-#include "editor/ChangeBlock.h"
 
 class ParameterEditor;
 

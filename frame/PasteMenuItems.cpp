@@ -1,14 +1,14 @@
 #include "frame/PasteMenuItems.h"
 
-#include "core/NoCase.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
+#include "platform/NoCase.h"
 
 namespace frame {
 
 bool StartsWithPlotDataHeader(std::string_view text)
 {
-    return EqualNoCase(text.substr(0, kPlotDataHeader.size()), kPlotDataHeader);
+    return platform::EqualNoCase(text.substr(0, kPlotDataHeader.size()), kPlotDataHeader);
 }
 
 std::vector<PasteMenuItem> PasteMenuItems(const ClipboardOffer& offer, bool tableActive, bool graphHasXDatasets)

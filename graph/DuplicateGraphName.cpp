@@ -1,7 +1,7 @@
 #include "graph/DuplicateGraphName.h"
 
-#include "core/NoCase.h"
 #include "formula/IdentifierCodes.h"
+#include "platform/NoCase.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
@@ -18,7 +18,7 @@ std::string_view baseName(std::string_view name)
 
 bool startsWithNoCase(std::string_view text, std::string_view start)
 {
-    return text.size() >= start.size() && EqualNoCase(text.substr(0, start.size()), start);
+    return text.size() >= start.size() && platform::EqualNoCase(text.substr(0, start.size()), start);
 }
 
 std::string numbered(std::string_view base, int n)
@@ -45,7 +45,7 @@ std::string DuplicateGraphName(std::string_view sourceName, const std::vector<st
         if (!(value >= 1 && value <= static_cast<double>(collected.size())))
             continue;
         const int n = static_cast<int>(value);
-        if (EqualNoCase(numbered(base, n), name))
+        if (platform::EqualNoCase(numbered(base, n), name))
             used[static_cast<size_t>(n)] = true;
     }
     int n = 1;

@@ -1,8 +1,8 @@
 #include "graph/GraphRecordTransfer.h"
 
 #include "graph/AxisLimits.h"
+#include "graph/AxisOptionsRules.h"
 #include "graph/CurveFormat.h"
-#include "graphdlg/AxisOptionsRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "graph/PlotDataReader.h"
 
-#include "core/NoCase.h"
 #include "frame/NumberEntry.h"
 #include "frame/PasteMenuItems.h"
+#include "platform/NoCase.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -64,7 +64,7 @@ bool onlyDelimiters(std::string_view line, std::string_view delimiters)
 
 bool equalsHeader(std::string_view field)
 {
-    return EqualNoCase(field, frame::kPlotDataHeader);
+    return platform::EqualNoCase(field, frame::kPlotDataHeader);
 }
 
 // Reads one field as a number: a comma right after the number is its decimal

@@ -1,5 +1,5 @@
 #pragma once
-#include "graphdlg/AxisLabelFormat.h"
+#include "graph/AxisLabelFormat.h"
 
 #include <string>
 

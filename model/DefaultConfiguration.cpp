@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/ParameterAccess.h"
 #include "model/FunctionNames.h"
 #include "model/HostMemory.h"
 #include "model/ModelStrings.h"
-#include "model/ParameterAccess.h"
 #include "model/ParameterTables.h"
 
 namespace drift {

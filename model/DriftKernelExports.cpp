@@ -7,9 +7,9 @@
 #include <string>
 #include <type_traits>
 
-#include "core/PluginInterface.h"
+#include "interface/ModelIdentity.h"
+#include "interface/PluginInterface.h"
 #include "model/DefaultConfiguration.h"
-#include "model/ModelIdentity.h"
 #include "model/ModelStrings.h"
 #include "model/ParameterDefinitions.h"
 #include "model/Simulation.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 namespace drift {
 

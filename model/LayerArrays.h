@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 #include "model/numerics/CompensatedSum.h"
 #include "model/numerics/SmoothingCandidates.h"
 #include "model/numerics/StationaritySmoothing.h"

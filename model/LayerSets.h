@@ -5,8 +5,8 @@
 // templates are shorter than the run reads, is not complete.
 #include <span>
 
-#include "core/PluginInterface.h"
-#include "model/ParameterAccess.h"
+#include "interface/ParameterAccess.h"
+#include "interface/PluginInterface.h"
 #include "model/ParameterView.h"
 
 namespace drift {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/LayerFunctionTexts.h"
+#include "interface/LayerFunctionTexts.h"
 #include "platform/StringTable.h"
 
 namespace drift {

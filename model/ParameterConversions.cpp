@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "model/ParameterAccess.h"
+#include "interface/ParameterAccess.h"
 #include "model/ParameterTables.h"
 
 namespace drift {

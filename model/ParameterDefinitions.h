@@ -1,5 +1,5 @@
 #pragma once
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 namespace drift {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 namespace drift {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/ParameterAccess.h"
+#include "interface/ParameterAccess.h"
 
 namespace drift {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 #include "platform/TextFormat.h"
 
 namespace drift {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 namespace drift {
 

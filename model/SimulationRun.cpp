@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "interface/ModelIdentity.h"
 #include "model/ComputingClock.h"
-#include "model/ModelIdentity.h"
 #include "model/PhaseProtocol.h"
 #include "model/PhysicsPhases.h"
 #include "model/PointOutput.h"

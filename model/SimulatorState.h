@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 #include "model/LayerArrays.h"
 #include "model/RunTiming.h"
 #include "model/numerics/CompensatedSum.h"

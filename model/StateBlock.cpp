@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/ModelIdentity.h"
+#include "interface/ModelIdentity.h"
 #include "model/SpatialGrid.h"
 #include "platform/RecordIO.h"
 

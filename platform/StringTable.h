@@ -37,4 +37,11 @@ std::shared_ptr<const StringTable> languageStrings();
 // The text of `id` in the active language, else in English, else empty.
 std::string loadString(uint32_t id);
 
+// Dialog texts come by identifier like every other text: a dialog's caption
+// is (dialog << 16), the text of one of its controls (dialog << 16 | control).
+constexpr uint32_t DialogTextId(uint32_t dialog, uint32_t control = 0)
+{
+    return dialog << 16 | control;
+}
+
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "program/DllTable.h"
 
-#include "core/NoCase.h"
+#include "platform/NoCase.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/ProgramStrings.h"
@@ -149,7 +149,7 @@ std::string DllCallExample(const std::string& programName, int argumentCount)
     for (char letter : letters) {
         if (written == std::abs(argumentCount))
             break;
-        if (EqualNoCase(std::string(1, letter), name))
+        if (platform::EqualNoCase(std::string(1, letter), name))
             continue;
         text += (written ? "," : "") + std::string(1, letter);
         ++written;

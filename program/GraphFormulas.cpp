@@ -1,6 +1,6 @@
 #include "program/GraphFormulas.h"
 
-#include "core/NoCase.h"
+#include "platform/NoCase.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ int NextCurveNumber(std::string_view prefix, const std::vector<std::string>& nam
     for (int n = 1;; ++n) {
         const std::string candidate = std::string(prefix) + std::to_string(n);
         if (std::none_of(names.begin(), names.end(),
-                         [&](const std::string& name) { return EqualNoCase(name, candidate); }))
+                         [&](const std::string& name) { return platform::EqualNoCase(name, candidate); }))
             return n;
     }
 }

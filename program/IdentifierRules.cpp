@@ -1,8 +1,8 @@
 #include "program/IdentifierRules.h"
 
-#include "core/NoCase.h"
 #include "core/UniqueIdentifier.h"
 #include "formula/Opcodes.h"
+#include "platform/NoCase.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/ProgramStrings.h"
@@ -35,7 +35,7 @@ std::string_view Trimmed(std::string_view text)
 int FindName(const std::vector<std::string>& list, std::string_view name, int skip = -1)
 {
     for (size_t i = 0; i < list.size(); ++i)
-        if (static_cast<int>(i) != skip && EqualNoCase(list[i], name))
+        if (static_cast<int>(i) != skip && platform::EqualNoCase(list[i], name))
             return static_cast<int>(i);
     return -1;
 }
@@ -81,7 +81,7 @@ void NoteConflict(IdentifierCheck& check, const std::vector<std::string>& list, 
 bool IsLanguageName(std::string_view name, int first, int end)
 {
     for (int i = first; i < end; ++i)
-        if (!formula::kNameTable[static_cast<size_t>(i)].empty() && EqualNoCase(formula::kNameTable[i], name))
+        if (!formula::kNameTable[static_cast<size_t>(i)].empty() && platform::EqualNoCase(formula::kNameTable[i], name))
             return true;
     return false;
 }
@@ -89,7 +89,7 @@ bool IsLanguageName(std::string_view name, int first, int end)
 bool IsBuiltInArrayName(std::string_view name)
 {
     for (std::string_view array : formula::kBuiltInArrayNames)
-        if (EqualNoCase(array, name))
+        if (platform::EqualNoCase(array, name))
             return true;
     return false;
 }
@@ -101,7 +101,8 @@ bool IsReservedReference(std::string_view name)
     if (name.size() < 3)
         return false;
     const std::string_view prefix = name.substr(0, 2);
-    if (!EqualNoCase(prefix, "FX") && !EqualNoCase(prefix, "FT") && !EqualNoCase(prefix, "FC"))
+    if (!platform::EqualNoCase(prefix, "FX") && !platform::EqualNoCase(prefix, "FT") &&
+        !platform::EqualNoCase(prefix, "FC"))
         return false;
     // The number as "%d" writes it: decimal digits only, no leading zero
     // unless it is 0 itself, within an int.

@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "ModelHostFixture.h"
 #include "analysis/FitPoints.h"
 #include "analysis/FitRunControl.h"
 #include "analysis/FitStrings.h"
+#include "core/testing/ModelHostFixture.h"
 #include "formula/Compiler.h"
 #include "platform/StringTable.h"
 

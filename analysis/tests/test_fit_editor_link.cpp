@@ -3,9 +3,9 @@
 // project's link ends its own child process.
 #include <gtest/gtest.h>
 
-#include "ModelHostFixture.h"
 #include "analysis/FitEditorLink.h"
 #include "analysis/FitStrings.h"
+#include "core/testing/ModelHostFixture.h"
 #include "platform/StringTable.h"
 
 using namespace analysis;

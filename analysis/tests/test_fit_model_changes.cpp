@@ -4,8 +4,8 @@
 // functions with it.
 #include <gtest/gtest.h>
 
-#include "ModelHostFixture.h"
 #include "analysis/FitState.h"
+#include "core/testing/ModelHostFixture.h"
 
 using namespace analysis;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "editor/EditorIdentity.h"
+#include "blocks/EditorIdentity.h"
 #include "platform/MessageChannel.h"
 
 [[gnu::used, gnu::section(".editor_identity")]] constexpr std::array<char, editor::kIdentityCapacity> kIdentity =

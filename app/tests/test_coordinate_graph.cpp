@@ -1,11 +1,11 @@
 // A graph of coordinate functions of the bundled model, driven as the user
 // drives it: runs, new parameters from the editor, and the graph's menu.
 #include "app/testing/StartedProgram.h"
+#include "blocks/ChangeBlock.h"
+#include "blocks/ParameterBlock.h"
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
-#include "editor/ChangeBlock.h"
 #include "editor/LayerOptions.h"
-#include "editor/ParameterBlock.h"
 #include "editor/SheetRecords.h"
 #include "frame/CommandIds.h"
 #include "graph/AxisLimits.h"

@@ -6,10 +6,10 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
+#include "graph/ui/ChildFrame.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/SetLimitsDialog.h"
-#include "graphdlg/ui/ChildFrame.h"
 #include "platform/RecordIO.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 

@@ -1,11 +1,11 @@
 // The model and run commands driven through the frame as the user drives
 // them: the model file command with a scripted file choice, start, progress,
 // stop, restart, deleting the data, and the run's questions.
-#include "../../frame/tests/ui/TestApplication.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
 #include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
+#include "frame/testing/TestApplication.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/PrecisionDialog.h"
 #include "frame/ui/QtMessageBox.h"

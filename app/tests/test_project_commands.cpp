@@ -1,4 +1,3 @@
-#include "../../frame/tests/ui/TestApplication.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
 #include "core/ProjectState.h"
@@ -8,6 +7,7 @@
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/TimeBarSections.h"
+#include "frame/testing/TestApplication.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"

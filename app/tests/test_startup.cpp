@@ -1,4 +1,3 @@
-#include "../../frame/tests/ui/TestApplication.h"
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "core/FormulaProject.h"
@@ -7,6 +6,7 @@
 #include "formula/CalcContext.h"
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
+#include "frame/testing/TestApplication.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/MainFrame.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -18,13 +18,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
-
-} // namespace
 
 TEST(CommandLine, NamesFileAndOptions)
 {

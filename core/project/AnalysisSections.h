@@ -6,8 +6,8 @@
 // file code.
 #include <algorithm>
 
-#include "core/PluginInterface.h"
 #include "core/project/ProjectArchive.h"
+#include "interface/PluginInterface.h"
 
 namespace project_layout {
 

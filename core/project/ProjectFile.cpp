@@ -2,15 +2,15 @@
 
 #include <optional>
 
+#include "blocks/ParameterBlock.h"
 #include "core/AppSettings.h"
 #include "core/MessageText.h"
-#include "core/NoCase.h"
 #include "core/ProgramVersion.h"
 #include "core/project/AnalysisSections.h"
 #include "core/project/OldProjectFiles.h"
 #include "core/project/ProjectFileStrings.h"
 #include "core/project/WorkspaceSections.h"
-#include "editor/ParameterBlock.h"
+#include "platform/NoCase.h"
 #include "platform/RecordIO.h"
 
 using namespace project_layout;
@@ -146,7 +146,7 @@ ProjectOpening ProjectFileReader::Open()
         return m_opening;
     }
     std::string signature;
-    if (!m_input.ReadLine(signature, kLineBuffer) || !EqualNoCase(signature, kProjectSignature)) {
+    if (!m_input.ReadLine(signature, kLineBuffer) || !platform::EqualNoCase(signature, kProjectSignature)) {
         m_opening.problem = ProjectFileProblem::Foreign;
         return m_opening;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/ChangeBlock.h"
 #include "core/AppSettings.h"
 #include "core/FormulaWorkspace.h"
 #include "core/HostCallbacks.h"
@@ -13,7 +14,6 @@
 #include "core/project/ProjectFileStrings.h"
 #include "core/project/ProjectLibraries.h"
 #include "core/project/ProjectPaths.h"
-#include "editor/ChangeBlock.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
 #include "platform/RecordIO.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "core/NoCase.h"
 #include "core/UniqueIdentifier.h"
+#include "platform/NoCase.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ private:
     bool RenameLast(std::vector<NameSlot>& list, std::string_view reserved, const std::vector<NameSlot>* locals)
     {
         for (auto slot = list.rbegin(); slot != list.rend(); ++slot) {
-            if (!EqualNoCase(slot->name, reserved))
+            if (!platform::EqualNoCase(slot->name, reserved))
                 continue;
             const std::string name = MakeUniqueIdentifier(std::string(reserved) + "_", TakenNames(locals));
             slot->set(name);

@@ -5,9 +5,9 @@
 // have stopped before (nothing appends while the file is written).
 #include <vector>
 
-#include "core/PluginInterface.h"
 #include "core/project/ModelDataStream.h"
 #include "core/project/ProjectImage.h"
+#include "interface/PluginInterface.h"
 
 class ModelStoreSource : public ModelDataSource {
 public:

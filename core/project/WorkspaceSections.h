@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/ArrayRecords.h"
-#include "core/PluginInterface.h"
 #include "core/project/OldProjectFiles.h"
 #include "core/project/ProjectArchive.h"
 #include "formula/ArrayRuntime.h"
+#include "interface/PluginInterface.h"
 
 namespace project_layout {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "blocks/ParameterBlock.h"
 #include "core/ArrayRecords.h"
 #include "core/RecordFields.h"
 #include "core/project/ProjectFile.h"
 #include "core/testing/MemoryModelData.h"
-#include "editor/ParameterBlock.h"
 #include "formula/ArrayRuntime.h"
 #include "platform/RecordIO.h"
 

@@ -20,7 +20,8 @@ TEST(ApplicationSettingsFiles, StartUpReadsAndExitWritesBothFiles)
     TemporaryFolder folder;
     folder.write("Resources/DE/Curvidor_DE_resources.lang-table", "0\tDE\n2000\tDeutsch\n");
     folder.write("Curvidor.lang", "Language = DE\nEN = English\nDE = Deutsch\nLT = Lietuviu\n");
-    const ProgramLocation program = ProgramLocation::FromProgramPath(folder.path() + "Curvidor", "Curvidor");
+    const platform::ProgramLocation program =
+        platform::ProgramLocation::FromProgramPath(folder.path() + "Curvidor", "Curvidor");
     ScriptedMessageBoxes boxes;
     {
         auto app = std::make_unique<CGraphApp>();

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "ModelHostFixture.h"
 #include "core/FormulaProject.h"
+#include "core/testing/ModelHostFixture.h"
 #include "formula/BreakDialogHook.h"
 #include "formula/CalcContext.h"
 #include "formula/Compiler.h"

@@ -33,7 +33,8 @@ protected:
     std::string LanguageFile() const { return m_folder.path() + "Curvidor.lang"; }
 
     TemporaryFolder m_folder;
-    ProgramLocation m_program = ProgramLocation::FromProgramPath(m_folder.path() + "Curvidor", "Curvidor");
+    platform::ProgramLocation m_program =
+        platform::ProgramLocation::FromProgramPath(m_folder.path() + "Curvidor", "Curvidor");
     std::vector<LanguageList> m_dialogShown;
     ScriptedMessageBoxes m_boxes;
 };
@@ -174,10 +175,12 @@ TEST_F(LanguageChoiceTest, UnwritableLanguageFileIsReportedInEnglish)
 TEST(SettingsFolder, ProgramFolderWhenWritableElseTheUsersConfigFolder)
 {
     TemporaryFolder folder;
-    ProgramLocation writable = ProgramLocation::FromProgramPath(folder.path() + "Curvidor", "Curvidor");
+    platform::ProgramLocation writable =
+        platform::ProgramLocation::FromProgramPath(folder.path() + "Curvidor", "Curvidor");
     EXPECT_EQ(SettingsFolder(writable), folder.path());
 
-    ProgramLocation missing = ProgramLocation::FromProgramPath("/nonexistent-curvidor/bin/Curvidor", "Curvidor");
+    platform::ProgramLocation missing =
+        platform::ProgramLocation::FromProgramPath("/nonexistent-curvidor/bin/Curvidor", "Curvidor");
     const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = savedConfig ? savedConfig : "";
     setenv("XDG_CONFIG_HOME", "/home/someone/.cfg", 1);
@@ -194,7 +197,8 @@ TEST(SettingsFolder, ProgramFolderWhenWritableElseTheUsersConfigFolder)
 TEST(SettingsFolder, FileNamedAfterTheApplicationFirstThenTheProgramFile)
 {
     TemporaryFolder folder;
-    ProgramLocation program = ProgramLocation::FromProgramPath(folder.path() + "curvidor-bin.exe", "Curvidor");
+    platform::ProgramLocation program =
+        platform::ProgramLocation::FromProgramPath(folder.path() + "curvidor-bin.exe", "Curvidor");
     EXPECT_EQ(program.fileName, "curvidor-bin");
     EXPECT_EQ(SettingsFilePath(folder.path(), program, ".lang"), folder.path() + "Curvidor.lang");
     folder.write("curvidor-bin.lang", "Language = EN\n");

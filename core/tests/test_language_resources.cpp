@@ -1,5 +1,6 @@
 #include "TemporaryFolder.h"
-#include "core/LanguageResources.h"
+#include "core/LanguageScan.h"
+#include "platform/LanguageTable.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -25,8 +26,8 @@ LoadOutcome Load(const std::string& code, const std::string& programPath, const 
 {
     LoadOutcome outcome;
     outcome.name = "stale";
-    outcome.loaded = LoadLanguageResourceLibrary(code, explicitPath, programPath, alternativeName, outcome.name,
-                                                 outcome.result, nullptr) != nullptr;
+    outcome.loaded = platform::LoadLanguageResourceLibrary(code, explicitPath, programPath, alternativeName,
+                                                           outcome.name, outcome.result, nullptr) != nullptr;
     return outcome;
 }
 
@@ -34,7 +35,7 @@ LoadOutcome Load(const std::string& code, const std::string& programPath, const 
 
 TEST(LanguageTable, ParsesTextsWithEscapesCommentsAndLineEnds)
 {
-    std::optional<platform::StringTable> table = ParseLanguageTable(
+    std::optional<platform::StringTable> table = platform::ParseLanguageTable(
         "\xEF\xBB\xBF# comment\r\n0\tDE\r\n\n   \n2000\tDeutsch\n7\tLine 1\\nLine 2\\tTab \\\\ back\n8\t\n"
         "9\tGr\xC3\xB6\xC3\x9F"
         "e\twith a tab");
@@ -65,7 +66,7 @@ TEST(LanguageTable, MalformedLinesAreRefusedWithTheirLineNumber)
     };
     for (const Case& c : cases) {
         size_t line = 99;
-        EXPECT_FALSE(ParseLanguageTable(c.text, &line)) << c.what;
+        EXPECT_FALSE(platform::ParseLanguageTable(c.text, &line)) << c.what;
         EXPECT_EQ(line, c.line) << c.what;
     }
 }
@@ -74,10 +75,10 @@ TEST(LanguageTable, ShippedTestTableLoadsByExplicitPath)
 {
     std::string name;
     int32_t result = -1;
-    LanguageResources table =
-        LoadLanguageResourceLibrary("de", "data/Curvidor_DE_resources.lang-table", "", nullptr, name, result, nullptr);
+    platform::LanguageResources table = platform::LoadLanguageResourceLibrary(
+        "de", "data/Curvidor_DE_resources.lang-table", "", nullptr, name, result, nullptr);
     ASSERT_TRUE(table);
-    EXPECT_EQ(result, langload::Loaded);
+    EXPECT_EQ(result, platform::langload::Loaded);
     EXPECT_EQ(name, "Deutsch") << "only the first word of the name";
     EXPECT_EQ(*table->find(32796), "Abbrechen");
     EXPECT_NE(table->find(2791)->find(".\nDiese"), std::string::npos);
@@ -89,7 +90,7 @@ TEST(LanguageTableSearch, FourPlacesInOrder)
     const std::string program = folder.path() + "Curvidor";
     const std::string file = "Curvidor_DE_resources.lang-table";
     const std::vector<std::string> places = {"Resources/DE/", "Resources/", "DE/", ""};
-    ASSERT_EQ(LanguageTableSearchPaths(folder.path(), "DE", file),
+    ASSERT_EQ(platform::LanguageTableSearchPaths(folder.path(), "DE", file),
               (std::vector<std::string>{folder.path() + places[0] + file, folder.path() + places[1] + file,
                                         folder.path() + places[2] + file, folder.path() + places[3] + file}));
     for (size_t i = 0; i < places.size(); ++i)
@@ -99,7 +100,7 @@ TEST(LanguageTableSearch, FourPlacesInOrder)
         EXPECT_EQ(Load("DE", program, "Curvidor").name, "Place" + std::to_string(i));
         std::filesystem::remove(folder.path() + places[i] + file);
     }
-    EXPECT_EQ(Load("DE", program, "Curvidor").result, langload::NotFound);
+    EXPECT_EQ(Load("DE", program, "Curvidor").result, platform::langload::NotFound);
 }
 
 TEST(LanguageTableSearch, AlternativeNameFirstThenProgramFileName)
@@ -115,7 +116,7 @@ TEST(LanguageTableSearch, AlternativeNameFirstThenProgramFileName)
     TemporaryFolder lowerCase;
     lowerCase.write("curvidor_DE_resources.lang-table", Table("DE", "Lower"));
     EXPECT_EQ(Load("DE", lowerCase.path() + "curvidor", "Curvidor").name, "Lower");
-    EXPECT_EQ(Load("DE", lowerCase.path() + "Curvidor", "Curvidor").result, langload::NotFound);
+    EXPECT_EQ(Load("DE", lowerCase.path() + "Curvidor", "Curvidor").result, platform::langload::NotFound);
 }
 
 TEST(LanguageTableSearch, ChecksTheCodeAndTheName)
@@ -135,17 +136,18 @@ TEST(LanguageTableSearch, ChecksTheCodeAndTheName)
         const char* name;
     };
     const Case cases[] = {
-        {"EN", langload::Loaded, "English"},                                     // string 0 compared without case
-        {"DE", langload::DifferentLanguage, ""},                                 // string 0 names another language
-        {"FR", langload::IncorrectFormat, ""},                                   // string 2000 has no word
-        {"IT", langload::IncorrectFormat, ""},                                   // a line that is not a table line
-        {"ES", langload::CannotLoad, ""},                                        // far too large to be a table
-        {"PT", langload::NotFound, ""},          {"..", langload::NotFound, ""}, // never a path outside the folders
+        {"EN", platform::langload::Loaded, "English"},     // string 0 compared without case
+        {"DE", platform::langload::DifferentLanguage, ""}, // string 0 names another language
+        {"FR", platform::langload::IncorrectFormat, ""},   // string 2000 has no word
+        {"IT", platform::langload::IncorrectFormat, ""},   // a line that is not a table line
+        {"ES", platform::langload::CannotLoad, ""},        // far too large to be a table
+        {"PT", platform::langload::NotFound, ""},
+        {"..", platform::langload::NotFound, ""}, // never a path outside the folders
     };
     for (const Case& c : cases) {
         LoadOutcome outcome = Load(c.code, program, "Curvidor");
         EXPECT_EQ(outcome.result, c.result) << c.code;
-        EXPECT_EQ(outcome.loaded, c.result == langload::Loaded) << c.code;
+        EXPECT_EQ(outcome.loaded, c.result == platform::langload::Loaded) << c.code;
         EXPECT_EQ(outcome.name, c.name) << c.code;
     }
 }
@@ -154,12 +156,13 @@ TEST(LanguageTableSearch, FailureIsReportedWithItsMessage)
 {
     TemporaryFolder folder;
     folder.write("Curvidor_DE_resources.lang-table", Table("LT", "Lietuviu"));
-    LanguageLoadMessages messages = {{{"c1", "one %s"}, {"c2", "two %s"}, {"c3", "three %s"}, {"c4", "four %s"}}};
+    platform::LanguageLoadMessages messages = {
+        {{"c1", "one %s"}, {"c2", "two %s"}, {"c3", "three %s"}, {"c4", "four %s"}}};
     ScriptedMessageBoxes boxes;
     std::string name;
     int32_t result = 0;
-    LoadLanguageResourceLibrary("DE", "", folder.path() + "Curvidor", "Curvidor", name, result, &messages);
-    LoadLanguageResourceLibrary("FR", "", folder.path() + "Curvidor", "Curvidor", name, result, &messages);
+    platform::LoadLanguageResourceLibrary("DE", "", folder.path() + "Curvidor", "Curvidor", name, result, &messages);
+    platform::LoadLanguageResourceLibrary("FR", "", folder.path() + "Curvidor", "Curvidor", name, result, &messages);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].caption, "c2");
     EXPECT_EQ(boxes.shown[0].text, "two " + folder.path() + "Curvidor_DE_resources.lang-table");
@@ -171,7 +174,8 @@ TEST(LanguageTableSearch, FailureIsReportedWithItsMessage)
 TEST(LanguageScan, FindsLanguageFoldersAndTablesOnce)
 {
     TemporaryFolder folder;
-    ProgramLocation program = ProgramLocation::FromProgramPath(folder.path() + "curvidor-bin", "Curvidor");
+    platform::ProgramLocation program =
+        platform::ProgramLocation::FromProgramPath(folder.path() + "curvidor-bin", "Curvidor");
     folder.write("Resources/DE/Curvidor_DE_resources.lang-table", Table("DE", "Deutsch"));
     folder.write("Resources/Curvidor_DE_resources.lang-table", Table("DE", "Second"));
     folder.write("LT/curvidor-bin_LT_resources.lang-table", Table("LT", "Lietuviu"));

@@ -2,9 +2,9 @@
 #include <chrono>
 #include <thread>
 
-#include "ModelHostFixture.h"
 #include "core/HostCallbacks.h"
 #include "core/ModelHostStrings.h"
+#include "core/testing/ModelHostFixture.h"
 
 class SimulationRunTest : public ModelHostTest {
 protected:

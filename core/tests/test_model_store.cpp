@@ -1,10 +1,10 @@
 // The host callbacks and the model data store, filled by the test plug-in.
 #include <cmath>
 
-#include "ModelHostFixture.h"
 #include "core/HostAppendCallbacks.h"
 #include "core/HostCallbacks.h"
 #include "core/ModelHostStrings.h"
+#include "core/testing/ModelHostFixture.h"
 #include "formula/Opcodes.h"
 
 using namespace formula;

@@ -1,7 +1,7 @@
 // Choosing the parameter editor program: its identity is read from the file.
 #include <fstream>
 
-#include "ModelHostFixture.h"
+#include "core/testing/ModelHostFixture.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "ModelHostFixture.h"
 #include "TemporaryFolder.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectRestore.h"
 #include "core/project/ProjectSave.h"
 #include "core/project/StoreModelData.h"
+#include "core/testing/ModelHostFixture.h"
 #include "core/testing/ProjectFixtures.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/CalcContext.h"

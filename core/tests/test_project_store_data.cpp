@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "ModelHostFixture.h"
 #include "core/project/ProjectStreams.h"
 #include "core/testing/MemoryModelData.h"
+#include "core/testing/ModelHostFixture.h"
 
 namespace {
 

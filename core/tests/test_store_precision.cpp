@@ -2,8 +2,8 @@
 // precision, on the store the test plug-in fills: record 0 has one f(x,t)
 // function on layer 1's grid (grid sharing), layer 1 two functions and a grid
 // of five nodes; profile k at time t holds t + k + i at node i.
-#include "ModelHostFixture.h"
 #include "core/HostCallbacks.h"
+#include "core/testing/ModelHostFixture.h"
 #include "formula/Opcodes.h"
 
 using namespace formula;

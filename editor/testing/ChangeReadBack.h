@@ -3,7 +3,7 @@
 // the sheet holds now.
 #include <optional>
 
-#include "editor/ChangeBlock.h"
+#include "blocks/ChangeBlock.h"
 #include "editor/SheetRecords.h"
 
 namespace testblocks {

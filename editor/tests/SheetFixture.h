@@ -3,10 +3,10 @@
 // and set the parameters of a set.
 #include <gtest/gtest.h>
 
+#include "blocks/RecordLayout.h"
+#include "blocks/testing/ModelLikeBlock.h"
 #include "editor/EditorStrings.h"
-#include "editor/RecordLayout.h"
 #include "editor/SheetRecords.h"
-#include "editor/testing/ModelLikeBlock.h"
 
 class SheetTest : public ::testing::Test {
 protected:

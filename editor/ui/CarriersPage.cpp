@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "blocks/RecordLayout.h"
 #include "editor/CarrierSets.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStrings.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 #include "editor/ui/ModelParmsDialog.h"
 #include "editor/ui/NewParmSetDialog.h"

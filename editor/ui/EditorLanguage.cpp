@@ -2,20 +2,20 @@
 
 #include <memory>
 
-#include "core/LanguageResources.h"
-#include "core/NoCase.h"
 #include "editor/EditorStrings.h"
 #include "frame/FrameStrings.h"
+#include "platform/LanguageTable.h"
+#include "platform/NoCase.h"
 #include "platform/StringTable.h"
 
 namespace editor {
 
 namespace {
 
-LanguageLoadMessages LoadMessages()
+platform::LanguageLoadMessages LoadMessages()
 {
     auto pair = [](uint32_t caption, uint32_t text) {
-        return LanguageLoadMessage{platform::loadString(caption), platform::loadString(text)};
+        return platform::LanguageLoadMessage{platform::loadString(caption), platform::loadString(text)};
     };
     return {pair(ids::ResourceIncorrectCaption, ids::ResourceIncorrectText),
             pair(ids::ResourceOtherLanguageCaption, ids::ResourceOtherLanguageText),
@@ -27,14 +27,14 @@ LanguageLoadMessages LoadMessages()
 
 std::string LoadEditorLanguage(const std::string& code, const std::string& programPath)
 {
-    if (EqualNoCase(code, "EN"))
+    if (platform::EqualNoCase(code, "EN"))
         return code;
-    const LanguageLoadMessages messages = LoadMessages();
+    const platform::LanguageLoadMessages messages = LoadMessages();
     std::string languageName;
     int32_t result = 0;
     const std::string title = platform::loadString(ids::ApplicationName);
-    LanguageResources table =
-        LoadLanguageResourceLibrary(code, std::string(), programPath, title.c_str(), languageName, result, &messages);
+    platform::LanguageResources table = platform::LoadLanguageResourceLibrary(
+        code, std::string(), programPath, title.c_str(), languageName, result, &messages);
     if (!table)
         return "EN";
     // The shared message boxes label their buttons with the frame's texts.

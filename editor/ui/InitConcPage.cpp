@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChargeStates.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStrings.h"
 #include "editor/InitialDistribution.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ParmSheet.h"
 #include "platform/MessageBox.h"

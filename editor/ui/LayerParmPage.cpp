@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "blocks/RecordLayout.h"
 #include "editor/CarrierSets.h"
 #include "editor/EditorStrings.h"
 #include "editor/FunctionNames.h"
 #include "editor/LayerOptions.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"

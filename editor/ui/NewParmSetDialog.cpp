@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "editor/EditorStrings.h"
-#include "frame/ui/LanguageDialog.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -18,7 +17,7 @@ void RegisterTexts()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        using frame::DialogTextId;
+        using platform::DialogTextId;
         static const platform::StringEntry texts[] = {
             {DialogTextId(106, 1065), "Add  (the new set of parameters will appear at the end of the list)"},
             {DialogTextId(106, 1064), "Insert before the current parameter set of this type"},
@@ -47,7 +46,7 @@ CNewParmSetDialog::CNewParmSetDialog(int dialog, const QString& caption, int mod
     auto* layout = new QVBoxLayout(this);
     auto* group = new QButtonGroup(this);
     for (auto [id, button] : {std::pair{kAdd, &m_add}, {kInsert, &m_insert}, {kDelete, &m_delete}}) {
-        *button = new QRadioButton(Text(frame::DialogTextId(dialog, id)));
+        *button = new QRadioButton(Text(platform::DialogTextId(dialog, id)));
         (*button)->setObjectName(QString::number(id));
         group->addButton(*button);
         layout->addWidget(*button);

@@ -8,7 +8,7 @@
 
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ParmSheet.h"
-#include "frame/ui/LanguageDialog.h"
+#include "platform/StringTable.h"
 
 CParmPage::CParmPage(CParmSheet& sheet, uint32_t dialogId, const char* className)
     : m_sheet(sheet)
@@ -63,7 +63,7 @@ QString CParmPage::Text(uint32_t id)
 
 QString CParmPage::ControlText(uint32_t control) const
 {
-    return Text(frame::DialogTextId(m_dialogId, control));
+    return Text(platform::DialogTextId(m_dialogId, control));
 }
 
 void CParmPage::AddControlTexts(std::initializer_list<platform::StringEntry> texts) const
@@ -74,7 +74,7 @@ void CParmPage::AddControlTexts(std::initializer_list<platform::StringEntry> tex
     std::lock_guard<std::mutex> guard(mutex);
     std::vector<platform::StringEntry> entries;
     for (const platform::StringEntry& text : texts) {
-        const uint32_t id = frame::DialogTextId(m_dialogId, text.id);
+        const uint32_t id = platform::DialogTextId(m_dialogId, text.id);
         if (registered.insert(id).second)
             entries.push_back({id, text.text});
     }

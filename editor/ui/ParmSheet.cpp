@@ -19,7 +19,6 @@
 #include "editor/ui/PhotoGenerationPage.h"
 #include "editor/ui/TransmissionPage.h"
 #include "editor/ui/TrapsPage.h"
-#include "frame/ui/LanguageDialog.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -49,7 +48,7 @@ void RegisterPageCaptions()
     std::call_once(once, [] {
         static std::vector<platform::StringEntry> captions;
         for (const PageSpec& page : kPages)
-            captions.push_back({frame::DialogTextId(page.dialogId), page.caption});
+            captions.push_back({platform::DialogTextId(page.dialogId), page.caption});
         platform::addBuiltInStrings(captions);
     });
 }
@@ -106,7 +105,7 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
     for (int i = 0; i < kPageCount; ++i) {
         m_pageList[i] = MakePage(*this, i);
         m_pageList[i]->setMinimumSize(560, 380);
-        m_pages->addTab(m_pageList[i], Text(frame::DialogTextId(kPages[i].dialogId)));
+        m_pages->addTab(m_pageList[i], Text(platform::DialogTextId(kPages[i].dialogId)));
     }
     // A page is asked before it is left; QTabWidget itself cannot refuse.
     m_pages->tabBar()->installEventFilter(this);

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include "editor/ChangeBlock.h"
+#include "blocks/ChangeBlock.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStrings.h"
 #include "editor/ui/EditorLanguage.h"
 #include "editor/ui/ParmSheet.h"
-#include "model/ModelIdentity.h"
+#include "interface/ModelIdentity.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "blocks/RecordLayout.h"
 #include "editor/CarrierSets.h"
 #include "editor/ChangeMarks.h"
 #include "editor/EditorMessages.h"
@@ -16,7 +17,6 @@
 #include "editor/LayerRecordView.h"
 #include "editor/ParameterBounds.h"
 #include "editor/Photogeneration.h"
-#include "editor/RecordLayout.h"
 #include "editor/SpectralComponents.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"

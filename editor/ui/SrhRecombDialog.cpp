@@ -10,11 +10,10 @@
 
 #include <mutex>
 
+#include "blocks/RecordLayout.h"
 #include "editor/EditorStrings.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "editor/SheetRecords.h"
-#include "frame/ui/LanguageDialog.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -31,7 +30,7 @@ void RegisterCaption()
     static std::once_flag once;
     std::call_once(once, [] {
         static const platform::StringEntry texts[] = {
-            {frame::DialogTextId(143), "Shockley-Read-Hall recombination parameters"},
+            {platform::DialogTextId(143), "Shockley-Read-Hall recombination parameters"},
         };
         platform::addBuiltInStrings(texts);
     });
@@ -64,7 +63,7 @@ CSRHRecombDialog::CSRHRecombDialog(editor::SheetRecords& sheet, int layer, int p
 {
     RegisterCaption();
     setObjectName("CSRHRecombDialog");
-    setWindowTitle(Text(frame::DialogTextId(143)));
+    setWindowTitle(Text(platform::DialogTextId(143)));
     const editor::ParameterRecord& record = sheet.m_records[layer];
 
     m_captures = new QComboBox;

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "blocks/RecordLayout.h"
 #include "editor/EditorStrings.h"
 #include "editor/FunctionNames.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "editor/ui/ModelParmsDialog.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ParmSheet.h"

@@ -11,12 +11,11 @@
 
 #include <mutex>
 
+#include "blocks/RecordLayout.h"
 #include "editor/EditorStrings.h"
 #include "editor/FunctionNames.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
-#include "frame/ui/LanguageDialog.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -25,7 +24,7 @@ void RegisterTexts()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        using frame::DialogTextId;
+        using platform::DialogTextId;
         static const platform::StringEntry texts[] = {
             {DialogTextId(131), "Selection of primary interface traps"},
             {DialogTextId(131, 1362), "Layer:"},
@@ -72,7 +71,7 @@ CPrimaryTrapsDialog::CPrimaryTrapsDialog(const editor::SheetRecords& records, in
 {
     RegisterTexts();
     setObjectName("CPrimaryTrapsDialog");
-    setWindowTitle(Text(frame::DialogTextId(131)));
+    setWindowTitle(Text(platform::DialogTextId(131)));
     m_layers = new QComboBox;
     m_layers->setObjectName(QString::number(kLayerCombo));
     m_traps = new QComboBox;
@@ -80,10 +79,10 @@ CPrimaryTrapsDialog::CPrimaryTrapsDialog(const editor::SheetRecords& records, in
     m_side = new QLabel;
     m_side->setObjectName(QString::number(kSideLabel));
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(Text(frame::DialogTextId(131, 1362))), 0, 0);
+    grid->addWidget(new QLabel(Text(platform::DialogTextId(131, 1362))), 0, 0);
     grid->addWidget(m_layers, 0, 1);
     grid->addWidget(m_side, 0, 2);
-    grid->addWidget(new QLabel(Text(frame::DialogTextId(131, 1363))), 1, 0);
+    grid->addWidget(new QLabel(Text(platform::DialogTextId(131, 1363))), 1, 0);
     grid->addWidget(m_traps, 1, 1, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -135,12 +134,12 @@ CSurfaceTrapPosDialog::CSurfaceTrapPosDialog(QWidget* parent)
 {
     RegisterTexts();
     setObjectName("CSurfaceTrapPosDialog");
-    setWindowTitle(Text(frame::DialogTextId(132)));
+    setWindowTitle(Text(platform::DialogTextId(132)));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QButtonGroup(this);
     const int ids[3] = {kLeft, kRight, kBoth};
     for (int i = 0; i < 3; ++i) {
-        m_buttons[i] = new QRadioButton(Text(frame::DialogTextId(132, ids[i])));
+        m_buttons[i] = new QRadioButton(Text(platform::DialogTextId(132, ids[i])));
         m_buttons[i]->setObjectName(QString::number(ids[i]));
         group->addButton(m_buttons[i]);
         layout->addWidget(m_buttons[i]);

@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChangeMarks.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStrings.h"
 #include "editor/FunctionNames.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"

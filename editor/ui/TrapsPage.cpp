@@ -9,11 +9,11 @@
 
 #include <cstdlib>
 
+#include "blocks/RecordLayout.h"
 #include "editor/ChangeMarks.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStrings.h"
 #include "editor/LayerRecordView.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 #include "editor/ui/ModelParmsDialog.h"
 #include "editor/ui/NewParmSetDialog.h"

@@ -2,7 +2,7 @@
 // An evaluator test project whose user library functions come from the test
 // library (tests/userlib/TestUserLibrary.c).
 
-#include "EvalTestProject.h"
+#include "formula/testing/EvalTestProject.h"
 
 #include "formula/UserLibrary.h"
 

@@ -2,7 +2,7 @@
 // object on compiled snippets, model functions by record and by number,
 // recursion among subroutines, and a walk that recursion must not cut short.
 
-#include "EvalTestProject.h"
+#include "formula/testing/EvalTestProject.h"
 
 #include "formula/CodeDependency.h"
 #include "formula/Opcodes.h"

@@ -2,7 +2,7 @@
 // (checked by running straight-line code with a tiny interpreter of the
 // operators), the code object's layout, warnings and control-flow segments.
 
-#include "FakeFormulaContext.h"
+#include "formula/testing/FakeFormulaContext.h"
 
 #include "formula/CompilerMessages.h"
 #include "platform/StringTable.h"

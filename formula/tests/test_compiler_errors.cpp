@@ -1,7 +1,7 @@
 // Every message of the compiler's error table from a text that triggers it,
 // with the line the compiler reports.
 
-#include "FakeFormulaContext.h"
+#include "formula/testing/FakeFormulaContext.h"
 
 #include "formula/CompilerMessages.h"
 #include "platform/StringTable.h"

@@ -4,7 +4,7 @@
 // invalid UTF-8. Each compiles to the right value or is refused with its
 // message; none may crash, and the sanitizer build runs them too.
 
-#include "EvalTestProject.h"
+#include "formula/testing/EvalTestProject.h"
 
 #include "formula/Compiler.h"
 #include "formula/CompilerMessages.h"

@@ -5,7 +5,7 @@
 // curve written over its abscissas, and a stop that ends a curve between
 // blocks.
 
-#include "CurveTestProject.h"
+#include "formula/testing/CurveTestProject.h"
 
 #include "formula/CurveBlocks.h"
 #include "formula/RandomGenerator.h"

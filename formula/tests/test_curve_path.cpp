@@ -2,7 +2,7 @@
 // evaluation yields, with the same error records and side effects, and the
 // invariant instructions it computes once per curve.
 
-#include "CurveTestProject.h"
+#include "formula/testing/CurveTestProject.h"
 
 #include "formula/CurveInvariants.h"
 #include "formula/RandomGenerator.h"

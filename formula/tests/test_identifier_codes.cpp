@@ -1,7 +1,7 @@
 // Identifier codes, argument counts, call signatures, the operator scanner,
 // the number reader, and the sharing rules of the code object.
 
-#include "FakeFormulaContext.h"
+#include "formula/testing/FakeFormulaContext.h"
 
 #include "formula/IdentifierCodes.h"
 #include "platform/StringTable.h"

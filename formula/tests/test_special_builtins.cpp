@@ -1,4 +1,4 @@
-#include "EvalTestProject.h"
+#include "formula/testing/EvalTestProject.h"
 
 #include "formula/SpecialBuiltIns.h"
 

@@ -1,6 +1,6 @@
 #include "frame/ProgressTick.h"
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -16,12 +16,12 @@ namespace frame {
 
 namespace {
 
-constexpr uint32_t kInitLangCaption = DialogTextId(CInitLangDlg::kDialogId);
-constexpr uint32_t kInitLangNote = DialogTextId(CInitLangDlg::kDialogId, 1);
-constexpr uint32_t kInitLangAvailable = DialogTextId(CInitLangDlg::kDialogId, 2);
-constexpr uint32_t kLanguageCaption = DialogTextId(CLanguageDlg::kDialogId);
-constexpr uint32_t kRefreshText = DialogTextId(CLanguageDlg::kDialogId, CLanguageDlg::kRefreshId);
-constexpr uint32_t kFootnoteText = DialogTextId(CLanguageDlg::kDialogId, CLanguageDlg::kFootnoteId);
+constexpr uint32_t kInitLangCaption = platform::DialogTextId(CInitLangDlg::kDialogId);
+constexpr uint32_t kInitLangNote = platform::DialogTextId(CInitLangDlg::kDialogId, 1);
+constexpr uint32_t kInitLangAvailable = platform::DialogTextId(CInitLangDlg::kDialogId, 2);
+constexpr uint32_t kLanguageCaption = platform::DialogTextId(CLanguageDlg::kDialogId);
+constexpr uint32_t kRefreshText = platform::DialogTextId(CLanguageDlg::kDialogId, CLanguageDlg::kRefreshId);
+constexpr uint32_t kFootnoteText = platform::DialogTextId(CLanguageDlg::kDialogId, CLanguageDlg::kFootnoteId);
 
 const platform::StringEntry kLanguageDialogStrings[] = {
     {kInitLangCaption, "Select user interface language"},
@@ -137,7 +137,7 @@ CLanguageDlg::CLanguageDlg(LanguageState& state, ScanLanguages scan, QWidget* pa
     const int chosen = m_languages.findExact(state.nextLanguage);
     if (chosen >= 0) {
         m_list->setCurrentRow(chosen);
-        if (!EqualNoCase(state.nextLanguage, state.languageCode)) {
+        if (!platform::EqualNoCase(state.nextLanguage, state.languageCode)) {
             m_starredRow = chosen;
             m_list->item(chosen)->setText(QString::fromStdString(m_languages.entries[size_t(chosen)].name + "*"));
         }
@@ -202,7 +202,7 @@ void CLanguageDlg::accept()
         return;
     }
     m_state.nextLanguage = m_languages.entries[size_t(row)].code;
-    done(EqualNoCase(m_state.nextLanguage, m_state.languageCode) ? kSameLanguage : kLanguageAtNextStart);
+    done(platform::EqualNoCase(m_state.nextLanguage, m_state.languageCode) ? kSameLanguage : kLanguageAtNextStart);
 }
 
 int RunUserInterfaceLanguageCommand(LanguageState& state, const CLanguageDlg::ScanLanguages& scan, QWidget* parent)

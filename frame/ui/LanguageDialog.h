@@ -14,13 +14,6 @@ class QPushButton;
 
 namespace frame {
 
-// Dialog texts come by identifier like every other text: a dialog's caption
-// is (dialog << 16), the text of one of its controls (dialog << 16 | control).
-constexpr uint32_t DialogTextId(uint32_t dialog, uint32_t control = 0)
-{
-    return dialog << 16 | control;
-}
-
 // The first-start dialog "Select user interface language" (dialog 218): the
 // languages found next to the program, the first one selected.
 class CInitLangDlg : public QDialog {

@@ -2,11 +2,11 @@
 // take-over of new model data by the graphs, and the memory watch.
 #include "frame/ui/MainFrame.h"
 
-#include "core/PluginInterface.h"
 #include "frame/CommandIds.h"
 #include "frame/FollowTime.h"
 #include "frame/LiveGraph.h"
 #include "frame/ui/DocView.h"
+#include "interface/PluginInterface.h"
 #include "platform/SystemInfo.h"
 
 #include <QTimer>

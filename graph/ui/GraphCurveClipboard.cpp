@@ -4,7 +4,6 @@
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "core/FittingState.h"
-#include "core/NoCase.h"
 #include "core/UniqueCurveName.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
@@ -19,6 +18,7 @@
 #include "graph/FreeCurveCreation.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
+#include "platform/NoCase.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -337,7 +337,8 @@ void GraphCurveClipboard::OnPasteFormula()
 
     formula::EQDATA eq = EqDataFromRecord(block.record);
     const std::vector<std::string> names = CurveNamesInUse();
-    if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, eq.name); })) {
+    if (std::any_of(names.begin(), names.end(),
+                    [&](const std::string& n) { return platform::EqualNoCase(n, eq.name); })) {
         std::vector<std::string_view> views(names.begin(), names.end());
         eq.name = "F" + std::to_string(GenerateUniqueCurveName("F", 0, 0, views));
     }

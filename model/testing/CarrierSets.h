@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/PluginInterface.h"
-#include "model/ParameterAccess.h"
+#include "interface/ParameterAccess.h"
+#include "interface/PluginInterface.h"
 #include "model/ParameterTables.h"
 #include "model/testing/ParameterValueBytes.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 inline size_t ParameterValueBytes(const PARMDESCRIPTOR& parameter)
 {

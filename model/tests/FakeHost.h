@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 #include "platform/DynamicLibrary.h"
 
 namespace testhost {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FakeHost.h"
-#include "model/ParameterAccess.h"
+#include "interface/ParameterAccess.h"
 #include "model/ParameterTables.h"
 #include "model/RunDialog.h"
 #include "model/RunParameters.h"

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "FakeHost.h"
-#include "model/ModelIdentity.h"
+#include "interface/ModelIdentity.h"
 #include "model/ModelStrings.h"
 
 using testhost::FakeHost;

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "PhysicsStack.h"
 #include "model/ExternalCircuit.h"
 #include "model/FieldSolver.h"
 #include "model/InterfaceTrapKinetics.h"
 #include "model/PhysicsPhases.h"
 #include "model/PointOutput.h"
+#include "model/testing/PhysicsStack.h"
 
 namespace drift::test {
 namespace {

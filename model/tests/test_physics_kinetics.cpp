@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PhysicsStack.h"
+#include "model/testing/PhysicsStack.h"
 
 namespace drift::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PhysicsStack.h"
 #include "model/numerics/TimeDependence.h"
+#include "model/testing/PhysicsStack.h"
 
 namespace drift::test {
 namespace {

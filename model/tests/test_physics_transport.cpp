@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PhysicsStack.h"
 #include "model/FieldSolver.h"
 #include "model/NegativeConcentrations.h"
 #include "model/PhysicsPhases.h"
+#include "model/testing/PhysicsStack.h"
 
 namespace drift::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "FakeHost.h"
+#include "interface/IndexedParameterName.h"
 #include "model/FunctionNames.h"
-#include "model/IndexedParameterName.h"
 
 using testhost::FakeHost;
 using testhost::Kernel;

@@ -1,6 +1,6 @@
 #include "tables/GridModel.h"
 
-#include "LimitedMemory.h"
+#include "tables/testing/LimitedMemory.h"
 
 #include <gtest/gtest.h>
 

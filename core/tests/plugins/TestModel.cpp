@@ -23,7 +23,7 @@
 #include <string>
 #include <thread>
 
-#include "core/PluginInterface.h"
+#include "interface/PluginInterface.h"
 
 #ifndef TESTMODEL_MINOR
 #define TESTMODEL_MINOR 1

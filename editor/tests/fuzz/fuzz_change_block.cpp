@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "BlockEdits.h"
-#include "editor/ChangeBlock.h"
+#include "blocks/ChangeBlock.h"
+#include "blocks/testing/ModelLikeBlock.h"
 #include "editor/EditorStrings.h"
 #include "editor/SheetRecords.h"
-#include "editor/testing/ModelLikeBlock.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "BlockEdits.h"
+#include "blocks/ParameterBlock.h"
+#include "blocks/testing/ModelLikeBlock.h"
 #include "editor/EditorStrings.h"
-#include "editor/ParameterBlock.h"
 #include "editor/SheetRecords.h"
-#include "editor/testing/ModelLikeBlock.h"
 
 namespace {
 

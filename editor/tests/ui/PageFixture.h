@@ -10,8 +10,8 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "blocks/testing/ModelLikeBlock.h"
 #include "editor/testing/ChangeReadBack.h"
-#include "editor/testing/ModelLikeBlock.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ParmPage.h"
 #include "editor/ui/ParmSheet.h"

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "PageFixture.h"
+#include "blocks/RecordLayout.h"
 #include "editor/CarrierSets.h"
-#include "editor/RecordLayout.h"
 #include "editor/ui/CarriersPage.h"
 #include "editor/ui/ModelParmsDialog.h"
 

@@ -6,9 +6,9 @@
 #include <QRadioButton>
 
 #include "PageFixture.h"
+#include "blocks/ParameterBlock.h"
 #include "core/GraphApp.h"
 #include "editor/ExternalParameters.h"
-#include "editor/ParameterBlock.h"
 #include "editor/ui/ExternalParmsPage.h"
 #include "editor/ui/LayerPage.h"
 #include "editor/ui/NewParmSetDialog.h"

@@ -2,9 +2,9 @@
 // section of its file, read without running the program.
 #include <gtest/gtest.h>
 
-#include "core/LanguageResources.h"
-#include "editor/EditorIdentity.h"
+#include "blocks/EditorIdentity.h"
 #include "platform/ElfSection.h"
+#include "platform/LanguageTable.h"
 
 TEST(EditorIdentity, TheProgramFileCarriesStringsOneToFiveAsALanguageTable)
 {
@@ -12,7 +12,7 @@ TEST(EditorIdentity, TheProgramFileCarriesStringsOneToFiveAsALanguageTable)
     ASSERT_TRUE(section);
     ASSERT_EQ(section->size(), editor::kIdentityCapacity);
     const std::string text(reinterpret_cast<const char*>(section->data()));
-    const auto table = ParseLanguageTable(text);
+    const auto table = platform::ParseLanguageTable(text);
     ASSERT_TRUE(table);
     EXPECT_EQ(*table->find(1), drift::kModelName);
     for (int i = 0; i < 4; ++i)

@@ -5,8 +5,8 @@
 #include <QRadioButton>
 
 #include "PageFixture.h"
+#include "blocks/RecordLayout.h"
 #include "editor/InitialDistribution.h"
-#include "editor/RecordLayout.h"
 #include "editor/ui/InitConcPage.h"
 #include "editor/ui/LayerParmPage.h"
 

@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 #include "PageFixture.h"
-#include "editor/RecordLayout.h"
+#include "blocks/RecordLayout.h"
 #include "editor/ui/ModelParmsDialog.h"
 
 using namespace editor;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/testing/ModelLikeBlock.h"
+#include "blocks/testing/ModelLikeBlock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 using namespace editor;

@@ -15,8 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "editor/ParameterBlock.h"
-#include "editor/testing/ModelLikeBlock.h"
+#include "blocks/ParameterBlock.h"
+#include "blocks/testing/ModelLikeBlock.h"
 #include "editor/ui/CarriersPage.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/ParmSheet.h"

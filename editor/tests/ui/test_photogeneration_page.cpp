@@ -6,11 +6,11 @@
 #include <QRadioButton>
 
 #include "PageFixture.h"
+#include "blocks/RecordLayout.h"
 #include "editor/CarrierSets.h"
 #include "editor/ChangeMarks.h"
 #include "editor/ExternalParameters.h"
 #include "editor/Photogeneration.h"
-#include "editor/RecordLayout.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PhotoGenerationPage.h"
 #include "editor/ui/SpectralDialogs.h"

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "PageFixture.h"
+#include "blocks/RecordLayout.h"
 #include "editor/ChargeStates.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 #include "editor/ui/SrhRecombDialog.h"
 

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "PageFixture.h"
+#include "blocks/RecordLayout.h"
 #include "editor/InterfaceTransmission.h"
-#include "editor/RecordLayout.h"
 #include "editor/ui/ModelParmsDialog.h"
 #include "editor/ui/TransmissionPage.h"
 

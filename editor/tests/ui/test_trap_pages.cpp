@@ -6,9 +6,9 @@
 #include <QRadioButton>
 
 #include "PageFixture.h"
+#include "blocks/RecordLayout.h"
 #include "editor/ChargeStates.h"
 #include "editor/EditorStrings.h"
-#include "editor/RecordLayout.h"
 #include "editor/TrapSets.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/TrapDialogs.h"

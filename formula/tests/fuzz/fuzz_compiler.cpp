@@ -2,7 +2,7 @@
 // coordinate or time graph, a subroutine or an expression. The compiler must
 // never crash and must leave a consistent code object.
 
-#include "../FakeFormulaContext.h"
+#include "formula/testing/FakeFormulaContext.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // agree bit for bit. Texts with loops or with the iterating built-ins are
 // left out: they could run for as long as they like.
 
-#include "../CurveTestProject.h"
+#include "formula/testing/CurveTestProject.h"
 
 #include "formula/RandomGenerator.h"
 

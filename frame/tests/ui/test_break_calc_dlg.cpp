@@ -1,6 +1,6 @@
 #include "frame/ui/BreakCalcDlg.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "frame/ui/InformationWindow.h"
 
-#include "TestApplication.h"
 #include "core/AppSettings.h"
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
+#include "frame/testing/TestApplication.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/LogDoc.h"
 #include "frame/ui/LogFrame.h"

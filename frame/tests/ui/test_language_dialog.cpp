@@ -1,6 +1,6 @@
 #include "frame/ui/LanguageDialog.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 #include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -124,7 +124,7 @@ TEST(LanguageDialog, CommandShowsEnglishAndTellsWhenTheLanguageChangesAtTheNextS
 {
     testApplication();
     auto german = std::make_shared<platform::StringTable>();
-    german->set(DialogTextId(CLanguageDlg::kDialogId), "Sprache der Benutzeroberfläche");
+    german->set(platform::DialogTextId(CLanguageDlg::kDialogId), "Sprache der Benutzeroberfläche");
     platform::setLanguageStrings(german);
 
     for (int row : {0, 1}) {
@@ -138,7 +138,8 @@ TEST(LanguageDialog, CommandShowsEnglishAndTellsWhenTheLanguageChangesAtTheNextS
         });
         int result = RunUserInterfaceLanguageCommand(state, {}, nullptr);
         EXPECT_EQ(caption, "User interface language");
-        EXPECT_EQ(platform::loadString(DialogTextId(CLanguageDlg::kDialogId)), "Sprache der Benutzeroberfläche")
+        EXPECT_EQ(platform::loadString(platform::DialogTextId(CLanguageDlg::kDialogId)),
+                  "Sprache der Benutzeroberfläche")
             << "the language in effect returns after the dialog is built";
         if (row == 0) {
             EXPECT_EQ(result, CLanguageDlg::kSameLanguage);

@@ -1,6 +1,6 @@
 #include "frame/ui/LineEditNumber.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "frame/ui/MainFrame.h"
 
-#include "TestApplication.h"
 #include "frame/CommandIds.h"
+#include "frame/testing/TestApplication.h"
 #include "frame/ui/AboutDlg.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/PlaceholderView.h"

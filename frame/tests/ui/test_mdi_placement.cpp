@@ -1,7 +1,7 @@
 #include "frame/ui/MdiPlacement.h"
 
-#include "TestApplication.h"
 #include "core/WindowPlacement.h"
+#include "frame/testing/TestApplication.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -1,6 +1,6 @@
 #include "frame/ui/NameConflictDialog.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 
 #include <QLabel>
 #include <QPushButton>

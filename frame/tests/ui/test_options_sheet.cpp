@@ -1,8 +1,8 @@
 #include "frame/ui/OptionsSheet.h"
 
-#include "TestApplication.h"
 #include "core/AppSettings.h"
 #include "frame/testing/FakeOptionsWindows.h"
+#include "frame/testing/TestApplication.h"
 #include "frame/ui/FontsPage.h"
 #include "frame/ui/MultiplierPage.h"
 #include "frame/ui/NumberFormatPage.h"

@@ -1,7 +1,7 @@
 #include "frame/ui/ListBoxExtent.h"
 #include "frame/ui/PrecisionDialog.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "frame/ui/QtMessageBox.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 #include "platform/StringTable.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "frame/ui/ScaleBar.h"
 #include "frame/ui/SliderDialogs.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QCheckBox>

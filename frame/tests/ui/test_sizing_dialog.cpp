@@ -1,6 +1,6 @@
 #include "frame/ui/SizingDialog.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 
 #include <QMouseEvent>
 

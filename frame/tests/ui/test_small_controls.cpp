@@ -1,4 +1,4 @@
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/EditDisable.h"
 #include "frame/ui/HyperLink.h"

@@ -3,9 +3,9 @@
 // "Potential" on five nodes).
 #include "frame/ui/TimingDialog.h"
 
-#include "TestApplication.h"
 #include "core/FormulaData.h"
 #include "core/ModelHost.h"
+#include "frame/testing/TestApplication.h"
 #include "frame/ui/PrecisionDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"

@@ -1,6 +1,6 @@
 #include "frame/ui/WindowThreadBoxes.h"
 
-#include "TestApplication.h"
+#include "frame/testing/TestApplication.h"
 
 #include <QThread>
 

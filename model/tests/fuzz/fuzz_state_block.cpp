@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "model/ModelIdentity.h"
+#include "interface/ModelIdentity.h"
 #include "model/SpatialGrid.h"
 #include "model/StateBlock.h"
-#include "model/tests/PhysicsStack.h"
+#include "model/testing/PhysicsStack.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "core/FormulaData.h"
 #include "core/ModelHost.h"
-#include "model/ParameterAccess.h"
+#include "interface/ParameterAccess.h"
 #include "model/testing/CarrierSets.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/GraphApp.h"
-#include "model/ParameterAccess.h"
+#include "interface/ParameterAccess.h"
 #include "model/ParameterTables.h"
 #include "model/tests/host/HostModelSetup.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/ParameterAccess.h"
+#include "interface/ParameterAccess.h"
 #include "model/ParameterTables.h"
 #include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/ModelIdentity.h"
+#include "interface/ModelIdentity.h"
 #include "model/StatusText.h"
 #include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"

@@ -7,7 +7,7 @@
 #include "core/GraphApp.h"
 #include "formula/Compiler.h"
 #include "formula/Evaluator.h"
-#include "frame/tests/ui/TestApplication.h"
+#include "frame/testing/TestApplication.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QComboBox>

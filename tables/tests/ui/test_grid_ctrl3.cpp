@@ -1,6 +1,6 @@
 // The grid with individual sizes: fitting, hidden columns and running out of memory.
 #include "GridTestFixture.h"
-#include "LimitedMemory.h"
+#include "tables/testing/LimitedMemory.h"
 
 #include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"

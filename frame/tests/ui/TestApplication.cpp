@@ -1,6 +1,0 @@
-#include "TestApplication.h"
-
-namespace {
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
-} // namespace

@@ -1,0 +1,186 @@
+#include "graph/ui/ChildFrame.h"
+
+#include "core/ProjectState.h"
+#include "frame/CommandIds.h"
+#include "frame/FrameStrings.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/DefaultGraphName.h"
+#include "graph/GraphStrings.h"
+#include "graph/ModelFunctionChoice.h"
+#include "graph/ui/GraphDoc.h"
+#include "graph/ui/SelectFunctionDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+
+// The longest caption the close question quotes.
+constexpr int kQuotedCaptionLength = 248;
+
+} // namespace
+
+CChildFrame::CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, ProjectState& project)
+    : frame::CMDIChildWnd(view, frame::ChildKind::Graph)
+    , m_mainFrame(mainFrame)
+    , m_project(project)
+{
+    RegisterGraphStrings();
+    frame::RegisterFrameStrings();
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) { OnWindowStateChanged(before, now); });
+    OnCommand(
+        cmd::SelectFunctions, [this] { OnSelectFunctions(); },
+        [this](frame::CCmdUI& ui) {
+            // The menu names the functions of the graph's kind.
+            const CGraphView* graph = OwnGraph();
+            const bool timeGraph = !graph || graph->m_isTimeGraph != 0;
+            ui.SetText(platform::loadString(timeGraph ? graphString::SelectTimeFunctions
+                                                      : graphString::SelectCoordinateFunctions));
+        });
+}
+
+void CChildFrame::OnSelectFunctions()
+{
+    CGraphView* graph = OwnGraph();
+    if (!graph)
+        return;
+    const bool timeGraph = graph->m_isTimeGraph != 0;
+    const std::vector<int32_t> shown(graph->m_modelFuncs.begin(),
+                                     graph->m_modelFuncs.begin() + std::max(graph->m_modelFuncCount, 0));
+    CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph), shown, this);
+    if (dialog.exec() == QDialog::Accepted)
+        graph->ChooseModelFunctions(dialog.chosen());
+}
+
+CGraphView* CChildFrame::ActiveGraph() const
+{
+    if (auto* active = dynamic_cast<CGraphView*>(m_mainFrame.GraphView(m_mainFrame.m_activeGraph)))
+        return active;
+    return OwnGraph();
+}
+
+CGraphView* CChildFrame::OwnGraph() const
+{
+    return dynamic_cast<CGraphView*>(GetActiveView());
+}
+
+void CChildFrame::SetOwnTitle(const std::string& title)
+{
+    m_ownTitle = title.substr(0, GraphViewState::kTitleBytes - 1);
+    m_hasOwnTitle = 1;
+}
+
+void CChildFrame::RebuildCaption()
+{
+    CGraphView* active = ActiveGraph();
+    if (m_hasOwnTitle == 0 && active) {
+        std::vector<std::string> otherNames;
+        for (frame::CView* view : m_mainFrame.m_graphViews) {
+            if (auto* graph = dynamic_cast<CGraphView*>(view); graph && graph != active)
+                otherNames.push_back(graph->m_title);
+        }
+        active->SetTitle(FirstFreeGraphName(otherNames, m_mainFrame.m_graphCount));
+        SetOwnTitle(active->m_title);
+        active->UpdateDocumentTitle();
+    }
+    // A maximised window shows the active graph, whichever window it is.
+    const bool maximized = isMaximized() && active;
+    const int32_t number = maximized ? active->m_windowNumber : m_windowNumber;
+    const std::string& name = maximized ? active->m_title : m_ownTitle;
+    setWindowTitle(QString::fromStdString(platform::formatText("%d: %s", {number + 1, name})));
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    CGraphView* graph = OwnGraph();
+    const bool ask = isVisible() && !m_project.projectClosing() && !m_mainFrame.destroying();
+    if (ask) {
+        const std::string caption = windowTitle().left(kQuotedCaptionLength).toStdString();
+        const std::string question =
+            platform::formatText(platform::loadString(graphString::DeleteGraphQuestion), {caption});
+        const std::string title = platform::loadString(graphString::DeleteGraphCaption);
+        const int answer = frame::ShowMessageBox(platform::languageStrings().get(), this, question, title.c_str(),
+                                                 platform::mb::YesNo | platform::mb::IconQuestion);
+        if (answer != platform::answer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    if (graph && graph->GetDocument())
+        graph->GetGraphDoc().m_closing = 1;
+    frame::CMDIChildWnd::closeEvent(event);
+}
+
+void CChildFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Only the caption above the view offers the menu.
+    if (!widget() || event->pos().y() >= widget()->geometry().top()) {
+        event->accept();
+        return;
+    }
+    QMenu menu(this);
+    QAction* rename = menu.addAction(QString::fromStdString(platform::loadString(frame::ids::Rename)));
+    QAction* command = m_mainFrame.action(cmd::RenameGraph);
+    m_mainFrame.UpdateCommandUI({command});
+    rename->setEnabled(command->isEnabled());
+    connect(rename, &QAction::triggered, this, [this] { m_mainFrame.ExecuteCommand(cmd::RenameGraph); });
+    menu.exec(event->globalPos());
+    event->accept();
+}
+
+void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now)
+{
+    CGraphView* own = OwnGraph();
+    if (!own)
+        return;
+    const bool wasMinimized = before.testFlag(Qt::WindowMinimized);
+    const bool wasMaximized = before.testFlag(Qt::WindowMaximized);
+    // Other graphs can be seen again unless their windows are minimised.
+    auto othersFollowWhatIsSeen = [&] {
+        for (frame::CView* view : m_mainFrame.m_graphViews) {
+            auto* graph = dynamic_cast<CGraphView*>(view);
+            if (!graph || graph == own)
+                continue;
+            const QWidget* window = graph->parentWidget();
+            graph->m_drawnOnce = window && window->isMinimized() ? 0 : 1;
+            graph->m_layoutChanged = 1;
+        }
+    };
+    if (now.testFlag(Qt::WindowMinimized)) {
+        own->m_drawnOnce = 0;
+        if (wasMaximized)
+            othersFollowWhatIsSeen();
+        // A minimised graph keeps no strokes: they are built anew when it shows.
+        own->GetGraphDoc().DeleteContents();
+        own->m_layoutChanged = 1;
+        return;
+    }
+    if (now.testFlag(Qt::WindowMaximized)) {
+        own->m_layoutChanged = 1;
+        own->m_drawnOnce = 1;
+        for (frame::CView* view : m_mainFrame.m_graphViews) {
+            if (auto* graph = dynamic_cast<CGraphView*>(view); graph && graph != own) {
+                graph->m_drawnOnce = 0;
+                graph->m_layoutChanged = 1;
+            }
+        }
+    } else {
+        own->m_drawnOnce = 1;
+        othersFollowWhatIsSeen();
+    }
+    if (wasMinimized) {
+        own->m_legendOutdated = 1;
+        own->m_rebuildStrokes = 1;
+        own->RecalcPlotRect();
+    }
+    RebuildCaption();
+}

@@ -1,0 +1,98 @@
+#include "graph/ui/SelectFunctionDialog.h"
+
+#include "frame/FrameStrings.h"
+#include "platform/StringTable.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+namespace {
+
+constexpr uint32_t kTimeCaption = 2353;
+constexpr uint32_t kCoordinateCaption = 2354;
+constexpr uint32_t kHeading =
+    platform::DialogTextId(CSelectFunctionDialog::kDialogId, CSelectFunctionDialog::kHeadingId);
+constexpr uint32_t kDeselectAll =
+    platform::DialogTextId(CSelectFunctionDialog::kDialogId, CSelectFunctionDialog::kDeselectAllId);
+constexpr uint32_t kCurveFormat =
+    platform::DialogTextId(CSelectFunctionDialog::kDialogId, CSelectFunctionDialog::kCurveFormatId);
+
+const platform::StringEntry kStrings[] = {
+    {kTimeCaption, "Model f(t) functions"},
+    {kCoordinateCaption, "Model f(x,t=const) functions"},
+    {kHeading, " No.\t Name"},
+    {kDeselectAll, "Deselect All"},
+    {kCurveFormat, "Curve format and name..."},
+};
+
+QString text(uint32_t id)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        frame::RegisterFrameStrings();
+        platform::addBuiltInStrings(kStrings);
+    });
+    return QString::fromStdString(platform::loadString(id));
+}
+
+} // namespace
+
+CSelectFunctionDialog::CSelectFunctionDialog(bool timeGraph, const std::vector<std::string>& entries,
+                                             const std::vector<int32_t>& shown, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(text(timeGraph ? kTimeCaption : kCoordinateCaption));
+    m_list = new QListWidget(this);
+    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (const std::string& entry : entries)
+        m_list->addItem(QString::fromStdString(entry).replace(QLatin1Char('\t'), QStringLiteral("    ")));
+    m_deselectAll = new QPushButton(text(kDeselectAll), this);
+    // The curve format dialog is not in the program yet.
+    m_curveFormat = new QPushButton(text(kCurveFormat), this);
+    m_curveFormat->setEnabled(false);
+    m_deselectAll->setEnabled(!entries.empty());
+    connect(m_deselectAll, &QPushButton::clicked, m_list, &QListWidget::clearSelection);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(text(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(text(frame::ids::ButtonCancel));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_curveFormat);
+    row->addStretch();
+    row->addWidget(m_deselectAll);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(text(kHeading).replace(QLatin1Char('\t'), QStringLiteral("    ")), this));
+    layout->addWidget(m_list);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+
+    int first = -1;
+    for (int32_t f : shown) {
+        if (f < 0 || f >= m_list->count())
+            continue;
+        m_list->item(f)->setSelected(true);
+        first = first < 0 ? f : std::min(first, f);
+    }
+    if (first >= 0)
+        m_list->setCurrentRow(first, QItemSelectionModel::NoUpdate);
+    m_list->setFocus();
+}
+
+std::vector<int32_t> CSelectFunctionDialog::chosen() const
+{
+    std::vector<int32_t> rows;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->isSelected())
+            rows.push_back(row);
+    }
+    return rows;
+}
