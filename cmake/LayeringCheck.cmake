@@ -1,4 +1,52 @@
-# The layering check (cmake/check_layering.py) and its tests, run by ctest.
+# The layering check: every target's sources and direct links, written at the
+# end of the configure step, and the check over them and the includes
+# (cmake/check_layering.py), run by ctest.
+
+function(curvidor_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    curvidor_collect_targets(${sub} sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# One line per fact: "target NAME TYPE", then its "source PATH" lines (relative
+# to the source root) and its "link NAME" lines (direct links only: PUBLIC,
+# PRIVATE and INTERFACE).
+function(curvidor_write_layering_manifest file)
+  curvidor_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set(text "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
+    string(APPEND text "target ${target} ${type}\n")
+    foreach(source IN LISTS sources)
+      if(source)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE)
+        cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+        string(APPEND text "source ${source}\n")
+      endif()
+    endforeach()
+    set(all_links ${links} ${interface_links})
+    list(REMOVE_DUPLICATES all_links)
+    foreach(link IN LISTS all_links)
+      if(link)
+        string(APPEND text "link ${link}\n")
+      endif()
+    endforeach()
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+endfunction()
+
+curvidor_write_layering_manifest(${CMAKE_BINARY_DIR}/layering-manifest.txt)
+add_test(NAME Layering.EveryIncludeFollowsALinkAndNoFolderLoops
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/check_layering.py
+                 ${CMAKE_BINARY_DIR}/layering-manifest.txt ${CMAKE_SOURCE_DIR})
 
 # The check itself, on a small tree with faults planted in it.
 set(fixture ${CMAKE_SOURCE_DIR}/cmake/tests/layering)
