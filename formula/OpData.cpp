@@ -2,6 +2,8 @@
 
 #include "formula/Opcodes.h"
 
+#include <limits>
+
 namespace formula {
 
 // The table about to be resized: a table that another copy still holds is
@@ -76,6 +78,9 @@ void OPDATA::Prepare(const PrepareCounts& c)
     valuesCapacity = (nSlots / valuesGrowth + 1) * valuesGrowth;
     m_valueStore = std::make_shared<std::vector<double>>(static_cast<size_t>(valuesCapacity), 0.0);
     values = m_valueStore->data();
+    // No time is bound yet: the first run binds the model data and free
+    // curves whatever its time, 0 included (NaN differs from every time).
+    values[SysT] = std::numeric_limits<double>::quiet_NaN();
 
     nInstr = nFxUsed = nFtUsed = nFcUsed = 0;
     usesFx = usesFt = usesX = usesT = usesIndexVars = 0;

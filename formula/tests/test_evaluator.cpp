@@ -120,6 +120,33 @@ TEST(Evaluator, FreeCurvesAreReadAtEveryPoint)
     EXPECT_DOUBLE_EQ(evaluate(evaluator, *formula, 4), -8);
 }
 
+// A fresh code object has bound no time yet: its first run binds the model
+// data and free curves also at t = 0, the time a new table would show.
+TEST(Evaluator, TheFirstRunBindsModelDataAndFreeCurvesAtTimeZero)
+{
+    struct ShiftedCurves : EvalTestProject {
+        double freeCurveAt(const FormulaGraph*, int curve, double x) const override { return 4.0 * (curve + 1) + x; }
+    };
+    struct Case {
+        const char* text;
+        Target target;
+        int timeIndex;
+        double expected;
+    };
+    const Case cases[] = {
+        {"FC1+0", Target::TimeFormula, -1, 4},
+        {"FT1+0", Target::TimeFormula, -1, 100},
+        {"FT2+0", Target::CoordinateFormula, 0, 200},
+    };
+    for (const Case& c : cases) {
+        ShiftedCurves project;
+        auto formula = compileFormula(project, c.text, c.target);
+        ASSERT_FALSE(formula->outcome.eq.errorFlag) << formula->outcome.eq.message;
+        Evaluator evaluator(project);
+        EXPECT_DOUBLE_EQ(evaluate(evaluator, *formula, 0, c.timeIndex), c.expected) << c.text;
+    }
+}
+
 TEST(Evaluator, StopFlagEndsALongLoopAndKeepsThePosition)
 {
     EvalTestProject project;
