@@ -259,7 +259,7 @@ void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const s
     if (model)
         RestoreModel(parts, image, model->canonical);
     if (editorProgram)
-        parts.editor.setRejected(parts.editor.SetParameterEditor(editorProgram->canonical) == 0);
+        parts.editor.setRejected(parts.editor.SetParameterEditor(editorProgram->canonical) != 0);
     else
         parts.editor.setRejected(!image.header.parameterEditor.absolute.empty() ||
                                  image.modelState.editorNotAccepted != 0);

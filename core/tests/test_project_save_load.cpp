@@ -139,6 +139,23 @@ TEST_F(ProjectSaveLoadTest, AProjectSavedAndOpenedInAFreshProgramSavesToTheSameB
                         << (difference.first - a.begin());
 }
 
+TEST_F(ProjectSaveLoadTest, TheParameterEditorOfAReopenedProjectIsAccepted)
+{
+    ASSERT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 1);
+    const std::string editorPath = platform::programFolder() + "/DriftOptions";
+    ASSERT_EQ(app->parameterEditor().SetParameterEditor(editorPath), 0);
+    const std::string path = folder.path() + "drift.kpf";
+    CGraphApp fresh;
+    RestoreHooks hooks;
+    ProjectFileLoad load(path, BuiltInReadContext());
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(path, fresh, load, hooks));
+    const ParameterEditor& editor = fresh.parameterEditor();
+    EXPECT_EQ(editor.path(), editorPath);
+    EXPECT_FALSE(editor.rejected()) << "the next \"Model parameters...\" starts it without asking for the file";
+    EXPECT_EQ(editor.version()[1], fresh.host().modelVersion()[1]);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ProjectSaveLoadTest, TheDisplayLimitsWidenToTheGridsRead)
 {
     BuildProject();
