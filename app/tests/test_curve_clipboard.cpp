@@ -10,6 +10,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveTransferMessages.h"
+#include "graph/GraphCommands.h"
 #include "graph/ui/FileDialogEx.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
@@ -195,6 +196,32 @@ TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
     EXPECT_EQ(second.m_formulaEqData[0].name, "F1"); // "G" is the first graph's
     EXPECT_EQ(second.m_formulaEqData[0].errorFlag, 0);
     EXPECT_EQ(second.m_shownCurves, std::vector<int32_t>{0});
+}
+
+TEST_F(CurveClipboardTest, CopyFormulaPutsTheBlocksThatCutFormulaPuts)
+{
+    CGraphView& view = graph(0);
+    addFormula(view, "y = t*3");
+    view.m_selectedStroke = view.m_modelFuncCount + view.m_xtCount;
+    const auto clipboardBlocks = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        std::vector<QByteArray> blocks;
+        for (ClipboardFormat format : {ClipboardFormat::FormulaData, ClipboardFormat::CurveFormat})
+            blocks.push_back(data ? data->data(QString::fromStdString(
+                                        ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)])))
+                                  : QByteArray());
+        return blocks;
+    };
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::CopyFormula));
+    const std::vector<QByteArray> copied = clipboardBlocks();
+    ASSERT_FALSE(copied[0].isEmpty());
+    ASSERT_FALSE(copied[1].isEmpty());
+    EXPECT_EQ(view.m_formulaCount, 1);
+
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CutFormula));
+    EXPECT_EQ(clipboardBlocks(), copied);
+    EXPECT_EQ(view.m_formulaCount, 0);
 }
 
 TEST_F(CurveClipboardTest, ExportWritesTheTitlesAndPointsUnderAProposedName)

@@ -16,6 +16,7 @@
 #include "graph/CurveTransferMessages.h"
 #include "graph/FormatChooser.h"
 #include "graph/FreeCurveCreation.h"
+#include "graph/GraphCommands.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/NoCase.h"
@@ -98,6 +99,7 @@ GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
     m_view.OnCommand(cmd::ExportCurve, [this] { OnExportCurve(); });
     m_view.OnCommand(cmd::DeleteCurve, [this] { OnDeleteCurve(); });
     m_view.OnCommand(cmd::CutCurve, [this] { OnCutCurve(); });
+    m_view.OnCommand(graphCmd::CopyFormula, [this] { OnCopyFormula(); });
     m_view.OnCommand(cmd::CutFormula, [this] { OnCutFormula(); });
     m_view.OnCommand(cmd::PasteFreeCurve, [this] { PasteFromClipboard(true, false); });
     m_view.OnCommand(cmd::PasteFormula, [this] { OnPasteFormula(); });

@@ -5,7 +5,6 @@
 // Ctrl+C, Ctrl+X, Ctrl+V and Delete of the graph reach them first.
 #include "graph/ui/GraphFreeCurveImport.h"
 
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +31,7 @@ public:
     // Command 1055, and 32835 and 32848 after the copy.
     void OnDeleteCurve();
     void OnCutCurve();
+    // Command 32847: the current formula with its format; 32848 then deletes it.
     void OnCopyFormula();
     void OnCutFormula();
     // Ctrl+V (fromPasteCommand 0) and the free-curve paste commands (1).
