@@ -330,6 +330,16 @@ bool CurvePipeline::HasVisibleCurves() const
     return false;
 }
 
+bool CurvePipeline::HasCurvesToDraw() const
+{
+    const GraphViewState& s = m_state;
+    if (HasVisibleCurves())
+        return true;
+    return std::any_of(s.m_shownCurves.begin(), s.m_shownCurves.end(), [&](int32_t v) {
+        return v >= 0 && v < s.m_formulaCount && Evaluable(index(v)) && s.m_formulaEqData[index(v)].ownPointCount > 0;
+    });
+}
+
 bool CurvePipeline::HasPendingFormulas() const
 {
     const GraphViewState& s = m_state;

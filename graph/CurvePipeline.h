@@ -81,6 +81,9 @@ public:
     // coordinate graph only with stored data), a free curve is shown, or a
     // shown formula takes its X values from a link.
     bool HasVisibleCurves() const;
+    // Some shown curve has something to draw: one that needs data, or a
+    // formula on its own grid.
+    bool HasCurvesToDraw() const;
     // Some shown curve depends on a running simulation.
     bool HasPendingFormulas() const;
 

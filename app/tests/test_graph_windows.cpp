@@ -274,37 +274,49 @@ TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
 
 TEST_F(GraphWindowsTest, ALeftClickOnACurveMakesItAndItsPointCurrent)
 {
-    CGraphView& view = *graph(0);
-    childFrame(0)->resize(640, 480);
-    // One shown free curve, drawn as stroke 0 across the middle of the plot.
-    view.m_freeCurveCount = 1;
-    view.m_shownCurves = {0};
-    view.m_shownCurveCount = 1;
-    view.m_strokeMap = {0};
-    view.UpdatePlotLayout(view.width(), view.height(), true);
-    const PixelRect plot = view.m_plotRect;
-    const int middleY = (plot.top + plot.bottom) / 2;
-    CStroke stroke;
-    stroke.m_lineShown = 1;
-    stroke.m_clientRect = {0, 0, view.width(), view.height()};
-    stroke.Resize(3);
-    stroke.m_exactPoints = {{static_cast<double>(plot.left), static_cast<double>(middleY)},
-                            {static_cast<double>(plot.left + 100), static_cast<double>(middleY)},
-                            {static_cast<double>(plot.right), static_cast<double>(middleY)}};
-    stroke.m_visible = {1, 1, 1};
-    view.GetGraphDoc().AddStroke(stroke);
-    auto click = [&](int x, int y) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &press);
-    };
+    // No model is loaded: a free curve, and a formula on its own grid, each
+    // drawn as stroke 0 across the middle of the plot.
+    for (const bool formula : {false, true}) {
+        SCOPED_TRACE(formula ? "formula on its own grid" : "free curve");
+        if (formula) {
+            ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+        }
+        const int number = formula ? 1 : 0;
+        CGraphView& view = *graph(number);
+        childFrame(number)->resize(640, 480);
+        if (formula) {
+            addFormula(view, "y = 1");
+        } else {
+            view.m_freeCurveCount = 1;
+            view.m_shownCurves = {0};
+        }
+        view.m_shownCurveCount = 1;
+        view.m_strokeMap = {0};
+        view.UpdatePlotLayout(view.width(), view.height(), true);
+        const PixelRect plot = view.m_plotRect;
+        const int middleY = (plot.top + plot.bottom) / 2;
+        CStroke stroke;
+        stroke.m_lineShown = 1;
+        stroke.m_clientRect = {0, 0, view.width(), view.height()};
+        stroke.Resize(3);
+        stroke.m_exactPoints = {{static_cast<double>(plot.left), static_cast<double>(middleY)},
+                                {static_cast<double>(plot.left + 100), static_cast<double>(middleY)},
+                                {static_cast<double>(plot.right), static_cast<double>(middleY)}};
+        stroke.m_visible = {1, 1, 1};
+        view.GetGraphDoc().AddStroke(stroke);
+        auto click = [&](int x, int y) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &press);
+        };
 
-    click(plot.left + 90, middleY + 4); // beside the curve
-    EXPECT_EQ(view.m_selectedStroke, GraphViewState::kNothingSelected);
-    click(plot.left + 98, middleY + 2);
-    EXPECT_EQ(view.m_selectedStroke, 0);
-    EXPECT_EQ(view.currentCurve().PointOf(view, 0), 1);
-    EXPECT_EQ(view.HitTest(plot.left + 200, plot.bottom + 1).selection, -1) << "the X axis";
+        click(plot.left + 90, middleY + 4); // beside the curve
+        EXPECT_EQ(view.m_selectedStroke, GraphViewState::kNothingSelected);
+        click(plot.left + 98, middleY + 2);
+        EXPECT_EQ(view.m_selectedStroke, 0);
+        EXPECT_EQ(view.currentCurve().PointOf(view, 0), 1);
+        EXPECT_EQ(view.HitTest(plot.left + 200, plot.bottom + 1).selection, -1) << "the X axis";
+    }
 }
 
 TEST_F(GraphWindowsTest, MinimisingDropsTheStrokesAndRestoringLaysTheGraphOutAgain)

@@ -238,8 +238,10 @@ TEST(CurvePredicates, WhatAGraphNeedsDataFor)
     EXPECT_FALSE(pipeline.HasPendingFormulas());
 
     data.timeFunctions.clear();
-    addFormula(s, 10, 0); // own grid: needs nothing
+    EXPECT_FALSE(pipeline.HasCurvesToDraw());
+    addFormula(s, 10, 0); // own grid: needs nothing, but is drawn
     EXPECT_FALSE(pipeline.HasVisibleCurves());
+    EXPECT_TRUE(pipeline.HasCurvesToDraw());
     EXPECT_FALSE(pipeline.HasPendingFormulas());
     addFormula(s, 0, 0); // on the stored times
     EXPECT_TRUE(pipeline.HasVisibleCurves());

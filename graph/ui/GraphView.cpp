@@ -663,7 +663,7 @@ GraphHitAreas CGraphView::HitAreas()
     GraphHitAreas areas;
     areas.plot = m_plotRect;
     areas.axisBands = m_edgeBands;
-    areas.hasData = Pipeline().HasVisibleCurves();
+    areas.hasData = Pipeline().HasCurvesToDraw();
     return areas;
 }
 
