@@ -167,12 +167,10 @@ bool CurveUpdates::UpdateAllFormulaCurves(bool includeUrgent)
             m_graphs.compileFormula(g, f);
             m_graphs.formulaCode(g, f).abortState = 0;
             graphUpdated = true;
-            // Curves whose grid is still to be built are computed here; the
-            // graph's refresh computes the others.
-            if (m_graphs.formulaRecord(g, f).ownPointCount < 0) {
-                m_graphs.evaluateFormula(g, f, -1);
-                markDone(g, f);
-            }
+            // Computed here: a graph's refresh leaves curves of their own
+            // grid alone.
+            m_graphs.evaluateFormula(g, f, -1);
+            markDone(g, f);
         }
         if (!graphUpdated)
             continue;
@@ -384,7 +382,8 @@ void CurveUpdates::UpdateCurvesAfterProgramChange(bool ask, int removed)
     if (ask && !m_project.askUpdateDependentCurves(marked))
         m_windows.setDeferCurveUpdates(true);
 
-    // 5. Compute the dependent curves, or let them wait.
+    // 5. Compute the dependent curves, or let them wait. All of them here: a
+    // graph's refresh leaves curves of their own grid alone.
     m_windows.setFormulaPropagation(0);
     markWaitingWhileDeferred();
     const bool deferred = m_windows.deferCurveUpdates();
@@ -393,10 +392,8 @@ void CurveUpdates::UpdateCurvesAfterProgramChange(bool ask, int removed)
             for (int f : lists[g]) {
                 if (f >= m_graphs.formulaCount(g) || isDone(g, f))
                     continue;
-                if (m_graphs.formulaRecord(g, f).ownPointCount < 0) {
-                    m_graphs.evaluateFormula(g, f, 0);
-                    markDone(g, f);
-                }
+                m_graphs.evaluateFormula(g, f, 0);
+                markDone(g, f);
                 if (!m_graphs.formulaRecord(g, f).errorFlag)
                     pass.redrawOnly[g] = 0;
                 if (!deferred)
@@ -415,10 +412,8 @@ void CurveUpdates::UpdateCurvesAfterProgramChange(bool ask, int removed)
                     continue;
                 if (isDone(g, f))
                     m_graphs.formulaCode(g, f).abortState = 0;
-                if (eq.ownPointCount < 0 || eq.updateWord == 2) {
-                    m_graphs.evaluateFormula(g, f, 0);
-                    markDone(g, f);
-                }
+                m_graphs.evaluateFormula(g, f, 0);
+                markDone(g, f);
                 if (!eq.errorFlag)
                     pass.redrawOnly[g] = 0;
                 pass.changed[g] = 1;

@@ -163,6 +163,26 @@ TEST_F(ProgramWindowsTest, ANewSubroutineClosedWithoutSavingLeavesTheStoreAsBefo
     EXPECT_TRUE(program->programWindows().documents().empty());
 }
 
+TEST_F(ProgramWindowsTest, AFormulaOnItsOwnGridFollowsAnAppliedSubroutine)
+{
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("one", "1", {});
+    program->programWindows().curveUpdates()->RecompileAllPrograms();
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* formula = active();
+    ASSERT_NE(formula, nullptr);
+    type(*formula, "one()*3");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(graph->m_formulaEqData[0].errorFlag, 0) << graph->m_formulaEqData[0].message;
+    ASSERT_DOUBLE_EQ(graph->m_formulaY[0][0], 3);
+    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(subroutine, nullptr);
+    type(*subroutine, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(subroutines.texts[0], "1+1");
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][0], 6);
+}
+
 TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesBoth)
 {
     Subroutines& subroutines = app->workspace().subroutines();
@@ -282,6 +302,25 @@ TEST_F(DllFunctionsTest, ALibraryFunctionDeclaredAndAppliedIsCalledByAnAppliedFo
     dialog->OnDelete();
     dialog->OnApply();
     EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 1);
+}
+
+TEST_F(DllFunctionsTest, AFormulaOnItsOwnGridIsComputedOnceTheFunctionItCallsIsApplied)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "c42()*2");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(graph->m_formulaEqData[0].errorFlag, 1) << "c42 is not declared yet";
+    ASSERT_GT(graph->m_formulaEqData[0].ownPointCount, 0);
+
+    auto dialog = Dialog({{library, "constant42", "c42", 0}});
+    dialog->OnNew(false);
+    dialog->OnApply();
+    EXPECT_EQ(graph->m_formulaEqData[0].errorFlag, 0) << graph->m_formulaEqData[0].message;
+    ASSERT_EQ(graph->m_formulaY[0].size(), 101u);
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][0], 84);
+    EXPECT_DOUBLE_EQ(graph->m_formulaY[0][100], 84);
 }
 
 TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing)

@@ -332,7 +332,6 @@ TEST_F(SubroutinesDialogTest, CopiedSubroutinesPasteBackWithTheirFormalParameter
     // The same subroutine pasted again replaces it when the user says Yes.
     subroutines().texts[1] = "p";
     windows().curveUpdates()->RecompileAllPrograms();
-    graph->EvaluateFormulaCurve(0);
     ASSERT_DOUBLE_EQ(graph->m_formulaY[0][0], 8);
     ASSERT_NE(windows().OpenProgramWindow(1, nullptr), nullptr); // the target; it goes unsaved
     SetOverwritePromptAnswer(COverwritePromptDlg::kYes);
@@ -345,7 +344,6 @@ TEST_F(SubroutinesDialogTest, CopiedSubroutinesPasteBackWithTheirFormalParameter
     SetOverwritePromptAnswer(0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "half"}));
     EXPECT_EQ(subroutines().texts[1], "p/2");
-    graph->EvaluateFormulaCurve(0);
     EXPECT_DOUBLE_EQ(graph->m_formulaY[0][0], 4) << "the calling formula runs the pasted subroutine";
 }
 
