@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <sys/syscall.h>
@@ -109,16 +108,6 @@ std::optional<EditorIdentity> ReadIdentity(const std::vector<uint8_t>& section)
     return identity;
 }
 
-bool IsElfFile(const std::string& path)
-{
-    char magic[4] = {};
-    std::ifstream(path, std::ios::binary).read(magic, sizeof magic);
-    return std::memcmp(magic,
-                       "\x7F"
-                       "ELF",
-                       4) == 0;
-}
-
 // In the editor's process, between fork and exec: every descriptor but the
 // standard streams and the editor's end of the link closes on exec.
 void KeepOnlyTheLink(int link)
@@ -157,7 +146,7 @@ int ParameterEditor::SetParameterEditor(const std::string& path)
 {
     const auto section = platform::ReadElfSection(path, editor::kIdentitySection, editor::kIdentityCapacity);
     if (!section) {
-        ShowError(m_host, IsElfFile(path) ? text::NotAnEditor : text::NotLoaded, {path});
+        ShowError(m_host, platform::IsElfFile(path) ? text::NotAnEditor : text::NotLoaded, {path});
         return 1;
     }
     const std::optional<EditorIdentity> identity = ReadIdentity(*section);

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/FileFacts.h"
+
 namespace platform {
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path, std::string* error)
@@ -9,6 +11,12 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::string& path, st
     if (path.empty() || path.front() != '/') {
         if (error)
             *error = "library path is not absolute: " + path;
+        return nullptr;
+    }
+    // The loader's open would wait on a FIFO.
+    if (!FileExists(path)) {
+        if (error)
+            *error = "no regular file: " + path;
         return nullptr;
     }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

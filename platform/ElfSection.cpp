@@ -1,10 +1,13 @@
 #include "platform/ElfSection.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "platform/RecordIO.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -18,29 +21,38 @@ constexpr size_t kLargestNameTable = 1 << 20;
 class ElfFile {
 public:
     explicit ElfFile(const std::string& path)
-        : m_in(path, std::ios::binary)
+        : m_fd(OpenRegularFile(path, &m_size))
     {
-        if (m_in) {
-            m_in.seekg(0, std::ios::end);
-            m_size = static_cast<uint64_t>(std::max<std::streamoff>(m_in.tellg(), 0));
-        }
     }
+    ~ElfFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ElfFile(const ElfFile&) = delete;
+    ElfFile& operator=(const ElfFile&) = delete;
 
     // `count` bytes at `offset`, when the file holds them.
     std::optional<std::vector<uint8_t>> Read(uint64_t offset, uint64_t count)
     {
-        if (!m_in || offset > m_size || count > m_size - offset)
+        if (m_fd < 0 || offset > m_size || count > m_size - offset)
             return std::nullopt;
         std::vector<uint8_t> bytes(count);
-        m_in.seekg(static_cast<std::streamoff>(offset));
-        if (count > 0 && !m_in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count)))
-            return std::nullopt;
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::pread(m_fd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return std::nullopt;
+            done += static_cast<size_t>(n);
+        }
         return bytes;
     }
 
 private:
-    std::ifstream m_in;
-    uint64_t m_size = 0;
+    uint64_t m_size = 0; // before m_fd, whose opening sets it
+    int m_fd = -1;
 };
 
 struct Section {
@@ -107,6 +119,16 @@ std::optional<std::vector<uint8_t>> ReadElfSection(const std::string& path, std:
         return file.Read(section.offset, section.size);
     }
     return std::nullopt;
+}
+
+bool IsElfFile(const std::string& path)
+{
+    const auto magic = ElfFile(path).Read(0, 4);
+    return magic &&
+        std::memcmp(magic->data(),
+                    "\x7F"
+                    "ELF",
+                    4) == 0;
 }
 
 } // namespace platform

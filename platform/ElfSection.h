@@ -15,4 +15,7 @@ namespace platform {
 // offset and size of the file is checked against the file before it is used.
 std::optional<std::vector<uint8_t>> ReadElfSection(const std::string& path, std::string_view name, size_t maxBytes);
 
+// Whether `path` is a regular file that begins as an ELF file does.
+bool IsElfFile(const std::string& path);
+
 } // namespace platform

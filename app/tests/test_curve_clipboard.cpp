@@ -16,6 +16,7 @@
 #include "graph/ui/GraphView.h"
 #include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/TestFifo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -287,6 +289,39 @@ TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnY
               "Data can not be imported, because the file \"" + bad +
                   "\" contains a character sequence that is not a number: \"x2\". Do you want "
                   "to browse for another data file?");
+}
+
+TEST_F(CurveClipboardTest, OutsideFilesWithoutEndAreRefusedAtOnce)
+{
+    CGraphView& view = graph(0);
+    QTemporaryDir folder;
+    TestFifo fifo(folder.filePath("fifo.txt").toStdString());
+    ASSERT_TRUE(fifo.made());
+    const std::string zero = folder.filePath("zero.txt").toStdString();
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string endless = writeFile(folder, "endless.txt", "t\tU\n" + std::string(200000, '1'));
+    const std::string browse = " Do you want to browse for another data file?";
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {fifo.path(), "File \"" + fifo.path() + "\" could not be opened for reading." + browse},
+        {zero, "File \"" + zero + "\" could not be opened for reading." + browse},
+        {endless,
+         "Data can not be imported, because the file \"" + endless +
+             "\" contains a line longer than 50000 characters." + browse},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        boxes.answers = {platform::answer::No};
+        view.curveClipboard().setImportDialogRunner(
+            [&](CFileDialogEx&) -> std::optional<std::vector<std::string>> { return std::vector{c.path}; });
+        EXPECT_TRUE(fifo.ReturnsWithoutWaiting([&] { frame->ExecuteCommand(cmd::ImportFreeCurves); })) << c.path;
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.path;
+        EXPECT_EQ(boxes.shown[0].text, c.message);
+        EXPECT_EQ(view.m_freeCurveCount, 0) << c.path;
+    }
 }
 
 TEST_F(CurveClipboardTest, ImportPanelKeepsTheHideLimitAndLinesToSkipWithinTheirBounds)

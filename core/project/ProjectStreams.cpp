@@ -4,9 +4,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/RegularFile.h"
 
 static_assert(std::endian::native == std::endian::little, "project files are read and written as little-endian");
 
@@ -28,16 +28,7 @@ size_t MemorySource::readAt(uint64_t offset, void* target, size_t count)
 
 FileSource::FileSource(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    m_fd = fd;
-    m_size = static_cast<uint64_t>(status.st_size);
+    m_fd = platform::OpenRegularFile(path, &m_size);
 }
 
 FileSource::~FileSource()

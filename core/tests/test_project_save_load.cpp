@@ -15,6 +15,7 @@
 #include "formula/CalcContext.h"
 #include "formula/Compiler.h"
 #include "platform/AtomicFile.h"
+#include "platform/testing/TestFifo.h"
 #include "platform/testing/TestLibraries.h"
 
 namespace {
@@ -354,6 +355,17 @@ TEST_F(ProjectSaveLoadTest, ADamagedFileIsRefusedByTheCheckPass)
     const ProjectFileProblem problem = load.Check([](const ProjectOpening&) { return false; });
     EXPECT_EQ(problem, ProjectFileProblem::IncorrectFormat);
     EXPECT_EQ(load.Message(problem), "File \"" + cut + "\" has incorrect format. This file can not be opened.");
+}
+
+TEST_F(ProjectSaveLoadTest, AFifoIsRefusedAtOnceAsAFileThatCannotBeOpened)
+{
+    TestFifo fifo(folder.path() + "project.kpf");
+    ASSERT_TRUE(fifo.made());
+    ProjectFileLoad load(fifo.path(), BuiltInReadContext());
+    ProjectFileProblem problem = ProjectFileProblem::None;
+    EXPECT_TRUE(fifo.ReturnsWithoutWaiting([&] { problem = load.Check([](const ProjectOpening&) { return true; }); }));
+    EXPECT_EQ(problem, ProjectFileProblem::CannotOpen);
+    EXPECT_EQ(load.Message(problem), "File \"" + fifo.path() + "\" could not be opened for reading.");
 }
 
 } // namespace

@@ -10,23 +10,11 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace {
-
-// The file's whole contents; false when it cannot be read.
-bool readFile(const std::string& path, std::string& text)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
 
 // A failed file: with the question whether to browse again, since the import
 // was started by a command. Returns true for another try.
@@ -51,11 +39,19 @@ bool importFiles(CGraphView& view, const std::vector<std::string>& paths)
     parts.frame.SetStatusText(platform::loadString(curveString::ImportingStatus));
     for (const std::string& path : paths) {
         std::string text;
-        if (!readFile(path, text)) {
+        const platform::TextFileRead read = platform::ReadTextFile(path, plotdata::kMaxLineLength, text);
+        if (read == platform::TextFileRead::CannotOpen) {
             const std::string caption = platform::loadString(curveString::FileOpenErrorCaption);
             browseAgain =
                 reportFailedFile(view, platform::formatText(platform::loadString(curveString::FileNotReadable), {path}),
                                  caption.c_str());
+            break;
+        }
+        if (read != platform::TextFileRead::Ok) {
+            const plotdata::ReadError error = read == platform::TextFileRead::LineTooLong
+                ? plotdata::ReadError::LineTooLong
+                : plotdata::ReadError::OutOfMemory;
+            browseAgain = reportFailedFile(view, PlotDataErrorMessage({error, {}}, {true, path, -1, 0, 0}), nullptr);
             break;
         }
         ImportFileRequest request;
