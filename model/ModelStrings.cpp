@@ -258,6 +258,9 @@ constexpr STRINGRESOURCE kOwnEnglish[] = {
     {325,
      "The computed values are no longer finite numbers: the simulation has diverged and has been stopped. The data "
      "after the last stored point are discarded."},
+    {326,
+     "Layer %d has no thickness: the thickness of every layer must be greater than 0 um. Further computation is "
+     "impossible."},
     {2000, "English"},
     {2001, "Charge carrier kinetics - _Curvidor plugin_ - User Manual.pdf"},
     {2002, "Simulation of charge carrier kinetics"},

@@ -270,6 +270,13 @@ ReadOutcome ReadRunParameters(SimulatorState& state, RunDialog& dialog)
         if (!sets.Complete(kLayerPlainCount, setSizes))
             return Incomplete(dialog);
         ReadLayerPlain(state.layers[l], sets.Plain());
+        // The nodes of a layer must lie apart: a layer without thickness
+        // would run to a current of 0 that looks like a result.
+        if (!(state.layers[l].layerThickness > 0.0)) {
+            dialog.LeaveLock();
+            dialog.ShowError(runtext::NoThickness, {l});
+            return ReadOutcome::End;
+        }
         if (ReadCarriers(state.layers[l], l, sets, state.system, dialog) == ReadOutcome::End)
             return ReadOutcome::End;
         if (ReadProcessAndTrapSets(state, l, sets, dialog) == ReadOutcome::End)

@@ -18,6 +18,7 @@ constexpr uint32_t UndefinedReference = 320;    // with the layer number
 constexpr uint32_t UndefinedStateDensity = 321; // with the layer number
 constexpr uint32_t IncompleteParameters = 322;
 constexpr uint32_t Diverged = 325;
+constexpr uint32_t NoThickness = 326; // with the layer number
 } // namespace runtext
 
 void ReadSystemRecord(SystemParameters& system, const ParameterView& plain);

@@ -503,3 +503,22 @@ TEST(RunReading, UnknownStateDensityModelIsRefused)
               "The state density model of some charge carriers of layer 1 is not "
               "defined. Further computation is impossible.");
 }
+
+TEST(RunReading, ALayerWithoutThicknessIsRefused)
+{
+    for (const double w : {0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(w);
+        RunFixture f;
+        f.SetLayerCount(2);
+        f.Layer(1, Counts({}));
+        f.Layer(2, Counts({}));
+        f.SetPlain(2, layer::W, w);
+        f.host.Model().services.questionsAllowed = 0;
+        EXPECT_EQ(f.Read(), ReadOutcome::End);
+        ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
+        EXPECT_EQ(FakeHost::MessageBoxCalls()[0].text,
+                  "Layer 2 has no thickness: the thickness of every layer must be greater than 0 um. Further "
+                  "computation is impossible.");
+        EXPECT_EQ(FakeHost::MessageBoxCalls()[0].caption, "Error");
+    }
+}
