@@ -19,6 +19,7 @@
 #include "editor/ui/PhotoGenerationPage.h"
 #include "editor/ui/TransmissionPage.h"
 #include "editor/ui/TrapsPage.h"
+#include "frame/ui/ActivationReturn.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -137,6 +138,10 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
     connect(m_apply, &QPushButton::clicked, this, [this] { SendParameterChanges(); });
     SetModified(false);
     m_pageList[0]->OnSetActive();
+    // A refused entry's message closes with no window active where no window
+    // manager gives the activation back; the field that gets the focus again
+    // would then never hear that it is left.
+    new frame::ActivationReturn(*this);
 }
 
 CParmPage* CParmSheet::activePage() const

@@ -2,7 +2,9 @@
 // change code, threads, the layer selector of the node grid, and the checks
 // that keep the page.
 #include <QAbstractButton>
+#include <QDialog>
 #include <QPushButton>
+#include <QTest>
 
 #include "PageFixture.h"
 #include "editor/AlgorithmSettings.h"
@@ -115,4 +117,42 @@ TEST_F(AlgorithmPageTest, TheStepLimitsAndTheRatiosKeepThePage)
     EXPECT_EQ(boxes.shown[1].text, "At least one of parameters s0, s1 and s4 must be greater than zero.");
     Type(Edit(1046), "1e-3");
     EXPECT_TRUE(sheet->SetActivePage(CParmSheet::LayerPage));
+}
+
+TEST_F(AlgorithmPageTest, AnEntryCorrectedAfterARefusalIsTakenLikeAnyOther)
+{
+    MakeAlgorithmSheet(1, 1);
+    sheet->show();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    Show(kPage);
+    // A message box that takes the activation and leaves none when it closes,
+    // as on an X server without a window manager.
+    std::vector<std::string> shown;
+    platform::MessageBoxHandler previous = platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
+        shown.push_back(r.text);
+        QDialog box;
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+        return platform::answer::Ok;
+    });
+    const auto typeAndLeave = [](QWidget* edit, const char* text) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    CParmEdit* nodes = Edit(1345);
+    nodes->setFocus();
+    typeAndLeave(nodes, "20001");
+    ASSERT_EQ(shown, std::vector<std::string>{"nX can not be greater than 10001."});
+    EXPECT_TRUE(nodes->hasFocus()) << "the refused field has the focus again";
+    typeAndLeave(nodes, "7001");
+    platform::setMessageBoxHandler(std::move(previous));
+    EXPECT_EQ(records->IntegerAt(1, Nodes), 7001);
+    EXPECT_EQ(records->m_changeCode, change::Meaning) << "the structural mark of nX";
+    EXPECT_TRUE(sheet->applyButton()->isEnabled());
 }
