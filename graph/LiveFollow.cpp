@@ -169,6 +169,24 @@ GraphRedraw DecideCoordinateGraph(CurvePipeline& pipeline, const frame::ModelDat
     return RescaleOrRedraw(s, update, rescaleX);
 }
 
+// The window follows the time keeping its place in the window (see
+// frame::FollowCurrentTime). From the left edge, where deleted data leave
+// the current time, it would run ahead of the stored times and show none of
+// them. A window that leaves stored times out on its left while the newest
+// time lies in its left half goes back to end at that time, but not before
+// the first stored time or the slider minimum.
+void KeepStoredTimesInView(frame::TimeWindow& w, const GraphModelData& data, double newest)
+{
+    const double width = w.maximum - w.minimum;
+    if (data.TimeCount() < 2 || !(width > 0) || !(newest - w.minimum < width / 2))
+        return;
+    const double first = data.Times()[0];
+    if (!(first < w.minimum))
+        return;
+    w.minimum = std::max({newest - width, first, w.sliderMinimum});
+    w.maximum = w.minimum + width;
+}
+
 } // namespace
 
 bool TimeToSliderPos(GraphViewState& s, GraphModelData& data, double t)
@@ -179,8 +197,10 @@ bool TimeToSliderPos(GraphViewState& s, GraphModelData& data, double t)
     const frame::ModelTimeRange range = [&data](double& low, double& high, bool withLimits) {
         data.GetModelTimeRange(low, high, withLimits);
     };
-    const bool moved = frame::FollowCurrentTime(t, s.m_isTimeGraph != 0, s.m_tSync != 0, s.m_shiftTimeWindow != 0,
-                                                s.m_currentTime, window, range);
+    bool moved = frame::FollowCurrentTime(t, s.m_isTimeGraph != 0, s.m_tSync != 0, s.m_shiftTimeWindow != 0,
+                                          s.m_currentTime, window, range);
+    if (moved && s.m_isTimeGraph != 0 && s.m_shiftTimeWindow == 0)
+        KeepStoredTimesInView(window, data, t);
     s.m_xMin = s.m_isTimeGraph != 0 ? window.minimum : s.m_xMin;
     s.m_xMax = s.m_isTimeGraph != 0 ? window.maximum : s.m_xMax;
     s.m_sliderMin = window.sliderMinimum;

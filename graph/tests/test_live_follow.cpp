@@ -74,6 +74,28 @@ TEST(TakeOverModelData, AFollowingTimeGraphMovesItsWindowWithTheNewestTime)
     EXPECT_EQ(s.m_rebuildStrokes, 1);
 }
 
+TEST(TakeOverModelData, AWindowFollowingFromItsLeftEdgeKeepsTheRunInView)
+{
+    // The data were deleted: the current time stands at the window's left
+    // edge, and the slider range reaches far beyond the run.
+    RunningModel run;
+    run.StoreUpTo(0);
+    GraphViewState s = graph(true, true);
+    s.m_currentTime = 0;
+    CurvePipeline pipeline(s, run.data, nullptr, nullptr);
+    for (int newest = 1; newest <= 30; ++newest) {
+        run.StoreUpTo(newest);
+        TakeOverModelData(pipeline, run.Update(newest), false);
+        if (newest == 4) {
+            EXPECT_EQ(s.m_xMin, 0) << "the window holds while the run fills its left half";
+        }
+    }
+    EXPECT_EQ(s.m_currentTime, 30);
+    EXPECT_EQ(s.m_xMin, 25) << "the newest time stays in the middle, not at the left edge";
+    EXPECT_EQ(s.m_xMax, 35);
+    EXPECT_EQ(s.m_lastVisibleTime, 30);
+}
+
 TEST(TakeOverModelData, RedrawDecisionsOfTimeGraphs)
 {
     struct Case {
