@@ -142,6 +142,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_curveCommands.Connect(*m_mainFrame);
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
+    m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });
 
     if (commandLine.namesFile())
         m_projectCommands->OpenDocumentFile(commandLine.fileName);

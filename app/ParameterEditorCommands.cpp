@@ -4,15 +4,20 @@
 #include <QDialog>
 #include <QEvent>
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "analysis/FitState.h"
+#include "core/CurveUpdates.h"
 #include "core/FittingState.h"
+#include "core/ModelDataReferences.h"
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
@@ -34,6 +39,15 @@ bool IsModalDialog(QObject* object)
 {
     auto* dialog = qobject_cast<QDialog*>(object);
     return dialog && dialog->isWindow() && dialog->isModal();
+}
+
+std::vector<CGraphView*> GraphViews(const frame::CMainFrame& frame)
+{
+    std::vector<CGraphView*> graphs;
+    for (frame::CView* view : frame.m_graphViews)
+        if (auto* graph = dynamic_cast<CGraphView*>(view))
+            graphs.push_back(graph);
+    return graphs;
 }
 
 } // namespace
@@ -65,7 +79,28 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
     m_frame = &frame;
     frame::ParameterChangeHooks hooks;
     hooks.owner = &frame;
-    hooks.programsReferenceModelData = m_programsReferenceModelData;
+    hooks.programsReferenceModelData = [this, &frame] {
+        if (m_programsReferenceModelData && m_programsReferenceModelData())
+            return true;
+        for (const CGraphView* graph : GraphViews(frame))
+            if (std::any_of(graph->m_formulaTexts.begin(), graph->m_formulaTexts.end(),
+                            [](const std::string& text) { return ProgramTextReferencesModelData(text); }))
+                return true;
+        return false;
+    };
+    hooks.modelCurvesShown = [&frame] {
+        const std::vector<CGraphView*> graphs = GraphViews(frame);
+        return std::any_of(graphs.begin(), graphs.end(),
+                           [](const CGraphView* graph) { return graph->m_modelFuncCount > 0 || graph->m_xtCount > 0; });
+    };
+    hooks.clearModelCurves = [&frame] {
+        for (CGraphView* graph : GraphViews(frame))
+            graph->ClearModelCurves();
+    };
+    hooks.recompilePrograms = [this] { WithCurveUpdates([](CurveUpdates& updates) { updates.CompileAllPrograms(); }); };
+    hooks.updateCurvesUsingModelData = [this] {
+        WithCurveUpdates([](CurveUpdates& updates) { updates.UpdateCurvesUsingArray(-2); });
+    };
     hooks.fitVariesModelParameters = [this] { return analysis::VariesModelParameters(m_fitting.state()); };
     hooks.resetFitting = [this] { analysis::ResetFitting(m_fitting.state(), true, false); };
     hooks.clearVariedParameters = [this] { analysis::ForgetModelParameters(m_fitting.state()); };
@@ -103,6 +138,12 @@ bool CParameterEditorCommands::eventFilter(QObject* watched, QEvent* event)
         m_openDialogs = std::max(m_openDialogs, 0);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CParameterEditorCommands::WithCurveUpdates(const std::function<void(CurveUpdates&)>& work) const
+{
+    if (CurveUpdates* updates = m_curveUpdates ? m_curveUpdates() : nullptr)
+        work(*updates);
 }
 
 bool CParameterEditorCommands::ModelDefined() const

@@ -15,6 +15,7 @@
 
 #include "frame/ParameterChangeReceiver.h"
 
+class CurveUpdates;
 class ModelHost;
 class FittingState;
 class ParameterEditor;
@@ -35,6 +36,9 @@ public:
     // The editor's messages go to `frame`; modal dialogs notify the editor.
     void Connect(frame::CMainFrame& frame);
     void Disconnect();
+    // Compiles the programs and computes the formula curves after the
+    // model's parameters changed; null before the curves are connected.
+    void SetCurveUpdates(std::function<CurveUpdates*()> updates) { m_curveUpdates = std::move(updates); }
 
     // "Model parameters...": raises a running editor, else starts the chosen
     // one (asking for one first when none is chosen or it was rejected).
@@ -55,9 +59,13 @@ protected:
 private:
     bool ModelDefined() const;
 
+    // The curve updates' operation `work`, when they are connected.
+    void WithCurveUpdates(const std::function<void(CurveUpdates&)>& work) const;
+
     ModelHost& m_host;
     ParameterEditor& m_editor;
     FittingState& m_fitting;
+    std::function<CurveUpdates*()> m_curveUpdates;
     std::function<bool()> m_programsReferenceModelData;
     frame::CMainFrame* m_frame = nullptr;
     std::unique_ptr<frame::CParameterChangeReceiver> m_receiver;

@@ -470,6 +470,16 @@ void CurveUpdates::RecompileAllPrograms()
     RecompileSubroutinesAndCallers(true);
 }
 
+void CurveUpdates::CompileAllPrograms()
+{
+    m_project.RecompileAllSubroutines(-1);
+    m_project.requestSubroutineReset();
+    for (int g = 0; g < m_graphs.graphCount(); ++g)
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f)
+            m_graphs.compileFormula(g, f);
+    m_project.RefreshProgramDocuments();
+}
+
 void CurveUpdates::RecompileAfterSubroutineChange()
 {
     RecompileSubroutinesAndCallers(false);

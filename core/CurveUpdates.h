@@ -42,6 +42,10 @@ public:
     // names library functions, subroutines or arrays (their codes follow the
     // library functions) or that has an error; changed curves are computed.
     void RecompileAllPrograms();
+    // After the model's functions changed in number or meaning: every
+    // subroutine and every formula compiles anew, since their value tables
+    // follow the model's functions; nothing is computed here.
+    void CompileAllPrograms();
     // After a subroutine was added or moved: every subroutine compiles anew
     // until the error states settle, then every formula that calls
     // subroutines or has an error; changed curves are computed.

@@ -38,7 +38,7 @@ CGraphApp::~CGraphApp()
 
 bool CGraphApp::ProgramsReferenceModelData() const
 {
-    // Graph formulas join the subroutines here once graph windows exist.
+    // The graph windows add their formulas (app/ParameterEditorCommands).
     const Subroutines& subroutines = m_workspace.subroutines();
     const int count = subroutines.Count();
     for (int k = 0; k < count; ++k)

@@ -56,8 +56,8 @@ public:
     FittingState& fitting() { return m_fitting; }
     const ProgramBuild& build() const { return m_build; }
 
-    // Whether any program of the project reads the model data (FT, FX, TA,
-    // XL): asked before changes that would replace the model data.
+    // Whether any subroutine reads the model data (FT, FX, TA, XL): asked
+    // before changes that would replace the model data.
     bool ProgramsReferenceModelData() const;
 
 private:

@@ -202,7 +202,7 @@ void CParameterChangeReceiver::ApplyFullKeepingData()
     const editor::ChangeBlock block = std::move(*m_parmDelta);
     m_parmDelta.reset();
     m_host.ApplyFullParameterChanges(block);
-    Run(m_hooks.recompilePrograms);
+    Run(m_hooks.updateCurvesUsingModelData);
     {
         std::lock_guard<platform::RecursiveLock> guard(m_host.dataLock());
         m_host.model().services.restartRequest = kRestartParametersChanged;

@@ -28,6 +28,8 @@ struct ParameterChangeHooks {
     std::function<void()> clearVariedParameters;
     std::function<void()> clearModelCurves;
     std::function<void()> recompilePrograms;
+    // Recomputes the formula curves that read model data.
+    std::function<void()> updateCurvesUsingModelData;
     // Legends, data tables and fixed-x curves of the renamed functions.
     std::function<void(const RenamedFunctions&)> functionsRenamed;
     // Recomputes the graphs from the model data store (CMainFrame::UpdateGraphsFromModelData).

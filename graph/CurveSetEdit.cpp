@@ -220,6 +220,24 @@ CurveRemoval DeleteCurve(GraphViewState& s, int32_t stroke, const CurveSetRefere
     return result;
 }
 
+bool ClearModelCurves(GraphViewState& s, FitState* fit)
+{
+    const int32_t removed = s.m_modelFuncCount + s.m_xtCount;
+    if (removed == 0)
+        return false;
+    while (s.m_modelFuncCount > 0)
+        deleteModelFunction(s, s.m_modelFuncCount - 1, fit);
+    while (s.m_xtCount > 0)
+        deleteXtCurve(s, s.m_xtCount - 1);
+    std::fill(s.m_modelFuncSlot.begin(), s.m_modelFuncSlot.end(), -1);
+    s.m_curveCount -= removed;
+    s.m_selectedStroke = GraphViewState::kNothingSelected;
+    s.m_rebuildStrokes = 1;
+    if (s.m_hasLegend != 0)
+        s.m_legendOutdated = 1;
+    return true;
+}
+
 int64_t RemoveXDataset(GraphViewState& s, int32_t k)
 {
     if (k < 0 || k >= s.m_xDatasetCount)

@@ -29,6 +29,11 @@ struct CurveRemoval {
 // keep of the graph with the curves.
 CurveRemoval DeleteCurve(GraphViewState& s, int32_t stroke, const CurveSetReferences& references);
 
+// Takes every model-function curve out of the graph (the shown model
+// functions and the f(x=const,t) curves) with the fitting functions on them;
+// formulas and free curves stay. False when it had none.
+bool ClearModelCurves(GraphViewState& s, FitState* fit);
+
 // Removes X dataset `k` and renumbers the links of formulas and free curves
 // to later datasets. Returns the value bytes freed; nothing for an index
 // outside the datasets.

@@ -7,11 +7,14 @@
 #include "core/ParameterEditor.h"
 #include "editor/LayerOptions.h"
 #include "editor/SheetRecords.h"
+#include "formula/OpData.h"
 #include "frame/CommandIds.h"
 #include "graph/AxisLimits.h"
 #include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,4 +192,43 @@ TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
     EXPECT_EQ(listed, graph->modelData().FxTotal());
     ASSERT_EQ(graph->m_modelFuncCount, 1);
     EXPECT_EQ(graph->m_modelFuncs[0], 1);
+}
+
+TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsTheCurvesAndCompilesThePrograms)
+{
+    auto* timeGraph = dynamic_cast<CGraphView*>(frame->m_graphViews.front());
+    Activate(timeGraph);
+    ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
+    auto* formula = dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc);
+    ASSERT_NE(formula, nullptr);
+    static_cast<CProgramView*>(formula->GetViews().front())->edit().InsertAtCaret("FT2*2");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(timeGraph->m_formulaCount, 1);
+    ASSERT_EQ(timeGraph->m_formulaEqData[0].errorFlag, 0) << timeGraph->m_formulaEqData[0].message;
+
+    ModelHost& host = app->host();
+    // The slots of a compiled formula: its own, then one per model function.
+    const formula::OPDATA& code = timeGraph->m_formulaCode[0];
+    const auto slotsBeyondModel = [&] { return code.nSlots - host.store().ftTotal() - host.store().fxTotal(); };
+    const int32_t ownSlots = slotsBeyondModel();
+    editor::SheetRecords sheet(
+        *editor::ReadParameterBlock(host.BuildParameterBlock(editor::BlockForm::Full), editor::BlockForm::Full));
+    ASSERT_TRUE(sheet.AddOrDeleteLayer(editor::LayerAction::Append));
+    app->parameterEditor().onMessage(
+        {platform::FrameKind::DataCopy, kEditorApply, editor::WriteChangeBlock(sheet.BuildFullChangeBlock())});
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "The number or meaning of model functions has changed. If those changes are accepted, all model data "
+              "will be lost, all plotted model functions will be removed from the graphs, and programs referencing "
+              "model functions may stop working or produce meaningless results. Do you want to accept the changes?");
+    EXPECT_EQ(host.model().nRecords, 3);
+    EXPECT_EQ(graph->m_modelFuncCount, 0) << "the model curves went with the old functions";
+    EXPECT_EQ(slotsBeyondModel(), ownSlots) << "the formula compiled against the new functions";
+
+    Run();
+    graph->ChooseModelFunctions({0});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
 }

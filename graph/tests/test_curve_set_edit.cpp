@@ -205,3 +205,38 @@ TEST(DeleteCurve, FittingFollowsTheFormulasAndFreeCurves)
     ASSERT_EQ(fit.functions.size(), 1u);
     EXPECT_EQ(fit.functions[0].curve, 0);
 }
+
+TEST(ClearModelCurves, ModelAndXtCurvesGoFormulasAndFreeCurvesStay)
+{
+    GraphViewState s = sampleGraph();
+    s.m_modelFuncs = {4, 7};
+    s.m_modelFuncCount = 2;
+    s.m_modelFuncSlot.assign(10, -1);
+    s.m_modelFuncSlot[4] = 0, s.m_modelFuncSlot[7] = 1;
+    s.m_xtCount = 1;
+    s.m_xtCurves.resize(1);
+    s.m_xtFormats.resize(1);
+    s.m_xtAnalysis.resize(1);
+    s.m_xtValues.resize(1);
+    s.m_xtBracket.resize(1);
+    s.m_xtStroke.resize(1);
+    s.CountStrokes();
+    const int32_t others = s.m_formulaCount + s.m_freeCurveCount;
+    s.m_selectedStroke = 1;
+    s.m_hasLegend = 1;
+    FitState fit;
+    fit.functions.push_back({1, -1 - 4, {}, {}, {}, 0, 0});
+
+    EXPECT_TRUE(ClearModelCurves(s, &fit));
+    EXPECT_EQ(s.m_modelFuncCount, 0);
+    EXPECT_EQ(s.m_xtCount, 0);
+    EXPECT_TRUE(s.m_xtCurves.empty());
+    EXPECT_EQ(s.m_modelFuncSlot, std::vector<int32_t>(10, -1));
+    EXPECT_EQ(s.m_curveCount, others);
+    EXPECT_EQ(s.m_formulaCount, 2);
+    EXPECT_EQ(s.m_freeCurveCount, 5);
+    EXPECT_EQ(s.m_selectedStroke, GraphViewState::kNothingSelected);
+    EXPECT_EQ(s.m_legendOutdated, 1);
+    EXPECT_TRUE(fit.functions.empty());
+    EXPECT_FALSE(ClearModelCurves(s, &fit)) << "nothing left to clear";
+}

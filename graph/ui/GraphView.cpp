@@ -1,6 +1,7 @@
 #include "graph/ui/GraphView.h"
 
 #include "core/AppSettings.h"
+#include "core/FittingState.h"
 #include "core/ModelHost.h"
 #include "core/ProjectState.h"
 #include "core/SettingsRecords.h"
@@ -9,6 +10,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/CurveSetEdit.h"
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
 #include "graph/GraphCommands.h"
@@ -499,6 +501,14 @@ void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
     case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
     case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
     }
+}
+
+void CGraphView::ClearModelCurves()
+{
+    if (!::ClearModelCurves(*this, m_parts.fitting ? &m_parts.fitting->state() : nullptr))
+        return;
+    m_currentCurve = CurrentCurve();
+    RecalcPlotRect();
 }
 
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)

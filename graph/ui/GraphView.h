@@ -129,6 +129,9 @@ public:
     void RescaleBoth();
     // Shows the model functions `chosen` and brings the graph up to date.
     void ChooseModelFunctions(const std::vector<int32_t>& chosen);
+    // The model's functions changed in number or meaning: the graph's model
+    // curves go (formulas and free curves stay).
+    void ClearModelCurves();
     // The menu bar's graph options popup holds the entries of this graph's
     // kind and legend.
     void OnInitGraphOptionsMenu(QMenu& popup) override;
