@@ -135,7 +135,8 @@ CStroke& StrokeList::NewStroke()
 
 void StrokeList::DeleteContents()
 {
-    for (std::unique_ptr<CStroke>& stroke : m_strokes)
-        m_spareStrokes.push_back(std::move(stroke));
+    // Last first, so that the next build takes each stroke's own arrays back.
+    for (auto stroke = m_strokes.rbegin(); stroke != m_strokes.rend(); ++stroke)
+        m_spareStrokes.push_back(std::move(*stroke));
     m_strokes.clear();
 }

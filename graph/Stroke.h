@@ -62,6 +62,14 @@ public:
     PixelRect m_clientRect; // the client rectangle the stroke was built for
 
     int PointCount() const { return static_cast<int>(m_exactPoints.size()); }
+    // The line's pen draws a run of points on one pixel column as it draws
+    // the run's first, lowest, highest and last point: a solid pen, or one
+    // wider than a pixel (drawn solid). A dashed or dotted pattern follows
+    // the length of the path instead.
+    bool LineFoldsColumns() const { return m_penWidth > 1 || m_penStyle == 0; }
+    // Only the line is drawn, with a pen that folds columns: points that
+    // share a pixel column with their neighbours need not be kept.
+    bool DrawnByColumns() const { return m_lineShown != 0 && m_symbolsShown == 0 && LineFoldsColumns(); }
     // Sizes every per-point array for `count` points.
     void Resize(int count);
     // Empties every per-point array.

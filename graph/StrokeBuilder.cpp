@@ -98,7 +98,9 @@ struct Mapping {
     double yMin = 0, sy = 0, bottom = 0;
     bool log = false;
     double bandLow = 0, bandHigh = 0;
-    double magnitude = 0; // 1e150 / the Y multiplier
+    double insideLow = 0, insideHigh = 0; // the values inside the band and the magnitude
+    bool bandDrawn = false;               // their device y lie within the pixel limits
+    double magnitude = 0;                 // 1e150 / the Y multiplier
     bool keepAll = false;
     Box pixels{};                   // the pixel limits
     PixelClamp clamp{};             // the same in whole pixels
@@ -106,6 +108,10 @@ struct Mapping {
     Box firstCut{};                 // where a first point is moved to: the client area right of xmin
     Box lastCut{};                  // and a last one: the client area left of xmax
     double belowDevice = kInfinity; // device y of a value below everything
+    bool reduceColumns = true;      // strokes drawn by columns keep a few points per pixel column
+    // Four points a column and some to spare: the room a reduced stroke starts
+    // with; a curve of no more points is not worth reducing.
+    int32_t reducedCapacity = 0;
 };
 
 // The extents of the points a stroke keeps.
@@ -160,6 +166,16 @@ struct Walk {
 enum class Side { Inside, Below, Above };
 
 // Walks one curve into `stroke`. X and Y are double or float.
+//
+// A stroke drawn by columns (CStroke::DrawnByColumns) keeps, of each run of
+// consecutive drawn points on one pixel column, only the run's first,
+// lowest, highest and last point in their order: its line covers the same
+// pixels, and painting handles a few points per column of the plot however
+// many the curve has. The points that the finishing steps move or read as
+// neighbours never join the column before them: the first point, the points
+// beyond the pixel limits and the point where a run outside the Y band
+// begins (the run may be cut there); the last column keeps the point before
+// its last one, which the cut at the window reads.
 template <typename X, typename Y> class CurveWalker {
 public:
     CurveWalker(const Mapping& m, CStroke& stroke, Extents& extents)
@@ -171,8 +187,30 @@ public:
 
     void Run(const X* xs, const Y* ys, const Walk& walk)
     {
-        const int32_t capacity = (walk.last - walk.first) / std::max(walk.step, 1) + 3;
-        m_stroke.Resize(capacity);
+        m_xs = xs;
+        m_ys = ys;
+        m_step = std::max(walk.step, 1);
+        const int32_t points = (walk.last - walk.first) / std::max(walk.step, 1) + 3;
+        // A curve of a few points per column has little to drop.
+        const bool reduce = m.reduceColumns && m_stroke.DrawnByColumns() && points > m.reducedCapacity;
+        // A reduced stroke grows as it needs; its arrays keep the size of its
+        // last build, which is likely enough.
+        if (!reduce) {
+            m_stroke.Resize(points);
+            return WalkPoints<false>(walk);
+        }
+        if (m_stroke.PointCount() < 16)
+            m_stroke.Resize(m.reducedCapacity);
+        WalkPoints<true>(walk);
+    }
+
+private:
+    // The walk itself; without Reduce it keeps every point and leaves out
+    // all that columns need.
+    template <bool Reduce> void WalkPoints(const Walk& walk)
+    {
+        const X* const xs = m_xs;
+        const Y* const ys = m_ys;
         bool taken = false;
         bool firstVisited = true;
         bool startBelow = false;
@@ -181,11 +219,13 @@ public:
         for (int32_t i = walk.first;;) {
             const double x = static_cast<double>(xs[i]);
             const double y = static_cast<double>(ys[i]);
-            const double v = m.log ? (y == 0 ? -kLargest : std::log10(std::fabs(y))) : y;
+            const double v = ValueOf(y);
             const Side side = sideOf(v);
             run = side == Side::Inside ? 0 : side == Side::Below ? std::min(run, 0) - 1 : std::max(run, 0) + 1;
+            if (run == 1 || run == -1)
+                m_runStart = i;
             if (taken) {
-                Append(i, x, y);
+                Append<Reduce>(i, x, y, v);
             } else {
                 const bool enters =
                     startBelow ? side != Side::Below : std::isfinite(v) && v <= m.bandHigh && v <= m.magnitude;
@@ -193,8 +233,8 @@ public:
                     taken = true;
                     // The line comes in from the point before.
                     if (previous >= 0)
-                        Append(previous, static_cast<double>(xs[previous]), static_cast<double>(ys[previous]));
-                    Append(i, x, y);
+                        AppendAt<Reduce>(previous);
+                    Append<Reduce>(i, x, y, v);
                 } else if (firstVisited) {
                     startBelow = side == Side::Below;
                 }
@@ -205,15 +245,65 @@ public:
                 break;
             const int32_t step = walk.common || taken ? walk.step : 1;
             i = walk.last - i > step ? i + step : walk.last;
+            if (Reduce && m_columnOpen) {
+                const int32_t swept = m.log ? Sweep<true>(i, step, walk.last) : Sweep<false>(i, step, walk.last);
+                if (swept != i) {
+                    run = 0;
+                    i = std::min(swept, walk.last);
+                }
+            }
         }
+        if (Reduce && m_columnOpen)
+            CloseColumn(true);
         if (!m.keepAll && std::abs(run) > 1 && m_count > 1) {
-            m_count -= std::min(std::abs(run) - 1, m_count - 1);
-            m_cutExtents = true;
+            // A run outside the band at the end is shortened to its first
+            // point, or to the first point when the run began before it.
+            const bool runKept = m_runStart >= m_firstIndex;
+            m_count = runKept ? m_runStartPosition + 1 : 1;
+            m_extents = runKept ? m_extentsAtRunStart : m_extentsAtFirst;
         }
         Finish();
     }
 
-private:
+    // A run of consecutive drawn points on one pixel column: the data
+    // indices of its first, lowest, highest, last and next to last point.
+    struct Column {
+        int x = 0;
+        // The device x that rounds to the column, left <= x < right, within
+        // the pixel limits; empty unless the column lies right of 0, where
+        // the halves round up.
+        double left = 0, right = 0;
+        int32_t first = 0, last = 0;
+        // The points of the smallest and largest value (ValueOf): the device
+        // y follows the value, so they are the lowest and highest. (Each
+        // index beside its value keeps the compiler from packing the two
+        // values into one register, which costs the sweep a shuffle a point.)
+        int32_t smallest = 0;
+        double smallestValue = 0;
+        int32_t largest = 0;
+        double largestValue = 0;
+
+        void Join(int32_t index, double v)
+        {
+            last = index;
+            Extend(index, v, smallest, smallestValue, largest, largestValue);
+        }
+    };
+
+    // Takes point `index` of value `v` into the smallest and largest.
+    [[gnu::always_inline]] static void Extend(int32_t index, double v, int32_t& smallest, double& smallestValue,
+                                              int32_t& largest, double& largestValue)
+    {
+        if (v < smallestValue) {
+            smallestValue = v;
+            smallest = index;
+        }
+        if (v > largestValue) {
+            largestValue = v;
+            largest = index;
+        }
+    }
+
     Side sideOf(double v) const
     {
         if (std::isnan(v))
@@ -225,21 +315,204 @@ private:
         return Side::Inside;
     }
 
-    void Append(int32_t index, double x, double y)
+    // The value measured against the band: y, or log10 |y| on a log axis.
+    double ValueOf(double y) const { return m.log ? (y == 0 ? -kLargest : std::log10(std::fabs(y))) : y; }
+
+    DoublePoint DeviceOf(double x, double y, double v) const
     {
         double dy;
         if (std::isnan(y))
             dy = -m.belowDevice;
         else if (m.log)
-            dy = y == 0 ? m.belowDevice : m.bottom - (std::log10(std::fabs(y)) - m.yMin) * m.sy;
+            dy = y == 0 ? m.belowDevice : m.bottom - (v - m.yMin) * m.sy;
         else
             dy = m.bottom - (y - m.yMin) * m.sy;
-        const DoublePoint device{m.left + (x - m.xMin) * m.sx, dy};
+        return {m.left + (x - m.xMin) * m.sx, dy};
+    }
+
+    template <bool Reduce> void AppendAt(int32_t index)
+    {
+        const double y = static_cast<double>(m_ys[index]);
+        Append<Reduce>(index, static_cast<double>(m_xs[index]), y, ValueOf(y));
+    }
+
+    template <bool Reduce> void Append(int32_t index, double x, double y, double v)
+    {
+        const DoublePoint device = DeviceOf(x, y, v);
+        const bool visible = m.pixels.Contains(device);
+        const bool runStart = index == m_runStart;
+        m_extents.Add(y, m.magnitude);
+        if (Reduce && m_columnOpen) {
+            if (visible && !runStart && RoundClampedPixel(device.x) == m_column.x)
+                return m_column.Join(index, v);
+            CloseColumn(false);
+        }
+        if (m_count < 2 || runStart) [[unlikely]]
+            return AppendMarked<Reduce>(index, x, y, device, visible, runStart);
+        Emit<Reduce>(index, x, y, device, visible);
+        if (Reduce && visible)
+            OpenColumn(index, device, v);
+    }
+
+    // The first two points, and the start of a run outside the band: where
+    // the end of the curve may be cut back to.
+    template <bool Reduce>
+    void AppendMarked(int32_t index, double x, double y, DoublePoint device, bool visible, bool runStart)
+    {
+        if (m_count == 0)
+            m_firstIndex = index;
+        if (runStart)
+            m_runStartPosition = m_count;
+        Emit<Reduce>(index, x, y, device, visible);
+        if (m_count == 1)
+            m_extentsAtFirst = m_extents;
+        if (runStart)
+            m_extentsAtRunStart = m_extents;
+        if (Reduce && visible && m_count > 1)
+            OpenColumn(index, device, ValueOf(y));
+    }
+
+    // Takes the points from `i` on, `step` apart and before `end`, as Append
+    // would, for as long as they are ordinary drawn points: inside the band
+    // (which lies within the pixel limits) and measured, on the open column
+    // or opening the next one within the pixel limits. Returns the first
+    // point not taken. This loop sees nearly every point of a long curve, so
+    // it keeps to values: the device y of a point is needed only when it
+    // opens a column, and on a linear axis the column's smallest and largest
+    // value give the extents when it is closed.
+    template <bool Log> int32_t Sweep(int32_t i, int32_t step, int32_t end)
+    {
+        Extents swept; // on a log axis
+        while (i < end && m_column.left < m_column.right) {
+            i = SweepColumn<Log>(i, step, end, swept);
+            if (i >= end)
+                break;
+            // Does the point open the next column?
+            const double x = static_cast<double>(m_xs[i]);
+            const double y = static_cast<double>(m_ys[i]);
+            const double v = ValueOf(y);
+            if (!(v >= m.insideLow && v <= m.insideHigh) || (Log && !(std::fabs(y) <= m.magnitude)))
+                break;
+            const DoublePoint device = DeviceOf(x, y, v);
+            if (!(device.x >= m.pixels.left && device.x <= m.pixels.right))
+                break;
+            CloseColumn(false);
+            Emit<true>(i, x, y, device, true);
+            OpenColumn(i, device, v);
+            if (Log)
+                swept.Add(y, m.magnitude);
+            i += step;
+        }
+        if (Log)
+            swept.MergeInto(m_extents);
+        return i;
+    }
+
+    // The points that join the open column, from `i` on: inside the band and
+    // on the column's pixel. Returns the first other point. Nothing here
+    // calls out, so every value stays in a register; on a log axis the
+    // extents of the values are gathered into `swept`.
+    template <bool Log> [[gnu::noinline]] int32_t SweepColumn(int32_t i, int32_t step, int32_t end, Extents& swept)
+    {
+        const double insideLow = m.insideLow, insideHigh = m.insideHigh, magnitude = m.magnitude;
+        const double left = m.left, xMin = m.xMin, sx = m.sx;
+        const double columnLeft = m_column.left, columnRight = m_column.right;
+        const X* const xs = m_xs;
+        const Y* const ys = m_ys;
+        int32_t smallest = m_column.smallest, largest = m_column.largest;
+        double smallestValue = m_column.smallestValue, largestValue = m_column.largestValue;
+        Extents extents = swept;
+        const int32_t start = i;
+        for (; i < end; i += step) {
+            const double x = static_cast<double>(xs[i]);
+            const double y = static_cast<double>(ys[i]);
+            const double v = Log ? std::log10(std::fabs(y)) : y;
+            const double dx = left + (x - xMin) * sx;
+            if (!(v >= insideLow && v <= insideHigh && dx >= columnLeft && dx < columnRight) ||
+                (Log && !(std::fabs(y) <= magnitude)))
+                break;
+            Extend(i, v, smallest, smallestValue, largest, largestValue);
+            if (Log)
+                extents.Add(y, magnitude);
+        }
+        if (i != start)
+            m_column.last = i - step;
+        m_column.smallest = smallest;
+        m_column.largest = largest;
+        m_column.smallestValue = smallestValue;
+        m_column.largestValue = largestValue;
+        swept = extents;
+        return i;
+    }
+
+    // On a linear axis: the extents of a column's points, from its smallest
+    // and largest value unless the column holds zero or values beyond the
+    // magnitude, where its points are measured one by one.
+    void MeasureColumn()
+    {
+        const Column& c = m_column;
+        const double smallest = c.smallestValue, largest = c.largestValue;
+        const bool inRange = std::fabs(smallest) <= m.magnitude && std::fabs(largest) <= m.magnitude;
+        if (inRange && (smallest > 0 || largest < 0)) {
+            m_extents.Add(smallest, m.magnitude);
+            m_extents.Add(largest, m.magnitude);
+            return;
+        }
+        for (int32_t k = c.first; k < c.last; k += m_step)
+            m_extents.Add(static_cast<double>(m_ys[k]), m.magnitude);
+        m_extents.Add(static_cast<double>(m_ys[c.last]), m.magnitude);
+    }
+
+    void OpenColumn(int32_t index, DoublePoint device, double v)
+    {
+        m_columnOpen = true;
+        Column& c = m_column;
+        c.x = RoundClampedPixel(device.x);
+        c.left = c.right = 0;
+        if (c.x > 0 && m.bandDrawn) {
+            c.left = std::max(c.x - 0.5, m.pixels.left);
+            c.right = c.x + 0.5 <= m.pixels.right ? c.x + 0.5 : std::nextafter(m.pixels.right, kInfinity);
+        }
+        c.first = c.smallest = c.largest = c.last = index;
+        c.smallestValue = c.largestValue = v;
+    }
+
+    // Appends the column's lowest, highest and last point after its first
+    // one, in their order; the point before the last too in the curve's last
+    // column.
+    void CloseColumn(bool lastColumn)
+    {
+        m_columnOpen = false;
+        if (!m.log)
+            MeasureColumn();
+        const Column& c = m_column;
+        // The point before the last: the points after the first are a step apart, but for the walk's last.
+        const int32_t beforeLast = c.first + (c.last - 1 - c.first) / m_step * m_step;
+        int32_t kept[4] = {c.smallest, c.largest, c.last, lastColumn ? beforeLast : c.first};
+        for (int a = 1; a < 4; ++a)
+            for (int b = a; b > 0 && kept[b] < kept[b - 1]; --b)
+                std::swap(kept[b], kept[b - 1]);
+        int32_t emitted = c.first;
+        for (const int32_t index : kept) {
+            if (index <= emitted)
+                continue;
+            const double y = static_cast<double>(m_ys[index]);
+            const double x = static_cast<double>(m_xs[index]);
+            Emit<true>(index, x, y, DeviceOf(x, y, ValueOf(y)), true);
+            emitted = index;
+        }
+    }
+
+    template <bool Reduce>
+    [[gnu::always_inline]] void Emit(int32_t index, double x, double y, DoublePoint device, bool visible)
+    {
+        // Only a reduced stroke can outgrow the room it was given.
+        if (Reduce && at(m_count) == m_stroke.m_exactPoints.size())
+            m_stroke.Resize(2 * m_count + 16);
         const size_t k = at(m_count++);
         m_stroke.m_exactPoints[k] = device;
         m_stroke.m_dataPoints[k] = {x, y};
         m_stroke.m_dataIndices[k] = index;
-        const bool visible = m.pixels.Contains(device);
         m_stroke.m_visible[k] = visible ? 1 : 0;
         // Rounded while the point is at hand, so that the first paint after
         // the build reads the device points as they are; a point inside the
@@ -247,17 +520,11 @@ private:
         if (visible)
             m_stroke.m_points[k] = {RoundClampedPixel(device.x), RoundClampedPixel(device.y)};
         m_anyHidden |= !visible;
-        m_extents.Add(y, m.magnitude);
     }
 
     void Finish()
     {
         m_stroke.Resize(m_count);
-        if (m_cutExtents) {
-            m_extents = Extents();
-            for (int32_t k = 0; k < m_count; ++k)
-                m_extents.Add(m_stroke.m_dataPoints[at(k)].y, m.magnitude);
-        }
         if (m_count >= 2) {
             CutEnd(0, 1, m.firstCut, true);
             CutEnd(m_count - 1, m_count - 2, m.lastCut, false);
@@ -333,9 +600,22 @@ private:
     const Mapping& m;
     CStroke& m_stroke;
     Extents& m_extents;
+    const X* m_xs = nullptr;
+    const Y* m_ys = nullptr;
+    int32_t m_step = 1; // between the points after the first
     int32_t m_count = 0;
     bool m_anyHidden = false;
-    bool m_cutExtents = false;
+
+    // The first point appended, and where the last run outside the band
+    // began: its stroke position and the extents up to it.
+    int32_t m_firstIndex = 0;
+    int32_t m_runStart = -1;
+    int32_t m_runStartPosition = 0;
+    Extents m_extentsAtFirst;
+    Extents m_extentsAtRunStart;
+
+    bool m_columnOpen = false;
+    Column m_column;
 };
 
 // The values a curve is drawn from: X and Y, each double or float.
@@ -401,7 +681,7 @@ public:
         UpdateXDatasetVisibleRanges(s);
         PrepareMapping();
         Extents total;
-        for (size_t k = 0; k < m_strokes.m_strokes.size(); ++k) {
+        for (size_t k = 0; k < m_strokes.size(); ++k) {
             Extents extents;
             // A stroke keeps the arrays of its last build until it is walked,
             // so that growing them again costs nothing.
@@ -482,6 +762,8 @@ private:
         m.bandHigh = band.yMax;
         const double multiplier = s.m_yAxis.multiplier > 0 ? s.m_yAxis.multiplier : 1.0;
         m.magnitude = kLargestShownValue / multiplier;
+        m.insideLow = std::max(m.bandLow, -m.magnitude);
+        m.insideHigh = std::min(m.bandHigh, m.magnitude);
         m.keepAll = s.m_keepAllPoints != 0 || m_options.measuring;
         const PixelClamp& clamp = s.m_pixelClamp;
         m.clamp = clamp;
@@ -491,6 +773,12 @@ private:
         m.firstCut = {frame.left, 0, width, height};
         m.lastCut = {0, 0, frame.right, height};
         m.belowDevice = m.sy >= 0 ? kInfinity : -kInfinity;
+        // The device y follows the value: the ends of the band bound it.
+        const double bandTop = m.bottom - (m.insideHigh - m.yMin) * m.sy;
+        const double bandBottom = m.bottom - (m.insideLow - m.yMin) * m.sy;
+        m.bandDrawn = std::min(bandTop, bandBottom) >= m.pixels.top && std::max(bandTop, bandBottom) <= m.pixels.bottom;
+        m.reduceColumns = m_options.reduceColumns;
+        m.reducedCapacity = 4 * std::max(m_options.clientWidth, 0) + 16;
     }
 
     // Where the abscissa set of a curve steps in common.

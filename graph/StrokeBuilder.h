@@ -2,9 +2,10 @@
 // Turns every shown curve of a graph into a stroke of client pixels: model
 // f(t) or f(x,t) curves read in place from the store, f(x=const,t) curves,
 // formulas and free curves, each skipped down to its largest number of points
-// shown. Points are dropped only at the start of a curve until it enters the
-// Y band of the axis; a run of points that leaves it at the end is shortened
-// to one. The first and last segments are cut at the window, and points
+// shown. Points are dropped at the start of a curve until it enters the Y
+// band of the axis; a run of points that leaves it at the end is shortened
+// to one; points that share a pixel column with their neighbours are kept
+// only as far as they change the picture. The first and last segments are cut at the window, and points
 // beyond the pixel limits break the line where it crosses them, so no
 // infinite, undefined or huge coordinate reaches a drawing call. Along the
 // way the data extents of the drawn points are measured for Y rescaling, and
@@ -22,6 +23,11 @@ struct StrokeBuildOptions {
     // data extents, also a start or end of a curve outside the Y band, so
     // that the new Y limits show all the data.
     bool measuring = false;
+    // Of a curve drawn by its line alone with a pen that folds columns
+    // (CStroke::DrawnByColumns), consecutive points on one pixel column are
+    // kept only as far as they change the picture at the built size; false
+    // keeps every point (the picture to compare with).
+    bool reduceColumns = true;
 };
 
 // Builds the strokes of the graph into `strokes` (emptied first), one per

@@ -125,7 +125,11 @@ TEST_F(StrokeBuilderTest, SkippingStepsByTheLargestNumberOfPointsAndStillDrawsTh
 
     // A largest number of points read from a file as 0 shows every point.
     s.m_modelFormats[0].maxPoints = 0;
-    EXPECT_EQ(Build().PointCount(), 10000);
+    CurvePipeline pipeline(s, data, nullptr, nullptr);
+    StrokeBuildOptions everyPoint{1000, 1000, false};
+    everyPoint.reduceColumns = false;
+    BuildStrokes(pipeline, m_tables, everyPoint, strokes);
+    EXPECT_EQ(strokes[0].PointCount(), 10000);
 }
 
 TEST_F(StrokeBuilderTest, TheFirstAndLastSegmentsAreCutAtTheXLimits)

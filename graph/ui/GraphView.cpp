@@ -51,11 +51,6 @@ PixelRect toPixelRect(const QRect& rect)
     return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
 }
 
-QRect toQRect(const PixelRect& rect)
-{
-    return QRect(rect.left, rect.top, rect.Width(), rect.Height());
-}
-
 } // namespace
 
 CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
@@ -701,12 +696,14 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
         if (StrokeFormat(i).symbols > 0)
             symbolMargin = std::max(symbolMargin, stroke.m_symbolSize + stroke.m_symbolEdge);
     }
-    const PixelRect lineClip = Grown(m_plotRect, 1);
-    const PixelRect symbolClip = Grown(m_plotRect, symbolMargin);
-    const PixelRect symbolTest = Intersected(lineClip, Grown(toPixelRect(clip), symbolMargin));
+    CurvePaintArea area;
+    area.lineClip = Grown(m_plotRect, 1);
+    area.symbolClip = Grown(m_plotRect, symbolMargin);
+    area.symbolTest = Intersected(area.lineClip, Grown(toPixelRect(clip), symbolMargin));
     const double yMin = m_logAbsY != 0 ? m_logYLimits[0] : m_yMin;
     const double yMax = m_logAbsY != 0 ? m_logYLimits[1] : m_yMax;
-    const SymbolValueWindow values = WidenedSymbolWindow(m_xMin, m_xMax, yMin, yMax, m_isTimeGraph != 0);
+    area.symbolValues = WidenedSymbolWindow(m_xMin, m_xMax, yMin, yMax, m_isTimeGraph != 0);
+    area.logAbsY = m_logAbsY != 0;
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
     const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
 
@@ -714,33 +711,8 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
         CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
         if (stroke.PointCount() == 0)
             continue;
-        painter.setClipRect(toQRect(lineClip));
         stroke.ConvertToDevice(width(), height(), m_pixelClamp);
-        if (stroke.m_penWidth > 1)
-            m_strokePainter.DrawThick(painter, stroke);
-        else
-            m_strokePainter.DrawThin(painter, stroke, split);
-        if (StrokeFormat(i).symbols <= 0)
-            continue;
-        const QColor color = ColorFromColorRef(stroke.m_color);
-        QPen pen(color, std::max(stroke.m_symbolEdge, 1));
-        pen.setCosmetic(stroke.m_symbolEdge <= 1);
-        painter.setClipRect(toQRect(symbolClip));
-        painter.setPen(pen);
-        const TriangleDistances distances = TriangleDistancesFor(stroke.m_symbolShape, stroke.m_symbolSize);
-        for (size_t p = 0; p < stroke.m_points.size(); ++p) {
-            double y = stroke.m_dataPoints[p].y;
-            if (!std::isfinite(y))
-                continue;
-            if (m_logAbsY != 0)
-                y = y == 0 ? -std::numeric_limits<double>::max() : std::log10(std::fabs(y));
-            const PixelPoint at = stroke.m_points[p];
-            if (at.x < symbolTest.left || at.x >= symbolTest.right || at.y < symbolTest.top ||
-                at.y >= symbolTest.bottom || !values.Contains(stroke.m_dataPoints[p].x, y))
-                continue;
-            DrawCurveSymbol(painter, at.x, at.y, color, stroke.m_symbolShape, stroke.m_symbolSize,
-                            stroke.m_symbolInterior != 0, stroke.m_symbolEdge, distances);
-        }
+        m_strokePainter.Draw(painter, stroke, split, area, StrokeFormat(i).symbols > 0);
     }
     painter.setClipping(false);
 }

@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,6 +34,12 @@ QRect toQRect(const PixelRect& r)
     // A stroked QRect covers one pixel more than its size; the box's right
     // and bottom edges lie outside it.
     return QRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+}
+
+// The same rectangle as a clip: every pixel in it.
+QRect clipRect(const PixelRect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
 } // namespace
@@ -83,8 +91,8 @@ public:
             m_run.push_back(next);
             return;
         }
-        if (m_run.back() == next)
-            return;
+        // A point of the open column counts as its last even where it lies
+        // on the column's first.
         if (m_foldColumns && m_run.back().x() == next.x() && (m_column || StartsColumn())) {
             m_low = std::min(m_low, next.y());
             m_high = std::max(m_high, next.y());
@@ -92,7 +100,8 @@ public:
             return;
         }
         CloseColumn();
-        m_run.push_back(next);
+        if (m_run.back() != next)
+            m_run.push_back(next);
     }
 
 private:
@@ -108,10 +117,14 @@ private:
         if (!m_column)
             return;
         m_column = false;
-        // Every line inside one column is vertical: first - lowest - highest -
-        // last covers the column as the whole run of points did.
+        // Every line inside one column is vertical: first - one end - other
+        // end - last covers the column as the whole run of points did. The
+        // end nearer the first point goes first, so that a column the curve
+        // crosses straight is a single line.
         const int x = m_run.back().x();
-        for (int y : {m_low, m_high, m_last}) {
+        const int first = m_run.back().y();
+        const bool lowFirst = (first - m_low) + (m_high - m_last) <= (m_high - first) + (m_last - m_low);
+        for (int y : {lowFirst ? m_low : m_high, lowFirst ? m_high : m_low, m_last}) {
             if (m_run.back().y() != y)
                 m_run.emplace_back(x, y);
         }
@@ -145,8 +158,44 @@ void StrokePainter::DrawThin(QPainter& painter, const CStroke& stroke, const Thi
     if (stroke.m_lineShown == 0)
         return;
     painter.setPen(CurvePen(stroke.m_color, stroke.m_penStyle, 1));
-    PolylineSink sink(painter, m_run, stroke.m_penStyle == 0);
+    PolylineSink sink(painter, m_run, stroke.LineFoldsColumns());
     stroke.TraceThinLine(sink, split);
+}
+
+void StrokePainter::Draw(QPainter& painter, const CStroke& stroke, const ThinLineSplit& split,
+                         const CurvePaintArea& area, bool symbolsShown)
+{
+    painter.setClipRect(clipRect(area.lineClip));
+    if (stroke.m_penWidth > 1)
+        DrawThick(painter, stroke);
+    else
+        DrawThin(painter, stroke, split);
+    if (symbolsShown)
+        DrawSymbols(painter, stroke, area);
+}
+
+void StrokePainter::DrawSymbols(QPainter& painter, const CStroke& stroke, const CurvePaintArea& area)
+{
+    const QColor color = ColorFromColorRef(stroke.m_color);
+    QPen pen(color, std::max(stroke.m_symbolEdge, 1));
+    pen.setCosmetic(stroke.m_symbolEdge <= 1);
+    painter.setClipRect(clipRect(area.symbolClip));
+    painter.setPen(pen);
+    const TriangleDistances distances = TriangleDistancesFor(stroke.m_symbolShape, stroke.m_symbolSize);
+    const PixelRect& test = area.symbolTest;
+    for (size_t p = 0; p < stroke.m_points.size(); ++p) {
+        double y = stroke.m_dataPoints[p].y;
+        if (!std::isfinite(y))
+            continue;
+        if (area.logAbsY)
+            y = y == 0 ? -std::numeric_limits<double>::max() : std::log10(std::fabs(y));
+        const PixelPoint at = stroke.m_points[p];
+        if (at.x < test.left || at.x >= test.right || at.y < test.top || at.y >= test.bottom ||
+            !area.symbolValues.Contains(stroke.m_dataPoints[p].x, y))
+            continue;
+        DrawCurveSymbol(painter, at.x, at.y, color, stroke.m_symbolShape, stroke.m_symbolSize,
+                        stroke.m_symbolInterior != 0, stroke.m_symbolEdge, distances);
+    }
 }
 
 void DrawCurveSymbol(QPainter& painter, int x, int y, const QColor& color, int shape, int halfSize, bool fill,

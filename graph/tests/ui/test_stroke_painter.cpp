@@ -173,31 +173,35 @@ namespace {
 
 TEST(StrokePainter, ManyPointsOnOnePixelColumnDrawTheSamePixelsAsTheirWholeLine)
 {
-    // A noisy curve of 40 points per pixel column, thin and wide.
-    std::vector<PixelPoint> points;
+    // A noisy curve of 40 points per pixel column, and a column whose last
+    // point lies on its first, from where the line goes on.
+    std::vector<PixelPoint> noisy;
     for (int i = 0; i < 4000; ++i)
-        points.push_back({20 + i / 40, 100 + ((i * 7919) % 61) - 30 + (i / 40) % 13});
-    std::vector<QPoint> whole;
-    for (const PixelPoint& p : points)
-        whole.emplace_back(p.x, p.y);
-    for (int width : {1, 3}) {
-        SCOPED_TRACE(width);
-        Canvas folded(200, 200);
-        {
-            QPainter painter(&folded.image());
-            const CStroke stroke = strokeThrough(points, kBlue, width);
-            if (width > 1)
-                StrokePainter().DrawThick(painter, stroke);
-            else
-                StrokePainter().DrawThin(painter, stroke, kSplit);
+        noisy.push_back({20 + i / 40, 100 + ((i * 7919) % 61) - 30 + (i / 40) % 13});
+    const std::vector<PixelPoint> backToFirst{{20, 100}, {20, 140}, {20, 100}, {30, 60}, {40, 60}};
+    for (const std::vector<PixelPoint>& points : {noisy, backToFirst}) {
+        std::vector<QPoint> whole;
+        for (const PixelPoint& p : points)
+            whole.emplace_back(p.x, p.y);
+        for (int width : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << points.size() << " points, width " << width);
+            Canvas folded(200, 200);
+            {
+                QPainter painter(&folded.image());
+                const CStroke stroke = strokeThrough(points, kBlue, width);
+                if (width > 1)
+                    StrokePainter().DrawThick(painter, stroke);
+                else
+                    StrokePainter().DrawThin(painter, stroke, kSplit);
+            }
+            Canvas direct(200, 200);
+            {
+                QPainter painter(&direct.image());
+                painter.setPen(CurvePen(kBlue, 0, width));
+                painter.drawPolyline(whole.data(), static_cast<int>(whole.size()));
+            }
+            EXPECT_EQ(folded.image(), direct.image());
         }
-        Canvas direct(200, 200);
-        {
-            QPainter painter(&direct.image());
-            painter.setPen(CurvePen(kBlue, 0, width));
-            painter.drawPolyline(whole.data(), static_cast<int>(whole.size()));
-        }
-        EXPECT_EQ(folded.image(), direct.image());
     }
 }
 
