@@ -1,6 +1,9 @@
 #include "core/HostCallbacks.h"
 
+#include "platform/BlockRuns.h"
+
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -70,7 +73,8 @@ void HostFree(void** pointer)
 {
     if (!pointer || !*pointer)
         return;
-    std::free(*pointer);
+    if (!platform::ReleaseRunBlock(*pointer))
+        std::free(*pointer);
     *pointer = nullptr;
     g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -89,6 +93,26 @@ void InstallHostAllocators(HOSTSERVICES& services)
     services.pfnAllocDescriptors = HostAllocDescriptors;
     services.pfnAllocWords = HostAllocWords;
     services.pfnFree = HostFree;
+}
+
+bool HostAllocBlocks(std::span<const uint64_t> bytes, std::span<void*> blocks)
+{
+    std::vector<size_t> sizes(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] >= uint64_t{1} << 32) {
+            ReportHostMemoryExhausted();
+            return false;
+        }
+        sizes[i] = static_cast<size_t>(bytes[i]);
+    }
+    if (sizes.empty())
+        return true;
+    if (!platform::AllocateBlockRun(sizes, blocks)) {
+        ReportHostMemoryExhausted();
+        return false;
+    }
+    g_liveBlocks.fetch_add(static_cast<long>(sizes.size()), std::memory_order_relaxed);
+    return true;
 }
 
 long HostLiveBlocks()

@@ -6,7 +6,9 @@
 // library boundary: a failed allocation answers null, marks memory as
 // exhausted and asks the run to stop.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/HostArrays.h"
 #include "interface/PluginInterface.h"
@@ -34,6 +36,13 @@ template <typename T> void ReleaseHostBlock(T*& pointer)
     HostFree(&block);
     pointer = nullptr;
 }
+
+// Blocks of `bytes`[i] bytes each into `blocks`[i], all from one run of
+// memory (platform/BlockRuns.h), for many blocks that are filled together;
+// each is released by HostFree like any block. A block is refused as by the
+// allocators above when its size passes 32 bits. False when the memory
+// cannot be had (reported as exhausted memory), with nothing allocated.
+bool HostAllocBlocks(std::span<const uint64_t> bytes, std::span<void*> blocks);
 
 // Blocks of the host's allocators that are not yet released, all threads.
 long HostLiveBlocks();

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "core/HostCallbacks.h"
 #include "core/ModelDataStore.h"
 #include "core/StoreCounts.h"
 #include "formula/NumericRoutines.h"
+#include "platform/BlockRuns.h"
+#include "platform/ParallelFor.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -30,16 +31,6 @@ void ConvertValues(const float* from, double* to, int32_t n)
 void ConvertValues(const double* from, float* to, int32_t n)
 {
     std::transform(from, from + n, to, [](double value) { return static_cast<float>(value); });
-}
-
-double* AllocateBlock(double*, int32_t n)
-{
-    return HostAllocDoubles(static_cast<uint32_t>(n));
-}
-
-float* AllocateBlock(float*, int32_t n)
-{
-    return HostAllocFloats(static_cast<uint32_t>(n));
 }
 
 // Reports each new whole percent of the converted values.
@@ -85,23 +76,10 @@ template <typename T> void ReleaseList(DynArray<T*>& list)
 // this. The progress is shown from this thread only.
 uint64_t FillInParallel(int32_t count, const std::function<uint64_t(int32_t)>& fill, ConversionProgress& progress)
 {
-    std::atomic<int32_t> next{0};
     std::atomic<uint64_t> done{0};
-    const auto work = [&] {
-        for (int32_t i = next++; i < count; i = next++)
-            done += fill(i);
-    };
-    const int helpers = std::clamp(platform::processorCount(), 1, kMostConversionThreads) - 1;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < helpers && t + 1 < count; ++t)
-        threads.emplace_back(work);
-    for (int32_t i = next++; i < count; i = next++) {
-        done += fill(i);
-        progress.Set(done);
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    progress.Set(done);
+    platform::ParallelFor(
+        count, std::clamp(platform::processorCount(), 1, kMostConversionThreads), [&](int32_t i) { done += fill(i); },
+        [&] { progress.Set(done); });
     return done;
 }
 
@@ -120,14 +98,22 @@ bool ConvertList(DynArray<From*>& from, DynArray<To*>& to, const DynArray<int32_
         return false;
     }
     const auto nodes = [&](int32_t i) { return std::max(EntryOr(nodeCounts, i, 0), 0); };
+    // All new blocks in one run of memory, which the threads below fill.
+    std::vector<int32_t> entries;
+    std::vector<uint64_t> bytes;
     for (int32_t i = 0; i < count; ++i) {
-        if (from.data[i] && !(table[i] = AllocateBlock(table[i], nodes(i)))) {
-            for (int32_t made = 0; made < i; ++made)
-                ReleaseHostBlock(table[made]);
-            std::free(table);
-            return false;
+        if (from.data[i]) {
+            entries.push_back(i);
+            bytes.push_back(static_cast<uint64_t>(nodes(i)) * sizeof(To));
         }
     }
+    std::vector<void*> blocks(entries.size());
+    if (!HostAllocBlocks(bytes, blocks)) {
+        std::free(table);
+        return false;
+    }
+    for (size_t k = 0; k < entries.size(); ++k)
+        table[entries[k]] = static_cast<To*>(blocks[k]);
     const uint64_t converted = FillInParallel(
         count,
         [&](int32_t i) -> uint64_t {
@@ -258,6 +244,9 @@ bool ModelDataStore::ConvertPrecision(const ModelPrecision& wanted, const std::f
         CountPrecisionLists(model.records[r]);
     if (m_gridSharing)
         model.records[0].nodesDoublePrecision = model.records[1].nodesDoublePrecision;
+    // The blocks of the old precision came from the heap, which keeps their pages.
+    if (total > 0)
+        platform::ReturnFreeHeapPages();
     UpdateStoredDataSize(true);
     RefreshModelArrayRows();
     if (!converted) {

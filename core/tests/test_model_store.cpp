@@ -1,5 +1,7 @@
 // The host callbacks and the model data store, filled by the test plug-in.
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "core/HostAppendCallbacks.h"
 #include "core/HostCallbacks.h"
@@ -47,6 +49,26 @@ TEST(HostCallbacks, FreeReleasesClearsAndIgnoresNull)
     EXPECT_EQ(HostLiveBlocks(), before);
     HostFree(&block);
     HostFree(nullptr);
+    EXPECT_EQ(HostLiveBlocks(), before);
+}
+
+TEST(HostCallbacks, BlocksOfARunAreFreedOneByOneAndRefusedBeyondThirtyTwoBits)
+{
+    const long before = HostLiveBlocks();
+    const std::vector<uint64_t> bytes{8000, 0, 160};
+    std::vector<void*> blocks(bytes.size());
+    ASSERT_TRUE(HostAllocBlocks(bytes, blocks));
+    EXPECT_EQ(HostLiveBlocks(), before + 3);
+    static_cast<double*>(blocks[0])[999] = 1.5;
+    static_cast<double*>(blocks[2])[19] = 2.5;
+    for (void*& block : blocks)
+        HostFree(&block);
+    EXPECT_EQ(HostLiveBlocks(), before);
+
+    TakeHostMemoryExhausted();
+    const std::vector<uint64_t> tooLarge{80, uint64_t{1} << 32};
+    EXPECT_FALSE(HostAllocBlocks(tooLarge, std::span<void*>(blocks).first(2)));
+    EXPECT_TRUE(TakeHostMemoryExhausted());
     EXPECT_EQ(HostLiveBlocks(), before);
 }
 
