@@ -82,10 +82,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_curveCommands.OnGraphsChanged();
     };
-    m_projectCommands = std::make_unique<CProjectCommands>(
-        ProjectParts{app.host(), app.parameterEditor(), app.settings(), app.workspace(), app.project(), app.build(),
-                     platform::programFolder() + "/" + ProgramName()},
-        app.windows(), app.formulas(), *m_information, std::move(windows));
+    m_projectCommands =
+        std::make_unique<CProjectCommands>(app.projectParts(platform::programFolder() + "/" + ProgramName()),
+                                           app.windows(), app.formulas(), *m_information, std::move(windows));
     m_programWindows->SetLibraryPermission([this](const std::vector<std::string>& paths, bool ask) {
         return LibrariesMayLoad(paths, platform::programFolder() + "/", ask, m_mainFrame.get());
     });

@@ -36,6 +36,11 @@ CGraphApp::~CGraphApp()
         g_app = nullptr;
 }
 
+ProjectParts CGraphApp::projectParts(std::string programPath)
+{
+    return {m_host, m_parameterEditor, m_settings, m_workspace, m_project, m_build, std::move(programPath)};
+}
+
 bool CGraphApp::ProgramsReferenceModelData() const
 {
     // The graph windows add their formulas (app/ParameterEditorCommands).

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/AppSettings.h"
@@ -14,6 +15,7 @@
 #include "core/ParameterEditor.h"
 #include "core/ProjectState.h"
 #include "core/WindowState.h"
+#include "core/project/ProjectParts.h"
 
 // The application object of Curvidor: it holds the whole open project and
 // every program-wide setting, as a few owned parts:
@@ -59,6 +61,10 @@ public:
     // Whether any subroutine reads the model data (FT, FX, TA, XL): asked
     // before changes that would replace the model data.
     bool ProgramsReferenceModelData() const;
+
+    // The parts a project file saves and restores; `programPath` is the
+    // program file, for the library paths kept relative to it.
+    ProjectParts projectParts(std::string programPath);
 
 private:
     const ProgramBuild m_build;

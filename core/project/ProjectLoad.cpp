@@ -23,8 +23,12 @@ ProjectFileProblem ProjectFileLoad::Check(const std::function<bool(const Project
         return m_opening.problem;
     if (m_opening.verdict == VersionVerdict::Ask && !openDifferentVersion(m_opening))
         return ProjectFileProblem::NotOpened;
-    ModelDataConsumer passOver; // the check pass reads the model data without keeping them
-    return m_reader->ReadBody(m_image, passOver);
+    // The check pass reads the model data without keeping them, noting the
+    // sizes of their arrays for the load pass.
+    ModelArraySizes sizes;
+    const ProjectFileProblem problem = m_reader->ReadBody(m_image, sizes);
+    m_arrayBytes = sizes.bytes();
+    return problem;
 }
 
 std::string ProjectFileLoad::Message(ProjectFileProblem problem) const
@@ -39,6 +43,7 @@ ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks
     if (m_image.parameterBlock.empty() || parts.host.model().nRecords == 0)
         return ProjectFileProblem::None; // no model: the file's data have no place
     StoreModelDataConsumer consumer(parts.host);
+    consumer.PlanBlocks(m_arrayBytes);
     std::lock_guard<platform::RecursiveLock> guard(parts.host.dataLock());
     const ProjectFileProblem problem =
         ReadModelDataAt(*m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), consumer);

@@ -41,5 +41,6 @@ private:
     std::unique_ptr<ProjectFileReader> m_reader;
     ProjectOpening m_opening;
     ProjectImage m_image;
+    std::vector<uint64_t> m_arrayBytes; // of the model data, as the check pass found them
     std::vector<ReservedName> m_renamed;
 };

@@ -292,10 +292,31 @@ void StoreModelDataConsumer::TimeValues(std::span<const double> values)
     m_stopped = m_stopped || TakeHostMemoryExhausted();
 }
 
+StoreModelDataConsumer::~StoreModelDataConsumer()
+{
+    for (size_t i = m_nextPlanned; i < m_planned.size(); ++i)
+        HostFree(&m_planned[i]);
+}
+
+void StoreModelDataConsumer::PlanBlocks(std::span<const uint64_t> bytes)
+{
+    std::vector<void*> blocks(bytes.size());
+    if (!HostAllocBlocks(bytes, blocks)) {
+        // Blocks of their own may still be had; the reading finds out.
+        TakeHostMemoryExhausted();
+        return;
+    }
+    m_planned = std::move(blocks);
+    m_plannedBytes.assign(bytes.begin(), bytes.end());
+    m_nextPlanned = 0;
+}
+
 void* StoreModelDataConsumer::ArrayBuffer(const ModelArray& array)
 {
     if (m_stopped || array.count <= 0)
         return nullptr;
+    if (m_nextPlanned < m_planned.size() && m_plannedBytes[m_nextPlanned] == array.Bytes())
+        return m_planned[m_nextPlanned++];
     const uint32_t count = static_cast<uint32_t>(array.count);
     void* block = array.precise ? static_cast<void*>(HostAllocDoubles(count)) : HostAllocFloats(count);
     if (!block)
@@ -326,4 +347,12 @@ void StoreModelDataConsumer::PointEnd(int32_t flag, double computeTime)
     store.AppendComputeTime(computeTime);
     m_host.model().services.nTimes += 1;
     m_stopped = m_stopped || TakeHostMemoryExhausted();
+}
+
+void* ModelArraySizes::ArrayBuffer(const ModelArray& array)
+{
+    // The arrays that get a block when the data are loaded.
+    if (array.count > 0)
+        m_bytes.push_back(array.Bytes());
+    return nullptr;
 }

@@ -3,7 +3,9 @@
 // formula workspace, model with its parameters and the state of the run. The
 // windows (graphs, information window) are the caller's. The project must
 // have been reset before (ResetProjectWorkspace and the model's reset).
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,15 @@ void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const s
 class StoreModelDataConsumer : public ModelDataConsumer {
 public:
     explicit StoreModelDataConsumer(ModelHost& host);
+    ~StoreModelDataConsumer() override;
+    StoreModelDataConsumer(const StoreModelDataConsumer&) = delete;
+    StoreModelDataConsumer& operator=(const StoreModelDataConsumer&) = delete;
+
+    // Makes the blocks of the arrays to come, of these sizes in this order,
+    // in one run of memory (HostAllocBlocks), so that reading fills fresh
+    // memory a huge page at a time. An array of another size gets a block of
+    // its own; blocks left over are released with the consumer.
+    void PlanBlocks(std::span<const uint64_t> bytes);
 
     void BeginModelData(const ModelDataLayout& layout, int32_t timeCount) override;
     void TimeValues(std::span<const double> values) override;
@@ -54,4 +65,18 @@ private:
     ModelHost& m_host;
     ModelDataLayout m_layout;
     bool m_stopped = false;
+    std::vector<void*> m_planned;
+    std::vector<uint64_t> m_plannedBytes;
+    size_t m_nextPlanned = 0;
+};
+
+// Takes the sizes of the arrays a reader passes over, in their order: the
+// check pass over a file plans the blocks of its load pass.
+class ModelArraySizes : public ModelDataConsumer {
+public:
+    void* ArrayBuffer(const ModelArray& array) override;
+    const std::vector<uint64_t>& bytes() const { return m_bytes; }
+
+private:
+    std::vector<uint64_t> m_bytes;
 };

@@ -37,13 +37,7 @@ protected:
 
     static ProjectParts PartsOf(CGraphApp& application)
     {
-        return {application.host(),
-                application.parameterEditor(),
-                application.settings(),
-                application.workspace(),
-                application.project(),
-                application.build(),
-                platform::programFolder() + "/Curvidor"};
+        return application.projectParts(platform::programFolder() + "/Curvidor");
     }
 
     // A project with model data, a global parameter, a subroutine and an array.
