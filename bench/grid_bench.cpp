@@ -91,7 +91,8 @@ void BM_PaintVirtualGrid(benchmark::State& state)
 }
 BENCHMARK(BM_PaintVirtualGrid)->DenseRange(0, 2)->ArgName("place")->Unit(benchmark::kMillisecond);
 
-// One scroll step and its repaint: 0 line down, 1 page down, 2 thumb to a far place.
+// One scroll step and the repaint it asks for, as the event loop would run
+// it: 0 line down, 1 page down, 2 thumb to a far place.
 void BM_ScrollStep(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(1));
@@ -110,7 +111,7 @@ void BM_ScrollStep(benchmark::State& state)
             break;
         default: bar->setValue(++step % 2 ? bar->maximum() / 7 : bar->maximum() - bar->maximum() / 5); break;
         }
-        grid->viewport()->repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     state.SetLabel(state.range(0) == 0 ? "line" : state.range(0) == 1 ? "page" : "thumb");
 }

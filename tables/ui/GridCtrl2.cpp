@@ -307,11 +307,18 @@ bool CGridCtrl2::IsCellVisible(int row, int col) const
 void CGridCtrl2::ResetScrollBars()
 {
     m_geometry.Invalidate();
-    const QSize full = maximumViewportSize();
-    if (!m_allowDraw || full.isEmpty())
-        return;
+    m_shownFirstRow = m_shownFirstColumn = -1; // the cells may lie elsewhere now
     const int barWidth = verticalScrollBar()->sizeHint().width();
     const int barHeight = horizontalScrollBar()->sizeHint().height();
+    // The area without bars: maximumViewportSize leaves out the bars that
+    // are on already.
+    QSize full = maximumViewportSize();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        full.rwidth() += barWidth;
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        full.rheight() += barHeight;
+    if (!m_allowDraw || full.isEmpty())
+        return;
     const ScrollBarLayout layout = m_geometry.ResetScrollBars(full.width(), full.height(), barWidth, barHeight);
     m_geometry.SetClientSize(full.width() - (layout.vertical ? barWidth : 0),
                              full.height() - (layout.horizontal ? barHeight : 0));
@@ -342,10 +349,28 @@ void CGridCtrl2::Scrolled(Qt::Orientation orientation, bool changed)
     SyncScrollBars();
     if (!m_allowDraw)
         return;
-    if (orientation == Qt::Vertical)
-        viewport()->update(QRect(0, GetFixedRowHeight(), viewport()->width(), viewport()->height()));
-    else
-        viewport()->update(QRect(GetFixedColumnWidth(), 0, viewport()->width(), viewport()->height()));
+    // The cells move by the distance between the first one shown before and
+    // now. The painted image moves with them and only the strip it leaves
+    // is painted, unless the sizing line lies over it.
+    const bool vertical = orientation == Qt::Vertical;
+    const ScrollAxis& axis = vertical ? m_geometry.Rows() : m_geometry.Columns();
+    const int fixed = vertical ? GetFixedRowHeight() : GetFixedColumnWidth();
+    const QRect area = vertical ? QRect(0, fixed, viewport()->width(), viewport()->height() - fixed)
+                                : QRect(fixed, 0, viewport()->width() - fixed, viewport()->height());
+    int& shown = vertical ? m_shownFirstRow : m_shownFirstColumn;
+    const int first = axis.First();
+    const bool known = shown >= 0 && shown < axis.Sizes().Count();
+    const int64_t shift = known ? axis.Sizes().Start(shown) - axis.Sizes().Start(first) : 0;
+    const int extent = vertical ? area.height() : area.width();
+    if (known && shift == 0)
+        return; // the same cells at the same places
+    shown = first;
+    if (!known || m_sizingLine >= 0 || std::abs(shift) >= extent) {
+        viewport()->update(area);
+        return;
+    }
+    const int distance = static_cast<int>(shift);
+    viewport()->scroll(vertical ? 0 : distance, vertical ? distance : 0, area);
 }
 
 void CGridCtrl2::OnScrollAction(Qt::Orientation orientation, int action)

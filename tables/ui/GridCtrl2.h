@@ -272,9 +272,9 @@ private:
     friend class CInPlaceEdit2;
     void Construct(int rows, int cols, int fixedRows, int fixedCols);
     void OnDraw(QPainter& painter, const QRect& clip);
-    void FillVisibleTexts(CCellRange& visible);
+    void FillVisibleTexts(CCellRange& visible, const QRect& clip);
     void PaintBackground(QPainter& painter, const QRect& clip, const QRect& cellArea);
-    void DrawGridLines(QPainter& painter, const CCellRange& visible, const QRect& cellArea);
+    void DrawGridLines(QPainter& painter, const CCellRange& visible, const QRect& cellArea, const QRect& clip);
     void SyncScrollBars();
     void OnScrollAction(Qt::Orientation orientation, int action);
     void OnScrollValue(Qt::Orientation orientation, int value);
@@ -325,6 +325,10 @@ private:
     int m_sizingLine = -1; // client x or y of the sizing line, -1 when none
     QTimer m_autoScroll;
     QPixmap m_buffer; // the off-screen image of the painted area
+    // The first non-fixed row and column the painted image shows, -1 when
+    // unknown: a scroll moves the image by the distance to the new ones.
+    int m_shownFirstRow = -1;
+    int m_shownFirstColumn = -1;
     QColor m_previousShadow;
     mutable std::vector<qreal> m_asciiAdvances; // of the grid font, filled on first use
     mutable qreal m_asciiAscent = 0;

@@ -51,22 +51,28 @@ void CGridCtrl2::paintEvent(QPaintEvent* event)
     target.drawPixmap(clip.topLeft(), m_buffer, QRectF(QPointF(0, 0), QSizeF(clip.size()) * ratio));
 }
 
-void CGridCtrl2::FillVisibleTexts(CCellRange& visible)
+void CGridCtrl2::FillVisibleTexts(CCellRange& visible, const QRect& clip)
 {
     const AxisSizes& rows = m_model->RowSizes();
     const AxisSizes& cols = m_model->ColumnSizes();
     const int fixedRows = GetFixedRowCount();
     const int fixedCols = GetFixedColumnCount();
+    // Of the visible rows, those the paint reaches: a scrolled image needs
+    // the texts of the strip it uncovered only.
+    const int top = m_geometry.Rows().ItemAtPixel(clip.top(), false);
+    const int bottom = m_geometry.Rows().ItemAtPixel(clip.bottom(), false);
+    const int firstRow = top > visible.minRow && top <= visible.maxRow ? top : visible.minRow;
+    const int lastRow = bottom >= firstRow && bottom < visible.maxRow ? bottom : visible.maxRow;
     if (FixedColumnsFillCallback) {
-        FixedColumnsFillCallback(visible.minRow, visible.maxRow, CallbackData);
+        FixedColumnsFillCallback(firstRow, lastRow, CallbackData);
     } else if (CellFillCallback) {
-        for (int row = visible.minRow; row <= visible.maxRow; ++row)
+        for (int row = firstRow; row <= lastRow; ++row)
             for (int col = 0; rows.Size(row) > 0 && col < fixedCols; ++col)
                 if (cols.Size(col) > 0)
                     CellFillCallback(row, col, CallbackData);
     }
     if (RowsFillCallback) {
-        RowsFillCallback(visible.minRow, visible.maxRow, CallbackData);
+        RowsFillCallback(firstRow, lastRow, CallbackData);
         // The owner may have changed sizes.
         m_geometry.Invalidate();
         visible = m_geometry.GetVisibleNonFixedCellRange();
@@ -81,7 +87,7 @@ void CGridCtrl2::FillVisibleTexts(CCellRange& visible)
     };
     for (int row = 0; row < fixedRows; ++row)
         fillRow(row);
-    for (int row = visible.minRow; row <= visible.maxRow; ++row)
+    for (int row = firstRow; row <= lastRow; ++row)
         fillRow(row);
 }
 
@@ -91,12 +97,14 @@ void CGridCtrl2::OnDraw(QPainter& painter, const QRect& clip)
     CCellRange visible = m_geometry.GetVisibleNonFixedCellRange(&area);
     if (!RowsFillCallback)
         PaintBackground(painter, clip, ToQRect(area));
-    FillVisibleTexts(visible);
+    FillVisibleTexts(visible, clip);
     if (RowsFillCallback) {
         visible = m_geometry.GetVisibleNonFixedCellRange(&area);
         PaintBackground(painter, clip, ToQRect(area));
     }
 
+    m_shownFirstRow = m_geometry.Rows().First();
+    m_shownFirstColumn = m_geometry.Columns().First();
     painter.setFont(m_gridFont);
     const AxisSizes& rows = m_model->RowSizes();
     const AxisSizes& cols = m_model->ColumnSizes();
@@ -129,7 +137,7 @@ void CGridCtrl2::OnDraw(QPainter& painter, const QRect& clip)
     drawBlock(visible.minRow, visible.maxRow, fixedHeight, 0, fixedCols - 1, 0, true);
     drawBlock(0, fixedRows - 1, 0, visible.minCol, visible.maxCol, fixedWidth, true);
     drawBlock(visible.minRow, visible.maxRow, fixedHeight, visible.minCol, visible.maxCol, fixedWidth, true);
-    DrawGridLines(painter, visible, ToQRect(area));
+    DrawGridLines(painter, visible, ToQRect(area), clip);
 
     if (m_sizingLine >= 0) {
         // The sizing line inverts what lies under it.
@@ -161,27 +169,35 @@ void CGridCtrl2::PaintBackground(QPainter& painter, const QRect& clip, const QRe
     fill(QRect(QPoint(0, cellArea.bottom() + 1), QPoint(cellArea.right(), client.bottom())), GridBkColour);
 }
 
-void CGridCtrl2::DrawGridLines(QPainter& painter, const CCellRange& visible, const QRect& cellArea)
+void CGridCtrl2::DrawGridLines(QPainter& painter, const CCellRange& visible, const QRect& cellArea, const QRect& clip)
 {
     const AxisSizes& rows = m_model->RowSizes();
     const AxisSizes& cols = m_model->ColumnSizes();
     painter.setPen(QPen(GridLineColour, 1));
+    // Only the lines that cross the clip box, and of those no more than
+    // reaches a pixel beyond it, which the clip cuts off.
     if (GridLines & GVL_VERT) {
+        const int top = std::max(GetFixedRowHeight(), clip.top() - 1);
+        const int bottom = std::min(cellArea.bottom(), clip.bottom() + 1);
         int x = GetFixedColumnWidth();
-        for (int col = visible.minCol; col <= visible.maxCol; ++col) {
+        for (int col = visible.minCol; col <= visible.maxCol && x <= clip.right(); ++col) {
             if (cols.Size(col) == 0)
                 continue;
             x += static_cast<int>(cols.Size(col));
-            painter.drawLine(x - 1, GetFixedRowHeight(), x - 1, cellArea.bottom());
+            if (x - 1 >= clip.left() && top <= bottom)
+                painter.drawLine(x - 1, top, x - 1, bottom);
         }
     }
     if (GridLines & GVL_HORZ) {
+        const int left = std::max(GetFixedColumnWidth(), clip.left() - 1);
+        const int right = std::min(cellArea.right(), clip.right() + 1);
         int y = GetFixedRowHeight();
-        for (int row = visible.minRow; row <= visible.maxRow; ++row) {
+        for (int row = visible.minRow; row <= visible.maxRow && y <= clip.bottom(); ++row) {
             if (rows.Size(row) == 0)
                 continue;
             y += static_cast<int>(rows.Size(row));
-            painter.drawLine(GetFixedColumnWidth(), y - 1, cellArea.right(), y - 1);
+            if (y - 1 >= clip.top() && left <= right)
+                painter.drawLine(left, y - 1, right, y - 1);
         }
     }
 }

@@ -1,7 +1,10 @@
 // The scroll bars follow the grid's own steps, offscreen.
 #include "GridTestFixture.h"
 
+#include <QScreen>
 #include <QScrollBar>
+
+#include <string>
 
 using tables::CCellID;
 
@@ -52,4 +55,45 @@ TEST_F(GridFixture, DownArrowAtTheBottomScrollsOneRow)
     QRect rect;
     grid_->GetCellRect(last + 1, 1, rect);
     EXPECT_LE(rect.bottom(), grid_->viewport()->height()) << "the whole cell is in view";
+}
+
+TEST_F(GridFixture, AScrolledImageShowsWhatAWholePaintShows)
+{
+    grid_->SetRowCount(1000);
+    grid_->SetColumnCount(40);
+    for (int row = 1; row < 1000; ++row)
+        for (int col = 1; col < 40; ++col)
+            grid_->SetItemText(row, col, std::to_string(row * 100 + col));
+    grid_->SetRowHeight(3, 40);
+    grid_->SetRowHeight(6, 0);
+    grid_->SetColumnWidth(4, 150);
+    grid_->SetSelectedRange(2, 2, 8, 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QScrollBar* rows = grid_->verticalScrollBar();
+    QScrollBar* columns = grid_->horizontalScrollBar();
+    const struct {
+        const char* what;
+        QScrollBar* bar;
+        QAbstractSlider::SliderAction action;
+    } steps[] = {
+        {"line down", rows, QAbstractSlider::SliderSingleStepAdd},
+        {"line down over a taller row", rows, QAbstractSlider::SliderSingleStepAdd},
+        {"line down over a hidden row", rows, QAbstractSlider::SliderSingleStepAdd},
+        {"line up", rows, QAbstractSlider::SliderSingleStepSub},
+        {"page down", rows, QAbstractSlider::SliderPageStepAdd},
+        {"column right", columns, QAbstractSlider::SliderSingleStepAdd},
+        {"column right over a wider column", columns, QAbstractSlider::SliderSingleStepAdd},
+        {"column left", columns, QAbstractSlider::SliderSingleStepSub},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.bar->triggerAction(step.action);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const QPoint at = grid_->viewport()->mapTo(&window_, QPoint(0, 0));
+        const QSize size = grid_->viewport()->size();
+        const QImage shown =
+            window_.screen()->grabWindow(window_.winId(), at.x(), at.y(), size.width(), size.height()).toImage();
+        const QImage painted = grid_->viewport()->grab().toImage();
+        EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == painted.convertToFormat(QImage::Format_RGB32));
+    }
 }
