@@ -14,13 +14,6 @@ namespace formula {
 
 namespace {
 
-// One segment that the walk runs once: after it the walk leaves the code.
-bool runsOnceThrough(const OPDATA& code)
-{
-    return code.nSegments == 1 && !code.segEnd.empty() && code.segEnd[0] == code.nInstr && !code.segCond[0] &&
-        code.segJumpSeg[0] >= 1;
-}
-
 bool runsPerLane(const Instruction& instruction)
 {
     const int opcode = instruction.opcode;
@@ -43,7 +36,7 @@ bool CurveBlocks::Plan(const Activation& activation, const FormulaGraph* graph)
     m_sources.clear();
     m_constants.clear();
     if ((graph && graph->timeGraph) || !code.fxUsed.empty() || !code.fcUsed.empty() ||
-        activation.state.formalCount != 0 || !runsOnceThrough(code))
+        activation.state.formalCount != 0 || !RunsOnceThrough(code))
         return false;
 
     double* const values = activation.values;

@@ -78,6 +78,8 @@ Evaluator::Evaluator(EvalEnvironment& environment, ValueTables tables)
     for (MathRoutine& routine : m_routines)
         if (!routine)
             routine = &noRoutine;
+    for (int opcode = 0; opcode < kRoutineCount; ++opcode)
+        m_unary[static_cast<std::size_t>(opcode)] = unaryFunction(opcode);
     registerRuntimeMessages();
 }
 
@@ -159,6 +161,48 @@ void Evaluator::popActivation()
     --m_activeCount;
 }
 
+// Code that runs straight (OPDATA::straight), run at top level in a graph of
+// coordinate functions or without a graph, on the code's own table.
+[[gnu::always_inline]] inline bool Evaluator::runsStraight(const OPDATA& code, const EvalRequest& request) const
+{
+    return code.straight != 0 && m_activeCount == 0 && m_tables == ValueTables::Shared && request.subroutineIndex < 0 &&
+        !(request.graph && request.graph->timeGraph);
+}
+
+// Evaluate for code that runs straight: the steps of the activation, the
+// binding and the segment walk that such code takes, without the record of
+// an activation on the stack of calls and without what only calls, errors
+// and formal parameters need. A stop seen before the run goes the whole
+// way; one that comes while it runs cuts it off at its end, as the walk
+// would.
+EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
+{
+    const std::atomic<bool>* const stop = request.stop;
+    if (stop && stop->load(std::memory_order_relaxed))
+        return evaluateActivation(request, code);
+    Activation& activation = m_straight;
+    activation.frame.code = &code;
+    activation.values = code.values;
+    activation.args = code.argPtrs.data();
+    activation.instructions = code.instructions.data();
+    noteEarlierCutOff(code);
+    bindCoordinateGraph(activation, request);
+    runInstructions<true>(activation, 0, code.nInstr);
+    if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]] {
+        // Cut off at the segment's end, as a new job.
+        m_callDepth = 0;
+        m_cutOffCodes.clear();
+        activation.cutPos = -1;
+        const EvalStatus status = stopAt(activation, code.nInstr - 1);
+        markCutOff(activation);
+        request.result = kNotANumber;
+        return status;
+    }
+    endRun(code);
+    request.result = activation.accumulator;
+    return EvalStatus::Done;
+}
+
 EvalStatus Evaluator::Evaluate(EvalRequest& request)
 {
     OPDATA* code = request.code;
@@ -166,6 +210,13 @@ EvalStatus Evaluator::Evaluate(EvalRequest& request)
         request.result = kNotANumber;
         return EvalStatus::Error;
     }
+    if (runsStraight(*code, request))
+        return evaluateStraight(request, *code);
+    return evaluateActivation(request, *code);
+}
+
+EvalStatus Evaluator::evaluateActivation(EvalRequest& request, OPDATA& code)
+{
     EvalRequest* outerRequest = m_request;
     const std::atomic<bool>* outerStop = m_stop;
     m_request = &request;
@@ -178,8 +229,8 @@ EvalStatus Evaluator::Evaluate(EvalRequest& request)
     Activation& activation = pushActivation();
     activation.frame.subroutineIndex = request.subroutineIndex;
     activation.frame.equation = request.equation;
-    activation.frame.code = code;
-    activation.frame.callerCode = code;
+    activation.frame.code = &code;
+    activation.frame.callerCode = &code;
     EvalStatus status = runActivation(activation);
     request.result = status == EvalStatus::Done ? activation.accumulator : kNotANumber;
     popActivation();
@@ -361,7 +412,7 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation)
             }
             values[SysX] = callerX;
             if (code.nXBlocks > 0)
-                recomputeFx(activation, code.xBlockFxList[0], callerX);
+                recomputeFx(activation, code.xBlockFxList[0], callerX, m_request->timeIndex);
         }
     }
     values[SysT] = t;
@@ -369,11 +420,10 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation)
     return EvalStatus::Done;
 }
 
-[[gnu::always_inline]] inline void Evaluator::bindCoordinateGraph(Activation& activation)
+[[gnu::always_inline]] inline void Evaluator::bindCoordinateGraph(Activation& activation, EvalRequest& request)
 {
     OPDATA& code = *activation.frame.code;
     double* values = activation.values;
-    EvalRequest& request = *m_request;
     double x = request.x;
     activation.state.x = x;
     bool xChanged = differs(x, values[SysX]);
@@ -400,73 +450,101 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation)
             values[firstModel + n] = m_environment.ftAt(n, request.t);
     }
     if ((xChanged || timeChanged) && !code.fxUsed.empty())
-        recomputeFx(activation, code.fxUsed, x);
+        recomputeFx(activation, code.fxUsed, x, request.timeIndex);
     activation.accumulator = values[SysT];
 }
 
-void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x)
+void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x, int timeIndex)
 {
     int first = activation.frame.code->firstModelSlot + m_environment.ftTotal();
     int hint = 0;
     for (std::int32_t n : list)
-        activation.values[first + n] = m_environment.fxAt(n, x, m_request->timeIndex, hint);
+        activation.values[first + n] = m_environment.fxAt(n, x, timeIndex, hint);
 }
 
 // The dispatch loop over the instructions first..end-1 of one segment. The
 // operators that make up most formulas run inline; the other routines by
-// table, everything else (special built-ins, user objects) out of line.
+// table, everything else (special built-ins, user objects) out of line. For
+// code that runs straight (Straight) the loop leaves out what such code never
+// holds: stores into arrays, objects and formal parameters.
+template <bool Straight>
 [[gnu::always_inline]] inline EvalStatus Evaluator::runInstructions(Activation& activation, int first, int end)
 {
     const Instruction* const instructions = activation.instructions;
     double* const values = activation.values;
     double* const* const args = activation.args;
+    double accumulator = activation.accumulator;
+    // Straight code takes an operand that the instruction before wrote from
+    // a register instead of waiting for it to come back from memory: most
+    // formulas are one chain of results, each the next one's operand.
+    const double* lastSlot = nullptr;
+    const auto operand = [&](const double* slot) {
+        if constexpr (Straight) {
+            if (slot == lastSlot)
+                return accumulator;
+        }
+        return *slot;
+    };
     for (int pc = first; pc < end; ++pc) {
         const Instruction& instruction = instructions[pc];
         double* const* const a = args + instruction.argStart;
         const int opcode = instruction.opcode;
         double value;
         switch (opcode) {
-        case OpAdd: value = applyOperator<OpAdd>(*a[0], *a[1]); break;
-        case OpSubtract: value = applyOperator<OpSubtract>(*a[0], *a[1]); break;
-        case OpDivide: value = applyOperator<OpDivide>(*a[0], *a[1]); break;
-        case OpMultiply: value = applyOperator<OpMultiply>(*a[0], *a[1]); break;
-        case OpPower: value = Power(*a[0], *a[1]); break;
+        case OpAdd: value = applyOperator<OpAdd>(operand(a[0]), operand(a[1])); break;
+        case OpSubtract: value = applyOperator<OpSubtract>(operand(a[0]), operand(a[1])); break;
+        case OpDivide: value = applyOperator<OpDivide>(operand(a[0]), operand(a[1])); break;
+        case OpMultiply: value = applyOperator<OpMultiply>(operand(a[0]), operand(a[1])); break;
+        case OpPower: value = Power(operand(a[0]), operand(a[1])); break;
         case kOpSkipInvariants:
             // The run's values stand in their slots; the accumulator takes
             // the last one's, as if the run had been executed.
             pc = std::min(instruction.innerStart, end) - 1;
-            activation.accumulator = values[instructions[pc].resultSlot];
+            accumulator = values[instructions[pc].resultSlot];
+            lastSlot = nullptr;
             continue;
         case OpEquality:
-            value = *a[1];
+            value = operand(a[1]);
             values[instruction.resultSlot] = value;
-            activation.accumulator = value;
-            if (instruction.storeFlag) {
+            accumulator = value;
+            if (!Straight && instruction.storeFlag) {
+                activation.accumulator = accumulator;
                 EvalStatus status = storeIntoTarget(activation, pc);
                 if (status != EvalStatus::Done)
                     return status;
             } else {
                 *a[0] = value;
-                if (activation.state.formalCount != 0)
+                lastSlot = a[0]; // the variable is what the next instruction reads
+                if (!Straight && activation.state.formalCount != 0)
                     assignFormal(activation, a[0], value);
             }
             continue;
         default:
+            if constexpr (Straight) {
+                const UnaryFunction unary = m_unary[opcode];
+                value = unary ? unary(operand(a[0])) : m_routines[opcode](a);
+                break;
+            }
             if (static_cast<unsigned>(opcode) < static_cast<unsigned>(kRoutineCount)) [[likely]] {
                 value = m_routines[opcode](a);
                 break;
             }
+            activation.accumulator = accumulator;
             if (EvalStatus status = executeObject(activation, pc, opcode); status != EvalStatus::Done)
                 return status == EvalStatus::Stopped ? stopAt(activation, pc) : status;
+            accumulator = activation.accumulator;
             continue;
         }
         values[instruction.resultSlot] = value;
-        activation.accumulator = value;
-        if (instruction.storeFlag) [[unlikely]] {
+        lastSlot = values + instruction.resultSlot;
+        accumulator = value;
+        if (!Straight && instruction.storeFlag) [[unlikely]] {
+            activation.accumulator = accumulator;
             if (EvalStatus status = storeIntoTarget(activation, pc); status != EvalStatus::Done)
                 return status;
         }
     }
+    activation.accumulator = accumulator;
     return EvalStatus::Done;
 }
 
@@ -489,7 +567,7 @@ void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32
     while ((pc < instructionCount && k < segmentCount) || k < segmentCount - 1) {
         const int end = segEnd[k];
         if (pc < end) {
-            EvalStatus status = runInstructions(activation, pc, end);
+            EvalStatus status = runInstructions<false>(activation, pc, end);
             if (status != EvalStatus::Done) [[unlikely]]
                 return status;
             pc = end;
@@ -528,7 +606,7 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation)
                 // Up to the segment end, or to the block end unless the last
                 // block's loops keep the walk going regardless of it.
                 const int end = lastBlockLoops ? code.segEnd[k] : std::min(code.segEnd[k], code.xBlockEnd[j] + 1);
-                EvalStatus status = runInstructions(activation, pc, end);
+                EvalStatus status = runInstructions<false>(activation, pc, end);
                 if (status != EvalStatus::Done)
                     return status;
                 pc = end;
@@ -547,7 +625,7 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation)
             }
         }
         if (j >= 0 && pc > code.xBlockEnd[j] && !code.xBlockFxList[j].empty())
-            recomputeFx(activation, code.xBlockFxList[j], activation.values[SysX]);
+            recomputeFx(activation, code.xBlockFxList[j], activation.values[SysX], m_request->timeIndex);
     }
     return EvalStatus::Done;
 }
@@ -562,10 +640,8 @@ EvalStatus Evaluator::runActivation(Activation& activation)
     return runBoundActivation(activation);
 }
 
-EvalStatus Evaluator::runBoundActivation(Activation& activation)
+[[gnu::always_inline]] inline void Evaluator::noteEarlierCutOff(OPDATA& code)
 {
-    OPDATA& code = *activation.frame.code;
-    activation.cutPos = -1;
     if (runState(code.activations).load(std::memory_order_relaxed) == 0 &&
         runState(code.curPos).load(std::memory_order_relaxed) >= 0) {
         // The code still shows a position from a run that was cut off.
@@ -573,6 +649,19 @@ EvalStatus Evaluator::runBoundActivation(Activation& activation)
         if (runState(code.errorSource).compare_exchange_strong(none, -1))
             code.interruptPos = code.curPos;
     }
+}
+
+[[gnu::always_inline]] inline void Evaluator::endRun(OPDATA& code)
+{
+    if (runState(code.curPos).load(std::memory_order_relaxed) != -1)
+        runState(code.curPos).store(-1, std::memory_order_relaxed);
+}
+
+EvalStatus Evaluator::runBoundActivation(Activation& activation)
+{
+    OPDATA& code = *activation.frame.code;
+    activation.cutPos = -1;
+    noteEarlierCutOff(code);
 
     NESTSTATE& state = activation.state;
     state.formalCount = 0;
@@ -590,7 +679,7 @@ EvalStatus Evaluator::runBoundActivation(Activation& activation)
         if (status == EvalStatus::Done)
             status = walkXBlocks(activation);
     } else {
-        bindCoordinateGraph(activation);
+        bindCoordinateGraph(activation, *m_request);
         status = walkSegments(activation);
     }
     if (status == EvalStatus::Returned)
@@ -600,8 +689,7 @@ EvalStatus Evaluator::runBoundActivation(Activation& activation)
         return status;
     }
     if (status == EvalStatus::Done) {
-        if (runState(code.curPos).load(std::memory_order_relaxed) != -1)
-            runState(code.curPos).store(-1, std::memory_order_relaxed);
+        endRun(code);
     } else {
         activation.accumulator = kNotANumber;
     }
@@ -641,7 +729,7 @@ EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last,
         // To the end of the segment (where the walk wraps round) or of the range.
         const bool wraps = k < segmentCount && code.segEnd[k] > pc;
         const int end = wraps ? std::min(code.segEnd[k], last + 1) : last + 1;
-        status = runInstructions(activation, pc, end);
+        status = runInstructions<false>(activation, pc, end);
         pc = end;
         if (status == EvalStatus::Done && wraps && pc == code.segEnd[k]) {
             int left = k;

@@ -161,6 +161,11 @@ private:
         CurveBlocks blocks;
     };
 
+    bool runsStraight(const OPDATA& code, const EvalRequest& request) const;
+    EvalStatus evaluateStraight(EvalRequest& request, OPDATA& code);
+    EvalStatus evaluateActivation(EvalRequest& request, OPDATA& code);
+    void noteEarlierCutOff(OPDATA& code);
+    void endRun(OPDATA& code);
     Activation& pushActivation();
     void popActivation();
     void bindTables(Activation& activation);
@@ -172,11 +177,11 @@ private:
     std::size_t evaluatePoints(const double* xs, double* out, std::size_t count);
     double computeRoutine(int opcode, double* const* a) const;
     EvalStatus bindTimeGraph(Activation& activation);
-    void bindCoordinateGraph(Activation& activation);
+    void bindCoordinateGraph(Activation& activation, EvalRequest& request);
     EvalStatus walkSegments(Activation& activation);
     EvalStatus walkXBlocks(Activation& activation);
-    void recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x);
-    EvalStatus runInstructions(Activation& activation, int first, int end);
+    void recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x, int timeIndex);
+    template <bool Straight> EvalStatus runInstructions(Activation& activation, int first, int end);
     EvalStatus stopAt(Activation& activation, int position);
     void markCutOff(Activation& activation);
     const NESTSTATE& objectRanges(Activation& activation);
@@ -200,6 +205,7 @@ private:
     EvalEnvironment& m_environment;
     ValueTables m_tables;
     MathRoutineTable m_routines;
+    std::array<UnaryFunction, kRoutineCount> m_unary; // the one-argument routines' functions, else null
     EvalRequest* m_request = nullptr;
     const std::atomic<bool>* m_stop = nullptr;
     int m_callDepth = 0;
@@ -211,6 +217,9 @@ private:
     // Code objects whose position a cut-off job has marked already.
     std::vector<const OPDATA*> m_cutOffCodes;
     CurveState m_curve;
+    // The activation of code that runs straight (evaluateStraight), bound
+    // anew for each evaluation and never on the stack of calls.
+    Activation m_straight;
 };
 
 } // namespace formula

@@ -92,6 +92,7 @@ void OPDATA::Prepare(const PrepareCounts& c)
     formalUsed.fill(0);
     nXBlocks = 0;
     nSegments = 0;
+    straight = 0;
     compileErrorLine = -1;
     firstUnsetReadLine = -1;
 }
@@ -115,6 +116,22 @@ void OPDATA::ResizeValues(int count)
         store[s] = 0.0;
     values = store.data();
     valuesCapacity = count;
+}
+
+bool RunsOnceThrough(const OPDATA& code)
+{
+    return code.nSegments == 1 && !code.segEnd.empty() && code.segEnd[0] == code.nInstr && !code.segCond[0] &&
+        code.segJumpSeg[0] >= 1;
+}
+
+bool RunsStraight(const OPDATA& code)
+{
+    if (!RunsOnceThrough(code) || static_cast<int>(code.instructions.size()) != code.nInstr)
+        return false;
+    for (const Instruction& instruction : code.instructions)
+        if (static_cast<unsigned>(instruction.opcode) >= static_cast<unsigned>(kRoutineCount) || instruction.storeFlag)
+            return false;
+    return true;
 }
 
 } // namespace formula

@@ -79,6 +79,8 @@ public:
     std::int32_t curPos = -1;
     std::int32_t interruptPos = -1;
     std::int16_t nSegments = 0;
+    // The code runs straight (RunsStraight): set when it is compiled.
+    std::int32_t straight = 0;
     // Values of the owning EQDATA's local parameters; owned by the owner.
     double* localValues = nullptr;
 
@@ -135,5 +137,11 @@ private:
     std::vector<double>& ownValueStore();
     std::shared_ptr<std::vector<double>> m_valueStore;
 };
+
+// One segment that the walk runs once: after it the walk leaves the code.
+bool RunsOnceThrough(const OPDATA& code);
+// Runs once through, of operators, routines and plain assignments only:
+// nothing in it records an error, calls out or stores into an array.
+bool RunsStraight(const OPDATA& code);
 
 } // namespace formula

@@ -457,6 +457,7 @@ void ProgramCompiler::finish()
         code.argPtrs[i] = address;
     }
     computeSummaryFlags(code);
+    code.straight = RunsStraight(code) ? 1 : 0;
 }
 
 void writeFailure(EQDATA& eq, OPDATA& code, const CompileError& error)

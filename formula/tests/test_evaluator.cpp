@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <thread>
 
 namespace formula::testing {
@@ -170,6 +173,57 @@ TEST(Evaluator, StopFlagEndsALongLoopAndKeepsThePosition)
     EXPECT_GE(formula->outcome.code.curPos, 0);
     formula->outcome.code.Reset();
     EXPECT_EQ(formula->outcome.code.activations, 0);
+}
+
+// An evaluator on private tables always takes the activation and the walk.
+TEST(Evaluator, StraightCodeGivesTheWalksResultsBitForBit)
+{
+    const char* const texts[] = {
+        "sin(X)*exp(-X^2)+X^3",
+        "pi=3.14159265358979\n(X^2/sin(2*pi/(X+3)))-X/2",
+        "y=X\ny=y*y-1\nz=arctg2(y,X)+sqrt(y*y)\nz-y^3",
+        "FX2+FT1+FC1*T",
+        "X>1",
+    };
+    const double xs[] = {0.5, -2.25, 1e-300, 1e300, 0.0, std::numeric_limits<double>::infinity(), std::nan("")};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EvalTestProject project;
+        auto straight = compileFormula(project, text);
+        auto walked = compileFormula(project, text);
+        ASSERT_FALSE(straight->outcome.eq.errorFlag) << straight->outcome.eq.message;
+        EXPECT_EQ(straight->outcome.code.straight, 1);
+        Evaluator shared(project);
+        Evaluator privateTables(project, ValueTables::Private);
+        for (const double x : xs) {
+            for (const int timeIndex : {-1, 2}) {
+                const double a = evaluate(shared, *straight, x, timeIndex);
+                const double b = evaluate(privateTables, *walked, x, timeIndex);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << x << " " << timeIndex;
+            }
+        }
+        EXPECT_EQ(straight->outcome.code.curPos, -1);
+    }
+    EvalTestProject project;
+    EXPECT_EQ(compileFormula(project, "s=0\nwhile (s<3) s=s+1\ns")->outcome.code.straight, 0);
+    EXPECT_EQ(compileFormula(project, "Sum(i, i, 1, 10)")->outcome.code.straight, 0);
+}
+
+TEST(Evaluator, AStopBeforeStraightCodeStopsItAsTheWalkWould)
+{
+    EvalTestProject project;
+    auto formula = compileFormula(project, "y=X*2\ny+1");
+    ASSERT_EQ(formula->outcome.code.straight, 1);
+    Evaluator evaluator(project);
+    std::atomic<bool> stop{true};
+    EvalRequest request{.x = 3, .graph = &formula->graph, .code = &formula->outcome.code, .stop = &stop};
+    EXPECT_EQ(evaluator.Evaluate(request), EvalStatus::Stopped);
+    EXPECT_TRUE(std::isnan(request.result));
+    EXPECT_EQ(formula->outcome.code.activations, 1);
+    formula->outcome.code.Reset();
+    stop = false;
+    EXPECT_EQ(evaluator.Evaluate(request), EvalStatus::Done);
+    EXPECT_EQ(request.result, 7);
 }
 
 TEST(Evaluator, SpecialBuiltInsNotYetAvailableReportARuntimeError)
