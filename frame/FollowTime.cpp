@@ -52,9 +52,8 @@ void settleOnEnds(TimeWindow& w, double width)
     }
 }
 
-// The width with the digits the time bar shows. A window moved by many small
-// steps keeps the width it was given instead of gathering rounding errors at
-// both ends, which would show a round tMin as one just short of it.
+// The width to 14 significant digits. A window moved by many small steps keeps the width it was given instead of
+// gathering rounding errors at both ends, which would show a round tMin as one just short of it.
 double ShownWidth(double width)
 {
     if (!std::isfinite(width))
@@ -119,6 +118,11 @@ double SliderPosition(double t, double sliderMinimum, double sliderMaximum)
     if (!(span > 0) || std::isnan(t))
         return 0;
     return std::clamp(kSliderPositions * (t - sliderMinimum) / span, 0.0, static_cast<double>(kSliderPositions));
+}
+
+int32_t ShownSliderPosition(double t, double sliderMinimum, double sliderMaximum)
+{
+    return static_cast<int32_t>(SliderPosition(t, sliderMinimum, sliderMaximum));
 }
 
 } // namespace frame

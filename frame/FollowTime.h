@@ -35,5 +35,8 @@ inline constexpr int32_t kSliderPositions = 65535;
 // The slider position of time t in [sliderMinimum, sliderMaximum], clamped
 // to 0 .. kSliderPositions (0 for an empty range).
 double SliderPosition(double t, double sliderMinimum, double sliderMaximum);
+// Where the slider shows time t of a graph: that position truncated toward
+// zero.
+int32_t ShownSliderPosition(double t, double sliderMinimum, double sliderMaximum);
 
 } // namespace frame

@@ -1,6 +1,6 @@
 #include "frame/TimeBar.h"
 
-#include "platform/TextFormat.h"
+#include "formula/NumericRoutines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,9 @@ GraphTimeState SyncedTimeState(GraphTimeState member, double currentTime, const 
 
 std::string TimeText(double time, double multiplier)
 {
-    return platform::formatText("%.14g", {time * multiplier});
+    const std::string text =
+        formula::FormatNumberByMagnitude(time * multiplier, 1e-4, 1, 1e5, "%12.9f", "%12.4f", "%12.4e");
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
 double AnimationStep(const AnimationSettings& settings, double value)

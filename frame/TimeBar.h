@@ -38,7 +38,9 @@ bool SetCurrentTime(GraphTimeState& state, double time);
 GraphTimeState SyncedTimeState(GraphTimeState member, double currentTime, const double (&sliderLimits)[2],
                                const double (&timeLimits)[2], bool& windowChanged);
 
-// The shown texts of the edits: a time times the multiplier, "%.14g".
+// The shown texts of the edits: a time times the multiplier, by its
+// magnitude a: "%12.9f" for 0.0001 <= a < 1, "%12.4f" for 1 <= a < 100000,
+// else (and for 0) "%12.4e", without the leading blanks.
 std::string TimeText(double time, double multiplier);
 
 // The animation: the time it takes from one end of the slider to the other,

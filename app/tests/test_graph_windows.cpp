@@ -444,7 +444,7 @@ TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier
     // The other time graph takes the multiplier and, as a t-sync member, the time.
     EXPECT_EQ(graph(0)->m_timeMultiplier, 1000);
     EXPECT_DOUBLE_EQ(graph(0)->m_currentTime, 3);
-    EXPECT_EQ(frame->scaleBar().currentEdit().text().toStdString(), "3000");
+    EXPECT_EQ(frame->scaleBar().currentEdit().text().toStdString(), "3000.0000");
 
     // "Synchronize" cleared: the graph leaves the group.
     QTimer::singleShot(0, [&] {

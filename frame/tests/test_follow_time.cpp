@@ -1,5 +1,5 @@
 #include "frame/FollowTime.h"
-#include "frame/TimeBar.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 
@@ -56,8 +56,8 @@ TEST(FollowCurrentTime, AWindowFollowingARunOfThousandsOfStepsKeepsItsRoundEnds)
             newest = i * step;
             FollowCurrentTime(newest, true, false, false, last, w, range);
         }
-        EXPECT_EQ(frame::TimeText(w.minimum, 1000), "15000");
-        EXPECT_EQ(frame::TimeText(w.maximum, 1000), "20000");
+        EXPECT_EQ(platform::formatText("%.14g", {w.minimum * 1000}), "15000");
+        EXPECT_EQ(platform::formatText("%.14g", {w.maximum * 1000}), "20000");
     }
 }
 

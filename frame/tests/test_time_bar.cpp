@@ -59,7 +59,34 @@ TEST(TimeBar, SliderValuesAndTimes)
     EXPECT_EQ(frame::SliderValueTime(0, 100, g), 0);
     EXPECT_EQ(frame::SliderValueTime(65535, 100, g), 100);
     EXPECT_NEAR(frame::SliderValueTime(32767.5 + 655.35, 32767.5, g), 51, 1e-9);
-    EXPECT_EQ(frame::TimeText(0.25, 1000), "250");
+}
+
+TEST(TimeBar, TimesAreShownByTheirMagnitude)
+{
+    const struct {
+        double time, multiplier;
+        const char* text;
+    } cases[] = {
+        {0.5, 1, "0.500000000"},    {0.25, 1000, "250.0000"},   {12345.678, 1, "12345.6780"},
+        {-3, 1, "-3.0000"},         {0.0001, 1, "0.000100000"}, {2e-5, 1, "2.0000e-005"},
+        {100000, 1, "1.0000e+005"}, {0, 1, "0.0000e+000"},      {0.00010000000000001, 1, "0.000100000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frame::TimeText(c.time, c.multiplier), c.text) << c.time;
+}
+
+TEST(TimeBar, TheSliderShowsATimeAtItsTruncatedPosition)
+{
+    const struct {
+        double time, minimum, maximum;
+        int32_t position;
+    } cases[] = {
+        {2.5, 0, 10, 16383},                                   // 16383.75
+        {5, 0, 100, 3276},                                     // 3276.75
+        {-1, 0, 10, 0},      {11, 0, 10, 65535}, {3, 4, 4, 0}, // an empty range
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frame::ShownSliderPosition(c.time, c.minimum, c.maximum), c.position) << c.time;
 }
 
 TEST(TimeBar, TheAnimationStepsTheSliderInTicks)

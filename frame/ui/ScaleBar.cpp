@@ -148,18 +148,19 @@ void CScaleBar::SyncTimeSlider()
     const GraphTimeState s = graph->timeState();
     const TimeWindow& w = s.window;
     if (s.timeGraph) {
-        m_tMin->setText(QString::fromStdString(TimeText(w.minimum, s.timeMultiplier)));
-        m_tMax->setText(QString::fromStdString(TimeText(w.maximum, s.timeMultiplier)));
-        m_tCur->setText(QString::fromStdString(TimeText(s.currentTime, s.timeMultiplier)));
+        ShowTime(*m_tMin, w.minimum, s.timeMultiplier);
+        ShowTime(*m_tMax, w.maximum, s.timeMultiplier);
+        ShowTime(*m_tCur, s.currentTime, s.timeMultiplier);
         m_tMax->show();
         m_tCur->setVisible(graph->showsTimeEdit());
     } else {
-        m_tMin->setText(QString::fromStdString(TimeText(s.currentTime, s.timeMultiplier)));
+        ShowTime(*m_tMin, s.currentTime, s.timeMultiplier);
         m_tMax->hide();
         m_tCur->hide();
     }
-    m_lastSliderPos = SliderPosition(s.currentTime, w.sliderMinimum, w.sliderMaximum);
-    m_timeSlider->setValue(static_cast<int>(std::lround(m_lastSliderPos)));
+    const int32_t position = ShownSliderPosition(s.currentTime, w.sliderMinimum, w.sliderMaximum);
+    m_lastSliderPos = position;
+    m_timeSlider->setValue(position);
     m_auto->setChecked(graph->autoFollow());
     m_shift->setChecked(s.shiftWindow);
     m_tSync->setChecked(s.timeSynced);
@@ -167,6 +168,13 @@ void CScaleBar::SyncTimeSlider()
     m_xSync->setEnabled(!s.timeGraph);
     ShowSyncAllStates();
     m_syncing = false;
+}
+
+void CScaleBar::ShowTime(QLineEdit& edit, double time, double multiplier)
+{
+    edit.setText(QString::fromStdString(TimeText(time, multiplier)));
+    // A field narrower than its number shows the number's start.
+    edit.setCursorPosition(0);
 }
 
 void CScaleBar::OnSyncAll(QCheckBox& box, int32_t state, const std::function<void(bool)>& apply)
@@ -202,8 +210,9 @@ void CScaleBar::SetCurrentTime(double value, bool typed, double typedTime)
     if (s.timeSynced && m_hooks.syncGraphsTime)
         m_hooks.syncGraphsTime();
     SyncTimeSlider();
-    if (!typed)
-        m_lastSliderPos = value;
+    // A typed time leaves the slider where its exact position lies, so that
+    // the next step of the slider starts from that time.
+    m_lastSliderPos = typed ? SliderPosition(typedTime, s.window.sliderMinimum, s.window.sliderMaximum) : value;
     if (animating() && m_lastSliderPos >= kSliderPositions)
         StopAnimation();
 }
@@ -325,7 +334,7 @@ void CScaleBar::ShowSpeed()
 
 void CScaleBar::OnSliderMoved(int value)
 {
-    if (m_syncing || value == static_cast<int>(std::lround(m_lastSliderPos)))
+    if (m_syncing || value == m_lastSliderPos)
         return;
     SetCurrentTime(value, false);
 }

@@ -90,6 +90,8 @@ private:
     // frame's, and the frame's hook the new setting.
     void OnSyncAll(QCheckBox& box, int32_t state, const std::function<void(bool)>& apply);
     void ShowSyncAllStates();
+    // An edit shows `time` times the multiplier.
+    static void ShowTime(QLineEdit& edit, double time, double multiplier);
     // Reads an edit; false when the text was refused (the user was told).
     bool ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText, bool strictLower,
                   double upper, const std::string& upperText, bool strictUpper, double& value);

@@ -98,10 +98,12 @@ struct ScaleBarTest : testing::Test {
 
 TEST_F(ScaleBarTest, ShowsTheActiveGraphAndIsDisabledWithoutOne)
 {
-    EXPECT_EQ(bar.firstEdit().text(), QStringLiteral("0"));
-    EXPECT_EQ(bar.maximumEdit().text(), QStringLiteral("10000")) << "shown times the multiplier";
-    EXPECT_EQ(bar.currentEdit().text(), QStringLiteral("5000"));
-    EXPECT_EQ(bar.timeSlider().value(), 3277); // 5 of 0 .. 100
+    EXPECT_EQ(bar.firstEdit().text(), QStringLiteral("0.0000e+000"));
+    EXPECT_EQ(bar.maximumEdit().text(), QStringLiteral("10000.0000")) << "shown times the multiplier";
+    EXPECT_EQ(bar.currentEdit().text(), QStringLiteral("5000.0000"));
+    EXPECT_EQ(bar.timeSlider().value(), 3276) << "5 of 0 .. 100, truncated";
+    for (QLineEdit* edit : {&bar.firstEdit(), &bar.maximumEdit(), &bar.currentEdit()})
+        EXPECT_EQ(edit->cursorPosition(), 0) << "a narrow field shows the start of its number";
     EXPECT_TRUE(bar.autoBox().isChecked());
 
     active = nullptr;
@@ -131,13 +133,18 @@ TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)
     Type(bar.maximumEdit(), "-1");
     ASSERT_EQ(boxes.shown.size(), 1u) << "tMax must lie above tMin";
     EXPECT_EQ(graph.state.window.maximum, 10);
-    EXPECT_EQ(bar.maximumEdit().text(), QStringLiteral("10000")) << "the graph's value comes back";
+    EXPECT_EQ(bar.maximumEdit().text(), QStringLiteral("10000.0000")) << "the graph's value comes back";
 
     Type(bar.maximumEdit(), "20000");
     EXPECT_EQ(graph.state.window.maximum, 20);
     Type(bar.currentEdit(), "7500");
     EXPECT_EQ(graph.state.currentTime, 7.5);
     EXPECT_EQ(boxes.shown.size(), 1u);
+    // 7.5 lies at 4915.125 of the slider: shown at 4915, the next step
+    // counts from the typed time.
+    EXPECT_EQ(bar.timeSlider().value(), 4915);
+    bar.timeSlider().setValue(4916);
+    EXPECT_DOUBLE_EQ(graph.state.currentTime, 7.5 + 0.875 * 100 / 65535);
 }
 
 TEST_F(ScaleBarTest, TheAnimationReplaysToTheEndOfTheSlider)
@@ -228,7 +235,7 @@ TEST_F(ScaleBarTest, TheSliderLimitsButtonSetsTheRangeAndTheTimeEdit)
     EXPECT_EQ(graph.state.window.sliderMaximum, 40);
     EXPECT_EQ(graph.state.timeMultiplier, 1);
     EXPECT_FALSE(bar.currentEdit().isVisibleTo(&bar));
-    EXPECT_EQ(bar.maximumEdit().text(), QStringLiteral("10"));
+    EXPECT_EQ(bar.maximumEdit().text(), QStringLiteral("10.0000"));
     // Both animation options on: the replay of 40 units takes 40 / 0.1 ticks of 25 ms.
     EXPECT_EQ(bar.m_animation.animationTime, 10000);
 }
