@@ -36,6 +36,7 @@ namespace {
 constexpr int kBarUpdateIntervalMs = 250;
 constexpr int kTimeBarHeight = 36;
 constexpr const char* kPositionProperty = "positionBeforeHelp";
+constexpr const char* kTitleWatchProperty = "titleFollowsWindowState";
 
 const int kToolBarCommands[] = {
     cmd::NewProject,
@@ -465,6 +466,7 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         });
         return;
     }
+    WatchWindowState(*child);
     m_activeKind = child->kind();
     CView* view = child->GetActiveView();
     m_activeArrayView = m_activeKind == ChildKind::Array ? view : nullptr;
@@ -487,6 +489,16 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     ShowMenuBar(m_activeKind);
     UpdateTitle();
     UpdateBarCommands();
+}
+
+void CMainFrame::WatchWindowState(QMdiSubWindow& child)
+{
+    // The title leaves the graph out while the child is maximised, so every
+    // maximising, restoring and minimising builds it anew.
+    if (child.property(kTitleWatchProperty).toBool())
+        return;
+    child.setProperty(kTitleWatchProperty, true);
+    connect(&child, &QMdiSubWindow::windowStateChanged, this, [this] { UpdateTitle(); });
 }
 
 void CMainFrame::OnNoActiveChild()

@@ -186,6 +186,7 @@ private:
     void RegisterFrameCommands();
     void OnChildActivated(QMdiSubWindow* window);
     void OnNoActiveChild();
+    void WatchWindowState(QMdiSubWindow& child);
     void ShowMenuBar(ChildKind kind);
     std::vector<QMenu*>& PopupsOf(ChildKind kind);
     QMenu* BuildPopup(const MenuBarItem& item, int positionBeforeHelp);

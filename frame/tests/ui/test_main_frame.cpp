@@ -123,6 +123,30 @@ TEST_F(MainFrameTest, BuildsMenusToolbarStatusAndTimeBar)
     EXPECT_EQ(frame->action(cmd::OpenProject)->shortcut(), QKeySequence("Ctrl+O"));
 }
 
+TEST_F(MainFrameTest, TheTitleFollowsTheActiveGraphsWindowState)
+{
+    frame->ExecuteCommand(cmd::NewTimeGraph);
+    QMdiSubWindow* graph = frame->mdiArea().activeSubWindow();
+    ASSERT_NE(graph, nullptr);
+    const struct {
+        const char* project;
+        Qt::WindowState state;
+        const char* title;
+    } cases[] = {
+        {"", Qt::WindowNoState, "Curvidor - 1: Graph1"},
+        {"", Qt::WindowMaximized, "Curvidor"},
+        {"a.kpf", Qt::WindowMaximized, "Curvidor - a.kpf"},
+        {"a.kpf", Qt::WindowNoState, "Curvidor - a.kpf - 1: Graph1"},
+        {"a.kpf", Qt::WindowMinimized, "Curvidor - a.kpf - 1: Graph1"},
+    };
+    for (const auto& c : cases) {
+        state.project = c.project;
+        graph->setWindowState(c.state);
+        // The maximised child's own title may follow in brackets.
+        EXPECT_EQ(frame->windowTitle().section(QStringLiteral(" - ["), 0, 0).toStdString(), c.title) << c.state;
+    }
+}
+
 TEST_F(MainFrameTest, CommandsOfLaterWorkAreShownDisabled)
 {
     shown("&File");
