@@ -111,6 +111,12 @@ constexpr platform::StringEntry kEnglish[] = {
 
 } // namespace
 
+void PutEditorStringsOnTop()
+{
+    RegisterEditorStrings();
+    platform::addBuiltInStrings(kEnglish);
+}
+
 void RegisterEditorStrings()
 {
     static std::once_flag once;

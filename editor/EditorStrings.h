@@ -67,5 +67,8 @@ constexpr uint32_t ApplicationName = 57344;
 // Registers the editor's English texts with the module's string table. Safe
 // to call more than once.
 void RegisterEditorStrings();
+// Registers them again over texts of the same identifier that others
+// registered since (the frame's title, string 57344).
+void PutEditorStringsOnTop();
 
 } // namespace editor

@@ -7,12 +7,9 @@
 
 #include "blocks/EditorIdentity.h"
 #include "editor/EditorStart.h"
-#include "editor/EditorStrings.h"
+#include "editor/ui/EditorLanguage.h"
 #include "editor/ui/ParmsWindow.h"
-#include "frame/FrameStrings.h"
 #include "frame/ui/QtMessageBox.h"
-#include "platform/MessageBox.h"
-#include "platform/StringTable.h"
 
 // The program's identity, read by Curvidor from the file (never run for it).
 [[gnu::used, gnu::section(".editor_identity")]] constexpr std::array<char, editor::kIdentityCapacity> kIdentity =
@@ -33,9 +30,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    editor::RegisterEditorStrings();
-    frame::RegisterFrameStrings();
-    platform::setApplicationTitle(platform::loadString(editor::ids::ApplicationName));
+    editor::UseEditorTexts();
     frame::InstallQtMessageBox();
 
     const std::optional<int> descriptor = editor::AcceptStartChannel({argv, static_cast<size_t>(argc)});

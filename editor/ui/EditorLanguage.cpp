@@ -5,6 +5,7 @@
 #include "editor/EditorStrings.h"
 #include "frame/FrameStrings.h"
 #include "platform/LanguageTable.h"
+#include "platform/MessageBox.h"
 #include "platform/NoCase.h"
 #include "platform/StringTable.h"
 
@@ -24,6 +25,13 @@ platform::LanguageLoadMessages LoadMessages()
 }
 
 } // namespace
+
+void UseEditorTexts()
+{
+    frame::RegisterFrameStrings();
+    PutEditorStringsOnTop();
+    platform::setApplicationTitle(platform::loadString(ids::ApplicationName));
+}
 
 std::string LoadEditorLanguage(const std::string& code, const std::string& programPath)
 {

@@ -6,6 +6,11 @@
 
 namespace editor {
 
+// The editor's texts in the built-in English: its own over those it shares
+// with Curvidor's frame (its title, string 57344, among them), and its title
+// on the message boxes shown without a caption.
+void UseEditorTexts();
+
 // Loads the table of `code` for the program at `programPath` and makes it
 // the active language; English needs none. On failure the loader's message
 // is shown and English stays. Returns the code in force.

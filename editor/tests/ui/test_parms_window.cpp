@@ -18,6 +18,7 @@
 #include "blocks/ParameterBlock.h"
 #include "blocks/testing/ModelLikeBlock.h"
 #include "editor/ui/CarriersPage.h"
+#include "editor/ui/EditorLanguage.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/ParmSheet.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -131,6 +132,7 @@ TEST_F(ParmsWindowTest, GreetsReceivesTheBlockRunsTheSheetAndOkSendsTheChanges)
 
 TEST_F(ParmsWindowTest, ADamagedBlockIsReportedAndEndsTheEditorHavingSentNothing)
 {
+    editor::UseEditorTexts(); // as the program starts
     ScriptedMessageBoxes boxes;
     std::vector<uint8_t> damaged = Block();
     damaged.resize(damaged.size() / 2);
@@ -140,6 +142,7 @@ TEST_F(ParmsWindowTest, ADamagedBlockIsReportedAndEndsTheEditorHavingSentNothing
     EXPECT_EQ(endCodes, (std::vector<int>{1}));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find("The model parameters received from Curvidor are damaged"), std::string::npos);
+    EXPECT_EQ(boxes.shown[0].caption, "DriftOptions") << "the editor's boxes carry its title";
     EXPECT_EQ(window->sheet(), nullptr);
     EXPECT_EQ(curvidor->Frames().size(), 1u); // the greeting only
 }
