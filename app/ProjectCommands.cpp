@@ -20,6 +20,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/TimeBarSections.h"
+#include "frame/ui/BusyProgress.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
@@ -41,6 +42,12 @@
 namespace {
 
 constexpr int kRecentFileCount = 4;
+// How the time of opening a project parts between checking the file and
+// loading its model data: the check mostly reads, the load also fills the
+// store (with the file in the system's cache, the check takes a tenth).
+constexpr double kCheckPassShare = 1, kLoadPassShare = 3;
+// And the time of saving between writing the file and flushing it.
+constexpr double kWritePassShare = 3, kFlushShare = 1;
 
 QSettings RecentFileSettings()
 {
@@ -367,7 +374,10 @@ bool CProjectCommands::SaveTo(const std::string& path)
     }
     CollectWindows(image);
     const ModelStoreSource source(host.model(), host.store().gridSharing());
-    const ProjectSaveResult result = SaveProjectFile(path, image, source);
+    // Writing, then flushing the file to the disk.
+    frame::CBusyProgress busy(mainFrame, {kWritePassShare, kFlushShare});
+    const ProjectSaveResult result = SaveProjectFile(path, image, source, busy.Pass(0));
+    busy.End();
     if (mainFrame)
         mainFrame->SetStatusText(std::string());
     ProjectState& project = m_parts.project;
@@ -425,11 +435,20 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
     ProjectFileLoad load(path, context);
     if (mainFrame)
         mainFrame->SetStatusText(Text(projectString::Loading));
-    const ProjectFileProblem checked = load.Check([&](const ProjectOpening& opening) {
-        const std::string question =
-            ProjectFileMessage(ProjectFileProblem::NotOpened, path, opening, context.programVersion);
-        return ShowMessage(question, platform::mb::YesNo | platform::mb::IconExclamation) == platform::answer::Yes;
-    });
+    // The model data are read twice: checked, then loaded into the store.
+    const std::vector<double> passes = {kCheckPassShare, kLoadPassShare};
+    ProjectFileProblem checked = ProjectFileProblem::None;
+    {
+        frame::CBusyProgress checking(mainFrame, passes);
+        checked = load.Check(
+            [&](const ProjectOpening& opening) {
+                const std::string question =
+                    ProjectFileMessage(ProjectFileProblem::NotOpened, path, opening, context.programVersion);
+                return ShowMessage(question, platform::mb::YesNo | platform::mb::IconExclamation) ==
+                    platform::answer::Yes;
+            },
+            checking.Pass(0));
+    }
     auto idle = [mainFrame] {
         if (mainFrame)
             mainFrame->SetStatusText(std::string());
@@ -450,7 +469,9 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
         return m_approveLibraries && m_approveLibraries(paths, owner());
     };
     hooks.formulas = &m_formulas;
-    const ProjectFileProblem loaded = load.Load(m_parts, hooks);
+    frame::CBusyProgress loading(mainFrame, passes);
+    const ProjectFileProblem loaded = load.Load(m_parts, hooks, loading.Pass(1));
+    loading.End();
     if (loaded != ProjectFileProblem::None) {
         // The file changed since it was checked, or memory ran out: nothing
         // half-read stays.

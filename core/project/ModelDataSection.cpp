@@ -61,7 +61,8 @@ bool ModelDataLayout::Readable() const
     return recordOneFirst && records.size() >= 2 && records[1].fxCount > 0;
 }
 
-bool ReadModelData(ProjectInput& input, const ModelDataLayout& layout, ModelDataConsumer& consumer)
+bool ReadModelData(ProjectInput& input, const ModelDataLayout& layout, ModelDataConsumer& consumer,
+                   const ModelDataProgress& progress)
 {
     int32_t timeCount = 0;
     if (!layout.Readable() || !input.ReadInt32(timeCount) || timeCount < 0 ||
@@ -99,11 +100,14 @@ bool ReadModelData(ProjectInput& input, const ModelDataLayout& layout, ModelData
         consumer.PointEnd(flag, computeTime);
         if (consumer.Stopped())
             return input.Fail();
+        if (progress)
+            progress(t + 1, timeCount);
     }
     return true;
 }
 
-void WriteModelData(ProjectOutput& output, const ModelDataLayout& layout, const ModelDataSource& source)
+void WriteModelData(ProjectOutput& output, const ModelDataLayout& layout, const ModelDataSource& source,
+                    const ModelDataProgress& progress)
 {
     const int32_t timeCount = source.TimeCount();
     if (!layout.Readable() || timeCount < 0 || !(source.Layout() == layout))
@@ -142,5 +146,7 @@ void WriteModelData(ProjectOutput& output, const ModelDataLayout& layout, const 
             output.WriteInt32(source.PointFlag(t));
         if (layout.computeTimes)
             output.WriteDouble(source.ComputeTime(t));
+        if (progress)
+            progress(t + 1, timeCount);
     }
 }

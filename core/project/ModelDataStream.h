@@ -7,6 +7,7 @@
 // the store.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -89,10 +90,16 @@ public:
     virtual double ComputeTime(int32_t time) const = 0;
 };
 
+// Hears how far a pass over the model data has come: after each stored time,
+// `done` of `total` times.
+using ModelDataProgress = std::function<void(int32_t done, int32_t total)>;
+
 // The model data section: the count of stored times, then each time. The
 // reader checks every count against the bytes left before the consumer is
 // asked for room; false for data that do not fit the layout or the file, or
 // when the consumer stops. The writer fails the output when the source lacks
 // an array or does not match the layout.
-bool ReadModelData(ProjectInput& input, const ModelDataLayout& layout, ModelDataConsumer& consumer);
-void WriteModelData(ProjectOutput& output, const ModelDataLayout& layout, const ModelDataSource& source);
+bool ReadModelData(ProjectInput& input, const ModelDataLayout& layout, ModelDataConsumer& consumer,
+                   const ModelDataProgress& progress = {});
+void WriteModelData(ProjectOutput& output, const ModelDataLayout& layout, const ModelDataSource& source,
+                    const ModelDataProgress& progress = {});

@@ -171,7 +171,8 @@ ProjectOpening ProjectFileReader::Open()
     return m_opening;
 }
 
-ProjectFileProblem ProjectFileReader::ReadBody(ProjectImage& result, ModelDataConsumer& consumer)
+ProjectFileProblem ProjectFileReader::ReadBody(ProjectImage& result, ModelDataConsumer& consumer,
+                                               const ModelDataProgress& progress)
 {
     if (m_opening.problem != ProjectFileProblem::None)
         return m_opening.problem;
@@ -209,7 +210,7 @@ ProjectFileProblem ProjectFileReader::ReadBody(ProjectImage& result, ModelDataCo
 
     m_layout = LayoutOf(*shape, image, ar.writer());
     m_modelDataOffset = m_input.position();
-    if (!ReadModelData(m_input, m_layout, consumer))
+    if (!ReadModelData(m_input, m_layout, consumer, progress))
         return consumer.Stopped() ? ProjectFileProblem::ModelDataRefused : ProjectFileProblem::IncorrectFormat;
 
     VisitClosingSections(ar, image);
@@ -235,10 +236,10 @@ ProjectFileProblem ReadProjectFile(ByteSource& source, const ProjectReadContext&
 }
 
 ProjectFileProblem ReadModelDataAt(ByteSource& source, uint64_t offset, const ModelDataLayout& layout,
-                                   ModelDataConsumer& consumer)
+                                   ModelDataConsumer& consumer, const ModelDataProgress& progress)
 {
     ProjectInput input(source);
-    if (input.Seek(offset) && ReadModelData(input, layout, consumer))
+    if (input.Seek(offset) && ReadModelData(input, layout, consumer, progress))
         return ProjectFileProblem::None;
     return consumer.Stopped() ? ProjectFileProblem::ModelDataRefused : ProjectFileProblem::IncorrectFormat;
 }
@@ -255,7 +256,8 @@ bool ModelDataLayoutOf(const ProjectImage& image, ModelDataLayout& layout)
     return layout.Readable();
 }
 
-ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, const ModelDataSource& modelData)
+ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, const ModelDataSource& modelData,
+                                     const ModelDataProgress& progress)
 {
     const ProjectFileWriter& writer = image.header.writer;
     const VersionNumbers program = {kProgramVersion[0], kProgramVersion[1], kProgramVersion[2], kProgramVersion[3]};
@@ -292,7 +294,7 @@ ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, 
     VisitTimeLimits(ar, mutableImage.timeLimits);
     VisitPrecision(ar, mutableImage.precision, shape->fxCounts);
     if (ar.ok())
-        WriteModelData(output, layout, modelData);
+        WriteModelData(output, layout, modelData, progress);
     VisitClosingSections(ar, mutableImage);
     output.Flush();
     switch (output.failure()) {

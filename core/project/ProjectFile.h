@@ -65,7 +65,8 @@ public:
 
     ProjectOpening Open();
     // After an Open() without problem: the rest of the file.
-    ProjectFileProblem ReadBody(ProjectImage& image, ModelDataConsumer& consumer);
+    ProjectFileProblem ReadBody(ProjectImage& image, ModelDataConsumer& consumer,
+                                const ModelDataProgress& progress = {});
 
     // After ReadBody: where the model data section begins and how it is laid
     // out, for reading the model data again (ReadModelDataAt).
@@ -90,7 +91,7 @@ ProjectFileProblem ReadProjectFile(ByteSource& source, const ProjectReadContext&
 
 // The model data section of a file that a reader went through before.
 ProjectFileProblem ReadModelDataAt(ByteSource& source, uint64_t offset, const ModelDataLayout& layout,
-                                   ModelDataConsumer& consumer);
+                                   ModelDataConsumer& consumer, const ModelDataProgress& progress = {});
 
 // The layout of the model data of `image`: its parameter block's records, its
 // grid sharing and precision flags. False when they do not agree.
@@ -104,7 +105,8 @@ enum class ProjectWriteProblem {
 
 // Writes `image` as a file of this program's version with the build date and
 // revision of image.header.writer, which must be of the current form.
-ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, const ModelDataSource& modelData);
+ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, const ModelDataSource& modelData,
+                                     const ModelDataProgress& progress = {});
 
 // The program's messages about a file at `path`, in the language in force.
 std::string ProjectFileMessage(ProjectFileProblem problem, const std::string& path, const ProjectOpening& opening,

@@ -12,7 +12,8 @@ ProjectFileLoad::ProjectFileLoad(std::string path, ProjectReadContext context)
 
 ProjectFileLoad::~ProjectFileLoad() = default;
 
-ProjectFileProblem ProjectFileLoad::Check(const std::function<bool(const ProjectOpening&)>& openDifferentVersion)
+ProjectFileProblem ProjectFileLoad::Check(const std::function<bool(const ProjectOpening&)>& openDifferentVersion,
+                                          const ModelDataProgress& progress)
 {
     m_source = std::make_unique<FileSource>(m_path);
     if (!m_source->isOpen())
@@ -26,7 +27,7 @@ ProjectFileProblem ProjectFileLoad::Check(const std::function<bool(const Project
     // The check pass reads the model data without keeping them, noting the
     // sizes of their arrays for the load pass.
     ModelArraySizes sizes;
-    const ProjectFileProblem problem = m_reader->ReadBody(m_image, sizes);
+    const ProjectFileProblem problem = m_reader->ReadBody(m_image, sizes, progress);
     m_arrayBytes = sizes.bytes();
     return problem;
 }
@@ -36,7 +37,8 @@ std::string ProjectFileLoad::Message(ProjectFileProblem problem) const
     return ProjectFileMessage(problem, m_path, m_opening, m_context.programVersion);
 }
 
-ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks& hooks)
+ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks& hooks,
+                                         const ModelDataProgress& progress)
 {
     m_renamed = RenameReservedIdentifiers(m_image, parts.workspace.reservedSince());
     RestoreProjectImage(parts, m_image, m_path, hooks);
@@ -46,7 +48,7 @@ ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks
     consumer.PlanBlocks(m_arrayBytes);
     std::lock_guard<platform::RecursiveLock> guard(parts.host.dataLock());
     const ProjectFileProblem problem =
-        ReadModelDataAt(*m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), consumer);
+        ReadModelDataAt(*m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), consumer, progress);
     parts.host.store().UpdateStoredDataSize(true);
     parts.host.store().WidenDisplayLimits();
     return problem;

@@ -19,8 +19,10 @@ public:
     ~ProjectFileLoad();
 
     // Reads and checks the whole file; `openDifferentVersion` answers the
-    // question about a file of another version.
-    ProjectFileProblem Check(const std::function<bool(const ProjectOpening&)>& openDifferentVersion);
+    // question about a file of another version. `progress` hears the model
+    // data go by.
+    ProjectFileProblem Check(const std::function<bool(const ProjectOpening&)>& openDifferentVersion,
+                             const ModelDataProgress& progress = {});
     // The message about a problem of Check or Load.
     std::string Message(ProjectFileProblem problem) const;
     // After a Check without problem.
@@ -28,8 +30,9 @@ public:
 
     // After the project was reset: the image into the parts, then the model
     // data into the store, read again from the file (which may have changed
-    // meanwhile, or memory may run out: the problem then).
-    ProjectFileProblem Load(ProjectParts& parts, const RestoreHooks& hooks);
+    // meanwhile, or memory may run out: the problem then). `progress` hears
+    // the model data go into the store.
+    ProjectFileProblem Load(ProjectParts& parts, const RestoreHooks& hooks, const ModelDataProgress& progress = {});
     // After Load: the built-in names that user objects of an older file bore
     // and that were renamed.
     const std::vector<ReservedName>& renamedReservedNames() const { return m_renamed; }

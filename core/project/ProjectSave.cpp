@@ -4,13 +4,14 @@
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectFileStrings.h"
 
-ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData)
+ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData,
+                                  const ModelDataProgress& progress)
 {
     platform::AtomicFileWriter writer(path);
     if (!writer.isOpen())
         return ProjectSaveResult::NotWritable;
     AtomicFileSink sink(writer);
-    switch (WriteProjectFile(sink, image, modelData)) {
+    switch (WriteProjectFile(sink, image, modelData, progress)) {
     case ProjectWriteProblem::None: break;
     case ProjectWriteProblem::Unwritable: return ProjectSaveResult::Unwritable;
     case ProjectWriteProblem::WriteFailed: return ProjectSaveResult::WriteFailed;

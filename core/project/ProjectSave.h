@@ -29,7 +29,9 @@ enum class ProjectSaveResult {
     Unwritable,  // the project's data do not fit the file format
 };
 
-ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData);
+// `progress` hears the model data being written.
+ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData,
+                                  const ModelDataProgress& progress = {});
 
 // The message for a save that did not succeed, in the language in force.
 std::string ProjectSaveMessage(ProjectSaveResult result, const std::string& path);

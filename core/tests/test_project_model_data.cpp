@@ -75,6 +75,28 @@ TEST(ProjectModelData, RoundTripKeepsEveryArrayInItsPrecision)
     EXPECT_EQ(Write(read, data.layout), bytes);
 }
 
+TEST(ProjectModelData, BothWaysReportEachStoredTime)
+{
+    using Reports = std::vector<std::pair<int32_t, int32_t>>;
+    const Reports expected = {{1, 3}, {2, 3}, {3, 3}};
+    const MemoryModelData data = RichData();
+    Reports written;
+    VectorSink sink;
+    ProjectOutput output(sink);
+    WriteModelData(output, data.layout, data, [&](int32_t done, int32_t total) { written.emplace_back(done, total); });
+    ASSERT_TRUE(output.Flush());
+    EXPECT_EQ(written, expected);
+
+    Reports read;
+    MemoryModelData into;
+    into.layout = data.layout;
+    MemorySource source(sink.bytes().data(), sink.bytes().size());
+    ProjectInput input(source);
+    ASSERT_TRUE(
+        ReadModelData(input, data.layout, into, [&](int32_t done, int32_t total) { read.emplace_back(done, total); }));
+    EXPECT_EQ(read, expected);
+}
+
 TEST(ProjectModelData, ByteLayoutOfOneTime)
 {
     // Two records: record 0 shares record 1's three float nodes.

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -406,6 +407,26 @@ void CMainFrame::SetStatusText(const std::string& text)
 std::string CMainFrame::statusText() const
 {
     return m_statusPane->text().toStdString();
+}
+
+void CMainFrame::ShowProgress(int percent)
+{
+    if (!m_progressBar) {
+        m_progressBar = new QProgressBar(this);
+        m_progressBar->setObjectName(QStringLiteral("progressBar"));
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setMaximumWidth(200);
+        // No taller than the status text: the bar must not move the windows.
+        m_progressBar->setFixedHeight(m_statusPane->sizeHint().height());
+        statusBar()->addPermanentWidget(m_progressBar);
+    }
+    m_progressBar->setVisible(percent >= 0);
+    m_progressBar->setValue(std::max(percent, 0));
+}
+
+int CMainFrame::shownProgress() const
+{
+    return m_progressBar && !m_progressBar->isHidden() ? m_progressBar->value() : -1;
 }
 
 void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)

@@ -17,6 +17,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QProgressBar;
 class QTimer;
 class QToolBar;
 struct MODELRECORD;
@@ -154,6 +155,9 @@ public:
     void UpdateTitle();
     void SetStatusText(const std::string& text);
     std::string statusText() const;
+    // The status bar's progress bar at `percent`; a negative one hides it.
+    void ShowProgress(int percent);
+    int shownProgress() const;
     // The recent-file entries of the File popup, most recent first, at most four.
     void SetRecentFiles(const std::vector<std::string>& paths);
 
@@ -211,6 +215,7 @@ private:
     QToolBar* m_timeBarArea = nullptr;
     CScaleBar* m_scaleBar = nullptr;
     QLabel* m_statusPane = nullptr;
+    QProgressBar* m_progressBar = nullptr;
     QTimer* m_updateTimer = nullptr;
     QTimer* m_simTimer = nullptr;
     ChildKind m_activeKind = ChildKind::None;

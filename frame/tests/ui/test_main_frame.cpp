@@ -3,10 +3,12 @@
 #include "frame/CommandIds.h"
 #include "frame/testing/TestApplication.h"
 #include "frame/ui/AboutDlg.h"
+#include "frame/ui/BusyProgress.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/PlaceholderView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -145,6 +147,24 @@ TEST_F(MainFrameTest, TheTitleFollowsTheActiveGraphsWindowState)
         // The maximised child's own title may follow in brackets.
         EXPECT_EQ(frame->windowTitle().section(QStringLiteral(" - ["), 0, 0).toStdString(), c.title) << c.state;
     }
+}
+
+TEST_F(MainFrameTest, ALongStepShowsItsProgressAndAWaitCursorUntilItEnds)
+{
+    const int statusHeight = frame->statusBar()->height();
+    {
+        CBusyProgress busy(frame.get(), {1, 3});
+        EXPECT_EQ(frame->shownProgress(), -1) << "nothing before the first report";
+        busy.Pass(0)(2, 4);
+        EXPECT_EQ(frame->shownProgress(), 12);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        busy.Pass(1)(4, 4);
+        EXPECT_EQ(frame->shownProgress(), 100);
+        EXPECT_EQ(frame->statusBar()->height(), statusHeight) << "the windows above keep their place";
+    }
+    EXPECT_EQ(frame->shownProgress(), -1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainFrameTest, CommandsOfLaterWorkAreShownDisabled)

@@ -1,0 +1,40 @@
+#pragma once
+// While a long step runs on the window thread, such as opening or saving a
+// large project: the status bar's progress bar and a wait cursor from the
+// first report on, and the windows kept painting. What the user types or clicks, and
+// what the parameter editor sends, waits until the step is done.
+#include "frame/PassProgress.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace frame {
+
+class CMainFrame;
+
+class CBusyProgress {
+public:
+    // `shares`: the weights of the step's passes. Without a frame nothing is
+    // shown.
+    CBusyProgress(CMainFrame* frame, std::vector<double> shares);
+    ~CBusyProgress();
+    CBusyProgress(const CBusyProgress&) = delete;
+    CBusyProgress& operator=(const CBusyProgress&) = delete;
+
+    // What pass `pass` reports to: `done` of `total`.
+    std::function<void(int32_t done, int32_t total)> Pass(size_t pass);
+    // The cursor back and the progress bar gone, before a message or at the
+    // end of the step.
+    void End();
+
+private:
+    void Report(size_t pass, int32_t done, int32_t total);
+    void SetWaitCursor(bool wait);
+
+    CMainFrame* m_frame;
+    PassProgress m_progress;
+    bool m_waiting = false;
+};
+
+} // namespace frame
