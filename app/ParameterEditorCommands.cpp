@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/FitState.h"
+#include "blocks/EditorIdentity.h"
 #include "core/CurveUpdates.h"
 #include "core/FittingState.h"
 #include "core/ModelDataReferences.h"
@@ -18,6 +19,7 @@
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/ui/GraphView.h"
+#include "platform/FileFacts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
@@ -28,7 +30,7 @@ constexpr uint32_t kModelUndefined = 3986;
 const platform::StringEntry kEnglish[] = {
     {kModelUndefined,
      "Parameters can not be edited, because model is undefined. In order to define a model, load a "
-     "model function file (*.dll) or open a Curvidor project (*.kpf), where a model is defined."},
+     "model function file (*.so) or open a Curvidor project (*.kpf), where a model is defined."},
 };
 
 constexpr const char* kBrowseTitle = "Browse for a parameter editor file";
@@ -151,15 +153,25 @@ bool CParameterEditorCommands::ModelDefined() const
     return !m_host.modelName(ModelHost::ModelNameSlot).empty() && m_host.modelBound();
 }
 
-FileChoice CParameterEditorCommands::CurrentEditorFileChoice() const
+FileChoice EditorFileChoice(const std::string& chosenPath, bool rejected, const std::string& programFolder)
 {
     FileChoice choice;
-    choice.title = !m_editor.path().empty() && m_editor.rejected() ? kBrowseDifferentTitle : kBrowseTitle;
+    choice.title = !chosenPath.empty() && rejected ? kBrowseDifferentTitle : kBrowseTitle;
     choice.filter = kProgramFilter;
-    choice.initialPath = m_editor.path();
-    if (choice.initialPath.empty())
-        choice.initialFolder = platform::programFolder();
+    choice.initialPath = chosenPath;
+    if (!chosenPath.empty())
+        return choice;
+    const std::string bundled = programFolder + "/" + editor::kProgramFileName;
+    if (platform::FileExists(bundled))
+        choice.initialPath = bundled;
+    else
+        choice.initialFolder = programFolder;
     return choice;
+}
+
+FileChoice CParameterEditorCommands::CurrentEditorFileChoice() const
+{
+    return EditorFileChoice(m_editor.path(), m_editor.rejected(), platform::programFolder());
 }
 
 void CParameterEditorCommands::BrowseParameterEditor()

@@ -26,6 +26,11 @@ class CCmdTarget;
 class CMainFrame;
 } // namespace frame
 
+// The editor file dialog: titled for a first or a different choice, it
+// starts at `chosenPath`; without one at the bundled editor when it lies in
+// `programFolder`, else in that folder.
+FileChoice EditorFileChoice(const std::string& chosenPath, bool rejected, const std::string& programFolder);
+
 class CParameterEditorCommands : public QObject {
 public:
     CParameterEditorCommands(ModelHost& host, ParameterEditor& editor, FittingState& fitting,
@@ -46,8 +51,8 @@ public:
     // "Parameter editor file...".
     void OnParameterEditorFile();
     void BrowseParameterEditor();
-    // Starts at the chosen editor, else in the program's folder, where
-    // DriftOptions lies.
+    // Starts at the chosen editor, else at DriftOptions in the program's
+    // folder.
     FileChoice CurrentEditorFileChoice() const;
 
     // The dialog; tests put a scripted choice here.

@@ -11,6 +11,8 @@
 namespace editor {
 
 inline constexpr const char* kIdentitySection = ".editor_identity";
+// The program's file name, beside Curvidor where both are built.
+inline constexpr const char* kProgramFileName = "DriftOptions";
 inline constexpr size_t kIdentityCapacity = 256;
 
 // The section's text, zero-padded to the capacity.

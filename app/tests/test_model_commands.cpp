@@ -2,6 +2,7 @@
 // them: the model file command with a scripted file choice, start, progress,
 // stop, restart, deleting the data, and the run's questions.
 #include "app/CurvidorProgram.h"
+#include "app/ParameterEditorCommands.h"
 #include "core/GraphApp.h"
 #include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -187,6 +189,40 @@ TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPat
     EXPECT_EQ(choices.back().title, "Browse for a model function file");
     EXPECT_EQ(choices.back().initialPath, PluginPath("TestModel"));
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(ModelCommandsTest, ModelParametersWithoutAModelNameTheLibraryKindToLoad)
+{
+    WindowThreadScript boxes;
+    frame->ExecuteCommand(cmd::ModelParameters);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("load a model function file (*.so)"), std::string::npos) << boxes.shown[0];
+}
+
+TEST(EditorFileChoice, StartsAtTheChosenEditorElseAtTheBundledOne)
+{
+    QTemporaryDir withEditor, without;
+    std::ofstream(withEditor.filePath("DriftOptions").toStdString()) << "editor";
+    const std::string bundled = withEditor.filePath("DriftOptions").toStdString();
+    const std::string folder = without.path().toStdString();
+    const struct {
+        std::string chosen;
+        bool rejected;
+        std::string programFolder;
+        const char* title;
+        std::string initialPath, initialFolder;
+    } cases[] = {
+        {"", false, withEditor.path().toStdString(), "Browse for a parameter editor file", bundled, ""},
+        {"", false, folder, "Browse for a parameter editor file", "", folder},
+        {"/opt/x/Editor", false, folder, "Browse for a parameter editor file", "/opt/x/Editor", ""},
+        {"/opt/x/Editor", true, folder, "Browse for a different parameter editor file", "/opt/x/Editor", ""},
+    };
+    for (const auto& c : cases) {
+        const FileChoice choice = EditorFileChoice(c.chosen, c.rejected, c.programFolder);
+        EXPECT_EQ(choice.title, c.title) << c.chosen;
+        EXPECT_EQ(choice.initialPath, c.initialPath) << c.chosen;
+        EXPECT_EQ(choice.initialFolder, c.initialFolder) << c.chosen;
+    }
 }
 
 TEST_F(ModelCommandsTest, StartWithoutAModelAsksForTheModelFileAndStopsWhenCancelled)
