@@ -22,4 +22,16 @@ std::vector<CascadePlace> CascadePlaces(int areaWidth, int areaHeight, int count
     return places;
 }
 
+CascadePlace NextCascadePlace(const CascadePlace& from, int areaWidth, int areaHeight, int step)
+{
+    CascadePlace next = from;
+    next.left += step;
+    next.top += step;
+    if (next.left + next.width > areaWidth)
+        next.left = 0;
+    if (next.top + next.height > areaHeight)
+        next.top = 0;
+    return next;
+}
+
 } // namespace frame

@@ -20,4 +20,9 @@ struct CascadePlace {
 // (a title bar's height with its frame).
 std::vector<CascadePlace> CascadePlaces(int areaWidth, int areaHeight, int count, int step);
 
+// The place of a window made beside `from` (a copy of it): a step right of
+// and below it, of its size, back at the left or top edge of the area where
+// the step would take it out of the area.
+CascadePlace NextCascadePlace(const CascadePlace& from, int areaWidth, int areaHeight, int step);
+
 } // namespace frame

@@ -38,3 +38,25 @@ TEST(CascadeLayout, ATinyOrEmptyAreaStillGivesUsablePlaces)
         EXPECT_EQ(place.height, 50);
     }
 }
+
+TEST(CascadeLayout, ACopyLiesAStepFurtherAndInsideTheArea)
+{
+    const struct {
+        CascadePlace from;
+        int left, top;
+    } cases[] = {
+        {{0, 0, 600, 400}, 24, 24},       {{24, 48, 600, 400}, 48, 72},
+        {{380, 100, 600, 400}, 0, 124},   // the right edge would pass 1000
+        {{100, 176, 600, 400}, 124, 200}, // ends at 724 and 600: inside
+        {{100, 210, 600, 400}, 124, 0},   // the bottom edge would pass 600
+        {{500, 300, 600, 400}, 0, 0},     // both
+        {{0, 0, 1200, 800}, 0, 0},        // larger than the area: at the corner
+    };
+    for (const auto& c : cases) {
+        const CascadePlace next = frame::NextCascadePlace(c.from, 1000, 600, 24);
+        EXPECT_EQ(next.left, c.left) << c.from.left << "," << c.from.top;
+        EXPECT_EQ(next.top, c.top) << c.from.left << "," << c.from.top;
+        EXPECT_EQ(next.width, c.from.width);
+        EXPECT_EQ(next.height, c.from.height);
+    }
+}

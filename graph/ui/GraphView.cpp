@@ -7,6 +7,7 @@
 #include "core/SettingsRecords.h"
 #include "core/WindowState.h"
 #include "formula/Opcodes.h"
+#include "frame/CascadeLayout.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
@@ -387,20 +388,16 @@ void CGraphView::OnDuplicateGraph()
     SaveToGraphRecord(record);
     record.tableState.orderCounter = -1; // the copy has no data table yet
 
-    // The copy lies a step right of and below its source, back at the left or
-    // top edge where the step would take it out of the area.
     WINDOWPLACEMENT& placement = record.placement;
     const QSize area = window && window->mdiArea() ? window->mdiArea()->viewport()->size() : QSize();
-    const int width = placement.normalRight - placement.normalLeft;
-    const int height = placement.normalBottom - placement.normalTop;
-    placement.normalLeft += kCascadeStep;
-    placement.normalTop += kCascadeStep;
-    if (placement.normalLeft >= area.width() - kCascadeStep)
-        placement.normalLeft = 0;
-    if (placement.normalTop >= area.height() - kCascadeStep)
-        placement.normalTop = 0;
-    placement.normalRight = placement.normalLeft + width;
-    placement.normalBottom = placement.normalTop + height;
+    const frame::CascadePlace place = frame::NextCascadePlace({placement.normalLeft, placement.normalTop,
+                                                               placement.normalRight - placement.normalLeft,
+                                                               placement.normalBottom - placement.normalTop},
+                                                              area.width(), area.height(), kCascadeStep);
+    placement.normalLeft = place.left;
+    placement.normalTop = place.top;
+    placement.normalRight = place.left + place.width;
+    placement.normalBottom = place.top + place.height;
 
     std::vector<std::string> names{m_title};
     for (const CGraphView* graph : OtherGraphs())
