@@ -196,6 +196,13 @@ bool PlaceLegend(const AnchorGeometry& geometry, const PixelRect& client, Legend
     return true;
 }
 
+PixelRect ShownLegendRect(const LegendPosition& p, const PixelRect& client)
+{
+    const int left = std::max(std::min(p.x, client.right - p.width), client.left);
+    const int top = std::max(std::min(p.y, client.bottom - p.height), client.top);
+    return {left, top, left + p.width, top + p.height};
+}
+
 LegendRecord MakeLegendRecord(const LegendPosition& p, const LegendFont& font)
 {
     LegendRecord r;

@@ -114,6 +114,12 @@ void PlaceRebuiltLegend(const AnchorGeometry& geometry, LegendPosition& position
 // above the window: its Y offset and top shift grow instead.
 bool PlaceLegend(const AnchorGeometry& geometry, const PixelRect& client, LegendPosition& position);
 
+// Where the legend shows in the client area: at its place, moved back inside
+// where it would reach beyond an edge, the top left corner first. Its
+// anchors stay, so a window made smaller and then larger again shows it at
+// its place once more.
+PixelRect ShownLegendRect(const LegendPosition& position, const PixelRect& client);
+
 // The legend block of a graph record, and back.
 LegendRecord MakeLegendRecord(const LegendPosition& position, const LegendFont& font);
 void ReadLegendRecord(const LegendRecord& record, LegendPosition& position, LegendFont& font);

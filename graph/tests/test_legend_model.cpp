@@ -129,15 +129,21 @@ AnchorGeometry Window(int width, int height)
     return g;
 }
 
+LegendPosition Placed(int x, int y, int width, int height)
+{
+    LegendPosition p;
+    p.x = x;
+    p.y = y;
+    p.width = width;
+    p.height = height;
+    return p;
+}
+
 TEST(LegendModel, RebuildKeepsTheAnchorAndPushesTheLegendIntoTheWindow)
 {
     // Anchored at the window's right edge, 100 wide: a wider legend keeps its
     // right edge.
-    LegendPosition p;
-    p.x = 500;
-    p.y = 10;
-    p.width = 100;
-    p.height = 40;
+    LegendPosition p = Placed(500, 10, 100, 40);
     p.xTypeChosen = anchor::kWindowEnd;
     p.MeasureAnchors(Window(600, 400));
     p.width = 140;
@@ -167,6 +173,28 @@ TEST(LegendModel, RebuildKeepsTheAnchorAndPushesTheLegendIntoTheWindow)
     chosen.yTypeChosen = anchor::kPlotHigh;
     PlaceRebuiltLegend(Window(600, 400), chosen, 80, 40, true);
     EXPECT_EQ(chosen.yAnchor, (AnchorAxis{anchor::kPlotHigh, 10, 0}));
+}
+
+TEST(LegendModel, ADraggedLegendStaysInsideASmallerWindowAndComesBack)
+{
+    // Dropped at (900, 500) of a 1200 x 800 window, anchored at its left and
+    // top edges, 150 x 60.
+    LegendPosition p = Placed(900, 500, 150, 60);
+    p.Drop(Window(1200, 800));
+    const struct {
+        int width, height;
+        PixelRect shown;
+    } windows[] = {
+        {600, 400, {450, 340, 600, 400}}, // tiled: at the right and bottom edges
+        {1000, 540, {850, 480, 1000, 540}},
+        {1200, 800, {900, 500, 1050, 560}}, // back at its place
+        {100, 40, {0, 0, 150, 60}},         // smaller than the legend: the top left corner shows
+    };
+    for (const auto& w : windows) {
+        const PixelRect client{0, 0, w.width, w.height};
+        ASSERT_TRUE(PlaceLegend(Window(w.width, w.height), client, p));
+        EXPECT_EQ(ShownLegendRect(p, client), w.shown) << w.width << " x " << w.height;
+    }
 }
 
 TEST(LegendModel, DropSnapsToTheTopAndRecordRoundTrips)

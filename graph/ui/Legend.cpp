@@ -45,7 +45,10 @@ void CLegend::ComputeLayout()
 
 void CLegend::ApplyPosition()
 {
-    setGeometry(m_position.x, m_position.y, m_position.width, m_position.height);
+    const QRect area = parentWidget()->rect();
+    const PixelRect shown =
+        ShownLegendRect(m_position, {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    setGeometry(shown.left, shown.top, shown.Width(), shown.Height());
 }
 
 void CLegend::ClearSelection()
@@ -131,6 +134,9 @@ void CLegend::mousePressEvent(QMouseEvent* event)
         return;
     m_selectedRow = RowAt(at.y());
     update();
+    // A legend kept inside a small window is dragged from where it shows.
+    m_position.x = x();
+    m_position.y = y();
     m_grab = at;
     raise();
     if (m_selectedRow >= 0)
