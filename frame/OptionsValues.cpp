@@ -6,6 +6,8 @@
 #include "platform/NoCase.h"
 #include "platform/StringTable.h"
 
+#include <cmath>
+
 namespace frame {
 
 namespace {
@@ -156,6 +158,26 @@ int ReadMultiplierEdit(void* owner, NumberEditField& edit, bool timeMultiplier, 
     const std::string name = platform::loadString(timeMultiplier ? ids::TimeMultiplierName : ids::XMultiplierName);
     return ReadNumberFromEdit(owner, &edit, value, name, 1, 0.0, "0", 0, 1e150, "1e150",
                               platform::languageStrings().get(), 1, 1, 1, 1, nullptr);
+}
+
+int32_t ShownImportThreshold(int32_t value)
+{
+    return value < 0 ? ~value : value;
+}
+
+int32_t ImportThresholdHidingAll(int32_t value, bool hideAll)
+{
+    return (value < 0) == hideAll ? value : ~value;
+}
+
+int ReadImportThresholdEdit(void* owner, NumberEditField& edit, int32_t& value)
+{
+    double number = 0;
+    const int code = ReadNumberFromEdit(owner, &edit, number, std::string(), 0, 0.0, "0", 0, 1e9, "1e9",
+                                        platform::languageStrings().get(), 1, 1, 1, 1, nullptr);
+    if (code == 0)
+        value = static_cast<int32_t>(std::trunc(number));
+    return code;
 }
 
 } // namespace frame

@@ -77,4 +77,14 @@ GraphFontSet FontsToApply(const OptionsValues& values);
 // 0."). Returns ReadNumberFromEdit's code; `value` changes only on success.
 int ReadMultiplierEdit(void* owner, NumberEditField& edit, bool timeMultiplier, double& value);
 
+// The data import page's threshold for hiding new curves: v >= 0 hides them
+// once v curves are plotted; a negative v ("Hide all new curves") hides them
+// all and keeps ~v as the number the edit shows.
+int32_t ShownImportThreshold(int32_t value);
+// The threshold with "Hide all new curves" chosen or not.
+int32_t ImportThresholdHidingAll(int32_t value, bool hideAll);
+// Reads the threshold's edit: a number from 0 to 1e9, cut to a whole one.
+// Returns ReadNumberFromEdit's code; `value` changes only on success.
+int ReadImportThresholdEdit(void* owner, NumberEditField& edit, int32_t& value);
+
 } // namespace frame

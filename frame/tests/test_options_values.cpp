@@ -127,3 +127,18 @@ TEST(OptionsValues, MultipliersAboveZeroAndUpTo1e150)
         }
     }
 }
+
+TEST(ImportThreshold, TheEditShowsTheNumberThatHidingAllKeeps)
+{
+    const struct {
+        int32_t value;
+        bool hideAll;
+        int32_t shown, chosen;
+    } cases[] = {
+        {20, false, 20, 20}, {20, true, 20, ~20}, {-21, true, 20, -21}, {-21, false, 20, 20}, {0, true, 0, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownImportThreshold(c.value), c.shown) << c.value;
+        EXPECT_EQ(ImportThresholdHidingAll(c.value, c.hideAll), c.chosen) << c.value << " " << c.hideAll;
+    }
+}

@@ -5,7 +5,6 @@
 #include "frame/ui/OptionsSheet.h"
 #include "platform/TextFormat.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +38,7 @@ CMultiplierPage::CMultiplierPage(COptionsSheet& sheet, bool timeMultiplier)
                                                 : QStringLiteral("Coordinate (x) multiplier:"),
                                  valueArea()));
     layout->addWidget(m_edit, 1);
-    m_edit->installEventFilter(this);
+    ValidateOnLeaving(*m_edit);
     // Typing is a change of the page's value even before it is read.
     connect(m_edit, &QLineEdit::textEdited, this, [this] { ValueChanged(); });
 }
@@ -74,18 +73,6 @@ bool CMultiplierPage::ValidatePending()
     m_edit->setModified(false);
     ValueChanged();
     return true;
-}
-
-bool CMultiplierPage::eventFilter(QObject* watched, QEvent* event)
-{
-    // Leaving the edit reads it; the focus that a message box takes is no
-    // leaving.
-    if (watched == m_edit && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            ValidatePending();
-    }
-    return COptionsPage::eventFilter(watched, event);
 }
 
 } // namespace frame

@@ -16,7 +16,6 @@ public:
 
 protected:
     void ShowValues() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     double& value() const;

@@ -1,11 +1,16 @@
 #include "frame/ui/OptionPages.h"
 
 #include "frame/EditorFontSizes.h"
+#include "frame/OptionsValues.h"
+#include "frame/ui/LineEditNumber.h"
+#include "frame/ui/OptionsSheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace frame {
@@ -29,14 +34,6 @@ TargetTexts programTargets()
     texts.allGraphs = "Apply to all existing programs";
     texts.newGraphs = "Apply to new programs (make project default)";
     return texts;
-}
-
-// The value area of a page whose controls are not in the program yet.
-void standInPlace(QWidget* area)
-{
-    auto* inner = new QWidget(area);
-    inner->setEnabled(false);
-    (new QVBoxLayout(area))->addWidget(inner);
 }
 
 } // namespace
@@ -161,8 +158,58 @@ void CCodeEditorPage::ShowValues()
 
 CImportOptionsPage::CImportOptionsPage(COptionsSheet& sheet)
     : COptionsPage(sheet, kImportPage, TargetTexts{})
+    , m_hideAll(new QRadioButton(QStringLiteral("Hide all new curves"), valueArea()))
+    , m_hideFrom(new QRadioButton(QStringLiteral("Hide new curves when the total number of plotted curves reaches"),
+                                  valueArea()))
+    , m_threshold(new QLineEdit(valueArea()))
 {
-    standInPlace(valueArea());
+    m_threshold->setObjectName(QStringLiteral("threshold"));
+    auto* layout = new QGridLayout(valueArea());
+    layout->setAlignment(Qt::AlignTop);
+    layout->addWidget(m_hideAll, 0, 0);
+    layout->addWidget(m_hideFrom, 1, 0);
+    layout->addWidget(m_threshold, 1, 1);
+    layout->setColumnStretch(2, 1);
+    connect(m_hideAll, &QRadioButton::clicked, this, [this] { OnHideAll(true); });
+    connect(m_hideFrom, &QRadioButton::clicked, this, [this] { OnHideAll(false); });
+    ValidateOnLeaving(*m_threshold);
+    // Typing is a change of the page's value even before it is read.
+    connect(m_threshold, &QLineEdit::textEdited, this, [this] { ValueChanged(); });
+}
+
+void CImportOptionsPage::ShowValues()
+{
+    const int32_t value = values().importHiding;
+    m_threshold->setText(QString::number(ShownImportThreshold(value)));
+    m_threshold->setModified(false);
+    m_threshold->setEnabled(value >= 0);
+    (value < 0 ? m_hideAll : m_hideFrom)->setChecked(true);
+}
+
+void CImportOptionsPage::OnHideAll(bool hideAll)
+{
+    int32_t& value = values().importHiding;
+    if ((value < 0) == hideAll)
+        return;
+    value = ImportThresholdHidingAll(value, hideAll);
+    m_threshold->setEnabled(!hideAll);
+    ValueChanged();
+}
+
+bool CImportOptionsPage::ValidatePending()
+{
+    if (!m_threshold->isModified())
+        return true;
+    LineEditField field(*m_threshold);
+    int32_t read = values().importHiding;
+    const int code = ReadImportThresholdEdit(&sheet(), field, read);
+    sheet().invalidEntry() = code;
+    if (code != 0)
+        return false;
+    values().importHiding = read;
+    m_threshold->setModified(false);
+    ValueChanged();
+    return true;
 }
 
 } // namespace frame

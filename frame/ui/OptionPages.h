@@ -1,12 +1,13 @@
 #pragma once
 // The options sheet's pages of a few plain controls: default axis titles,
 // formula options, curve identifiers, the code editor, and the data import
-// page whose controls come with the text import.
+// page.
 #include "frame/ui/OptionsPage.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QRadioButton;
 
 namespace frame {
 
@@ -72,14 +73,26 @@ private:
     QCheckBox* m_remember;
 };
 
-// "Data import": its targets and apply step stand; the controls of its
-// value come with the text import.
+// "Data import": when newly imported or pasted curves start hidden, "Hide
+// all new curves" or from a number of plotted curves on, read when the edit
+// loses the focus after a change.
 class CImportOptionsPage : public COptionsPage {
 public:
     explicit CImportOptionsPage(COptionsSheet& sheet);
+    QRadioButton* hideAllButton() const { return m_hideAll; }
+    QRadioButton* hideFromButton() const { return m_hideFrom; }
+    QLineEdit* thresholdEdit() const { return m_threshold; }
+    bool ValidatePending() override;
 
 protected:
-    void ShowValues() override { }
+    void ShowValues() override;
+
+private:
+    void OnHideAll(bool hideAll);
+
+    QRadioButton* m_hideAll;
+    QRadioButton* m_hideFrom;
+    QLineEdit* m_threshold;
 };
 
 } // namespace frame

@@ -3,11 +3,18 @@
 #include "frame/ui/OptionsSheet.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace frame {
+
+namespace {
+
+constexpr const char* kValidateOnLeaving = "validateOnLeaving";
+
+} // namespace
 
 COptionsPage::COptionsPage(COptionsSheet& sheet, OptionsPage page, const TargetTexts& texts)
     : m_sheet(sheet)
@@ -79,6 +86,23 @@ void COptionsPage::ValueChanged()
         return;
     m_sheet.targets().ValueChanged(m_page);
     m_sheet.OnTargetsChanged();
+}
+
+void COptionsPage::ValidateOnLeaving(QWidget& edit)
+{
+    edit.setProperty(kValidateOnLeaving, true);
+    edit.installEventFilter(this);
+}
+
+bool COptionsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The focus that a message box or a popup takes is no leaving.
+    if (event->type() == QEvent::FocusOut && watched->property(kValidateOnLeaving).toBool()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ValidatePending();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void COptionsPage::OnSource(SettingCopy copy)

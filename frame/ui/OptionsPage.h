@@ -49,6 +49,9 @@ protected:
     virtual void ShowValues() = 0;
     // The user changed a value of the page.
     void ValueChanged();
+    // Leaving `edit` validates the page's pending entry (ValidatePending).
+    void ValidateOnLeaving(QWidget& edit);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool filling() const { return m_filling; }
     COptionsSheet& sheet() const { return m_sheet; }
     OptionsValues& values() const;

@@ -6,6 +6,7 @@
 #include "frame/ui/FontsPage.h"
 #include "frame/ui/MultiplierPage.h"
 #include "frame/ui/NumberFormatPage.h"
+#include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsPage.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -93,6 +95,40 @@ TEST_F(OptionsSheetTest, ATimeMultiplierTypedGoesToAllGraphsOnApply)
     EXPECT_EQ(settings.Settings(SettingCopy::Project).timeMultiplier, 1000.0);
     EXPECT_FALSE(sheet.applyButton()->isEnabled());
     EXPECT_EQ(static_cast<CMultiplierPage*>(sheet.page(kTimeMultiplierPage))->edit()->text(), QStringLiteral("1000"));
+}
+
+TEST_F(OptionsSheetTest, TheDataImportPageSetsWhenNewCurvesStartHidden)
+{
+    DefaultSettings project = settings.Settings(SettingCopy::Project);
+    project.curveIdOptions[2] = ~20; // "Hide all new curves", 20 kept
+    settings.SetSettings(SettingCopy::Project, project);
+    FakeOptionsWindows windows({true, true}, 0);
+    COptionsSheet sheet(settings, windows);
+    sheet.show();
+    sheet.tabs()->setCurrentIndex(kImportPage);
+    auto* page = static_cast<CImportOptionsPage*>(sheet.page(kImportPage));
+    EXPECT_TRUE(page->hideAllButton()->isChecked());
+    EXPECT_EQ(page->thresholdEdit()->text(), QStringLiteral("20"));
+    EXPECT_FALSE(page->thresholdEdit()->isEnabled());
+
+    page->hideFromButton()->click();
+    EXPECT_TRUE(page->thresholdEdit()->isEnabled());
+    EXPECT_EQ(sheet.values().importHiding, 20);
+    ScriptedMessageBoxes boxes;
+    page->thresholdEdit()->setFocus();
+    page->thresholdEdit()->selectAll();
+    QTest::keyClicks(page->thresholdEdit(), "2e9");
+    sheet.applyButton()->click();
+    ASSERT_EQ(boxes.shown.size(), 1u) << "above 1e9";
+    EXPECT_EQ(sheet.values().importHiding, 20);
+    page->thresholdEdit()->selectAll();
+    QTest::keyClicks(page->thresholdEdit(), "7.9");
+    sheet.applyButton()->click();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    // Typed before a graph target was touched: all graphs take it.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(windows.graph(i).hiding, 7) << i;
+    EXPECT_EQ(settings.Settings(SettingCopy::Project).curveIdOptions[2], 7);
 }
 
 TEST_F(OptionsSheetTest, FontKindsShowTheirFontAndBorder)
