@@ -31,7 +31,7 @@ const CommandText kCommandTexts[] = {
     {cmd::RecentFileFirst + 1, "", ""},
     {cmd::RecentFileFirst + 2, "", ""},
     {cmd::RecentFileFirst + 3, "", ""},
-    {cmd::AppExit, "E&xit", ""},
+    {cmd::AppExit, "&Quit", ""},
     {cmd::ViewToolBar, "&Toolbar", ""},
     {cmd::ViewStatusBar, "&Status bar", ""},
     {cmd::OpenInformationWindow, "Open info&rmation window\tCtrl+T", "Information window"},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 using namespace frame;
@@ -167,5 +168,18 @@ TEST(MenuLayout, EveryEntryHasTextAndNoShortcutRepeatsInOneBar)
                 }
             }
         }
+    }
+}
+
+TEST(MenuLayout, TheFilePopupGivesEachEntryAKeyOfItsOwn)
+{
+    // The recent files take the digits 1 to 4.
+    std::set<char> keys = {'1', '2', '3', '4'};
+    for (const MenuEntry& entry : MenuBarLayout(ChildKind::Graph).front().entries) {
+        const std::string text = CommandMenuText(entry.id);
+        const size_t amp = text.find('&');
+        if (entry.id == 0 || amp == std::string::npos || amp + 1 >= text.size())
+            continue;
+        EXPECT_TRUE(keys.insert(static_cast<char>(std::tolower(text[amp + 1]))).second) << text;
     }
 }
