@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -76,17 +77,11 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     }
 }
 
-// Keys by which a tab widget turns its pages.
-bool TurnsPages(const QKeyEvent& key, bool onTabBar)
+// Keys by which the tab bar turns the pages while it has the focus.
+bool TurnsPagesOnTheBar(const QKeyEvent& key)
 {
-    const bool control = key.modifiers() & Qt::ControlModifier;
-    if (control &&
-        (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_PageUp ||
-         key.key() == Qt::Key_PageDown))
-        return true;
-    return onTabBar &&
-        (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right || key.key() == Qt::Key_Home ||
-         key.key() == Qt::Key_End);
+    return key.key() == Qt::Key_Left || key.key() == Qt::Key_Right || key.key() == Qt::Key_Home ||
+        key.key() == Qt::Key_End;
 }
 
 } // namespace
@@ -110,7 +105,15 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
     }
     // A page is asked before it is left; QTabWidget itself cannot refuse.
     m_pages->tabBar()->installEventFilter(this);
-    m_pages->installEventFilter(this);
+    // Ctrl+Tab and its kin turn the pages from every control, a combo box
+    // too, which would take the key for its search by the first letter.
+    const std::pair<QKeyCombination, int> turns[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                                                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                                                     {Qt::CTRL | Qt::Key_PageDown, 1},
+                                                     {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& [keys, step] : turns)
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this,
+                [this, step = step] { SetActivePage((m_pages->currentIndex() + step + kPageCount) % kPageCount); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
             m_pageList[index]->OnSetActive();
@@ -175,8 +178,8 @@ bool CParmSheet::eventFilter(QObject* watched, QEvent* event)
         leaving = tab >= 0 && tab != bar->currentIndex();
     } else if (watched == bar && event->type() == QEvent::Wheel) {
         leaving = true;
-    } else if ((watched == bar || watched == m_pages) && event->type() == QEvent::KeyPress) {
-        leaving = TurnsPages(*static_cast<QKeyEvent*>(event), watched == bar);
+    } else if (watched == bar && event->type() == QEvent::KeyPress) {
+        leaving = TurnsPagesOnTheBar(*static_cast<QKeyEvent*>(event));
     }
     if (leaving && !LeaveActivePage())
         return true; // the page keeps the sheet

@@ -1,11 +1,15 @@
 #include "editor/ui/ParmSheet.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "blocks/testing/ModelLikeBlock.h"
+#include "editor/ui/ParmPage.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 using namespace editor;
@@ -95,4 +99,34 @@ TEST_F(ParmSheetTest, OkIsRefusedWhileCurvidorHasADialogOpenAndAStructuralChange
     EXPECT_EQ(sent[0].bytes[0], 1); // the full form of change code 1
     EXPECT_EQ(endCodes, (std::vector<int>{0}));
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
+}
+
+TEST_F(ParmSheetTest, CtrlTabTurnsThePagesAlsoFromAComboBox)
+{
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* combo = sheet.page(0)->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, CParmSheet::kPageCount - 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, CParmSheet::kPageCount - 1},
+    };
+    for (const auto& k : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, k.key, k.modifiers);
+        EXPECT_EQ(sheet.pages()->currentIndex(), k.page) << k.key;
+        combo = sheet.page(k.page)->findChild<QComboBox*>();
+        if (combo && combo->isVisibleTo(sheet.page(k.page)))
+            combo->setFocus();
+    }
 }
