@@ -3,8 +3,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -77,6 +80,17 @@ CParmPage* MakePage(CParmSheet& sheet, int index)
     }
 }
 
+// The style of the sheet's tab bar: half the usual room beside a tab's text,
+// so that the row of nine tabs fits a screen 1600 pixels wide.
+class CompactTabs : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
+};
+
 // Keys by which the tab bar turns the pages while it has the focus.
 bool TurnsPagesOnTheBar(const QKeyEvent& key)
 {
@@ -98,10 +112,15 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
     RegisterPageCaptions();
     setWindowTitle(Text(editor::ids::SheetCaption));
     m_pages = new QTabWidget;
+    auto* compact = new CompactTabs;
+    compact->setParent(m_pages);
+    m_pages->tabBar()->setStyle(compact);
     for (int i = 0; i < kPageCount; ++i) {
         m_pageList[i] = MakePage(*this, i);
         m_pageList[i]->setMinimumSize(560, 380);
-        m_pages->addTab(m_pageList[i], Text(platform::DialogTextId(kPages[i].dialogId)));
+        // The blanks around some captions widened their tabs where tabs fit
+        // their text exactly; here they would only widen the row of tabs.
+        m_pages->addTab(m_pageList[i], Text(platform::DialogTextId(kPages[i].dialogId)).trimmed());
     }
     // A page is asked before it is left; QTabWidget itself cannot refuse.
     m_pages->tabBar()->installEventFilter(this);
@@ -136,6 +155,8 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
 
+    ShowEveryTab();
+
     connect(m_ok, &QPushButton::clicked, this, [this] { ApplyAndClose(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { CancelAndClose(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { SendParameterChanges(); });
@@ -145,6 +166,19 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
     // manager gives the activation back; the field that gets the focus again
     // would then never hear that it is left.
     new frame::ActivationReturn(*this);
+}
+
+void CParmSheet::ShowEveryTab()
+{
+    // As wide as the row of tabs where the screen has room; on a narrower
+    // screen the row scrolls.
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = m_pages->tabBar()->sizeHint().width() + margins.left() + margins.right() +
+        2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    wanted = std::max(wanted, sizeHint().width());
+    if (const QScreen* shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width());
+    resize(wanted, sizeHint().height());
 }
 
 CParmPage* CParmSheet::activePage() const

@@ -72,6 +72,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The sheet as wide as its row of tabs, where the screen has room.
+    void ShowEveryTab();
+
     editor::SheetRecords& m_records;
     editor::ChangeSender m_sender;
     uint32_t m_greetingId;

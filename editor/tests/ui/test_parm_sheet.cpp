@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -51,14 +53,17 @@ TEST_F(ParmSheetTest, NinePagesInTheirOrderAndApplyWaitsForAChange)
                                   "Bulk trap parameters",
                                   "Interface trap parameters",
                                   "Initial carrier distribution",
-                                  "   Simulation algorithm parameters   ",
-                                  "        External parameters        ",
+                                  "Simulation algorithm parameters",
+                                  "External parameters",
                                   "Photogeneration parameters"};
     ASSERT_EQ(sheet.pages()->count(), CParmSheet::kPageCount);
     for (int i = 0; i < CParmSheet::kPageCount; ++i)
         EXPECT_EQ(sheet.pages()->tabText(i), expected[i]);
     EXPECT_EQ(sheet.windowTitle(), "Model parameters");
     EXPECT_FALSE(sheet.applyButton()->isEnabled());
+    // As wide as the row of tabs, where the screen has room.
+    EXPECT_GE(sheet.width(),
+              std::min(sheet.pages()->tabBar()->sizeHint().width(), sheet.screen()->availableGeometry().width()));
 
     sheet.SetModified(true);
     sheet.applyButton()->click();
