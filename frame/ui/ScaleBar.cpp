@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace frame {
@@ -35,7 +37,12 @@ QSlider* makeSlider(QWidget* parent)
 QLineEdit* makeEdit(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setFixedWidth(kEditWidth);
+    // Room for the widest time text, twelve characters, in any font.
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    const QSize text(edit->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000 ")), edit->sizeHint().height());
+    const int wanted = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width();
+    edit->setFixedWidth(std::max(kEditWidth, wanted));
     return edit;
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -251,4 +252,20 @@ TEST_F(ScaleBarTest, TheAnimationButtonSetsTheAnimation)
     EXPECT_EQ(bar.m_animation.animationTime, 2000);
     EXPECT_EQ(bar.m_animation.interval, 50);
     EXPECT_EQ(bar.speedSlider().value(), SpeedPosition(bar.m_animation));
+}
+
+TEST(ScaleBarFields, TheWidestTimeTextFitsInAnyFontSize)
+{
+    testApplication();
+    for (int points : {9, 16, 28}) {
+        QWidget parent;
+        QFont font = parent.font();
+        font.setPointSize(points);
+        parent.setFont(font);
+        CScaleBar bar({}, &parent);
+        for (QLineEdit* edit : {&bar.firstEdit(), &bar.maximumEdit(), &bar.currentEdit()}) {
+            const int text = edit->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000"));
+            EXPECT_LT(text, edit->width() - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)) << points;
+        }
+    }
 }
