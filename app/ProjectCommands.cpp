@@ -376,13 +376,14 @@ bool CProjectCommands::SaveTo(const std::string& path)
     const ModelStoreSource source(host.model(), host.store().gridSharing());
     // Writing, then flushing the file to the disk.
     frame::CBusyProgress busy(mainFrame, {kWritePassShare, kFlushShare});
-    const ProjectSaveResult result = SaveProjectFile(path, image, source, busy.Pass(0));
+    int systemError = 0;
+    const ProjectSaveResult result = SaveProjectFile(path, image, source, busy.Pass(0), &systemError);
     busy.End();
     if (mainFrame)
         mainFrame->SetStatusText(std::string());
     ProjectState& project = m_parts.project;
     if (result != ProjectSaveResult::Saved) {
-        ShowMessage(ProjectSaveMessage(result, path), platform::mb::Ok | platform::mb::IconStop);
+        ShowMessage(ProjectSaveMessage(result, path, systemError), platform::mb::Ok | platform::mb::IconStop);
         project.setLastAnswer(platform::answer::Cancel);
     } else {
         m_keptImage = std::move(image);

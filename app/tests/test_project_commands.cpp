@@ -211,7 +211,9 @@ TEST_F(ProjectCommandsTest, AWriteFailureMidSaveLeavesTheOldFileByteForByte)
     ScriptedMessageBoxes boxes;
     frame().ExecuteCommand(cmd::SaveProject);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "File \"" + path("project.kpf") + "\" could not be opened for writing.");
+    EXPECT_EQ(boxes.shown[0].text,
+              "Project data could not be written to file \"" + path("project.kpf") +
+                  "\": No space left on device. The file on the disk is unchanged.");
     EXPECT_EQ(app->project().lastAnswer(), platform::answer::Cancel);
     EXPECT_EQ(Contents(path("project.kpf")), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 2) << "file and settings only";

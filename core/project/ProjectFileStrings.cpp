@@ -6,7 +6,7 @@
 
 void RegisterProjectFileStrings()
 {
-    static constexpr std::array<platform::StringEntry, 24> entries = {{
+    static constexpr std::array<platform::StringEntry, 25> entries = {{
         {projectString::CannotOpen, "File \"%s\" could not be opened for reading."},
         {projectString::Empty, "File \"%s\" is empty."},
         {projectString::Newer,
@@ -21,6 +21,8 @@ void RegisterProjectFileStrings()
          "The project could not be saved to file \"%s\": its data do not fit the file format."},
         {projectString::WriteFailed, "File \"%s\" could not be written."},
         {projectString::NotWritable, "File \"%s\" could not be opened for writing."},
+        {projectString::WriteFailedBecause,
+         "Project data could not be written to file \"%s\": %s. The file on the disk is unchanged."},
         {projectString::FileFilter, "Curvidor projects (*.kpf)|*.kpf|All files (*.*)|*.*||"},
         {projectString::SaveTitle, "Save the project"},
         {projectString::SaveBeforeOpening, "Do you want to save this project before opening another project?"},

@@ -28,6 +28,7 @@ constexpr uint32_t ClosingCaption = 2186;
 constexpr uint32_t SaveBeforeClosing = 2187;
 constexpr uint32_t CloseWithoutSaving = 2188;
 constexpr uint32_t Writing = 2217;
+constexpr uint32_t WriteFailedBecause = 57100; // with the system's reason
 } // namespace projectString
 
 // Registers the English texts with the module's built-in string table.

@@ -29,9 +29,11 @@ enum class ProjectSaveResult {
     Unwritable,  // the project's data do not fit the file format
 };
 
-// `progress` hears the model data being written.
+// `progress` hears the model data being written; `systemError` receives the
+// system's error number of a write that failed.
 ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData,
-                                  const ModelDataProgress& progress = {});
+                                  const ModelDataProgress& progress = {}, int* systemError = nullptr);
 
-// The message for a save that did not succeed, in the language in force.
-std::string ProjectSaveMessage(ProjectSaveResult result, const std::string& path);
+// The message for a save that did not succeed, in the language in force; a
+// failed write names the system's reason when its error number is given.
+std::string ProjectSaveMessage(ProjectSaveResult result, const std::string& path, int systemError = 0);

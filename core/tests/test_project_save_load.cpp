@@ -74,12 +74,13 @@ protected:
         app->host().store().RefreshModelArrayRows();
     }
 
-    ProjectSaveResult Save(CGraphApp& application, const std::string& path, ProjectImage& image)
+    ProjectSaveResult Save(CGraphApp& application, const std::string& path, ProjectImage& image,
+                           int* systemError = nullptr)
     {
         ProjectParts parts = PartsOf(application);
         CaptureProjectImage(parts, path, image);
         const ModelStoreSource source(application.host().model(), application.host().store().gridSharing());
-        return SaveProjectFile(path, image, source);
+        return SaveProjectFile(path, image, source, {}, systemError);
     }
 
     // Opens the file of `load` into `fresh`.
@@ -179,7 +180,11 @@ TEST_F(ProjectSaveLoadTest, AFailedSaveLeavesTheOldFileByteForByte)
 
     app->workspace().globalParameters().values[0] = 99.0;
     platform::setAtomicWriteFault(platform::AtomicWriteFault{platform::AtomicWriteFault::Step::Write, 5000});
-    EXPECT_EQ(Save(*app, path, image), ProjectSaveResult::WriteFailed);
+    int systemError = 0;
+    EXPECT_EQ(Save(*app, path, image, &systemError), ProjectSaveResult::WriteFailed);
+    EXPECT_EQ(ProjectSaveMessage(ProjectSaveResult::WriteFailed, path, systemError),
+              "Project data could not be written to file \"" + path +
+                  "\": No space left on device. The file on the disk is unchanged.");
     EXPECT_EQ(Contents(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 
