@@ -15,6 +15,7 @@ constexpr uint32_t kImportLineTooLong = 2159, kImportNotANumber = 2160, kImportN
                    kImportUnsorted = 2313, kImportBadFormat = 2163, kImportShortLine = 2314, kImportTooMany = 2856,
                    kImportTooFew = 2855;
 constexpr uint32_t kOutOfMemory = 2816;
+constexpr uint32_t kPasteNulCharacter = 57110, kImportNulCharacter = 57111;
 
 const platform::StringEntry kStrings[] = {
     {2141, "Text files (*.txt)|*.txt|All files (*.*)|*.*||"},
@@ -65,6 +66,8 @@ const platform::StringEntry kStrings[] = {
      "Data can not be pasted, because the number of lines with function values is less than the size of the X "
      "dataset No. %d (number of pasted lines is %d, size of the X dataset is %d)."},
     {2875, "Number of formulas in one graph can not exceed %d."},
+    {kPasteNulCharacter, "Curve can not be pasted, because line %d of the curve data contains a NUL character."},
+    {kImportNulCharacter, "Data can not be imported, because line %d of the file \"%s\" contains a NUL character."},
     {2877, "The new curve is hidden."},
     {2878, "The new curves are hidden."},
     {2879, "Some of the new curves are hidden."},
@@ -111,6 +114,11 @@ std::string PlotDataErrorMessage(const plotdata::ReadResult& result, const PlotD
     case ReadError::TooFewPoints:
         return file ? platform::formatText(text(kImportTooFew), {source.path, number, points, size})
                     : platform::formatText(text(kPasteTooFew), {number, points, size});
+    case ReadError::NulCharacter: {
+        const auto line = static_cast<long long>(result.line);
+        return file ? platform::formatText(text(kImportNulCharacter), {line, source.path})
+                    : platform::formatText(text(kPasteNulCharacter), {line});
+    }
     case ReadError::OutOfMemory: return text(kOutOfMemory);
     }
     return {};

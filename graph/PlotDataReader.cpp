@@ -109,13 +109,19 @@ public:
         int64_t skipped = 0;
         bool headerSeen = !m_settings.requireHeader;
         bool counted = false;
+        int64_t lineNumber = 0;
         while (lines.next(line)) {
+            ++lineNumber;
             if (line.size() > kMaxLineLength)
                 return {ReadError::LineTooLong, {}};
             if (skipped < m_settings.skipLines) {
                 ++skipped;
                 continue;
             }
+            // A zero byte would end the line's text for whatever reads it
+            // after us: named as what it is, not as a number cut short.
+            if (line.find('\0') != std::string_view::npos)
+                return {ReadError::NulCharacter, {}, lineNumber};
             if (line.empty())
                 continue;
             if (!headerSeen) {

@@ -53,6 +53,7 @@ enum class ReadError {
     ShortLine,     // a value line with fewer fields than curves
     TooManyPoints, // modes 1 and 2: more points than the X dataset has values
     TooFewPoints,  // modes 1 and 2: fewer points
+    NulCharacter,  // a zero byte in line `line`
     OutOfMemory,
 };
 
@@ -68,6 +69,7 @@ struct PlotColumns {
 struct ReadResult {
     ReadError error = ReadError::None;
     std::string field; // the unreadable field, cut to kQuotedFieldLength
+    int64_t line = 0;  // the line of a zero byte, counted from 1
 };
 
 // Reads `text` into `columns`. On an error `columns` holds what was read so

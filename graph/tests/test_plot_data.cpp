@@ -62,6 +62,14 @@ TEST(PlotDataReader, ErrorsOfTheText)
         EXPECT_EQ(result.error, c.error) << c.text.substr(0, 80);
         EXPECT_EQ(result.field, c.field) << c.text.substr(0, 80);
     }
+    // A zero byte is named with its line, not quoted as a number cut short.
+    std::string text = "Curvidor plot data\r\nt\ty\r\n1 2\r\n3 2";
+    text += '\0';
+    text += "5\r\n";
+    PlotColumns columns;
+    const ReadResult nul = ReadPlotData(text, pasteSettings(), columns);
+    EXPECT_EQ(nul.error, ReadError::NulCharacter);
+    EXPECT_EQ(nul.line, 4);
 }
 
 TEST(PlotDataReader, ColumnModesReverseAndSurplusFields)
@@ -186,6 +194,9 @@ TEST(PlotDataMessages, PasteAndImportWordingOfEachRefusal)
          "Curve can not be pasted, because the curve data contain a line longer than 50000 characters.",
          "Data can not be imported, because the file \"/data/run 1.txt\" contains a line longer than 50000 "
          "characters."},
+        {{ReadError::NulCharacter, "", 4},
+         "Curve can not be pasted, because line 4 of the curve data contains a NUL character.",
+         "Data can not be imported, because line 4 of the file \"/data/run 1.txt\" contains a NUL character."},
         {{ReadError::TooFewPoints, ""},
          "Data can not be pasted, because the number of lines with function values is less than the size of the X "
          "dataset No. 0 (number of pasted lines is 0, size of the X dataset is 0).",
