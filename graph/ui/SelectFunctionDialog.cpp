@@ -1,13 +1,15 @@
 #include "graph/ui/SelectFunctionDialog.h"
 
 #include "frame/FrameStrings.h"
+#include "graph/ui/TabStops.h"
 #include "platform/StringTable.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -51,7 +53,13 @@ CSelectFunctionDialog::CSelectFunctionDialog(bool timeGraph, const std::vector<s
     m_list = new QListWidget(this);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     for (const std::string& entry : entries)
-        m_list->addItem(QString::fromStdString(entry).replace(QLatin1Char('\t'), QStringLiteral("    ")));
+        m_list->addItem(QString::fromStdString(entry));
+    // Every name in full, where half the screen has room for it.
+    int wanted = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth() +
+        m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (const QScreen* shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width() / 2);
+    m_list->setMinimumWidth(wanted);
     m_deselectAll = new QPushButton(text(kDeselectAll), this);
     // The curve format dialog is not in the program yet.
     m_curveFormat = new QPushButton(text(kCurveFormat), this);
@@ -70,7 +78,9 @@ CSelectFunctionDialog::CSelectFunctionDialog(bool timeGraph, const std::vector<s
     row->addStretch();
     row->addWidget(m_deselectAll);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(text(kHeading).replace(QLatin1Char('\t'), QStringLiteral("    ")), this));
+    auto* heading = new CTabStopLabel(text(kHeading), this);
+    heading->setContentsMargins(ListTextIndent(*m_list), 0, 0, 0);
+    layout->addWidget(heading);
     layout->addWidget(m_list);
     layout->addLayout(row);
     layout->addWidget(buttons);
