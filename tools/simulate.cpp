@@ -32,7 +32,8 @@ const char* const kHelp =
     "  --list              prints every parameter (number, record, index in the record, name, type, unit,\n"
     "                      value; a type in parentheses has a negative type code, which marks a\n"
     "                      parameter the model may not read, as one of another time dependence) and the\n"
-    "                      model's f(t) functions, then exits without running\n"
+    "                      model's f(t) functions, numbered from 1 as formulas count them (FT1, ...),\n"
+    "                      then exits without running\n"
     "  --print NAME...     after the run prints the time and the chosen f(t) functions (names as\n"
     "                      --list shows them, or their numbers there) per stored time, one column each\n"
     "\n"
@@ -178,10 +179,11 @@ void List(MODELRECORD& model)
                     benchdriver::TypeText(d.type).c_str(), unit.empty() ? "-" : unit.c_str(),
                     benchdriver::ValueText(d).c_str());
     }
+    // Numbered from 1, as formulas count them (FT1, FT2, ...).
     std::printf("\nf(t) functions (for --print):\n");
     const std::vector<TimeFunction> functions = TimeFunctions(model);
     for (size_t g = 0; g < functions.size(); ++g)
-        std::printf("#%-5zu %-4d %s\n", g, functions[g].record, functions[g].name.c_str());
+        std::printf("#%-5zu %-4d %s\n", g + 1, functions[g].record, functions[g].name.c_str());
 }
 
 // The chosen f(t) functions, or false after a message.
@@ -193,7 +195,7 @@ bool ChooseColumns(const MODELRECORD& model, const std::vector<std::string>& nam
         const bool byNumber = name.size() > 1 && name[0] == '#' && benchdriver::ParseNumber(name.substr(1), number);
         const TimeFunction* found = nullptr;
         for (size_t g = 0; g < functions.size() && !found; ++g)
-            if (byNumber ? number == static_cast<double>(g) : platform::EqualNoCase(functions[g].name, name))
+            if (byNumber ? number == static_cast<double>(g + 1) : platform::EqualNoCase(functions[g].name, name))
                 found = &functions[g];
         if (!found) {
             std::fprintf(stderr, "simulate: the model has no f(t) function \"%s\" (--list shows them)\n", name.c_str());
