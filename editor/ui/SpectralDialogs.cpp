@@ -1,6 +1,7 @@
 #include "editor/ui/SpectralDialogs.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -149,14 +150,27 @@ void CSpectList::mouseDoubleClickEvent(QMouseEvent* event)
 
 QFont CSpectPGDialog::ListFont()
 {
-    const QStringList families = QFontDatabase::families();
-    for (const char* candidate : {"Courier New", "Lucida Console"})
-        for (const QString& family : families)
-            if (family.compare(candidate, Qt::CaseInsensitive) == 0)
-                return QFont(family, 9);
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(9);
-    return fixed;
+    const QString family =
+        FixedPitchFamily(QFontDatabase::families(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
+                         [](const QString& name) { return QFontInfo(QFont(name, 9)).fixedPitch(); });
+    return QFont(family, 9);
+}
+
+QString CSpectPGDialog::FixedPitchFamily(const QStringList& installed, const QString& systemFixed,
+                                         const std::function<bool(const QString&)>& fixedPitch)
+{
+    // A family that a name stands for may be drawn with another font that is
+    // not of fixed pitch; only what the font machinery reports counts.
+    QStringList candidates;
+    for (const char* preferred : {"Courier New", "Lucida Console"})
+        for (const QString& family : installed)
+            if (family.compare(QLatin1String(preferred), Qt::CaseInsensitive) == 0)
+                candidates << family;
+    candidates << systemFixed << installed;
+    for (const QString& family : candidates)
+        if (fixedPitch(family))
+            return family;
+    return systemFixed;
 }
 
 CSpectPGDialog::CSpectPGDialog(std::vector<double>& yields, const std::vector<std::string>& names, QWidget* parent)

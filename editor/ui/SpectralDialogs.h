@@ -79,9 +79,14 @@ public:
     // "Change the selected quantum yield".
     void OnChange();
 
-    // The list's font: "Courier New" or "Lucida Console" when installed, else
-    // the system's fixed font, so that the yields stand in one column.
+    // The list's font, 9 points of FixedPitchFamily among the installed
+    // families, so that the yields stand in one column.
     static QFont ListFont();
+    // The first of "Courier New", "Lucida Console", the system's fixed
+    // family and then any of `installed` that `fixedPitch` finds of fixed
+    // pitch; the system's fixed family when none is.
+    static QString FixedPitchFamily(const QStringList& installed, const QString& systemFixed,
+                                    const std::function<bool(const QString&)>& fixedPitch);
 
 private:
     std::vector<double>& m_yields;

@@ -1,6 +1,7 @@
 // The spectral component dialogs: choosing the stimulating components, and
 // changing quantum yields by the button, the context menu and a double click.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -118,8 +119,29 @@ TEST_F(SpectralDialogTest, TheListUsesAFixedPitchFontOfNinePoints)
 {
     const QFont font = CSpectPGDialog::ListFont();
     EXPECT_EQ(font.pointSize(), 9);
-    const QString family = QFontInfo(font).family();
-    const bool candidate = family.compare("Courier New", Qt::CaseInsensitive) == 0 ||
-        family.compare("Lucida Console", Qt::CaseInsensitive) == 0;
-    EXPECT_TRUE(candidate || QFontInfo(font).fixedPitch()) << family.toStdString();
+    // Of fixed pitch whenever this machine has any such font.
+    bool anyFixed = false;
+    for (const QString& family : QFontDatabase::families())
+        anyFixed = anyFixed || QFontInfo(QFont(family, 9)).fixedPitch();
+    EXPECT_EQ(QFontInfo(font).fixedPitch(), anyFixed) << QFontInfo(font).family().toStdString();
+}
+
+TEST(SpectralListFont, TheFirstFamilyThatIsOfFixedPitchIsChosen)
+{
+    const QStringList installed = {"Sans", "Courier New", "Mono", "Lucida Console"};
+    const struct {
+        QStringList fixed;
+        const char* chosen;
+    } cases[] = {
+        {{"Courier New", "Lucida Console", "Mono"}, "Courier New"},
+        {{"Lucida Console", "Mono"}, "Lucida Console"}, // "Courier New" drawn by a font of varying pitch
+        {{"Mono", "System Mono"}, "System Mono"},
+        {{"Mono"}, "Mono"},
+        {{}, "System Mono"},
+    };
+    for (const auto& c : cases) {
+        const QString chosen = CSpectPGDialog::FixedPitchFamily(
+            installed, "System Mono", [&c](const QString& family) { return c.fixed.contains(family); });
+        EXPECT_EQ(chosen.toStdString(), c.chosen);
+    }
 }
