@@ -48,7 +48,7 @@ TEST(DllFunctionBlock, MalformedBlocksAreRefused)
     const std::vector<uint8_t> cases[] = {
         {},                                                      // no count
         {1, 0, 0},                                               // a short count
-        with([](auto& b) { b.pop_back(); }),                     // a short argument count
+        std::vector<uint8_t>(valid.begin(), valid.end() - 1),    // a short argument count
         with([](auto& b) { b.push_back(0); }),                   // bytes left over
         with([](auto& b) { b[0] = 2; }),                         // more entries than bytes
         with([](auto& b) { b[0] = b[1] = b[2] = b[3] = 0xff; }), // a negative count
