@@ -217,9 +217,10 @@ void CScaleBar::SetCurrentTime(double value, bool typed, double typedTime)
     if (s.timeSynced && m_hooks.syncGraphsTime)
         m_hooks.syncGraphsTime();
     SyncTimeSlider();
-    // A typed time leaves the slider where its exact position lies, so that
-    // the next step of the slider starts from that time.
-    m_lastSliderPos = typed ? SliderPosition(typedTime, s.window.sliderMinimum, s.window.sliderMaximum) : value;
+    // A typed time counts as its position rounded: the next step of the
+    // slider starts from there.
+    m_lastSliderPos =
+        typed ? std::round(SliderPosition(typedTime, s.window.sliderMinimum, s.window.sliderMaximum)) : value;
     if (animating() && m_lastSliderPos >= kSliderPositions)
         StopAnimation();
 }

@@ -138,14 +138,14 @@ TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)
 
     Type(bar.maximumEdit(), "20000");
     EXPECT_EQ(graph.state.window.maximum, 20);
-    Type(bar.currentEdit(), "7500");
-    EXPECT_EQ(graph.state.currentTime, 7.5);
+    Type(bar.currentEdit(), "7510");
+    EXPECT_EQ(graph.state.currentTime, 7.51);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    // 7.5 lies at 4915.125 of the slider: shown at 4915, the next step
-    // counts from the typed time.
-    EXPECT_EQ(bar.timeSlider().value(), 4915);
-    bar.timeSlider().setValue(4916);
-    EXPECT_DOUBLE_EQ(graph.state.currentTime, 7.5 + 0.875 * 100 / 65535);
+    // 7.51 lies at 4921.68 of the slider: shown truncated at 4921, while
+    // the next step counts from the position rounded, 4922.
+    EXPECT_EQ(bar.timeSlider().value(), 4921);
+    bar.timeSlider().setValue(4923);
+    EXPECT_DOUBLE_EQ(graph.state.currentTime, 7.51 + 100.0 / 65535);
 }
 
 TEST_F(ScaleBarTest, TheAnimationReplaysToTheEndOfTheSlider)
