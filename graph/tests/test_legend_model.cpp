@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 CURVEFORMAT Format(int legend, int line, int symbols, int size = 0)
@@ -132,10 +134,7 @@ AnchorGeometry Window(int width, int height)
 LegendPosition Placed(int x, int y, int width, int height)
 {
     LegendPosition p;
-    p.x = x;
-    p.y = y;
-    p.width = width;
-    p.height = height;
+    std::tie(p.x, p.y, p.width, p.height) = std::tie(x, y, width, height);
     return p;
 }
 
