@@ -9,13 +9,17 @@
 
 namespace {
 
-// One line at the stops a list view's items take: those of a text option
-// left as it is made.
-QTextOption TabbedLine()
+// The text as one line at the stops a list view's items take: those of a
+// text option left as it is made. (QPainter::drawText with such an option
+// turns the tabs into blanks.)
+void LayOutOneLine(QTextLayout& layout)
 {
     QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
-    return option;
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
 }
 
 } // namespace
@@ -36,17 +40,17 @@ CTabStopLabel::CTabStopLabel(QString text, QWidget* parent)
 QSize CTabStopLabel::sizeHint() const
 {
     QTextLayout layout(m_text, font());
-    layout.setTextOption(TabbedLine());
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return QSize(static_cast<int>(std::ceil(line.naturalTextWidth())), fontMetrics().height())
+    LayOutOneLine(layout);
+    return QSize(static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth())), fontMetrics().height())
         .grownBy(contentsMargins());
 }
 
 void CTabStopLabel::paintEvent(QPaintEvent* /*event*/)
 {
+    QTextLayout layout(m_text, font());
+    LayOutOneLine(layout);
+    const QRect area = contentsRect();
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), m_text, TabbedLine());
+    layout.draw(&painter, QPointF(area.left(), area.top() + (area.height() - layout.lineAt(0).height()) / 2));
 }

@@ -1,11 +1,12 @@
 // The model function list: names after numbers of one, two or three digits
-// start in one column.
+// start in one column, under the heading's "Name".
 #include "graph/ui/SelectFunctionDialog.h"
 #include "graph/ui/TabStops.h"
 
 #include "frame/testing/TestApplication.h"
 
 #include <QImage>
+#include <QLayout>
 #include <QListWidget>
 #include <QPainter>
 
@@ -49,6 +50,36 @@ TEST(TabStops, NamesAfterNumbersOfAnyWidthStartInOneColumn)
         // Right of the numbers the rows are the same, pixel for pixel.
         EXPECT_EQ(From(other, stop), From(first, stop)) << row;
     }
+}
+
+// The first column from `left` on in which a row band of `image` holds ink.
+int FirstInkColumn(const QImage& image, int left, int top, int bottom)
+{
+    for (int x = left; x < image.width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+TEST(TabStops, TheHeadingsNameStandsOverTheNames)
+{
+    testApplication();
+    CSelectFunctionDialog dialog(true, {"1\t Name", "2\t Name"}, {});
+    dialog.show();
+    const QImage image = dialog.grab().toImage();
+    const QWidget* heading = dialog.layout()->itemAt(0)->widget();
+    ASSERT_NE(heading, nullptr);
+    QListWidget& list = dialog.list();
+    const QRect row(list.viewport()->mapTo(&dialog, list.visualItemRect(list.item(1)).topLeft()),
+                    list.visualItemRect(list.item(1)).size());
+    // Right of the heading's "No.", where the numbers of the rows end too.
+    const int left = heading->x() + heading->contentsMargins().left() +
+        heading->fontMetrics().horizontalAdvance(QStringLiteral(" No.")) + 1;
+    const int inHeading = FirstInkColumn(image, left, heading->y(), heading->geometry().bottom());
+    const int inRow = FirstInkColumn(image, left, row.top() + 2, row.bottom() - 2);
+    EXPECT_GT(inHeading, left);
+    EXPECT_EQ(inHeading, inRow);
 }
 
 } // namespace
