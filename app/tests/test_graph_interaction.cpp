@@ -128,6 +128,28 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
     EXPECT_EQ(view->m_pLegend->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
 }
 
+TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSmaller)
+{
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    CLegend& legend = *view->m_pLegend;
+    mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    mouse(legend, QEvent::MouseButtonRelease, {10, 355}, Qt::LeftButton);
+    ASSERT_EQ(legend.y(), 351);
+
+    // Tiled smaller: a resize alone, and the repaint may build the legend anew.
+    view->parentWidget()->resize(640, 200);
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    EXPECT_TRUE(view->m_pLegend->isVisible());
+    EXPECT_TRUE(view->rect().contains(view->m_pLegend->geometry())) << view->m_pLegend->geometry().y();
+
+    view->parentWidget()->resize(640, 480);
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->m_pLegend->y(), 351) << "back at its place";
+}
+
 TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
 {
     paint();

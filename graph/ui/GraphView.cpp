@@ -628,10 +628,10 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
         *m_parts.windows.breakShown() = 0;
         BuildStrokes();
     }
-    const bool layoutChanged = m_layoutChanged != 0;
     m_layoutChanged = 0;
-    if (layoutChanged)
-        PlaceLegendInWindow();
+    // Every paint follows the client area, also after a plain resize such as
+    // tiling: the legend goes to its anchors, or inside the smaller window.
+    PlaceLegendInWindow();
     UpkeepLegend();
 
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
