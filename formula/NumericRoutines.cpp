@@ -12,6 +12,19 @@
 
 namespace formula {
 
+double PrintedValue(double value, std::string_view format)
+{
+    // Infinities and not-a-number stay as they are: their printed forms such
+    // as "1.#INF" would read back as 1.
+    if (!std::isfinite(value))
+        return value;
+    std::string text = platform::formatDouble(value, format);
+    double parsed = 0;
+    if (text.empty() || platform::parseDouble(text, parsed) == 0)
+        return value;
+    return parsed;
+}
+
 namespace {
 
 template <typename Value> int bisect(double x, const Value* values, int count, int start)
@@ -61,20 +74,6 @@ template <typename Value> int locate(double x, const Value* values, int count, i
     return walk(x, values, count, start);
 }
 
-// A value as the user sees it: printed with the format and read back.
-// Infinities and not-a-number stay as they are (their printed forms such as
-// "1.#INF" would read back as 1), as does a value whose format is unusable.
-double printedValue(double value, std::string_view format)
-{
-    if (!std::isfinite(value))
-        return value;
-    std::string text = platform::formatDouble(value, format);
-    double parsed = 0;
-    if (text.empty() || platform::parseDouble(text, parsed) == 0)
-        return value;
-    return parsed;
-}
-
 template <typename Value> int bisectToNeighbour(double x, const Value* values, int count)
 {
     int lo = 0;
@@ -96,7 +95,7 @@ template <typename Value> int bisectToNeighbour(double x, const Value* values, i
 
 template <typename Value> int rangeEnd(double e, const Value* values, int count, int i, std::string_view format)
 {
-    auto p = [&](int k) { return printedValue(values[k], format); };
+    auto p = [&](int k) { return PrintedValue(values[k], format); };
     double f = p(i);
     if (f < e)
         return (i < count - 1 && p(i + 1) <= e) ? i + 1 : i;
@@ -111,7 +110,7 @@ template <typename Value> int rangeEnd(double e, const Value* values, int count,
 
 template <typename Value> int rangeStart(double e, const Value* values, int count, int i, std::string_view format)
 {
-    auto p = [&](int k) { return printedValue(values[k], format); };
+    auto p = [&](int k) { return PrintedValue(values[k], format); };
     double f = p(i);
     if (f > e)
         return (i > 0 && p(i - 1) >= e) ? i - 1 : i;
@@ -130,7 +129,7 @@ int findPointIndex(int direction, double x, const Value* values, std::string_vie
     if (count < 1)
         return direction != 0 ? -1 : 0;
     int i = bisectToNeighbour(x, values, count);
-    double e = printedValue(x, format);
+    double e = PrintedValue(x, format);
     if (direction != 0)
         return rangeEnd(e, values, count, i, format);
     return rangeStart(e, values, count, i, format);
@@ -335,7 +334,7 @@ double FloatToDisplayDouble(float x, std::string_view format)
 {
     if (!platform::isFloatingConversion(format))
         format = "%-.6e";
-    return printedValue(static_cast<double>(x), format);
+    return PrintedValue(static_cast<double>(x), format);
 }
 
 void QuickSortKeysWithIndices(std::int64_t* keys, int lo, int hi, std::int32_t* indices)

@@ -30,6 +30,12 @@ double RoundHalfAwayFromZero(double v);
 int LocateInSortedArray(double x, const double* values, int count, int hint, int threshold);
 int LocateInSortedFloatArray(double x, const float* values, int count, int hint, int threshold);
 
+// The double read back from `value` printed with `format` (one floating
+// conversion): the value as the user sees it, so that values that print
+// alike compare equal. Infinities, not-a-number and values whose format is
+// unusable pass unchanged.
+double PrintedValue(double value, std::string_view format);
+
 // The point that starts (direction 0) or ends (direction != 0) an x range over
 // the ascending values[0..count-1]. Values are compared as printed with
 // `format` (one floating conversion), so values that print alike count as

@@ -226,6 +226,16 @@ void CurvePipeline::RecompileAndEvaluate(int formula)
     EvaluateFormula(formula);
 }
 
+double CurvePipeline::IntegrateFormula(int formula, double lower, double upper, int& status)
+{
+    status = 0;
+    if (!m_runner || formula < 0 || formula >= m_state.m_formulaCount)
+        return formula::kNotANumber;
+    const size_t j = index(formula);
+    ResetEvaluationState(m_state.m_formulaCode[j]);
+    return m_runner->Integrate(RunOf(j), lower, upper, status);
+}
+
 void CurvePipeline::EvaluateFormula(int formula)
 {
     if (formula < 0 || formula >= m_state.m_formulaCount)

@@ -69,6 +69,10 @@ public:
     // compiled from its text again, starts from a fresh run state and is
     // computed in full.
     void RecompileAndEvaluate(int formula);
+    // The integral of the formula over X from `lower` to `upper` by the
+    // adaptive integrator, from a fresh run state; `status` receives the
+    // integrator's code. NaN with status 0 without a runner.
+    double IntegrateFormula(int formula, double lower, double upper, int& status);
     // Computes point `point` of a formula on the stored times of a time graph
     // (its Y values grow to hold it). The caller holds the data lock.
     void AppendFormulaPoint(int formula, int32_t point);

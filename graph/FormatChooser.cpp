@@ -44,7 +44,9 @@ struct LineLook {
 };
 constexpr std::array<LineLook, 5> kLineLooks{{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}}};
 
-void chooseLineAppearance(const std::vector<CURVEFORMAT>& others, CURVEFORMAT& format)
+} // namespace
+
+void ChooseLineAppearance(const std::vector<CURVEFORMAT>& others, CURVEFORMAT& format)
 {
     std::array<int, kLineLooks.size()> counts{};
     for (const CURVEFORMAT& other : others) {
@@ -59,6 +61,8 @@ void chooseLineAppearance(const std::vector<CURVEFORMAT>& others, CURVEFORMAT& f
     format.width = look.width;
     format.style = look.style;
 }
+
+namespace {
 
 void chooseSymbol(const std::vector<CURVEFORMAT>& others, CURVEFORMAT& format)
 {
@@ -156,7 +160,7 @@ void PickDistinctFormat(const GraphViewState& s, CurveKind kind, int32_t number,
         return;
     if (lineShown(format)) {
         ChooseLineColour(others, format);
-        chooseLineAppearance(others, format);
+        ChooseLineAppearance(others, format);
     } else if (symbolsShown(format)) {
         chooseSymbol(others, format);
     }

@@ -30,6 +30,11 @@ bool IsFormatDistinct(const GraphViewState& s, CurveKind kind, int32_t number, c
 // counted), else the least used of them.
 void ChooseLineColour(const std::vector<CURVEFORMAT>& others, CURVEFORMAT& format);
 
+// The line appearance of a connected curve of format's colour that the
+// other connected curves of that colour use least (curves told apart by
+// their symbols not counted).
+void ChooseLineAppearance(const std::vector<CURVEFORMAT>& others, CURVEFORMAT& format);
+
 // Makes `format` distinct from the other shown curves when it is not: a
 // connected curve gets a colour and the least used line appearance of that
 // colour, a curve of symbols alone the least used colour and shape.

@@ -7,6 +7,7 @@
 #include "formula/OpData.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 // One formula of one graph and the state it is computed in.
@@ -39,4 +40,12 @@ public:
     virtual void RunSequence(const FormulaRun& run) = 0;
     // Computes point `point` (0-based) at abscissa x.
     virtual double RunPoint(const FormulaRun& run, int32_t point, double x) = 0;
+    // The integral of the formula over X from `lower` to `upper` by the
+    // adaptive integrator; `status` receives its code (0 success). Runners
+    // without an integrator give NaN and status 0.
+    virtual double Integrate(const FormulaRun& /*run*/, double /*lower*/, double /*upper*/, int& status)
+    {
+        status = 0;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 };

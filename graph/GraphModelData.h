@@ -41,6 +41,12 @@ public:
     virtual formula::NodeProfileData Grid(int record, int32_t timeIndex) const = 0;
     // f(x,t) function `fx` (global number) at stored time `timeIndex`.
     virtual formula::NodeProfileData Profile(int fx, int32_t timeIndex) const = 0;
+    // The smoothing changes stored values in place, under the data lock: the
+    // values of f(t) function `ft` (one per stored time), and the profile of
+    // f(x,t) function `fx` at stored time `timeIndex` (double or float as
+    // Profile gives it); null when none are stored.
+    virtual double* TimeFunctionValues(int ft) = 0;
+    virtual void* ProfileValues(int fx, int32_t timeIndex) = 0;
     // The record that f(x,t) function `fx` belongs to, -1 for none.
     virtual int FxRecord(int fx) const = 0;
     // Records of the model (record 0 and the layers), and the f(x,t)

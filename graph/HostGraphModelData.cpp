@@ -48,6 +48,20 @@ formula::NodeProfileData HostGraphModelData::Profile(int fx, int32_t timeIndex) 
     return ModelProfileView(m_host, fx, timeIndex);
 }
 
+// The views are read-only for the graphs' readers; the arrays behind them
+// are the host's own and writable.
+double* HostGraphModelData::TimeFunctionValues(int ft)
+{
+    return const_cast<double*>(TimeFunction(ft).values);
+}
+
+void* HostGraphModelData::ProfileValues(int fx, int32_t timeIndex)
+{
+    const formula::NodeProfileData view = Profile(fx, timeIndex);
+    return view.valuesDouble ? static_cast<void*>(const_cast<double*>(view.valuesDouble))
+                             : static_cast<void*>(const_cast<float*>(view.valuesFloat));
+}
+
 int HostGraphModelData::FxRecord(int fx) const
 {
     if (fx < 0 || fx >= FxTotal())

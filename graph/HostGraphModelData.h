@@ -17,6 +17,8 @@ public:
     formula::TimeFunctionData TimeFunction(int ft) const override;
     formula::NodeProfileData Grid(int record, int32_t timeIndex) const override;
     formula::NodeProfileData Profile(int fx, int32_t timeIndex) const override;
+    double* TimeFunctionValues(int ft) override;
+    void* ProfileValues(int fx, int32_t timeIndex) override;
     int FxRecord(int fx) const override;
     int RecordCount() const override;
     int FxCountOf(int record) const override;

@@ -54,3 +54,14 @@ double ProjectFormulaRunner::RunPoint(const FormulaRun& run, int32_t point, doub
         system[formula::SysITime] = point + 1;
     return m_formulas.RunCalculationAndWait();
 }
+
+double ProjectFormulaRunner::Integrate(const FormulaRun& run, double lower, double upper, int& status)
+{
+    Prepare(run, lower);
+    m_formulas.setIntegration(-1, lower, upper);
+    const double integral = m_formulas.RunCalculationAndWait();
+    status = m_formulas.integrationStatus();
+    // The request is answered: the next job is a plain calculation again.
+    m_formulas.setIntegration(0, 0.0, 0.0);
+    return integral;
+}

@@ -16,6 +16,7 @@ public:
 
     void RunSequence(const FormulaRun& run) override;
     double RunPoint(const FormulaRun& run, int32_t point, double x) override;
+    double Integrate(const FormulaRun& run, double lower, double upper, int& status) override;
 
 private:
     // The system variables and the calculation request of `run`.

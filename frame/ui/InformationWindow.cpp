@@ -7,8 +7,10 @@
 #include "frame/ui/LogDoc.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/TextEditView.h"
 
 #include <QMdiArea>
+#include <QTextCursor>
 
 namespace frame {
 
@@ -70,6 +72,23 @@ void CInformationWindow::OnOpenInformationWindow()
     if (m_buffer.GetText() != m_windows.infoText())
         m_buffer.SetText(m_windows.infoText());
     m_template->OpenNewDocument(m_mainFrame->mdiArea());
+}
+
+void CInformationWindow::AppendReport(const std::string& text)
+{
+    OnOpenInformationWindow();
+    // The stored text follows the buffer (see the constructor).
+    QTextCursor cursor(&m_buffer.document());
+    cursor.movePosition(QTextCursor::End);
+    m_buffer.InsertText(cursor, QString::fromStdString(text));
+    if (!m_document)
+        return;
+    for (CView* view : m_document->GetViews()) {
+        if (auto* log = dynamic_cast<CLogView*>(view)) {
+            log->edit().moveCursor(QTextCursor::End);
+            log->edit().ensureCursorVisible();
+        }
+    }
 }
 
 const WINDOWPLACEMENT& CInformationWindow::PlacementFor(const QSize& client)

@@ -7,6 +7,7 @@
 #include "frame/ui/TextBuffer.h"
 
 #include <memory>
+#include <string>
 
 class AppSettings;
 class WindowState;
@@ -33,6 +34,9 @@ public:
     // Command 32801: opens the window with the stored text and the history of
     // its buffer, or brings the open one forward.
     void OnOpenInformationWindow();
+    // Opens the window and appends `text` after its last line; the views
+    // show the end of the text.
+    void AppendReport(const std::string& text);
 
     CTextBuffer& buffer() { return m_buffer; }
     CLogFrame* frame() const { return m_frame; }

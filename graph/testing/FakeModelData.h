@@ -70,6 +70,16 @@ public:
         view.valuesDouble = f.profiles[static_cast<size_t>(timeIndex)].data();
         return view;
     }
+    double* TimeFunctionValues(int ft) override
+    {
+        return ft >= 0 && ft < FtTotal() ? timeFunctions[static_cast<size_t>(ft)].data() : nullptr;
+    }
+    void* ProfileValues(int fx, int32_t timeIndex) override
+    {
+        if (!Profile(fx, timeIndex).valuesDouble)
+            return nullptr;
+        return coordinateFunctions[static_cast<size_t>(fx)].profiles[static_cast<size_t>(timeIndex)].data();
+    }
     int FxRecord(int fx) const override
     {
         return fx >= 0 && fx < FxTotal() ? coordinateFunctions[static_cast<size_t>(fx)].record : -1;
