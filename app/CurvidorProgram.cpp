@@ -89,6 +89,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         return LibrariesMayLoad(paths, platform::programFolder() + "/", ask, m_mainFrame.get());
     });
     analysis::ConnectFittingToModel(app.host(), app.fitting());
+    m_analysisCommands = std::make_unique<CAnalysisCommands>(AnalysisCommandParts{
+        app.host(), app.settings(), app.workspace(), app.windows(), app.parameterEditor(), *m_information,
+        [this] { return m_mainFrame.get(); }, [this] { return m_curveCommands.updates(); }});
     BindWorkspaceDialogs();
     RegisterApplicationCommands();
 }
@@ -184,6 +187,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
             RunTimeLimitsDialog(m_app.host(), m_app.workspace().userArrays(), m_app.settings(), *m_mainFrame);
     });
     m_workspaceCommands.Register(*this);
+    m_analysisCommands->Register(*this);
     m_curveCommands.Register(*this);
     m_programWindows->Register(*this);
     m_projectCommands->Register(*this);

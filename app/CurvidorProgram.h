@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AnalysisCommands.h"
 #include "app/CommandLine.h"
 #include "app/CurveCommands.h"
 #include "app/ModelCommands.h"
@@ -79,6 +80,7 @@ private:
     frame::WorkspaceDialogs m_workspaceDialogs;
     frame::WorkspaceCommands m_workspaceCommands;
     CCurveCommands m_curveCommands;
+    std::unique_ptr<CAnalysisCommands> m_analysisCommands;
     // The information window's kept text outlives the windows.
     std::unique_ptr<frame::CInformationWindow> m_information;
     // Computes the formula curves of every graph window.

@@ -1,0 +1,439 @@
+#include "analysis/AnalysisDialogModel.h"
+
+#include "analysis/AnalysisStrings.h"
+#include "analysis/IntegralReport.h"
+#include "analysis/LinearFitReport.h"
+#include "analysis/StatisticsReport.h"
+#include "formula/NumericRoutines.h"
+#include "graph/CurveTransferMessages.h"
+#include "graph/FormatChooser.h"
+#include "graph/FreeCurveCreation.h"
+#include "platform/MessageBox.h"
+#include "platform/RecursiveLock.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+namespace analysis {
+namespace {
+
+size_t at(int i)
+{
+    return static_cast<size_t>(i);
+}
+
+// One record per curve in the dialog's numbering; a kind whose records fall
+// short of its curves takes the template for the missing ones.
+std::vector<ANALYSISOPTIONS> CopyRecords(const GraphViewState& g, const ANALYSISOPTIONS& fill)
+{
+    std::vector<ANALYSISOPTIONS> records;
+    const auto take = [&](const std::vector<ANALYSISOPTIONS>& source, int i) {
+        records.push_back(i >= 0 && at(i) < source.size() ? source[at(i)] : fill);
+    };
+    for (int j = 0; j < g.m_modelFuncCount; ++j)
+        take(g.m_modelAnalysis, g.m_modelFuncs[at(j)]);
+    for (int k = 0; k < g.m_xtCount; ++k)
+        take(g.m_xtAnalysis, k);
+    for (int f = 0; f < g.m_formulaCount; ++f)
+        take(g.m_formulaAnalysis, f);
+    for (int c = 0; c < g.m_freeCurveCount; ++c)
+        take(g.m_freeCurveAnalysis, c);
+    return records;
+}
+
+void StoreRecords(GraphViewState& g, const std::vector<ANALYSISOPTIONS>& records)
+{
+    size_t next = 0;
+    const auto put = [&](std::vector<ANALYSISOPTIONS>& target, int i) {
+        if (next < records.size() && i >= 0 && at(i) < target.size())
+            target[at(i)] = records[next];
+        ++next;
+    };
+    for (int j = 0; j < g.m_modelFuncCount; ++j)
+        put(g.m_modelAnalysis, g.m_modelFuncs[at(j)]);
+    for (int k = 0; k < g.m_xtCount; ++k)
+        put(g.m_xtAnalysis, k);
+    for (int f = 0; f < g.m_formulaCount; ++f)
+        put(g.m_formulaAnalysis, f);
+    for (int c = 0; c < g.m_freeCurveCount; ++c)
+        put(g.m_freeCurveAnalysis, c);
+}
+
+bool Listed(const GraphViewState& g, CurveRef curve)
+{
+    return curve.kind != CurveKind::Formula || g.m_formulaCode[at(curve.index)].abortState >= 0;
+}
+
+} // namespace
+
+AnalysisDialogModel::AnalysisDialogModel(AnalysisServices& services, AnalysisSettings settings, void* owner)
+    : CurveRangeDialog(services, std::move(settings), owner)
+{
+    RegisterCurveTransferStrings();
+}
+
+void AnalysisDialogModel::Open()
+{
+    m_graphs.clear();
+    m_analysis.clear();
+    m_graphNames.clear();
+    for (GraphViewState* view : m_services.graphs()) {
+        GraphSlot slot;
+        slot.view = view;
+        slot.sameRange = view->m_analysisSameRange;
+        slot.closeWhenDone = view->m_analysisCloseWhenDone;
+        m_graphs.push_back(slot);
+        m_analysis.push_back({CopyRecords(*view, m_settings.analysisTemplate), std::clamp(view->m_analysisType, 0, 2)});
+        m_graphNames.push_back(
+            platform::formatText("%d: %s", {static_cast<int>(m_graphNames.size()) + 1, view->m_title}));
+    }
+    if (m_graphs.empty()) {
+        UpdateControls();
+        return;
+    }
+    SelectGraph(std::clamp(m_services.currentGraph(), 0, static_cast<int>(m_graphs.size()) - 1));
+    if (graph()->sameRange != 0)
+        ApplyRangeToOtherCurves();
+}
+
+void AnalysisDialogModel::SelectGraph(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_graphs.size()))
+        return;
+    m_graph = index;
+    GraphSlot& g = m_graphs[at(index)];
+    const GraphViewState& view = *g.view;
+    m_curveList.clear();
+    for (int number = 0; number < CurveCount(view); ++number) {
+        if (!Listed(view, CurveOfNumber(view, number)))
+            continue;
+        if (g.remembered < 0 && number == view.m_selectedStroke)
+            g.remembered = static_cast<int>(m_curveList.size());
+        m_curveList.push_back(number);
+    }
+    if (g.remembered < 0 || g.remembered >= static_cast<int>(m_curveList.size()))
+        g.remembered = m_curveList.empty() ? -1 : 0;
+    m_entry = g.remembered;
+    UpdateControls();
+    FollowRecordLimits();
+}
+
+void AnalysisDialogModel::SelectCurve(int entry)
+{
+    GraphSlot* g = graph();
+    if (!g || entry < 0 || entry >= static_cast<int>(m_curveList.size()))
+        return;
+    g->remembered = entry;
+    m_entry = entry;
+    UpdateControls();
+    FollowRecordLimits();
+}
+
+void AnalysisDialogModel::SelectType(int type)
+{
+    if (graph())
+        m_analysis[at(m_graph)].type = std::clamp(type, 0, 2);
+    ShowOptions();
+}
+
+int AnalysisDialogModel::RecordCount(int graph) const
+{
+    return static_cast<int>(m_analysis[at(graph)].records.size());
+}
+
+CurveRef AnalysisDialogModel::CurveOf(int graph, int number) const
+{
+    return CurveOfNumber(*m_graphs[at(graph)].view, number);
+}
+
+RangeFields AnalysisDialogModel::RangeOf(int graph, int number)
+{
+    return analysis::RangeOf(m_analysis[at(graph)].records[at(number)]);
+}
+
+bool AnalysisDialogModel::CurveUsable() const
+{
+    return m_points.count > 1 || (m_points.count == 1 && currentCurve().kind == CurveKind::Formula);
+}
+
+ANALYSISOPTIONS* AnalysisDialogModel::record()
+{
+    if (!hasCurve())
+        return nullptr;
+    std::vector<ANALYSISOPTIONS>& records = m_analysis[at(m_graph)].records;
+    const int number = m_curveList[at(m_entry)];
+    return at(number) < records.size() ? &records[at(number)] : nullptr;
+}
+
+const ANALYSISOPTIONS* AnalysisDialogModel::currentRecord() const
+{
+    return const_cast<AnalysisDialogModel*>(this)->record();
+}
+
+void AnalysisDialogModel::UpdateControls()
+{
+    m_curveNames.clear();
+    for (OptionControl& option : m_options)
+        option.enabled = option.checked = false;
+    if (GraphSlot* g = graph()) {
+        GraphModelData& data = m_services.modelData();
+        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
+        for (int number : m_curveList)
+            m_curveNames.push_back(CurveName(*g->view, data, CurveOfNumber(*g->view, number)));
+    }
+    if (ShowCurve()) {
+        const ANALYSISOPTIONS& r = *record();
+        const bool adaptive = currentCurve().kind == CurveKind::Formula && r.adaptiveIntegration != 0;
+        const std::array<bool, 6> checks{
+            r.fitLogarithm != 0,        r.extendFitLine != 0, r.exponentialInterpolation != 0 && !adaptive,
+            r.adaptiveIntegration != 0, r.statisticsY != 0,   r.statisticsX != 0};
+        for (size_t o = 0; o < checks.size(); ++o) {
+            m_options[o].enabled = true;
+            m_options[o].checked = checks[o];
+        }
+    }
+    ShowOptions();
+}
+
+void AnalysisDialogModel::ShowOptions()
+{
+    const int type = graph() ? m_analysis[at(m_graph)].type : 0;
+    const bool formula = hasCurve() && currentCurve().kind == CurveKind::Formula;
+    const std::array<bool, 6> shown{type == 0, type == 0, type == 1, type == 1 && formula, type == 2, type == 2};
+    for (size_t o = 0; o < shown.size(); ++o)
+        m_options[o].shown = shown[o];
+}
+
+AnalysisControls AnalysisDialogModel::controls() const
+{
+    AnalysisControls c;
+    c.graphs = m_graphNames;
+    c.graph = m_graph;
+    if (graph()) {
+        c.curves = m_curveNames;
+        c.curve = m_entry;
+        c.type = m_analysis[at(m_graph)].type;
+    }
+    c.range = m_range;
+    c.options = m_options;
+    return c;
+}
+
+void AnalysisDialogModel::SetOption(AnalysisOption option, bool checked)
+{
+    ANALYSISOPTIONS* r = record();
+    if (!r)
+        return;
+    const int value = checked ? 1 : 0;
+    const bool formula = currentCurve().kind == CurveKind::Formula;
+    switch (option) {
+    case AnalysisOption::FitLogarithm: r->fitLogarithm = value; break;
+    case AnalysisOption::ExtendFitLine: r->extendFitLine = value; break;
+    case AnalysisOption::ExponentialInterpolation:
+        r->exponentialInterpolation = static_cast<int16_t>(value);
+        if (formula)
+            r->adaptiveIntegration = 0;
+        break;
+    case AnalysisOption::AdaptiveIntegration: r->adaptiveIntegration = static_cast<int16_t>(value); break;
+    case AnalysisOption::StatisticsY:
+        r->statisticsY = value;
+        r->statisticsX = value == 0 ? 1 : r->statisticsX;
+        break;
+    case AnalysisOption::StatisticsX:
+        r->statisticsX = value;
+        r->statisticsY = value == 0 ? 1 : r->statisticsY;
+        break;
+    }
+    const bool adaptive = formula && r->adaptiveIntegration != 0;
+    const std::array<bool, 6> checks{
+        r->fitLogarithm != 0,        r->extendFitLine != 0, r->exponentialInterpolation != 0 && !adaptive,
+        r->adaptiveIntegration != 0, r->statisticsY != 0,   r->statisticsX != 0};
+    for (size_t o = 0; o < checks.size(); ++o)
+        m_options[o].checked = checks[o];
+}
+
+void AnalysisDialogModel::StoreOptionsInGraphs()
+{
+    for (size_t i = 0; i < m_graphs.size(); ++i) {
+        GraphViewState& view = *m_graphs[i].view;
+        StoreRecords(view, m_analysis[i].records);
+        view.m_analysisType = m_analysis[i].type;
+        view.m_analysisSameRange = m_graphs[i].sameRange;
+        view.m_analysisCloseWhenDone = m_graphs[i].closeWhenDone;
+    }
+}
+
+bool AnalysisDialogModel::Calculate()
+{
+    GraphSlot* g = graph();
+    if (!record())
+        return false;
+    const AnalysisType type = static_cast<AnalysisType>(m_analysis[at(m_graph)].type);
+    GraphModelData& data = m_services.modelData();
+    uint32_t refusal = 0;
+    {
+        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
+        RefreshCurveData();
+        const CurveRef c = currentCurve();
+        const std::string format = XFormat();
+        AnalysisInput input;
+        input.type = type;
+        input.record = record();
+        input.curve = m_points;
+        input.kind = c.kind;
+        input.formulaHasErrors = c.kind == CurveKind::Formula && g->view->m_formulaEqData[at(c.index)].errorFlag != 0;
+        input.timeGraph = g->view->m_isTimeGraph != 0;
+        input.xFormat = format;
+        refusal = ValidateAnalysisInput(input);
+    }
+    if (refusal != 0) {
+        Message(refusal, platform::mb::IconStop);
+        m_inputError = false;
+        return false;
+    }
+    try {
+        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
+        StoreOptionsInGraphs();
+        RefreshCurveData();
+        switch (type) {
+        case AnalysisType::LinearFit: ReportLinearFit(); break;
+        case AnalysisType::Integration: ReportIntegral(); break;
+        case AnalysisType::Statistics: ReportStatistics(); break;
+        }
+    } catch (const std::bad_alloc&) {
+        Message(analysisString::OutOfMemory, platform::mb::IconStop);
+        return false;
+    }
+    return g->closeWhenDone != 0;
+}
+
+void AnalysisDialogModel::Output(const std::string& body, bool withTimeSuffix)
+{
+    const GraphViewState& view = *graph()->view;
+    GraphModelData& data = m_services.modelData();
+    ReportFrame frame;
+    frame.time = m_services.Now();
+    frame.graphTitle = view.m_title;
+    frame.curveName = CurveName(view, data, currentCurve());
+    if (withTimeSuffix)
+        frame.timeSuffix = TimeSuffix(view, data, currentCurve());
+    frame.xMultiplier = view.m_xAxis.multiplier;
+    frame.yMultiplier = view.m_yAxis.multiplier;
+    frame.xFormat = m_settings.formats.of(m_points.xIsDouble);
+    frame.yFormat = m_settings.formats.of(m_points.yIsDouble);
+    m_services.AppendReport(FramedReport(frame, body));
+}
+
+void AnalysisDialogModel::ReportStatistics()
+{
+    const GraphViewState& view = *graph()->view;
+    Output(StatisticsBody(m_points, *record(), view.m_xAxis.multiplier, view.m_yAxis.multiplier), true);
+}
+
+void AnalysisDialogModel::ReportIntegral()
+{
+    GraphViewState& view = *graph()->view;
+    const ANALYSISOPTIONS& r = *record();
+    const double mx = view.m_xAxis.multiplier;
+    const double my = view.m_yAxis.multiplier;
+    const CurveRef c = currentCurve();
+    if (c.kind == CurveKind::Formula && r.adaptiveIntegration != 0) {
+        int status = 0;
+        const double lower = formula::PrintedValue(r.xMin, XFormat());
+        const double upper = formula::PrintedValue(r.xMax, XFormat());
+        const double integral = m_services.IntegrateFormula(view, c.index, lower, upper, status);
+        std::string body = AdaptiveIntegralBody(r.xMin, r.xMax, integral, mx, my);
+        const std::string failure = IntegrationFailureText(status);
+        if (!failure.empty()) {
+            body += failure + "\r\n";
+            platform::MessageBoxRequest request;
+            request.owner = m_owner;
+            request.text = failure;
+            request.type = platform::mb::Ok | platform::mb::IconExclamation;
+            platform::showMessageBox(std::move(request));
+        }
+        Output(body, false);
+        return;
+    }
+    if (r.exponentialInterpolation == 0) {
+        Output(LinearIntegralBody(r, LinearIntegral(m_points, r, XFormat()), mx, my), true);
+        return;
+    }
+    const std::vector<SignGroup> groups = ExponentialIntegral(m_points, r, XFormat());
+    if (groups.empty()) {
+        Message(analysisString::ExponentialNotComputable, platform::mb::IconStop);
+        return;
+    }
+    Output(ExponentialIntegralBody(r, groups, mx, my), true);
+}
+
+void AnalysisDialogModel::ReportLinearFit()
+{
+    GraphViewState& view = *graph()->view;
+    const ANALYSISOPTIONS r = *record();
+    FitRefusal refusal = FitRefusal::None;
+    const LinearFit fit = FitStraightLine(m_points, r, refusal);
+    if (refusal != FitRefusal::None) {
+        Message(refusal == FitRefusal::TooFewSameSign ? analysisString::LogFitTooFewValues
+                                                      : analysisString::FitRangeTooShort,
+                platform::mb::IconStop);
+        return;
+    }
+    if (FreePlaces(view) >= 1 && view.m_xAxis.rescaleOnCurveChange != 0) {
+        m_services.FitXLimitsToData(view);
+        RefreshCurveData();
+    }
+    const FitLine line = FitLinePoints(fit, m_points, r, XFormat(), view.m_xMin, view.m_xMax);
+    GraphModelData& data = m_services.modelData();
+    const CurveRef c = currentCurve();
+    const std::string name = FitCurvePrefix(fit.group) + CurveName(view, data, c) + TimeSuffix(view, data, c);
+    const std::string body = LinearFitBody(fit, line, m_points, r, view.m_xAxis.multiplier, view.m_yAxis.multiplier);
+    if (AddFitCurve(line, name) && m_services.NoticeHiddenCurve(view)) {
+        platform::MessageBoxRequest request;
+        request.owner = m_owner;
+        request.text = platform::loadString(curveString::NewCurveHidden);
+        request.type = platform::mb::Ok | platform::mb::IconInformation;
+        platform::showMessageBox(std::move(request));
+    }
+    Output(body, true);
+}
+
+bool AnalysisDialogModel::AddFitCurve(const FitLine& line, const std::string& name)
+{
+    GraphViewState& view = *graph()->view;
+    CURVEFORMAT format = view.m_defaultFormulaFormat;
+    const CURVEFORMAT& analysed = FormatOf(view, currentCurve());
+    if (analysed.IsPlotted()) {
+        format.color = analysed.color;
+        std::vector<CURVEFORMAT> sameColour;
+        for (const CURVEFORMAT& other : OtherShownFormats(view, ::CurveKind::FreeCurve, view.m_freeCurveCount, {}))
+            if (other.color == format.color)
+                sameColour.push_back(other);
+        ChooseLineAppearance(sameColour, format);
+    } else {
+        PickDistinctFormat(view, ::CurveKind::FreeCurve, view.m_freeCurveCount, format, {});
+    }
+    FreeCurveRequest request;
+    request.columns.xTitle = view.m_isTimeGraph != 0 ? m_settings.timeAxisTitle : m_settings.coordinateAxisTitle;
+    request.columns.names = {name};
+    request.columns.x = line.x;
+    request.columns.curves = {line.y};
+    request.columns.points = static_cast<int64_t>(line.x.size());
+    request.columns.direction = 1;
+    request.format = format;
+    request.analysis = m_settings.analysisTemplate;
+    request.smoothing = m_settings.smoothingTemplate;
+    // The working copy grows with the graph, so that storing the settings
+    // and applying a range reach the new curve too.
+    std::vector<ANALYSISOPTIONS>& records = m_analysis[at(m_graph)].records;
+    records.reserve(records.size() + 1);
+    const FreeCurveResult result = CreateFreeCurves(view, std::move(request));
+    records.push_back(m_settings.analysisTemplate);
+    m_services.CurveAdded(view);
+    return result.shown == 0;
+}
+
+} // namespace analysis

@@ -1,0 +1,63 @@
+#include "analysis/ReportFrame.h"
+
+#include "analysis/AnalysisStrings.h"
+#include "formula/NumericRoutines.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <ctime>
+
+namespace analysis {
+
+ReportTime LocalReportTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+std::string TimeSuffix(const GraphViewState& graph, GraphModelData& data, CurveRef curve)
+{
+    if (graph.m_isTimeGraph != 0)
+        return {};
+    const auto storedTime = [&]() -> std::string {
+        const int32_t t = graph.m_currentTimeIndex;
+        if (t < 0 || t >= data.TimeCount())
+            return {};
+        return platform::formatText(" (t = %-.6g)", {data.Times()[t]});
+    };
+    if (curve.kind == CurveKind::ModelFunction)
+        return storedTime();
+    if (curve.kind != CurveKind::Formula)
+        return {};
+    const size_t f = static_cast<size_t>(curve.index);
+    const formula::OPDATA& code = graph.m_formulaCode[f];
+    const bool onLayerNodes = graph.m_formulaEqData[f].ownPointCount <= 0 && graph.m_formulaXLink[f] >= 0;
+    if (code.usesFx != 0 || onLayerNodes)
+        return storedTime();
+    if (code.usesFt != 0 || code.usesT != 0)
+        return platform::formatText(" (t = %-.6g)", {graph.m_currentTime});
+    return {};
+}
+
+std::string FramedReport(const ReportFrame& frame, std::string_view body)
+{
+    using namespace analysisString;
+    using platform::formatText;
+    using platform::loadString;
+    RegisterAnalysisStrings();
+    const ReportTime& t = frame.time;
+    std::string text = formatText(
+        loadString(ReportHeader) + loadString(GraphAndCurveLines),
+        {t.year, t.month, t.day, t.hour, t.minute, t.second, frame.graphTitle, frame.curveName, frame.timeSuffix});
+    if (formula::PrintedValue(frame.xMultiplier, frame.xFormat) != 1)
+        text += formatText(loadString(XMultiplierLine), {frame.xMultiplier});
+    if (formula::PrintedValue(frame.yMultiplier, frame.yFormat) != 1)
+        text += formatText(loadString(YMultiplierLine), {frame.yMultiplier});
+    text += body;
+    text += std::string(75, '-') + "\r\n";
+    return text;
+}
+
+} // namespace analysis

@@ -1,0 +1,372 @@
+#include "analysis/SmoothingDialogModel.h"
+
+#include "analysis/AnalysisStrings.h"
+#include "analysis/SmoothingMethods.h"
+#include "analysis/SmoothingRefresh.h"
+#include "platform/MessageBox.h"
+#include "platform/RecursiveLock.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <mutex>
+#include <new>
+
+namespace analysis {
+namespace {
+
+size_t at(int i)
+{
+    return static_cast<size_t>(i);
+}
+
+// A typed whole number rounded half up, within the int32 records.
+int32_t roundedHalfUp(double value)
+{
+    const double rounded = std::floor(value + 0.5);
+    if (!(rounded > INT_MIN))
+        return INT_MIN;
+    return rounded >= INT_MAX ? INT_MAX : static_cast<int32_t>(rounded);
+}
+
+std::vector<SMOOTHINGOPTIONS> CopyRecords(const GraphViewState& g, const SMOOTHINGOPTIONS& fill)
+{
+    std::vector<SMOOTHINGOPTIONS> records;
+    const auto take = [&](const std::vector<SMOOTHINGOPTIONS>& source, int i) {
+        records.push_back(i >= 0 && at(i) < source.size() ? source[at(i)] : fill);
+    };
+    for (int j = 0; j < g.m_modelFuncCount; ++j)
+        take(g.m_modelSmoothing, g.m_modelFuncs[at(j)]);
+    for (int c = 0; c < g.m_freeCurveCount; ++c)
+        take(g.m_freeCurveSmoothing, c);
+    return records;
+}
+
+void StoreRecords(GraphViewState& g, const std::vector<SMOOTHINGOPTIONS>& records)
+{
+    size_t next = 0;
+    const auto put = [&](std::vector<SMOOTHINGOPTIONS>& target, int i) {
+        if (next < records.size() && i >= 0 && at(i) < target.size())
+            target[at(i)] = records[next];
+        ++next;
+    };
+    for (int j = 0; j < g.m_modelFuncCount; ++j)
+        put(g.m_modelSmoothing, g.m_modelFuncs[at(j)]);
+    for (int c = 0; c < g.m_freeCurveCount; ++c)
+        put(g.m_freeCurveSmoothing, c);
+}
+
+// The list entry of the curve the graph has selected: a model curve keeps
+// its place, a free curve follows the model curves; 0 for anything else.
+int EntryOfSelection(const GraphViewState& g)
+{
+    const int stroke = g.m_selectedStroke;
+    if (stroke >= 0 && stroke < g.m_modelFuncCount)
+        return stroke;
+    const int freeCurve = stroke - g.m_modelFuncCount - g.m_xtCount - g.m_formulaCount;
+    if (stroke >= 0 && freeCurve >= 0 && freeCurve < g.m_freeCurveCount)
+        return g.m_modelFuncCount + freeCurve;
+    return 0;
+}
+
+} // namespace
+
+SmoothingDialogModel::SmoothingDialogModel(AnalysisServices& services, AnalysisSettings settings, void* owner)
+    : CurveRangeDialog(services, std::move(settings), owner)
+{
+}
+
+void SmoothingDialogModel::Open()
+{
+    m_graphs.clear();
+    m_smoothing.clear();
+    m_graphNames.clear();
+    for (GraphViewState* view : m_services.graphs()) {
+        GraphSlot slot;
+        slot.view = view;
+        slot.sameRange = view->m_smoothingSameRange;
+        slot.closeWhenDone = view->m_smoothingCloseWhenDone;
+        m_graphs.push_back(slot);
+        m_smoothing.push_back(
+            {CopyRecords(*view, m_settings.smoothingTemplate), std::clamp(view->m_smoothingMethod, 0, 3)});
+        m_graphNames.push_back(
+            platform::formatText("%d: %s", {static_cast<int>(m_graphNames.size()) + 1, view->m_title}));
+    }
+    if (m_graphs.empty()) {
+        UpdateControls();
+        return;
+    }
+    SelectGraph(std::clamp(m_services.currentGraph(), 0, static_cast<int>(m_graphs.size()) - 1));
+    if (graph()->sameRange != 0)
+        ApplyRangeToOtherCurves();
+}
+
+void SmoothingDialogModel::SelectGraph(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_graphs.size()))
+        return;
+    m_graph = index;
+    GraphSlot& g = m_graphs[at(index)];
+    const int count = RecordCount(index);
+    m_curveList.clear();
+    for (int number = 0; number < count; ++number)
+        m_curveList.push_back(number);
+    if (g.remembered < 0 || g.remembered >= count)
+        g.remembered = count > 0 ? std::min(EntryOfSelection(*g.view), count - 1) : -1;
+    m_entry = g.remembered;
+    UpdateControls();
+    FollowRecordLimits();
+}
+
+void SmoothingDialogModel::SelectCurve(int entry)
+{
+    GraphSlot* g = graph();
+    if (!g || entry < 0 || entry >= static_cast<int>(m_curveList.size()))
+        return;
+    g->remembered = entry;
+    m_entry = entry;
+    UpdateControls();
+    FollowRecordLimits();
+}
+
+void SmoothingDialogModel::SelectMethod(int method)
+{
+    if (graph())
+        m_smoothing[at(m_graph)].method = std::clamp(method, 0, 3);
+}
+
+void SmoothingDialogModel::SelectCycles(int cycles)
+{
+    m_cycles = std::max(cycles, 1);
+}
+
+int SmoothingDialogModel::RecordCount(int graph) const
+{
+    return static_cast<int>(m_smoothing[at(graph)].records.size());
+}
+
+CurveRef SmoothingDialogModel::CurveOf(int graph, int number) const
+{
+    const int models = m_graphs[at(graph)].view->m_modelFuncCount;
+    if (number < models)
+        return {CurveKind::ModelFunction, number};
+    return {CurveKind::FreeCurve, number - models};
+}
+
+RangeFields SmoothingDialogModel::RangeOf(int graph, int number)
+{
+    return analysis::RangeOf(m_smoothing[at(graph)].records[at(number)]);
+}
+
+bool SmoothingDialogModel::CurveUsable() const
+{
+    return m_points.count >= 2;
+}
+
+SMOOTHINGOPTIONS* SmoothingDialogModel::record()
+{
+    if (!hasCurve())
+        return nullptr;
+    std::vector<SMOOTHINGOPTIONS>& records = m_smoothing[at(m_graph)].records;
+    const int number = m_curveList[at(m_entry)];
+    return at(number) < records.size() ? &records[at(number)] : nullptr;
+}
+
+const SMOOTHINGOPTIONS* SmoothingDialogModel::currentRecord() const
+{
+    return const_cast<SmoothingDialogModel*>(this)->record();
+}
+
+SmoothingMethod SmoothingDialogModel::method() const
+{
+    return static_cast<SmoothingMethod>(m_smoothing[at(m_graph)].method);
+}
+
+void SmoothingDialogModel::UpdateControls()
+{
+    m_curveNames.clear();
+    if (GraphSlot* g = graph()) {
+        GraphModelData& data = m_services.modelData();
+        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
+        for (int number : m_curveList)
+            m_curveNames.push_back(CurveName(*g->view, data, CurveOf(m_graph, number)));
+    }
+    ShowCurve();
+}
+
+std::string SmoothingDialogModel::Printed(double value) const
+{
+    return platform::formatDouble(value, m_settings.formats.doubleData);
+}
+
+SmoothingControls SmoothingDialogModel::controls() const
+{
+    SmoothingControls c;
+    c.graphs = m_graphNames;
+    c.graph = m_graph;
+    c.cycles = m_cycles;
+    c.range = m_range;
+    if (!graph())
+        return c;
+    c.curves = m_curveNames;
+    c.curve = m_entry;
+    c.method = m_smoothing[at(m_graph)].method;
+    c.averageBefore = m_averageBefore;
+    c.rmsBefore = m_rmsBefore;
+    c.averageAfter = m_averageAfter;
+    c.rmsAfter = m_rmsAfter;
+    c.changedPoints = m_changedPoints;
+    const SMOOTHINGOPTIONS* r = currentRecord();
+    if (!r || !m_range.enabled)
+        return c;
+    using platform::formatText;
+    c.maxInflectionInterval = formatText("%d", {r->maxInflectionInterval});
+    c.yThreshold = r->yThreshold == kNoThreshold ? std::string() : Printed(r->yThreshold);
+    c.alpha = formatText("%-.6g", {r->alpha});
+    c.autoMargin = r->autoMargin != 0;
+    c.margin = c.autoMargin ? std::string() : formatText("%d", {r->margin});
+    c.useCurrentValue = r->useCurrentValue != 0;
+    c.adaptiveParameter = formatText("%-.6g", {r->adaptiveParameter});
+    c.adaptiveMargin = formatText("%d", {r->adaptiveMargin});
+    c.increasing = r->direction != 2;
+    c.decreasing = r->direction != 1;
+    return c;
+}
+
+void SmoothingDialogModel::SetMaxInflectionInterval(double value)
+{
+    if (SMOOTHINGOPTIONS* r = record())
+        r->maxInflectionInterval = roundedHalfUp(value);
+}
+
+void SmoothingDialogModel::SetAlpha(double value)
+{
+    if (SMOOTHINGOPTIONS* r = record())
+        r->alpha = value;
+}
+
+void SmoothingDialogModel::SetAdaptiveParameter(double value)
+{
+    if (SMOOTHINGOPTIONS* r = record())
+        r->adaptiveParameter = value;
+}
+
+void SmoothingDialogModel::SetMargin(double value)
+{
+    SMOOTHINGOPTIONS* r = record();
+    if (!r)
+        return;
+    (method() == SmoothingMethod::AdaptiveExponential ? r->adaptiveMargin : r->margin) = roundedHalfUp(value);
+}
+
+void SmoothingDialogModel::SetYThreshold(double value)
+{
+    if (SMOOTHINGOPTIONS* r = record())
+        r->yThreshold = value;
+}
+
+void SmoothingDialogModel::SetAutoMargin(bool automatic)
+{
+    if (SMOOTHINGOPTIONS* r = record())
+        r->autoMargin = automatic ? 1 : 0;
+}
+
+void SmoothingDialogModel::ToggleUseCurrentValue()
+{
+    if (SMOOTHINGOPTIONS* r = record())
+        r->useCurrentValue = r->useCurrentValue != 0 ? 0 : 1;
+}
+
+void SmoothingDialogModel::ClickIncreasing()
+{
+    if (SMOOTHINGOPTIONS* r = record())
+        r->direction = r->direction == 2 ? 3 : 2;
+}
+
+void SmoothingDialogModel::ClickDecreasing()
+{
+    if (SMOOTHINGOPTIONS* r = record())
+        r->direction = r->direction == 1 ? 3 : 1;
+}
+
+void SmoothingDialogModel::StoreSettingsInGraphs()
+{
+    for (size_t i = 0; i < m_graphs.size(); ++i) {
+        GraphViewState& view = *m_graphs[i].view;
+        StoreRecords(view, m_smoothing[i].records);
+        view.m_smoothingMethod = m_smoothing[i].method;
+        view.m_smoothingSameRange = m_graphs[i].sameRange;
+        view.m_smoothingCloseWhenDone = m_graphs[i].closeWhenDone;
+    }
+}
+
+SmoothedValues SmoothingDialogModel::WritableValues()
+{
+    GraphViewState& view = *graph()->view;
+    const CurveRef c = currentCurve();
+    if (c.kind == CurveKind::FreeCurve) {
+        std::vector<double>& y = view.m_freeCurveValues[at(c.index)];
+        return {m_points.x, m_points.xIsDouble, y.data(), 1, std::min(m_points.count, static_cast<int>(y.size()))};
+    }
+    double* y = m_services.modelData().TimeFunctionValues(ModelFunctionOf(view, c));
+    return {m_points.x, m_points.xIsDouble, y, 1, y ? m_points.count : 0};
+}
+
+bool SmoothingDialogModel::Smooth()
+{
+    GraphSlot* g = graph();
+    if (!record())
+        return false;
+    GraphModelData& data = m_services.modelData();
+    uint32_t refusal = 0;
+    {
+        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
+        RefreshCurveData();
+        refusal = CheckSmoothingRange(*record(), m_points, XFormat());
+    }
+    if (refusal != 0) {
+        Message(refusal, platform::mb::IconStop);
+        m_inputError = false;
+        return false;
+    }
+    const std::string status = m_services.StatusText();
+    const CurveRef c = currentCurve();
+    const bool profiles = c.kind == CurveKind::ModelFunction && !timeGraph();
+    int changed = 0;
+    try {
+        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
+        RefreshCurveData();
+        StoreSettingsInGraphs();
+        const SMOOTHINGOPTIONS r = *record();
+        const SmoothingStatistics before = RangeStatistics(m_points, r.firstPoint, r.lastPoint);
+        m_averageBefore = Printed(before.average);
+        m_rmsBefore = Printed(before.rmsError);
+        m_services.SetStatusText(platform::loadString(analysisString::SmoothingInProgress));
+        if (profiles) {
+            changed =
+                SmoothProfiles(method(), r, m_cycles, data, ModelFunctionOf(*g->view, c), m_settings.formats, m_owner);
+            RefreshCurveData();
+        } else {
+            changed = SmoothValues(method(), r, m_cycles, WritableValues(), r.firstPoint, r.lastPoint, m_owner);
+        }
+        const SmoothingStatistics after = RangeStatistics(m_points, r.firstPoint, r.lastPoint);
+        m_averageAfter = Printed(after.average);
+        m_rmsAfter = Printed(after.rmsError);
+        m_changedPoints = platform::formatText("%d", {changed});
+    } catch (const std::bad_alloc&) {
+        Message(analysisString::OutOfMemory, platform::mb::IconStop);
+    }
+    m_services.SetStatusText(status);
+    if (changed > 0) {
+        std::vector<GraphViewState*> views;
+        for (const GraphSlot& slot : m_graphs)
+            views.push_back(slot.view);
+        const int index = c.kind == CurveKind::FreeCurve ? c.index : ModelFunctionOf(*g->view, c);
+        RefreshAfterSmoothing(m_services, views, {m_graph, timeGraph(), c.kind == CurveKind::FreeCurve, index});
+    }
+    return g->closeWhenDone != 0;
+}
+
+} // namespace analysis

@@ -1,0 +1,323 @@
+#include "analysis/ui/SmoothingDialog.h"
+
+#include "analysis/AnalysisStrings.h"
+#include "analysis/SmoothingMethods.h"
+#include "frame/NumberEntry.h"
+#include "frame/ui/LineEditNumber.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+using analysis::SmoothingDialogModel;
+
+namespace {
+
+QString Loaded(uint32_t id)
+{
+    return QString::fromStdString(platform::loadString(id));
+}
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& text, const char* id = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    if (id)
+        label->setObjectName(id);
+    return label;
+}
+
+// A field of blanks and tabs only.
+bool Blank(const QString& text)
+{
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CSmoothingDialog::CSmoothingDialog(analysis::AnalysisServices& services, analysis::AnalysisSettings settings,
+                                   QWidget* parent)
+    : frame::CEntryDialog(parent)
+    , m_model(services, std::move(settings), static_cast<QWidget*>(this))
+{
+    setObjectName("197");
+    setWindowTitle(Utf8("Smoothing"));
+    BuildControls();
+    m_model.Open();
+    ShowModel();
+}
+
+CSmoothingDialog::~CSmoothingDialog() = default;
+
+void CSmoothingDialog::BuildControls()
+{
+    using namespace analysisString;
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    int row = 0;
+    m_range = std::make_unique<analysis::CurveRangeWidgets>(
+        *this, *grid, row,
+        analysis::CurveRangeTexts{Loaded(SmoothRangeIsTAxis), Loaded(SmoothRangeIsXAxis),
+                                  Utf8("Apply the same smoothing range to other functions plotted in this graph")});
+    m_methods = new QComboBox(this);
+    m_methods->setObjectName("1153");
+    for (uint32_t method : {ThreePointSmoothing, ExponentialSmoothing, AdaptiveSmoothing})
+        m_methods->addItem(Loaded(method));
+    grid->addWidget(m_methods, row++, 0, 1, 4);
+    m_cycles = new QComboBox(this);
+    m_cycles->setObjectName("1313");
+    for (int cycles : SmoothingDialogModel::kCycleChoices)
+        m_cycles->addItem(Text(platform::formatText("%d", {cycles})));
+    grid->addWidget(NewLabel(this, Utf8("Number of cycles:")), row, 0);
+    grid->addWidget(m_cycles, row++, 1);
+    m_increasing = new QCheckBox(Utf8("increasing x"), this);
+    m_increasing->setObjectName("1305");
+    m_decreasing = new QCheckBox(Utf8("decreasing x"), this);
+    m_decreasing->setObjectName("1039");
+    grid->addWidget(m_increasing, row, 0, 1, 2);
+    grid->addWidget(m_decreasing, row++, 2, 1, 2);
+    BuildParameters(*grid, row);
+
+    m_averageBefore = NewLabel(this, {});
+    m_averageAfter = NewLabel(this, {});
+    m_rmsBefore = NewLabel(this, {});
+    m_rmsAfter = NewLabel(this, {});
+    grid->addWidget(NewLabel(this, Utf8("Average: before smoothing")), row, 0);
+    grid->addWidget(m_averageBefore, row, 1);
+    grid->addWidget(NewLabel(this, Utf8(",   after sm.")), row, 2);
+    grid->addWidget(m_averageAfter, row++, 3);
+    grid->addWidget(NewLabel(this, Utf8("RMS error: before smoothing")), row, 0);
+    grid->addWidget(m_rmsBefore, row, 1);
+    grid->addWidget(NewLabel(this, Utf8(",   after sm.")), row, 2);
+    grid->addWidget(m_rmsAfter, row++, 3);
+    m_changedLabel = NewLabel(this, Utf8("Number of changed points:"));
+    m_changed = NewLabel(this, {});
+    grid->addWidget(m_changedLabel, row, 0);
+    grid->addWidget(m_changed, row++, 1);
+
+    layout->addWidget(m_range->sameRange);
+    layout->addWidget(m_range->closeWhenDone);
+    m_smooth = new QPushButton(Utf8("Smooth"), this);
+    m_smooth->setObjectName("1216");
+    m_smooth->setAutoDefault(false);
+    layout->addWidget(m_smooth);
+    AddOkCancel(*layout, [this] {
+        m_model.StoreSettingsInGraphs();
+        return true;
+    });
+
+    m_range->Connect(
+        m_model,
+        [this](QLineEdit* edit, std::function<bool()> left) {
+            AddEntryEdit(
+                edit, [] {}, std::move(left));
+        },
+        [this](int index) { m_model.SelectGraph(index); }, [this](int entry) { m_model.SelectCurve(entry); },
+        [this] { ShowModel(); });
+    connect(m_methods, qOverload<int>(&QComboBox::activated), this, [this](int method) {
+        m_model.SelectMethod(method);
+        ShowModel();
+    });
+    connect(m_cycles, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { m_model.SelectCycles(SmoothingDialogModel::kCycleChoices[index]); });
+    connect(m_increasing, &QCheckBox::clicked, this, [this] {
+        m_model.ClickIncreasing();
+        ShowModel();
+    });
+    connect(m_decreasing, &QCheckBox::clicked, this, [this] {
+        m_model.ClickDecreasing();
+        ShowModel();
+    });
+    connect(m_smooth, &QPushButton::clicked, this, [this] {
+        const bool close = m_model.Smooth();
+        ShowModel();
+        if (close) {
+            m_model.StoreSettingsInGraphs();
+            accept();
+        }
+    });
+    ConnectParameters();
+}
+
+void CSmoothingDialog::BuildParameters(QGridLayout& grid, int& row)
+{
+    const auto parameter = [&](Parameter& p, const char* label, const char* id) {
+        p.label = NewLabel(this, Utf8(label));
+        p.edit = new QLineEdit(this);
+        p.edit->setObjectName(id);
+        grid.addWidget(p.label, row, 0, 1, 2);
+        grid.addWidget(p.edit, row++, 2);
+    };
+    parameter(m_maxInterval, "Maximum interval between inflection points", "1157");
+    parameter(m_threshold, "Smoothed Y >", "1159");
+    parameter(m_alpha, "Exponential smoothing factor", "1158");
+    parameter(m_adaptive, "Adaptive smoothing parameter", "1160");
+    parameter(m_margin, "Smoothing margin:", "1191");
+    m_fixedMargin = new QRadioButton(Utf8("="), this);
+    m_fixedMargin->setObjectName("1013");
+    m_autoMargin = new QRadioButton(Utf8("= (2 / alpha) - 1"), this);
+    m_autoMargin->setObjectName("1014");
+    auto* group = new QButtonGroup(this);
+    group->addButton(m_fixedMargin);
+    group->addButton(m_autoMargin);
+    grid.addWidget(m_fixedMargin, row, 0);
+    grid.addWidget(m_autoMargin, row++, 1, 1, 2);
+    m_useCurrent = new QCheckBox(Utf8("Use current value"), this);
+    m_useCurrent->setObjectName("1312");
+    grid.addWidget(m_useCurrent, row++, 0, 1, 3);
+}
+
+void CSmoothingDialog::ConnectParameters()
+{
+    using namespace analysisString;
+    constexpr double kLargestInt = 2147483647.0;
+    const auto entry = [this](QLineEdit* edit, std::function<bool()> read) {
+        AddEntryEdit(
+            edit, [] {},
+            [this, read = std::move(read)] {
+                const bool done = read();
+                ShowModel();
+                return done;
+            });
+    };
+    entry(m_maxInterval.edit, [this, kLargestInt] {
+        return ReadParameter(m_maxInterval.edit, MaxInflectionInterval, 0, 1, "1", 0, kLargestInt, "2147483647",
+                             &SmoothingDialogModel::SetMaxInflectionInterval);
+    });
+    entry(m_alpha.edit, [this] {
+        return ReadParameter(m_alpha.edit, ExponentialFactor, 1, 0, "0", 0, 1, "1", &SmoothingDialogModel::SetAlpha);
+    });
+    entry(m_adaptive.edit, [this] {
+        return ReadParameter(m_adaptive.edit, AdaptiveParameter, 1, 0, "0", 1, 1, "1",
+                             &SmoothingDialogModel::SetAdaptiveParameter);
+    });
+    entry(m_margin.edit, [this, kLargestInt] {
+        return ReadParameter(m_margin.edit, SmoothingMargin, 0, 0, "0", 0, kLargestInt, "2147483647",
+                             &SmoothingDialogModel::SetMargin);
+    });
+    entry(m_threshold.edit, [this] {
+        if (m_threshold.edit->isModified() && Blank(m_threshold.edit->text())) {
+            m_threshold.edit->setModified(false);
+            m_model.setInputError(false);
+            m_model.SetYThreshold(analysis::kNoThreshold);
+            return true;
+        }
+        return ReadParameter(m_threshold.edit, MinimumYValue, 0, analysis::kNoThreshold, "-1.7976931348623157e308", 0,
+                             1e150, "1e150", &SmoothingDialogModel::SetYThreshold);
+    });
+    connect(m_fixedMargin, &QRadioButton::clicked, this, [this] {
+        m_model.SetAutoMargin(false);
+        ShowModel();
+    });
+    connect(m_autoMargin, &QRadioButton::clicked, this, [this] {
+        m_model.SetAutoMargin(true);
+        ShowModel();
+    });
+    connect(m_useCurrent, &QCheckBox::clicked, this, [this] {
+        m_model.ToggleUseCurrentValue();
+        ShowModel();
+    });
+}
+
+bool CSmoothingDialog::ReadParameter(QLineEdit* edit, uint32_t name, int strictLower, double lower,
+                                     const char* lowerText, int strictUpper, double upper, const char* upperText,
+                                     void (SmoothingDialogModel::*set)(double))
+{
+    if (!edit->isModified() || !edit->isEnabled())
+        return !m_model.inputError();
+    double value = 0.0;
+    const int code = frame::ReadNumberFromEdit(this, edit, value, platform::loadString(name), strictLower, lower,
+                                               lowerText, strictUpper, upper, upperText,
+                                               platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
+    m_model.setInputError(code != frame::entry::Ok);
+    if (code != frame::entry::Ok)
+        return false;
+    edit->setModified(false);
+    (m_model.*set)(value);
+    return true;
+}
+
+void CSmoothingDialog::ShowModel()
+{
+    const analysis::SmoothingControls c = m_model.controls();
+    m_range->Show(c.graphs, c.graph, c.curves, c.curve, c.range);
+    const bool enabled = c.range.enabled;
+    {
+        const QSignalBlocker methods(m_methods);
+        m_methods->setCurrentIndex(c.method < 3 ? c.method : -1);
+        const QSignalBlocker cycles(m_cycles);
+        const auto* choice = std::find(std::begin(SmoothingDialogModel::kCycleChoices),
+                                       std::end(SmoothingDialogModel::kCycleChoices), c.cycles);
+        m_cycles->setCurrentIndex(static_cast<int>(choice - std::begin(SmoothingDialogModel::kCycleChoices)));
+    }
+    m_methods->setEnabled(c.graph >= 0);
+    m_methods->setVisible(c.method < 3);
+    m_cycles->setEnabled(enabled);
+    m_increasing->setChecked(c.increasing);
+    m_decreasing->setChecked(c.decreasing);
+    m_increasing->setEnabled(enabled);
+    m_decreasing->setEnabled(enabled);
+    m_averageBefore->setText(Text(c.averageBefore));
+    m_averageAfter->setText(Text(c.averageAfter));
+    m_rmsBefore->setText(Text(c.rmsBefore));
+    m_rmsAfter->setText(Text(c.rmsAfter));
+    m_changed->setText(Text(c.changedPoints));
+    m_smooth->setEnabled(enabled);
+    ShowMethod(c);
+}
+
+void CSmoothingDialog::ShowMethod(const analysis::SmoothingControls& c)
+{
+    const bool enabled = c.range.enabled;
+    const int method = c.method;
+    const bool threePoint = method == 0 || method == 3;
+    const bool exponential = method == 1;
+    const bool adaptive = method == 2;
+    const auto show = [enabled](const Parameter& p, bool shown, const std::string& text) {
+        p.label->setVisible(shown);
+        p.edit->setVisible(shown);
+        p.edit->setText(Text(text));
+        p.edit->setEnabled(enabled);
+    };
+    show(m_maxInterval, method == 0, c.maxInflectionInterval);
+    show(m_threshold, threePoint, c.yThreshold);
+    show(m_alpha, exponential, c.alpha);
+    show(m_adaptive, adaptive, c.adaptiveParameter);
+    show(m_margin, exponential || adaptive, adaptive ? c.adaptiveMargin : c.margin);
+    m_margin.edit->setEnabled(enabled && (adaptive || !c.autoMargin));
+    m_changedLabel->setVisible(threePoint);
+    m_changed->setVisible(threePoint);
+    m_fixedMargin->setVisible(exponential);
+    m_autoMargin->setVisible(exponential);
+    m_useCurrent->setVisible(exponential);
+    m_fixedMargin->setChecked(!c.autoMargin);
+    m_autoMargin->setChecked(c.autoMargin);
+    m_useCurrent->setChecked(c.useCurrentValue);
+    m_fixedMargin->setEnabled(enabled);
+    m_autoMargin->setEnabled(enabled);
+    m_useCurrent->setEnabled(enabled);
+}

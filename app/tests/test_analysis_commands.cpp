@@ -1,0 +1,146 @@
+// "Elementary analysis" and "Smoothing" in the running program: the
+// dialogs opened from the Tools menu on a pasted free curve, the reports in
+// the information window, the fit line drawn in the graph, and the smoothed
+// curve with the formula that reads it computed anew.
+#include "analysis/ui/AnalysisDialog.h"
+#include "analysis/ui/SmoothingDialog.h"
+#include "app/testing/StartedProgram.h"
+#include "core/ProjectState.h"
+#include "core/WindowState.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/DocView.h"
+#include "graph/ui/GraphCurveClipboard.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/GraphFormulas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Ten points zigzagging between 4 and 6.
+const char* const kNoisyCurve = "Curvidor plot data\r\nt\tnoisy\r\n0\t4\r\n1\t6\r\n2\t4\r\n3\t6\r\n4\t4\r\n5\t6\r\n"
+                                "6\t4\r\n7\t6\r\n8\t4\r\n9\t6\r\n";
+
+class AnalysisCommandsTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        view = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(view, nullptr);
+        view->m_hideNewCurvesLimit = 10;
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(kNoisyCurve));
+        view->curveClipboard().PasteFromClipboard(false, false);
+        ASSERT_EQ(view->m_freeCurveCount, 1);
+        view->m_selectedStroke = view->m_modelFuncCount + view->m_xtCount + view->m_formulaCount;
+    }
+
+    // A formula on its own grid of three points over the X axis, computed.
+    void AddFormula(const std::string& text)
+    {
+        const int j = program::AppendFormula(*view, "reads the curve", 0);
+        view->m_formulaTexts[static_cast<size_t>(j)] = text;
+        view->m_formulaEqData[static_cast<size_t>(j)].ownPointCount = 3;
+        view->RecompileFormulas();
+    }
+
+    std::string InfoText() const { return app->windows().infoText(); }
+
+    CGraphView* view = nullptr;
+    ScriptedMessageBoxes boxes{platform::answer::Ok};
+};
+
+} // namespace
+
+TEST_F(AnalysisCommandsTest, ToolsMenuOffersBothCommands)
+{
+    QAction* analysis = frame->action(cmd::ElementaryAnalysis);
+    QAction* smoothing = frame->action(cmd::Smoothing);
+    frame->UpdateCommandUI({analysis, smoothing});
+    EXPECT_TRUE(analysis->isEnabled());
+    EXPECT_TRUE(smoothing->isEnabled());
+}
+
+TEST_F(AnalysisCommandsTest, StatisticsOfAFreeCurveGoToTheInformationWindow)
+{
+    RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
+        EXPECT_EQ(dialog.range().curves->currentText().toStdString(), "noisy");
+        emit dialog.typeList()->activated(2);
+        dialog.calculateButton()->click();
+        // "Close this dialog window when finished" is on for a new graph.
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    const std::string text = InfoText();
+    EXPECT_NE(text.find("Curve:                  noisy\r\nRange:                  from X[1] = 0  to  X[10] = 9\r\n"
+                        "Number of points:       10\r\n\r\nType of analysis:       Statistical analysis\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Y average:              5\r\n"), std::string::npos);
+    EXPECT_EQ(view->m_analysisType, 2);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(AnalysisCommandsTest, LinearFitDrawsItsLineAsANewFreeCurve)
+{
+    RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
+        dialog.range().closeWhenDone->click();
+        emit dialog.typeList()->activated(0);
+        dialog.calculateButton()->click();
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    ASSERT_EQ(view->m_freeCurveCount, 2);
+    EXPECT_EQ(view->m_freeCurveNames[1], "Linear fit: noisy");
+    EXPECT_TRUE(view->m_freeCurveFormats[1].IsPlotted());
+    EXPECT_EQ(view->m_xDatasetValues[static_cast<size_t>(view->m_freeCurveXLink[1])].size(), 10u);
+    EXPECT_NE(InfoText().find("Type of analysis:       Linear fit Y = A + B * X\r\n"), std::string::npos);
+    // Cancel kept what "Calculate" stored.
+    EXPECT_EQ(view->m_analysisCloseWhenDone, 0);
+}
+
+TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
+{
+    view->m_xMin = 1;
+    view->m_xMax = 7;
+    AddFormula("y = FC1");
+    ASSERT_EQ(view->m_formulaY[0], (std::vector<double>{6, 4, 6}));
+    view->m_selectedStroke = view->m_modelFuncCount + view->m_xtCount + view->m_formulaCount;
+    RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing, [](CSmoothingDialog& dialog) {
+        EXPECT_EQ(dialog.range().curves->currentText().toStdString(), "noisy");
+        dialog.cyclesList()->setCurrentIndex(3);
+        emit dialog.cyclesList()->activated(3);
+        dialog.smoothButton()->click();
+        EXPECT_NE(dialog.changedPoints()->text().toStdString(), "0");
+        EXPECT_LT(dialog.rmsAfter()->text().toDouble(), dialog.rmsBefore()->text().toDouble());
+    });
+    const std::vector<double>& smoothed = view->m_freeCurveValues[0];
+    EXPECT_NE(smoothed[4], 4.0);
+    ASSERT_EQ(view->m_formulaY[0].size(), 3u);
+    EXPECT_DOUBLE_EQ(view->m_formulaY[0][1], smoothed[4]);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(AnalysisCommandsTest, WithoutGraphsTheDialogsOpenWithEverythingDisabled)
+{
+    app->project().setProjectClosing(true);
+    program->documents().CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app->project().setProjectClosing(false);
+    ASSERT_EQ(frame->m_graphCount, 0);
+    RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
+        EXPECT_EQ(dialog.range().graphs->count(), 0);
+        EXPECT_FALSE(dialog.calculateButton()->isEnabled());
+        EXPECT_FALSE(dialog.range().entireCurve->isEnabled());
+    });
+    RunModalCommand<CSmoothingDialog>(
+        *frame, cmd::Smoothing, [](CSmoothingDialog& dialog) { EXPECT_FALSE(dialog.smoothButton()->isEnabled()); });
+}
