@@ -1,6 +1,7 @@
 #include "analysis/AnalysisDialogModel.h"
 
 #include "analysis/AnalysisStrings.h"
+#include "analysis/CurveRecords.h"
 #include "analysis/IntegralReport.h"
 #include "analysis/LinearFitReport.h"
 #include "analysis/StatisticsReport.h"
@@ -25,41 +26,12 @@ size_t at(int i)
     return static_cast<size_t>(i);
 }
 
-// One record per curve in the dialog's numbering; a kind whose records fall
-// short of its curves takes the template for the missing ones.
-std::vector<ANALYSISOPTIONS> CopyRecords(const GraphViewState& g, const ANALYSISOPTIONS& fill)
+// The graph's per-curve analysis records after its model functions.
+std::vector<CurveRecordList<ANALYSISOPTIONS>> OtherRecords(GraphViewState& g)
 {
-    std::vector<ANALYSISOPTIONS> records;
-    const auto take = [&](const std::vector<ANALYSISOPTIONS>& source, int i) {
-        records.push_back(i >= 0 && at(i) < source.size() ? source[at(i)] : fill);
-    };
-    for (int j = 0; j < g.m_modelFuncCount; ++j)
-        take(g.m_modelAnalysis, g.m_modelFuncs[at(j)]);
-    for (int k = 0; k < g.m_xtCount; ++k)
-        take(g.m_xtAnalysis, k);
-    for (int f = 0; f < g.m_formulaCount; ++f)
-        take(g.m_formulaAnalysis, f);
-    for (int c = 0; c < g.m_freeCurveCount; ++c)
-        take(g.m_freeCurveAnalysis, c);
-    return records;
-}
-
-void StoreRecords(GraphViewState& g, const std::vector<ANALYSISOPTIONS>& records)
-{
-    size_t next = 0;
-    const auto put = [&](std::vector<ANALYSISOPTIONS>& target, int i) {
-        if (next < records.size() && i >= 0 && at(i) < target.size())
-            target[at(i)] = records[next];
-        ++next;
-    };
-    for (int j = 0; j < g.m_modelFuncCount; ++j)
-        put(g.m_modelAnalysis, g.m_modelFuncs[at(j)]);
-    for (int k = 0; k < g.m_xtCount; ++k)
-        put(g.m_xtAnalysis, k);
-    for (int f = 0; f < g.m_formulaCount; ++f)
-        put(g.m_formulaAnalysis, f);
-    for (int c = 0; c < g.m_freeCurveCount; ++c)
-        put(g.m_freeCurveAnalysis, c);
+    return {{&g.m_xtAnalysis, g.m_xtCount},
+            {&g.m_formulaAnalysis, g.m_formulaCount},
+            {&g.m_freeCurveAnalysis, g.m_freeCurveCount}};
 }
 
 bool Listed(const GraphViewState& g, CurveRef curve)
@@ -75,61 +47,25 @@ AnalysisDialogModel::AnalysisDialogModel(AnalysisServices& services, AnalysisSet
     RegisterCurveTransferStrings();
 }
 
-void AnalysisDialogModel::Open()
+void AnalysisDialogModel::TakeGraph(GraphViewState& view, GraphSlot& slot)
 {
-    m_graphs.clear();
-    m_analysis.clear();
-    m_graphNames.clear();
-    for (GraphViewState* view : m_services.graphs()) {
-        GraphSlot slot;
-        slot.view = view;
-        slot.sameRange = view->m_analysisSameRange;
-        slot.closeWhenDone = view->m_analysisCloseWhenDone;
-        m_graphs.push_back(slot);
-        m_analysis.push_back({CopyRecords(*view, m_settings.analysisTemplate), std::clamp(view->m_analysisType, 0, 2)});
-        m_graphNames.push_back(
-            platform::formatText("%d: %s", {static_cast<int>(m_graphNames.size()) + 1, view->m_title}));
-    }
-    if (m_graphs.empty()) {
-        UpdateControls();
-        return;
-    }
-    SelectGraph(std::clamp(m_services.currentGraph(), 0, static_cast<int>(m_graphs.size()) - 1));
-    if (graph()->sameRange != 0)
-        ApplyRangeToOtherCurves();
+    slot.sameRange = view.m_analysisSameRange;
+    slot.closeWhenDone = view.m_analysisCloseWhenDone;
+    m_analysis.push_back({CopyCurveRecords(view, view.m_modelAnalysis, OtherRecords(view), m_settings.analysisTemplate),
+                          std::clamp(view.m_analysisType, 0, 2)});
 }
 
-void AnalysisDialogModel::SelectGraph(int index)
+std::vector<int> AnalysisDialogModel::ListedCurves(const GraphViewState& view, int& selectedEntry) const
 {
-    if (index < 0 || index >= static_cast<int>(m_graphs.size()))
-        return;
-    m_graph = index;
-    GraphSlot& g = m_graphs[at(index)];
-    const GraphViewState& view = *g.view;
-    m_curveList.clear();
+    std::vector<int> list;
     for (int number = 0; number < CurveCount(view); ++number) {
         if (!Listed(view, CurveOfNumber(view, number)))
             continue;
-        if (g.remembered < 0 && number == view.m_selectedStroke)
-            g.remembered = static_cast<int>(m_curveList.size());
-        m_curveList.push_back(number);
+        if (number == view.m_selectedStroke)
+            selectedEntry = static_cast<int>(list.size());
+        list.push_back(number);
     }
-    if (g.remembered < 0 || g.remembered >= static_cast<int>(m_curveList.size()))
-        g.remembered = m_curveList.empty() ? -1 : 0;
-    m_entry = g.remembered;
-    UpdateControls();
-    FollowRecordLimits();
-}
-
-void AnalysisDialogModel::SelectCurve(int entry)
-{
-    GraphSlot* g = graph();
-    if (!g || entry < 0 || entry >= static_cast<int>(m_curveList.size()))
-        return;
-    g->remembered = entry;
-    m_entry = entry;
-    UpdateControls();
-    FollowRecordLimits();
+    return list;
 }
 
 void AnalysisDialogModel::SelectType(int type)
@@ -161,11 +97,7 @@ bool AnalysisDialogModel::CurveUsable() const
 
 ANALYSISOPTIONS* AnalysisDialogModel::record()
 {
-    if (!hasCurve())
-        return nullptr;
-    std::vector<ANALYSISOPTIONS>& records = m_analysis[at(m_graph)].records;
-    const int number = m_curveList[at(m_entry)];
-    return at(number) < records.size() ? &records[at(number)] : nullptr;
+    return graph() ? ChosenRecord(m_analysis[at(m_graph)].records) : nullptr;
 }
 
 const ANALYSISOPTIONS* AnalysisDialogModel::currentRecord() const
@@ -175,15 +107,9 @@ const ANALYSISOPTIONS* AnalysisDialogModel::currentRecord() const
 
 void AnalysisDialogModel::UpdateControls()
 {
-    m_curveNames.clear();
+    m_curveNames = CurveNames();
     for (OptionControl& option : m_options)
         option.enabled = option.checked = false;
-    if (GraphSlot* g = graph()) {
-        GraphModelData& data = m_services.modelData();
-        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
-        for (int number : m_curveList)
-            m_curveNames.push_back(CurveName(*g->view, data, CurveOfNumber(*g->view, number)));
-    }
     if (ShowCurve()) {
         const ANALYSISOPTIONS& r = *record();
         const bool adaptive = currentCurve().kind == CurveKind::Formula && r.adaptiveIntegration != 0;
@@ -259,7 +185,7 @@ void AnalysisDialogModel::StoreOptionsInGraphs()
 {
     for (size_t i = 0; i < m_graphs.size(); ++i) {
         GraphViewState& view = *m_graphs[i].view;
-        StoreRecords(view, m_analysis[i].records);
+        StoreCurveRecords(view, view.m_modelAnalysis, OtherRecords(view), m_analysis[i].records);
         view.m_analysisType = m_analysis[i].type;
         view.m_analysisSameRange = m_graphs[i].sameRange;
         view.m_analysisCloseWhenDone = m_graphs[i].closeWhenDone;

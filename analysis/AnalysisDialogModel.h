@@ -46,10 +46,6 @@ public:
     // `owner` owns the message boxes.
     AnalysisDialogModel(AnalysisServices& services, AnalysisSettings settings, void* owner);
 
-    // Opening: every graph's settings copied, the current graph chosen.
-    void Open();
-    void SelectGraph(int index);
-    void SelectCurve(int entry);
     void SelectType(int type);
     void SetOption(AnalysisOption option, bool checked);
 
@@ -57,12 +53,16 @@ public:
     bool Calculate();
     // OK: the working copies go back into the graphs.
     void StoreOptionsInGraphs();
+    bool RunStep() override { return Calculate(); }
+    void StoreInGraphs() override { StoreOptionsInGraphs(); }
 
     AnalysisControls controls() const;
     // The current curve's record (tests).
     const ANALYSISOPTIONS* currentRecord() const;
 
 protected:
+    void TakeGraph(GraphViewState& view, GraphSlot& slot) override;
+    std::vector<int> ListedCurves(const GraphViewState& view, int& selectedEntry) const override;
     int RecordCount(int graph) const override;
     CurveRef CurveOf(int graph, int number) const override;
     RangeFields RangeOf(int graph, int number) override;

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RecursiveLock.h"
 #include "platform/StringTable.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <mutex>
@@ -17,6 +18,63 @@ CurveRangeDialog::CurveRangeDialog(AnalysisServices& services, AnalysisSettings 
     , m_owner(owner)
 {
     RegisterAnalysisStrings();
+}
+
+void CurveRangeDialog::Open()
+{
+    for (GraphViewState* view : m_services.graphs()) {
+        GraphSlot slot;
+        slot.view = view;
+        TakeGraph(*view, slot);
+        m_graphs.push_back(slot);
+        m_graphNames.push_back(
+            platform::formatText("%d: %s", {static_cast<int>(m_graphNames.size()) + 1, view->m_title}));
+    }
+    if (m_graphs.empty()) {
+        UpdateControls();
+        return;
+    }
+    SelectGraph(std::clamp(m_services.currentGraph(), 0, static_cast<int>(m_graphs.size()) - 1));
+    if (graph()->sameRange != 0)
+        ApplyRangeToOtherCurves();
+}
+
+void CurveRangeDialog::SelectGraph(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_graphs.size()))
+        return;
+    m_graph = index;
+    GraphSlot& g = m_graphs[static_cast<size_t>(index)];
+    int selected = -1;
+    m_curveList = ListedCurves(*g.view, selected);
+    if (g.remembered < 0 || g.remembered >= static_cast<int>(m_curveList.size()))
+        g.remembered = m_curveList.empty() ? -1 : std::max(selected, 0);
+    m_entry = g.remembered;
+    UpdateControls();
+    FollowRecordLimits();
+}
+
+void CurveRangeDialog::SelectCurve(int entry)
+{
+    GraphSlot* g = graph();
+    if (!g || entry < 0 || entry >= static_cast<int>(m_curveList.size()))
+        return;
+    g->remembered = entry;
+    m_entry = entry;
+    UpdateControls();
+    FollowRecordLimits();
+}
+
+std::vector<std::string> CurveRangeDialog::CurveNames()
+{
+    std::vector<std::string> names;
+    if (GraphSlot* g = graph()) {
+        GraphModelData& data = m_services.modelData();
+        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
+        for (int number : m_curveList)
+            names.push_back(CurveName(*g->view, data, CurveOf(m_graph, number)));
+    }
+    return names;
 }
 
 CurveRangeDialog::GraphSlot* CurveRangeDialog::graph()

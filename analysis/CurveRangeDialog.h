@@ -16,6 +16,18 @@ namespace analysis {
 
 class CurveRangeDialog {
 public:
+    // Opening: every open graph with its settings copied, the current graph
+    // chosen.
+    void Open();
+    // The graph at `index` of the list, with the curve it remembers (at
+    // first the curve the graph has selected, else the first).
+    void SelectGraph(int index);
+    void SelectCurve(int entry);
+    // The dialog's step ("Calculate", "Smooth"): true when the dialog is to
+    // close afterwards. OK and that close store the settings in the graphs.
+    virtual bool RunStep() = 0;
+    virtual void StoreInGraphs() = 0;
+
     // Range entries as the user typed them: limits in the graph's units,
     // point numbers from 1.
     void EnterRangeStart(double shown);
@@ -46,6 +58,12 @@ protected:
     CurveRangeDialog(AnalysisServices& services, AnalysisSettings settings, void* owner);
     virtual ~CurveRangeDialog() = default;
 
+    // A graph the dialog opens with: its records and per-graph words into
+    // the dialog's copies.
+    virtual void TakeGraph(GraphViewState& view, GraphSlot& slot) = 0;
+    // The curve numbers the graph's list offers, and the entry of the curve
+    // the graph has selected (-1 when it offers none).
+    virtual std::vector<int> ListedCurves(const GraphViewState& view, int& selectedEntry) const = 0;
     // The curves the dialog keeps records for, by its own numbering.
     virtual int RecordCount(int graph) const = 0;
     virtual CurveRef CurveOf(int graph, int number) const = 0;
@@ -59,6 +77,15 @@ protected:
     GraphSlot* graph();
     const GraphSlot* graph() const;
     bool hasCurve() const;
+    // The chosen curve's record among the chosen graph's `records`; null
+    // when no curve is chosen.
+    template <typename Record> Record* ChosenRecord(std::vector<Record>& records) const
+    {
+        if (!hasCurve())
+            return nullptr;
+        const auto number = static_cast<size_t>(m_curveList[static_cast<size_t>(m_entry)]);
+        return number < records.size() ? &records[number] : nullptr;
+    }
     CurveRef currentCurve() const;
     RangeFields currentRange();
     std::string XFormat() const;
@@ -74,6 +101,8 @@ protected:
     // curve's present data.
     void FollowRecordLimits();
     void ApplyRangeToOtherCurves();
+    // The names of the listed curves, read under the data lock.
+    std::vector<std::string> CurveNames();
     void Message(uint32_t text, unsigned icon) const;
 
     AnalysisServices& m_services;

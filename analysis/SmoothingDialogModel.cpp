@@ -1,6 +1,7 @@
 #include "analysis/SmoothingDialogModel.h"
 
 #include "analysis/AnalysisStrings.h"
+#include "analysis/CurveRecords.h"
 #include "analysis/SmoothingMethods.h"
 #include "analysis/SmoothingRefresh.h"
 #include "platform/MessageBox.h"
@@ -31,35 +32,14 @@ int32_t roundedHalfUp(double value)
     return rounded >= INT_MAX ? INT_MAX : static_cast<int32_t>(rounded);
 }
 
-std::vector<SMOOTHINGOPTIONS> CopyRecords(const GraphViewState& g, const SMOOTHINGOPTIONS& fill)
+// The graph's free curves' smoothing records, which follow its model functions'.
+std::vector<CurveRecordList<SMOOTHINGOPTIONS>> FreeCurveRecords(GraphViewState& g)
 {
-    std::vector<SMOOTHINGOPTIONS> records;
-    const auto take = [&](const std::vector<SMOOTHINGOPTIONS>& source, int i) {
-        records.push_back(i >= 0 && at(i) < source.size() ? source[at(i)] : fill);
-    };
-    for (int j = 0; j < g.m_modelFuncCount; ++j)
-        take(g.m_modelSmoothing, g.m_modelFuncs[at(j)]);
-    for (int c = 0; c < g.m_freeCurveCount; ++c)
-        take(g.m_freeCurveSmoothing, c);
-    return records;
-}
-
-void StoreRecords(GraphViewState& g, const std::vector<SMOOTHINGOPTIONS>& records)
-{
-    size_t next = 0;
-    const auto put = [&](std::vector<SMOOTHINGOPTIONS>& target, int i) {
-        if (next < records.size() && i >= 0 && at(i) < target.size())
-            target[at(i)] = records[next];
-        ++next;
-    };
-    for (int j = 0; j < g.m_modelFuncCount; ++j)
-        put(g.m_modelSmoothing, g.m_modelFuncs[at(j)]);
-    for (int c = 0; c < g.m_freeCurveCount; ++c)
-        put(g.m_freeCurveSmoothing, c);
+    return {{&g.m_freeCurveSmoothing, g.m_freeCurveCount}};
 }
 
 // The list entry of the curve the graph has selected: a model curve keeps
-// its place, a free curve follows the model curves; 0 for anything else.
+// its place, a free curve follows the model curves; -1 for anything else.
 int EntryOfSelection(const GraphViewState& g)
 {
     const int stroke = g.m_selectedStroke;
@@ -68,7 +48,7 @@ int EntryOfSelection(const GraphViewState& g)
     const int freeCurve = stroke - g.m_modelFuncCount - g.m_xtCount - g.m_formulaCount;
     if (stroke >= 0 && freeCurve >= 0 && freeCurve < g.m_freeCurveCount)
         return g.m_modelFuncCount + freeCurve;
-    return 0;
+    return -1;
 }
 
 } // namespace
@@ -78,57 +58,22 @@ SmoothingDialogModel::SmoothingDialogModel(AnalysisServices& services, AnalysisS
 {
 }
 
-void SmoothingDialogModel::Open()
+void SmoothingDialogModel::TakeGraph(GraphViewState& view, GraphSlot& slot)
 {
-    m_graphs.clear();
-    m_smoothing.clear();
-    m_graphNames.clear();
-    for (GraphViewState* view : m_services.graphs()) {
-        GraphSlot slot;
-        slot.view = view;
-        slot.sameRange = view->m_smoothingSameRange;
-        slot.closeWhenDone = view->m_smoothingCloseWhenDone;
-        m_graphs.push_back(slot);
-        m_smoothing.push_back(
-            {CopyRecords(*view, m_settings.smoothingTemplate), std::clamp(view->m_smoothingMethod, 0, 3)});
-        m_graphNames.push_back(
-            platform::formatText("%d: %s", {static_cast<int>(m_graphNames.size()) + 1, view->m_title}));
-    }
-    if (m_graphs.empty()) {
-        UpdateControls();
-        return;
-    }
-    SelectGraph(std::clamp(m_services.currentGraph(), 0, static_cast<int>(m_graphs.size()) - 1));
-    if (graph()->sameRange != 0)
-        ApplyRangeToOtherCurves();
+    slot.sameRange = view.m_smoothingSameRange;
+    slot.closeWhenDone = view.m_smoothingCloseWhenDone;
+    m_smoothing.push_back(
+        {CopyCurveRecords(view, view.m_modelSmoothing, FreeCurveRecords(view), m_settings.smoothingTemplate),
+         std::clamp(view.m_smoothingMethod, 0, 3)});
 }
 
-void SmoothingDialogModel::SelectGraph(int index)
+std::vector<int> SmoothingDialogModel::ListedCurves(const GraphViewState& view, int& selectedEntry) const
 {
-    if (index < 0 || index >= static_cast<int>(m_graphs.size()))
-        return;
-    m_graph = index;
-    GraphSlot& g = m_graphs[at(index)];
-    const int count = RecordCount(index);
-    m_curveList.clear();
-    for (int number = 0; number < count; ++number)
-        m_curveList.push_back(number);
-    if (g.remembered < 0 || g.remembered >= count)
-        g.remembered = count > 0 ? std::min(EntryOfSelection(*g.view), count - 1) : -1;
-    m_entry = g.remembered;
-    UpdateControls();
-    FollowRecordLimits();
-}
-
-void SmoothingDialogModel::SelectCurve(int entry)
-{
-    GraphSlot* g = graph();
-    if (!g || entry < 0 || entry >= static_cast<int>(m_curveList.size()))
-        return;
-    g->remembered = entry;
-    m_entry = entry;
-    UpdateControls();
-    FollowRecordLimits();
+    std::vector<int> list;
+    for (int number = 0; number < view.m_modelFuncCount + view.m_freeCurveCount; ++number)
+        list.push_back(number);
+    selectedEntry = EntryOfSelection(view);
+    return list;
 }
 
 void SmoothingDialogModel::SelectMethod(int method)
@@ -167,11 +112,7 @@ bool SmoothingDialogModel::CurveUsable() const
 
 SMOOTHINGOPTIONS* SmoothingDialogModel::record()
 {
-    if (!hasCurve())
-        return nullptr;
-    std::vector<SMOOTHINGOPTIONS>& records = m_smoothing[at(m_graph)].records;
-    const int number = m_curveList[at(m_entry)];
-    return at(number) < records.size() ? &records[at(number)] : nullptr;
+    return graph() ? ChosenRecord(m_smoothing[at(m_graph)].records) : nullptr;
 }
 
 const SMOOTHINGOPTIONS* SmoothingDialogModel::currentRecord() const
@@ -186,13 +127,7 @@ SmoothingMethod SmoothingDialogModel::method() const
 
 void SmoothingDialogModel::UpdateControls()
 {
-    m_curveNames.clear();
-    if (GraphSlot* g = graph()) {
-        GraphModelData& data = m_services.modelData();
-        std::lock_guard<platform::RecursiveLock> lock(data.dataLock());
-        for (int number : m_curveList)
-            m_curveNames.push_back(CurveName(*g->view, data, CurveOf(m_graph, number)));
-    }
+    m_curveNames = CurveNames();
     ShowCurve();
 }
 
@@ -295,7 +230,7 @@ void SmoothingDialogModel::StoreSettingsInGraphs()
 {
     for (size_t i = 0; i < m_graphs.size(); ++i) {
         GraphViewState& view = *m_graphs[i].view;
-        StoreRecords(view, m_smoothing[i].records);
+        StoreCurveRecords(view, view.m_modelSmoothing, FreeCurveRecords(view), m_smoothing[i].records);
         view.m_smoothingMethod = m_smoothing[i].method;
         view.m_smoothingSameRange = m_graphs[i].sameRange;
         view.m_smoothingCloseWhenDone = m_graphs[i].closeWhenDone;

@@ -48,9 +48,6 @@ public:
 
     SmoothingDialogModel(AnalysisServices& services, AnalysisSettings settings, void* owner);
 
-    void Open();
-    void SelectGraph(int index);
-    void SelectCurve(int entry);
     void SelectMethod(int method);
     void SelectCycles(int cycles);
 
@@ -72,11 +69,15 @@ public:
     bool Smooth();
     // OK and the close after "Smooth": the settings go back into the graphs.
     void StoreSettingsInGraphs();
+    bool RunStep() override { return Smooth(); }
+    void StoreInGraphs() override { StoreSettingsInGraphs(); }
 
     SmoothingControls controls() const;
     const SMOOTHINGOPTIONS* currentRecord() const;
 
 protected:
+    void TakeGraph(GraphViewState& view, GraphSlot& slot) override;
+    std::vector<int> ListedCurves(const GraphViewState& view, int& selectedEntry) const override;
     int RecordCount(int graph) const override;
     CurveRef CurveOf(int graph, int number) const override;
     RangeFields RangeOf(int graph, int number) override;

@@ -42,7 +42,8 @@ template <typename Dialog> void CAnalysisCommands::RunDialog()
     if (!frame)
         return;
     ProgramAnalysisServices services(AnalysisProgramParts{*frame, m_parts.host, m_parts.workspace, m_parts.windows,
-                                                          m_parts.information, m_parts.curveUpdates});
+                                                          m_parts.information, m_parts.curveUpdates,
+                                                          m_parts.refreshProgramWindows});
     m_parts.editor.NotifyEditorDialogState(false);
     {
         Dialog dialog(services, Settings(), frame);

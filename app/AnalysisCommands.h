@@ -30,6 +30,7 @@ struct AnalysisCommandParts {
     frame::CInformationWindow& information;
     std::function<frame::CMainFrame*()> mainFrame;
     std::function<CurveUpdates*()> curveUpdates;
+    std::function<void()> refreshProgramWindows;
 };
 
 class CAnalysisCommands {

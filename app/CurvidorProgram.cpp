@@ -91,7 +91,8 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     analysis::ConnectFittingToModel(app.host(), app.fitting());
     m_analysisCommands = std::make_unique<CAnalysisCommands>(AnalysisCommandParts{
         app.host(), app.settings(), app.workspace(), app.windows(), app.parameterEditor(), *m_information,
-        [this] { return m_mainFrame.get(); }, [this] { return m_curveCommands.updates(); }});
+        [this] { return m_mainFrame.get(); }, [this] { return m_curveCommands.updates(); },
+        [this] { m_programWindows->RefreshProgramDocuments(); }});
     BindWorkspaceDialogs();
     RegisterApplicationCommands();
 }

@@ -3,7 +3,9 @@
 // cycles (the older three-point variant has no cycles), and each method on a
 // model f(x,t) function of 10,000 stored times by 1,000 nodes, smoothed at
 // every stored time as a coordinate graph's smoothing does. Rates are points
-// times cycles per second.
+// times the cycles asked for per second; three-point smoothing stops after a
+// cycle that changed nothing, so its rates for many cycles count cycles it
+// did not need to run.
 #include "analysis/SmoothingMethods.h"
 #include "analysis/SmoothingStep.h"
 #include "graph/testing/FakeModelData.h"
@@ -77,7 +79,7 @@ void SmoothArguments(benchmark::internal::Benchmark* b)
     b->ArgNames({"method", "points", "cycles"});
 }
 
-BENCHMARK(BM_Smooth)->Apply(SmoothArguments)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Smooth)->Apply(SmoothArguments)->Unit(benchmark::kMillisecond);
 
 constexpr int kTimes = 10000;
 constexpr int kNodes = 1000;

@@ -24,7 +24,7 @@ QString Loaded(uint32_t id)
 
 CAnalysisDialog::CAnalysisDialog(analysis::AnalysisServices& services, analysis::AnalysisSettings settings,
                                  QWidget* parent)
-    : frame::CEntryDialog(parent)
+    : CCurveDialogBase(m_model, parent)
     , m_model(services, std::move(settings), static_cast<QWidget*>(this))
 {
     setObjectName("171");
@@ -43,11 +43,10 @@ void CAnalysisDialog::BuildControls()
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     int row = 0;
-    m_range = std::make_unique<analysis::CurveRangeWidgets>(
-        *this, *grid, row,
-        analysis::CurveRangeTexts{Loaded(RangeIsTAxis), Loaded(RangeIsXAxis),
-                                  QString::fromUtf8("Apply the same analysis range to other functions plotted in "
-                                                    "this graph")});
+    AddRangeWidgets(*grid, row,
+                    analysis::CurveRangeTexts{
+                        Loaded(RangeIsTAxis), Loaded(RangeIsXAxis),
+                        QString::fromUtf8("Apply the same analysis range to other functions plotted in this graph")});
     m_types = new QComboBox(this);
     m_types->setObjectName("1153");
     for (uint32_t type : {LinearFitting, Integration, StatisticalAnalysis})
@@ -72,44 +71,17 @@ void CAnalysisDialog::BuildControls()
             ShowModel();
         });
     }
-    layout->addWidget(m_range->sameRange);
-    layout->addWidget(m_range->closeWhenDone);
-
-    m_calculate = new QPushButton(QString::fromUtf8("Calculate"), this);
-    m_calculate->setObjectName("1216");
-    m_calculate->setAutoDefault(false);
-    layout->addWidget(m_calculate);
-    AddOkCancel(*layout, [this] {
-        m_model.StoreOptionsInGraphs();
-        return true;
-    });
-
-    m_range->Connect(
-        m_model,
-        [this](QLineEdit* edit, std::function<bool()> left) {
-            AddEntryEdit(
-                edit, [] {}, std::move(left));
-        },
-        [this](int index) { m_model.SelectGraph(index); }, [this](int entry) { m_model.SelectCurve(entry); },
-        [this] { ShowModel(); });
+    AddButtons(*layout, QString::fromUtf8("Calculate"));
     connect(m_types, qOverload<int>(&QComboBox::activated), this, [this](int type) {
         m_model.SelectType(type);
         ShowModel();
-    });
-    connect(m_calculate, &QPushButton::clicked, this, [this] {
-        const bool close = m_model.Calculate();
-        ShowModel();
-        if (close) {
-            m_model.StoreOptionsInGraphs();
-            accept();
-        }
     });
 }
 
 void CAnalysisDialog::ShowModel()
 {
     const analysis::AnalysisControls c = m_model.controls();
-    m_range->Show(c.graphs, c.graph, c.curves, c.curve, c.range);
+    range().Show(c.graphs, c.graph, c.curves, c.curve, c.range);
     {
         const QSignalBlocker blocker(m_types);
         m_types->setCurrentIndex(c.type);
@@ -120,5 +92,5 @@ void CAnalysisDialog::ShowModel()
         m_options[o]->setEnabled(c.options[o].enabled);
         m_options[o]->setChecked(c.options[o].checked);
     }
-    m_calculate->setEnabled(c.range.enabled);
+    stepButton()->setEnabled(c.range.enabled);
 }

@@ -98,8 +98,7 @@ CurveRangeWidgets::CurveRangeWidgets(QWidget& dialog, QGridLayout& layout, int& 
     closeWhenDone = NewCheckBox(dialog, QString::fromUtf8("Close this dialog window when finished"), "1152");
 }
 
-void CurveRangeWidgets::Connect(CurveRangeDialog& model, const AddEntry& addEntry, std::function<void(int)> selectGraph,
-                                std::function<void(int)> selectCurve, std::function<void()> changed)
+void CurveRangeWidgets::Connect(CurveRangeDialog& model, const AddEntry& addEntry, std::function<void()> changed)
 {
     const auto user = [this, changed](std::function<void()> step) {
         return [this, changed, step = std::move(step)] {
@@ -110,17 +109,17 @@ void CurveRangeWidgets::Connect(CurveRangeDialog& model, const AddEntry& addEntr
         };
     };
     QObject::connect(graphs, qOverload<int>(&QComboBox::currentIndexChanged), &m_dialog,
-                     [this, changed, selectGraph](int index) {
+                     [this, &model, changed](int index) {
                          if (m_showing)
                              return;
-                         selectGraph(index);
+                         model.SelectGraph(index);
                          changed();
                      });
     QObject::connect(curves, qOverload<int>(&QComboBox::currentIndexChanged), &m_dialog,
-                     [this, changed, selectCurve](int index) {
+                     [this, &model, changed](int index) {
                          if (m_showing)
                              return;
-                         selectCurve(index);
+                         model.SelectCurve(index);
                          changed();
                      });
     QObject::connect(entireCurve, &QCheckBox::clicked, &m_dialog,

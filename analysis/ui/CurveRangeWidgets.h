@@ -41,8 +41,7 @@ public:
     // model anew. The edits go through `addEntry` (the dialog's entry edit
     // registration).
     using AddEntry = std::function<void(QLineEdit*, std::function<bool()> left)>;
-    void Connect(CurveRangeDialog& model, const AddEntry& addEntry, std::function<void(int)> selectGraph,
-                 std::function<void(int)> selectCurve, std::function<void()> changed);
+    void Connect(CurveRangeDialog& model, const AddEntry& addEntry, std::function<void()> changed);
 
     void Show(const std::vector<std::string>& graphs, int graph, const std::vector<std::string>& curves, int curve,
               const CurveRangeControls& range);

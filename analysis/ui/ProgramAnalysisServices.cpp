@@ -43,7 +43,12 @@ double ProgramAnalysisServices::IntegrateFormula(GraphViewState& graph, int form
 {
     status = 0;
     CGraphView* view = viewOf(graph);
-    return view ? view->Pipeline().IntegrateFormula(formula, lower, upper, status) : formula::kNotANumber;
+    if (!view)
+        return formula::kNotANumber;
+    const double integral = view->Pipeline().IntegrateFormula(formula, lower, upper, status);
+    if (m_parts.refreshProgramWindows)
+        m_parts.refreshProgramWindows();
+    return integral;
 }
 
 void ProgramAnalysisServices::FitXLimitsToData(GraphViewState& graph)

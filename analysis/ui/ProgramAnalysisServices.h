@@ -27,6 +27,9 @@ struct AnalysisProgramParts {
     frame::CInformationWindow& information;
     // The application's curve updates; null before the main frame stands.
     std::function<CurveUpdates*()> curveUpdates;
+    // The open program windows show the error states of their programs anew
+    // (a run-time error of an integrated formula).
+    std::function<void()> refreshProgramWindows;
 };
 
 class ProgramAnalysisServices : public analysis::AnalysisServices {

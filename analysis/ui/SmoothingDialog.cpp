@@ -60,7 +60,7 @@ bool Blank(const QString& text)
 
 CSmoothingDialog::CSmoothingDialog(analysis::AnalysisServices& services, analysis::AnalysisSettings settings,
                                    QWidget* parent)
-    : frame::CEntryDialog(parent)
+    : CCurveDialogBase(m_model, parent)
     , m_model(services, std::move(settings), static_cast<QWidget*>(this))
 {
     setObjectName("197");
@@ -79,8 +79,8 @@ void CSmoothingDialog::BuildControls()
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     int row = 0;
-    m_range = std::make_unique<analysis::CurveRangeWidgets>(
-        *this, *grid, row,
+    AddRangeWidgets(
+        *grid, row,
         analysis::CurveRangeTexts{Loaded(SmoothRangeIsTAxis), Loaded(SmoothRangeIsXAxis),
                                   Utf8("Apply the same smoothing range to other functions plotted in this graph")});
     m_methods = new QComboBox(this);
@@ -119,25 +119,7 @@ void CSmoothingDialog::BuildControls()
     grid->addWidget(m_changedLabel, row, 0);
     grid->addWidget(m_changed, row++, 1);
 
-    layout->addWidget(m_range->sameRange);
-    layout->addWidget(m_range->closeWhenDone);
-    m_smooth = new QPushButton(Utf8("Smooth"), this);
-    m_smooth->setObjectName("1216");
-    m_smooth->setAutoDefault(false);
-    layout->addWidget(m_smooth);
-    AddOkCancel(*layout, [this] {
-        m_model.StoreSettingsInGraphs();
-        return true;
-    });
-
-    m_range->Connect(
-        m_model,
-        [this](QLineEdit* edit, std::function<bool()> left) {
-            AddEntryEdit(
-                edit, [] {}, std::move(left));
-        },
-        [this](int index) { m_model.SelectGraph(index); }, [this](int entry) { m_model.SelectCurve(entry); },
-        [this] { ShowModel(); });
+    AddButtons(*layout, Utf8("Smooth"));
     connect(m_methods, qOverload<int>(&QComboBox::activated), this, [this](int method) {
         m_model.SelectMethod(method);
         ShowModel();
@@ -151,14 +133,6 @@ void CSmoothingDialog::BuildControls()
     connect(m_decreasing, &QCheckBox::clicked, this, [this] {
         m_model.ClickDecreasing();
         ShowModel();
-    });
-    connect(m_smooth, &QPushButton::clicked, this, [this] {
-        const bool close = m_model.Smooth();
-        ShowModel();
-        if (close) {
-            m_model.StoreSettingsInGraphs();
-            accept();
-        }
     });
     ConnectParameters();
 }
@@ -264,7 +238,7 @@ bool CSmoothingDialog::ReadParameter(QLineEdit* edit, uint32_t name, int strictL
 void CSmoothingDialog::ShowModel()
 {
     const analysis::SmoothingControls c = m_model.controls();
-    m_range->Show(c.graphs, c.graph, c.curves, c.curve, c.range);
+    range().Show(c.graphs, c.graph, c.curves, c.curve, c.range);
     const bool enabled = c.range.enabled;
     {
         const QSignalBlocker methods(m_methods);
@@ -286,7 +260,7 @@ void CSmoothingDialog::ShowModel()
     m_rmsBefore->setText(Text(c.rmsBefore));
     m_rmsAfter->setText(Text(c.rmsAfter));
     m_changed->setText(Text(c.changedPoints));
-    m_smooth->setEnabled(enabled);
+    stepButton()->setEnabled(enabled);
     ShowMethod(c);
 }
 

@@ -3,35 +3,29 @@
 // SmoothingDialogModel. "Smooth" changes the curve's data at once (Cancel
 // does not undo it); OK stores the settings in the graphs.
 #include "analysis/SmoothingDialogModel.h"
-#include "analysis/ui/CurveRangeWidgets.h"
-#include "frame/ui/EntryDialog.h"
-
-#include <memory>
+#include "analysis/ui/CurveDialogBase.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QGridLayout;
 class QRadioButton;
 
-class CSmoothingDialog : public frame::CEntryDialog {
+class CSmoothingDialog : public CCurveDialogBase {
 public:
     CSmoothingDialog(analysis::AnalysisServices& services, analysis::AnalysisSettings settings, QWidget* parent);
     ~CSmoothingDialog() override;
 
     analysis::SmoothingDialogModel& model() { return m_model; }
-    analysis::CurveRangeWidgets& range() { return *m_range; }
     QComboBox* methodList() const { return m_methods; }
     QComboBox* cyclesList() const { return m_cycles; }
-    QPushButton* smoothButton() const { return m_smooth; }
     QLabel* changedPoints() const { return m_changed; }
     QLabel* rmsBefore() const { return m_rmsBefore; }
     QLabel* rmsAfter() const { return m_rmsAfter; }
 
 protected:
-    int entryError() const override { return m_model.inputError() ? 1 : 0; }
-    void ClearEntryError() override { }
+    void ShowModel() override;
 
 private:
     struct Parameter {
@@ -40,9 +34,8 @@ private:
     };
 
     void BuildControls();
-    void BuildParameters(class QGridLayout& grid, int& row);
+    void BuildParameters(QGridLayout& grid, int& row);
     void ConnectParameters();
-    void ShowModel();
     void ShowMethod(const analysis::SmoothingControls& c);
     // Reads a changed parameter edit within its bounds; false when refused.
     bool ReadParameter(QLineEdit* edit, uint32_t name, int strictLower, double lower, const char* lowerText,
@@ -50,7 +43,6 @@ private:
                        void (analysis::SmoothingDialogModel::*set)(double));
 
     analysis::SmoothingDialogModel m_model;
-    std::unique_ptr<analysis::CurveRangeWidgets> m_range;
     QComboBox* m_methods = nullptr;
     QComboBox* m_cycles = nullptr;
     Parameter m_maxInterval;
@@ -69,5 +61,4 @@ private:
     QLabel* m_rmsAfter = nullptr;
     QLabel* m_changedLabel = nullptr;
     QLabel* m_changed = nullptr;
-    QPushButton* m_smooth = nullptr;
 };

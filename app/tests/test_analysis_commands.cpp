@@ -76,7 +76,7 @@ TEST_F(AnalysisCommandsTest, StatisticsOfAFreeCurveGoToTheInformationWindow)
     RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
         EXPECT_EQ(dialog.range().curves->currentText().toStdString(), "noisy");
         emit dialog.typeList()->activated(2);
-        dialog.calculateButton()->click();
+        dialog.stepButton()->click();
         // "Close this dialog window when finished" is on for a new graph.
         EXPECT_FALSE(dialog.isVisible());
     });
@@ -95,7 +95,7 @@ TEST_F(AnalysisCommandsTest, LinearFitDrawsItsLineAsANewFreeCurve)
     RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
         dialog.range().closeWhenDone->click();
         emit dialog.typeList()->activated(0);
-        dialog.calculateButton()->click();
+        dialog.stepButton()->click();
         EXPECT_TRUE(dialog.isVisible());
     });
     ASSERT_EQ(view->m_freeCurveCount, 2);
@@ -118,7 +118,7 @@ TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
         EXPECT_EQ(dialog.range().curves->currentText().toStdString(), "noisy");
         dialog.cyclesList()->setCurrentIndex(3);
         emit dialog.cyclesList()->activated(3);
-        dialog.smoothButton()->click();
+        dialog.stepButton()->click();
         EXPECT_NE(dialog.changedPoints()->text().toStdString(), "0");
         EXPECT_LT(dialog.rmsAfter()->text().toDouble(), dialog.rmsBefore()->text().toDouble());
     });
@@ -138,9 +138,9 @@ TEST_F(AnalysisCommandsTest, WithoutGraphsTheDialogsOpenWithEverythingDisabled)
     ASSERT_EQ(frame->m_graphCount, 0);
     RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
         EXPECT_EQ(dialog.range().graphs->count(), 0);
-        EXPECT_FALSE(dialog.calculateButton()->isEnabled());
+        EXPECT_FALSE(dialog.stepButton()->isEnabled());
         EXPECT_FALSE(dialog.range().entireCurve->isEnabled());
     });
-    RunModalCommand<CSmoothingDialog>(
-        *frame, cmd::Smoothing, [](CSmoothingDialog& dialog) { EXPECT_FALSE(dialog.smoothButton()->isEnabled()); });
+    RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing,
+                                      [](CSmoothingDialog& dialog) { EXPECT_FALSE(dialog.stepButton()->isEnabled()); });
 }
