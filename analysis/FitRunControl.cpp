@@ -16,6 +16,20 @@
 
 namespace analysis {
 
+namespace {
+
+// Where local parameter p of a formula keeps its value: the compiled code's
+// local values, or, while the code has none, the formula's record of the
+// parameter, which no code reads (a fit then finds no dependence on it).
+double* LocalValueTarget(FitFormula& formula, int p)
+{
+    if (formula.code->localValues)
+        return &formula.code->localValues[p];
+    return &formula.eq->locals[static_cast<size_t>(p)].value;
+}
+
+} // namespace
+
 std::string FitEndReport(const FitEndFacts& facts)
 {
     using namespace fitString;
@@ -106,7 +120,9 @@ bool FitRunControl::BuildRunBlock(int lmLimit, int simplexLimit)
         if (function.isFormula()) {
             slot.formula = m_parts.graphs.formula(function.graph, function.curve);
             int variedLocals = 0;
-            const int localCount = slot.formula.valid() ? slot.formula.eq->localCount : 0;
+            const int localCount = slot.formula.valid()
+                ? std::min<int>(slot.formula.eq->localCount, static_cast<int>(slot.formula.eq->locals.size()))
+                : 0;
             for (int p = 0; p < std::min<int>(localCount, static_cast<int>(function.localParms.size())); ++p)
                 variedLocals += function.localParms[p].varied ? 1 : 0;
             if (slot.datasets.empty()) {
@@ -126,7 +142,7 @@ bool FitRunControl::BuildRunBlock(int lmLimit, int simplexLimit)
             const int slotIndex = static_cast<int>(m_slots.size());
             for (int p = 0; p < localCount && p < static_cast<int>(function.localParms.size()); ++p)
                 if (function.localParms[p].varied)
-                    append(slotIndex, p, &slot.formula.code->localValues[p], &function.localParms[p]);
+                    append(slotIndex, p, LocalValueTarget(slot.formula, p), &function.localParms[p]);
             slot.refersToModel = refersToModel && modelVaried;
             anyFormula = true;
         } else {

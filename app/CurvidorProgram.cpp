@@ -60,7 +60,8 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_formulaRunner(app.formulas())
     , m_programWindows(std::make_unique<ProgramWindows>(
-          ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows()}))
+          ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows(), &app.fitting(),
+                             [&app] { analysis::ResetFitting(app.fitting().state(), true, false); }}))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     CProjectCommands::Windows windows;
@@ -93,6 +94,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         app.host(), app.settings(), app.workspace(), app.windows(), app.parameterEditor(), *m_information,
         [this] { return m_mainFrame.get(); }, [this] { return m_curveCommands.updates(); },
         [this] { m_programWindows->RefreshProgramDocuments(); }});
+    m_fittingCommands = std::make_unique<CFittingCommands>(FittingParts{app.fitting(), app.workspace(), app.host(),
+                                                                        app.formulas(), app.windows(), app.settings(),
+                                                                        app.parameterEditor(), *m_information});
     BindWorkspaceDialogs();
     RegisterApplicationCommands();
 }
@@ -143,6 +147,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_modelCommands.Connect(*m_mainFrame);
     m_editorCommands.Connect(*m_mainFrame);
     m_curveCommands.Connect(*m_mainFrame);
+    m_fittingCommands->Connect(*m_mainFrame);
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
     m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });
@@ -166,6 +171,7 @@ void CCurvidorProgram::BindWorkspaceDialogs()
     m_workspaceDialogs.subroutines = [this](frame::ProgramDocumentPort* document) {
         return m_programWindows->OnSubroutines(dynamic_cast<CProgramDoc*>(document));
     };
+    m_workspaceDialogs.formulaList = [this] { m_fittingCommands->OnFormulaList(); };
 }
 
 void CCurvidorProgram::RegisterApplicationCommands()
@@ -189,6 +195,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
     });
     m_workspaceCommands.Register(*this);
     m_analysisCommands->Register(*this);
+    m_fittingCommands->Register(*this);
     m_curveCommands.Register(*this);
     m_programWindows->Register(*this);
     m_projectCommands->Register(*this);
@@ -270,6 +277,7 @@ bool CCurvidorProgram::CreateMainFrame()
         m_app.host().GetModelTimeRange(low, high, withLimits);
     };
     m_modelCommands.AddFrameHooks(hooks);
+    hooks.fitQuickRuns = [this] { return m_app.fitting().quickRuns(); };
     hooks.graphClosed = [this] {
         if (!m_app.project().projectClosing())
             m_curveCommands.OnGraphsChanged();

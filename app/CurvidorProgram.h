@@ -2,6 +2,7 @@
 #include "app/AnalysisCommands.h"
 #include "app/CommandLine.h"
 #include "app/CurveCommands.h"
+#include "app/FittingCommands.h"
 #include "app/ModelCommands.h"
 #include "app/ParameterEditorCommands.h"
 #include "app/ProjectCommands.h"
@@ -51,6 +52,7 @@ public:
     // Where the parts of the program register the workspace commands' dialogs.
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
     ProgramWindows& programWindows() { return *m_programWindows; }
+    CFittingCommands& fittingCommands() { return *m_fittingCommands; }
 
 private:
     // The dialogs of the workspace commands that are in the program.
@@ -88,6 +90,7 @@ private:
     // The program windows' kept texts outlive the windows.
     std::unique_ptr<ProgramWindows> m_programWindows;
     std::unique_ptr<GlobalParametersCommand> m_globalParameters;
+    std::unique_ptr<CFittingCommands> m_fittingCommands;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<CProjectCommands> m_projectCommands;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;

@@ -20,7 +20,7 @@ constexpr uint32_t FunctionsLostPrograms = 2463; // data and programs
 constexpr uint32_t FunctionsLostData = 2464;     // data only
 constexpr uint32_t InitialConditions = 2465;
 constexpr uint32_t VariedParameters = 2550;
-constexpr uint32_t DamagedChanges = 2551;
+constexpr uint32_t DamagedChanges = 3987;
 } // namespace text
 
 const platform::StringEntry kEnglish[] = {

@@ -92,7 +92,8 @@ void RunProgressTick(int timerId, ProgressState& state, HOSTSERVICES& services, 
         state.simTimerId = 0;
         return;
     }
-    TakeOverNewTimes(state, services, host);
+    if (!host.LiveRefreshPaused())
+        TakeOverNewTimes(state, services, host);
     ShowModelStatus(services, host);
     if (MemoryNeedsAttention(host.ReadMemory(), state.memoryWarned) && !state.timeLimitsDialogOpen)
         host.PostTimeLimitsCommand();

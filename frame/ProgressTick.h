@@ -45,6 +45,9 @@ public:
     virtual bool SimulationThreadEnded() = 0;
     // The graphs take over the stored time values from index `first` on.
     virtual void UpdateGraphsFrom(int32_t first) = 0;
+    // The model runs of a fit follow each other quickly: the graphs take the
+    // data over when the run has ended, not while it runs.
+    virtual bool LiveRefreshPaused() { return false; }
     virtual void UpdateStoredDataSize() = 0;
     virtual void ShowStatus(const std::string& text) = 0;
     virtual MemoryFigures ReadMemory() = 0;

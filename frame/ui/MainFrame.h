@@ -56,6 +56,9 @@ struct MainFrameHooks {
     std::function<void()> updateStoredDataSize;
     std::function<uint64_t()> storedDataBytes;
     std::function<uint64_t()> estimatedDataBytes;
+    // The model runs of a fit follow each other within 0.2 s: the graphs
+    // follow a run only when it has ended.
+    std::function<bool()> fitQuickRuns;
     // The range of the stored times, with `withLimits` widened by the run's
     // initial and final time.
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;

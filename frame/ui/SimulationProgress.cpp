@@ -32,6 +32,7 @@ public:
         return !m_frame.m_hooks.simulationThreadEnded || m_frame.m_hooks.simulationThreadEnded();
     }
     void UpdateGraphsFrom(int32_t first) override { m_frame.UpdateGraphsFromModelData(first, 0, 1, 1); }
+    bool LiveRefreshPaused() override { return m_frame.m_hooks.fitQuickRuns && m_frame.m_hooks.fitQuickRuns(); }
     void UpdateStoredDataSize() override
     {
         if (m_frame.m_hooks.updateStoredDataSize)

@@ -525,7 +525,15 @@ bool CGraphView::WantsXRescale(int32_t mode) const
 void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX)
 {
     CurvePipeline pipeline = Pipeline();
-    switch (::TakeOverModelData(pipeline, update, rescaleX)) {
+    const GraphRedraw redraw = ::TakeOverModelData(pipeline, update, rescaleX);
+    // While a fit deletes the model data before its next run, the graph
+    // takes the emptied store over without drawing or rescaling: the run
+    // fills the store again at once.
+    if (m_parts.fitting && m_parts.fitting->deletingData()) {
+        m_rebuildStrokes = 1;
+        return;
+    }
+    switch (redraw) {
     case GraphRedraw::None: break;
     case GraphRedraw::RescaleX: RescaleX(); break;
     case GraphRedraw::RescaleY: RescaleY(); break;

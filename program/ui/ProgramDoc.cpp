@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/CurveUpdates.h"
+#include "core/FittingState.h"
 #include "core/FormulaProject.h"
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
@@ -20,6 +21,7 @@
 #include "platform/TextFormat.h"
 #include "program/ArgumentValues.h"
 #include "program/EditorFont.h"
+#include "program/FittingLink.h"
 #include "program/GraphFormulas.h"
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
@@ -168,6 +170,7 @@ bool CProgramDoc::OnNewDocument()
                                         [this](bool modified) { OnBufferModified(modified); });
     m_modified = m_isNew;
     CompileWorkingCopies();
+    m_fitFunctionIndex = FindFitFunction();
     TakeStoredErrorState();
     return true;
 }
@@ -276,6 +279,20 @@ void CProgramDoc::CompileWorkingCopies()
     m_calcRefused = 0;
 }
 
+int CProgramDoc::FindFitFunction() const
+{
+    const FittingState* fitting = m_windows.parts().fitting;
+    if (!fitting)
+        return -1;
+    const int graph = m_pGraphView ? m_pGraphView->m_windowNumber : -1;
+    return program::FitFunctionOfProgram(
+        fitting->state(), graph, isFormula() ? m_formulaIndex : -1, isFormula() ? -1 : m_subroutineIndex,
+        [this](int g, int j) -> const formula::OPDATA* {
+            const CGraphView* view = m_windows.graphAt(g);
+            return view && j >= 0 && j < view->m_formulaCount ? &view->m_formulaCode[static_cast<size_t>(j)] : nullptr;
+        });
+}
+
 void CProgramDoc::CompileProgram()
 {
     if (isFormula() ? !m_pGraphView : !HoldsChanges())
@@ -286,6 +303,11 @@ void CProgramDoc::CompileProgram()
     // The store gets the text and code compiled from it: the stored code owns
     // its own value table.
     const std::string text = buffer().GetText();
+    // A changed program that feeds a fitting function invalidates the fit.
+    m_fitFunctionIndex = FindFitFunction();
+    const bool changed = isFormula() ? text != storedText() : true;
+    if (m_fitFunctionIndex >= 0 && changed && m_windows.parts().resetFitting)
+        m_windows.parts().resetFitting();
     if (isFormula()) {
         const size_t j = static_cast<size_t>(m_formulaIndex);
         m_pGraphView->m_formulaTexts[j] = text;
@@ -369,7 +391,10 @@ void CProgramDoc::OnRefreshErrorPosition()
     m_errorLines = stored ? program::HighlightedLines(m_eqData, m_opData, *stored, m_signatureChanged != 0)
                           : program::ErrorLines{};
     ShowErrorStatus();
-    UpdateTitle();
+    // While the fit deletes the model data before a run the titles stay.
+    const FittingState* fitting = m_windows.parts().fitting;
+    if (!fitting || !fitting->deletingData())
+        UpdateTitle();
     for (frame::CView* view : GetViews())
         if (auto* programView = dynamic_cast<CProgramView*>(view))
             programView->ShowErrorLines(!edited());

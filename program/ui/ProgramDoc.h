@@ -117,6 +117,9 @@ public:
     int m_signatureChanged = 0;
     int m_calcRefused = 0;
     int m_closing = 0;
+    // The fitting function this formula is, or whose code calls this
+    // subroutine; -1 for none.
+    int m_fitFunctionIndex = -1;
     PRGVIEWDATA m_viewData;
     formula::FUNCARGINFO m_argInfo;
     CProgramFrame* m_pFrame = nullptr;
@@ -133,6 +136,7 @@ private:
     std::string storedText() const;
     formula::OPDATA* storedCode() const;
     void OnActivateGraphWindow();
+    int FindFitFunction() const;
 
     ProgramWindows& m_windows;
     QPointer<CGraphView> m_pGraphView;

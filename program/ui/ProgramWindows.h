@@ -19,6 +19,7 @@ class AppSettings;
 class CGraphView;
 class CProgramDoc;
 class CurveUpdates;
+class FittingState;
 class FormulaProject;
 class FormulaWorkspace;
 class ProgramTextState;
@@ -37,6 +38,10 @@ struct ProgramWindowParts {
     FormulaProject& formulas;
     AppSettings& settings;
     WindowState& windows;
+    // The fitting: a compiled program that feeds a fitting function resets
+    // the fit, and window titles stay while the fit deletes the model data.
+    FittingState* fitting = nullptr;
+    std::function<void()> resetFitting;
 };
 
 class ProgramWindows : public ProgramDocuments {

@@ -1,0 +1,332 @@
+#include "tables/ui/GridCtrl.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace tables {
+
+namespace {
+
+constexpr int kItemDataRole = Qt::UserRole;
+constexpr int kCheckCellRole = Qt::UserRole + 1;
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CGridCtrl::CGridCtrl(QWidget* parent)
+    : QTableWidget(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(false);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (!m_silent && row != previousRow && row >= 0 && m_callbacks.rowChanged)
+            m_callbacks.rowChanged(row);
+    });
+}
+
+void CGridCtrl::SetRowHeights(int rowHeight, int headerHeight)
+{
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(std::max(rowHeight, 1));
+    horizontalHeader()->setFixedHeight(std::max(headerHeight, 1));
+}
+
+void CGridCtrl::SetColumns(const std::vector<std::string>& headers)
+{
+    const int rows = rowCount();
+    setColumnCount(static_cast<int>(headers.size()));
+    QStringList labels;
+    for (const std::string& header : headers)
+        labels << Q(header);
+    setHorizontalHeaderLabels(labels);
+    // Headers padded with blanks give their columns the width they ask for.
+    for (int col = 0; col < columnCount(); ++col)
+        setColumnWidth(col, horizontalHeader()->sectionSizeHint(col));
+    SetRowCount(rows);
+}
+
+void CGridCtrl::SetRowCount(int rows)
+{
+    const int before = rowCount();
+    setRowCount(std::max(rows, 0));
+    for (int row = before; row < rowCount(); ++row)
+        for (int col = 0; col < columnCount(); ++col)
+            Cell(row, col);
+}
+
+int CGridCtrl::InsertRow(int before)
+{
+    const int row = before < 0 || before > rowCount() ? rowCount() : before;
+    const bool keep = m_silent;
+    m_silent = true;
+    insertRow(row);
+    m_silent = keep;
+    for (int col = 0; col < columnCount(); ++col)
+        Cell(row, col);
+    return row;
+}
+
+void CGridCtrl::DeleteRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const bool keep = m_silent;
+    m_silent = true;
+    removeRow(row);
+    m_silent = keep;
+}
+
+QTableWidgetItem* CGridCtrl::Cell(int row, int col)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return nullptr;
+    QTableWidgetItem* cell = item(row, col);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        setItem(row, col, cell);
+    }
+    return cell;
+}
+
+const QTableWidgetItem* CGridCtrl::Cell(int row, int col) const
+{
+    return row < 0 || col < 0 || row >= rowCount() || col >= columnCount() ? nullptr : item(row, col);
+}
+
+void CGridCtrl::SetItemText(int row, int col, const std::string& text)
+{
+    if (QTableWidgetItem* cell = Cell(row, col))
+        cell->setText(Q(text));
+}
+
+std::string CGridCtrl::GetItemText(int row, int col) const
+{
+    const QTableWidgetItem* cell = Cell(row, col);
+    return cell ? cell->text().toStdString() : std::string();
+}
+
+void CGridCtrl::SetItemData(int row, int col, int64_t data)
+{
+    if (QTableWidgetItem* cell = Cell(row, col))
+        cell->setData(kItemDataRole, QVariant::fromValue<qlonglong>(data));
+}
+
+int64_t CGridCtrl::GetItemData(int row, int col) const
+{
+    const QTableWidgetItem* cell = Cell(row, col);
+    return cell ? cell->data(kItemDataRole).toLongLong() : 0;
+}
+
+void CGridCtrl::SetCheck(int row, int col, bool checked)
+{
+    QTableWidgetItem* cell = Cell(row, col);
+    if (!cell)
+        return;
+    // Not user-checkable: the view never toggles it by itself.
+    cell->setData(kCheckCellRole, true);
+    cell->setData(Qt::CheckStateRole, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool CGridCtrl::GetCheck(int row, int col) const
+{
+    const QTableWidgetItem* cell = Cell(row, col);
+    return cell && cell->data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+bool CGridCtrl::IsCheckCell(int row, int col) const
+{
+    const QTableWidgetItem* cell = Cell(row, col);
+    return cell && cell->data(kCheckCellRole).toBool();
+}
+
+void CGridCtrl::SelectRow(int row)
+{
+    const bool keep = m_silent;
+    m_silent = true;
+    if (row < 0 || row >= rowCount()) {
+        setCurrentIndex(QModelIndex());
+        clearSelection();
+    } else {
+        const int col = currentColumn() >= 0 ? currentColumn() : std::min(1, columnCount() - 1);
+        setCurrentCell(row, col);
+        selectRow(row);
+    }
+    m_silent = keep;
+}
+
+int CGridCtrl::GetCurrentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void CGridCtrl::EnsureRowVisible(int row)
+{
+    if (const QTableWidgetItem* cell = Cell(row, 0))
+        scrollToItem(cell);
+}
+
+bool CGridCtrl::EditCurrentCell()
+{
+    return currentIndex().isValid() && edit(currentIndex(), QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+bool CGridCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!index.isValid() || index.column() != m_editableColumn || state() == QAbstractItemView::EditingState)
+        return QTableWidget::edit(index, trigger, event);
+    const bool triggered = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    if (!triggered)
+        return false;
+    if (m_callbacks.beginEdit && !m_callbacks.beginEdit(index.row(), index.column()))
+        return false;
+    if (QTableWidgetItem* cell = Cell(index.row(), index.column()))
+        cell->setFlags(cell->flags() | Qt::ItemIsEditable);
+    if (!QTableWidget::edit(index, trigger, event))
+        return false;
+    m_editActive = true;
+    m_inSeries = true;
+    m_committed = false;
+    SetPending(true);
+    return true;
+}
+
+void CGridCtrl::commitData(QWidget* editor)
+{
+    // The text goes into the cell only once the owner has accepted it.
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        m_committedText = line->text();
+        m_committed = true;
+    }
+}
+
+void CGridCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QModelIndex index = currentIndex();
+    const bool committed = m_committed;
+    m_committed = false;
+    const bool continues =
+        committed && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem);
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_editActive = false;
+    SetPending(false);
+    if (committed && index.isValid()) {
+        const int row = index.row(), col = index.column();
+        QTableWidgetItem* cell = Cell(row, col);
+        const QString old = cell ? cell->text() : QString();
+        if (cell)
+            cell->setText(m_committedText);
+        const bool accepted =
+            !m_callbacks.endEdit || m_callbacks.endEdit(row, col, m_committedText.toStdString(), !continues);
+        if (!accepted && (cell = Cell(row, col)))
+            cell->setText(old);
+        ++m_seriesCount;
+        if (continues) {
+            const int next = row + (hint == QAbstractItemDelegate::EditNextItem ? 1 : -1);
+            if (next >= 0 && next < rowCount()) {
+                setCurrentCell(next, col);
+                if (EditCurrentCell())
+                    return;
+            }
+        }
+    }
+    EndSeries();
+}
+
+void CGridCtrl::EndSeries()
+{
+    if (!m_inSeries)
+        return;
+    m_inSeries = false;
+    m_seriesCount = 0;
+    if (m_callbacks.seriesEnded)
+        m_callbacks.seriesEnded();
+}
+
+void CGridCtrl::SetPending(bool pending)
+{
+    if (m_editPending)
+        *m_editPending = pending ? 1 : 0;
+}
+
+void CGridCtrl::mousePressEvent(QMouseEvent* event)
+{
+    // The right button only opens the context menu (contextMenuEvent).
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    const QModelIndex focus = currentIndex();
+    QTableWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && hit.isValid() && hit == focus && IsCheckCell(hit.row(), hit.column()) &&
+        m_callbacks.checkClicked)
+        m_callbacks.checkClicked(hit.row(), hit.column());
+}
+
+void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && hit.isValid() && m_callbacks.doubleClicked)
+        m_callbacks.doubleClicked(hit.row(), hit.column());
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex focus = currentIndex();
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focus.isValid() && focus.column() == m_editableColumn) {
+        EditCurrentCell();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Space && focus.isValid() && IsCheckCell(focus.row(), focus.column())) {
+        if (m_callbacks.checkClicked)
+            m_callbacks.checkClicked(focus.row(), focus.column());
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void CGridCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    // A right click while an entry of the owner is pending only clears it.
+    if (m_editPending && *m_editPending) {
+        *m_editPending = 0;
+        return;
+    }
+    const QModelIndex hit = indexAt(event->pos());
+    if (!hit.isValid())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const bool moved = hit.row() != GetCurrentRow();
+    SelectRow(hit.row());
+    setCurrentCell(hit.row(), hit.column());
+    if (moved && m_callbacks.rowChanged)
+        m_callbacks.rowChanged(hit.row());
+    if (m_callbacks.contextMenu)
+        m_callbacks.contextMenu(hit.row(), event->globalPos());
+}
+
+} // namespace tables
