@@ -84,7 +84,11 @@ void ModelHost::StartStopSimulation(bool unattended, bool quiet)
         }
         return;
     }
-    if (!m_editorCalled && (m_askDefaults || s.nTimes <= 0)) {
+    // A run restarted unattended (the model runs of a fit, the memory watch)
+    // asks only while the user has not accepted the default parameters yet:
+    // a fit deletes the data before each run and would ask before every one.
+    const bool askDefaults = unattended ? m_askDefaults != 0 : (m_askDefaults || s.nTimes <= 0);
+    if (!m_editorCalled && askDefaults) {
         if (ShowHostBox(*this, hostString::UseDefaultParameters,
                         platform::loadString(hostString::UseDefaultParametersCaption),
                         platform::mb::YesNo | platform::mb::IconQuestion) != platform::answer::Yes)

@@ -379,3 +379,42 @@ TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FitCollectionTest, AFitOfModelParametersStoppedAtOnceContinuesWhenStartedAgain)
+{
+    LoadTestModel("TestModelFit");
+    app->host().setEditorCalled(true);
+    *static_cast<int32_t*>(Model().records[0].params[0].value) = 11;
+    graphs.x.clear(), graphs.y.clear();
+    for (int i = 0; i <= 10; ++i) {
+        graphs.x.push_back(0.1 * i);
+        graphs.y.push_back(2.0 * (1.0 - std::exp(-3.0 * 0.1 * i)));
+    }
+    AddFunction(-(1 + 1), {FreeCurveDataset()});
+    FitState& state = app->fitting().state();
+    for (int index : {0, 1}) {
+        FitModelParameter parameter{app->fitting().parameterTemplate(), 1, index};
+        parameter.record.varied = 1;
+        parameter.record.lowerBound = 0.0;
+        parameter.record.initialValue = 1.0;
+        state.modelParms.push_back(parameter);
+    }
+    Recompute();
+    TestWindowThread windowThread(app->host());
+    EndingObserver observer;
+    FitRunControl control(
+        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
+    ASSERT_TRUE(control.StartFitting(20, 0));
+    control.RequestFitStop();
+    observer.ended.wait();
+    control.OnFitEnded();
+    ASSERT_TRUE(control.StartFitting(20, 0));
+    observer.ended.wait();
+    control.OnFitEnded();
+    EXPECT_LE(state.results.result, FitLimitsOrStopped) << observer.status;
+    EXPECT_NEAR(*static_cast<double*>(Model().records[1].params[0].value), 2.0, 1e-5);
+}
+
+} // namespace

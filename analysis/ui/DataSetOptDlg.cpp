@@ -82,6 +82,7 @@ CDataSetOptDlg::CDataSetOptDlg(FittingState& fitting, FitGraphs& graphs, ModelHo
             m_grid->SetItemText(i, col, cells[static_cast<size_t>(col)]);
         m_grid->SetCheck(i, kUseColumn, m_model->RowUse(i));
     }
+    m_grid->FitColumnWidths();
     const int row = m_model->RowOf(function, dataset);
     m_model->Select(row >= 0 ? row : 0);
     m_grid->SelectRow(m_model->selected());

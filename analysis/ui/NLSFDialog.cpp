@@ -186,10 +186,10 @@ void CNLSFDialog::BuildControls()
         m_edits[id]->setMaxLength(30);
     m_vary = MakeCheck(this, Vary, "vary", {labelX, 412, 80, 20});
     m_normalize = MakeCheck(this, Normalize, "normalize", {690, 412, 110, 20});
-    MakeLabel(this, 0, "Initial values of all parameters", {labelX, 434, 180, 20});
-    m_buttons[RestoreInitial] = MakeButton(this, RestoreInitial, "-->", {790, 432, 40, 22});
-    MakeLabel(this, 0, "current values", {836, 434, 92, 20});
-    m_buttons[ReplaceInitial] = MakeButton(this, ReplaceInitial, "<--", {790, 456, 40, 22});
+    MakeLabel(this, 0, "Initial values of all parameters", {labelX, 434, 190, 20});
+    m_buttons[RestoreInitial] = MakeButton(this, RestoreInitial, "-->", {798, 432, 36, 22});
+    MakeLabel(this, 0, "current values", {840, 434, 90, 20});
+    m_buttons[ReplaceInitial] = MakeButton(this, ReplaceInitial, "<--", {798, 456, 36, 22});
 
     auto statistic = [&](int id, const char* label, const QRect& labelPlace, const QRect& place) {
         m_fieldLabels[id] = MakeLabel(this, 0, label, labelPlace);
@@ -433,6 +433,7 @@ void CNLSFDialog::FillFunctionGrid()
         if (row.use)
             m_functionGrid->EnsureRowVisible(k);
     }
+    m_functionGrid->FitColumnWidths();
     m_functionGrid->SelectRow(m_model->currentFunction());
     m_functionGrid->EnsureRowVisible(m_model->currentFunction());
 }
@@ -476,6 +477,7 @@ void CNLSFDialog::FillDatasetGrid(int mode)
         ShowDatasetRow(rows - 1, grid);
         m_model->SetCurrentDataset(rows - 1);
     }
+    m_datasetGrid->FitColumnWidths();
     m_datasetGrid->SelectRow(m_model->currentDataset());
     m_datasetGrid->EnsureRowVisible(m_model->currentDataset());
     const int k = m_model->currentFunction();
@@ -516,6 +518,7 @@ void CNLSFDialog::FillParameterGrid(int mode, int row)
                 ShowParameterRow(r);
         }
     }
+    m_parameterGrid->FitColumnWidths();
     m_parameterGrid->SelectRow(m_model->currentRow());
     if (row >= 1) {
         m_parameterGrid->EnsureRowVisible(row - 1);

@@ -137,6 +137,9 @@ void CNLSF_NewDataSet::Build(const QString& upperLabel, const QString& lowerLabe
         connect(list, &QListWidget::itemDoubleClicked, this, [this] { OnOk(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    // A list that takes the focus would make its first entry current, and
+    // nothing is selected until the user chooses.
+    cancel->setFocus();
 }
 
 void CNLSF_NewDataSet::Chose(QListWidget* list, int row)

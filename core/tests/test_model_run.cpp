@@ -106,7 +106,15 @@ TEST_F(SimulationRunTest, AsksForDefaultParametersWhileTheEditorWasNeverOpened)
     app->host().WaitForSimulation();
     EXPECT_EQ(boxes.size(), 2u);
 
-    // Without stored data it asks again.
+    // A run restarted unattended after the data went (a fit's model runs)
+    // goes on without asking once the defaults were accepted.
+    app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
+    app->host().StartStopSimulation(true, true);
+    app->host().WaitForSimulation();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(Services().nTimes, 1);
+
+    // Without stored data the command asks again.
     app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
     answers = {platform::answer::No};
     app->host().StartStopSimulation(false, false);

@@ -63,6 +63,12 @@ void CGridCtrl::SetColumns(const std::vector<std::string>& headers)
     SetRowCount(rows);
 }
 
+void CGridCtrl::FitColumnWidths()
+{
+    for (int col = 0; col + 1 < columnCount(); ++col)
+        setColumnWidth(col, std::max(horizontalHeader()->sectionSizeHint(col), sizeHintForColumn(col)));
+}
+
 void CGridCtrl::SetRowCount(int rows)
 {
     const int before = rowCount();

@@ -58,6 +58,8 @@ public:
 
     // Columns with their header texts; the rows are kept.
     void SetColumns(const std::vector<std::string>& headers);
+    // Widens every column but the last to its header and texts.
+    void FitColumnWidths();
     int GetColumnCount() const { return columnCount(); }
     int GetRowCount() const { return rowCount(); }
     // Rows grow or shrink at the end; new cells are empty texts.
