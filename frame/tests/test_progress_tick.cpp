@@ -23,8 +23,10 @@ public:
     MemoryFigures ReadMemory() override { return memory; }
     void PostTimeLimitsCommand() override { ++posts; }
     void FinishEndedRun() override { ++finished; }
+    bool LiveRefreshPaused() override { return paused; }
 
     bool ended = false;
+    bool paused = false;
     MemoryFigures memory{0, 0, 8000 * kMiB, 16000 * kMiB, 0};
     std::vector<int32_t> updates;
     std::vector<std::string> status;
@@ -85,6 +87,20 @@ TEST_F(ProgressTickTest, ChangedDataAreTakenOverAndTheFlagCleared)
     Tick();
     EXPECT_EQ(host.updates, std::vector<int32_t>{2});
     EXPECT_EQ(services.newData, 0);
+}
+
+TEST_F(ProgressTickTest, QuickRunsOfAFitAreTakenOverOnlyWhenTheyEnd)
+{
+    host.paused = true;
+    services.nTimes = 5;
+    services.statusText = text;
+    Tick();
+    EXPECT_TRUE(host.updates.empty());
+    EXPECT_EQ(state.shownTimeCount, 0) << "the end of the run takes over from the start";
+    EXPECT_EQ(host.status.size(), 1u);
+    host.paused = false;
+    Tick();
+    EXPECT_EQ(host.updates, std::vector<int32_t>{0});
 }
 
 TEST_F(ProgressTickTest, StatusTextIsShownOnce)

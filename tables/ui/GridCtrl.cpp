@@ -314,6 +314,19 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
     QTableWidget::keyPressEvent(event);
 }
 
+void CGridCtrl::focusInEvent(QFocusEvent* event)
+{
+    const bool none = !currentIndex().isValid();
+    const bool keep = m_silent;
+    m_silent = true;
+    QTableWidget::focusInEvent(event);
+    if (none && currentIndex().isValid()) {
+        setCurrentIndex(QModelIndex());
+        clearSelection();
+    }
+    m_silent = keep;
+}
+
 void CGridCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();

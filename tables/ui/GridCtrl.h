@@ -99,6 +99,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Taking the focus makes no row current by itself.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QTableWidgetItem* Cell(int row, int col);
