@@ -1,0 +1,213 @@
+// The fitting dialog in the running program, opened by its menu command: an
+// empty project, a free curve fitted by a formula of two global parameters
+// up to the report in the information window, the graphs left alone while a
+// fit deletes the model data, and the "Formulas..." manager hiding a formula.
+#include "analysis/FitDialogStrings.h"
+#include "analysis/FitModelRun.h"
+#include "analysis/FitStrings.h"
+#include "analysis/ui/NLSFDialog.h"
+#include "analysis/ui/NLSFNewFormula.h"
+#include "app/testing/StartedProgram.h"
+#include "core/FormulaData.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/InformationWindow.h"
+#include "graph/ui/GraphCurveClipboard.h"
+#include "graph/ui/GraphView.h"
+#include "platform/StringTable.h"
+#include "platform/SystemInfo.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
+#include "tables/ui/GridCtrl.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+using analysis::CNLSFDialog;
+
+namespace {
+
+class FittingDialogTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(graph, nullptr);
+    }
+    void RunDialog(const std::function<void(CNLSFDialog&)>& drive)
+    {
+        RunModalCommand(*frame, cmd::NonlinearFitting, drive);
+    }
+    // Free curve "Measured": 2 exp(-t / 1.5) at t = 0, 0.5, ..., 8.
+    void PasteMeasuredCurve()
+    {
+        std::string text = "Curvidor plot data\r\nt\tMeasured\r\n";
+        for (int i = 0; i <= 16; ++i)
+            text += std::to_string(0.5 * i) + "\t" + std::to_string(2.0 * std::exp(-0.5 * i / 1.5)) + "\r\n";
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        graph->curveClipboard().PasteFromClipboard(false, false);
+        ASSERT_EQ(graph->m_freeCurveCount, 1);
+    }
+    void AddGlobals(std::initializer_list<const char*> names)
+    {
+        GlobalParameters& globals = app->workspace().globalParameters();
+        for (const char* name : names) {
+            globals.parameters.push_back({name, 1.0, ""});
+            globals.values.push_back(1.0);
+        }
+        globals.count = static_cast<int32_t>(globals.parameters.size());
+        app->fitting().state().globalParms.assign(globals.parameters.size(), app->fitting().parameterTemplate());
+    }
+    // A formula of the graph typed into its window and applied.
+    void AddFormula(const QString& text)
+    {
+        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+        ASSERT_TRUE(frame->ExecuteCommand(32810));
+        auto* document = dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc);
+        ASSERT_NE(document, nullptr);
+        static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(text);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    }
+
+    CGraphView* graph = nullptr;
+};
+
+TEST_F(FittingDialogTest, AnEmptyProjectOpensWithEmptyGridsAndTheTimeGraphDatasetColumns)
+{
+    RunDialog([](CNLSFDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Nonlinear least squares fitting");
+        EXPECT_EQ(dialog.functionGrid()->GetRowCount(), 0);
+        EXPECT_EQ(dialog.parameterGrid()->GetRowCount(), 0);
+        EXPECT_EQ(dialog.datasetGrid()->GetColumnCount(), 5);
+        EXPECT_EQ(dialog.model().currentFunction(), -1);
+        EXPECT_EQ(dialog.model().currentRow(), -1);
+        EXPECT_EQ(dialog.button(CNLSFDialog::StartStop)->text(), "Start fitting");
+        EXPECT_FALSE(dialog.button(CNLSFDialog::RemoveParameter)->isEnabled());
+        EXPECT_EQ(dialog.combo(CNLSFDialog::LmLimit)->currentText(), "20");
+        EXPECT_EQ(dialog.combo(CNLSFDialog::SimplexLimit)->currentText(), "200");
+    });
+}
+
+TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInformationWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+    AddGlobals({"A", "B"});
+    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_EQ(graph->m_formulaCount, 1);
+    RunDialog([&](CNLSFDialog& dialog) {
+        dialog.FunctionChosen(0, 0);
+        dialog.FunctionChosen(0, 0); // chosen twice: one function
+        ASSERT_EQ(app->fitting().state().functions.size(), 1u);
+        ASSERT_TRUE(dialog.model().AddDataset(~0));
+        dialog.FillDatasetGrid(1);
+        EXPECT_EQ(dialog.datasetGrid()->GetItemText(0, 1), "Measured");
+        analysis::FitParameterChoice choice =
+            analysis::CurrentParameterChoice(app->fitting().state(), dialog.model().table().modelRows());
+        choice.globals = {1, 1};
+        choice.globalChanged = true;
+        dialog.model().ApplyParameterChoice(choice);
+        dialog.FillParameterGrid(0, -1);
+        ASSERT_EQ(dialog.parameterGrid()->GetRowCount(), 2);
+        EXPECT_EQ(dialog.parameterGrid()->GetItemData(1, 0), analysis::GlobalRowIdentity(1));
+        EXPECT_EQ(dialog.fieldText(1197), "2");
+
+        dialog.OnStartStop();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !dialog.runControl().fitActive() &&
+                    dialog.button(CNLSFDialog::StartStop)->text() == "Start fitting" && dialog.fieldText(1280) != "0";
+            },
+            20000));
+        QApplication::processEvents();
+        const std::vector<double>& values = app->workspace().globalParameters().values;
+        EXPECT_NEAR(values[0], 2.0, 1e-4);
+        EXPECT_NEAR(values[1], 1.5, 1e-4);
+        EXPECT_EQ(dialog.fieldText(1196), "17");
+        EXPECT_EQ(dialog.parameterGrid()->GetItemText(0, 3), analysis::ShortNumber(values[0]));
+        // The formula's curve is drawn with the fitted values.
+        ASSERT_FALSE(graph->m_formulaY[0].empty());
+        EXPECT_NEAR(graph->m_formulaY[0][0], values[0], 1e-9);
+
+        dialog.OnCopyToInfoWindow();
+    });
+    const std::string info = app->windows().infoText();
+    EXPECT_NE(info.find("Nonlinear least squares fitting results"), std::string::npos) << info;
+    EXPECT_NE(info.find("Total number of iterations: "), std::string::npos);
+    EXPECT_NE(info.find("\r\nA            2"), std::string::npos) << info;
+}
+
+TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
+{
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    host.model().services.tFinal = 1e-6;
+    host.setEditorCalled(true);
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    graph->ChooseModelFunctions({0});
+    QTest::qWait(50); // every paint that is due comes first
+    ASSERT_GT(host.model().services.nTimes, 1);
+    const double xMin = graph->m_xMin, xMax = graph->m_xMax;
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int& count;
+        explicit PaintCounter(int& c)
+            : count(c)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter(paints);
+    graph->installEventFilter(&counter);
+    analysis::DeleteModelDataForFit(host, app->fitting());
+    QApplication::processEvents();
+    EXPECT_LE(host.model().services.nTimes, 1) << "all data, or all but the initial time";
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(graph->m_xMin, xMin);
+    EXPECT_EQ(graph->m_xMax, xMax);
+    // The same deletion outside a fit draws the graph.
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    QApplication::processEvents();
+    paints = 0;
+    host.DeleteModelData(true, false);
+    QApplication::processEvents();
+    EXPECT_GT(paints, 0);
+    graph->removeEventFilter(&counter);
+}
+
+TEST_F(FittingDialogTest, TheFormulasManagerHidesAndShowsAFormulaWithoutOkAndCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormula("2*T"));
+    ASSERT_NO_FATAL_FAILURE(AddFormula("3*T"));
+    RunModalCommand<analysis::CNLSF_NewFormula>(*frame, cmd::Formulas, [&](analysis::CNLSF_NewFormula& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Formulas");
+        EXPECT_FALSE(dialog.button(analysis::CNLSF_NewFormula::Ok)->isVisible());
+        EXPECT_FALSE(dialog.button(analysis::CNLSF_NewFormula::Cancel)->isVisible());
+        ASSERT_EQ(dialog.selectedGraph(), 0);
+        ASSERT_EQ(dialog.formulaList()->count(), 2);
+        EXPECT_EQ(dialog.formulaList()->item(1)->text(), "2\tF2");
+        dialog.formulaList()->item(0)->setSelected(true);
+        EXPECT_TRUE(dialog.button(analysis::CNLSF_NewFormula::Edit)->isEnabled());
+        dialog.OnHideShow(false);
+        EXPECT_EQ(graph->m_shownCurves, std::vector<int32_t>{1});
+        EXPECT_LT(graph->m_formulaFormats[0].line, 0);
+        dialog.OnHideShow(true);
+        EXPECT_EQ(graph->m_shownCurves, (std::vector<int32_t>{1, 0}));
+        EXPECT_GT(graph->m_formulaFormats[0].line, 0);
+    });
+}
+
+} // namespace
