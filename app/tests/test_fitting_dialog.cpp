@@ -154,7 +154,6 @@ TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
     host.StartStopSimulation(false, true);
     host.WaitForSimulation();
     graph->ChooseModelFunctions({0});
-    QTest::qWait(50); // every paint that is due comes first
     ASSERT_GT(host.model().services.nTimes, 1);
     const double xMin = graph->m_xMin, xMax = graph->m_xMax;
     int paints = 0;
@@ -171,6 +170,11 @@ TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
         }
     } counter(paints);
     graph->installEventFilter(&counter);
+    // Every paint that is due comes first.
+    do {
+        paints = 0;
+        QTest::qWait(100);
+    } while (paints > 0);
     analysis::DeleteModelDataForFit(host, app->fitting());
     QApplication::processEvents();
     EXPECT_LE(host.model().services.nTimes, 1) << "all data, or all but the initial time";
