@@ -304,62 +304,45 @@ void FitDatasetOptions::ToggleEntireCurve()
     Recompute(m_selected);
 }
 
-void FitDatasetOptions::ToggleAxisLink()
+void FitDatasetOptions::Relink()
 {
-    if (m_readOnly || m_selected < 0)
-        return;
-    DATASETFITDATA& d = selectedDataset();
-    if (d.rangeGraph >= 0) {
-        d.rangeGraph = -1;
-        return;
-    }
-    d.rangeGraph = FunctionOf(m_selected).graph;
     ApplyLinks(m_selected);
     Recompute(m_selected);
 }
 
-void FitDatasetOptions::SetRangeStart(double value)
+void FitDatasetOptions::ToggleOwnGraphLink(int32_t DATASETFITDATA::*link)
 {
     if (m_readOnly || m_selected < 0)
         return;
-    (kind() == FxtDataset ? selectedDataset().xMin : selectedDataset().rangeStart) = value;
+    DATASETFITDATA& d = selectedDataset();
+    if (d.*link >= 0) {
+        d.*link = -1;
+        return;
+    }
+    d.*link = FunctionOf(m_selected).graph;
+    Relink();
 }
 
-void FitDatasetOptions::SetRangeEnd(double value)
+void FitDatasetOptions::ToggleAxisLink()
+{
+    ToggleOwnGraphLink(&DATASETFITDATA::rangeGraph);
+}
+
+void FitDatasetOptions::SetField(FitDatasetField field, double value)
 {
     if (m_readOnly || m_selected < 0)
         return;
-    (kind() == FxtDataset ? selectedDataset().xMax : selectedDataset().rangeEnd) = value;
-}
-
-void FitDatasetOptions::SetTStart(double value)
-{
-    if (!m_readOnly && m_selected >= 0)
-        selectedDataset().rangeStart = value;
-}
-
-void FitDatasetOptions::SetTEnd(double value)
-{
-    if (!m_readOnly && m_selected >= 0)
-        selectedDataset().rangeEnd = value;
-}
-
-void FitDatasetOptions::SetTime(double value)
-{
-    if (!m_readOnly && m_selected >= 0)
-        selectedDataset().freeCurveTime = value;
-}
-
-void FitDatasetOptions::SetE(double value)
-{
-    if (!m_readOnly && m_selected >= 0)
-        selectedDataset().e = value;
-}
-
-void FitDatasetOptions::SetF(double value)
-{
-    if (!m_readOnly && m_selected >= 0)
-        selectedDataset().f = value;
+    DATASETFITDATA& d = selectedDataset();
+    const bool fxt = kind() == FxtDataset;
+    switch (field) {
+    case FitDatasetField::RangeStart: (fxt ? d.xMin : d.rangeStart) = value; break;
+    case FitDatasetField::RangeEnd: (fxt ? d.xMax : d.rangeEnd) = value; break;
+    case FitDatasetField::TStart: d.rangeStart = value; break;
+    case FitDatasetField::TEnd: d.rangeEnd = value; break;
+    case FitDatasetField::Time: d.freeCurveTime = value; break;
+    case FitDatasetField::E: d.e = value; break;
+    case FitDatasetField::F: d.f = value; break;
+    }
 }
 
 void FitDatasetOptions::ChooseScope(int scope)
@@ -409,8 +392,7 @@ void FitDatasetOptions::ToggleTAxisLink()
         return;
     d.rangeFunction = d.rangeDataset = -1;
     d.timeRangeGraph = graphs.front();
-    ApplyLinks(m_selected);
-    Recompute(m_selected);
+    Relink();
 }
 
 void FitDatasetOptions::ChooseTAxisGraph(int entry)
@@ -419,8 +401,7 @@ void FitDatasetOptions::ChooseTAxisGraph(int entry)
     if (m_readOnly || m_selected < 0 || entry < 0 || entry >= static_cast<int>(graphs.size()))
         return;
     selectedDataset().timeRangeGraph = graphs[static_cast<size_t>(entry)];
-    ApplyLinks(m_selected);
-    Recompute(m_selected);
+    Relink();
 }
 
 void FitDatasetOptions::ToggleFtLink()
@@ -444,22 +425,12 @@ void FitDatasetOptions::ChooseFtEntry(int entry)
     DATASETFITDATA& d = selectedDataset();
     d.rangeFunction = rows[static_cast<size_t>(entry)].function;
     d.rangeDataset = rows[static_cast<size_t>(entry)].dataset;
-    ApplyLinks(m_selected);
-    Recompute(m_selected);
+    Relink();
 }
 
 void FitDatasetOptions::ToggleCurrentTime()
 {
-    if (m_readOnly || m_selected < 0)
-        return;
-    DATASETFITDATA& d = selectedDataset();
-    if (d.timeRangeGraph >= 0) {
-        d.timeRangeGraph = -1;
-        return;
-    }
-    d.timeRangeGraph = FunctionOf(m_selected).graph;
-    ApplyLinks(m_selected);
-    Recompute(m_selected);
+    ToggleOwnGraphLink(&DATASETFITDATA::timeRangeGraph);
 }
 
 void FitDatasetOptions::SetRule(int rule)

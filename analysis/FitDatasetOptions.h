@@ -50,6 +50,9 @@ struct FitDatasetView {
     bool factorScopeEnabled = false;
 };
 
+// The number fields of the selected row.
+enum class FitDatasetField { RangeStart, RangeEnd, TStart, TEnd, Time, E, F };
+
 // Where OK left the focus when it refused.
 enum class FitOptionsRefusal { None, EField, FField, Range };
 
@@ -84,15 +87,10 @@ public:
     // ---- Controls, on the selected row.
     void ToggleEntireCurve();
     void ToggleAxisLink();
-    // The range fields (xMin/xMax of an f(x,t) dataset, else its range),
-    // the t fields of an f(x,t) dataset and the time of an f(x) curve.
-    void SetRangeStart(double value);
-    void SetRangeEnd(double value);
-    void SetTStart(double value);
-    void SetTEnd(double value);
-    void SetTime(double value);
-    void SetE(double value);
-    void SetF(double value);
+    // A number field: the range (xMin/xMax of an f(x,t) dataset, else its
+    // range), the t range of an f(x,t) dataset, the time of an f(x) curve,
+    // e and f.
+    void SetField(FitDatasetField field, double value);
     // Scope checks: choosing the chosen one again clears it.
     void ChooseScope(int scope);
     void ChooseFactorScope(int scope);
@@ -123,6 +121,11 @@ private:
     bool TimeGraphOf(int i) const;
     FitDatasetKind KindOf(int i) const;
     void ApplyLinks(int i);
+    // The selected row's links applied and its point range brought up to date.
+    void Relink();
+    // A link of the selected row to its own graph (axis range, current time)
+    // is made, or cleared when it is set.
+    void ToggleOwnGraphLink(int32_t DATASETFITDATA::*link);
     void Recompute(int i);
     FitOptionsRefusal CommitSelectedDataset();
     void Refuse(const std::string& text);

@@ -170,47 +170,48 @@ void FitGraphWindows::recomputeFromModelData()
     m_frame.UpdateGraphsFromModelData(-1, 0, 1, 1);
 }
 
-CGraphView* FitGraphWindows::SelectFormula(int graph, int formula)
+CGraphView* FitGraphWindows::CurrentFormula(int graph, int formula)
 {
     CGraphView* view = View(graph);
-    if (!view)
+    if (!view || formula >= view->m_formulaCount)
         return nullptr;
     view->m_selectedStroke =
         formula < 0 ? GraphViewState::kNothingSelected : view->m_modelFuncCount + view->m_xtCount + formula;
+    return view;
+}
+
+void FitGraphWindows::OpenFormulaWindow(int graph, int formula)
+{
+    CGraphView* view = CurrentFormula(graph, formula);
+    if (!view)
+        return;
     if (auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
         m_frame.mdiArea().setActiveSubWindow(window);
     view->setFocus();
-    return view;
+    m_frame.ExecuteCommand(graphCmd::Formula);
 }
 
 void FitGraphWindows::NewFormula(int graph)
 {
-    if (SelectFormula(graph, -1))
-        m_frame.ExecuteCommand(graphCmd::Formula);
+    OpenFormulaWindow(graph, -1);
 }
 
 void FitGraphWindows::EditFormula(int graph, int formula)
 {
-    if (SelectFormula(graph, formula))
-        m_frame.ExecuteCommand(graphCmd::Formula);
+    if (formula >= 0)
+        OpenFormulaWindow(graph, formula);
 }
 
 void FitGraphWindows::CopyCurve(int graph, int formula)
 {
-    CGraphView* view = View(graph);
-    if (!view || formula < 0 || formula >= view->m_formulaCount)
-        return;
-    view->m_selectedStroke = view->m_modelFuncCount + view->m_xtCount + formula;
-    view->curveClipboard().OnCopyCurve();
+    if (CGraphView* view = formula >= 0 ? CurrentFormula(graph, formula) : nullptr)
+        view->curveClipboard().OnCopyCurve();
 }
 
 void FitGraphWindows::CopyFormula(int graph, int formula)
 {
-    CGraphView* view = View(graph);
-    if (!view || formula < 0 || formula >= view->m_formulaCount)
-        return;
-    view->m_selectedStroke = view->m_modelFuncCount + view->m_xtCount + formula;
-    view->curveClipboard().OnCopyFormula();
+    if (CGraphView* view = formula >= 0 ? CurrentFormula(graph, formula) : nullptr)
+        view->curveClipboard().OnCopyFormula();
 }
 
 bool FitGraphWindows::formulaShown(int graph, int formula) const
@@ -236,11 +237,8 @@ void FitGraphWindows::SetFormulaShown(int graph, int formula, bool shown)
 
 void FitGraphWindows::DeleteFormula(int graph, int formula)
 {
-    CGraphView* view = View(graph);
-    if (!view || formula < 0 || formula >= view->m_formulaCount)
-        return;
-    view->m_selectedStroke = view->m_modelFuncCount + view->m_xtCount + formula;
-    view->curveClipboard().OnDeleteCurve();
+    if (CGraphView* view = formula >= 0 ? CurrentFormula(graph, formula) : nullptr)
+        view->curveClipboard().OnDeleteCurve();
 }
 
 void FitGraphWindows::DeleteModelFunction(int graph, int position)

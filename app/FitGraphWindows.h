@@ -49,9 +49,11 @@ public:
 
 private:
     CGraphView* View(int graph) const;
-    // Makes the graph's window the active one and its formula `formula` (-1:
-    // a new formula) the selected curve.
-    CGraphView* SelectFormula(int graph, int formula);
+    // Makes formula `formula` (-1: a new formula) the graph's selected
+    // curve; the graph's view, or null.
+    CGraphView* CurrentFormula(int graph, int formula);
+    // The formula's program window, opened by the graph's formula command.
+    void OpenFormulaWindow(int graph, int formula);
 
     frame::CMainFrame& m_frame;
     ModelHost& m_host;

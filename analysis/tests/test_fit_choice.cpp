@@ -207,15 +207,15 @@ TEST_F(FitChoiceTest, OkCopiesTheSelectedRowToItsScopesWithinItsKindOnly)
     Add(k, ~0); // f(x)
     FitDatasetOptions options(app->fitting(), graphs, app->host(), "%-.14g", false, nullptr);
     options.Select(0);
-    options.ChooseScope(1);       // f(x,t) rows of the same function
-    options.ChooseFactorScope(2); // error factors of the same function
-    options.SetRangeStart(0.25);  // xMin of an f(x,t) dataset
-    options.SetRangeEnd(0.75);
-    options.SetTStart(1.0);
-    options.SetTEnd(4.0);
+    options.ChooseScope(1);                              // f(x,t) rows of the same function
+    options.ChooseFactorScope(2);                        // error factors of the same function
+    options.SetField(FitDatasetField::RangeStart, 0.25); // xMin of an f(x,t) dataset
+    options.SetField(FitDatasetField::RangeEnd, 0.75);
+    options.SetField(FitDatasetField::TStart, 1.0);
+    options.SetField(FitDatasetField::TEnd, 4.0);
     options.SetRule(2);
-    options.SetE(0.5);
-    options.SetF(3.0);
+    options.SetField(FitDatasetField::E, 0.5);
+    options.SetField(FitDatasetField::F, 3.0);
     FitOptionsRefusal refusal;
     ASSERT_TRUE(options.Ok(refusal));
     EXPECT_EQ(Dataset(k, 1).xMin, 0.25);

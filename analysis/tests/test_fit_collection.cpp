@@ -109,6 +109,30 @@ protected:
         graphs.fxFormula = {&m_code, &m_eq, &m_fxGraph, nullptr, 0, "F1"};
     }
 
+    // Layer 1's "Charge" (FT2) of TestModelFit is Width (1 - exp(-Rate t));
+    // the free curve holds Width = 2, Rate = 3 at t = 0 .. 1, and the fit
+    // varies both from 1.
+    void SetUpWidthAndRateFit()
+    {
+        LoadTestModel("TestModelFit");
+        app->host().setEditorCalled(true);
+        *static_cast<int32_t*>(Model().records[0].params[0].value) = 11;
+        graphs.x.clear(), graphs.y.clear();
+        for (int i = 0; i <= 10; ++i) {
+            graphs.x.push_back(0.1 * i);
+            graphs.y.push_back(2.0 * (1.0 - std::exp(-3.0 * 0.1 * i)));
+        }
+        AddFunction(-(1 + 1), {FreeCurveDataset()}); // model function FT2, 0-based 1
+        for (int index : {0, 1}) {                   // Width, then the first set's Rate
+            FitModelParameter parameter{app->fitting().parameterTemplate(), 1, index};
+            parameter.record.varied = 1;
+            parameter.record.lowerBound = 0.0;
+            parameter.record.initialValue = 1.0;
+            app->fitting().state().modelParms.push_back(parameter);
+        }
+        Recompute();
+    }
+
     OneCurveGraph graphs;
 
 private:
@@ -316,27 +340,8 @@ TEST_F(FitCollectionTest, AFormulaReadsTheTimeGroupOfEachPoint)
 
 TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
 {
-    // Layer 1's "Charge" (FT2) is Width (1 - exp(-Rate t)); the data come
-    // from Width = 2, Rate = 3 at t = 0 .. 1.
-    LoadTestModel("TestModelFit");
-    app->host().setEditorCalled(true);
-    *static_cast<int32_t*>(Model().records[0].params[0].value) = 11;
-    graphs.x.clear(), graphs.y.clear();
-    for (int i = 0; i <= 10; ++i) {
-        graphs.x.push_back(0.1 * i);
-        graphs.y.push_back(2.0 * (1.0 - std::exp(-3.0 * 0.1 * i)));
-    }
-    DATASETFITDATA d = FreeCurveDataset();
-    AddFunction(-(1 + 1), {d}); // model function FT2, 0-based 1
+    ASSERT_NO_FATAL_FAILURE(SetUpWidthAndRateFit());
     FitState& state = app->fitting().state();
-    for (int index : {0, 1}) { // Width, then the first set's Rate
-        FitModelParameter parameter{app->fitting().parameterTemplate(), 1, index};
-        parameter.record.varied = 1;
-        parameter.record.lowerBound = 0.0;
-        parameter.record.initialValue = 1.0;
-        state.modelParms.push_back(parameter);
-    }
-    Recompute();
 
     // What the rest of the program sees of the runs: the data deleted while
     // the fitting state says so, runs within 0.2 s of each other quick.
@@ -384,24 +389,8 @@ namespace {
 
 TEST_F(FitCollectionTest, AFitOfModelParametersStoppedAtOnceContinuesWhenStartedAgain)
 {
-    LoadTestModel("TestModelFit");
-    app->host().setEditorCalled(true);
-    *static_cast<int32_t*>(Model().records[0].params[0].value) = 11;
-    graphs.x.clear(), graphs.y.clear();
-    for (int i = 0; i <= 10; ++i) {
-        graphs.x.push_back(0.1 * i);
-        graphs.y.push_back(2.0 * (1.0 - std::exp(-3.0 * 0.1 * i)));
-    }
-    AddFunction(-(1 + 1), {FreeCurveDataset()});
+    ASSERT_NO_FATAL_FAILURE(SetUpWidthAndRateFit());
     FitState& state = app->fitting().state();
-    for (int index : {0, 1}) {
-        FitModelParameter parameter{app->fitting().parameterTemplate(), 1, index};
-        parameter.record.varied = 1;
-        parameter.record.lowerBound = 0.0;
-        parameter.record.initialValue = 1.0;
-        state.modelParms.push_back(parameter);
-    }
-    Recompute();
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
     FitRunControl control(

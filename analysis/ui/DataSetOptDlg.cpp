@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "analysis/FitDialogStrings.h"
 #include "analysis/FitGraphs.h"
 #include "analysis/ui/FitControls.h"
@@ -247,38 +249,41 @@ void CDataSetOptDlg::Connect()
 
 void CDataSetOptDlg::ReadNumber(int id)
 {
-    auto* field = static_cast<QLineEdit*>(m_controls[id]);
-    if (m_reading || m_showing || !field->isModified() || m_model->readOnly())
+    // Each number field: what it sets, its names in messages (in a graph of
+    // time functions and in one of coordinate functions) and whether it may
+    // not be negative.
+    struct NumberField {
+        int id;
+        FitDatasetField field;
+        const char* timeName;
+        const char* coordinateName;
+        bool factor;
+    };
+    static constexpr NumberField kFields[] = {
+        {RangeStart, FitDatasetField::RangeStart, "tMin", "xMin", false},
+        {RangeEnd, FitDatasetField::RangeEnd, "tMax", "xMax", false},
+        {TStart, FitDatasetField::TStart, "tMin", "tMin", false},
+        {TEnd, FitDatasetField::TEnd, "tMax", "tMax", false},
+        {Time, FitDatasetField::Time, "t", "t", false},
+        {EConstant, FitDatasetField::E, "e", "e", true},
+        {EFactor, FitDatasetField::E, "e / <|y|>", "e / <|y|>", true},
+        {F, FitDatasetField::F, "f", "f", true},
+    };
+    auto* edit = static_cast<QLineEdit*>(m_controls[id]);
+    const auto found =
+        std::find_if(std::begin(kFields), std::end(kFields), [id](const NumberField& f) { return f.id == id; });
+    if (found == std::end(kFields) || m_reading || m_showing || !edit->isModified() || m_model->readOnly())
         return;
     m_reading = true;
-    const bool timeGraph = m_model->kind() == FtDataset;
-    const bool factor = id == EConstant || id == EFactor || id == F;
-    std::string name;
-    switch (id) {
-    case RangeStart: name = timeGraph ? "tMin" : "xMin"; break;
-    case RangeEnd: name = timeGraph ? "tMax" : "xMax"; break;
-    case TStart: name = "tMin"; break;
-    case TEnd: name = "tMax"; break;
-    case Time: name = "t"; break;
-    case EConstant: name = "e"; break;
-    case EFactor: name = "e / <|y|>"; break;
-    default: name = "f"; break;
-    }
+    const std::string name = m_model->kind() == FtDataset ? found->timeName : found->coordinateName;
     double value = 0.0;
-    m_lastEntry = frame::ReadNumberFromEdit(this, field, value, name, 0, factor ? 0.0 : -1e150, factor ? "0" : "-1e150",
-                                            0, 1e150, "1e150", platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
+    m_lastEntry = frame::ReadNumberFromEdit(this, edit, value, name, 0, found->factor ? 0.0 : -1e150,
+                                            found->factor ? "0" : "-1e150", 0, 1e150, "1e150",
+                                            platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
     m_pending = m_lastEntry != 0 ? 1 : 0;
     if (m_lastEntry == 0) {
-        field->setModified(false);
-        switch (id) {
-        case RangeStart: m_model->SetRangeStart(value); break;
-        case RangeEnd: m_model->SetRangeEnd(value); break;
-        case TStart: m_model->SetTStart(value); break;
-        case TEnd: m_model->SetTEnd(value); break;
-        case Time: m_model->SetTime(value); break;
-        case F: m_model->SetF(value); break;
-        default: m_model->SetE(value); break;
-        }
+        edit->setModified(false);
+        m_model->SetField(found->field, value);
     }
     m_reading = false;
 }
