@@ -30,7 +30,6 @@ void RegisterFitDialogStrings()
          "zero."},
         {TMinAboveTMax, "tMin can not be greater than tMax."},
         {DeleteModelDataCaption, "Do you want to delete all model data?"},
-        {ReportSeparator, "\r\n------------------------ %d-%02d-%02d  %2d:%02d:%02d -----------------------------\r\n"},
         {CurrentParameter, "Current parameter:"},
         {CurrentGlobal, "Current global parameter (No. %d):"},
         {CurrentLocal, "Current local parameter (No. %d):"},

@@ -15,7 +15,6 @@ constexpr uint32_t ZeroF = 2038;
 constexpr uint32_t ZeroEAndF = 2039;
 constexpr uint32_t TMinAboveTMax = 2041;
 constexpr uint32_t DeleteModelDataCaption = 2053;
-constexpr uint32_t ReportSeparator = 2070;
 // The fitting dialog.
 constexpr uint32_t CurrentParameter = 2242;
 constexpr uint32_t CurrentGlobal = 2243;

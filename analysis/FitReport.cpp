@@ -17,7 +17,6 @@ namespace {
 constexpr size_t kNameLimit = 40;
 constexpr size_t kNarrowestNameColumn = 10;
 constexpr const char* kDashedLine = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n";
-constexpr const char* kClosingLine = "---------------------------------------------------------------------------\r\n";
 
 std::string Text(uint32_t id, std::initializer_list<platform::FormatArgument> arguments)
 {
@@ -37,8 +36,7 @@ std::string BuildFitReport(const FitReportFields& f)
     using namespace fitDialogString;
     if (f.rows.empty() && f.totalIterations == 0)
         return std::string();
-    std::string report =
-        Text(ReportSeparator, {f.clock.year, f.clock.month, f.clock.day, f.clock.hour, f.clock.minute, f.clock.second});
+    std::string report = ReportHeaderLine(f.time);
     report += platform::loadString(ReportTitle);
     report += platform::loadString(ReportParameterHeader);
     size_t width = kNarrowestNameColumn;
@@ -73,7 +71,7 @@ std::string BuildFitReport(const FitReportFields& f)
         report += Text(ReportChi2P, {f.chi2Probability});
     if (!f.status.empty())
         report += f.status + "\r\n";
-    report += kClosingLine;
+    report += ReportClosingLine();
     return report;
 }
 

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ReportTime.h"
+
 namespace analysis {
 
 struct FitReportRow {
     std::string name, value, uncertainty;
-};
-
-struct FitReportClock {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
 // The dialog's texts the report is made of.
@@ -26,7 +24,7 @@ struct FitReportFields {
     std::string status;
     int totalIterations = 0;
     bool errorsAreSd = false;
-    FitReportClock clock;
+    ReportTime time;
 };
 
 // The report with "\r\n" line ends; empty when there is nothing to report

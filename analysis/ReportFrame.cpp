@@ -5,17 +5,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
-#include <ctime>
-
 namespace analysis {
-
-ReportTime LocalReportTime()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
 
 std::string TimeSuffix(const GraphViewState& graph, GraphModelData& data, CurveRef curve)
 {
@@ -47,16 +37,14 @@ std::string FramedReport(const ReportFrame& frame, std::string_view body)
     using platform::formatText;
     using platform::loadString;
     RegisterAnalysisStrings();
-    const ReportTime& t = frame.time;
-    std::string text = formatText(
-        loadString(ReportHeader) + loadString(GraphAndCurveLines),
-        {t.year, t.month, t.day, t.hour, t.minute, t.second, frame.graphTitle, frame.curveName, frame.timeSuffix});
+    std::string text = ReportHeaderLine(frame.time) +
+        formatText(loadString(GraphAndCurveLines), {frame.graphTitle, frame.curveName, frame.timeSuffix});
     if (formula::PrintedValue(frame.xMultiplier, frame.xFormat) != 1)
         text += formatText(loadString(XMultiplierLine), {frame.xMultiplier});
     if (formula::PrintedValue(frame.yMultiplier, frame.yFormat) != 1)
         text += formatText(loadString(YMultiplierLine), {frame.yMultiplier});
     text += body;
-    text += std::string(75, '-') + "\r\n";
+    text += ReportClosingLine();
     return text;
 }
 

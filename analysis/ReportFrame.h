@@ -3,22 +3,12 @@
 // time, the graph and curve lines, the lines of multipliers other than 1,
 // the analysis' own body and a closing line.
 #include "analysis/GraphCurves.h"
+#include "analysis/ReportTime.h"
 
 #include <string>
 #include <string_view>
 
 namespace analysis {
-
-struct ReportTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-// The local date and time now.
-ReportTime LocalReportTime();
 
 // " (t = ...)" for a curve of a coordinate graph that shows data of one
 // time: the stored time at the graph's current time index for model

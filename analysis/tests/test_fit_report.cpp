@@ -27,7 +27,7 @@ FitReportFields Fields()
 {
     RegisterFitDialogStrings();
     FitReportFields f;
-    f.clock = {2024, 3, 7, 9, 5, 1};
+    f.time = {2024, 3, 7, 9, 5, 1};
     return f;
 }
 

@@ -1,7 +1,6 @@
 #include "analysis/ui/NLSFDialog.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -892,9 +891,7 @@ void CNLSFDialog::OnCopyToInfoWindow()
     const FitState& state = m_parts.fitting.state();
     fields.totalIterations = state.results.iterations;
     fields.errorsAreSd = state.options.errorsAreSd != 0;
-    const QDateTime now = QDateTime::currentDateTime();
-    fields.clock = {now.date().year(), now.date().month(),  now.date().day(),
-                    now.time().hour(), now.time().minute(), now.time().second()};
+    fields.time = LocalReportTime();
     const std::string report = BuildFitReport(fields);
     if (!report.empty() && m_parts.appendReport)
         m_parts.appendReport(report);
