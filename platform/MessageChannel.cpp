@@ -214,7 +214,9 @@ std::optional<std::pair<int, int>> CreateSocketPair()
     return std::make_pair(ends[0], ends[1]);
 }
 
-std::optional<pid_t> SocketPeerProcess(int descriptor)
+namespace {
+
+std::optional<ucred> SocketPeer(int descriptor)
 {
     int domain = 0;
     socklen_t size = sizeof domain;
@@ -224,7 +226,21 @@ std::optional<pid_t> SocketPeerProcess(int descriptor)
     size = sizeof credentials;
     if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.pid <= 0)
         return std::nullopt;
-    return credentials.pid;
+    return credentials;
+}
+
+} // namespace
+
+std::optional<pid_t> SocketPeerProcess(int descriptor)
+{
+    const std::optional<ucred> peer = SocketPeer(descriptor);
+    return peer ? std::optional<pid_t>(peer->pid) : std::nullopt;
+}
+
+std::optional<uid_t> SocketPeerUser(int descriptor)
+{
+    const std::optional<ucred> peer = SocketPeer(descriptor);
+    return peer ? std::optional<uid_t>(peer->uid) : std::nullopt;
 }
 
 } // namespace platform

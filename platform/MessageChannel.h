@@ -106,8 +106,10 @@ private:
 // the system refuses.
 std::optional<std::pair<int, int>> CreateSocketPair();
 
-// The process at the other end of a local socket, as the system recorded it
-// when the pair was made; nothing when `descriptor` is no local socket.
+// The process at the other end of a local socket, and the user it ran as, as
+// the system recorded them when the connection was made; nothing when
+// `descriptor` is no local socket.
 std::optional<pid_t> SocketPeerProcess(int descriptor);
+std::optional<uid_t> SocketPeerUser(int descriptor);
 
 } // namespace platform

@@ -1,0 +1,284 @@
+#include "platform/HandOffSocket.h"
+
+#include "platform/FileFacts.h"
+#include "platform/MessageChannel.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+namespace platform {
+
+namespace {
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string KeptDisplayName(std::string_view display)
+{
+    std::string kept;
+    for (const char c : display)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+            c == '-')
+            kept += c;
+    return kept;
+}
+
+// The runtime folder must be this user's alone, or another user could put
+// a socket of their own in our place.
+bool FolderIsOursAlone(const std::string& folder)
+{
+    struct stat facts { };
+    return !folder.empty() && folder.front() == '/' && stat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) &&
+        facts.st_uid == getuid() && (facts.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The address of `path`, which the caller has checked to fit.
+sockaddr_un SocketAddress(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return address;
+}
+
+// A socket connected to the listener at `path`, when that listener is a
+// process of this user; -1 otherwise.
+int ConnectToListener(const std::string& path)
+{
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return -1;
+    const sockaddr_un address = SocketAddress(path);
+    int connected;
+    do
+        connected = connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    while (connected != 0 && errno == EINTR);
+    const std::optional<uid_t> peer = connected == 0 ? SocketPeerUser(descriptor) : std::nullopt;
+    if (!peer || *peer != getuid()) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+bool SendAll(int descriptor, const std::vector<uint8_t>& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+HandOffSent AwaitReceipt(int descriptor, int timeoutMs)
+{
+    pollfd p{descriptor, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&p, 1, timeoutMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+        return HandOffSent::NoAnswer;
+    uint8_t receipt = 0;
+    ssize_t got;
+    do
+        got = recv(descriptor, &receipt, 1, 0);
+    while (got < 0 && errno == EINTR);
+    if (got != 1)
+        return HandOffSent::PeerGone;
+    return receipt == static_cast<uint8_t>(HandOffReceipt::Accepted) ? HandOffSent::Accepted : HandOffSent::Refused;
+}
+
+// Holds an exclusive lock on a file beside the socket while it lives; holds
+// nothing when the lock file cannot be had (the start goes on unguarded).
+class SocketLock {
+public:
+    explicit SocketLock(const std::string& socketPath)
+        : m_descriptor(open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        if (m_descriptor >= 0)
+            while (flock(m_descriptor, LOCK_EX) != 0 && errno == EINTR) { }
+    }
+    ~SocketLock()
+    {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+    SocketLock(const SocketLock&) = delete;
+    SocketLock& operator=(const SocketLock&) = delete;
+
+private:
+    int m_descriptor;
+};
+
+} // namespace
+
+HandOffEnvironment HandOffEnvironmentOfProcess()
+{
+    return {Environment("XDG_RUNTIME_DIR"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY")};
+}
+
+std::optional<std::string> HandOffSocketPath(const HandOffEnvironment& environment, std::string_view programName)
+{
+    if (!FolderIsOursAlone(environment.runtimeFolder))
+        return std::nullopt;
+    const std::string display =
+        KeptDisplayName(environment.waylandDisplay.empty() ? environment.display : environment.waylandDisplay);
+    if (display.empty())
+        return std::nullopt;
+    std::string path = environment.runtimeFolder;
+    if (path.back() != '/')
+        path += '/';
+    path += std::string(programName) + "-" + display;
+    if (path.size() >= sizeof(sockaddr_un::sun_path))
+        return std::nullopt;
+    return path;
+}
+
+HandOffSent SendHandOff(const std::string& socketPath, const std::string& projectPath, int timeoutMs)
+{
+    const int descriptor = ConnectToListener(socketPath);
+    if (descriptor < 0)
+        return HandOffSent::NobodyListening;
+    const HandOffSent sent = SendAll(descriptor, EncodeHandOffMessage(projectPath))
+        ? AwaitReceipt(descriptor, timeoutMs)
+        : HandOffSent::PeerGone;
+    close(descriptor);
+    return sent;
+}
+
+HandOffConnection::HandOffConnection(int descriptor)
+    : m_descriptor(descriptor)
+{
+}
+
+HandOffConnection::~HandOffConnection()
+{
+    close(m_descriptor);
+}
+
+HandOffMessage HandOffConnection::ReadAvailable()
+{
+    bool ended = false;
+    // One byte beyond the longest message is enough to refuse it.
+    while (m_bytes.size() <= kHandOffLengthSize + kHandOffPathLimit) {
+        uint8_t chunk[4096];
+        const ssize_t got = recv(m_descriptor, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got > 0) {
+            m_bytes.insert(m_bytes.end(), chunk, chunk + got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        break;
+    }
+    HandOffMessage message = ReadHandOffMessage(m_bytes);
+    if (message.state == HandOffRead::Incomplete)
+        return ended ? HandOffMessage{HandOffRead::Refused, {}} : message;
+    if (message.state == HandOffRead::Complete && !FileExists(message.path))
+        message = {HandOffRead::Refused, {}};
+    Answer(message.state == HandOffRead::Complete ? HandOffReceipt::Accepted : HandOffReceipt::Refused);
+    return message;
+}
+
+void HandOffConnection::Answer(HandOffReceipt receipt)
+{
+    // A sender that has given up no longer reads; its project still opens.
+    const auto byte = static_cast<uint8_t>(receipt);
+    while (send(m_descriptor, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) { }
+}
+
+std::unique_ptr<HandOffListener> HandOffListener::Listen(const std::string& socketPath)
+{
+    if (socketPath.empty() || socketPath.size() >= sizeof(sockaddr_un::sun_path))
+        return nullptr;
+    struct stat facts { };
+    if (lstat(socketPath.c_str(), &facts) == 0) {
+        if (!S_ISSOCK(facts.st_mode) || facts.st_uid != getuid() || unlink(socketPath.c_str()) != 0)
+            return nullptr;
+    }
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0)
+        return nullptr;
+    const sockaddr_un address = SocketAddress(socketPath);
+    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(socketPath.c_str(), S_IRUSR | S_IWUSR) != 0 || listen(descriptor, 16) != 0 ||
+        lstat(socketPath.c_str(), &facts) != 0) {
+        close(descriptor);
+        return nullptr;
+    }
+    return std::unique_ptr<HandOffListener>(new HandOffListener(descriptor, socketPath, facts.st_dev, facts.st_ino));
+}
+
+HandOffListener::HandOffListener(int descriptor, std::string path, dev_t device, ino_t inode)
+    : m_descriptor(descriptor)
+    , m_path(std::move(path))
+    , m_device(device)
+    , m_inode(inode)
+{
+}
+
+HandOffListener::~HandOffListener()
+{
+    close(m_descriptor);
+    struct stat facts { };
+    if (lstat(m_path.c_str(), &facts) == 0 && facts.st_dev == m_device && facts.st_ino == m_inode)
+        unlink(m_path.c_str());
+}
+
+std::unique_ptr<HandOffConnection> HandOffListener::Accept(uid_t user)
+{
+    for (;;) {
+        const int descriptor = accept4(m_descriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return nullptr;
+        }
+        const std::optional<uid_t> peer = SocketPeerUser(descriptor);
+        if (peer && *peer == user)
+            return std::make_unique<HandOffConnection>(descriptor);
+        close(descriptor);
+    }
+}
+
+HandOffStart HandOffOrListen(const std::string& socketPath, const std::string& projectPath, int timeoutMs)
+{
+    SocketLock lock(socketPath);
+    HandOffStart start;
+    if (!projectPath.empty()) {
+        switch (SendHandOff(socketPath, projectPath, timeoutMs)) {
+        case HandOffSent::Accepted: start.outcome = HandOffStart::Outcome::Accepted; return start;
+        case HandOffSent::Refused: start.outcome = HandOffStart::Outcome::Refused; return start;
+        case HandOffSent::NoAnswer: start.outcome = HandOffStart::Outcome::NoAnswer; return start;
+        // A listener that hangs up unanswered has ended: its place is free.
+        case HandOffSent::NobodyListening:
+        case HandOffSent::PeerGone: break;
+        }
+    } else if (const int probe = ConnectToListener(socketPath); probe >= 0) {
+        close(probe);
+        return start;
+    }
+    start.listener = HandOffListener::Listen(socketPath);
+    if (start.listener)
+        start.outcome = HandOffStart::Outcome::Listening;
+    return start;
+}
+
+} // namespace platform
