@@ -9,6 +9,8 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments)
             options = false;
         } else if (options && argument == "--exit-after-startup") {
             info.exitAfterStartup = true;
+        } else if (options && argument == "--new-instance") {
+            info.newInstance = true;
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             info.unknownOptions.push_back(argument);
         } else if (info.fileName.empty()) {

@@ -2,6 +2,7 @@
 
 #include "analysis/FitState.h"
 #include "app/DocumentTemplates.h"
+#include "app/HandedProjects.h"
 #include "app/LibraryApprovalDialog.h"
 #include "app/TimeLimitsCommand.h"
 #include "core/AppSettingsFiles.h"
@@ -24,6 +25,7 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
+#include "platform/HandOffSocket.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
@@ -103,8 +105,10 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
 
 CCurvidorProgram::~CCurvidorProgram()
 {
-    // The model host forgets the frame before it goes; windows and their
-    // views go before the templates that own the documents.
+    // No project comes in any more; the model host forgets the frame before
+    // it goes; windows and their views go before the templates that own the
+    // documents.
+    m_handedProjects.reset();
     m_modelCommands.Disconnect();
     m_editorCommands.Disconnect();
     m_curveCommands.setProgramDocuments(nullptr);
@@ -152,11 +156,20 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
     m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });
 
+    // A project that cannot be opened ends start-up after its message.
     if (commandLine.namesFile())
-        m_projectCommands->OpenDocumentFile(commandLine.fileName);
-    else
-        OnNewGraph(true);
+        return m_projectCommands->OpenDocumentFile(commandLine.fileName);
+    OnNewGraph(true);
     return true;
+}
+
+void CCurvidorProgram::ReceiveHandedProjects(std::unique_ptr<platform::HandOffListener> listener)
+{
+    HandedProjects::Target target;
+    target.mainWindow = [this] { return m_mainFrame.get(); };
+    target.loading = [this] { return m_projectCommands->loading(); };
+    target.open = [this](const std::string& path) { m_projectCommands->OpenDocumentFile(path); };
+    m_handedProjects = std::make_unique<HandedProjects>(std::move(listener), std::move(target));
 }
 
 void CCurvidorProgram::BindWorkspaceDialogs()

@@ -18,6 +18,7 @@
 
 class CGraphApp;
 class GlobalParametersCommand;
+class HandedProjects;
 class ProgramWindows;
 class QApplication;
 
@@ -28,6 +29,9 @@ class CInformationWindow;
 class CMainFrame;
 class CView;
 } // namespace frame
+namespace platform {
+class HandOffListener;
+}
 
 // The window side of the program around the application object: the
 // document templates, the main frame and the application's command map.
@@ -38,8 +42,11 @@ public:
     explicit CCurvidorProgram(CGraphApp& app);
     ~CCurvidorProgram() override;
 
-    // Start-up; false when the program must end at once.
+    // Start-up; false when the program must end at once (no main frame, or
+    // the command line's project could not be opened).
     bool InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine);
+    // Opens the projects that later starts hand over through `listener`.
+    void ReceiveHandedProjects(std::unique_ptr<platform::HandOffListener> listener);
 
     frame::CMainFrame* mainFrame() const { return m_mainFrame.get(); }
     frame::CDocManager& documents() const { return *m_documents; }
@@ -95,4 +102,5 @@ private:
     std::unique_ptr<CProjectCommands> m_projectCommands;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
     std::unique_ptr<CWindowActivation> m_windowActivation;
+    std::unique_ptr<HandedProjects> m_handedProjects;
 };

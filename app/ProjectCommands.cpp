@@ -41,6 +41,22 @@
 
 namespace {
 
+// Marks a project read under way for as long as it lives.
+class LoadingMark {
+public:
+    explicit LoadingMark(int& reads)
+        : m_reads(reads)
+    {
+        ++m_reads;
+    }
+    ~LoadingMark() { --m_reads; }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+
+private:
+    int& m_reads;
+};
+
 constexpr int kRecentFileCount = 4;
 // How the time of opening a project parts between checking the file and
 // loading its model data: the check mostly reads, the load also fills the
@@ -422,6 +438,7 @@ void CProjectCommands::ResetProject(bool unloadModel)
 
 bool CProjectCommands::OpenDocumentFile(const std::string& path)
 {
+    const LoadingMark reading(m_reads);
     if (!AskSaveChanges(projectString::SaveBeforeOpening, projectString::OpeningCaption,
                         projectString::OpenWithoutSaving, projectString::OpenNewCaption))
         return true; // the user stopped: the request is handled
@@ -430,6 +447,7 @@ bool CProjectCommands::OpenDocumentFile(const std::string& path)
 
 bool CProjectCommands::ReadProjectFile(const std::string& path)
 {
+    const LoadingMark reading(m_reads);
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
     ProjectReadContext context = BuiltInReadContext();
     context.project = m_parts.settings.Settings(SettingCopy::ProgramDefault);

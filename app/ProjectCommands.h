@@ -73,6 +73,8 @@ public:
     // refused (the open project stays) or loading failed (the project is
     // then empty).
     bool ReadProjectFile(const std::string& path);
+    // True while a project is being read, its save question included.
+    bool loading() const { return m_reads > 0; }
 
     // Where tests answer in place of the dialogs.
     FileChooser m_chooseOpenFile = BrowseForExistingFile;
@@ -110,4 +112,5 @@ private:
     // project): the sections no window of the program holds yet are written
     // back from it unchanged.
     ProjectImage m_keptImage;
+    int m_reads = 0; // project reads under way
 };

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "app/InstanceStart.h"
 #include "core/GraphApp.h"
-#include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
@@ -27,21 +27,30 @@ int main(int argc, char* argv[])
     frame::RegisterFrameStrings();
     const std::string programName = platform::loadString(frame::ids::ApplicationName);
     QApplication::setApplicationName(QString::fromStdString(programName));
-    QApplication::setWindowIcon(frame::CommandIcon(cmd::NewTimeGraph));
+    // The installed desktop entry, which names the icon and the project file type.
+    QApplication::setDesktopFileName(QStringLiteral("curvidor"));
+    QApplication::setWindowIcon(frame::WindowIcon());
     platform::setApplicationTitle(programName);
     frame::InstallQtMessageBox();
 
-    auto app = std::make_unique<CGraphApp>();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const CCommandLineInfo commandLine = ParseCommandLine(arguments);
     // Unknown options change nothing, but a mistyped one must not pass unseen.
     for (const std::string& option : commandLine.unknownOptions)
         std::fprintf(stderr, "Curvidor: unknown option \"%s\" ignored\n", option.c_str());
+    // A project for the Curvidor already running goes there, and this start ends.
+    InstanceStart instance = StartInstance(commandLine, platform::HandOffEnvironmentOfProcess());
+    if (instance.exitCode)
+        return *instance.exitCode;
+
+    auto app = std::make_unique<CGraphApp>();
     int exitCode = 0;
     {
         CCurvidorProgram program(*app);
         if (!program.InitInstance(platform::programPath(), commandLine))
             return 1;
+        if (instance.listener)
+            program.ReceiveHandedProjects(std::move(instance.listener));
         if (commandLine.exitAfterStartup)
             QTimer::singleShot(0, program.mainFrame(), [&program] {
                 // A check of the installation saves nothing: the save question is answered No.

@@ -25,9 +25,11 @@ TEST(CommandLine, NamesFileAndOptions)
     EXPECT_FALSE(none.namesFile());
     EXPECT_FALSE(none.exitAfterStartup);
 
-    CCommandLineInfo info = ParseCommandLine({"--exit-after-startup", "project.kpf", "second.kpf", "-x"});
+    CCommandLineInfo info =
+        ParseCommandLine({"--exit-after-startup", "project.kpf", "second.kpf", "-x", "--new-instance"});
     EXPECT_EQ(info.fileName, "project.kpf");
     EXPECT_TRUE(info.exitAfterStartup);
+    EXPECT_TRUE(info.newInstance);
     EXPECT_EQ(info.unknownOptions, std::vector<std::string>({"-x"}));
 
     EXPECT_EQ(ParseCommandLine({"--", "--exit-after-startup"}).fileName, "--exit-after-startup");
@@ -103,6 +105,22 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
     }
     app.reset();
     EXPECT_TRUE(threadCountFallsTo(threadsBefore));
+}
+
+TEST(Startup, ACommandLineProjectThatCannotBeOpenedEndsStartUpAfterItsMessage)
+{
+    testApplication();
+    auto app = std::make_unique<CGraphApp>();
+    auto program = std::make_unique<CCurvidorProgram>(*app);
+    CCommandLineInfo commandLine;
+    commandLine.fileName = "/nonexistent/folder/gone.kpf";
+    ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(program->InitInstance("/opt/curvidor/Curvidor", commandLine));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("/nonexistent/folder/gone.kpf"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_TRUE(program->mainFrame()->mdiArea().subWindowList().isEmpty());
+    program.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Runs Curvidor offscreen with `arguments` through start-up and the normal

@@ -12,16 +12,18 @@ namespace frame {
 
 namespace {
 
-constexpr int kSize = 24;
+using Drawing = std::function<void(QPainter&)>;
 
-QIcon drawn(const std::function<void(QPainter&)>& draw)
+// The drawing at `pixels` on a side, on a transparent ground.
+QImage Image(const Drawing& draw, int pixels)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(double(pixels) / kCommandImageUnits, double(pixels) / kCommandImageUnits);
     draw(painter);
-    return QIcon(pixmap);
+    return image;
 }
 
 void drawAxes(QPainter& p)
@@ -31,9 +33,9 @@ void drawAxes(QPainter& p)
     p.drawLine(4, 20, 21, 20);
 }
 
-QIcon graphIcon(const QColor& color, bool rising)
+Drawing graphIcon(const QColor& color, bool rising)
 {
-    return drawn([color, rising](QPainter& p) {
+    return Drawing([color, rising](QPainter& p) {
         drawAxes(p);
         QPainterPath curve;
         if (rising) {
@@ -48,9 +50,9 @@ QIcon graphIcon(const QColor& color, bool rising)
     });
 }
 
-QIcon documentIcon(const QColor& fold, const std::function<void(QPainter&)>& mark)
+Drawing documentIcon(const QColor& fold, const Drawing& mark)
 {
-    return drawn([fold, mark](QPainter& p) {
+    return Drawing([fold, mark](QPainter& p) {
         QPainterPath sheet;
         sheet.moveTo(5, 2);
         sheet.lineTo(15, 2);
@@ -67,9 +69,9 @@ QIcon documentIcon(const QColor& fold, const std::function<void(QPainter&)>& mar
     });
 }
 
-QIcon letterIcon(const QString& letter, const QColor& color)
+Drawing letterIcon(const QString& letter, const QColor& color)
 {
-    return drawn([letter, color](QPainter& p) {
+    return Drawing([letter, color](QPainter& p) {
         p.setPen(QPen(color, 1.5));
         p.setBrush(color.lighter(185));
         p.drawRoundedRect(QRectF(2.5, 2.5, 19, 19), 4, 4);
@@ -77,13 +79,13 @@ QIcon letterIcon(const QString& letter, const QColor& color)
         font.setBold(true);
         font.setPixelSize(14);
         p.setFont(font);
-        p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, letter);
+        p.drawText(QRect(0, 0, kCommandImageUnits, kCommandImageUnits), Qt::AlignCenter, letter);
     });
 }
 
-QIcon lineIcon(bool vertical)
+Drawing lineIcon(bool vertical)
 {
-    return drawn([vertical](QPainter& p) {
+    return Drawing([vertical](QPainter& p) {
         drawAxes(p);
         p.setPen(QPen(QColor(200, 40, 40), 2));
         if (vertical)
@@ -95,7 +97,7 @@ QIcon lineIcon(bool vertical)
 
 } // namespace
 
-QIcon CommandIcon(int id)
+std::function<void(QPainter&)> CommandDrawing(int id)
 {
     // "Start simulation" has no image: it also stands on the menu bar, where
     // its text (which turns into "Stop simulation") must show.
@@ -103,7 +105,7 @@ QIcon CommandIcon(int id)
     switch (id) {
     case cmd::NewProject: return documentIcon(QColor(220, 220, 220), [](QPainter&) {});
     case cmd::OpenProject:
-        return drawn([](QPainter& p) {
+        return Drawing([](QPainter& p) {
             p.setPen(QPen(QColor(120, 90, 20), 1.2));
             p.setBrush(QColor(240, 200, 90));
             p.drawRect(QRectF(3, 7, 18, 13));
@@ -111,7 +113,7 @@ QIcon CommandIcon(int id)
             p.drawPolygon(QPolygonF({QPointF(6, 11), QPointF(22, 11), QPointF(19, 20), QPointF(3, 20)}));
         });
     case cmd::SaveProject:
-        return drawn([](QPainter& p) {
+        return Drawing([](QPainter& p) {
             p.setPen(QPen(QColor(40, 40, 90), 1.2));
             p.setBrush(QColor(70, 90, 170));
             p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
@@ -132,7 +134,7 @@ QIcon CommandIcon(int id)
     case cmd::AddVerticalLine: return lineIcon(true);
     case cmd::AddHorizontalLine: return lineIcon(false);
     case cmd::DrawFreeLine:
-        return drawn([red](QPainter& p) {
+        return Drawing([red](QPainter& p) {
             drawAxes(p);
             p.setPen(QPen(red, 2));
             p.drawPolyline(QPolygonF({QPointF(6, 16), QPointF(10, 8), QPointF(14, 14), QPointF(20, 5)}));
@@ -140,6 +142,25 @@ QIcon CommandIcon(int id)
     case cmd::AppAbout: return letterIcon(QStringLiteral("?"), blue);
     default: return {};
     }
+}
+
+QIcon CommandIcon(int id)
+{
+    const Drawing drawing = CommandDrawing(id);
+    return drawing ? QIcon(QPixmap::fromImage(Image(drawing, kCommandImageUnits))) : QIcon();
+}
+
+void DrawWindowIcon(QPainter& painter)
+{
+    CommandDrawing(cmd::NewTimeGraph)(painter);
+}
+
+QIcon WindowIcon()
+{
+    QIcon icon;
+    for (const int pixels : {24, 48, 256})
+        icon.addPixmap(QPixmap::fromImage(Image(DrawWindowIcon, pixels)));
+    return icon;
 }
 
 } // namespace frame

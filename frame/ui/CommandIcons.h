@@ -1,9 +1,25 @@
 #pragma once
 #include <QIcon>
 
+#include <functional>
+
+class QPainter;
+
 namespace frame {
 
-// The toolbar image of a command, drawn here; a null icon when it has none.
+// The toolbar images are drawn in a box of this many units on a side.
+inline constexpr int kCommandImageUnits = 24;
+
+// The drawing of a command's toolbar image; empty when it has none.
+std::function<void(QPainter&)> CommandDrawing(int id);
+// The toolbar image of a command; a null icon when it has none.
 QIcon CommandIcon(int id);
+
+// The program's window icon, the image of "New graph of time functions":
+// drawn in the box of kCommandImageUnits (scale the painter for other
+// sizes), and as an icon of 24, 48 and 256 pixels. The installed icon files
+// are drawn from it.
+void DrawWindowIcon(QPainter& painter);
+QIcon WindowIcon();
 
 } // namespace frame

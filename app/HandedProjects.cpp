@@ -1,0 +1,104 @@
+#include "app/HandedProjects.h"
+
+#include "platform/HandOffSocket.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A later start that connects and sends nothing is let go after this long.
+constexpr int kConnectionTimeoutMs = 5000;
+constexpr int kRetryMs = 200;
+
+void RaiseWindow(QWidget& window)
+{
+    if (window.isMinimized())
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+struct HandedProjects::Connection {
+    std::unique_ptr<platform::HandOffConnection> socket;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QTimer deadline;
+};
+
+HandedProjects::HandedProjects(std::unique_ptr<platform::HandOffListener> listener, Target target)
+    : m_listener(std::move(listener))
+    , m_target(std::move(target))
+    , m_accepting(new QSocketNotifier(m_listener->descriptor(), QSocketNotifier::Read, this))
+{
+    connect(m_accepting, &QSocketNotifier::activated, this, [this] { AcceptWaiting(); });
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, [this] { OpenWhenFree(); });
+}
+
+HandedProjects::~HandedProjects() = default;
+
+void HandedProjects::AcceptWaiting()
+{
+    while (std::unique_ptr<platform::HandOffConnection> socket = m_listener->Accept()) {
+        auto connection = std::make_unique<Connection>();
+        Connection& added = *connection;
+        added.notifier = std::make_unique<QSocketNotifier>(socket->descriptor(), QSocketNotifier::Read);
+        added.socket = std::move(socket);
+        connect(added.notifier.get(), &QSocketNotifier::activated, this, [this, &added] { Read(added); });
+        added.deadline.setSingleShot(true);
+        connect(&added.deadline, &QTimer::timeout, this, [this, &added] { Drop(added); });
+        added.deadline.start(kConnectionTimeoutMs);
+        m_connections.push_back(std::move(connection));
+    }
+}
+
+void HandedProjects::Read(Connection& connection)
+{
+    const platform::HandOffMessage message = connection.socket->ReadAvailable();
+    if (message.state == platform::HandOffRead::Incomplete)
+        return;
+    Drop(connection);
+    if (message.state == platform::HandOffRead::Complete) {
+        m_waiting.push_back(message.path);
+        OpenWhenFree();
+    }
+}
+
+void HandedProjects::Drop(Connection& connection)
+{
+    connection.notifier->setEnabled(false);
+    connection.deadline.stop();
+    QMetaObject::invokeMethod(
+        this,
+        [this, gone = &connection] {
+            std::erase_if(m_connections, [gone](const std::unique_ptr<Connection>& c) { return c.get() == gone; });
+        },
+        Qt::QueuedConnection);
+}
+
+void HandedProjects::OpenWhenFree()
+{
+    if (m_waiting.empty())
+        return;
+    QWidget* window = m_target.mainWindow ? m_target.mainWindow() : nullptr;
+    const bool busy = m_opening || !window || !window->isVisible() || QApplication::activeModalWidget() ||
+        (m_target.loading && m_target.loading());
+    if (busy) {
+        m_retry.start();
+        return;
+    }
+    const std::string path = m_waiting.front();
+    m_waiting.pop_front();
+    RaiseWindow(*window);
+    m_opening = true;
+    m_target.open(path);
+    m_opening = false;
+    if (!m_waiting.empty())
+        m_retry.start();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The running program's side of the hand-off: it accepts the connections of
+// later starts as they come, without ever waiting on one, and opens each
+// project handed over once no dialog is open and no project is loading,
+// after raising the main window.
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
+class QWidget;
+
+namespace platform {
+class HandOffConnection;
+class HandOffListener;
+} // namespace platform
+
+class HandedProjects : public QObject {
+public:
+    struct Target {
+        std::function<QWidget*()> mainWindow;
+        // True while a project is being read or its save question is open.
+        std::function<bool()> loading;
+        // Opens the project as a file named on the command line.
+        std::function<void(const std::string& path)> open;
+    };
+
+    HandedProjects(std::unique_ptr<platform::HandOffListener> listener, Target target);
+    ~HandedProjects() override;
+
+private:
+    struct Connection;
+
+    void AcceptWaiting();
+    void Read(Connection& connection);
+    // Ends `connection` once the notifier that reported it has returned.
+    void Drop(Connection& connection);
+    void OpenWhenFree();
+
+    std::unique_ptr<platform::HandOffListener> m_listener;
+    Target m_target;
+    QSocketNotifier* m_accepting;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    std::deque<std::string> m_waiting;
+    // Looks again whether the program is free to open the next project.
+    QTimer m_retry;
+    bool m_opening = false;
+};

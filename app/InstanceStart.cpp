@@ -1,0 +1,52 @@
+#include "app/InstanceStart.h"
+
+#include "platform/FileFacts.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// How long a later start waits for the running program's receipt; a program
+// busy reading a large project answers once it is done.
+constexpr int kReceiptTimeoutMs = 30000;
+
+// The project's absolute path, the links in it resolved; empty when the
+// command line names no existing regular file.
+std::string ProjectToHandOver(const CCommandLineInfo& commandLine)
+{
+    if (!commandLine.namesFile() || !platform::FileExists(commandLine.fileName))
+        return {};
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::canonical(commandLine.fileName, failed);
+    return failed ? std::string() : path.string();
+}
+
+} // namespace
+
+InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform::HandOffEnvironment& environment)
+{
+    InstanceStart start;
+    if (commandLine.newInstance || commandLine.exitAfterStartup)
+        return start;
+    const std::optional<std::string> socketPath = platform::HandOffSocketPath(environment, "Curvidor");
+    if (!socketPath)
+        return start;
+    const std::string project = ProjectToHandOver(commandLine);
+    platform::HandOffStart handOff = platform::HandOffOrListen(*socketPath, project, kReceiptTimeoutMs);
+    using Outcome = platform::HandOffStart::Outcome;
+    switch (handOff.outcome) {
+    case Outcome::Accepted: start.exitCode = 0; break;
+    case Outcome::Refused:
+        std::fprintf(stderr, "Curvidor: the running Curvidor did not take \"%s\"\n", project.c_str());
+        start.exitCode = 1;
+        break;
+    case Outcome::NoAnswer:
+        std::fprintf(stderr, "Curvidor: the running Curvidor did not answer in time\n");
+        start.exitCode = 1;
+        break;
+    case Outcome::Listening: start.listener = std::move(handOff.listener); break;
+    case Outcome::NotListening: break;
+    }
+    return start;
+}

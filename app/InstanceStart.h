@@ -1,0 +1,23 @@
+#pragma once
+// Whether this start of Curvidor runs on, or hands its project to the
+// Curvidor already running for the same user and display and ends.
+#include "app/CommandLine.h"
+#include "platform/HandOffSocket.h"
+
+#include <memory>
+#include <optional>
+
+struct InstanceStart {
+    // Set when this start is done (the project was handed over, or could
+    // not be): the program's exit code.
+    std::optional<int> exitCode;
+    // Set when this program receives the projects of later starts.
+    std::unique_ptr<platform::HandOffListener> listener;
+};
+
+// A project named on the command line that is an existing regular file goes,
+// as its absolute path, to the running program; when none runs, or no
+// project is named, this program listens for later starts unless another
+// does. Nothing is handed over or received with --new-instance or
+// --exit-after-startup, nor without a runtime folder or a display name.
+InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform::HandOffEnvironment& environment);

@@ -1,0 +1,161 @@
+#include "app/InstanceStart.h"
+#include "app/testing/StartedProgram.h"
+#include "platform/HandOffSocket.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QDialog>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSaveQuestion = "Do you want to save this project before opening another project?";
+
+// The running program of StartedProgramTest, with a runtime folder, a
+// display name and settings of the test's own, and a project to hand to it.
+class HandedProjectsTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/handed_projects_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        fs::create_directory(m_folder / "run");
+        fs::permissions(m_folder / "run", fs::perms::owner_all);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(path("settings")));
+        fs::copy_file(CURVIDOR_PROJECT_FIXTURES "/minimal-1.21.kpf", m_folder / "a project.kpf");
+        m_environment = {path("run"), "", ":handed-projects"};
+        m_socket = *platform::HandOffSocketPath(m_environment, "Curvidor");
+        StartedProgramTest::SetUp();
+    }
+    void TearDown() override
+    {
+        StartedProgramTest::TearDown();
+        fs::remove_all(m_folder);
+    }
+
+    std::string path(const char* name) const { return (m_folder / name).string(); }
+    // The program listens as main() makes it when it starts without a project.
+    void Listen()
+    {
+        InstanceStart start = StartInstance(CCommandLineInfo{}, m_environment);
+        ASSERT_FALSE(start.exitCode);
+        ASSERT_TRUE(start.listener);
+        program->ReceiveHandedProjects(std::move(start.listener));
+    }
+    bool Opened(const std::string& project) const { return app->project().projectPath() == project; }
+
+    fs::path m_folder;
+    platform::HandOffEnvironment m_environment;
+    std::string m_socket;
+};
+
+// A socket left behind by a program that ended without removing it.
+void LeaveStaleSocket(const std::string& path)
+{
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(descriptor);
+}
+
+} // namespace
+
+TEST_F(HandedProjectsTest, ALaterStartHandsItsProjectOverAndEnds)
+{
+    LeaveStaleSocket(m_socket);
+    Listen();
+
+    // The later start is the real program, started in the project's folder
+    // with the project's name alone.
+    QProcess later;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_environment.runtimeFolder));
+    environment.insert("DISPLAY", QString::fromStdString(m_environment.display));
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(path("settings")));
+    later.setProcessEnvironment(environment);
+    later.setWorkingDirectory(QString::fromStdString(m_folder.string()));
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    later.start(CURVIDOR_PROGRAM, {"a project.kpf"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+
+    // The running program asks its save question, then opens the project.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Opened(path("a project.kpf")); }, 5000));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, kSaveQuestion);
+    EXPECT_EQ(frame->windowTitle(), "Curvidor - a project.kpf");
+}
+
+TEST_F(HandedProjectsTest, AProjectWaitsForTheOpenDialogAndRaisesTheMainWindow)
+{
+    Listen();
+    frame->showMinimized();
+    QDialog dialog(frame);
+    dialog.setModal(true);
+    dialog.show();
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    const std::string project = path("a project.kpf");
+    std::future<platform::HandOffSent> sent =
+        std::async(std::launch::async, [&] { return platform::SendHandOff(m_socket, project, 10000); });
+    // The receipt comes at once; the project waits for the dialog.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
+    QTest::qWait(500);
+    EXPECT_FALSE(Opened(project));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    dialog.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Opened(project); }, 5000));
+    EXPECT_FALSE(frame->isMinimized());
+}
+
+TEST_F(HandedProjectsTest, NothingIsHandedOverOrReceivedWhereItMustNotBe)
+{
+    Listen();
+    CCommandLineInfo named;
+    named.fileName = path("a project.kpf");
+    CCommandLineInfo separate = named;
+    separate.newInstance = true;
+    CCommandLineInfo checking;
+    checking.exitAfterStartup = true;
+    const platform::HandOffEnvironment noRuntime{"", "", ":handed-projects"};
+    const platform::HandOffEnvironment otherDisplay{path("run"), "", ":other"};
+    struct Case {
+        const char* name;
+        CCommandLineInfo commandLine;
+        platform::HandOffEnvironment environment;
+        bool listens;
+    } cases[] = {
+        {"--new-instance", separate, m_environment, false},
+        {"--exit-after-startup", checking, m_environment, false},
+        {"no runtime folder", named, noRuntime, false},
+        {"a second start without a project", {}, m_environment, false},
+        {"the first start on another display", {}, otherDisplay, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InstanceStart start = StartInstance(c.commandLine, c.environment);
+        EXPECT_FALSE(start.exitCode);
+        EXPECT_EQ(start.listener != nullptr, c.listens);
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(Opened("")) << "nothing was handed over";
+}
