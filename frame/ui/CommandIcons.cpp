@@ -155,11 +155,16 @@ void DrawWindowIcon(QPainter& painter)
     CommandDrawing(cmd::NewTimeGraph)(painter);
 }
 
+QImage WindowIconImage(int pixels)
+{
+    return Image(DrawWindowIcon, pixels);
+}
+
 QIcon WindowIcon()
 {
     QIcon icon;
     for (const int pixels : {24, 48, 256})
-        icon.addPixmap(QPixmap::fromImage(Image(DrawWindowIcon, pixels)));
+        icon.addPixmap(QPixmap::fromImage(WindowIconImage(pixels)));
     return icon;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QIcon>
+#include <QImage>
 
 #include <functional>
 
@@ -17,9 +18,10 @@ QIcon CommandIcon(int id);
 
 // The program's window icon, the image of "New graph of time functions":
 // drawn in the box of kCommandImageUnits (scale the painter for other
-// sizes), and as an icon of 24, 48 and 256 pixels. The installed icon files
-// are drawn from it.
+// sizes), as an image of `pixels` on a side, and as an icon of 24, 48 and
+// 256 pixels. The installed icon files are drawn from it.
 void DrawWindowIcon(QPainter& painter);
+QImage WindowIconImage(int pixels);
 QIcon WindowIcon();
 
 } // namespace frame

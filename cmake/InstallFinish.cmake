@@ -1,0 +1,32 @@
+# Run by `cmake --install` after the files (cmake/Install.cmake sets the
+# CURVIDOR_ variables): the relative link bin/Curvidor, then, when installing
+# in place (no DESTDIR), the desktop's MIME and application databases under
+# the prefix, with the tools that are present; a failing tool only warns.
+set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(link "${root}/${CURVIDOR_BINDIR}/Curvidor")
+message(STATUS "Installing: ${link} -> ${CURVIDOR_LINK_TARGET}")
+file(MAKE_DIRECTORY "${root}/${CURVIDOR_BINDIR}")
+file(REMOVE "${link}")
+file(CREATE_LINK "${CURVIDOR_LINK_TARGET}" "${link}" SYMBOLIC)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+  return()
+endif()
+foreach(update "update-mime-database:mime" "update-desktop-database:applications")
+  string(REPLACE ":" ";" update "${update}")
+  list(GET update 0 tool)
+  list(GET update 1 folder)
+  unset(tool_path)
+  find_program(tool_path ${tool} NO_CACHE)
+  if(NOT tool_path)
+    message(STATUS "Not found, not run: ${tool}")
+    continue()
+  endif()
+  set(folder "${root}/${CURVIDOR_DATADIR}/${folder}")
+  message(STATUS "Updating: ${folder}")
+  execute_process(COMMAND "${tool_path}" "${folder}" RESULT_VARIABLE failed ERROR_VARIABLE errors)
+  if(failed)
+    message(WARNING "${tool} ${folder} failed (${failed}): ${errors}")
+  endif()
+endforeach()
