@@ -60,7 +60,9 @@ template <typename Archive, typename Block> void VisitBlock(Archive& ar, Block& 
         ar.Text(block.languageCode, kMaxLanguageCodeBytes);
     int16_t count = static_cast<int16_t>(block.records.size());
     ar.Int16(count);
-    if (!ar.Count(count, kMaxRecords, 2) || !ar.Check(count >= 1))
+    // The editor always gets a model; a project file may store one without
+    // records, as no model.
+    if (!ar.Count(count, kMaxRecords, 2) || !ar.Check(count >= (full ? 1 : 0)))
         return;
     if (full)
         ar.Text(block.header, kMaxHeaderBytes);

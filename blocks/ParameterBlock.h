@@ -32,7 +32,9 @@ std::vector<uint8_t> WriteParameterBlock(const ParameterBlock& block, BlockForm 
 // Reads a whole block into a new ParameterBlock: every count, length and
 // group entry is checked against the capacities of the records and the bytes
 // left, the set layout of every record must add up to its parameters, and no
-// byte may be left over. Nothing is returned for a block that fails.
+// byte may be left over. A full block holds at least one record; a short
+// block without records stands for no model. Nothing is returned for a block
+// that fails.
 std::optional<ParameterBlock> ReadParameterBlock(std::span<const uint8_t> bytes, BlockForm form,
                                                  BlockError* error = nullptr);
 

@@ -33,14 +33,6 @@ void FreeFunctionNames(LAYERRECORD& record)
     std::fill(std::begin(record.fxDoublePrecision), std::end(record.fxDoublePrecision), 0);
 }
 
-void FreeAuxiliaryNames(LAYERRECORD& record)
-{
-    for (int i = 0; i < Clamped(record.nAux, 32767) && record.auxNames; ++i)
-        ReleaseHostBlock(record.auxNames[i]);
-    ReleaseHostBlock(record.auxNames);
-    record.nAux = 0;
-}
-
 // The tables records 2 to 10 copy from record 1 (pointers, not arrays).
 void ForgetSharedDefinitions(LAYERRECORD& record)
 {
@@ -54,6 +46,14 @@ void ForgetSharedDefinitions(LAYERRECORD& record)
 }
 
 } // namespace
+
+void ModelHost::FreeAuxiliaryNames(LAYERRECORD& record)
+{
+    for (int i = 0; i < Clamped(record.nAux, 32767) && record.auxNames; ++i)
+        ReleaseHostBlock(record.auxNames[i]);
+    ReleaseHostBlock(record.auxNames);
+    record.nAux = 0;
+}
 
 void ModelHost::ClearModelFunctionData()
 {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,15 @@
 
 struct ModelLanguageStrings;
 struct UserArrays;
+
+// A record whose parameters do not fit what the plug-in defines for them:
+// the parameters it holds and the number its fixed parameters and set counts
+// call for.
+struct ParameterMisfit {
+    int record = 0;
+    int held = 0;
+    int defined = 0;
+};
 
 // Functions whose names a change of the parameter editor replaced: (record,
 // index in the record) of f(t) and of f(x,t) functions.
@@ -86,6 +96,10 @@ public:
     // user interface language and every definition), the short form for the
     // project file.
     std::vector<uint8_t> BuildParameterBlock(editor::BlockForm form);
+    // The first record whose parameters do not fit the plug-in's definitions
+    // as the full block for the editor lays them out (the parameters a
+    // project file brought meet the definitions here); none when all fit.
+    std::optional<ParameterMisfit> FindParameterMisfit();
     // What the editor's change blocks are read against: the records as they are.
     editor::ReceiverShape ParameterChangeShape() const;
     // Writes the keyed items into the records and sets the restart request
@@ -137,11 +151,15 @@ public:
     }
     // Whether a run still asks before using the model's default parameters.
     bool askDefaults() const { return m_askDefaults != 0; }
+    void setAskDefaults(bool ask) { m_askDefaults = ask ? 1 : 0; }
     // The time-limit options block kept with the project; word 0: keep the
     // data of the first time value when model data are deleted.
     std::array<int32_t, 42>& timingOptions() { return m_timingOptions; }
 
 private:
+    static void FreeAuxiliaryNames(LAYERRECORD& record);
+    // The records as the parameter blocks carry them (under the data lock).
+    editor::ParameterBlock ParameterBlockOfRecords() const;
     void InitialiseModelContext();
     void ReleasePlugin();
     void TakeOverEndedRun(bool refreshUi, bool redraw);

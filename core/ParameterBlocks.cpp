@@ -7,6 +7,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "blocks/RecordLayout.h"
 #include "core/HostCallbacks.h"
 #include "core/ModelHost.h"
 
@@ -106,6 +107,27 @@ void ReplaceName(char*& name, const std::string& text)
 std::vector<uint8_t> ModelHost::BuildParameterBlock(editor::BlockForm form)
 {
     std::lock_guard<platform::RecursiveLock> guard(m_dataLock);
+    return editor::WriteParameterBlock(ParameterBlockOfRecords(), form);
+}
+
+std::optional<ParameterMisfit> ModelHost::FindParameterMisfit()
+{
+    std::lock_guard<platform::RecursiveLock> guard(m_dataLock);
+    const editor::ParameterBlock block = ParameterBlockOfRecords();
+    for (size_t r = 0; r < block.records.size(); ++r) {
+        const editor::ParameterRecord& record = block.records[r];
+        if (editor::RecordLayoutFits(record, true))
+            continue;
+        int defined = record.fixedCount;
+        for (const editor::ParameterGroup& group : record.groups)
+            defined += group.setCount * group.paramsPerSet;
+        return ParameterMisfit{static_cast<int>(r), static_cast<int>(record.params.size()), defined};
+    }
+    return std::nullopt;
+}
+
+editor::ParameterBlock ModelHost::ParameterBlockOfRecords() const
+{
     const MODELRECORD& model = m_modelContext;
     editor::ParameterBlock block;
     block.languageCode = TextOf(model.services.languageCode, sizeof model.services.languageCode);
@@ -146,7 +168,7 @@ std::vector<uint8_t> ModelHost::BuildParameterBlock(editor::BlockForm form)
                     definitions.fixedBaseNames ? TextOf(definitions.fixedBaseNames[i], kParameterTextSize) : "");
         block.records.push_back(std::move(out));
     }
-    return editor::WriteParameterBlock(block, form);
+    return block;
 }
 
 editor::ReceiverShape ModelHost::ParameterChangeShape() const
@@ -247,6 +269,15 @@ void ModelHost::ApplyFullParameterChanges(const editor::ChangeBlock& block)
             for (int j = static_cast<int>(list->size()); j < Clamped(*count, kMaxFunctions); ++j)
                 ReleaseHostBlock(names[j]);
             *count = static_cast<int16_t>(list->size());
+        }
+        // Only a project's block carries auxiliary names (the editor's changes
+        // keep the record's); the plug-in may write its own below.
+        if (!in.auxNames.empty()) {
+            FreeAuxiliaryNames(record);
+            record.auxNames = reinterpret_cast<char**>(HostAllocPointers(static_cast<uint32_t>(in.auxNames.size())));
+            for (size_t j = 0; j < in.auxNames.size() && record.auxNames; ++j)
+                record.auxNames[j] = NewText(in.auxNames[j]);
+            record.nAux = record.auxNames ? static_cast<int16_t>(in.auxNames.size()) : 0;
         }
         // Further layers keep their set counts in a table of their own.
         if (r > 1 && !record.setCount)

@@ -146,6 +146,16 @@ TEST(ParameterBlock, ShortFormLeavesOutDescriptionsTemplatesAndBaseNames)
     EXPECT_EQ(*read, expected);
 }
 
+TEST(ParameterBlock, AShortBlockWithoutRecordsIsNoModelAndAFullOneIsRefused)
+{
+    const std::vector<uint8_t> noRecords = {0, 0};
+    const auto read = ReadParameterBlock(noRecords, BlockForm::Short);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->records.empty());
+    EXPECT_EQ(WriteParameterBlock(*read, BlockForm::Short), noRecords);
+    EXPECT_FALSE(ReadParameterBlock(std::vector<uint8_t>{'E', 'N', 0, 0, 0}, BlockForm::Full));
+}
+
 TEST(ParameterBlock, ModelShapedBlockRoundTrips)
 {
     ParameterBlock block = testblocks::ModelLikeBlock(3);

@@ -323,7 +323,9 @@ std::string ProjectFileMessage(ProjectFileProblem problem, const std::string& pa
                                  problem == ProjectFileProblem::Newer ? projectString::Newer : projectString::Different,
                                  {file, f[0], f[1], f[2], f[3], program[0], program[1], program[2], program[3]});
     case ProjectFileProblem::IncorrectFormat:
-    case ProjectFileProblem::ModelDataRefused: return FormatMessageText(buffer, projectString::IncorrectFormat, {file});
+    case ProjectFileProblem::ModelDataRefused:
+    case ProjectFileProblem::ParametersDoNotFit: // ProjectFileLoad names the misfit
+    case ProjectFileProblem::GridDoesNotFit: return FormatMessageText(buffer, projectString::IncorrectFormat, {file});
     }
     return {};
 }

@@ -49,6 +49,10 @@ enum class ProjectFileProblem {
     NotOpened,        // a different version the user chose not to open
     IncorrectFormat,  // a count, length or size that does not fit, a truncated or damaged file
     ModelDataRefused, // the consumer of the model data stopped
+    // Found once the model is bound (ProjectFileLoad::Load): the file's
+    // parameters or the system's grid are not what the model defines.
+    ParametersDoNotFit,
+    GridDoesNotFit,
 };
 
 // The signature and the versions of a file.

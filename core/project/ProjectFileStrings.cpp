@@ -6,7 +6,7 @@
 
 void RegisterProjectFileStrings()
 {
-    static constexpr std::array<platform::StringEntry, 25> entries = {{
+    static constexpr std::array<platform::StringEntry, 28> entries = {{
         {projectString::CannotOpen, "File \"%s\" could not be opened for reading."},
         {projectString::Empty, "File \"%s\" is empty."},
         {projectString::Newer,
@@ -34,6 +34,15 @@ void RegisterProjectFileStrings()
         {projectString::ModelNotFound, "Function file \"%s\" not found."},
         {projectString::EditorNotFound, "Parameter editor \"%s\" not found."},
         {projectString::LibraryNotFound, "DLL file \"%s\" not found. Its functions can not be called."},
+        {projectString::SystemParametersDoNotFit,
+         "The system parameters in file \"%s\" do not fit the model \"%s\": the file holds %d of them, the model "
+         "defines %d. This file can not be opened."},
+        {projectString::LayerParametersDoNotFit,
+         "The parameters of layer %d in file \"%s\" do not fit the model \"%s\": the file holds %d of them, the model "
+         "defines %d. This file can not be opened."},
+        {projectString::GridDoesNotFit,
+         "The model data in file \"%s\" do not fit the model \"%s\": the x nodes of the system are not laid out as "
+         "the model lays them out (on the grid of layer 1 while there is one layer). This file can not be opened."},
         {projectString::ClosingCaption, "Closing the project"},
         {projectString::SaveBeforeClosing, "Do you want to save this project before closing?"},
         {projectString::CloseWithoutSaving, "Do you want to close the project without saving the changes?"},

@@ -1,8 +1,28 @@
 #include "core/project/ProjectLoad.h"
 
 #include "core/FormulaWorkspace.h"
-#include "core/ModelHost.h"
+#include "core/MessageText.h"
+#include "core/project/ProjectFileStrings.h"
 #include "core/project/ReservedIdentifiers.h"
+
+namespace {
+
+// The image of a project whose model was not bound (its library was not
+// found or not loaded): without its parameters, and with graphs that show no
+// model functions, as the project stands.
+void LeaveOutModel(ProjectImage& image)
+{
+    image.parameterBlock.clear();
+    image.precision.clear();
+    for (GRAPHRECORD& graph : image.graphs) {
+        graph.modelFuncs.clear();
+        graph.modelFormats.clear();
+        graph.modelAnalysis.clear();
+        graph.modelSmoothing.clear();
+    }
+}
+
+} // namespace
 
 ProjectFileLoad::ProjectFileLoad(std::string path, ProjectReadContext context)
     : m_path(std::move(path))
@@ -34,7 +54,21 @@ ProjectFileProblem ProjectFileLoad::Check(const std::function<bool(const Project
 
 std::string ProjectFileLoad::Message(ProjectFileProblem problem) const
 {
-    return ProjectFileMessage(problem, m_path, m_opening, m_context.programVersion);
+    RegisterProjectFileStrings();
+    char buffer[kMessageBufferSize];
+    const char* file = m_path.c_str();
+    const char* model = m_modelName.c_str();
+    const ParameterMisfit& m = m_misfit;
+    switch (problem) {
+    case ProjectFileProblem::ParametersDoNotFit:
+        return m.record == 0
+            ? FormatMessageText(buffer, projectString::SystemParametersDoNotFit, {file, model, m.held, m.defined})
+            : FormatMessageText(buffer, projectString::LayerParametersDoNotFit,
+                                {m.record, file, model, m.held, m.defined});
+    case ProjectFileProblem::GridDoesNotFit:
+        return FormatMessageText(buffer, projectString::GridDoesNotFit, {file, model});
+    default: return ProjectFileMessage(problem, m_path, m_opening, m_context.programVersion);
+    }
 }
 
 ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks& hooks,
@@ -42,14 +76,26 @@ ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks
 {
     m_renamed = RenameReservedIdentifiers(m_image, parts.workspace.reservedSince());
     RestoreProjectImage(parts, m_image, m_path, hooks);
-    if (m_image.parameterBlock.empty() || parts.host.model().nRecords == 0)
-        return ProjectFileProblem::None; // no model: the file's data have no place
-    StoreModelDataConsumer consumer(parts.host);
+    ModelHost& host = parts.host;
+    if (m_reader->modelDataLayout().records.empty())
+        return ProjectFileProblem::None;
+    if (host.model().nRecords == 0) {
+        LeaveOutModel(m_image); // the file's model parameters and data have no place
+        return ProjectFileProblem::None;
+    }
+    m_modelName = std::string(host.modelName(ModelHost::ModelNameSlot));
+    if (const std::optional<ParameterMisfit> misfit = host.FindParameterMisfit()) {
+        m_misfit = *misfit;
+        return ProjectFileProblem::ParametersDoNotFit;
+    }
+    StoreModelDataConsumer consumer(host);
     consumer.PlanBlocks(m_arrayBytes);
-    std::lock_guard<platform::RecursiveLock> guard(parts.host.dataLock());
-    const ProjectFileProblem problem =
+    std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
+    ProjectFileProblem problem =
         ReadModelDataAt(*m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), consumer, progress);
-    parts.host.store().UpdateStoredDataSize(true);
-    parts.host.store().WidenDisplayLimits();
+    if (consumer.gridDiffers())
+        problem = ProjectFileProblem::GridDoesNotFit;
+    host.store().UpdateStoredDataSize(true);
+    host.store().WidenDisplayLimits();
     return problem;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ModelHost.h"
 #include "core/ReservedNames.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectRestore.h"
@@ -30,8 +31,11 @@ public:
 
     // After the project was reset: the image into the parts, then the model
     // data into the store, read again from the file (which may have changed
-    // meanwhile, or memory may run out: the problem then). `progress` hears
-    // the model data go into the store.
+    // meanwhile, or memory may run out: the problem then). The file's
+    // parameters and grid meet the model's definitions only here, once the
+    // model is bound: what the model cannot hold is refused, so that every
+    // project loaded can be saved. `progress` hears the model data go into
+    // the store.
     ProjectFileProblem Load(ProjectParts& parts, const RestoreHooks& hooks, const ModelDataProgress& progress = {});
     // After Load: the built-in names that user objects of an older file bore
     // and that were renamed.
@@ -46,4 +50,6 @@ private:
     ProjectImage m_image;
     std::vector<uint64_t> m_arrayBytes; // of the model data, as the check pass found them
     std::vector<ReservedName> m_renamed;
+    std::string m_modelName;  // of the bound model, for a misfit
+    ParameterMisfit m_misfit; // after ParametersDoNotFit
 };

@@ -160,6 +160,7 @@ void RestoreRunState(ModelHost& host, const ProjectImage& image)
     s.xMax = limits.displayMax;
     s.restartRequest = image.modelState.restartRequest;
     host.setEditorCalled(image.modelState.editorCalled != 0);
+    host.setAskDefaults(image.modelState.askDefaults != 0);
     // The questions of the model are allowed again whatever the file holds;
     // of the options block only the first word is the project's.
     s.questionsAllowed = 1;
@@ -186,6 +187,32 @@ void CompileSubroutines(Subroutines& subroutines, formula::FormulaContext& formu
             formula::CompileProgram(formulas, subroutines.texts[index], &subroutines.equations[index],
                                     &subroutines.codes[index], nullptr, k, pass == 0 ? 1 : 0);
         }
+}
+
+// The x nodes `nodes` (their values in `values`) are the newest ones of
+// `layer`, each the same in the lower precision of the two.
+bool SameNodes(const ModelArray& nodes, const void* values, const LAYERRECORD& layer)
+{
+    const int32_t time = layer.nodeCounts.count - 1;
+    if (!values || time < 0 || nodes.count != layer.nodeCounts.data[time])
+        return false;
+    const bool layerPrecise = layer.nodesDoublePrecision != 0;
+    const void* layerValues = nullptr;
+    if (layerPrecise ? layer.nodesDouble.count > time : layer.nodesFloat.count > time)
+        layerValues =
+            layerPrecise ? static_cast<const void*>(layer.nodesDouble.data[time]) : layer.nodesFloat.data[time];
+    if (!layerValues)
+        return false;
+    auto at = [](const void* list, bool precise, int32_t i) {
+        return precise ? static_cast<const double*>(list)[i] : static_cast<const float*>(list)[i];
+    };
+    const bool inFloats = !nodes.precise || !layerPrecise;
+    for (int32_t i = 0; i < nodes.count; ++i) {
+        const double a = at(values, nodes.precise, i), b = at(layerValues, layerPrecise, i);
+        if (inFloats ? static_cast<float>(a) != static_cast<float>(b) : a != b)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -273,9 +300,16 @@ StoreModelDataConsumer::StoreModelDataConsumer(ModelHost& host)
 {
 }
 
-void StoreModelDataConsumer::BeginModelData(const ModelDataLayout& layout, int32_t /*timeCount*/)
+void StoreModelDataConsumer::BeginModelData(const ModelDataLayout& layout, int32_t timeCount)
 {
     m_layout = layout;
+    const bool sharing = m_host.store().gridSharing();
+    const bool systemProfiles = timeCount > 0 && !layout.records.empty() && layout.records[0].fxCount > 0;
+    m_dropSystemNodes = sharing && systemProfiles && layout.OwnsNodes(0);
+    // Profiles of record 0 on layer 1's grid would have no nodes in a model
+    // that keeps record 0's grid apart.
+    m_gridDiffers = !sharing && systemProfiles && !layout.OwnsNodes(0);
+    m_stopped = m_stopped || m_gridDiffers;
 }
 
 void StoreModelDataConsumer::TimeValues(std::span<const double> values)
@@ -296,6 +330,7 @@ StoreModelDataConsumer::~StoreModelDataConsumer()
 {
     for (size_t i = m_nextPlanned; i < m_planned.size(); ++i)
         HostFree(&m_planned[i]);
+    ReleaseHostBlock(m_systemBuffer);
 }
 
 void StoreModelDataConsumer::PlanBlocks(std::span<const uint64_t> bytes)
@@ -313,8 +348,10 @@ void StoreModelDataConsumer::PlanBlocks(std::span<const uint64_t> bytes)
 
 void* StoreModelDataConsumer::ArrayBuffer(const ModelArray& array)
 {
-    if (m_stopped || array.count <= 0)
+    if (m_stopped || array.count < 0)
         return nullptr;
+    // Also a block for an array of no values, which holds the time's place
+    // in its list.
     if (m_nextPlanned < m_planned.size() && m_plannedBytes[m_nextPlanned] == array.Bytes())
         return m_planned[m_nextPlanned++];
     const uint32_t count = static_cast<uint32_t>(array.count);
@@ -328,6 +365,12 @@ void StoreModelDataConsumer::ArrayFilled(const ModelArray& array, void* buffer)
 {
     if (!buffer)
         return;
+    if (m_dropSystemNodes && array.record == 0 && array.function < 0) {
+        ReleaseHostBlock(m_systemBuffer);
+        m_systemNodes = array;
+        m_systemBuffer = buffer;
+        return;
+    }
     ModelDataStore& store = m_host.store();
     float* single = array.precise ? nullptr : static_cast<float*>(buffer);
     double* precise = array.precise ? static_cast<double*>(buffer) : nullptr;
@@ -342,6 +385,14 @@ void StoreModelDataConsumer::ArrayFilled(const ModelArray& array, void* buffer)
 
 void StoreModelDataConsumer::PointEnd(int32_t flag, double computeTime)
 {
+    if (m_dropSystemNodes) {
+        m_gridDiffers = !SameNodes(m_systemNodes, m_systemBuffer, m_host.model().records[1]);
+        ReleaseHostBlock(m_systemBuffer);
+        if (m_gridDiffers) {
+            m_stopped = true;
+            return;
+        }
+    }
     ModelDataStore& store = m_host.store();
     store.AppendPointFlag(flag);
     store.AppendComputeTime(computeTime);
@@ -351,8 +402,8 @@ void StoreModelDataConsumer::PointEnd(int32_t flag, double computeTime)
 
 void* ModelArraySizes::ArrayBuffer(const ModelArray& array)
 {
-    // The arrays that get a block when the data are loaded.
-    if (array.count > 0)
+    // Every array gets a block when the data are loaded, one of no values too.
+    if (array.count >= 0)
         m_bytes.push_back(array.Bytes());
     return nullptr;
 }

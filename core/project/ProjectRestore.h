@@ -40,7 +40,11 @@ void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const s
                          const RestoreHooks& hooks);
 
 // Appends the model data a reader streams into the model data store, in the
-// blocks the store keeps (the host's allocators). Stops when memory runs out.
+// blocks the store keeps (the host's allocators); an array of no values keeps
+// its place too. The store lays out record 0's grid as the bound model does:
+// x nodes of record 0 that a file holds while the model shares layer 1's grid
+// are dropped when they are layer 1's nodes. Stops when memory runs out or
+// when the file's grid cannot be laid out so.
 class StoreModelDataConsumer : public ModelDataConsumer {
 public:
     explicit StoreModelDataConsumer(ModelHost& host);
@@ -60,10 +64,16 @@ public:
     void ArrayFilled(const ModelArray& array, void* buffer) override;
     void PointEnd(int32_t flag, double computeTime) override;
     bool Stopped() const override { return m_stopped; }
+    // It stopped because the file's grid of record 0 does not fit the model's.
+    bool gridDiffers() const { return m_gridDiffers; }
 
 private:
     ModelHost& m_host;
     ModelDataLayout m_layout;
+    bool m_dropSystemNodes = false; // the file's own x nodes of record 0, which the store shares
+    ModelArray m_systemNodes;       // held until the time's layer-1 nodes are there
+    void* m_systemBuffer = nullptr;
+    bool m_gridDiffers = false;
     bool m_stopped = false;
     std::vector<void*> m_planned;
     std::vector<uint64_t> m_plannedBytes;

@@ -159,7 +159,7 @@ bool ProjectInput::ReadDouble(double& value)
 bool ProjectInput::ReadLine(std::string& line, size_t bufferSize)
 {
     line.clear();
-    const size_t window = static_cast<size_t>(std::min<uint64_t>(bufferSize - 1, remaining()));
+    const size_t window = static_cast<size_t>(std::min<uint64_t>(LongestLine(bufferSize) + 1, remaining()));
     if (!Ensure(window))
         return false;
     const void* end = std::memchr(Current(), '\n', window);
@@ -273,7 +273,7 @@ void ProjectOutput::WriteDouble(double value)
 
 void ProjectOutput::WriteLine(std::string_view line, size_t bufferSize)
 {
-    if (line.find('\n') != std::string_view::npos || line.size() + 2 > bufferSize)
+    if (line.find('\n') != std::string_view::npos || line.size() > LongestLine(bufferSize))
         return Fail(Failure::Unreadable);
     WriteBytes(line.data(), line.size());
     WriteBytes("\n", 1);

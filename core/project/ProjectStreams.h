@@ -58,6 +58,13 @@ private:
     uint64_t m_size = 0;
 };
 
+// The longest line a reader's buffer of `bufferSize` bytes takes whole: the
+// buffer holds the line, its LF and a terminator.
+constexpr size_t LongestLine(size_t bufferSize)
+{
+    return bufferSize - 2;
+}
+
 class ProjectInput {
 public:
     static constexpr size_t kBufferSize = size_t{1} << 20;
@@ -76,8 +83,7 @@ public:
     bool ReadInt32(int32_t& value);
     bool ReadFloat(float& value);
     bool ReadDouble(double& value);
-    // A line: its bytes up to the LF, which must come within the
-    // `bufferSize` - 1 bytes a reader's buffer of that size takes.
+    // A line: its bytes up to the LF, at most LongestLine(bufferSize) of them.
     bool ReadLine(std::string& line, size_t bufferSize);
     // An int32 byte count, then the bytes.
     bool ReadCountedText(std::string& text);
@@ -174,7 +180,7 @@ public:
     void WriteFloat(float value);
     void WriteDouble(double value);
     // A line the reader of `bufferSize` bytes takes back whole: no LF in it
-    // and at most `bufferSize` - 2 bytes.
+    // and at most LongestLine(bufferSize) bytes.
     void WriteLine(std::string_view line, size_t bufferSize);
     void WriteCountedText(std::string_view text);
     // The text and a zero byte; the text holds none.

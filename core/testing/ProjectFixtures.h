@@ -133,10 +133,10 @@ inline ParameterImage Parameter(const char* name, double value)
     return parameter;
 }
 
-// A graph of the one-layer model: a time graph (three f(t) functions) or a
-// coordinate graph (three f(x,t) functions), with a formula that keeps its
-// values, a free curve, an X dataset and a label.
-inline GRAPHRECORD Graph(int32_t number, bool timeGraph)
+// A graph of a model with `family` f(t) functions (a time graph) or f(x,t)
+// functions (a coordinate graph), three in the one-layer model, with a
+// formula that keeps its values, a free curve, an X dataset and a label.
+inline GRAPHRECORD Graph(int32_t number, bool timeGraph, int32_t family = 3)
 {
     GRAPHRECORD r;
     r.windowNumber = number;
@@ -151,7 +151,8 @@ inline GRAPHRECORD Graph(int32_t number, bool timeGraph)
     r.yAxis = Patterned<AXISOPTIONS>(2);
     r.timeMultiplier = 1e6;
     r.modelFuncs = {0, 2};
-    for (uint8_t i = 0; i < 3; ++i) {
+    for (int32_t f = 0; f < family; ++f) {
+        const uint8_t i = static_cast<uint8_t>(f);
         r.modelFormats.push_back(Patterned<CURVEFORMAT>(10 + i));
         r.modelAnalysis.push_back(Patterned<ANALYSISOPTIONS>(20 + i));
         r.modelSmoothing.push_back(Patterned<SMOOTHINGOPTIONS>(30 + i));

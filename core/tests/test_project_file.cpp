@@ -159,6 +159,24 @@ TEST(ProjectFile, ParameterBlockCountMustBeADecimalThatFits)
     }
 }
 
+// Another writer stores a project without a model as a parameter block of
+// no records: "2\n" and an int16 0.
+TEST(ProjectFile, AParameterBlockWithoutRecordsIsAProjectWithoutAModel)
+{
+    const MinimalFile file;
+    const size_t at = file.marks.at(Mark::BlockLine);
+    std::vector<uint8_t> bytes(file.f.b.begin(), file.f.b.begin() + static_cast<ptrdiff_t>(at));
+    bytes.insert(bytes.end(), {'2', '\n', 0, 0});
+    bytes.insert(bytes.end(), file.f.b.begin() + static_cast<ptrdiff_t>(at + 2), file.f.b.end());
+    const ReadResult read = Read(bytes);
+    ASSERT_EQ(read.problem, ProjectFileProblem::None);
+    EXPECT_EQ(read.image.parameterBlock, (std::vector<uint8_t>{0, 0}));
+    ModelDataLayout layout;
+    ASSERT_TRUE(ModelDataLayoutOf(read.image, layout));
+    EXPECT_TRUE(layout.records.empty());
+    EXPECT_EQ(Write(read.image, read.data), bytes);
+}
+
 TEST(ProjectFile, SignatureAndVersionDecideBeforeTheBody)
 {
     std::vector<uint8_t> bytes = MinimalFile().f.b;
