@@ -2,6 +2,8 @@
 #include "core/GraphApp.h"
 #include "core/ProjectState.h"
 #include "core/ReservedNames.h"
+#include "core/project/ProjectFile.h"
+#include "core/testing/ForeignProjects.h"
 #include "core/testing/ProjectFixtures.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
@@ -38,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 namespace {
@@ -591,6 +594,62 @@ TEST_F(ProjectCommandsTest, AnOlderFilesNamesTakenByLaterBuiltInsAreListedAfterO
     EXPECT_EQ(names, std::vector<std::string>{builtIn});
     EXPECT_EQ(app->workspace().subroutines().equations.at(0).name, builtIn + "_1");
     EXPECT_EQ(graphCount(), 0);
+}
+
+// Every project fixture, those of other writers too, opens in the program
+// with its windows and saves again (and the saved file saves to the same
+// bytes), or is refused on opening with a message; the writer never refuses
+// what was opened. The fixtures of the bundled model name this build's.
+TEST_F(ProjectCommandsTest, EveryFixtureOpensAndSavesAgainOrIsRefusedOnOpening)
+{
+    const std::map<std::string, std::string> refused = {
+        {"foreign-layer-parameters.kpf", "The parameters of layer 1 in file"},
+        {"foreign-system-grid-differs.kpf", "The model data in file"},
+    };
+    // Older files are opened; the project open before is not saved.
+    std::vector<std::string> shown;
+    struct Restore {
+        platform::MessageBoxHandler previous;
+        ~Restore() { platform::setMessageBoxHandler(std::move(previous)); }
+    } restore{platform::setMessageBoxHandler([&shown](const platform::MessageBoxRequest& request) {
+        shown.push_back(request.text);
+        if (request.text.find("Open it anyway?") != std::string::npos)
+            return platform::answer::Yes;
+        const unsigned buttons = request.type & 0xf;
+        const bool question = buttons == platform::mb::YesNo || buttons == platform::mb::YesNoCancel;
+        return question ? platform::answer::No : platform::defaultAnswer(request.type);
+    })};
+    for (const auto& entry : std::filesystem::directory_iterator(CURVIDOR_PROJECT_FIXTURES)) {
+        const std::string name = entry.path().filename();
+        SCOPED_TRACE(name);
+        std::string bytes = Contents(entry.path());
+        MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ProjectImage image;
+        MemoryModelData data;
+        ASSERT_EQ(
+            ReadProjectFile(source, BuiltInReadContext(), image, data, [](const ProjectOpening&) { return true; }),
+            ProjectFileProblem::None);
+        if (image.header.modelLibrary == foreign_projects::FixtureModelLibrary()) {
+            image.header.modelLibrary = {platform::programFolder() + "/libDriftKernel.so", "", ""};
+            VectorSink sink;
+            ASSERT_EQ(WriteProjectFile(sink, image, data), ProjectWriteProblem::None);
+            bytes.assign(sink.bytes().begin(), sink.bytes().end());
+        }
+        std::ofstream(path("fixture.kpf"), std::ios::binary) << bytes;
+        shown.clear();
+        const auto refusal = refused.find(name);
+        ASSERT_EQ(commands().OpenDocumentFile(path("fixture.kpf")), refusal == refused.end());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the windows of the project before
+        if (refusal != refused.end()) {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back().rfind(refusal->second, 0), 0u) << shown.back();
+            continue;
+        }
+        SaveAs("first.kpf");
+        ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
+        SaveAs("second.kpf");
+        EXPECT_TRUE(Contents(path("first.kpf")) == Contents(path("second.kpf")));
+    }
 }
 
 } // namespace
