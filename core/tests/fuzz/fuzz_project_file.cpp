@@ -1,14 +1,26 @@
 // The project file reader against any bytes: a file is refused with one of
-// its problems or read whole, never beyond what it holds; a file of the
-// current version that is read writes back to the same bytes (those after
-// its closing block are no part of it). Inputs that
-// start with 'E' are edits of the rich fixture project (pairs of a 16-bit
-// place, spread over the file, and a new byte), so that damaged but mostly
-// well-formed files are reached; any other input is a file as it stands.
+// its problems or read whole, never beyond what it holds. Every file read
+// writes back: as a file of the current version that reads and writes again
+// to the same bytes, and, a current file, to its own bytes (those after its
+// closing block are no part of it). Then the file is opened into a fresh
+// program whose folder holds the bundled model, as File > Open opens it, and
+// saved: it is refused on opening or saved, never refused by the writer.
+// Inputs that start with 'E' are edits of the rich fixture project (pairs of
+// a 16-bit place, spread over the file, and a new byte), so that damaged but
+// mostly well-formed files are reached; any other input is a file as it
+// stands.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
+#include "core/GraphApp.h"
+#include "core/project/ProjectCapture.h"
+#include "core/project/ProjectLoad.h"
+#include "core/project/StoreModelData.h"
 #include "core/testing/ProjectFixtures.h"
 
 namespace {
@@ -41,6 +53,50 @@ void Check(bool condition)
         std::abort();
 }
 
+std::vector<uint8_t> Written(const ProjectImage& image, const ModelDataSource& data)
+{
+    VectorSink sink;
+    Check(WriteProjectFile(sink, image, data) == ProjectWriteProblem::None);
+    return sink.bytes();
+}
+
+// A folder of its own for the program, with a copy of the bundled model and
+// nothing else, so that no other library a file names can load. The copy
+// stays loaded: the fuzzer keeps counting in its instrumented code, which
+// must not go away when a project lets the model go.
+const std::string& ProgramFolder()
+{
+    static const std::string folder = [] {
+        const std::string made =
+            std::filesystem::temp_directory_path().string() + "/fuzz_project_file." + std::to_string(::getpid()) + "/";
+        std::filesystem::create_directories(made);
+        std::filesystem::copy_file(CURVIDOR_MODEL_LIBRARY, made + "libDriftKernel.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        Check(::dlopen((made + "libDriftKernel.so").c_str(), RTLD_NOW | RTLD_NODELETE) != nullptr);
+        return made;
+    }();
+    return folder;
+}
+
+void OpenAndSave(const std::vector<uint8_t>& file)
+{
+    const std::string path = ProgramFolder() + "project.kpf";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    CGraphApp app;
+    ProjectParts parts = {app.host(),  app.parameterEditor(),       app.settings(), app.workspace(), app.project(),
+                          app.build(), ProgramFolder() + "Curvidor"};
+    ProjectFileLoad load(path, BuiltInReadContext());
+    if (load.Check([](const ProjectOpening&) { return true; }) == ProjectFileProblem::None &&
+        load.Load(parts, RestoreHooks{}) == ProjectFileProblem::None) {
+        ProjectImage kept = load.image();
+        CaptureProjectImage(parts, path, kept);
+        const ModelStoreSource source(app.host().model(), app.host().store().gridSharing());
+        Written(kept, source);
+    }
+    ResetProjectWorkspace(app.workspace(), app.settings());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -58,11 +114,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // signature, read in any case, is written in its own.
     std::vector<uint8_t> read(file.begin(), file.begin() + static_cast<ptrdiff_t>(reader.position()));
     std::copy_n(kProjectSignature, std::strlen(kProjectSignature), read.begin());
-    if (image.header.writer == project_fixtures::CurrentWriter() &&
-        image.header.requiredVersion == project_fixtures::CurrentWriter().version) {
-        VectorSink sink;
-        Check(WriteProjectFile(sink, image, modelData) == ProjectWriteProblem::None);
-        Check(sink.bytes() == read);
-    }
+    const bool current = image.header.writer == project_fixtures::CurrentWriter() &&
+        image.header.requiredVersion == project_fixtures::CurrentWriter().version;
+    // An older file becomes one of the current version, with the model data
+    // laid out as this version lays them out.
+    image.header.writer = project_fixtures::CurrentWriter();
+    Check(ModelDataLayoutOf(image, modelData.layout));
+    const std::vector<uint8_t> written = Written(image, modelData);
+    if (current)
+        Check(written == read);
+    MemorySource again(written.data(), written.size());
+    ProjectImage reread;
+    MemoryModelData rereadData;
+    Check(ReadProjectFile(again, context, reread, rereadData, [](const ProjectOpening&) { return true; }) ==
+          ProjectFileProblem::None);
+    Check(Written(reread, rereadData) == written);
+    OpenAndSave(file);
     return 0;
 }
