@@ -10,6 +10,7 @@
 #include <string>
 
 #include "blocks/RecordLayout.h"
+#include "core/project/OldProjectFiles.h"
 #include "core/project/ProjectCapture.h"
 #include "core/testing/ProjectFixtures.h"
 
@@ -55,11 +56,13 @@ inline std::vector<uint8_t> Nodes(int32_t count, bool precise, double first = 0.
     return bytes.b;
 }
 
-// A graph of the fixture graphs' made-up records, in a window at a place
-// of its own.
-inline GRAPHRECORD Graph(int32_t number, bool timeGraph, int32_t family)
+// A graph of the fixture graphs' made-up records, with the project's axes,
+// in a window at a place of its own.
+inline GRAPHRECORD Graph(int32_t number, bool timeGraph, int32_t family, const ProjectDefaultsSection& defaults)
 {
     GRAPHRECORD graph = project_fixtures::Graph(number, timeGraph, family);
+    graph.xAxis = defaults.axis[0]; // the project's X and Y axes
+    graph.yAxis = defaults.axis[1];
     WINDOWPLACEMENT& place = graph.placement;
     place = WINDOWPLACEMENT();
     place.length = static_cast<int32_t>(WINDOWPLACEMENT::kImageSize);
@@ -109,6 +112,13 @@ inline ForeignProject Build(Kind kind, const ModelFacts& model)
 {
     ForeignProject p{"", NewProjectImage(), {}};
     ProjectImage& image = p.image;
+    // The settings of a new project.
+    const DefaultSettings settings = BuiltInReadContext().project;
+    image.defaults = DefaultsSectionOf(settings);
+    image.titles.timeAxisTitle = std::string(FixedTextView(settings.axisTitles[0]));
+    image.titles.coordinateAxisTitle = std::string(FixedTextView(settings.axisTitles[1]));
+    for (size_t i = 0; i < image.titles.numberFormats.size(); ++i)
+        image.titles.numberFormats[i] = std::string(FixedTextView(settings.numberFormats[i]));
     image.header.writer = project_fixtures::CurrentWriter();
     image.header.requiredVersion = {1, 21, 4, 4};
     image.header.modelName = model.name;
@@ -139,8 +149,8 @@ inline ForeignProject Build(Kind kind, const ModelFacts& model)
         for (size_t j = 0; j < system.size(); ++j)
             system[j] = j % 2 == 0 ? 1 : 0;
         image.precision[0].nodes = image.precision[1].nodes = 1; // record 0 takes the layer's grid
-        image.graphs = {
-            Graph(1, false, static_cast<int32_t>(block.records[0].fxNames.size() + block.records[1].fxNames.size()))};
+        const auto family = block.records[0].fxNames.size() + block.records[1].fxNames.size();
+        image.graphs = {Graph(1, false, static_cast<int32_t>(family), image.defaults)};
         break;
     }
     case Kind::OwnParameterLists: {
@@ -166,7 +176,7 @@ inline ForeignProject Build(Kind kind, const ModelFacts& model)
         int32_t family = 0;
         for (const editor::ParameterRecord& record : block.records)
             family += static_cast<int32_t>(record.ftNames.size());
-        image.graphs = {Graph(2, true, family)};
+        image.graphs = {Graph(2, true, family, image.defaults)};
         break;
     }
     case Kind::LayerMisfit: {

@@ -101,12 +101,15 @@ private:
 };
 
 // The foreign fixtures on disk, which the fuzz target and the real program
-// under test open too, are the built files.
+// under test open too, are the built files. When the builders or the model's
+// default parameters change, CURVIDOR_WRITE_FIXTURES=1 writes them anew.
 TEST_F(ForeignProjectTest, FixturesOnDiskAreTheBuiltFiles)
 {
     for (Kind kind : foreign_projects::kKinds) {
         const foreign_projects::ForeignProject p = foreign_projects::Build(kind, Model());
         const std::string path = std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + p.file;
+        if (std::getenv("CURVIDOR_WRITE_FIXTURES"))
+            Store(path, Bytes(p.image, p.data));
         EXPECT_EQ(Contents(path), Bytes(p.image, p.data)) << p.file;
     }
 }
