@@ -26,7 +26,9 @@ template <typename Vector> int32_t sizeOf(const Vector& v)
     return static_cast<int32_t>(v.size());
 }
 
-// Writes the entry's fields in file order; counts come from the record.
+// Writes the entry's fields in file order; counts come from the record, and
+// what the reader would refuse (a count beyond its capacity, a free curve
+// without its X dataset) refuses the record.
 class EntryWriter {
 public:
     explicit EntryWriter(platform::RecordWriter& w)
@@ -54,13 +56,19 @@ public:
     }
     void Text(const std::string& text, int32_t) { m_w.writeBytes(text.data(), text.size()); }
     void Skip(size_t count) { m_w.writeZeros(count); }
-    bool Count(int32_t&, int64_t, size_t) { return true; }
-    template <typename Vector> bool Resize(const Vector&, int32_t) { return true; }
-    bool Refuse() { return false; }
-    bool ok() const { return true; }
+    bool Count(int32_t& count, int64_t limit, size_t) { return ok() && ((count >= 0 && count <= limit) || Refuse()); }
+    // The writer writes what a vector holds, and zeros for what it lacks.
+    template <typename Vector> bool Resize(const Vector&, int32_t) { return ok(); }
+    bool Refuse()
+    {
+        m_refused = true;
+        return false;
+    }
+    bool ok() const { return !m_refused; }
 
 private:
     platform::RecordWriter& m_w;
+    bool m_refused = false;
 };
 
 // Reads the entry's fields in file order, checking every count against its
@@ -261,7 +269,7 @@ template <typename Archive, typename Record> bool visitFreeCurves(Archive& ar, R
         // The values are as many as the curve's X dataset has: a curve
         // without a dataset cannot be read past.
         const bool linked = c.xLink >= 0 && c.xLink < sizeOf(r.xDatasets);
-        if (!ar.ok() || (Archive::kReading && !linked))
+        if (!ar.ok() || !linked)
             return ar.Refuse();
         ar.TerminatedText(c.name, GraphFreeCurveRecord::kNameBytes);
         if (!visitDoubles(ar, c.values, linked ? sizeOf(r.xDatasets[static_cast<size_t>(c.xLink)].values) : 0))
@@ -379,6 +387,9 @@ bool visitEntry(Archive& ar, Record& r, int32_t timeFunctionCount, int32_t coord
         if (!ar.Count(family, GRAPHRECORD::kMaxCurves, kModelFunctionBytes) || !ar.Resize(r.modelFormats, family) ||
             !ar.Resize(r.modelAnalysis, family) || !ar.Resize(r.modelSmoothing, family))
             return false;
+        // One record of each kind per function of the model's family.
+        if (sizeOf(r.modelFormats) != family || sizeOf(r.modelAnalysis) != family || sizeOf(r.modelSmoothing) != family)
+            return ar.Refuse();
         for (auto& format : r.modelFormats)
             ar.Block(format);
         for (auto& analysis : r.modelAnalysis)
@@ -432,10 +443,11 @@ int32_t GRAPHRECORD::StrokeCount() const
         sizeOf(freeLines);
 }
 
-void WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record)
+bool WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record, int32_t timeFunctionCount,
+                     int32_t coordFunctionCount)
 {
     EntryWriter archive(writer);
-    visitEntry(archive, record, sizeOf(record.modelFormats), sizeOf(record.modelFormats), GraphEntryLayout());
+    return visitEntry(archive, record, timeFunctionCount, coordFunctionCount, GraphEntryLayout());
 }
 
 bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,

@@ -231,9 +231,13 @@ struct GraphEntryLayout {
     SMOOTHINGOPTIONS smoothingTemplate;
 };
 
-// Writes the graph window entry of the project file. Counts and lengths come
-// from what follows them, so the entry always reads back.
-void WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record);
+// Writes the graph window entry of the project file for a model of these
+// numbers of f(t) and f(x,t) functions. Counts and lengths come from what
+// follows them; the entry is described once for the writer and the reader,
+// whose checks refuse alike: false, with the entry not whole, for a record
+// the reader would refuse.
+bool WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record, int32_t timeFunctionCount,
+                     int32_t coordFunctionCount);
 
 // Reads one graph window entry. The entry holds one format, analysis and
 // smoothing record per model function of the graph's family, so the reader

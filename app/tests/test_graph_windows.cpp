@@ -166,7 +166,8 @@ std::vector<uint8_t> entryOf(const CGraphView& graph)
     record.limits.pixelsPerUnit[0] = record.limits.pixelsPerUnit[1] = 0;
     record.tableState = {};
     platform::RecordWriter writer;
-    WriteGraphEntry(writer, record);
+    const auto family = static_cast<int32_t>(record.modelFormats.size());
+    EXPECT_TRUE(WriteGraphEntry(writer, record, family, family));
     return writer.take();
 }
 

@@ -266,11 +266,6 @@ ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, 
     if (writer.version != program || writer.buildDate < kCurrentFormatBuildDate || !shape ||
         !ModelDataLayoutOf(image, layout))
         return ProjectWriteProblem::Unwritable;
-    for (const GRAPHRECORD& graph : image.graphs) {
-        const int32_t family = graph.isTimeGraph != 0 ? shape->FtTotal() : shape->FxTotal();
-        if (graph.modelFormats.size() != static_cast<size_t>(family))
-            return ProjectWriteProblem::Unwritable;
-    }
 
     ProjectOutput output(sink);
     ProjectWriteArchive ar(output, writer);
@@ -287,8 +282,8 @@ ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, 
     ar.Int32(static_cast<int32_t>(image.graphs.size()));
     for (const GRAPHRECORD& graph : image.graphs) {
         platform::RecordWriter entry;
-        WriteGraphEntry(entry, graph);
-        output.WriteBytes(entry.bytes().data(), entry.size());
+        if (ar.Check(WriteGraphEntry(entry, graph, shape->FtTotal(), shape->FxTotal())))
+            output.WriteBytes(entry.bytes().data(), entry.size());
     }
     VisitFitting(ar, mutableImage);
     VisitTimeLimits(ar, mutableImage.timeLimits);

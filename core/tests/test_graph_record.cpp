@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // A record read from an image of made-up bytes, so that every field differs
@@ -125,10 +128,12 @@ GRAPHRECORD fullRecord()
     return r;
 }
 
+// The entry of a record written for a model whose family is the record's.
 std::vector<uint8_t> entryBytes(const GRAPHRECORD& record)
 {
     platform::RecordWriter writer;
-    WriteGraphEntry(writer, record);
+    const auto family = static_cast<int32_t>(record.modelFormats.size());
+    EXPECT_TRUE(WriteGraphEntry(writer, record, family, family));
     return writer.take();
 }
 
@@ -262,10 +267,37 @@ TEST(GraphRecord, CountsBeyondTheirCapacityOrTheBytesLeftAreRefused)
 
 TEST(GraphRecord, AFreeCurveOutsideTheXDatasetsIsRefused)
 {
-    GRAPHRECORD record = fullRecord();
-    record.freeCurves[1].xLink = 2;
+    std::vector<uint8_t> bytes = entryBytes(fullRecord());
+    // The second free curve's link, just before its name, to a third X dataset.
+    const std::string name = "empty set";
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    *(at - 4) = 2;
     GRAPHRECORD back;
-    EXPECT_FALSE(readEntry(entryBytes(record), back));
+    EXPECT_FALSE(readEntry(bytes, back));
+}
+
+// What the reader refuses the writer refuses too, so that every entry it
+// writes reads back.
+TEST(GraphRecord, TheWriterRefusesARecordThatWouldNotReadBack)
+{
+    struct Case {
+        const char* what;
+        std::function<void(GRAPHRECORD&)> edit;
+        int32_t timeFunctions;
+    } cases[] = {
+        {"a free curve outside the X datasets", [](GRAPHRECORD& r) { r.freeCurves[1].xLink = 2; }, 2},
+        {"formats of another model's family", [](GRAPHRECORD&) {}, 3},
+        {"an analysis record missing", [](GRAPHRECORD& r) { r.modelAnalysis.pop_back(); }, 2},
+        {"2001 shown model functions", [](GRAPHRECORD& r) { r.modelFuncs.assign(2001, 0); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GRAPHRECORD record = fullRecord();
+        c.edit(record);
+        platform::RecordWriter writer;
+        EXPECT_FALSE(WriteGraphEntry(writer, record, c.timeFunctions, 3));
+    }
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST(GraphRecordTransfer, AGraphComesBackThroughItsProjectFileEntry)
     GRAPHRECORD record;
     FillGraphRecord(graph, 3, record);
     platform::RecordWriter writer;
-    WriteGraphEntry(writer, record);
+    ASSERT_TRUE(WriteGraphEntry(writer, record, 3, 2));
     platform::RecordReader reader(writer.bytes());
     GRAPHRECORD read;
     ASSERT_TRUE(ReadGraphEntry(reader, 3, 2, read));
