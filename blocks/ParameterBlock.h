@@ -38,6 +38,12 @@ std::vector<uint8_t> WriteParameterBlock(const ParameterBlock& block, BlockForm 
 std::optional<ParameterBlock> ReadParameterBlock(std::span<const uint8_t> bytes, BlockForm form,
                                                  BlockError* error = nullptr);
 
+// The short block of no model: a record count of 0 and nothing else.
+inline bool IsShortBlockWithoutRecords(std::span<const uint8_t> bytes)
+{
+    return bytes.size() == 2 && bytes[0] == 0 && bytes[1] == 0;
+}
+
 // The largest full block the record capacities allow: what a channel that
 // carries it may refuse beyond.
 size_t LargestParameterBlock();

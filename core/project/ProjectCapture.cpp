@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blocks/ParameterBlock.h"
 #include "core/AppSettings.h"
 #include "core/BuildDate.h"
 #include "core/FormulaWorkspace.h"
@@ -132,13 +133,20 @@ void CaptureModel(ModelHost& host, ProjectImage& image)
 {
     const MODELRECORD& model = host.model();
     const HOSTSERVICES& s = model.services;
-    image.parameterBlock =
-        model.nRecords > 0 ? host.BuildParameterBlock(editor::BlockForm::Short) : std::vector<uint8_t>();
+    // Without a model the block is empty, or stays the block of no records
+    // that another writer stores for no model.
+    if (model.nRecords > 0)
+        image.parameterBlock = host.BuildParameterBlock(editor::BlockForm::Short);
+    else if (!editor::IsShortBlockWithoutRecords(image.parameterBlock))
+        image.parameterBlock.clear();
     image.precision = PrecisionOfModelRecords(model);
     image.modelState.editorCalled = host.editorCalled() ? 1 : 0;
     image.modelState.askDefaults = host.askDefaults() ? 1 : 0;
     image.modelState.restartRequest = s.restartRequest;
-    image.modelState.gridSharing = host.store().gridSharing() ? 1 : 0;
+    // The model's word: whether it lets record 0 share layer 1's grid (which
+    // it does only while there is one layer); without a model the file's.
+    if (model.nRecords > 0)
+        image.modelState.gridSharing = s.gridSharingSupported;
 
     TimeLimitsSection& limits = image.timeLimits;
     limits.currentTime = s.tCurrent;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "TemporaryFolder.h"
+#include "blocks/ChangeBlock.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectRestore.h"
@@ -16,6 +17,7 @@
 #include "core/project/StoreModelData.h"
 #include "core/testing/ForeignProjects.h"
 #include "core/testing/ModelHostFixture.h"
+#include "core/testing/ProjectRewrite.h"
 
 namespace {
 
@@ -63,6 +65,22 @@ protected:
                 *editor::ReadParameterBlock(host.BuildParameterBlock(editor::BlockForm::Full), editor::BlockForm::Full);
         }
         return m_model;
+    }
+
+    // The bundled model with `records` records, its last layer repeated, as
+    // the model names their parameters.
+    foreign_projects::ModelFacts ModelOfRecords(size_t records)
+    {
+        foreign_projects::ModelFacts model = Model();
+        editor::ChangeBlock change;
+        change.code = 1;
+        change.records = model.defaults.records;
+        change.records.resize(records, change.records.back());
+        ModelHost& host = app->host();
+        host.ApplyFullParameterChanges(change);
+        model.defaults =
+            *editor::ReadParameterBlock(host.BuildParameterBlock(editor::BlockForm::Full), editor::BlockForm::Full);
+        return model;
     }
 
     // What opening `path` in a fresh program and saving it to `saved` gave.
@@ -126,6 +144,8 @@ TEST_F(ForeignProjectTest, EachForeignFileOpensAndSavesWhatItHoldsOrIsRefusedOnO
         std::function<void(ProjectImage&, MemoryModelData&)> laidOut;
         // The message of a refusal, after the file's path and the model's name.
         std::string refusal;
+        // Records of the model in the file (0: the model's own number).
+        size_t records = 0;
     };
     const auto asWritten = [](ProjectImage&, MemoryModelData&) {};
     const std::vector<Case> cases = {
@@ -150,12 +170,14 @@ TEST_F(ForeignProjectTest, EachForeignFileOpensAndSavesWhatItHoldsOrIsRefusedOnO
         {Kind::LayerMisfit, ProjectFileProblem::ParametersDoNotFit, asWritten,
          ": the file holds 10 of them, the model defines 14. This file can not be opened."},
         {Kind::TimeWithoutNodes, ProjectFileProblem::None, asWritten, ""},
-        {Kind::NoModelRecords, ProjectFileProblem::None,
-         [](ProjectImage& image, MemoryModelData&) { image.parameterBlock.clear(); }, ""},
+        {Kind::TimeWithoutNodes, ProjectFileProblem::None, asWritten, "", 1},
+        {Kind::TimeWithoutNodes, ProjectFileProblem::None, asWritten, "", kModelRecordCount},
+        {Kind::NoModelRecords, ProjectFileProblem::None, asWritten, ""},
     };
     for (const Case& c : cases) {
-        foreign_projects::ForeignProject p = foreign_projects::Build(c.kind, Model());
-        SCOPED_TRACE(p.file);
+        const foreign_projects::ModelFacts model = c.records > 0 ? ModelOfRecords(c.records) : Model();
+        foreign_projects::ForeignProject p = foreign_projects::Build(c.kind, model);
+        SCOPED_TRACE(std::string(p.file) + ", " + std::to_string(model.defaults.records.size()) + " records");
         const std::string path = folder.path() + p.file;
         const std::string saved = folder.path() + "saved.kpf";
         Store(path, Bytes(p.image, p.data));
@@ -181,8 +203,9 @@ TEST_F(ForeignProjectTest, EachForeignFileOpensAndSavesWhatItHoldsOrIsRefusedOnO
     }
 }
 
-// Every file the reader accepts, the fixtures and edits of them, opens and
-// saves without the writer refusing it, or is refused on opening.
+// Every file the reader accepts, the fixtures and edits of them, is written
+// back as an image (a current file to its own bytes), and opens into the
+// program and saves without the writer refusing it, or is refused on opening.
 TEST_F(ForeignProjectTest, EveryFileTheReaderAcceptsSavesAgain)
 {
     std::vector<std::string> names;
@@ -203,10 +226,17 @@ TEST_F(ForeignProjectTest, EveryFileTheReaderAcceptsSavesAgain)
         }
     int saved = 0;
     for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(names[i < fixtures ? i : (i - fixtures) / 20] + (i < fixtures ? "" : " edited"));
+        const project_rewrite::Outcome rewrite = project_rewrite::Rewrite(files[i]);
+        if (rewrite.accepted) {
+            EXPECT_TRUE(rewrite.written);
+            EXPECT_TRUE(rewrite.asRead);
+            EXPECT_TRUE(rewrite.stable);
+        }
         const std::string path = folder.path() + "file.kpf";
         Store(path, files[i]);
         const Outcome outcome = OpenAndSave(path, folder.path() + "saved.kpf");
-        EXPECT_EQ(outcome.saved, ProjectSaveResult::Saved) << names[i < fixtures ? i : (i - fixtures) / 20];
+        EXPECT_EQ(outcome.saved, ProjectSaveResult::Saved);
         saved += outcome.opened == ProjectFileProblem::None ? 1 : 0;
     }
     EXPECT_GE(saved, static_cast<int>(fixtures)) << "the fixtures and some edits open";

@@ -1,17 +1,15 @@
 // The project file reader against any bytes: a file is refused with one of
 // its problems or read whole, never beyond what it holds. Every file read
 // writes back: as a file of the current version that reads and writes again
-// to the same bytes, and, a current file, to its own bytes (those after its
-// closing block are no part of it). Then the file is opened into a fresh
+// to the same bytes, and, a current file, to its own bytes
+// (project_rewrite::Rewrite). Then the file is opened into a fresh
 // program whose folder holds the bundled model, as File > Open opens it, and
 // saved: it is refused on opening or saved, never refused by the writer.
 // Inputs that start with 'E' are edits of the rich fixture project (pairs of
 // a 16-bit place, spread over the file, and a new byte), so that damaged but
 // mostly well-formed files are reached; any other input is a file as it
 // stands.
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "core/project/ProjectLoad.h"
 #include "core/project/StoreModelData.h"
 #include "core/testing/ProjectFixtures.h"
+#include "core/testing/ProjectRewrite.h"
 
 namespace {
 
@@ -51,13 +50,6 @@ void Check(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-std::vector<uint8_t> Written(const ProjectImage& image, const ModelDataSource& data)
-{
-    VectorSink sink;
-    Check(WriteProjectFile(sink, image, data) == ProjectWriteProblem::None);
-    return sink.bytes();
 }
 
 // A folder of its own for the program, with a copy of the bundled model and
@@ -92,7 +84,8 @@ void OpenAndSave(const std::vector<uint8_t>& file)
         ProjectImage kept = load.image();
         CaptureProjectImage(parts, path, kept);
         const ModelStoreSource source(app.host().model(), app.host().store().gridSharing());
-        Written(kept, source);
+        VectorSink sink;
+        Check(WriteProjectFile(sink, kept, source) == ProjectWriteProblem::None);
     }
     ResetProjectWorkspace(app.workspace(), app.settings());
 }
@@ -101,34 +94,11 @@ void OpenAndSave(const std::vector<uint8_t>& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const ProjectReadContext context = BuiltInReadContext();
     const std::vector<uint8_t> file = Input(data, size);
-    MemorySource source(file.data(), file.size());
-    ProjectFileReader reader(source, context);
-    ProjectImage image;
-    MemoryModelData modelData;
-    if (reader.Open().problem != ProjectFileProblem::None ||
-        reader.ReadBody(image, modelData) != ProjectFileProblem::None)
+    const project_rewrite::Outcome outcome = project_rewrite::Rewrite(file);
+    if (!outcome.accepted)
         return 0;
-    // Bytes after the closing block are no part of the project; the
-    // signature, read in any case, is written in its own.
-    std::vector<uint8_t> read(file.begin(), file.begin() + static_cast<ptrdiff_t>(reader.position()));
-    std::copy_n(kProjectSignature, std::strlen(kProjectSignature), read.begin());
-    const bool current = image.header.writer == project_fixtures::CurrentWriter() &&
-        image.header.requiredVersion == project_fixtures::CurrentWriter().version;
-    // An older file becomes one of the current version, with the model data
-    // laid out as this version lays them out.
-    image.header.writer = project_fixtures::CurrentWriter();
-    Check(ModelDataLayoutOf(image, modelData.layout));
-    const std::vector<uint8_t> written = Written(image, modelData);
-    if (current)
-        Check(written == read);
-    MemorySource again(written.data(), written.size());
-    ProjectImage reread;
-    MemoryModelData rereadData;
-    Check(ReadProjectFile(again, context, reread, rereadData, [](const ProjectOpening&) { return true; }) ==
-          ProjectFileProblem::None);
-    Check(Written(reread, rereadData) == written);
+    Check(outcome.written && outcome.asRead && outcome.stable);
     OpenAndSave(file);
     return 0;
 }
