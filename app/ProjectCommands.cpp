@@ -468,6 +468,8 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
             },
             checking.Pass(0));
     }
+    if (checked == ProjectFileProblem::None)
+        checked = load.CheckBoundModel(m_parts.host, m_parts.programPath);
     auto idle = [mainFrame] {
         if (mainFrame)
             mainFrame->SetStatusText(std::string());

@@ -318,7 +318,7 @@ void ModelDataStore::NumberModelFunctions()
 {
     MODELRECORD& model = m_model;
     const int records = RecordCount(model);
-    m_gridSharing = (model.services.gridSharingSupported != 0 && records == 2) ? 1 : 0;
+    m_gridSharing = SharesGrid(model, records) ? 1 : 0;
     if (m_gridSharing)
         model.records[0].nodesDoublePrecision = model.records[1].nodesDoublePrecision;
     m_ftTotal = 0;

@@ -99,6 +99,12 @@ public:
     // ---- State.
     // Record 0 uses record 1's node grid (grid sharing supported, one layer).
     bool gridSharing() const { return m_gridSharing != 0; }
+    // Whether record 0 shares record 1's grid in `model` once it has `records`
+    // records.
+    static bool SharesGrid(const MODELRECORD& model, int records)
+    {
+        return model.services.gridSharingSupported != 0 && records == 2;
+    }
     uint16_t ftTotal() const { return m_ftTotal; }
     uint16_t fxTotal() const { return m_fxTotal; }
     const CurveIds& curveIds() const { return m_curveIds; }

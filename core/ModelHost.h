@@ -28,12 +28,15 @@ struct ModelLanguageStrings;
 struct UserArrays;
 
 // A record whose parameters do not fit what the plug-in defines for them:
-// the parameters it holds and the number its fixed parameters and set counts
-// call for.
+// the parameters and groups it holds, and the number of parameters the
+// model's fixed parameters and the record's set counts call for in the
+// model's groups.
 struct ParameterMisfit {
     int record = 0;
     int held = 0;
     int defined = 0;
+    int heldGroups = 0;
+    int definedGroups = 0;
 };
 
 // Functions whose names a change of the parameter editor replaced: (record,
@@ -96,10 +99,11 @@ public:
     // user interface language and every definition), the short form for the
     // project file.
     std::vector<uint8_t> BuildParameterBlock(editor::BlockForm form);
-    // The first record whose parameters do not fit the plug-in's definitions
-    // as the full block for the editor lays them out (the parameters a
-    // project file brought meet the definitions here); none when all fit.
-    std::optional<ParameterMisfit> FindParameterMisfit();
+    // The first record of a project file's parameter block (short form)
+    // whose parameters the bound plug-in's definitions do not lay out as the
+    // full block for the editor lays them out: the block is taken only when
+    // none is found.
+    std::optional<ParameterMisfit> FindParameterMisfit(const editor::ParameterBlock& file) const;
     // What the editor's change blocks are read against: the records as they are.
     editor::ReceiverShape ParameterChangeShape() const;
     // Writes the keyed items into the records and sets the restart request
@@ -158,8 +162,6 @@ public:
 
 private:
     static void FreeAuxiliaryNames(LAYERRECORD& record);
-    // The records as the parameter blocks carry them (under the data lock).
-    editor::ParameterBlock ParameterBlockOfRecords() const;
     void InitialiseModelContext();
     void ReleasePlugin();
     void TakeOverEndedRun(bool refreshUi, bool redraw);

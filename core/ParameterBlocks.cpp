@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <tuple>
 
 #include "blocks/RecordLayout.h"
@@ -102,32 +103,52 @@ void ReplaceName(char*& name, const std::string& text)
     name = NewText(text);
 }
 
+// The definitions of record `r`: record 0's own, record 1's for every layer.
+const LAYERRECORD& DefinitionsOf(const MODELRECORD& model, int r)
+{
+    return model.records[r == 0 ? 0 : 1];
+}
+
+int DefinedGroupCount(const LAYERRECORD& definitions)
+{
+    return definitions.paramsPerSet ? Clamped(definitions.nGroups, kMaxGroups) : 0;
+}
+
+// Gives `out` the groups and fixed parameters that the plug-in's
+// `definitions` lay its parameters out by, each group with its count of sets
+// from `setCounts` (none beyond it), and a layer the fixed parameters' base
+// names.
+void LayOutByDefinitions(const LAYERRECORD& definitions, std::span<const int16_t> setCounts, bool layer,
+                         editor::ParameterRecord& out)
+{
+    const int groups = DefinedGroupCount(definitions);
+    out.groups.clear();
+    for (int g = 0; g < groups; ++g) {
+        editor::ParameterGroup group;
+        group.fixedEnd = definitions.fixedEnd[g];
+        group.setCount = static_cast<size_t>(g) < setCounts.size() ? setCounts[static_cast<size_t>(g)] : 0;
+        group.paramsPerSet = static_cast<int16_t>(Clamped(definitions.paramsPerSet[g], kMaxParameters));
+        for (int a = 0; a < kGroupAttrCount; ++a)
+            group.attributes[a] = definitions.groupAttr[a] ? definitions.groupAttr[a][g] : -1;
+        for (int l = 0; l < group.paramsPerSet; ++l)
+            group.templates.push_back(definitions.setTemplates && definitions.setTemplates[g]
+                                          ? ParameterOf(definitions.setTemplates[g][l])
+                                          : editor::Parameter{});
+        out.groups.push_back(std::move(group));
+    }
+    out.fixedCount = static_cast<int16_t>(Clamped(definitions.fixedEnd[groups], kMaxParameters));
+    out.baseNames.clear();
+    if (layer)
+        for (int i = 0; i < out.fixedCount; ++i)
+            out.baseNames.push_back(
+                definitions.fixedBaseNames ? TextOf(definitions.fixedBaseNames[i], kParameterTextSize) : "");
+}
+
 } // namespace
 
 std::vector<uint8_t> ModelHost::BuildParameterBlock(editor::BlockForm form)
 {
     std::lock_guard<platform::RecursiveLock> guard(m_dataLock);
-    return editor::WriteParameterBlock(ParameterBlockOfRecords(), form);
-}
-
-std::optional<ParameterMisfit> ModelHost::FindParameterMisfit()
-{
-    std::lock_guard<platform::RecursiveLock> guard(m_dataLock);
-    const editor::ParameterBlock block = ParameterBlockOfRecords();
-    for (size_t r = 0; r < block.records.size(); ++r) {
-        const editor::ParameterRecord& record = block.records[r];
-        if (editor::RecordLayoutFits(record, true))
-            continue;
-        int defined = record.fixedCount;
-        for (const editor::ParameterGroup& group : record.groups)
-            defined += group.setCount * group.paramsPerSet;
-        return ParameterMisfit{static_cast<int>(r), static_cast<int>(record.params.size()), defined};
-    }
-    return std::nullopt;
-}
-
-editor::ParameterBlock ModelHost::ParameterBlockOfRecords() const
-{
     const MODELRECORD& model = m_modelContext;
     editor::ParameterBlock block;
     block.languageCode = TextOf(model.services.languageCode, sizeof model.services.languageCode);
@@ -135,8 +156,6 @@ editor::ParameterBlock ModelHost::ParameterBlockOfRecords() const
     const int records = Clamped(model.nRecords, kModelRecordCount);
     for (int r = 0; r < records; ++r) {
         const LAYERRECORD& record = model.records[r];
-        // Records 2 to 10 use the definitions of record 1.
-        const LAYERRECORD& definitions = model.records[r == 0 ? 0 : 1];
         editor::ParameterRecord out;
         if (r > 0) {
             out.name = TextOf(record.name, kLayerNameSize);
@@ -147,28 +166,34 @@ editor::ParameterBlock ModelHost::ParameterBlockOfRecords() const
         out.ftNames = NamesOf(record.ftNames, Clamped(record.nFt, kMaxFunctions));
         out.fxNames = NamesOf(record.fxNames, Clamped(record.nFx, kMaxFunctions));
         out.auxNames = NamesOf(record.auxNames, Clamped(record.nAux, kMaxFunctions));
-        const int groups = definitions.paramsPerSet ? Clamped(definitions.nGroups, kMaxGroups) : 0;
-        for (int g = 0; g < groups; ++g) {
-            editor::ParameterGroup group;
-            group.fixedEnd = definitions.fixedEnd[g];
-            group.setCount = record.setCount ? record.setCount[g] : 0;
-            group.paramsPerSet = static_cast<int16_t>(Clamped(definitions.paramsPerSet[g], kMaxParameters));
-            for (int a = 0; a < kGroupAttrCount; ++a)
-                group.attributes[a] = definitions.groupAttr[a] ? definitions.groupAttr[a][g] : -1;
-            for (int l = 0; l < group.paramsPerSet; ++l)
-                group.templates.push_back(definitions.setTemplates && definitions.setTemplates[g]
-                                              ? ParameterOf(definitions.setTemplates[g][l])
-                                              : editor::Parameter{});
-            out.groups.push_back(std::move(group));
-        }
-        out.fixedCount = static_cast<int16_t>(Clamped(definitions.fixedEnd[groups], kMaxParameters));
-        if (r > 0)
-            for (int i = 0; i < out.fixedCount; ++i)
-                out.baseNames.push_back(
-                    definitions.fixedBaseNames ? TextOf(definitions.fixedBaseNames[i], kParameterTextSize) : "");
+        const LAYERRECORD& definitions = DefinitionsOf(model, r);
+        const int groups = DefinedGroupCount(definitions);
+        const std::vector<int16_t> setCounts =
+            record.setCount ? std::vector<int16_t>(record.setCount, record.setCount + groups) : std::vector<int16_t>();
+        LayOutByDefinitions(definitions, setCounts, r > 0, out);
         block.records.push_back(std::move(out));
     }
-    return block;
+    return editor::WriteParameterBlock(block, form);
+}
+
+std::optional<ParameterMisfit> ModelHost::FindParameterMisfit(const editor::ParameterBlock& file) const
+{
+    for (size_t r = 0; r < file.records.size() && r < kModelRecordCount; ++r) {
+        const editor::ParameterRecord& in = file.records[r];
+        std::vector<int16_t> setCounts;
+        for (const editor::ParameterGroup& group : in.groups)
+            setCounts.push_back(group.setCount);
+        editor::ParameterRecord bound = in;
+        LayOutByDefinitions(DefinitionsOf(m_modelContext, static_cast<int>(r)), setCounts, r > 0, bound);
+        if (in.groups.size() == bound.groups.size() && editor::RecordLayoutFits(bound, true))
+            continue;
+        int defined = bound.fixedCount;
+        for (const editor::ParameterGroup& group : bound.groups)
+            defined += group.setCount * group.paramsPerSet;
+        return ParameterMisfit{static_cast<int>(r), static_cast<int>(in.params.size()), defined,
+                               static_cast<int>(in.groups.size()), static_cast<int>(bound.groups.size())};
+    }
+    return std::nullopt;
 }
 
 editor::ReceiverShape ModelHost::ParameterChangeShape() const

@@ -101,6 +101,25 @@ protected:
     CProjectCommands& commands() const { return program->projectCommands(); }
     int graphCount() const { return static_cast<int>(frame().m_graphViews.size()); }
     std::string path(const char* name) const { return m_folder + name; }
+    // The project fixture `fixture` as `name` in the test's folder; one of the
+    // bundled model names the model library of this build.
+    void StoreFixture(const std::string& fixture, const char* name) const
+    {
+        std::string bytes = Contents(std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + fixture);
+        MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ProjectImage image;
+        MemoryModelData data;
+        ASSERT_EQ(
+            ReadProjectFile(source, BuiltInReadContext(), image, data, [](const ProjectOpening&) { return true; }),
+            ProjectFileProblem::None);
+        if (image.header.modelLibrary == foreign_projects::FixtureModelLibrary()) {
+            image.header.modelLibrary = {platform::programFolder() + "/libDriftKernel.so", "", ""};
+            VectorSink sink;
+            ASSERT_EQ(WriteProjectFile(sink, image, data), ProjectWriteProblem::None);
+            bytes.assign(sink.bytes().begin(), sink.bytes().end());
+        }
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
     // Saves the project as `name` through Save As.
     void SaveAs(const char* name)
     {
@@ -604,6 +623,7 @@ TEST_F(ProjectCommandsTest, EveryFixtureOpensAndSavesAgainOrIsRefusedOnOpening)
 {
     const std::map<std::string, std::string> refused = {
         {"foreign-layer-parameters.kpf", "The parameters of layer 1 in file"},
+        {"foreign-layer-groups.kpf", "The parameters of layer 1 in file"},
         {"foreign-system-grid-differs.kpf", "The model data in file"},
     };
     // Older files are opened; the project open before is not saved.
@@ -622,20 +642,7 @@ TEST_F(ProjectCommandsTest, EveryFixtureOpensAndSavesAgainOrIsRefusedOnOpening)
     for (const auto& entry : std::filesystem::directory_iterator(CURVIDOR_PROJECT_FIXTURES)) {
         const std::string name = entry.path().filename();
         SCOPED_TRACE(name);
-        std::string bytes = Contents(entry.path());
-        MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        ProjectImage image;
-        MemoryModelData data;
-        ASSERT_EQ(
-            ReadProjectFile(source, BuiltInReadContext(), image, data, [](const ProjectOpening&) { return true; }),
-            ProjectFileProblem::None);
-        if (image.header.modelLibrary == foreign_projects::FixtureModelLibrary()) {
-            image.header.modelLibrary = {platform::programFolder() + "/libDriftKernel.so", "", ""};
-            VectorSink sink;
-            ASSERT_EQ(WriteProjectFile(sink, image, data), ProjectWriteProblem::None);
-            bytes.assign(sink.bytes().begin(), sink.bytes().end());
-        }
-        std::ofstream(path("fixture.kpf"), std::ios::binary) << bytes;
+        StoreFixture(name, "fixture.kpf");
         shown.clear();
         const auto refusal = refused.find(name);
         ASSERT_EQ(commands().OpenDocumentFile(path("fixture.kpf")), refusal == refused.end());
@@ -649,6 +656,35 @@ TEST_F(ProjectCommandsTest, EveryFixtureOpensAndSavesAgainOrIsRefusedOnOpening)
         ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
         SaveAs("second.kpf");
         EXPECT_TRUE(Contents(path("first.kpf")) == Contents(path("second.kpf")));
+    }
+}
+
+// A file whose parameters or grid the bound model cannot hold is refused
+// before the project open now is closed: its windows, path and model stay.
+TEST_F(ProjectCommandsTest, AFileThatDoesNotFitTheBoundModelIsRefusedWhileTheProjectStays)
+{
+    StoreFixture("foreign-parameter-lists.kpf", "open.kpf");
+    {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        ASSERT_TRUE(commands().OpenDocumentFile(path("open.kpf")));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string model = app->host().modelLibraryPath();
+    ASSERT_FALSE(model.empty());
+    const int graphs = graphCount();
+    for (const char* name :
+         {"foreign-layer-parameters.kpf", "foreign-layer-groups.kpf", "foreign-system-grid-differs.kpf"}) {
+        SCOPED_TRACE(name);
+        StoreFixture(name, "misfit.kpf");
+        ScriptedMessageBoxes boxes(platform::answer::No); // not saved before opening
+        EXPECT_FALSE(commands().OpenDocumentFile(path("misfit.kpf")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_NE(boxes.shown.back().text.find("do not fit the model"), std::string::npos) << boxes.shown.back().text;
+        EXPECT_EQ(app->project().projectPath(), path("open.kpf"));
+        EXPECT_EQ(graphCount(), graphs);
+        EXPECT_EQ(app->host().modelLibraryPath(), model);
+        EXPECT_EQ(app->host().model().services.nTimes, 3);
     }
 }
 

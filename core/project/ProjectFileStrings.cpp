@@ -35,11 +35,11 @@ void RegisterProjectFileStrings()
         {projectString::EditorNotFound, "Parameter editor \"%s\" not found."},
         {projectString::LibraryNotFound, "DLL file \"%s\" not found. Its functions can not be called."},
         {projectString::SystemParametersDoNotFit,
-         "The system parameters in file \"%s\" do not fit the model \"%s\": the file holds %d of them, the model "
-         "defines %d. This file can not be opened."},
+         "The system parameters in file \"%s\" do not fit the model \"%s\": the file holds %d of them in %d groups, "
+         "the model defines %d in %d groups. This file can not be opened."},
         {projectString::LayerParametersDoNotFit,
-         "The parameters of layer %d in file \"%s\" do not fit the model \"%s\": the file holds %d of them, the model "
-         "defines %d. This file can not be opened."},
+         "The parameters of layer %d in file \"%s\" do not fit the model \"%s\": the file holds %d of them in %d "
+         "groups, the model defines %d in %d groups. This file can not be opened."},
         {projectString::GridDoesNotFit,
          "The model data in file \"%s\" do not fit the model \"%s\": the x nodes of the system are not laid out as "
          "the model lays them out (on the grid of layer 1 while there is one layer). This file can not be opened."},

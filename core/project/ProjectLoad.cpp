@@ -1,8 +1,12 @@
 #include "core/project/ProjectLoad.h"
 
+#include "blocks/ParameterBlock.h"
 #include "core/FormulaWorkspace.h"
 #include "core/MessageText.h"
+#include "core/ModelDataStore.h"
 #include "core/project/ProjectFileStrings.h"
+#include "core/project/ProjectLibraries.h"
+#include "core/project/ProjectPaths.h"
 #include "core/project/ReservedIdentifiers.h"
 
 namespace {
@@ -44,12 +48,44 @@ ProjectFileProblem ProjectFileLoad::Check(const std::function<bool(const Project
         return m_opening.problem;
     if (m_opening.verdict == VersionVerdict::Ask && !openDifferentVersion(m_opening))
         return ProjectFileProblem::NotOpened;
-    // The check pass reads the model data without keeping them, noting the
-    // sizes of their arrays for the load pass.
-    ModelArraySizes sizes;
-    const ProjectFileProblem problem = m_reader->ReadBody(m_image, sizes, progress);
-    m_arrayBytes = sizes.bytes();
-    return problem;
+    // The check pass reads the model data without keeping them, noting what
+    // the load pass needs of them.
+    return m_reader->ReadBody(m_image, m_survey, progress);
+}
+
+ProjectFileProblem ProjectFileLoad::CheckBoundModel(const ModelHost& host, const std::string& programPath)
+{
+    const StoredPath& library = m_image.header.modelLibrary;
+    if (host.modelLibraryPath().empty() || library.absolute.empty())
+        return ProjectFileProblem::None;
+    const std::optional<FoundFile> found = FindStoredFile(library, FolderOf(programPath), FolderOf(m_path));
+    if (!found || found->canonical != host.modelLibraryPath())
+        return ProjectFileProblem::None;
+    const std::optional<editor::ParameterBlock> block =
+        editor::ReadParameterBlock(m_image.parameterBlock, editor::BlockForm::Short);
+    if (!block || block->records.empty())
+        return ProjectFileProblem::None;
+    if (const std::optional<ParameterMisfit> misfit = host.FindParameterMisfit(*block))
+        return Misfit(host, *misfit);
+    return FitGridOf(host);
+}
+
+ProjectFileProblem ProjectFileLoad::FitGridOf(const ModelHost& host)
+{
+    const ModelDataLayout& layout = m_reader->modelDataLayout();
+    const bool shares = ModelDataStore::SharesGrid(host.model(), static_cast<int>(layout.records.size()));
+    m_gridFit = FitGrid(layout, m_survey, shares);
+    if (m_gridFit != GridFit::Misfit)
+        return ProjectFileProblem::None;
+    m_modelName = std::string(host.modelName(ModelHost::ModelNameSlot));
+    return ProjectFileProblem::GridDoesNotFit;
+}
+
+ProjectFileProblem ProjectFileLoad::Misfit(const ModelHost& host, const ParameterMisfit& misfit)
+{
+    m_misfit = misfit;
+    m_modelName = std::string(host.modelName(ModelHost::ModelNameSlot));
+    return ProjectFileProblem::ParametersDoNotFit;
 }
 
 std::string ProjectFileLoad::Message(ProjectFileProblem problem) const
@@ -62,9 +98,10 @@ std::string ProjectFileLoad::Message(ProjectFileProblem problem) const
     switch (problem) {
     case ProjectFileProblem::ParametersDoNotFit:
         return m.record == 0
-            ? FormatMessageText(buffer, projectString::SystemParametersDoNotFit, {file, model, m.held, m.defined})
+            ? FormatMessageText(buffer, projectString::SystemParametersDoNotFit,
+                                {file, model, m.held, m.heldGroups, m.defined, m.definedGroups})
             : FormatMessageText(buffer, projectString::LayerParametersDoNotFit,
-                                {m.record, file, model, m.held, m.defined});
+                                {m.record, file, model, m.held, m.heldGroups, m.defined, m.definedGroups});
     case ProjectFileProblem::GridDoesNotFit:
         return FormatMessageText(buffer, projectString::GridDoesNotFit, {file, model});
     default: return ProjectFileMessage(problem, m_path, m_opening, m_context.programVersion);
@@ -75,26 +112,22 @@ ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks
                                          const ModelDataProgress& progress)
 {
     m_renamed = RenameReservedIdentifiers(m_image, parts.workspace.reservedSince());
-    RestoreProjectImage(parts, m_image, m_path, hooks);
     ModelHost& host = parts.host;
+    if (const std::optional<ParameterMisfit> misfit = RestoreProjectImage(parts, m_image, m_path, hooks))
+        return Misfit(host, *misfit);
     if (m_reader->modelDataLayout().records.empty())
         return ProjectFileProblem::None;
     if (host.model().nRecords == 0) {
         LeaveOutModel(m_image); // the file's model parameters and data have no place
         return ProjectFileProblem::None;
     }
-    m_modelName = std::string(host.modelName(ModelHost::ModelNameSlot));
-    if (const std::optional<ParameterMisfit> misfit = host.FindParameterMisfit()) {
-        m_misfit = *misfit;
-        return ProjectFileProblem::ParametersDoNotFit;
-    }
-    StoreModelDataConsumer consumer(host);
-    consumer.PlanBlocks(m_arrayBytes);
+    if (const ProjectFileProblem grid = FitGridOf(host); grid != ProjectFileProblem::None)
+        return grid;
+    StoreModelDataConsumer consumer(host, m_gridFit == GridFit::DropSystemNodes);
+    consumer.PlanBlocks(m_survey.bytes());
     std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
-    ProjectFileProblem problem =
+    const ProjectFileProblem problem =
         ReadModelDataAt(*m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), consumer, progress);
-    if (consumer.gridDiffers())
-        problem = ProjectFileProblem::GridDoesNotFit;
     host.store().UpdateStoredDataSize(true);
     host.store().WidenDisplayLimits();
     return problem;

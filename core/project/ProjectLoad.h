@@ -24,6 +24,12 @@ public:
     // data go by.
     ProjectFileProblem Check(const std::function<bool(const ProjectOpening&)>& openDifferentVersion,
                              const ModelDataProgress& progress = {});
+    // After a Check without problem, while the project stands: when the
+    // file's model library is the one bound now (found from the program at
+    // `programPath` as loading finds it), whether the file's parameters and
+    // grid fit the model's definitions. A file of another model meets them
+    // only when it is loaded.
+    ProjectFileProblem CheckBoundModel(const ModelHost& host, const std::string& programPath);
     // The message about a problem of Check or Load.
     std::string Message(ProjectFileProblem problem) const;
     // After a Check without problem.
@@ -31,24 +37,29 @@ public:
 
     // After the project was reset: the image into the parts, then the model
     // data into the store, read again from the file (which may have changed
-    // meanwhile, or memory may run out: the problem then). The file's
-    // parameters and grid meet the model's definitions only here, once the
-    // model is bound: what the model cannot hold is refused, so that every
-    // project loaded can be saved. `progress` hears the model data go into
-    // the store.
+    // meanwhile, or memory may run out: the problem then). Parameters or a
+    // grid that the model, once bound, cannot hold are refused before they
+    // are taken, so that every project loaded can be saved. `progress` hears
+    // the model data go into the store.
     ProjectFileProblem Load(ProjectParts& parts, const RestoreHooks& hooks, const ModelDataProgress& progress = {});
     // After Load: the built-in names that user objects of an older file bore
     // and that were renamed.
     const std::vector<ReservedName>& renamedReservedNames() const { return m_renamed; }
 
 private:
+    // Whether the model data fit the model whose definitions the host holds
+    // (once it has the file's records); the problem otherwise.
+    ProjectFileProblem FitGridOf(const ModelHost& host);
+    ProjectFileProblem Misfit(const ModelHost& host, const ParameterMisfit& misfit);
+
     std::string m_path;
     ProjectReadContext m_context;
     std::unique_ptr<FileSource> m_source;
     std::unique_ptr<ProjectFileReader> m_reader;
     ProjectOpening m_opening;
     ProjectImage m_image;
-    std::vector<uint64_t> m_arrayBytes; // of the model data, as the check pass found them
+    ModelDataSurvey m_survey; // of the model data, as the check pass found them
+    GridFit m_gridFit = GridFit::AsStored;
     std::vector<ReservedName> m_renamed;
     std::string m_modelName;  // of the bound model, for a misfit
     ParameterMisfit m_misfit; // after ParametersDoNotFit

@@ -1,6 +1,7 @@
 #include "core/project/ProjectRestore.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "blocks/ChangeBlock.h"
 #include "core/AppSettings.h"
@@ -119,15 +120,18 @@ std::string ShowNotFound(const RestoreHooks& hooks, uint32_t id, const std::stri
 }
 
 // The model library and its parameters, with the file's parameter block
-// taken over as the editor's full changes would be.
-void RestoreModel(ProjectParts& parts, const ProjectImage& image, const std::string& library)
+// taken over as the editor's full changes would be, when it fits the
+// model's definitions; the misfit otherwise.
+std::optional<ParameterMisfit> RestoreModel(ProjectParts& parts, const ProjectImage& image, const std::string& library)
 {
     ModelHost& host = parts.host;
     if (!host.LoadModelLibrary(library))
-        return;
+        return std::nullopt;
     const std::optional<editor::ParameterBlock> block =
         editor::ReadParameterBlock(image.parameterBlock, editor::BlockForm::Short);
     if (block && !block->records.empty()) {
+        if (std::optional<ParameterMisfit> misfit = host.FindParameterMisfit(*block))
+            return misfit;
         editor::ChangeBlock change;
         change.code = 1; // the model's structure is that of the file
         change.x0 = image.timeLimits.coord1;
@@ -142,6 +146,7 @@ void RestoreModel(ProjectParts& parts, const ProjectImage& image, const std::str
     for (size_t r = 0; r < image.precision.size() && r < precision.size(); ++r)
         precision[r] = image.precision[r];
     host.store().ConvertPrecision(precision, nullptr);
+    return std::nullopt;
 }
 
 void RestoreRunState(ModelHost& host, const ProjectImage& image)
@@ -189,30 +194,17 @@ void CompileSubroutines(Subroutines& subroutines, formula::FormulaContext& formu
         }
 }
 
-// The x nodes `nodes` (their values in `values`) are the newest ones of
-// `layer`, each the same in the lower precision of the two.
-bool SameNodes(const ModelArray& nodes, const void* values, const LAYERRECORD& layer)
+// Value i of a node array of doubles or floats.
+double NodeAt(const std::vector<uint8_t>& nodes, bool precise, int32_t i)
 {
-    const int32_t time = layer.nodeCounts.count - 1;
-    if (!values || time < 0 || nodes.count != layer.nodeCounts.data[time])
-        return false;
-    const bool layerPrecise = layer.nodesDoublePrecision != 0;
-    const void* layerValues = nullptr;
-    if (layerPrecise ? layer.nodesDouble.count > time : layer.nodesFloat.count > time)
-        layerValues =
-            layerPrecise ? static_cast<const void*>(layer.nodesDouble.data[time]) : layer.nodesFloat.data[time];
-    if (!layerValues)
-        return false;
-    auto at = [](const void* list, bool precise, int32_t i) {
-        return precise ? static_cast<const double*>(list)[i] : static_cast<const float*>(list)[i];
-    };
-    const bool inFloats = !nodes.precise || !layerPrecise;
-    for (int32_t i = 0; i < nodes.count; ++i) {
-        const double a = at(values, nodes.precise, i), b = at(layerValues, layerPrecise, i);
-        if (inFloats ? static_cast<float>(a) != static_cast<float>(b) : a != b)
-            return false;
+    if (precise) {
+        double value = 0.0;
+        std::memcpy(&value, nodes.data() + 8 * static_cast<size_t>(i), 8);
+        return value;
     }
-    return true;
+    float value = 0.0f;
+    std::memcpy(&value, nodes.data() + 4 * static_cast<size_t>(i), 4);
+    return value;
 }
 
 } // namespace
@@ -234,8 +226,8 @@ void ResetProjectWorkspace(FormulaWorkspace& workspace, AppSettings& settings)
     settings.ApplyProgramDefaultsToProject();
 }
 
-void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const std::string& projectPath,
-                         const RestoreHooks& hooks)
+std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const ProjectImage& image,
+                                                   const std::string& projectPath, const RestoreHooks& hooks)
 {
     RestoreSettings(parts.settings, image);
     FormulaWorkspace& workspace = parts.workspace;
@@ -284,7 +276,8 @@ void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const s
         editorProgram.reset();
     RestoreDllFunctions(workspace.dllFunctions(), image.libraries, userLibraries, mayLoad);
     if (model)
-        RestoreModel(parts, image, model->canonical);
+        if (std::optional<ParameterMisfit> misfit = RestoreModel(parts, image, model->canonical))
+            return misfit;
     if (editorProgram)
         parts.editor.setRejected(parts.editor.SetParameterEditor(editorProgram->canonical) != 0);
     else
@@ -293,23 +286,79 @@ void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const s
     RestoreRunState(parts.host, image);
     if (hooks.formulas)
         CompileSubroutines(workspace.subroutines(), *hooks.formulas);
+    return std::nullopt;
 }
 
-StoreModelDataConsumer::StoreModelDataConsumer(ModelHost& host)
-    : m_host(host)
-{
-}
-
-void StoreModelDataConsumer::BeginModelData(const ModelDataLayout& layout, int32_t timeCount)
+void ModelDataSurvey::BeginModelData(const ModelDataLayout& layout, int32_t timeCount)
 {
     m_layout = layout;
-    const bool sharing = m_host.store().gridSharing();
-    const bool systemProfiles = timeCount > 0 && !layout.records.empty() && layout.records[0].fxCount > 0;
-    m_dropSystemNodes = sharing && systemProfiles && layout.OwnsNodes(0);
-    // Profiles of record 0 on layer 1's grid would have no nodes in a model
-    // that keeps record 0's grid apart.
-    m_gridDiffers = !sharing && systemProfiles && !layout.OwnsNodes(0);
-    m_stopped = m_stopped || m_gridDiffers;
+    m_timeCount = timeCount;
+    m_compareNodes = layout.records.size() == 2 && layout.records[0].fxCount > 0 && layout.OwnsNodes(0);
+    m_systemNodesAreLayers = m_compareNodes;
+}
+
+void* ModelDataSurvey::ArrayBuffer(const ModelArray& array)
+{
+    // Every array gets a block when the data are loaded, one of no values too.
+    m_bytes.push_back(array.Bytes());
+    if (!m_compareNodes || array.function >= 0 || array.record > 1)
+        return nullptr;
+    std::vector<uint8_t>& nodes = m_nodes[array.record];
+    m_nodeCounts[array.record] = array.count;
+    nodes.resize(static_cast<size_t>(array.Bytes()));
+    return nodes.data();
+}
+
+void ModelDataSurvey::PointEnd(int32_t, double)
+{
+    if (!m_systemNodesAreLayers)
+        return;
+    const bool precise[2] = {m_layout.records[0].nodesPrecise, m_layout.records[1].nodesPrecise};
+    const bool inFloats = !precise[0] || !precise[1];
+    bool same = m_nodeCounts[0] == m_nodeCounts[1];
+    for (int32_t i = 0; same && i < m_nodeCounts[0]; ++i) {
+        const double system = NodeAt(m_nodes[0], precise[0], i), layer = NodeAt(m_nodes[1], precise[1], i);
+        same = inFloats ? static_cast<float>(system) == static_cast<float>(layer) : system == layer;
+    }
+    m_systemNodesAreLayers = same;
+}
+
+GridFit FitGrid(const ModelDataLayout& layout, const ModelDataSurvey& survey, bool modelShares)
+{
+    const bool systemProfiles = survey.timeCount() > 0 && !layout.records.empty() && layout.records[0].fxCount > 0;
+    if (!systemProfiles || modelShares != layout.OwnsNodes(0))
+        return GridFit::AsStored;
+    return modelShares && survey.systemNodesAreLayers() ? GridFit::DropSystemNodes : GridFit::Misfit;
+}
+
+StoreModelDataConsumer::StoreModelDataConsumer(ModelHost& host, bool dropSystemNodes)
+    : m_host(host)
+    , m_dropSystemNodes(dropSystemNodes)
+{
+}
+
+StoreModelDataConsumer::~StoreModelDataConsumer()
+{
+    for (size_t i = m_nextPlanned; i < m_planned.size(); ++i)
+        HostFree(&m_planned[i]);
+}
+
+void StoreModelDataConsumer::PlanBlocks(std::span<const uint64_t> bytes)
+{
+    std::vector<void*> blocks(bytes.size());
+    if (!HostAllocBlocks(bytes, blocks)) {
+        // Blocks of their own may still be had; the reading finds out.
+        TakeHostMemoryExhausted();
+        return;
+    }
+    m_planned = std::move(blocks);
+    m_plannedBytes.assign(bytes.begin(), bytes.end());
+    m_nextPlanned = 0;
+}
+
+void StoreModelDataConsumer::BeginModelData(const ModelDataLayout& layout, int32_t /*timeCount*/)
+{
+    m_layout = layout;
 }
 
 void StoreModelDataConsumer::TimeValues(std::span<const double> values)
@@ -324,26 +373,6 @@ void StoreModelDataConsumer::TimeValues(std::span<const double> values)
         for (int32_t j = 0; j < m_layout.records[r].ftCount && next < values.size(); ++j)
             store.StoreTimeFunctionValue(&model.records[r], j, values[next++], -1);
     m_stopped = m_stopped || TakeHostMemoryExhausted();
-}
-
-StoreModelDataConsumer::~StoreModelDataConsumer()
-{
-    for (size_t i = m_nextPlanned; i < m_planned.size(); ++i)
-        HostFree(&m_planned[i]);
-    ReleaseHostBlock(m_systemBuffer);
-}
-
-void StoreModelDataConsumer::PlanBlocks(std::span<const uint64_t> bytes)
-{
-    std::vector<void*> blocks(bytes.size());
-    if (!HostAllocBlocks(bytes, blocks)) {
-        // Blocks of their own may still be had; the reading finds out.
-        TakeHostMemoryExhausted();
-        return;
-    }
-    m_planned = std::move(blocks);
-    m_plannedBytes.assign(bytes.begin(), bytes.end());
-    m_nextPlanned = 0;
 }
 
 void* StoreModelDataConsumer::ArrayBuffer(const ModelArray& array)
@@ -366,9 +395,7 @@ void StoreModelDataConsumer::ArrayFilled(const ModelArray& array, void* buffer)
     if (!buffer)
         return;
     if (m_dropSystemNodes && array.record == 0 && array.function < 0) {
-        ReleaseHostBlock(m_systemBuffer);
-        m_systemNodes = array;
-        m_systemBuffer = buffer;
+        ReleaseHostBlock(buffer); // record 0 takes layer 1's nodes
         return;
     }
     ModelDataStore& store = m_host.store();
@@ -385,25 +412,9 @@ void StoreModelDataConsumer::ArrayFilled(const ModelArray& array, void* buffer)
 
 void StoreModelDataConsumer::PointEnd(int32_t flag, double computeTime)
 {
-    if (m_dropSystemNodes) {
-        m_gridDiffers = !SameNodes(m_systemNodes, m_systemBuffer, m_host.model().records[1]);
-        ReleaseHostBlock(m_systemBuffer);
-        if (m_gridDiffers) {
-            m_stopped = true;
-            return;
-        }
-    }
     ModelDataStore& store = m_host.store();
     store.AppendPointFlag(flag);
     store.AppendComputeTime(computeTime);
     m_host.model().services.nTimes += 1;
     m_stopped = m_stopped || TakeHostMemoryExhausted();
-}
-
-void* ModelArraySizes::ArrayBuffer(const ModelArray& array)
-{
-    // Every array gets a block when the data are loaded, one of no values too.
-    if (array.count >= 0)
-        m_bytes.push_back(array.Bytes());
-    return nullptr;
 }

@@ -5,10 +5,12 @@
 // have been reset before (ResetProjectWorkspace and the model's reset).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/ModelHost.h"
 #include "core/project/ModelDataStream.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
@@ -35,19 +37,53 @@ struct RestoreHooks {
 // Takes every section that a part of the program holds from `image`, read
 // from the project file `projectPath`. The model library named in the file is
 // loaded (after the approval hook agreed when it is outside the program's
-// folder) and takes the file's parameters.
-void RestoreProjectImage(ProjectParts& parts, const ProjectImage& image, const std::string& projectPath,
-                         const RestoreHooks& hooks);
+// folder) and takes the file's parameters. When they do not fit the model's
+// definitions, restoring stops there with the misfit, for the caller to
+// refuse the file.
+std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const ProjectImage& image,
+                                                   const std::string& projectPath, const RestoreHooks& hooks);
+
+// What the check pass notes of a file's model data as it passes over them:
+// the sizes of their arrays in file order, for the blocks of the load pass,
+// and, where record 0 keeps x nodes of its own beside one layer, whether
+// they are layer 1's at every stored time (each the same in the lower
+// precision of the two).
+class ModelDataSurvey : public ModelDataConsumer {
+public:
+    void BeginModelData(const ModelDataLayout& layout, int32_t timeCount) override;
+    void* ArrayBuffer(const ModelArray& array) override;
+    void PointEnd(int32_t flag, double computeTime) override;
+
+    const std::vector<uint64_t>& bytes() const { return m_bytes; }
+    int32_t timeCount() const { return m_timeCount; }
+    bool systemNodesAreLayers() const { return m_systemNodesAreLayers; }
+
+private:
+    ModelDataLayout m_layout;
+    int32_t m_timeCount = 0;
+    bool m_compareNodes = false;
+    bool m_systemNodesAreLayers = false;
+    std::vector<uint8_t> m_nodes[2]; // of record 0 and layer 1 at the time being read
+    int32_t m_nodeCounts[2] = {0, 0};
+    std::vector<uint64_t> m_bytes;
+};
+
+// How the model data of a file fit a model that shares layer 1's grid with
+// record 0 or keeps record 0's grid apart (ModelDataStore::SharesGrid).
+enum class GridFit {
+    AsStored,        // the file lays the grid out as the model does
+    DropSystemNodes, // the model shares; record 0's own nodes are layer 1's and are not kept
+    Misfit,          // record 0's profiles would lack their nodes, or stand on other ones
+};
+GridFit FitGrid(const ModelDataLayout& layout, const ModelDataSurvey& survey, bool modelShares);
 
 // Appends the model data a reader streams into the model data store, in the
 // blocks the store keeps (the host's allocators); an array of no values keeps
-// its place too. The store lays out record 0's grid as the bound model does:
-// x nodes of record 0 that a file holds while the model shares layer 1's grid
-// are dropped when they are layer 1's nodes. Stops when memory runs out or
-// when the file's grid cannot be laid out so.
+// its place too. Stops when memory runs out.
 class StoreModelDataConsumer : public ModelDataConsumer {
 public:
-    explicit StoreModelDataConsumer(ModelHost& host);
+    // `dropSystemNodes`: record 0's own x nodes are passed over (GridFit).
+    StoreModelDataConsumer(ModelHost& host, bool dropSystemNodes);
     ~StoreModelDataConsumer() override;
     StoreModelDataConsumer(const StoreModelDataConsumer&) = delete;
     StoreModelDataConsumer& operator=(const StoreModelDataConsumer&) = delete;
@@ -64,29 +100,13 @@ public:
     void ArrayFilled(const ModelArray& array, void* buffer) override;
     void PointEnd(int32_t flag, double computeTime) override;
     bool Stopped() const override { return m_stopped; }
-    // It stopped because the file's grid of record 0 does not fit the model's.
-    bool gridDiffers() const { return m_gridDiffers; }
 
 private:
     ModelHost& m_host;
+    const bool m_dropSystemNodes;
     ModelDataLayout m_layout;
-    bool m_dropSystemNodes = false; // the file's own x nodes of record 0, which the store shares
-    ModelArray m_systemNodes;       // held until the time's layer-1 nodes are there
-    void* m_systemBuffer = nullptr;
-    bool m_gridDiffers = false;
     bool m_stopped = false;
     std::vector<void*> m_planned;
     std::vector<uint64_t> m_plannedBytes;
     size_t m_nextPlanned = 0;
-};
-
-// Takes the sizes of the arrays a reader passes over, in their order: the
-// check pass over a file plans the blocks of its load pass.
-class ModelArraySizes : public ModelDataConsumer {
-public:
-    void* ArrayBuffer(const ModelArray& array) override;
-    const std::vector<uint64_t>& bytes() const { return m_bytes; }
-
-private:
-    std::vector<uint64_t> m_bytes;
 };

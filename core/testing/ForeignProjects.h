@@ -22,6 +22,7 @@ enum class Kind {
     MixedPrecision,    // double and float f(x,t) data side by side, a coordinate graph of them
     OwnParameterLists, // a carrier set in the layer, auxiliary names, names and flags of its own, a time graph
     LayerMisfit,       // a layer with fewer parameters than the model defines for it
+    LayerExtraGroup,   // a layer with one group more than the model defines
     TimeWithoutNodes,  // a stored time at which the layer has no nodes
     NoModelRecords,    // a parameter block without records: no model
 };
@@ -188,6 +189,14 @@ inline ForeignProject Build(Kind kind, const ModelFacts& model)
             group.fixedEnd = std::min<int16_t>(group.fixedEnd, 10);
         break;
     }
+    case Kind::LayerExtraGroup: {
+        p.file = "foreign-layer-groups.kpf";
+        editor::ParameterRecord& layer = block.records[1];
+        editor::ParameterGroup extra;
+        extra.fixedEnd = layer.fixedCount;
+        layer.groups.push_back(extra);
+        break;
+    }
     case Kind::TimeWithoutNodes:
         p.file = "foreign-time-without-nodes.kpf";
         counts = {5, 0, 6};
@@ -211,7 +220,7 @@ inline ForeignProject Build(Kind kind, const ModelFacts& model)
 }
 
 inline constexpr Kind kKinds[] = {Kind::SystemGridApart,   Kind::SystemGridDiffers, Kind::MixedPrecision,
-                                  Kind::OwnParameterLists, Kind::LayerMisfit,       Kind::TimeWithoutNodes,
-                                  Kind::NoModelRecords};
+                                  Kind::OwnParameterLists, Kind::LayerMisfit,       Kind::LayerExtraGroup,
+                                  Kind::TimeWithoutNodes,  Kind::NoModelRecords};
 
 } // namespace foreign_projects

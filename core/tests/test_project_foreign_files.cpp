@@ -99,6 +99,8 @@ protected:
         hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
         outcome.opened = load.Check([](const ProjectOpening&) { return true; });
         if (outcome.opened == ProjectFileProblem::None)
+            outcome.opened = load.CheckBoundModel(fresh.host(), ProgramPath());
+        if (outcome.opened == ProjectFileProblem::None)
             outcome.opened = load.Load(parts, hooks);
         if (outcome.opened != ProjectFileProblem::None) {
             outcome.message = load.Message(outcome.opened);
@@ -168,7 +170,9 @@ TEST_F(ForeignProjectTest, EachForeignFileOpensAndSavesWhatItHoldsOrIsRefusedOnO
         {Kind::MixedPrecision, ProjectFileProblem::None, asWritten, ""},
         {Kind::OwnParameterLists, ProjectFileProblem::None, asWritten, ""},
         {Kind::LayerMisfit, ProjectFileProblem::ParametersDoNotFit, asWritten,
-         ": the file holds 10 of them, the model defines 14. This file can not be opened."},
+         ": the file holds 10 of them in 14 groups, the model defines 14 in 14 groups. This file can not be opened."},
+        {Kind::LayerExtraGroup, ProjectFileProblem::ParametersDoNotFit, asWritten,
+         ": the file holds 14 of them in 15 groups, the model defines 14 in 14 groups. This file can not be opened."},
         {Kind::TimeWithoutNodes, ProjectFileProblem::None, asWritten, ""},
         {Kind::TimeWithoutNodes, ProjectFileProblem::None, asWritten, "", 1},
         {Kind::TimeWithoutNodes, ProjectFileProblem::None, asWritten, "", kModelRecordCount},

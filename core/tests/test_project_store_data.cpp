@@ -65,7 +65,7 @@ TEST_F(ProjectStoreDataTest, ArraysReadIntoPlannedBlocksAsIntoBlocksOfTheirOwn)
     const std::vector<uint8_t> file = WrittenModelData(layout, source);
     MemorySource bytes(file.data(), file.size());
     ProjectInput check(bytes);
-    ModelArraySizes sizes;
+    ModelDataSurvey sizes;
     ASSERT_TRUE(ReadModelData(check, layout, sizes));
     ASSERT_GT(sizes.bytes().size(), 3u);
 
@@ -79,7 +79,7 @@ TEST_F(ProjectStoreDataTest, ArraysReadIntoPlannedBlocksAsIntoBlocksOfTheirOwn)
         app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
         const long before = HostLiveBlocks();
         {
-            StoreModelDataConsumer consumer(app->host());
+            StoreModelDataConsumer consumer(app->host(), false);
             if (plan)
                 consumer.PlanBlocks(planned);
             ProjectInput input(bytes);
