@@ -50,6 +50,7 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
 {
     SetSystem(6, 0);  // no stationarity test: the run goes on until stopped
     SetSystem(15, 4); // four threads: the simulation thread does one share
+    SetSystem(4, 1e3);  // dtMax_graph: a million stored points to go, so the run lasts until stopped
     Services().tFinal = 1e9;
     const int before = threadCount();
     host->StartStopSimulation(false, true);
@@ -60,6 +61,7 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
         return Services().nTimes > 1;
     }));
     host->StopSimulation(false, false);
+    EXPECT_LT(Services().tCurrent, Services().tFinal); // stopped, not ended
     EXPECT_TRUE(threadCountFallsTo(before)); // joined threads leave the system a moment later
     EXPECT_TRUE(Boxes().shown.empty());
 }
