@@ -26,17 +26,9 @@ size_t at(int i)
     return static_cast<size_t>(i);
 }
 
-// The graph's per-curve analysis records after its model functions.
-std::vector<CurveRecordList<ANALYSISOPTIONS>> OtherRecords(GraphViewState& g)
-{
-    return {{&g.m_xtAnalysis, g.m_xtCount},
-            {&g.m_formulaAnalysis, g.m_formulaCount},
-            {&g.m_freeCurveAnalysis, g.m_freeCurveCount}};
-}
-
 bool Listed(const GraphViewState& g, CurveRef curve)
 {
-    return curve.kind != CurveKind::Formula || g.m_formulaCode[at(curve.index)].abortState >= 0;
+    return curve.kind != CurveKind::Formula || g.m_curves.formula(curve.index).code.abortState >= 0;
 }
 
 } // namespace
@@ -51,8 +43,7 @@ void AnalysisDialogModel::TakeGraph(GraphViewState& view, GraphSlot& slot)
 {
     slot.sameRange = view.m_analysisSameRange;
     slot.closeWhenDone = view.m_analysisCloseWhenDone;
-    m_analysis.push_back({CopyCurveRecords(view, view.m_modelAnalysis, OtherRecords(view), m_settings.analysisTemplate),
-                          std::clamp(view.m_analysisType, 0, 2)});
+    m_analysis.push_back({CopyCurveRecords(AnalysisRecords(view.m_curves)), std::clamp(view.m_analysisType, 0, 2)});
 }
 
 std::vector<int> AnalysisDialogModel::ListedCurves(const GraphViewState& view, int& selectedEntry) const
@@ -185,7 +176,7 @@ void AnalysisDialogModel::StoreOptionsInGraphs()
 {
     for (size_t i = 0; i < m_graphs.size(); ++i) {
         GraphViewState& view = *m_graphs[i].view;
-        StoreCurveRecords(view, view.m_modelAnalysis, OtherRecords(view), m_analysis[i].records);
+        StoreCurveRecords(AnalysisRecords(view.m_curves), m_analysis[i].records);
         view.m_analysisType = m_analysis[i].type;
         view.m_analysisSameRange = m_graphs[i].sameRange;
         view.m_analysisCloseWhenDone = m_graphs[i].closeWhenDone;
@@ -210,7 +201,8 @@ bool AnalysisDialogModel::Calculate()
         input.record = record();
         input.curve = m_points;
         input.kind = c.kind;
-        input.formulaHasErrors = c.kind == CurveKind::Formula && g->view->m_formulaEqData[at(c.index)].errorFlag != 0;
+        input.formulaHasErrors =
+            c.kind == CurveKind::Formula && g->view->m_curves.formula(c.index).eqData.errorFlag != 0;
         input.timeGraph = g->view->m_isTimeGraph != 0;
         input.xFormat = format;
         refusal = ValidateAnalysisInput(input);
@@ -335,12 +327,13 @@ bool AnalysisDialogModel::AddFitCurve(const FitLine& line, const std::string& na
     if (analysed.IsPlotted()) {
         format.color = analysed.color;
         std::vector<CURVEFORMAT> sameColour;
-        for (const CURVEFORMAT& other : OtherShownFormats(view, ::CurveKind::FreeCurve, view.m_freeCurveCount, {}))
+        for (const CURVEFORMAT& other :
+             OtherShownFormats(view, ::CurveKind::FreeCurve, view.m_curves.freeCurveCount(), {}))
             if (other.color == format.color)
                 sameColour.push_back(other);
         ChooseLineAppearance(sameColour, format);
     } else {
-        PickDistinctFormat(view, ::CurveKind::FreeCurve, view.m_freeCurveCount, format, {});
+        PickDistinctFormat(view, ::CurveKind::FreeCurve, view.m_curves.freeCurveCount(), format, {});
     }
     FreeCurveRequest request;
     request.columns.xTitle = view.m_isTimeGraph != 0 ? m_settings.timeAxisTitle : m_settings.coordinateAxisTitle;

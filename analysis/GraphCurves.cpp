@@ -7,11 +7,6 @@
 namespace analysis {
 namespace {
 
-size_t at(int i)
-{
-    return static_cast<size_t>(i);
-}
-
 template <typename Values> int countOf(const Values& values)
 {
     return static_cast<int>(values.size());
@@ -21,15 +16,14 @@ template <typename Values> int countOf(const Values& values)
 // the nodes of its layer at the graph's current time index.
 CurvePoints formulaAbscissas(const GraphViewState& graph, GraphModelData& data, int formula)
 {
-    if (graph.m_formulaEqData[at(formula)].ownPointCount > 0) {
-        const std::vector<double>& x = graph.m_formulaX[at(formula)];
-        return {x.data(), 1, nullptr, 1, countOf(x)};
-    }
-    const int32_t link = graph.m_formulaXLink[at(formula)];
+    const FormulaCurve& curve = graph.m_curves.formula(formula);
+    if (curve.eqData.ownPointCount > 0)
+        return {curve.x.data(), 1, nullptr, 1, countOf(curve.x)};
+    const int32_t link = curve.xLink;
     if (link < 0) {
-        if (~link >= countOf(graph.m_xDatasetValues))
+        if (~link >= graph.m_curves.xDatasetCount())
             return {};
-        const std::vector<double>& x = graph.m_xDatasetValues[at(~link)];
+        const std::vector<double>& x = graph.m_curves.xDataset(~link).values;
         return {x.data(), 1, nullptr, 1, countOf(x)};
     }
     if (graph.m_isTimeGraph != 0)
@@ -64,31 +58,20 @@ CurvePoints modelFunctionPoints(const GraphViewState& graph, GraphModelData& dat
 
 int CurveCount(const GraphViewState& graph)
 {
-    return graph.m_modelFuncCount + graph.m_xtCount + graph.m_formulaCount + graph.m_freeCurveCount;
+    return graph.m_curves.curveStrokeCount();
 }
 
 CurveRef CurveOfNumber(const GraphViewState& graph, int number)
 {
-    if (number < graph.m_modelFuncCount)
-        return {CurveKind::ModelFunction, number};
-    number -= graph.m_modelFuncCount;
-    if (number < graph.m_xtCount)
-        return {CurveKind::FixedX, number};
-    number -= graph.m_xtCount;
-    if (number < graph.m_formulaCount)
-        return {CurveKind::Formula, number};
-    return {CurveKind::FreeCurve, number - graph.m_formulaCount};
+    const CurveSet& curves = graph.m_curves;
+    if (const std::optional<CurveRef> curve = curves.CurveOfStroke(number))
+        return *curve;
+    return {CurveKind::FreeCurve, number - curves.StrokeOf({CurveKind::FreeCurve, 0})};
 }
 
 int NumberOfCurve(const GraphViewState& graph, CurveRef curve)
 {
-    switch (curve.kind) {
-    case CurveKind::ModelFunction: return curve.index;
-    case CurveKind::FixedX: return graph.m_modelFuncCount + curve.index;
-    case CurveKind::Formula: return graph.m_modelFuncCount + graph.m_xtCount + curve.index;
-    case CurveKind::FreeCurve: break;
-    }
-    return graph.m_modelFuncCount + graph.m_xtCount + graph.m_formulaCount + curve.index;
+    return graph.m_curves.StrokeOf(curve);
 }
 
 double CurvePoints::X(int i) const
@@ -103,37 +86,37 @@ double CurvePoints::Y(int i) const
 
 CurvePoints PointsOf(const GraphViewState& graph, GraphModelData& data, CurveRef curve)
 {
+    const CurveSet& curves = graph.m_curves;
     const int i = curve.index;
     switch (curve.kind) {
     case CurveKind::ModelFunction:
-        if (i < 0 || i >= graph.m_modelFuncCount)
+        if (i < 0 || i >= curves.modelFunctionCount())
             return {};
-        return modelFunctionPoints(graph, data, graph.m_modelFuncs[at(i)]);
+        return modelFunctionPoints(graph, data, curves.shownModelFunction(i));
     case CurveKind::FixedX: {
-        if (i < 0 || i >= graph.m_xtCount)
+        if (i < 0 || i >= curves.modelCurveCount())
             return {};
-        const std::vector<double>& values = graph.m_xtValues[at(i)];
+        const std::vector<double>& values = curves.modelCurve(i).values;
         return {data.Times(), 1, values.data(), 1, std::min(data.TimeCount(), countOf(values))};
     }
     case CurveKind::Formula: {
-        if (i < 0 || i >= graph.m_formulaCount)
+        if (i < 0 || i >= curves.formulaCount())
             return {};
         CurvePoints points = formulaAbscissas(graph, data, i);
-        const std::vector<double>& values = graph.m_formulaY[at(i)];
+        const std::vector<double>& values = curves.formula(i).y;
         points.y = values.data();
         points.yIsDouble = 1;
         points.count = std::min(points.count, countOf(values));
         return points;
     }
     case CurveKind::FreeCurve: {
-        if (i < 0 || i >= graph.m_freeCurveCount)
+        if (i < 0 || i >= curves.freeCurveCount())
             return {};
-        const int32_t link = graph.m_freeCurveXLink[at(i)];
-        if (link < 0 || link >= countOf(graph.m_xDatasetValues))
+        const FreeCurve& free = curves.freeCurve(i);
+        if (free.xLink < 0 || free.xLink >= curves.xDatasetCount())
             return {};
-        const std::vector<double>& x = graph.m_xDatasetValues[at(link)];
-        const std::vector<double>& y = graph.m_freeCurveValues[at(i)];
-        return {x.data(), 1, y.data(), 1, std::min(countOf(x), countOf(y))};
+        const std::vector<double>& x = curves.xDataset(free.xLink).values;
+        return {x.data(), 1, free.values.data(), 1, std::min(countOf(x), countOf(free.values))};
     }
     }
     return {};
@@ -147,29 +130,30 @@ std::string CurveName(const GraphViewState& graph, GraphModelData& data, CurveRe
         const int function = ModelFunctionOf(graph, curve);
         return graph.m_isTimeGraph != 0 ? data.FtName(function) : data.FxName(function);
     }
-    case CurveKind::FixedX: return std::string(FixedTextView(graph.m_xtCurves[at(i)].name));
-    case CurveKind::Formula: return graph.m_formulaEqData[at(i)].name;
+    case CurveKind::FixedX: return std::string(FixedTextView(graph.m_curves.modelCurve(i).curve.name));
+    case CurveKind::Formula: return graph.m_curves.formula(i).eqData.name;
     case CurveKind::FreeCurve: break;
     }
-    return graph.m_freeCurveNames[at(i)];
+    return graph.m_curves.freeCurve(i).name;
 }
 
 const CURVEFORMAT& FormatOf(const GraphViewState& graph, CurveRef curve)
 {
-    const size_t i = at(curve.index);
+    const CurveSet& curves = graph.m_curves;
+    const int i = curve.index;
     switch (curve.kind) {
-    case CurveKind::ModelFunction: return graph.m_modelFormats[at(graph.m_modelFuncs[i])];
-    case CurveKind::FixedX: return graph.m_xtFormats[i];
-    case CurveKind::Formula: return graph.m_formulaFormats[i];
+    case CurveKind::ModelFunction: return curves.modelFunction(curves.shownModelFunction(i)).format;
+    case CurveKind::FixedX: return curves.modelCurve(i).format;
+    case CurveKind::Formula: return curves.formula(i).format;
     case CurveKind::FreeCurve: break;
     }
-    return graph.m_freeCurveFormats[i];
+    return curves.freeCurve(i).format;
 }
 
 int ModelFunctionOf(const GraphViewState& graph, CurveRef curve)
 {
-    if (curve.kind == CurveKind::ModelFunction && curve.index >= 0 && curve.index < graph.m_modelFuncCount)
-        return graph.m_modelFuncs[at(curve.index)];
+    if (curve.kind == CurveKind::ModelFunction && curve.index >= 0 && curve.index < graph.m_curves.modelFunctionCount())
+        return graph.m_curves.shownModelFunction(curve.index);
     return -1;
 }
 

@@ -12,18 +12,14 @@
 
 namespace analysis {
 
-enum class CurveKind { ModelFunction, FixedX, Formula, FreeCurve };
-
 // Curve `index` of its kind: the place in the graph's list of shown model
 // functions, an f(x=const,t) curve, a formula or a free curve.
-struct CurveRef {
-    CurveKind kind = CurveKind::ModelFunction;
-    int index = 0;
-    bool operator==(const CurveRef&) const = default;
-};
+using ::CurveKind;
+using ::CurveRef;
 
 // The curves of every kind, and the curve of each number (the numbering
-// above; numbers outside it give a free curve index out of range).
+// above, the graph's stroke numbers of its curves; numbers outside it give a
+// free curve index out of range).
 int CurveCount(const GraphViewState& graph);
 CurveRef CurveOfNumber(const GraphViewState& graph, int number);
 int NumberOfCurve(const GraphViewState& graph, CurveRef curve);

@@ -21,9 +21,9 @@ std::string TimeSuffix(const GraphViewState& graph, GraphModelData& data, CurveR
         return storedTime();
     if (curve.kind != CurveKind::Formula)
         return {};
-    const size_t f = static_cast<size_t>(curve.index);
-    const formula::OPDATA& code = graph.m_formulaCode[f];
-    const bool onLayerNodes = graph.m_formulaEqData[f].ownPointCount <= 0 && graph.m_formulaXLink[f] >= 0;
+    const FormulaCurve& formula = graph.m_curves.formula(curve.index);
+    const formula::OPDATA& code = formula.code;
+    const bool onLayerNodes = formula.eqData.ownPointCount <= 0 && formula.xLink >= 0;
     if (code.usesFx != 0 || onLayerNodes)
         return storedTime();
     if (code.usesFt != 0 || code.usesT != 0)

@@ -32,22 +32,17 @@ int32_t roundedHalfUp(double value)
     return rounded >= INT_MAX ? INT_MAX : static_cast<int32_t>(rounded);
 }
 
-// The graph's free curves' smoothing records, which follow its model functions'.
-std::vector<CurveRecordList<SMOOTHINGOPTIONS>> FreeCurveRecords(GraphViewState& g)
-{
-    return {{&g.m_freeCurveSmoothing, g.m_freeCurveCount}};
-}
-
 // The list entry of the curve the graph has selected: a model curve keeps
 // its place, a free curve follows the model curves; -1 for anything else.
 int EntryOfSelection(const GraphViewState& g)
 {
-    const int stroke = g.m_selectedStroke;
-    if (stroke >= 0 && stroke < g.m_modelFuncCount)
-        return stroke;
-    const int freeCurve = stroke - g.m_modelFuncCount - g.m_xtCount - g.m_formulaCount;
-    if (stroke >= 0 && freeCurve >= 0 && freeCurve < g.m_freeCurveCount)
-        return g.m_modelFuncCount + freeCurve;
+    const std::optional<CurveRef> curve = g.m_curves.CurveOfStroke(g.m_selectedStroke);
+    if (!curve)
+        return -1;
+    if (curve->kind == CurveKind::ModelFunction)
+        return curve->index;
+    if (curve->kind == CurveKind::FreeCurve)
+        return g.m_curves.modelFunctionCount() + curve->index;
     return -1;
 }
 
@@ -63,14 +58,13 @@ void SmoothingDialogModel::TakeGraph(GraphViewState& view, GraphSlot& slot)
     slot.sameRange = view.m_smoothingSameRange;
     slot.closeWhenDone = view.m_smoothingCloseWhenDone;
     m_smoothing.push_back(
-        {CopyCurveRecords(view, view.m_modelSmoothing, FreeCurveRecords(view), m_settings.smoothingTemplate),
-         std::clamp(view.m_smoothingMethod, 0, 3)});
+        {CopyCurveRecords(SmoothingRecords(view.m_curves)), std::clamp(view.m_smoothingMethod, 0, 3)});
 }
 
 std::vector<int> SmoothingDialogModel::ListedCurves(const GraphViewState& view, int& selectedEntry) const
 {
     std::vector<int> list;
-    for (int number = 0; number < view.m_modelFuncCount + view.m_freeCurveCount; ++number)
+    for (int number = 0; number < view.m_curves.modelFunctionCount() + view.m_curves.freeCurveCount(); ++number)
         list.push_back(number);
     selectedEntry = EntryOfSelection(view);
     return list;
@@ -94,7 +88,7 @@ int SmoothingDialogModel::RecordCount(int graph) const
 
 CurveRef SmoothingDialogModel::CurveOf(int graph, int number) const
 {
-    const int models = m_graphs[at(graph)].view->m_modelFuncCount;
+    const int models = m_graphs[at(graph)].view->m_curves.modelFunctionCount();
     if (number < models)
         return {CurveKind::ModelFunction, number};
     return {CurveKind::FreeCurve, number - models};
@@ -230,7 +224,7 @@ void SmoothingDialogModel::StoreSettingsInGraphs()
 {
     for (size_t i = 0; i < m_graphs.size(); ++i) {
         GraphViewState& view = *m_graphs[i].view;
-        StoreCurveRecords(view, view.m_modelSmoothing, FreeCurveRecords(view), m_smoothing[i].records);
+        StoreCurveRecords(SmoothingRecords(view.m_curves), m_smoothing[i].records);
         view.m_smoothingMethod = m_smoothing[i].method;
         view.m_smoothingSameRange = m_graphs[i].sameRange;
         view.m_smoothingCloseWhenDone = m_graphs[i].closeWhenDone;
@@ -242,7 +236,7 @@ SmoothedValues SmoothingDialogModel::WritableValues()
     GraphViewState& view = *graph()->view;
     const CurveRef c = currentCurve();
     if (c.kind == CurveKind::FreeCurve) {
-        std::vector<double>& y = view.m_freeCurveValues[at(c.index)];
+        std::vector<double>& y = view.m_curves.freeCurve(c.index).values;
         return {m_points.x, m_points.xIsDouble, y.data(), 1, std::min(m_points.count, static_cast<int>(y.size()))};
     }
     double* y = m_services.modelData().TimeFunctionValues(ModelFunctionOf(view, c));

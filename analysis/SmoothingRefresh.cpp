@@ -42,9 +42,9 @@ private:
     const SmoothedData& m_smoothed;
 };
 
-bool compiledAndInUse(const GraphViewState& view, size_t f)
+bool compiledAndInUse(const FormulaCurve& formula)
 {
-    return view.m_formulaEqData[f].errorFlag == 0 && view.m_formulaCode[f].abortState >= 0;
+    return formula.eqData.errorFlag == 0 && formula.code.abortState >= 0;
 }
 
 // Computes anew the formulas of the graph that wait for every data change
@@ -52,10 +52,10 @@ bool compiledAndInUse(const GraphViewState& view, size_t f)
 bool EvaluateDependents(AnalysisServices& services, GraphViewState& view, int graph, const Dependence& dependence)
 {
     bool any = false;
-    for (int f = 0; f < view.m_formulaCount; ++f) {
-        const size_t i = static_cast<size_t>(f);
-        const bool everyChange = view.m_formulaEqData[i].updateWord == 2;
-        if (!everyChange && !(compiledAndInUse(view, i) && dependence.reads(graph, view.m_formulaCode[i])))
+    for (int f = 0; f < view.m_curves.formulaCount(); ++f) {
+        const FormulaCurve& formula = view.m_curves.formula(f);
+        const bool everyChange = formula.eqData.updateWord == 2;
+        if (!everyChange && !(compiledAndInUse(formula) && dependence.reads(graph, formula.code)))
             continue;
         services.EvaluateFormula(view, f);
         any = true;
@@ -71,9 +71,8 @@ void RefreshAfterSmoothing(AnalysisServices& services, const std::vector<GraphVi
     const Dependence dependence(smoothed);
     bool anyReader = false;
     for (size_t g = 0; g < graphs.size() && !anyReader; ++g)
-        for (int f = 0; f < graphs[g]->m_formulaCount && !anyReader; ++f)
-            anyReader = compiledAndInUse(*graphs[g], static_cast<size_t>(f)) &&
-                dependence.reads(static_cast<int>(g), graphs[g]->m_formulaCode[static_cast<size_t>(f)]);
+        for (const FormulaCurve& formula : graphs[g]->m_curves.formulas())
+            anyReader = anyReader || (compiledAndInUse(formula) && dependence.reads(static_cast<int>(g), formula.code));
     if (anyReader)
         services.MarkFormulaReaders();
 
@@ -92,11 +91,10 @@ void RefreshAfterSmoothing(AnalysisServices& services, const std::vector<GraphVi
             continue;
         }
         const bool sameKind = (view.m_isTimeGraph != 0) == smoothed.timeGraph;
-        const auto& shown = view.m_modelFuncs;
-        changed = changed || (sameKind && std::find(shown.begin(), shown.end(), smoothed.index) != shown.end());
+        changed = changed || (sameKind && view.m_curves.ModelFunctionPosition(smoothed.index) >= 0);
         if (!smoothed.timeGraph) {
-            for (int k = 0; k < view.m_xtCount; ++k) {
-                if (view.m_xtCurves[static_cast<size_t>(k)].function != smoothed.index)
+            for (int k = 0; k < view.m_curves.modelCurveCount(); ++k) {
+                if (view.m_curves.modelCurve(k).curve.function != smoothed.index)
                     continue;
                 services.ReloadFixedXCurve(view, k);
                 changed = true;

@@ -13,15 +13,6 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 
-namespace {
-
-template <typename T> bool Within(int index, const std::vector<T>& values)
-{
-    return index >= 0 && static_cast<size_t>(index) < values.size();
-}
-
-} // namespace
-
 FitGraphWindows::FitGraphWindows(frame::CMainFrame& frame, ModelHost& host)
     : m_frame(frame)
     , m_host(host)
@@ -42,36 +33,33 @@ bool FitGraphWindows::isTimeGraph(int graph) const
 analysis::FitCurveData FitGraphWindows::freeCurve(int graph, int curve) const
 {
     const CGraphView* view = View(graph);
-    if (!view || curve < 0 || curve >= view->m_freeCurveCount || !Within(curve, view->m_freeCurveValues))
+    if (!view || curve < 0 || curve >= view->m_curves.freeCurveCount())
         return {};
-    const int link = view->m_freeCurveXLink[static_cast<size_t>(curve)];
-    if (!Within(link, view->m_xDatasetValues))
+    const FreeCurve& free = view->m_curves.freeCurve(curve);
+    if (free.xLink < 0 || free.xLink >= view->m_curves.xDatasetCount())
         return {};
-    const std::vector<double>& x = view->m_xDatasetValues[static_cast<size_t>(link)];
-    const std::vector<double>& y = view->m_freeCurveValues[static_cast<size_t>(curve)];
-    return {x.data(), y.data(), static_cast<int>(std::min(x.size(), y.size())), link,
-            view->m_freeCurveNames[static_cast<size_t>(curve)]};
+    const std::vector<double>& x = view->m_curves.xDataset(free.xLink).values;
+    return {x.data(), free.values.data(), static_cast<int>(std::min(x.size(), free.values.size())), free.xLink,
+            free.name};
 }
 
 analysis::FitCurveData FitGraphWindows::xDataset(int graph, int dataset) const
 {
     const CGraphView* view = View(graph);
-    if (!view || !Within(dataset, view->m_xDatasetValues))
+    if (!view || dataset < 0 || dataset >= view->m_curves.xDatasetCount())
         return {};
-    const std::vector<double>& x = view->m_xDatasetValues[static_cast<size_t>(dataset)];
-    return {x.data(), nullptr, static_cast<int>(x.size()), -1,
-            Within(dataset, view->m_xDatasetNames) ? view->m_xDatasetNames[static_cast<size_t>(dataset)] : ""};
+    const XDataset& set = view->m_curves.xDataset(dataset);
+    return {set.values.data(), nullptr, static_cast<int>(set.values.size()), -1, set.name};
 }
 
 analysis::FitFormula FitGraphWindows::formula(int graph, int index)
 {
     CGraphView* view = View(graph);
-    if (!view || index < 0 || index >= view->m_formulaCount)
+    if (!view || index < 0 || index >= view->m_curves.formulaCount())
         return {};
-    const size_t j = static_cast<size_t>(index);
-    const std::vector<double>& y = view->m_formulaY[j];
-    return {&view->m_formulaCode[j],    &view->m_formulaEqData[j],    &view->formulaGraph(), y.data(),
-            static_cast<int>(y.size()), view->m_formulaEqData[j].name};
+    FormulaCurve& curve = view->m_curves.formula(index);
+    return {&curve.code,      &curve.eqData, &view->formulaGraph(), curve.y.data(), static_cast<int>(curve.y.size()),
+            curve.eqData.name};
 }
 
 void FitGraphWindows::refreshGraph(int graph)
@@ -98,25 +86,25 @@ int FitGraphWindows::activeGraph() const
 int FitGraphWindows::formulaCount(int graph) const
 {
     const CGraphView* view = View(graph);
-    return view ? view->m_formulaCount : 0;
+    return view ? view->m_curves.formulaCount() : 0;
 }
 
 int FitGraphWindows::formulaAbscissas(int graph, int formula) const
 {
     const CGraphView* view = View(graph);
-    if (!view || formula < 0 || formula >= view->m_formulaCount)
+    if (!view || formula < 0 || formula >= view->m_curves.formulaCount())
         return kOwnAbscissas;
-    const size_t j = static_cast<size_t>(formula);
-    if (view->m_formulaEqData[j].ownPointCount > 0)
+    const FormulaCurve& curve = view->m_curves.formula(formula);
+    if (curve.eqData.ownPointCount > 0)
         return kOwnAbscissas;
-    const int link = view->m_formulaXLink[j];
+    const int link = curve.xLink;
     return link < 0 ? ~link : kModelAbscissas;
 }
 
 int FitGraphWindows::freeCurveCount(int graph) const
 {
     const CGraphView* view = View(graph);
-    return view ? view->m_freeCurveCount : 0;
+    return view ? view->m_curves.freeCurveCount() : 0;
 }
 
 std::vector<int> FitGraphWindows::shownModelFunctions(int graph) const
@@ -124,8 +112,8 @@ std::vector<int> FitGraphWindows::shownModelFunctions(int graph) const
     const CGraphView* view = View(graph);
     if (!view)
         return {};
-    const int count = std::clamp<int>(view->m_modelFuncCount, 0, static_cast<int>(view->m_modelFuncs.size()));
-    return std::vector<int>(view->m_modelFuncs.begin(), view->m_modelFuncs.begin() + count);
+    const std::vector<int32_t>& shown = view->m_curves.shownModelFunctions();
+    return std::vector<int>(shown.begin(), shown.end());
 }
 
 int FitGraphWindows::modelFunctionCount(bool timeFunctions) const
@@ -159,8 +147,8 @@ void FitGraphWindows::updateGraph(int graph)
     CGraphView* view = View(graph);
     if (!view)
         return;
-    for (int j = 0; j < view->m_formulaCount; ++j)
-        if (view->m_formulaEqData[static_cast<size_t>(j)].errorFlag == 0)
+    for (int j = 0; j < view->m_curves.formulaCount(); ++j)
+        if (view->m_curves.formula(j).eqData.errorFlag == 0)
             view->EvaluateFormulaCurve(j);
     view->UpdateAfterDataChange(false);
 }
@@ -173,10 +161,10 @@ void FitGraphWindows::recomputeFromModelData()
 CGraphView* FitGraphWindows::CurrentFormula(int graph, int formula)
 {
     CGraphView* view = View(graph);
-    if (!view || formula >= view->m_formulaCount)
+    if (!view || formula >= view->m_curves.formulaCount())
         return nullptr;
     view->m_selectedStroke =
-        formula < 0 ? GraphViewState::kNothingSelected : view->m_modelFuncCount + view->m_xtCount + formula;
+        formula < 0 ? GraphViewState::kNothingSelected : view->m_curves.StrokeOf({CurveKind::Formula, formula});
     return view;
 }
 
@@ -244,7 +232,7 @@ void FitGraphWindows::DeleteFormula(int graph, int formula)
 void FitGraphWindows::DeleteModelFunction(int graph, int position)
 {
     CGraphView* view = View(graph);
-    if (!view || position < 0 || position >= view->m_modelFuncCount)
+    if (!view || position < 0 || position >= view->m_curves.modelFunctionCount())
         return;
     view->m_selectedStroke = position;
     view->curveClipboard().OnDeleteCurve();

@@ -85,15 +85,16 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
         if (m_programsReferenceModelData && m_programsReferenceModelData())
             return true;
         for (const CGraphView* graph : GraphViews(frame))
-            if (std::any_of(graph->m_formulaTexts.begin(), graph->m_formulaTexts.end(),
-                            [](const std::string& text) { return ProgramTextReferencesModelData(text); }))
-                return true;
+            for (const FormulaCurve& formula : graph->m_curves.formulas())
+                if (ProgramTextReferencesModelData(formula.text))
+                    return true;
         return false;
     };
     hooks.modelCurvesShown = [&frame] {
         const std::vector<CGraphView*> graphs = GraphViews(frame);
-        return std::any_of(graphs.begin(), graphs.end(),
-                           [](const CGraphView* graph) { return graph->m_modelFuncCount > 0 || graph->m_xtCount > 0; });
+        return std::any_of(graphs.begin(), graphs.end(), [](const CGraphView* graph) {
+            return graph->m_curves.modelFunctionCount() > 0 || graph->m_curves.modelCurveCount() > 0;
+        });
     };
     hooks.clearModelCurves = [&frame] {
         for (CGraphView* graph : GraphViews(frame))

@@ -9,6 +9,7 @@
 #include "frame/FormatTables.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 #include "graph/ui/StrokePainter.h"
 
 #include <QGuiApplication>
@@ -63,11 +64,13 @@ struct GraphFixture {
         s.m_yAxis.multiplier = 1;
         s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
         s.UpdatePlotLayout(kWidth, kHeight, true);
-        s.m_modelFuncCount = kCurves;
+        std::vector<int32_t> shown;
+        for (int c = 0; c < kCurves; ++c)
+            shown.push_back(c);
+        testcurves::ShowModelFunctions(s.m_curves, shown);
         for (int c = 0; c < kCurves; ++c) {
-            s.m_modelFuncs[static_cast<size_t>(c)] = c;
-            s.m_modelFormats[static_cast<size_t>(c)].maxPoints = maxPoints;
-            s.m_modelFormats[static_cast<size_t>(c)].color = c % kPaletteColorCount;
+            s.m_curves.modelFunction(c).format.maxPoints = maxPoints;
+            s.m_curves.modelFunction(c).format.color = c % kPaletteColorCount;
         }
         s.m_modelMaxPoints = -1; // each curve its own
     }

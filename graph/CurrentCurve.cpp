@@ -9,10 +9,11 @@ bool Locate(const GraphViewState& graph, int32_t selection, size_t& kind, size_t
 {
     if (selection < 0)
         return false;
-    const int32_t counts[] = {graph.m_modelFuncCount, graph.m_xtCount, graph.m_formulaCount, graph.m_freeCurveCount};
+    const int32_t counts[] = {graph.m_curves.modelFunctionCount(), graph.m_curves.modelCurveCount(),
+                              graph.m_curves.formulaCount(), graph.m_curves.freeCurveCount()};
     for (kind = 0; kind < 4; ++kind) {
         if (selection < counts[kind]) {
-            index = static_cast<size_t>(kind == 0 ? graph.m_modelFuncs[static_cast<size_t>(selection)] : selection);
+            index = static_cast<size_t>(kind == 0 ? graph.m_curves.shownModelFunction(selection) : selection);
             return true;
         }
         selection -= counts[kind];
@@ -103,6 +104,7 @@ int CurrentCurve::FindSelectedStroke(const GraphViewState& graph, const StrokeLi
 
 int32_t SelectedFormula(const GraphViewState& graph)
 {
-    const int32_t formula = graph.m_selectedStroke - graph.m_modelFuncCount - graph.m_xtCount;
-    return graph.m_selectedStroke >= 0 && formula >= 0 && formula < graph.m_formulaCount ? formula : -1;
+    const int32_t formula =
+        graph.m_selectedStroke - graph.m_curves.modelFunctionCount() - graph.m_curves.modelCurveCount();
+    return graph.m_selectedStroke >= 0 && formula >= 0 && formula < graph.m_curves.formulaCount() ? formula : -1;
 }

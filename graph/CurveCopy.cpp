@@ -55,10 +55,10 @@ void takeModelFunction(const GraphViewState& s, const GraphModelData& data, int3
 void takeXtCurve(const GraphViewState& s, const GraphModelData& data, int32_t k, const AxisTitles& titles,
                  CopiedCurve& curve)
 {
-    const XTDATA& xt = s.m_xtCurves[at(k)];
+    const XTDATA& xt = s.m_curves.modelCurve(k).curve;
     curve.xTitle = titles.time;
     curve.yTitle = std::string(FixedTextView(xt.name));
-    const std::vector<double>& values = s.m_xtValues[at(k)];
+    const std::vector<double>& values = s.m_curves.modelCurve(k).values;
     const int32_t count = std::min(data.TimeCount(), static_cast<int32_t>(values.size()));
     takeValues(count, data.Times(), nullptr, curve.x, curve.xSingle);
     bool single = false;
@@ -71,8 +71,8 @@ void takeXtCurve(const GraphViewState& s, const GraphModelData& data, int32_t k,
 void takeFormula(GraphViewState& s, const GraphModelData& data, CurvePipeline& pipeline, int32_t a,
                  const AxisTitles& titles, CopiedCurve& curve)
 {
-    const formula::EQDATA& eq = s.m_formulaEqData[at(a)];
-    const formula::OPDATA& code = s.m_formulaCode[at(a)];
+    const formula::EQDATA& eq = s.m_curves.formula(a).eqData;
+    const formula::OPDATA& code = s.m_curves.formula(a).code;
     curve.xTitle = s.m_isTimeGraph != 0 ? titles.time : titles.coordinate;
     curve.yTitle = eq.name;
     if (s.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0 || code.usesFt != 0)) {
@@ -81,7 +81,7 @@ void takeFormula(GraphViewState& s, const GraphModelData& data, CurvePipeline& p
     }
     if (eq.errorFlag != 0)
         return;
-    const std::vector<double>& y = s.m_formulaY[at(a)];
+    const std::vector<double>& y = s.m_curves.formula(a).y;
     const AbscissaView x = pipeline.FormulaAbscissas(a);
     const int32_t count = std::min(x.count, static_cast<int32_t>(y.size()));
     takeValues(count, x.xDouble, x.xFloat, curve.x, curve.xSingle);
@@ -91,13 +91,13 @@ void takeFormula(GraphViewState& s, const GraphModelData& data, CurvePipeline& p
 
 void takeFreeCurve(const GraphViewState& s, int32_t e, CopiedCurve& curve)
 {
-    const int32_t link = s.m_freeCurveXLink[at(e)];
-    curve.yTitle = s.m_freeCurveNames[at(e)];
-    if (link < 0 || link >= s.m_xDatasetCount)
+    const int32_t link = s.m_curves.freeCurve(e).xLink;
+    curve.yTitle = s.m_curves.freeCurve(e).name;
+    if (link < 0 || link >= s.m_curves.xDatasetCount())
         return;
-    curve.xTitle = s.m_xDatasetNames[at(link)];
-    const std::vector<double>& x = s.m_xDatasetValues[at(link)];
-    const std::vector<double>& y = s.m_freeCurveValues[at(e)];
+    curve.xTitle = s.m_curves.xDataset(link).name;
+    const std::vector<double>& x = s.m_curves.xDataset(link).values;
+    const std::vector<double>& y = s.m_curves.freeCurve(e).values;
     const size_t count = std::min(x.size(), y.size());
     curve.x.assign(x.begin(), x.begin() + static_cast<long>(count));
     curve.y.assign(y.begin(), y.begin() + static_cast<long>(count));
@@ -112,29 +112,29 @@ bool TakeCurve(GraphViewState& s, GraphModelData& data, CurvePipeline& pipeline,
     int32_t k = selection;
     if (k < 0)
         return false;
-    if (k < s.m_modelFuncCount) {
-        const int32_t f = s.m_modelFuncs[at(k)];
+    if (k < s.m_curves.modelFunctionCount()) {
+        const int32_t f = s.m_curves.shownModelFunction(k);
         takeModelFunction(s, data, f, titles, curve);
-        curve.format = s.m_modelFormats[at(f)];
+        curve.format = s.m_curves.modelFunction(f).format;
         // A model function's format is kept per function, without these words.
         curve.format.number = 0;
         curve.format.pointStep = 0;
         return true;
     }
-    if ((k -= s.m_modelFuncCount) < s.m_xtCount) {
+    if ((k -= s.m_curves.modelFunctionCount()) < s.m_curves.modelCurveCount()) {
         takeXtCurve(s, data, k, titles, curve);
-        curve.format = s.m_xtFormats[at(k)];
+        curve.format = s.m_curves.modelCurve(k).format;
         return true;
     }
-    k -= s.m_xtCount;
-    if (k < s.m_formulaCount) {
+    k -= s.m_curves.modelCurveCount();
+    if (k < s.m_curves.formulaCount()) {
         takeFormula(s, data, pipeline, k, titles, curve);
-        curve.format = s.m_formulaFormats[at(k)];
+        curve.format = s.m_curves.formula(k).format;
         return true;
     }
-    if ((k -= s.m_formulaCount) < s.m_freeCurveCount) {
+    if ((k -= s.m_curves.formulaCount()) < s.m_curves.freeCurveCount()) {
         takeFreeCurve(s, k, curve);
-        curve.format = s.m_freeCurveFormats[at(k)];
+        curve.format = s.m_curves.freeCurve(k).format;
         return true;
     }
     return false;

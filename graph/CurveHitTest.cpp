@@ -140,7 +140,7 @@ GraphHit HitTestGraph(PixelPoint at, const GraphHitAreas& areas, const GraphView
 
 int32_t SelectionOfStroke(const GraphViewState& graph, int stroke)
 {
-    const int fixedCurves = graph.m_modelFuncCount + graph.m_xtCount;
+    const int fixedCurves = graph.m_curves.modelFunctionCount() + graph.m_curves.modelCurveCount();
     if (stroke < 0)
         return kHitNothing;
     if (stroke < fixedCurves)
@@ -153,7 +153,7 @@ int32_t SelectionOfStroke(const GraphViewState& graph, int stroke)
 
 int StrokeOfSelection(const GraphViewState& graph, int32_t selection)
 {
-    const int fixedCurves = graph.m_modelFuncCount + graph.m_xtCount;
+    const int fixedCurves = graph.m_curves.modelFunctionCount() + graph.m_curves.modelCurveCount();
     if (selection < 0)
         return -1;
     if (selection < fixedCurves)

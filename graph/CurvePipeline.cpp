@@ -48,11 +48,11 @@ CurvePipeline::CurvePipeline(GraphViewState& state, GraphModelData& data, Formul
 
 void CurvePipeline::LoadModelCurve(int curve)
 {
-    if (curve < 0 || curve >= m_state.m_xtCount)
+    if (curve < 0 || curve >= m_state.m_curves.modelCurveCount())
         return;
     std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
-    m_state.m_xtValues[index(curve)].clear();
-    m_state.m_xtBracket[index(curve)].clear();
+    m_state.m_curves.modelCurve(curve).values.clear();
+    m_state.m_curves.modelCurve(curve).bracket.clear();
     const int32_t n = m_data.TimeCount();
     for (int32_t i = 0; i < n; ++i)
         AppendModelCurvePoint(curve, i);
@@ -60,11 +60,11 @@ void CurvePipeline::LoadModelCurve(int curve)
 
 void CurvePipeline::AppendModelCurvePoint(int curve, int32_t timeIndex)
 {
-    if (curve < 0 || curve >= m_state.m_xtCount || timeIndex < 0)
+    if (curve < 0 || curve >= m_state.m_curves.modelCurveCount() || timeIndex < 0)
         return;
-    const XTDATA& record = m_state.m_xtCurves[index(curve)];
-    std::vector<double>& values = m_state.m_xtValues[index(curve)];
-    std::vector<int32_t>& brackets = m_state.m_xtBracket[index(curve)];
+    const XTDATA& record = m_state.m_curves.modelCurve(curve).curve;
+    std::vector<double>& values = m_state.m_curves.modelCurve(curve).values;
+    std::vector<int32_t>& brackets = m_state.m_curves.modelCurve(curve).bracket;
     if (values.size() <= index(timeIndex)) {
         values.resize(index(timeIndex) + 1, formula::kNotANumber);
         brackets.resize(values.size(), 0);
@@ -91,14 +91,11 @@ void CurvePipeline::AddFixedXCurve(int position, double x, int function, const s
                      name.empty() ? platform::formatText("%s (x = %-.6g)", {m_data.FxName(function), x}) : name);
     }
     GraphViewState& s = m_state;
-    const size_t at = index(std::clamp(position, 0, s.m_xtCount));
-    s.m_xtCurves.insert(s.m_xtCurves.begin() + static_cast<long>(at), record);
-    s.m_xtFormats.insert(s.m_xtFormats.begin() + static_cast<long>(at), s.m_defaultModelFormat);
-    s.m_xtAnalysis.insert(s.m_xtAnalysis.begin() + static_cast<long>(at), s.m_modelAnalysis[0]);
-    s.m_xtValues.insert(s.m_xtValues.begin() + static_cast<long>(at), std::vector<double>());
-    s.m_xtBracket.insert(s.m_xtBracket.begin() + static_cast<long>(at), std::vector<int32_t>());
-    s.m_xtStroke.insert(s.m_xtStroke.begin() + static_cast<long>(at), GraphViewState::kNoStroke);
-    ++s.m_xtCount;
+    ModelCurve curve;
+    curve.curve = record;
+    curve.format = s.m_defaultModelFormat;
+    curve.analysis = s.m_curves.modelFunction(0).analysis;
+    s.m_curves.InsertModelCurve(position, std::move(curve));
     ++s.m_curveCount;
 }
 
@@ -106,21 +103,21 @@ void CurvePipeline::AddFixedXCurve(int position, double x, int function, const s
 
 bool CurvePipeline::OnModelGrid(int formula) const
 {
-    return m_state.m_formulaEqData[index(formula)].ownPointCount <= 0 && m_state.m_formulaXLink[index(formula)] >= 0;
+    return m_state.m_curves.formula(formula).eqData.ownPointCount <= 0 && m_state.m_curves.formula(formula).xLink >= 0;
 }
 
 bool CurvePipeline::UsesCurrentTime(size_t formula) const
 {
-    const formula::OPDATA& code = m_state.m_formulaCode[formula];
+    const formula::OPDATA& code = m_state.m_curves.formula(formula).code;
     return m_state.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0);
 }
 
 void CurvePipeline::BuildFormulaXGrid(int formula)
 {
-    if (formula < 0 || formula >= m_state.m_formulaCount)
+    if (formula < 0 || formula >= m_state.m_curves.formulaCount())
         return;
-    std::vector<double>& x = m_state.m_formulaX[index(formula)];
-    const int32_t p = m_state.m_formulaEqData[index(formula)].ownPointCount;
+    std::vector<double>& x = m_state.m_curves.formula(formula).x;
+    const int32_t p = m_state.m_curves.formula(formula).eqData.ownPointCount;
     if (p <= 0) {
         x.clear();
         return;
@@ -136,18 +133,18 @@ void CurvePipeline::BuildFormulaXGrid(int formula)
 
 AbscissaView CurvePipeline::FormulaAbscissas(int formula) const
 {
-    if (formula < 0 || formula >= m_state.m_formulaCount)
+    if (formula < 0 || formula >= m_state.m_curves.formulaCount())
         return {};
     const GraphViewState& s = m_state;
-    if (s.m_formulaEqData[index(formula)].ownPointCount > 0) {
-        const std::vector<double>& x = s.m_formulaX[index(formula)];
+    if (s.m_curves.formula(formula).eqData.ownPointCount > 0) {
+        const std::vector<double>& x = s.m_curves.formula(formula).x;
         return {static_cast<int32_t>(x.size()), x.data(), nullptr};
     }
-    const int32_t link = s.m_formulaXLink[index(formula)];
+    const int32_t link = s.m_curves.formula(formula).xLink;
     if (link < 0) {
-        if (~link >= s.m_xDatasetCount)
+        if (~link >= s.m_curves.xDatasetCount())
             return {};
-        const std::vector<double>& x = s.m_xDatasetValues[index(~link)];
+        const std::vector<double>& x = s.m_curves.xDataset(~link).values;
         return {static_cast<int32_t>(x.size()), x.data(), nullptr};
     }
     if (s.m_isTimeGraph != 0)
@@ -161,7 +158,7 @@ AbscissaView CurvePipeline::FormulaAbscissas(int formula) const
 int32_t CurvePipeline::PointCount(size_t formula) const
 {
     const GraphViewState& s = m_state;
-    const formula::OPDATA& code = s.m_formulaCode[formula];
+    const formula::OPDATA& code = s.m_curves.formula(formula).code;
     const bool usesTimeData = code.usesFt != 0;
     const bool validIndex =
         s.m_liveTimeInView != 0 && s.m_currentTimeIndex >= 0 && s.m_currentTimeIndex < m_data.TimeCount();
@@ -188,8 +185,8 @@ FormulaRun CurvePipeline::RunOf(size_t formula) const
     run.graphNumber = s.m_windowNumber;
     run.graphTitle = s.m_title;
     run.formula = static_cast<int32_t>(formula);
-    run.eq = const_cast<formula::EQDATA*>(&s.m_formulaEqData[formula]);
-    run.code = const_cast<formula::OPDATA*>(&s.m_formulaCode[formula]);
+    run.eq = const_cast<formula::EQDATA*>(&s.m_curves.formula(formula).eqData);
+    run.code = const_cast<formula::OPDATA*>(&s.m_curves.formula(formula).code);
     run.timeCount = m_data.TimeCount();
     run.t = s.m_currentTime;
     if (s.m_isTimeGraph != 0) {
@@ -207,11 +204,12 @@ FormulaRun CurvePipeline::RunOf(size_t formula) const
 
 bool CurvePipeline::CompileFormula(int formula)
 {
-    if (!m_compiler || formula < 0 || formula >= m_state.m_formulaCount)
+    if (!m_compiler || formula < 0 || formula >= m_state.m_curves.formulaCount())
         return false;
     const size_t j = index(formula);
-    formula::EQDATA& eq = m_state.m_formulaEqData[j];
-    formula::CompileProgram(*m_compiler, m_state.m_formulaTexts[j], &eq, &m_state.m_formulaCode[j], m_graph, -1, 0);
+    formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
+    formula::CompileProgram(*m_compiler, m_state.m_curves.formula(j).text, &eq, &m_state.m_curves.formula(j).code,
+                            m_graph, -1, 0);
     // The compiler marks a failure with status 2 and leaves the status alone
     // otherwise: a formula put right is computed again.
     if (eq.errorFlag == 0 && eq.status == 2)
@@ -222,28 +220,26 @@ bool CurvePipeline::CompileFormula(int formula)
 void CurvePipeline::RecompileAndEvaluate(int formula)
 {
     if (CompileFormula(formula))
-        m_state.m_formulaCode[index(formula)].abortState = 0;
+        m_state.m_curves.formula(formula).code.abortState = 0;
     EvaluateFormula(formula);
 }
 
 double CurvePipeline::IntegrateFormula(int formula, double lower, double upper, int& status)
 {
     status = 0;
-    if (!m_runner || formula < 0 || formula >= m_state.m_formulaCount)
+    if (!m_runner || formula < 0 || formula >= m_state.m_curves.formulaCount())
         return formula::kNotANumber;
-    const size_t j = index(formula);
-    ResetEvaluationState(m_state.m_formulaCode[j]);
-    return m_runner->Integrate(RunOf(j), lower, upper, status);
+    ResetEvaluationState(m_state.m_curves.formula(formula).code);
+    return m_runner->Integrate(RunOf(index(formula)), lower, upper, status);
 }
 
 void CurvePipeline::EvaluateFormula(int formula)
 {
-    if (formula < 0 || formula >= m_state.m_formulaCount)
+    if (formula < 0 || formula >= m_state.m_curves.formulaCount())
         return;
-    m_state.SizeFormulaWork();
     const size_t j = index(formula);
-    formula::EQDATA& eq = m_state.m_formulaEqData[j];
-    formula::OPDATA& code = m_state.m_formulaCode[j];
+    formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
+    formula::OPDATA& code = m_state.m_curves.formula(j).code;
     // A formula marked as evaluated in this pass, or interrupted by the user
     // the last time, is skipped once.
     if (code.abortState == 1 || code.abortState == 2) {
@@ -257,14 +253,14 @@ void CurvePipeline::EvaluateFormula(int formula)
         BuildFormulaXGrid(formula);
     }
     eq.updateWord = 0;
-    std::vector<double>& y = m_state.m_formulaY[j];
+    std::vector<double>& y = m_state.m_curves.formula(j).y;
     y.clear();
     if (eq.errorFlag != 0 || eq.status != 0 || !m_runner || code.abortState < 0)
         return;
     std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
     const int32_t count = PointCount(j);
     if (m_state.m_isTimeGraph == 0)
-        m_state.m_formulaTimeIndex[j] = m_state.m_currentTimeIndex;
+        m_state.m_curves.formula(j).timeIndex = m_state.m_currentTimeIndex;
     if (count <= 0)
         return;
     y.resize(index(count));
@@ -279,30 +275,29 @@ void CurvePipeline::EvaluateFormula(int formula)
 
 bool CurvePipeline::TakeStoredValues(int formula)
 {
-    if (formula < 0 || formula >= m_state.m_formulaCount)
+    if (formula < 0 || formula >= m_state.m_curves.formulaCount())
         return false;
-    m_state.SizeFormulaWork();
     const size_t j = index(formula);
-    formula::EQDATA& eq = m_state.m_formulaEqData[j];
-    if (eq.storedValues == 0 || eq.errorFlag != 0 || m_state.m_formulaY[j].empty())
+    formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
+    if (eq.storedValues == 0 || eq.errorFlag != 0 || m_state.m_curves.formula(j).y.empty())
         return false;
     BuildFormulaXGrid(formula);
     if (m_state.m_isTimeGraph == 0)
-        m_state.m_formulaTimeIndex[j] = m_state.m_currentTimeIndex;
+        m_state.m_curves.formula(j).timeIndex = m_state.m_currentTimeIndex;
     eq.updateWord = 0;
     return true;
 }
 
 void CurvePipeline::AppendFormulaPoint(int formula, int32_t point)
 {
-    if (formula < 0 || formula >= m_state.m_formulaCount || point < 0 || point >= m_data.TimeCount() ||
+    if (formula < 0 || formula >= m_state.m_curves.formulaCount() || point < 0 || point >= m_data.TimeCount() ||
         m_state.m_isTimeGraph == 0 || !OnModelGrid(formula) || !m_runner)
         return;
     const size_t j = index(formula);
-    const formula::EQDATA& eq = m_state.m_formulaEqData[j];
-    if (eq.errorFlag != 0 || eq.status == 2 || m_state.m_formulaCode[j].abortState < 0)
+    const formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
+    if (eq.errorFlag != 0 || eq.status == 2 || m_state.m_curves.formula(j).code.abortState < 0)
         return;
-    std::vector<double>& y = m_state.m_formulaY[j];
+    std::vector<double>& y = m_state.m_curves.formula(j).y;
     if (y.size() <= index(point))
         y.resize(index(point) + 1, 0.0);
     FormulaRun run = RunOf(j);
@@ -315,14 +310,14 @@ void CurvePipeline::AppendFormulaPoint(int formula, int32_t point)
 
 bool CurvePipeline::ShownFormula(int formula) const
 {
-    const std::vector<int32_t>& shown = m_state.m_shownCurves;
+    const std::vector<int32_t>& shown = m_state.m_curves.shownCurves();
     return std::find(shown.begin(), shown.end(), formula) != shown.end();
 }
 
 bool CurvePipeline::Evaluable(size_t formula) const
 {
-    const formula::EQDATA& eq = m_state.m_formulaEqData[formula];
-    return eq.errorFlag == 0 && eq.status != 2 && m_state.m_formulaCode[formula].abortState >= 0 &&
+    const formula::EQDATA& eq = m_state.m_curves.formula(formula).eqData;
+    return eq.errorFlag == 0 && eq.status != 2 && m_state.m_curves.formula(formula).code.abortState >= 0 &&
         ShownFormula(static_cast<int>(formula));
 }
 
@@ -331,10 +326,10 @@ bool CurvePipeline::HasVisibleCurves() const
     const GraphViewState& s = m_state;
     if (s.m_isTimeGraph != 0 ? m_data.FtTotal() > 0 : m_data.FxTotal() > 0 && m_data.TimeCount() > 0)
         return true;
-    for (int32_t v : s.m_shownCurves) {
-        if (v >= s.m_formulaCount)
+    for (int32_t v : s.m_curves.shownCurves()) {
+        if (v >= s.m_curves.formulaCount())
             return true;
-        if (v >= 0 && Evaluable(index(v)) && s.m_formulaEqData[index(v)].ownPointCount <= 0)
+        if (v >= 0 && Evaluable(index(v)) && s.m_curves.formula(v).eqData.ownPointCount <= 0)
             return true;
     }
     return false;
@@ -345,8 +340,10 @@ bool CurvePipeline::HasCurvesToDraw() const
     const GraphViewState& s = m_state;
     if (HasVisibleCurves())
         return true;
-    return std::any_of(s.m_shownCurves.begin(), s.m_shownCurves.end(), [&](int32_t v) {
-        return v >= 0 && v < s.m_formulaCount && Evaluable(index(v)) && s.m_formulaEqData[index(v)].ownPointCount > 0;
+    const std::vector<int32_t>& shown = s.m_curves.shownCurves();
+    return std::any_of(shown.begin(), shown.end(), [&](int32_t v) {
+        return v >= 0 && v < s.m_curves.formulaCount() && Evaluable(index(v)) &&
+            s.m_curves.formula(v).eqData.ownPointCount > 0;
     });
 }
 
@@ -355,8 +352,9 @@ bool CurvePipeline::HasPendingFormulas() const
     const GraphViewState& s = m_state;
     if (ModelCurvesShown(s))
         return true;
-    for (int32_t v : s.m_shownCurves) {
-        if (v >= 0 && v < s.m_formulaCount && Evaluable(index(v)) && (OnModelGrid(v) || UsesCurrentTime(index(v))))
+    for (int32_t v : s.m_curves.shownCurves()) {
+        if (v >= 0 && v < s.m_curves.formulaCount() && Evaluable(index(v)) &&
+            (OnModelGrid(v) || UsesCurrentTime(index(v))))
             return true;
     }
     return false;

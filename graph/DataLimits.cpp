@@ -38,16 +38,16 @@ bool drawn(const CURVEFORMAT& format)
 bool memberDrawn(const GraphViewState& s, int32_t member)
 {
     if (member >= 0)
-        return member < s.m_formulaCount && drawn(s.m_formulaFormats[static_cast<size_t>(member)]);
+        return member < s.m_curves.formulaCount() && drawn(s.m_curves.formula(member).format);
     const int32_t curve = ~member;
-    return curve < s.m_freeCurveCount && drawn(s.m_freeCurveFormats[static_cast<size_t>(curve)]);
+    return curve < s.m_curves.freeCurveCount() && drawn(s.m_curves.freeCurve(curve).format);
 }
 
 // Some shown formula takes its X values from the model's grid.
 bool shownFormulaOnModelGrid(const GraphViewState& s, const CurvePipeline& pipeline)
 {
-    return std::any_of(s.m_shownCurves.begin(), s.m_shownCurves.end(),
-                       [&](int32_t v) { return v >= 0 && v < s.m_formulaCount && pipeline.OnModelGrid(v); });
+    return std::any_of(s.m_curves.shownCurves().begin(), s.m_curves.shownCurves().end(),
+                       [&](int32_t v) { return v >= 0 && v < s.m_curves.formulaCount() && pipeline.OnModelGrid(v); });
 }
 
 // A flat range: from 0 to twice its value, or nothing for 0.
@@ -71,7 +71,7 @@ Range timeGraphRange(CurvePipeline& pipeline)
     data.GetModelTimeRange(model.low, model.high, withLimits);
     std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
     const int32_t n = data.TimeCount();
-    const bool otherCurves = s.m_formulaCount > 0 || s.m_freeCurveCount > 0;
+    const bool otherCurves = s.m_curves.formulaCount() > 0 || s.m_curves.freeCurveCount() > 0;
     if ((n == 0 || !ModelCurvesShown(s)) && otherCurves && !(n > 0 && shownFormulaOnModelGrid(s, pipeline)))
         model = Range{};
     Range total = model;
@@ -122,7 +122,7 @@ Range coordinateGraphRange(CurvePipeline& pipeline)
     Range datasets;
     GetXDatasetRange(s, datasets.low, datasets.high);
     Range total;
-    if (s.m_modelFuncCount > 0) {
+    if (s.m_curves.modelFunctionCount() > 0) {
         if (ModelCurvesShown(s) && usable)
             total = model;
         total.Merge(datasets);
@@ -143,9 +143,9 @@ Range coordinateGraphRange(CurvePipeline& pipeline)
 void GetXDatasetRange(const GraphViewState& s, double& low, double& high)
 {
     Range range{low, high};
-    for (int32_t k = 0; k < s.m_xDatasetCount; ++k) {
-        const std::vector<double>& values = s.m_xDatasetValues[static_cast<size_t>(k)];
-        const std::vector<int32_t>& members = s.m_xDatasetMembers[static_cast<size_t>(k)];
+    for (int32_t k = 0; k < s.m_curves.xDatasetCount(); ++k) {
+        const std::vector<double>& values = s.m_curves.xDataset(k).values;
+        const std::vector<int32_t>& members = s.m_curves.xDataset(k).members;
         if (values.empty() ||
             std::none_of(members.begin(), members.end(), [&](int32_t member) { return memberDrawn(s, member); }))
             continue;

@@ -106,22 +106,22 @@ std::vector<CURVEFORMAT> OtherShownFormats(const GraphViewState& s, CurveKind ki
         return k == kind && (n == number || std::find(ignored.begin(), ignored.end(), n) != ignored.end());
     };
     std::vector<CURVEFORMAT> out;
-    for (int32_t i = 0; i < s.m_modelFuncCount; ++i) {
-        const int32_t f = s.m_modelFuncs[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < s.m_curves.modelFunctionCount(); ++i) {
+        const int32_t f = s.m_curves.shownModelFunction(i);
         if (!left(CurveKind::ModelFunction, f))
-            addShown(out, s.m_modelFormats[static_cast<size_t>(f)]);
+            addShown(out, s.m_curves.modelFunction(f).format);
     }
-    for (int32_t i = 0; i < s.m_xtCount; ++i) {
+    for (int32_t i = 0; i < s.m_curves.modelCurveCount(); ++i) {
         if (!left(CurveKind::FixedX, i))
-            addShown(out, s.m_xtFormats[static_cast<size_t>(i)]);
+            addShown(out, s.m_curves.modelCurve(i).format);
     }
-    for (int32_t i = 0; i < s.m_formulaCount; ++i) {
+    for (int32_t i = 0; i < s.m_curves.formulaCount(); ++i) {
         if (!left(CurveKind::Formula, i))
-            addShown(out, s.m_formulaFormats[static_cast<size_t>(i)]);
+            addShown(out, s.m_curves.formula(i).format);
     }
-    for (int32_t i = 0; i < s.m_freeCurveCount; ++i) {
+    for (int32_t i = 0; i < s.m_curves.freeCurveCount(); ++i) {
         if (!left(CurveKind::FreeCurve, i))
-            addShown(out, s.m_freeCurveFormats[static_cast<size_t>(i)]);
+            addShown(out, s.m_curves.freeCurve(i).format);
     }
     return out;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 // The four kinds of curve in the order of their selection numbers.
-enum class CurveKind { ModelFunction = 0, FixedX = 1, Formula = 2, FreeCurve = 3 };
 
 // Whether two curves look different: their line shown or not, its colour,
 // width and style, and, when both show symbols, shape, interior (shapes that

@@ -35,7 +35,7 @@ Row RowOf(CurvePipeline& pipeline, int which, int j)
     if (which == formula::ArrXC || which == formula::ArrFC)
         return FreeCurveRow(pipeline.state(), which, j);
     if (which == formula::ArrFA) {
-        const std::vector<double>& y = pipeline.state().m_formulaY[static_cast<size_t>(j)];
+        const std::vector<double>& y = pipeline.state().m_curves.formula(j).y;
         return DoubleRow(y, y.size());
     }
     const AbscissaView x = pipeline.FormulaAbscissas(j);
@@ -50,16 +50,14 @@ Row RowOf(CurvePipeline& pipeline, int which, int j)
 
 formula::FreeCurveData FreeCurveOf(const GraphViewState& s, int curve)
 {
-    const int curves = std::min({s.m_freeCurveCount, static_cast<int>(s.m_freeCurveValues.size()),
-                                 static_cast<int>(s.m_freeCurveXLink.size())});
-    if (curve < 0 || curve >= curves)
+    if (curve < 0 || curve >= s.m_curves.freeCurveCount())
         return {};
     // A free curve's values lie on its X dataset, one per dataset value.
-    const int32_t link = s.m_freeCurveXLink[static_cast<size_t>(curve)];
-    if (link < 0 || link >= static_cast<int32_t>(s.m_xDatasetValues.size()))
+    const int32_t link = s.m_curves.freeCurve(curve).xLink;
+    if (link < 0 || link >= s.m_curves.xDatasetCount())
         return {};
-    const std::vector<double>& x = s.m_xDatasetValues[static_cast<size_t>(link)];
-    const std::vector<double>& y = s.m_freeCurveValues[static_cast<size_t>(curve)];
+    const std::vector<double>& x = s.m_curves.xDataset(link).values;
+    const std::vector<double>& y = s.m_curves.freeCurve(curve).values;
     return {static_cast<int32_t>(std::min(x.size(), y.size())), x.data(), y.data()};
 }
 
@@ -67,8 +65,8 @@ int CurveRowCount(CurvePipeline& pipeline, int which)
 {
     const GraphViewState& s = pipeline.state();
     if (which == formula::ArrXC || which == formula::ArrFC)
-        return std::max(s.m_freeCurveCount, 0);
-    return std::clamp<int>(s.m_formulaCount, 0, static_cast<int>(s.m_formulaY.size()));
+        return s.m_curves.freeCurveCount();
+    return s.m_curves.formulaCount();
 }
 
 void FillFormulaRows(CurvePipeline& pipeline, int which, int width, std::vector<void*>& rows)

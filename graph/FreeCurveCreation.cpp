@@ -57,30 +57,6 @@ std::string fieldName(const std::string& title)
     return title.substr(0, end);
 }
 
-// Room for `n` more free curves and one more X dataset in every list, taken
-// before the graph changes: a failed allocation then leaves it as it was.
-void reserveForNewCurves(GraphViewState& s, size_t n)
-{
-    const auto grow = [n](auto& list) { list.reserve(list.size() + n); };
-    grow(s.m_freeCurveNames);
-    grow(s.m_freeCurveValues);
-    grow(s.m_freeCurveXLink);
-    grow(s.m_freeCurveFormats);
-    grow(s.m_freeCurveAnalysis);
-    grow(s.m_freeCurveSmoothing);
-    grow(s.m_freeCurveStroke);
-    grow(s.m_freeCurveFlags);
-    grow(s.m_curveOrder);
-    grow(s.m_shownCurves);
-    const auto growOne = [](auto& list) { list.reserve(list.size() + 1); };
-    growOne(s.m_xDatasetValues);
-    growOne(s.m_xDatasetMembers);
-    growOne(s.m_xDatasetFirstVisible);
-    growOne(s.m_xDatasetLastVisible);
-    growOne(s.m_xDatasetNames);
-    growOne(s.m_xDatasetMaxPoints);
-}
-
 } // namespace
 
 bool ResampleOntoXDataset(const std::vector<double>& x, std::vector<std::vector<double>>& curves,
@@ -119,91 +95,76 @@ int32_t FreePlaces(const GraphViewState& s)
     const int32_t limit = s.m_hideNewCurvesLimit;
     if (limit <= 0)
         return 0;
-    int32_t plotted = s.m_modelFuncCount;
-    auto count = [&](const std::vector<CURVEFORMAT>& formats) {
-        for (const CURVEFORMAT& format : formats)
-            if (plotted < limit && format.IsPlotted())
-                ++plotted;
+    int32_t plotted = s.m_curves.modelFunctionCount();
+    auto count = [&](const CURVEFORMAT& format) {
+        if (plotted < limit && format.IsPlotted())
+            ++plotted;
     };
-    count(s.m_xtFormats);
-    count(s.m_freeCurveFormats);
-    count(s.m_formulaFormats);
+    for (const ModelCurve& c : s.m_curves.modelCurves())
+        count(c.format);
+    for (const FreeCurve& c : s.m_curves.freeCurves())
+        count(c.format);
+    for (const FormulaCurve& c : s.m_curves.formulas())
+        count(c.format);
     return std::max(limit - plotted, 0);
 }
 
 FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
 {
+    CurveSet& curves = s.m_curves;
     plotdata::PlotColumns& columns = request.columns;
     const auto n = static_cast<int32_t>(columns.curves.size());
-    const int32_t first = s.m_freeCurveCount;
+    const int32_t first = curves.freeCurveCount();
     FreeCurveResult result{first, n, 0, 0};
-    reserveForNewCurves(s, static_cast<size_t>(n));
+    curves.ReserveForFreeCurves(static_cast<size_t>(n));
     plotdata::MakeAscending(columns);
 
     int32_t x = request.xDataset;
     if (x >= 0) {
+        XDataset& set = curves.xDataset(x);
         if (request.mode == plotdata::ColumnMode::XAndCurves)
-            ResampleOntoXDataset(columns.x, columns.curves, s.m_xDatasetValues[at(x)]);
-        std::vector<int32_t>& members = s.m_xDatasetMembers[at(x)];
-        if (members.size() == 1) {
-            const int32_t only = members.front();
-            s.m_xDatasetMaxPoints[at(x)] =
-                only >= 0 ? s.m_formulaFormats[at(only)].maxPoints : s.m_freeCurveFormats[at(~only)].maxPoints;
+            ResampleOntoXDataset(columns.x, columns.curves, set.values);
+        if (set.members.size() == 1) {
+            const int32_t only = set.members.front();
+            set.maxPoints =
+                only >= 0 ? curves.formula(only).format.maxPoints : curves.freeCurve(~only).format.maxPoints;
         }
-        // New free curves follow the free curves already there, before the formulas.
-        const auto formulas = std::find_if(members.begin(), members.end(), [](int32_t id) { return id >= 0; });
-        std::vector<int32_t> ids;
-        for (int32_t j = 0; j < n; ++j)
-            ids.push_back(~(first + j));
-        members.insert(formulas, ids.begin(), ids.end());
-        result.addedBytes = 8 * static_cast<int64_t>(n) * static_cast<int64_t>(s.m_xDatasetValues[at(x)].size());
+        result.addedBytes = 8 * static_cast<int64_t>(n) * static_cast<int64_t>(set.values.size());
     } else {
-        x = s.m_xDatasetCount++;
-        const int32_t maxPoints = n == 1 ? -1
-            : request.format             ? request.format->maxPoints
-                                         : s.m_defaultFormulaFormat.maxPoints;
+        XDataset set;
+        set.maxPoints = n == 1 ? -1 : request.format ? request.format->maxPoints : s.m_defaultFormulaFormat.maxPoints;
         result.addedBytes = 8 * static_cast<int64_t>(n + 1) * columns.points;
-        s.m_xDatasetValues.push_back(std::move(columns.x));
-        std::vector<int32_t> ids;
-        for (int32_t j = 0; j < n; ++j)
-            ids.push_back(~(first + j));
-        s.m_xDatasetMembers.push_back(std::move(ids));
-        s.m_xDatasetFirstVisible.push_back(-1);
-        s.m_xDatasetLastVisible.push_back(-1);
-        s.m_xDatasetNames.push_back(std::move(columns.xTitle));
-        s.m_xDatasetMaxPoints.push_back(maxPoints);
+        set.values = std::move(columns.x);
+        set.name = std::move(columns.xTitle);
+        x = curves.AddXDataset(std::move(set));
     }
 
     const int32_t freePlaces = FreePlaces(s);
-    const size_t xSize = s.m_xDatasetValues[at(x)].size();
+    const int32_t maxPoints = curves.xDataset(x).maxPoints;
+    const size_t xSize = curves.xDataset(x).values.size();
     for (int32_t j = 0; j < n; ++j) {
-        CURVEFORMAT format = request.format.value_or(s.m_defaultFormulaFormat);
+        FreeCurve curve;
+        curve.format = request.format.value_or(s.m_defaultFormulaFormat);
         if (!request.format && xSize < 2) {
-            format.line = 0;
-            format.symbols = 1;
+            curve.format.line = 0;
+            curve.format.symbols = 1;
         }
-        const int32_t number = s.m_formulaCount + first + j;
-        if (result.shown < freePlaces && (request.showForFreePlaces || format.IsPlotted())) {
-            PickDistinctFormat(s, CurveKind::FreeCurve, first + j, format, {});
-            s.m_shownCurves.push_back(number);
-            ++s.m_shownCurveCount;
+        const bool shown = result.shown < freePlaces && (request.showForFreePlaces || curve.format.IsPlotted());
+        if (shown) {
+            PickDistinctFormat(s, CurveKind::FreeCurve, first + j, curve.format, {});
             ++result.shown;
         } else {
-            hide(format);
+            hide(curve.format);
         }
-        if (s.m_xDatasetMaxPoints[at(x)] > 0)
-            format.maxPoints = s.m_xDatasetMaxPoints[at(x)];
-        s.m_freeCurveNames.push_back(j < static_cast<int32_t>(columns.names.size()) ? fieldName(columns.names[at(j)])
-                                                                                    : std::string());
-        s.m_freeCurveValues.push_back(std::move(columns.curves[at(j)]));
-        s.m_freeCurveXLink.push_back(x);
-        s.m_freeCurveFormats.push_back(format);
-        s.m_freeCurveAnalysis.push_back(request.analysis);
-        s.m_freeCurveSmoothing.push_back(request.smoothing);
-        s.m_freeCurveStroke.push_back(GraphViewState::kNoStroke);
-        s.m_freeCurveFlags.push_back(0);
-        s.m_curveOrder.push_back(number);
-        ++s.m_freeCurveCount;
+        if (maxPoints > 0)
+            curve.format.maxPoints = maxPoints;
+        if (j < static_cast<int32_t>(columns.names.size()))
+            curve.name = fieldName(columns.names[at(j)]);
+        curve.values = std::move(columns.curves[at(j)]);
+        curve.xLink = x;
+        curve.analysis = request.analysis;
+        curve.smoothing = request.smoothing;
+        curves.AppendFreeCurve(std::move(curve), shown);
     }
     s.m_curveCount += n;
     s.m_selectedStroke = GraphViewState::kNothingSelected;

@@ -2,36 +2,15 @@
 
 #include "graph/AxisLimits.h"
 #include "graph/AxisOptionsRules.h"
-#include "graph/CurveFormat.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int32_t kLastLayer = GraphViewState::kLayerCount - 1;
-
 int32_t sizeOf(const auto& v)
 {
     return static_cast<int32_t>(v.size());
-}
-
-CURVEFORMAT clamped(CURVEFORMAT format)
-{
-    ClampStyleIndices(format);
-    return format;
-}
-
-// The values of a formula's local parameters: those its compiled code holds
-// when it has them, else those of its record.
-EqDataRecord formulaRecord(const formula::EQDATA& eq, const formula::OPDATA& code)
-{
-    EqDataRecord record = RecordFromEqData(eq);
-    if (code.localValues) {
-        for (int32_t i = 0; i < record.localCount; ++i)
-            record.locals[i].value = code.localValues[i];
-    }
-    return record;
 }
 
 void fillLimits(const GraphViewState& s, GraphLimitsRecord& l)
@@ -105,151 +84,6 @@ void restoreLimits(const GraphLimitsRecord& l, GraphViewState& s, GraphRecordRep
     s.m_logAbsY = l.logAbsY;
 }
 
-void restoreModelFunctions(GRAPHRECORD& r, const GraphRestoreContext& context, GraphViewState& s,
-                           GraphRecordRepairs& repairs)
-{
-    const int32_t family = std::clamp(s.m_isTimeGraph ? context.timeFunctionCount : context.coordFunctionCount, 0,
-                                      GraphViewState::kMaxCurves);
-    s.m_modelFuncSlot.assign(static_cast<size_t>(family), -1);
-    for (int32_t f : r.modelFuncs) {
-        if (f < 0 || f >= family || s.m_modelFuncSlot[static_cast<size_t>(f)] >= 0) {
-            ++repairs.droppedModelFunctions;
-            continue;
-        }
-        s.m_modelFuncSlot[static_cast<size_t>(f)] = s.m_modelFuncCount;
-        s.m_modelFuncs[static_cast<size_t>(s.m_modelFuncCount++)] = f;
-    }
-    const int32_t stored = std::min(family, sizeOf(r.modelFormats));
-    for (int32_t f = 0; f < stored; ++f) {
-        const size_t i = static_cast<size_t>(f);
-        s.m_modelFormats[i] = clamped(r.modelFormats[i]);
-        s.m_modelFormats[i].number = f;
-        s.m_modelAnalysis[i] = r.modelAnalysis[i];
-        s.m_modelSmoothing[i] = r.modelSmoothing[i];
-        s.m_modelStroke[i] = GraphViewState::kNoStroke;
-    }
-    s.InitModelSlots(stored, context.analysisTemplate, context.smoothingTemplate);
-}
-
-void restoreXtCurves(GRAPHRECORD& r, const GraphRestoreContext& context, GraphViewState& s, GraphRecordRepairs& repairs)
-{
-    for (GraphXtCurveRecord& c : r.xtCurves) {
-        const XTDATA& curve = c.curve;
-        if (curve.function < 0 || curve.function >= context.coordFunctionCount || curve.layer < 0 ||
-            curve.layer > kLastLayer) {
-            ++repairs.droppedXtCurves;
-            continue;
-        }
-        s.m_xtCurves.push_back(curve);
-        s.m_xtFormats.push_back(clamped(c.format));
-        s.m_xtAnalysis.push_back(c.analysis);
-        s.m_xtValues.emplace_back();
-        s.m_xtBracket.emplace_back();
-        s.m_xtStroke.push_back(GraphViewState::kNoStroke);
-    }
-    s.m_xtCount = sizeOf(s.m_xtCurves);
-}
-
-void restoreXDatasets(GRAPHRECORD& r, GraphViewState& s, GraphRecordRepairs& repairs)
-{
-    const int32_t formulas = sizeOf(r.formulas);
-    const int32_t freeCurves = sizeOf(r.freeCurves);
-    for (GraphXDatasetRecord& set : r.xDatasets) {
-        std::vector<int32_t> members;
-        for (int32_t id : set.members) {
-            const bool known = id >= 0 ? id < formulas : ~id < freeCurves;
-            if (known)
-                members.push_back(id);
-            else
-                ++repairs.droppedMembers;
-        }
-        s.m_xDatasetValues.push_back(std::move(set.values));
-        s.m_xDatasetMembers.push_back(std::move(members));
-        s.m_xDatasetFirstVisible.push_back(set.firstVisible);
-        s.m_xDatasetLastVisible.push_back(set.lastVisible);
-        s.m_xDatasetNames.push_back(std::move(set.name));
-        s.m_xDatasetMaxPoints.push_back(set.maxPoints);
-    }
-    s.m_xDatasetCount = sizeOf(s.m_xDatasetValues);
-}
-
-void restoreFreeCurves(GRAPHRECORD& r, GraphViewState& s)
-{
-    for (GraphFreeCurveRecord& c : r.freeCurves) {
-        s.m_freeCurveXLink.push_back(c.xLink);
-        s.m_freeCurveNames.push_back(c.name.substr(0, GraphFreeCurveRecord::kNameBytes - 1));
-        s.m_freeCurveValues.push_back(std::move(c.values));
-        s.m_freeCurveFormats.push_back(clamped(c.format));
-        s.m_freeCurveAnalysis.push_back(c.analysis);
-        s.m_freeCurveSmoothing.push_back(c.smoothing);
-        s.m_freeCurveStroke.push_back(GraphViewState::kNoStroke);
-        s.m_freeCurveFlags.push_back(0);
-    }
-    s.m_freeCurveCount = sizeOf(s.m_freeCurveNames);
-}
-
-// A formula's link: a model set (the stored times in a graph of time
-// functions, a layer's nodes in a coordinate graph) or, negative, X dataset ~v.
-bool linkExists(int32_t link, const GraphViewState& s)
-{
-    if (link >= 0)
-        return s.m_isTimeGraph != 0 || link <= kLastLayer;
-    return ~link < s.m_xDatasetCount;
-}
-
-void restoreFormulas(GRAPHRECORD& r, GraphViewState& s, GraphRecordRepairs& repairs)
-{
-    for (GraphFormulaRecord& f : r.formulas) {
-        int32_t link = f.xLink;
-        if (!linkExists(link, s)) {
-            link = 0;
-            ++repairs.relinkedFormulas;
-        }
-        s.m_formulaXLink.push_back(link);
-        s.m_formulaTexts.push_back(std::move(f.text));
-        s.m_formulaEqData.push_back(EqDataFromRecord(f.eqData));
-        s.m_formulaCode.emplace_back();
-        s.m_formulaX.emplace_back();
-        s.m_formulaY.push_back(std::move(f.storedValues));
-        s.m_formulaFormats.push_back(clamped(f.format));
-        s.m_formulaAnalysis.push_back(f.analysis);
-        s.m_formulaFlags.push_back(0);
-        s.m_formulaStroke.push_back(GraphViewState::kNoStroke);
-        f.viewData.graph = s.m_windowNumber;
-        s.m_formulaViewData.push_back(f.viewData);
-    }
-    s.m_formulaCount = sizeOf(s.m_formulaTexts);
-}
-
-// Every formula and free curve once, in the stored order when it is one.
-void restoreCurveOrder(GRAPHRECORD& r, GraphViewState& s, GraphRecordRepairs& repairs)
-{
-    const int32_t curves = s.m_formulaCount + s.m_freeCurveCount;
-    std::vector<bool> seen(static_cast<size_t>(curves), false);
-    bool complete = sizeOf(r.curveOrder) == curves;
-    for (size_t i = 0; complete && i < r.curveOrder.size(); ++i) {
-        const int32_t v = r.curveOrder[i];
-        complete = v >= 0 && v < curves && !seen[static_cast<size_t>(v)];
-        if (complete)
-            seen[static_cast<size_t>(v)] = true;
-    }
-    s.m_curveOrder = std::move(r.curveOrder);
-    if (!complete) {
-        repairs.curveOrderRebuilt = true;
-        s.m_curveOrder.resize(static_cast<size_t>(curves));
-        for (int32_t v = 0; v < curves; ++v)
-            s.m_curveOrder[static_cast<size_t>(v)] = v;
-    }
-    for (int32_t v : s.m_curveOrder) {
-        const CURVEFORMAT& format = v < s.m_formulaCount
-            ? s.m_formulaFormats[static_cast<size_t>(v)]
-            : s.m_freeCurveFormats[static_cast<size_t>(v - s.m_formulaCount)];
-        if (format.IsPlotted())
-            s.m_shownCurves.push_back(v);
-    }
-    s.m_shownCurveCount = sizeOf(s.m_shownCurves);
-}
-
 void restoreAnnotations(GRAPHRECORD& r, GraphViewState& s, GraphRecordRepairs& repairs)
 {
     s.m_labelRecords = std::move(r.labels);
@@ -313,15 +147,6 @@ void FillGraphRecord(const GraphViewState& s, int32_t familyCount, GRAPHRECORD& 
     r.timeMultiplier = s.m_timeMultiplier;
     fillLimits(s, r.limits);
 
-    r.modelFuncs.assign(s.m_modelFuncs.begin(), s.m_modelFuncs.begin() + s.m_modelFuncCount);
-    const size_t family = static_cast<size_t>(std::clamp(familyCount, 0, GraphViewState::kMaxCurves));
-    r.modelFormats.assign(s.m_modelFormats.begin(), s.m_modelFormats.begin() + static_cast<std::ptrdiff_t>(family));
-    for (size_t f = 0; f < family; ++f)
-        r.modelFormats[f].number = static_cast<int32_t>(f);
-    r.modelAnalysis.assign(s.m_modelAnalysis.begin(), s.m_modelAnalysis.begin() + static_cast<std::ptrdiff_t>(family));
-    r.modelSmoothing.assign(s.m_modelSmoothing.begin(),
-                            s.m_modelSmoothing.begin() + static_cast<std::ptrdiff_t>(family));
-
     r.annotations = s.m_annotationOrder;
     r.labels = s.m_labelRecords;
     r.labelTexts = s.m_labelTexts;
@@ -331,29 +156,7 @@ void FillGraphRecord(const GraphViewState& s, int32_t familyCount, GRAPHRECORD& 
     r.modelMaxPoints = s.m_modelMaxPoints;
     std::copy(s.m_layerMaxPoints.begin(), s.m_layerMaxPoints.end(), r.layerMaxPoints.begin());
 
-    for (size_t k = 0; k < static_cast<size_t>(s.m_xDatasetCount); ++k)
-        r.xDatasets.push_back({s.m_xDatasetValues[k], s.m_xDatasetMembers[k], s.m_xDatasetFirstVisible[k],
-                               s.m_xDatasetLastVisible[k], s.m_xDatasetMaxPoints[k], s.m_xDatasetNames[k]});
-    for (size_t i = 0; i < static_cast<size_t>(s.m_xtCount); ++i)
-        r.xtCurves.push_back({s.m_xtCurves[i], s.m_xtFormats[i], s.m_xtAnalysis[i]});
-    for (size_t j = 0; j < static_cast<size_t>(s.m_formulaCount); ++j) {
-        GraphFormulaRecord f;
-        f.xLink = s.m_formulaXLink[j];
-        f.text = s.m_formulaTexts[j];
-        f.eqData = formulaRecord(s.m_formulaEqData[j], s.m_formulaCode[j]);
-        f.format = s.m_formulaFormats[j];
-        f.analysis = s.m_formulaAnalysis[j];
-        if (f.eqData.KeepsValues())
-            f.storedValues = s.m_formulaY[j];
-        f.viewData = s.m_formulaViewData[j];
-        f.viewData.graph = s.m_windowNumber;
-        r.formulas.push_back(std::move(f));
-    }
-    for (size_t c = 0; c < static_cast<size_t>(s.m_freeCurveCount); ++c)
-        r.freeCurves.push_back(
-            {s.m_freeCurveXLink[c], s.m_freeCurveNames[c].substr(0, GraphFreeCurveRecord::kNameBytes - 1),
-             s.m_freeCurveValues[c], s.m_freeCurveFormats[c], s.m_freeCurveAnalysis[c], s.m_freeCurveSmoothing[c]});
-    r.curveOrder = s.m_curveOrder;
+    s.m_curves.FillRecord(familyCount, s.m_windowNumber, r);
     r.tableState = s.m_tableState;
 }
 
@@ -409,12 +212,15 @@ bool RestoreGraphState(GRAPHRECORD&& r, const GraphRestoreContext& context, Grap
     }
     restoreLimits(r.limits, s, repairs);
 
-    restoreModelFunctions(r, context, s, repairs);
-    restoreXtCurves(r, context, s, repairs);
-    restoreXDatasets(r, s, repairs);
-    restoreFreeCurves(r, s);
-    restoreFormulas(r, s, repairs);
-    restoreCurveOrder(r, s, repairs);
+    CurveRestoreContext curves;
+    curves.timeGraph = s.m_isTimeGraph != 0;
+    curves.windowNumber = s.m_windowNumber;
+    curves.familyCount = s.m_isTimeGraph != 0 ? context.timeFunctionCount : context.coordFunctionCount;
+    curves.coordFunctionCount = context.coordFunctionCount;
+    curves.modelFormat = s.m_defaultModelFormat;
+    curves.analysisTemplate = context.analysisTemplate;
+    curves.smoothingTemplate = context.smoothingTemplate;
+    s.m_curves.RestoreFromRecord(r, curves, repairs);
     restoreAnnotations(r, s, repairs);
     s.m_modelMaxPoints = r.modelMaxPoints;
     std::copy(r.layerMaxPoints.begin(), r.layerMaxPoints.end(), s.m_layerMaxPoints.begin());

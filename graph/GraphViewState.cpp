@@ -4,12 +4,7 @@
 #include <limits>
 
 GraphViewState::GraphViewState()
-    : m_modelFuncs(kMaxCurves, 0)
-    , m_modelFormats(kMaxCurves)
-    , m_modelAnalysis(kMaxCurves)
-    , m_modelSmoothing(kMaxCurves)
-    , m_modelStroke(kMaxCurves, kNoStroke)
-    , m_defaultModelFormat(DefaultModelFormat())
+    : m_defaultModelFormat(DefaultModelFormat())
     , m_defaultFormulaFormat(DefaultFormulaFormat())
     , m_defaultFreeCurveFormat(DefaultFreeCurveFormat())
 {
@@ -27,18 +22,10 @@ void GraphViewState::ResetDataExtents()
     m_firstVisibleTime = -1;
     m_lastVisibleTime = -1;
     m_pointWindow = 0;
-    for (size_t k = 0; k < m_xDatasetFirstVisible.size(); ++k) {
-        m_xDatasetFirstVisible[k] = -1;
-        m_xDatasetLastVisible[k] = -1;
+    for (XDataset& set : m_curves.xDatasets()) {
+        set.firstVisible = -1;
+        set.lastVisible = -1;
     }
-}
-
-void GraphViewState::SizeFormulaWork()
-{
-    const size_t formulas = static_cast<size_t>(std::max(m_formulaCount, 0));
-    m_formulaHasData.resize(formulas, 0);
-    m_formulaTimeIndex.resize(formulas, -1);
-    m_freeCurveFlags.resize(static_cast<size_t>(std::max(m_freeCurveCount, 0)), 0);
 }
 
 void GraphViewState::SetTitle(std::string_view title)
@@ -49,20 +36,47 @@ void GraphViewState::SetTitle(std::string_view title)
 void GraphViewState::CountStrokes()
 {
     m_freeLineCount = static_cast<int32_t>(m_freeLineRecords.size());
-    m_curveCount = m_modelFuncCount + m_xtCount + m_formulaCount + m_freeCurveCount +
-        static_cast<int32_t>(m_straightLineRecords.size()) + m_freeLineCount;
+    m_curveCount = m_curves.curveStrokeCount() + static_cast<int32_t>(m_straightLineRecords.size()) + m_freeLineCount;
 }
 
 void GraphViewState::InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing)
 {
-    for (int f = std::max(first, 0); f < kMaxCurves; ++f) {
-        const size_t i = static_cast<size_t>(f);
-        m_modelFormats[i] = m_defaultModelFormat;
-        m_modelFormats[i].number = f;
-        m_modelAnalysis[i] = analysis;
-        m_modelSmoothing[i] = smoothing;
-        m_modelStroke[i] = kNoStroke;
-    }
+    m_curves.ResetModelLooks(first, m_defaultModelFormat, analysis, smoothing);
+}
+
+CurveRemoval GraphViewState::DeleteCurve(int32_t stroke, FitState* fit, AdditionalTimes* additionalTimes)
+{
+    const CurveRemoval result =
+        m_curves.DeleteCurve(stroke, {m_windowNumber, fit, m_isTimeGraph != 0 ? additionalTimes : nullptr});
+    if (!result.removed)
+        return result;
+    --m_curveCount;
+    m_selectedStroke = kNothingSelected;
+    if (result.formulaOrFreeCurve)
+        CountFormulas();
+    return result;
+}
+
+bool GraphViewState::ClearModelCurves(FitState* fit)
+{
+    const int32_t removed = m_curves.ClearModelCurves({m_windowNumber, fit, nullptr});
+    if (removed == 0)
+        return false;
+    m_curveCount -= removed;
+    m_selectedStroke = kNothingSelected;
+    m_rebuildStrokes = 1;
+    if (m_hasLegend != 0)
+        m_legendOutdated = 1;
+    return true;
+}
+
+int32_t GraphViewState::AppendFormula(FormulaCurve curve, bool shown)
+{
+    const int32_t j = m_curves.AppendFormula(std::move(curve), shown);
+    CountFormulas();
+    CountStrokes();
+    m_rebuildStrokes = 1;
+    return j;
 }
 
 void GraphViewState::UpdatePlotLayout(int clientWidth, int clientHeight, bool normalWindow)
@@ -91,9 +105,9 @@ void GraphViewState::CountFormulas()
     m_allFormulasOnModelX = 1;
     m_someFormulaOnModelX = 0;
     m_someFormulaUsesTime = 0;
-    for (size_t j = 0; j < static_cast<size_t>(m_formulaCount); ++j) {
-        const formula::EQDATA& eq = m_formulaEqData[j];
-        const formula::OPDATA& code = m_formulaCode[j];
+    for (const FormulaCurve& f : m_curves.formulas()) {
+        const formula::EQDATA& eq = f.eqData;
+        const formula::OPDATA& code = f.code;
         const bool usesTime = code.usesFt != 0 || code.usesT != 0;
         if (eq.ownPointCount > 0) {
             ++m_ownGridFormulaCount;

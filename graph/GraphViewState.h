@@ -14,6 +14,7 @@
 #include "formula/EqData.h"
 #include "formula/OpData.h"
 #include "graph/CurveFormat.h"
+#include "graph/CurveSet.h"
 #include "graph/PlotGeometry.h"
 
 #include <array>
@@ -27,12 +28,12 @@ class GraphViewState {
 public:
     // Table sizes: a graph shows at most this many model functions, XTDATA
     // curves and formulas.
-    static constexpr int kMaxCurves = 2000;
+    static constexpr int kMaxCurves = CurveSet::kMaxCurves;
     // Node sets of the model: layer records 0 to 10.
     static constexpr int kLayerCount = 11;
     static constexpr size_t kTitleBytes = 1000;
     static constexpr size_t kLegendFontNameBytes = 200;
-    static constexpr int32_t kNoStroke = -1;
+    static constexpr int32_t kNoStroke = ::kNoStroke;
     static constexpr int32_t kNothingSelected = -4;
     // Common largest number of points of a new graph's abscissa sets.
     static constexpr int32_t kDefaultMaxPoints = 501;
@@ -66,9 +67,16 @@ public:
     // Model function slots from `first` on take the default model format, the
     // given analysis and smoothing settings and no stroke.
     void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
-    // The per-formula working arrays sized to the formulas, and the free
-    // curves' shown flags to the free curves.
-    void SizeFormulaWork();
+    // Deletes the curve drawn as stroke `stroke` (CurveSet::DeleteCurve),
+    // with the references the fitting and the additional times keep; either
+    // may be null. Nothing is selected afterwards.
+    CurveRemoval DeleteCurve(int32_t stroke, FitState* fit, AdditionalTimes* additionalTimes);
+    // Takes out the model curves (CurveSet::ClearModelCurves) with the
+    // fitting functions on them; nothing is selected afterwards and the
+    // strokes and legend are built anew. False when there were none.
+    bool ClearModelCurves(FitState* fit);
+    // Appends a formula (CurveSet::AppendFormula) and counts it.
+    int32_t AppendFormula(FormulaCurve curve, bool shown);
     // The graph's name, cut to fit its field.
     void SetTitle(std::string_view title);
 
@@ -79,82 +87,22 @@ public:
     int32_t m_graphRecordIndex = -1; // the graph record it was built from, -1 for a new graph
     int64_t m_zOrderCounter = 1;     // stacking stamps of the annotation windows
 
-    // Model functions of the graph's family. Formats, analysis and smoothing
-    // settings exist for every function, shown or not, indexed by function
-    // number, so that a function shown again keeps its look.
-    int32_t m_modelFuncCount = 0;
-    std::vector<int32_t> m_modelFuncs;    // shown functions in legend order
-    std::vector<int32_t> m_modelFuncSlot; // per function of the family: place in m_modelFuncs, or -1
-    std::vector<CURVEFORMAT> m_modelFormats;
-    std::vector<ANALYSISOPTIONS> m_modelAnalysis;
-    std::vector<SMOOTHINGOPTIONS> m_modelSmoothing;
-    std::vector<int32_t> m_modelStroke;           // stroke number while drawn, else kNoStroke
+    // The curves: model functions, model curves at a fixed coordinate,
+    // formulas, free curves and X datasets, with their drawing order.
+    CurveSet m_curves;
     int32_t m_modelMaxPoints = kDefaultMaxPoints; // common largest number of points of "t", -1: each its own
     std::array<int32_t, kLayerCount> m_layerMaxPoints{};
 
-    // XTDATA curves.
-    int32_t m_xtCount = 0;
-    std::vector<XTDATA> m_xtCurves;
-    std::vector<CURVEFORMAT> m_xtFormats;
-    std::vector<ANALYSISOPTIONS> m_xtAnalysis;
-    // Per curve and stored time: the interpolated value, and the node interval
-    // it was interpolated on (the next point's search starts there).
-    std::vector<std::vector<double>> m_xtValues;
-    std::vector<std::vector<int32_t>> m_xtBracket;
-    std::vector<int32_t> m_xtStroke;
-
-    // Formulas. Compiled code keeps addresses into its formula's records, so
-    // these stay in place while formulas are added.
-    int32_t m_formulaCount = 0;
-    std::vector<std::string> m_formulaTexts;
-    std::deque<formula::EQDATA> m_formulaEqData;
-    std::deque<formula::OPDATA> m_formulaCode;
-    std::vector<std::vector<double>> m_formulaX;
-    std::vector<std::vector<double>> m_formulaY;
-    std::vector<CURVEFORMAT> m_formulaFormats;
-    std::vector<ANALYSISOPTIONS> m_formulaAnalysis;
-    std::vector<int32_t> m_formulaXLink;        // X dataset or model set, negative for none
-    std::vector<int32_t> m_formulaFlags;        // set when the formula's editor was opened
-    std::vector<PRGVIEWDATA> m_formulaViewData; // the state of each formula's editor window
-    std::vector<int32_t> m_formulaStroke;
+    // Summary of the formulas (CountFormulas).
     int32_t m_ownGridFormulaCount = 0;
     int32_t m_ownGridDependentCount = 0;
     int32_t m_allFormulasOnModelX = 1;
     int32_t m_someFormulaOnModelX = 0;
     int32_t m_someFormulaUsesTime = 0;
-    // Per formula, kept by the live checks and the evaluation: it has points
-    // to draw in the X window, and the stored time index its last evaluation
-    // read (coordinate graphs, -1 for none). Sized by SizeFormulaWork().
-    std::vector<int32_t> m_formulaHasData;
-    std::vector<int32_t> m_formulaTimeIndex;
 
-    // Free curves: Y values on one user X dataset each.
-    int32_t m_freeCurveCount = 0;
-    std::vector<std::string> m_freeCurveNames;
-    std::vector<std::vector<double>> m_freeCurveValues; // one per value of the X dataset
-    std::vector<int32_t> m_freeCurveXLink;              // the user X dataset
-    std::vector<CURVEFORMAT> m_freeCurveFormats;
-    std::vector<ANALYSISOPTIONS> m_freeCurveAnalysis;
-    std::vector<SMOOTHINGOPTIONS> m_freeCurveSmoothing;
-    std::vector<int32_t> m_freeCurveStroke;
-    std::vector<int32_t> m_freeCurveFlags;
-
-    // User X datasets "X%d". A member id >= 0 is a formula, a negative one the
-    // free curve ~id.
-    int32_t m_xDatasetCount = 0;
-    std::vector<std::vector<double>> m_xDatasetValues;
-    std::vector<std::vector<int32_t>> m_xDatasetMembers;
-    std::vector<int32_t> m_xDatasetFirstVisible;
-    std::vector<int32_t> m_xDatasetLastVisible;
-    std::vector<std::string> m_xDatasetNames;
-    std::vector<int32_t> m_xDatasetMaxPoints;
-
-    // Curve order and strokes. Formulas and free curves are numbered together:
-    // formula v below m_formulaCount, else free curve v - m_formulaCount.
-    std::vector<int32_t> m_curveOrder;
-    std::vector<int32_t> m_shownCurves; // those of m_curveOrder that are plotted
-    int32_t m_shownCurveCount = 0;
-    int32_t m_curveCount = 0; // strokes: model functions, XTDATA curves, formulas, free curves, lines
+    // Strokes: model functions, model curves, the shown formulas and free
+    // curves, lines.
+    int32_t m_curveCount = 0;
     int32_t m_freeLineCount = 0;
     std::vector<int32_t> m_strokeMap;
 

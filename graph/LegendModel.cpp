@@ -11,11 +11,6 @@
 
 namespace {
 
-size_t at(int32_t i)
-{
-    return static_cast<size_t>(i);
-}
-
 bool Listed(const CURVEFORMAT& format)
 {
     return format.legend != 0 && format.IsPlotted();
@@ -23,7 +18,7 @@ bool Listed(const CURVEFORMAT& format)
 
 bool FormulaFailed(const GraphViewState& graph, int32_t v)
 {
-    return at(v) < graph.m_formulaCode.size() && graph.m_formulaCode[at(v)].abortState < 0;
+    return graph.m_curves.formula(v).code.abortState < 0;
 }
 
 void AppendRow(std::vector<LegendRow>& rows, int32_t stroke, std::string text, const CURVEFORMAT& format,
@@ -46,36 +41,35 @@ std::vector<LegendRow> BuildLegendRows(const GraphViewState& graph, const GraphM
         return ids ? platform::formatText(id, {number, name}) : name;
     };
     const bool timeGraph = graph.m_isTimeGraph != 0;
-    for (int32_t i = 0; i < graph.m_modelFuncCount && at(i) < graph.m_modelFuncs.size(); ++i) {
-        const int32_t c = graph.m_modelFuncs[at(i)];
-        if (c < 0 || at(c) >= graph.m_modelFormats.size() || !Listed(graph.m_modelFormats[at(c)]))
+    const CurveSet& curves = graph.m_curves;
+    for (int32_t i = 0; i < curves.modelFunctionCount(); ++i) {
+        const int32_t c = curves.shownModelFunction(i);
+        const CURVEFORMAT& format = curves.modelFunction(c).format;
+        if (!Listed(format))
             continue;
         const std::string name = timeGraph ? model.FtName(c) : model.FxName(c);
-        AppendRow(rows, i, named(timeGraph ? "FT%d:  %s" : "FX%d:  %s", c + 1, name), graph.m_modelFormats[at(c)],
-                  tables);
+        AppendRow(rows, i, named(timeGraph ? "FT%d:  %s" : "FX%d:  %s", c + 1, name), format, tables);
     }
-    for (int32_t j = 0; j < graph.m_xtCount && at(j) < graph.m_xtFormats.size(); ++j) {
-        if (!Listed(graph.m_xtFormats[at(j)]))
+    for (int32_t j = 0; j < curves.modelCurveCount(); ++j) {
+        const ModelCurve& curve = curves.modelCurve(j);
+        if (!Listed(curve.format))
             continue;
-        const std::string name(FixedTextView(graph.m_xtCurves[at(j)].name));
-        AppendRow(rows, graph.m_modelFuncCount + j, named("FTX%d:  %s", j + 1, name), graph.m_xtFormats[at(j)], tables);
+        const std::string name(FixedTextView(curve.curve.name));
+        AppendRow(rows, curves.modelFunctionCount() + j, named("FTX%d:  %s", j + 1, name), curve.format, tables);
     }
-    const int32_t shown = std::min(graph.m_shownCurveCount, static_cast<int32_t>(graph.m_shownCurves.size()));
-    for (int32_t k = 0; k < shown; ++k) {
-        const int32_t v = graph.m_shownCurves[at(k)];
-        const int32_t stroke = graph.m_modelFuncCount + graph.m_xtCount + v;
-        if (v < graph.m_formulaCount) {
-            if (v < 0 || at(v) >= graph.m_formulaFormats.size() || graph.m_formulaFormats[at(v)].legend == 0 ||
-                FormulaFailed(graph, v))
+    for (int32_t v : curves.shownCurves()) {
+        const int32_t stroke = curves.modelFunctionCount() + curves.modelCurveCount() + v;
+        if (v < curves.formulaCount()) {
+            const FormulaCurve& formula = curves.formula(v);
+            if (formula.format.legend == 0 || FormulaFailed(graph, v))
                 continue;
-            const std::string& name = graph.m_formulaEqData[at(v)].name;
-            AppendRow(rows, stroke, named("F%d:  %s", v + 1, name), graph.m_formulaFormats[at(v)], tables);
+            AppendRow(rows, stroke, named("F%d:  %s", v + 1, formula.eqData.name), formula.format, tables);
         } else {
-            const int32_t e = v - graph.m_formulaCount;
-            if (at(e) >= graph.m_freeCurveFormats.size() || graph.m_freeCurveFormats[at(e)].legend == 0)
+            const int32_t e = v - curves.formulaCount();
+            const FreeCurve& curve = curves.freeCurve(e);
+            if (curve.format.legend == 0)
                 continue;
-            AppendRow(rows, stroke, named("FC%d:  %s", e + 1, graph.m_freeCurveNames[at(e)]),
-                      graph.m_freeCurveFormats[at(e)], tables);
+            AppendRow(rows, stroke, named("FC%d:  %s", e + 1, curve.name), curve.format, tables);
         }
     }
     return rows;
@@ -83,19 +77,18 @@ std::vector<LegendRow> BuildLegendRows(const GraphViewState& graph, const GraphM
 
 bool HasLegendEntries(const GraphViewState& graph)
 {
-    for (int32_t i = 0; i < graph.m_modelFuncCount && at(i) < graph.m_modelFuncs.size(); ++i) {
-        const int32_t c = graph.m_modelFuncs[at(i)];
-        if (c >= 0 && at(c) < graph.m_modelFormats.size() && Listed(graph.m_modelFormats[at(c)]))
+    const CurveSet& curves = graph.m_curves;
+    for (int32_t f : curves.shownModelFunctions())
+        if (Listed(curves.modelFunction(f).format))
             return true;
-    }
-    for (int32_t j = 0; j < graph.m_xtCount && at(j) < graph.m_xtFormats.size(); ++j)
-        if (Listed(graph.m_xtFormats[at(j)]))
+    for (const ModelCurve& curve : curves.modelCurves())
+        if (Listed(curve.format))
             return true;
-    for (size_t e = 0; e < graph.m_freeCurveFormats.size(); ++e)
-        if (Listed(graph.m_freeCurveFormats[e]))
+    for (const FreeCurve& curve : curves.freeCurves())
+        if (Listed(curve.format))
             return true;
-    for (int32_t v = 0; v < graph.m_formulaCount && at(v) < graph.m_formulaFormats.size(); ++v)
-        if (Listed(graph.m_formulaFormats[at(v)]) && !FormulaFailed(graph, v))
+    for (int32_t v = 0; v < curves.formulaCount(); ++v)
+        if (Listed(curves.formula(v).format) && !FormulaFailed(graph, v))
             return true;
     return false;
 }

@@ -28,8 +28,8 @@ bool hasError(const formula::EQDATA& eq)
 void EvaluateUpdatedFormulas(CurvePipeline& pipeline)
 {
     GraphViewState& s = pipeline.state();
-    for (int32_t j = 0; j < s.m_formulaCount; ++j) {
-        if (s.m_formulaEqData[at(j)].updateWord != 0)
+    for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
+        if (s.m_curves.formula(j).eqData.updateWord != 0)
             pipeline.RecompileAndEvaluate(j);
     }
 }
@@ -39,11 +39,11 @@ void EvaluateUpdatedFormulas(CurvePipeline& pipeline)
 void ReevaluateFormulas(CurvePipeline& pipeline, bool onGrid)
 {
     GraphViewState& s = pipeline.state();
-    for (int32_t j = 0; j < s.m_formulaCount; ++j) {
-        if (s.m_formulaCode[at(j)].abortState < 0)
+    for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
+        if (s.m_curves.formula(j).code.abortState < 0)
             continue;
         const bool grid = onGrid && pipeline.OnModelGrid(j);
-        if (grid || hasError(s.m_formulaEqData[at(j)]) || dependsOnModel(s.m_formulaCode[at(j)]))
+        if (grid || hasError(s.m_curves.formula(j).eqData) || dependsOnModel(s.m_curves.formula(j).code))
             pipeline.EvaluateFormula(j);
     }
 }
@@ -55,7 +55,7 @@ void UpdateTimeGraphCurves(CurvePipeline& pipeline, const frame::ModelDataTakeOv
     GraphViewState& s = pipeline.state();
     GraphModelData& data = pipeline.data();
     if (update.first < 0 || update.dataChanged) {
-        for (int32_t k = 0; k < s.m_xtCount; ++k)
+        for (int32_t k = 0; k < s.m_curves.modelCurveCount(); ++k)
             pipeline.LoadModelCurve(k);
         ReevaluateFormulas(pipeline, true);
         return;
@@ -64,27 +64,28 @@ void UpdateTimeGraphCurves(CurvePipeline& pipeline, const frame::ModelDataTakeOv
     {
         std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
         const int32_t n = data.TimeCount();
-        for (int32_t k = 0; k < s.m_xtCount; ++k) {
+        for (int32_t k = 0; k < s.m_curves.modelCurveCount(); ++k) {
             // Curves that missed points before (a busy tick) catch up too.
-            for (auto i = std::min(update.first, static_cast<int32_t>(s.m_xtValues[at(k)].size())); i < n; ++i)
+            for (auto i = std::min(update.first, static_cast<int32_t>(s.m_curves.modelCurve(k).values.size())); i < n;
+                 ++i)
                 pipeline.AppendModelCurvePoint(k, i);
         }
-        for (int32_t j = 0; j < s.m_formulaCount; ++j) {
-            const formula::EQDATA& eq = s.m_formulaEqData[at(j)];
+        for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
+            const formula::EQDATA& eq = s.m_curves.formula(j).eqData;
             if (!pipeline.OnModelGrid(j) || eq.updateWord != 0 || hasError(eq) ||
-                s.m_formulaCode[at(j)].abortState < 0) {
+                s.m_curves.formula(j).code.abortState < 0) {
                 onGrid.push_back(-1);
                 continue;
             }
-            for (auto i = static_cast<int32_t>(s.m_formulaY[at(j)].size()); i < n; ++i)
+            for (auto i = static_cast<int32_t>(s.m_curves.formula(j).y.size()); i < n; ++i)
                 pipeline.AppendFormulaPoint(j, i);
             onGrid.push_back(j);
         }
     }
-    for (int32_t j = 0; j < s.m_formulaCount; ++j) {
-        if (onGrid[at(j)] >= 0 || s.m_formulaCode[at(j)].abortState < 0)
+    for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
+        if (onGrid[at(j)] >= 0 || s.m_curves.formula(j).code.abortState < 0)
             continue;
-        if (hasError(s.m_formulaEqData[at(j)]) || dependsOnModel(s.m_formulaCode[at(j)]))
+        if (hasError(s.m_curves.formula(j).eqData) || dependsOnModel(s.m_curves.formula(j).code))
             pipeline.EvaluateFormula(j);
     }
 }
@@ -157,10 +158,10 @@ GraphRedraw DecideCoordinateGraph(CurvePipeline& pipeline, const frame::ModelDat
         UpdateVisibleXRange(s, data);
     }
     if (following && (update.timerRunning || s.m_tSync == 0)) {
-        for (int32_t j = 0; j < s.m_formulaCount; ++j) {
-            const formula::OPDATA& code = s.m_formulaCode[at(j)];
-            if (code.abortState >= 0 && s.m_formulaEqData[at(j)].ownPointCount <= 0 &&
-                (hasError(s.m_formulaEqData[at(j)]) || dependsOnModel(code)))
+        for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
+            const formula::OPDATA& code = s.m_curves.formula(j).code;
+            if (code.abortState >= 0 && s.m_curves.formula(j).eqData.ownPointCount <= 0 &&
+                (hasError(s.m_curves.formula(j).eqData) || dependsOnModel(code)))
                 pipeline.EvaluateFormula(j);
         }
     }
@@ -220,7 +221,6 @@ GraphRedraw TakeOverModelData(CurvePipeline& pipeline, const frame::ModelDataTak
 {
     GraphViewState& s = pipeline.state();
     GraphModelData& data = pipeline.data();
-    s.SizeFormulaWork();
     {
         std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
         TimeToSliderPos(s, data, update.newestTime);

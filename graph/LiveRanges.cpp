@@ -161,11 +161,11 @@ bool liveWindow(GraphViewState& s, GraphModelData& data)
 // The has-data word of formula j.
 int32_t formulaHasData(const GraphViewState& s, const GraphModelData& data, size_t j)
 {
-    const formula::EQDATA& eq = s.m_formulaEqData[j];
-    const formula::OPDATA& code = s.m_formulaCode[j];
+    const formula::EQDATA& eq = s.m_curves.formula(j).eqData;
+    const formula::OPDATA& code = s.m_curves.formula(j).code;
     if (eq.errorFlag != 0 || eq.status == 2 || code.abortState < 0)
         return 0;
-    const int32_t link = s.m_formulaXLink[j];
+    const int32_t link = s.m_curves.formula(j).xLink;
     const bool ownGrid = eq.ownPointCount > 0;
     const bool usesCurrentTime = s.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0);
     const bool usesTimeData = code.usesFt != 0;
@@ -178,7 +178,7 @@ int32_t formulaHasData(const GraphViewState& s, const GraphModelData& data, size
     if (link >= 0)
         return 1;
     const int dataset = ~link;
-    if (dataset >= s.m_xDatasetCount || !overlaps(s.m_xDatasetValues[static_cast<size_t>(dataset)], s.m_xMin, s.m_xMax))
+    if (dataset >= s.m_curves.xDatasetCount() || !overlaps(s.m_curves.xDataset(dataset).values, s.m_xMin, s.m_xMax))
         return 0;
     return !usesTimeData || usesCurrentTime || TwoIncreasingTimes(data) ? 1 : 0;
 }
@@ -187,14 +187,14 @@ int32_t formulaHasData(const GraphViewState& s, const GraphModelData& data, size
 
 bool ModelCurvesShown(const GraphViewState& s)
 {
-    for (int32_t i = 0; i < s.m_modelFuncCount; ++i) {
-        if (s.m_modelFormats[static_cast<size_t>(s.m_modelFuncs[static_cast<size_t>(i)])].IsPlotted())
+    for (int32_t i = 0; i < s.m_curves.modelFunctionCount(); ++i) {
+        if (s.m_curves.modelFunction(s.m_curves.shownModelFunction(i)).format.IsPlotted())
             return true;
     }
     if (s.m_isTimeGraph == 0)
         return false;
-    return std::any_of(s.m_xtFormats.begin(), s.m_xtFormats.begin() + s.m_xtCount,
-                       [](const CURVEFORMAT& f) { return f.IsPlotted(); });
+    const auto curves = s.m_curves.modelCurves();
+    return std::any_of(curves.begin(), curves.end(), [](const ModelCurve& c) { return c.format.IsPlotted(); });
 }
 
 bool TwoIncreasingTimes(const GraphModelData& data)
@@ -216,28 +216,27 @@ bool CheckLiveTimeWindow(GraphViewState& s, GraphModelData& data)
 
 bool CheckLiveFormulas(GraphViewState& s, GraphModelData& data)
 {
-    s.SizeFormulaWork();
     std::unique_lock<platform::RecursiveLock> lock(data.dataLock(), std::try_to_lock);
     if (!lock.owns_lock())
         return s.m_liveFormulaWords[0] != 0;
     s.m_liveFormulaWords = {0, 0};
-    for (int32_t v : s.m_curveOrder) {
+    for (int32_t v : s.m_curves.curveOrder()) {
         if (v < 0)
             continue;
-        if (v < s.m_formulaCount) {
+        if (v < s.m_curves.formulaCount()) {
             const size_t j = static_cast<size_t>(v);
-            s.m_formulaHasData[j] = formulaHasData(s, data, j);
-            s.m_liveFormulaWords[0] |= s.m_formulaHasData[j];
+            s.m_curves.formula(j).hasData = formulaHasData(s, data, j);
+            s.m_liveFormulaWords[0] |= s.m_curves.formula(j).hasData;
             continue;
         }
-        const size_t c = static_cast<size_t>(v - s.m_formulaCount);
-        if (c >= static_cast<size_t>(s.m_freeCurveCount))
+        const size_t c = static_cast<size_t>(v - s.m_curves.formulaCount());
+        if (c >= static_cast<size_t>(s.m_curves.freeCurveCount()))
             continue;
-        const int32_t dataset = s.m_freeCurveXLink[c];
-        const bool shown = dataset >= 0 && dataset < s.m_xDatasetCount &&
-            overlaps(s.m_xDatasetValues[static_cast<size_t>(dataset)], s.m_xMin, s.m_xMax);
-        s.m_freeCurveFlags[c] = shown ? 1 : 0;
-        s.m_liveFormulaWords[1] |= s.m_freeCurveFlags[c];
+        const int32_t dataset = s.m_curves.freeCurve(c).xLink;
+        const bool shown = dataset >= 0 && dataset < s.m_curves.xDatasetCount() &&
+            overlaps(s.m_curves.xDataset(dataset).values, s.m_xMin, s.m_xMax);
+        s.m_curves.freeCurve(c).flags = shown ? 1 : 0;
+        s.m_liveFormulaWords[1] |= s.m_curves.freeCurve(c).flags;
     }
     return s.m_liveFormulaWords[0] != 0;
 }
@@ -280,14 +279,14 @@ void UpdateVisibleXRange(GraphViewState& s, const GraphModelData& data)
 
 void UpdateXDatasetVisibleRange(GraphViewState& s, int dataset)
 {
-    if (dataset < 0 || dataset >= s.m_xDatasetCount)
+    if (dataset < 0 || dataset >= s.m_curves.xDatasetCount())
         return;
-    const std::vector<double>& values = s.m_xDatasetValues[static_cast<size_t>(dataset)];
+    const std::vector<double>& values = s.m_curves.xDataset(dataset).values;
     const int32_t n = static_cast<int32_t>(values.size());
     if (n == 0)
         return;
-    int32_t& first = s.m_xDatasetFirstVisible[static_cast<size_t>(dataset)];
-    int32_t& last = s.m_xDatasetLastVisible[static_cast<size_t>(dataset)];
+    int32_t& first = s.m_curves.xDataset(dataset).firstVisible;
+    int32_t& last = s.m_curves.xDataset(dataset).lastVisible;
     // Without a previous range the search starts from the ends.
     const int32_t firstGuess = first < 0 ? 0 : first + 1;
     const int32_t lastGuess = last < 0 ? n : last;
@@ -297,6 +296,6 @@ void UpdateXDatasetVisibleRange(GraphViewState& s, int dataset)
 
 void UpdateXDatasetVisibleRanges(GraphViewState& s)
 {
-    for (int k = 0; k < s.m_xDatasetCount; ++k)
+    for (int k = 0; k < s.m_curves.xDatasetCount(); ++k)
         UpdateXDatasetVisibleRange(s, k);
 }

@@ -16,9 +16,9 @@ size_t at(int32_t i)
 std::vector<int32_t> drawnFunctions(const GraphViewState& s)
 {
     std::vector<int32_t> drawn;
-    for (int32_t i = 0; i < s.m_modelFuncCount; ++i) {
-        const int32_t f = s.m_modelFuncs[at(i)];
-        if (s.m_modelFormats[at(f)].IsPlotted())
+    for (int32_t i = 0; i < s.m_curves.modelFunctionCount(); ++i) {
+        const int32_t f = s.m_curves.shownModelFunction(i);
+        if (s.m_curves.modelFunction(f).format.IsPlotted())
             drawn.push_back(f);
     }
     return drawn;
@@ -49,23 +49,13 @@ std::vector<std::string> ModelFunctionEntries(const GraphModelData& data, bool t
 
 ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> chosen, int32_t familyCount)
 {
-    const int32_t slots =
-        std::min({familyCount, GraphViewState::kMaxCurves, static_cast<int32_t>(s.m_modelFormats.size()),
-                  static_cast<int32_t>(s.m_modelFuncs.size())});
-    std::erase_if(chosen, [slots](int32_t f) { return f < 0 || f >= slots; });
     std::sort(chosen.begin(), chosen.end());
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
 
     const std::vector<int32_t> drawnBefore = drawnFunctions(s);
-    const auto count = static_cast<int32_t>(chosen.size());
-    s.m_curveCount += count - s.m_modelFuncCount;
-    s.m_modelFuncCount = count;
-    std::copy(chosen.begin(), chosen.end(), s.m_modelFuncs.begin());
-    std::fill(s.m_modelFuncSlot.begin(), s.m_modelFuncSlot.end(), -1);
-    for (int32_t i = 0; i < count; ++i) {
-        if (at(chosen[at(i)]) < s.m_modelFuncSlot.size())
-            s.m_modelFuncSlot[at(chosen[at(i)])] = i;
-    }
+    const int32_t countBefore = s.m_curves.modelFunctionCount();
+    // The family is the model's now, which may have changed since the graph was made.
+    s.m_curves.SetModelFamily(familyCount);
+    s.m_curveCount += s.m_curves.ShowModelFunctions(chosen) - countBefore;
 
     const std::vector<int32_t> drawnNow = drawnFunctions(s);
     std::vector<int32_t> newlyDrawn;
@@ -78,7 +68,7 @@ ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> c
     for (size_t k = 0; k < newlyDrawn.size(); ++k) {
         const std::vector<int32_t> later(newlyDrawn.begin() + static_cast<long>(k), newlyDrawn.end());
         const int32_t f = newlyDrawn[k];
-        PickDistinctFormat(s, CurveKind::ModelFunction, f, s.m_modelFormats[at(f)], later);
+        PickDistinctFormat(s, CurveKind::ModelFunction, f, s.m_curves.modelFunction(f).format, later);
     }
 
     const bool drawnChanged = drawnNow != drawnBefore;

@@ -46,7 +46,7 @@ bool nodesStored(const MODELRECORD& model, int firstRecord)
 void InitNewGraph(GraphViewState& s, const NewGraphSettings& settings)
 {
     s.m_isTimeGraph = settings.timeGraph ? 1 : 0;
-    s.m_modelFuncSlot.assign(static_cast<size_t>(std::clamp(settings.familyCount, 0, GraphViewState::kMaxCurves)), -1);
+    s.m_curves.SetModelFamily(settings.familyCount);
     s.InitModelSlots(0, settings.analysisTemplate, settings.smoothingTemplate);
     s.m_tSync = settings.sync.tSyncAll == 1 ? 1 : 0;
     s.m_xSync = !settings.timeGraph && settings.sync.xSyncAll == 1 ? 1 : 0;

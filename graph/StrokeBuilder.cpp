@@ -662,7 +662,6 @@ public:
     {
         m_strokes.DeleteContents();
         std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
-        s.SizeFormulaWork();
         s.m_pointWindow = 0;
         CheckLiveTimeWindow(s, m_data);
         CheckLiveFormulas(s, m_data);
@@ -708,25 +707,25 @@ private:
     {
         const PixelRect client{0, 0, m_options.clientWidth, m_options.clientHeight};
         int32_t number = 0;
-        for (int32_t k = 0; k < s.m_modelFuncCount; ++k) {
-            const int32_t f = s.m_modelFuncs[at(k)];
-            s.m_modelStroke[at(f)] = number++;
-            AddStroke(s.m_modelFormats[at(f)], client);
+        for (int32_t k = 0; k < s.m_curves.modelFunctionCount(); ++k) {
+            const int32_t f = s.m_curves.shownModelFunction(k);
+            s.m_curves.modelFunction(f).stroke = number++;
+            AddStroke(s.m_curves.modelFunction(f).format, client);
         }
-        for (int32_t k = 0; k < s.m_xtCount; ++k) {
-            s.m_xtStroke[at(k)] = number++;
-            AddStroke(s.m_xtFormats[at(k)], client);
+        for (int32_t k = 0; k < s.m_curves.modelCurveCount(); ++k) {
+            s.m_curves.modelCurve(k).stroke = number++;
+            AddStroke(s.m_curves.modelCurve(k).format, client);
         }
-        s.m_strokeMap.assign(at(s.m_formulaCount + s.m_freeCurveCount), -1);
+        s.m_strokeMap.assign(at(s.m_curves.formulaCount() + s.m_curves.freeCurveCount()), -1);
         const int32_t firstShown = number;
-        for (int32_t v : s.m_shownCurves) {
-            if (v < 0 || v >= s.m_formulaCount + s.m_freeCurveCount)
+        for (int32_t v : s.m_curves.shownCurves()) {
+            if (v < 0 || v >= s.m_curves.formulaCount() + s.m_curves.freeCurveCount())
                 continue;
             s.m_strokeMap[at(v)] = number - firstShown;
-            if (v < s.m_formulaCount)
-                s.m_formulaStroke[at(v)] = number;
+            if (v < s.m_curves.formulaCount())
+                s.m_curves.formula(v).stroke = number;
             else
-                s.m_freeCurveStroke[at(v - s.m_formulaCount)] = number;
+                s.m_curves.freeCurve(v - s.m_curves.formulaCount()).stroke = number;
             ++number;
             AddStroke(FormatOf(v), client);
         }
@@ -741,7 +740,8 @@ private:
 
     CURVEFORMAT& FormatOf(int32_t v)
     {
-        return v < s.m_formulaCount ? s.m_formulaFormats[at(v)] : s.m_freeCurveFormats[at(v - s.m_formulaCount)];
+        return v < s.m_curves.formulaCount() ? s.m_curves.formula(v).format
+                                             : s.m_curves.freeCurve(v - s.m_curves.formulaCount()).format;
     }
 
     void PrepareMapping()
@@ -789,7 +789,7 @@ private:
     }
     bool CommonOnDataset(int dataset) const
     {
-        return dataset >= 0 && at(dataset) < s.m_xDatasetMaxPoints.size() && s.m_xDatasetMaxPoints[at(dataset)] > 0;
+        return dataset >= 0 && dataset < s.m_curves.xDatasetCount() && s.m_curves.xDataset(dataset).maxPoints > 0;
     }
 
     Walk TimeWalk() const { return {s.m_firstVisibleTime, s.m_lastVisibleTime, 1, CommonOnTime()}; }
@@ -802,9 +802,9 @@ private:
     }
     Walk DatasetWalk(int dataset) const
     {
-        if (dataset < 0 || dataset >= s.m_xDatasetCount)
+        if (dataset < 0 || dataset >= s.m_curves.xDatasetCount())
             return {0, -1, 1, false};
-        return {s.m_xDatasetFirstVisible[at(dataset)], s.m_xDatasetLastVisible[at(dataset)], 1,
+        return {s.m_curves.xDataset(dataset).firstVisible, s.m_curves.xDataset(dataset).lastVisible, 1,
                 CommonOnDataset(dataset)};
     }
 
@@ -819,21 +819,21 @@ private:
     {
         CStroke& stroke = *m_strokes.m_strokes[at(number)];
         int32_t index = number;
-        if (index < s.m_modelFuncCount)
-            return FillModelCurve(stroke, s.m_modelFuncs[at(index)], extents);
-        index -= s.m_modelFuncCount;
-        if (index < s.m_xtCount)
+        if (index < s.m_curves.modelFunctionCount())
+            return FillModelCurve(stroke, s.m_curves.shownModelFunction(index), extents);
+        index -= s.m_curves.modelFunctionCount();
+        if (index < s.m_curves.modelCurveCount())
             return FillFixedXCurve(stroke, index, extents);
-        index -= s.m_xtCount;
-        const int32_t v = s.m_shownCurves[at(index)];
-        if (v < s.m_formulaCount)
+        index -= s.m_curves.modelCurveCount();
+        const int32_t v = s.m_curves.shownCurves()[at(index)];
+        if (v < s.m_curves.formulaCount())
             return FillFormula(stroke, v, extents);
-        FillFreeCurve(stroke, v - s.m_formulaCount, extents);
+        FillFreeCurve(stroke, v - s.m_curves.formulaCount(), extents);
     }
 
     void FillModelCurve(CStroke& stroke, int32_t function, Extents& extents)
     {
-        CURVEFORMAT& format = s.m_modelFormats[at(function)];
+        CURVEFORMAT& format = s.m_curves.modelFunction(function).format;
         if (!format.IsPlotted() || s.m_pointWindow == 0)
             return;
         CurveData data;
@@ -856,14 +856,14 @@ private:
 
     void FillFixedXCurve(CStroke& stroke, int32_t curve, Extents& extents)
     {
-        CURVEFORMAT& format = s.m_xtFormats[at(curve)];
+        CURVEFORMAT& format = s.m_curves.modelCurve(curve).format;
         if (!format.IsPlotted() || s.m_pointWindow == 0 || s.m_isTimeGraph == 0)
             return;
         Walk walk = TimeWalk();
         // Points a running simulation stored since the curve was computed.
-        for (auto n = static_cast<int32_t>(s.m_xtValues[at(curve)].size()); n <= walk.last; ++n)
+        for (auto n = static_cast<int32_t>(s.m_curves.modelCurve(curve).values.size()); n <= walk.last; ++n)
             m_pipeline.AppendModelCurvePoint(curve, n);
-        const std::vector<double>& values = s.m_xtValues[at(curve)];
+        const std::vector<double>& values = s.m_curves.modelCurve(curve).values;
         const CurveData data{m_data.Times(), nullptr, values.data(), nullptr,
                              std::min(m_data.TimeCount(), static_cast<int32_t>(values.size()))};
         SetStep(walk, format, false);
@@ -872,16 +872,16 @@ private:
 
     void FillFreeCurve(CStroke& stroke, int32_t curve, Extents& extents)
     {
-        if (curve < 0 || curve >= s.m_freeCurveCount || s.m_freeCurveFlags[at(curve)] == 0)
+        if (curve < 0 || curve >= s.m_curves.freeCurveCount() || s.m_curves.freeCurve(curve).flags == 0)
             return;
-        const int32_t dataset = s.m_freeCurveXLink[at(curve)];
-        if (dataset < 0 || dataset >= s.m_xDatasetCount)
+        const int32_t dataset = s.m_curves.freeCurve(curve).xLink;
+        if (dataset < 0 || dataset >= s.m_curves.xDatasetCount())
             return;
-        const std::vector<double>& x = s.m_xDatasetValues[at(dataset)];
-        const std::vector<double>& y = s.m_freeCurveValues[at(curve)];
+        const std::vector<double>& x = s.m_curves.xDataset(dataset).values;
+        const std::vector<double>& y = s.m_curves.freeCurve(curve).values;
         const CurveData data{x.data(), nullptr, y.data(), nullptr, static_cast<int32_t>(std::min(x.size(), y.size()))};
         Walk walk = DatasetWalk(dataset);
-        SetStep(walk, s.m_freeCurveFormats[at(curve)], false);
+        SetStep(walk, s.m_curves.freeCurve(curve).format, false);
         m_walked = walkCurve(data, walk, m, stroke, extents);
     }
 
@@ -889,11 +889,11 @@ private:
     // are read.
     void RefreshFormula(int32_t j, const Walk& walk)
     {
-        const formula::EQDATA& eq = s.m_formulaEqData[at(j)];
-        const formula::OPDATA& code = s.m_formulaCode[at(j)];
+        const formula::EQDATA& eq = s.m_curves.formula(j).eqData;
+        const formula::OPDATA& code = s.m_curves.formula(j).code;
         if (s.m_isTimeGraph == 0) {
             const bool readsTime = code.usesFx != 0 || code.usesT != 0 || m_pipeline.OnModelGrid(j);
-            const bool stale = s.m_formulaTimeIndex[at(j)] != s.m_currentTimeIndex && readsTime;
+            const bool stale = s.m_curves.formula(j).timeIndex != s.m_currentTimeIndex && readsTime;
             if (eq.updateWord == 0 && code.abortState >= 0 && (eq.errorFlag != 0 || eq.status == 2 || stale))
                 m_pipeline.EvaluateFormula(j);
             return;
@@ -901,23 +901,23 @@ private:
         if (!m_pipeline.OnModelGrid(j))
             return;
         if (eq.updateWord != 0) {
-            if (s.m_formulaY[at(j)].size() != at(m_data.TimeCount()))
+            if (s.m_curves.formula(j).y.size() != at(m_data.TimeCount()))
                 m_pipeline.RecompileAndEvaluate(j);
             return;
         }
-        for (auto n = static_cast<int32_t>(s.m_formulaY[at(j)].size()); n <= walk.last; ++n)
+        for (auto n = static_cast<int32_t>(s.m_curves.formula(j).y.size()); n <= walk.last; ++n)
             m_pipeline.AppendFormulaPoint(j, n);
     }
 
     void FillFormula(CStroke& stroke, int32_t j, Extents& extents)
     {
-        if (s.m_formulaHasData[at(j)] == 0)
+        if (s.m_curves.formula(j).hasData == 0)
             return;
-        const int32_t link = s.m_formulaXLink[at(j)];
-        const bool ownGrid = s.m_formulaEqData[at(j)].ownPointCount > 0;
+        const int32_t link = s.m_curves.formula(j).xLink;
+        const bool ownGrid = s.m_curves.formula(j).eqData.ownPointCount > 0;
         Walk walk;
         if (ownGrid)
-            walk = {0, static_cast<int32_t>(s.m_formulaX[at(j)].size()) - 1, 1, false};
+            walk = {0, static_cast<int32_t>(s.m_curves.formula(j).x.size()) - 1, 1, false};
         else if (link < 0)
             walk = DatasetWalk(~link);
         else if (s.m_isTimeGraph != 0)
@@ -926,11 +926,11 @@ private:
             walk = LayerWalk(link);
         RefreshFormula(j, walk);
         if (ownGrid) // a re-evaluation may have built the grid anew
-            walk.last = static_cast<int32_t>(s.m_formulaX[at(j)].size()) - 1;
+            walk.last = static_cast<int32_t>(s.m_curves.formula(j).x.size()) - 1;
         const AbscissaView x = m_pipeline.FormulaAbscissas(j);
-        const std::vector<double>& y = s.m_formulaY[at(j)];
+        const std::vector<double>& y = s.m_curves.formula(j).y;
         const CurveData data{x.xDouble, x.xFloat, y.data(), nullptr, std::min(x.count, static_cast<int32_t>(y.size()))};
-        SetStep(walk, s.m_formulaFormats[at(j)], ownGrid);
+        SetStep(walk, s.m_curves.formula(j).format, ownGrid);
         m_walked = walkCurve(data, walk, m, stroke, extents);
     }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The formula bookkeeping of a graph that program windows ask for: a new
-// formula appended with its default records, a formula never compiled taken
-// out again, and the number of a new formula's name.
-#include "graph/GraphViewState.h"
+// The formula bookkeeping of a graph that program windows ask for: the
+// record of a new formula, its argument-set link and the number of its name.
+#include "graph/CurveSet.h"
 
 #include <string>
 #include <string_view>
@@ -17,28 +16,22 @@ constexpr int32_t kNewFormulaPoints = 101;
 // without regard to case).
 int NextCurveNumber(std::string_view prefix, const std::vector<std::string>& names);
 
-// The names of the curves, formulas and functions of `graph`.
-void CollectCurveNames(const GraphViewState& graph, std::vector<std::string>& names);
-
 // What of the model a new formula's argument-set link depends on.
 struct ModelSets {
     bool providesFunctions = false; // f(t) or f(x,t) functions
     int records = 0;                // record 0 and one per layer
 };
 
-// The argument-set link a new formula of `graph` takes: 1 when the model
-// provides functions and has a layer, 0 when it provides functions without
-// one, X dataset 0 (-1) when it provides none and the graph has free curves
-// on X datasets, else 0.
-int32_t NewFormulaLink(const ModelSets& model, const GraphViewState& graph);
+// The argument-set link a new formula of a graph with `freeCurves` free
+// curves and `xDatasets` X datasets takes: 1 when the model provides
+// functions and has a layer, 0 when it provides functions without one, X
+// dataset 0 (-1) when it provides none and the graph has free curves on X
+// datasets, else 0.
+int32_t NewFormulaLink(const ModelSets& model, int32_t freeCurves, int32_t xDatasets);
 
-// Appends a formula named `name`, with no text, 101 points over the X axis
-// range, argument-set link `link` and the graph's default format, shown
-// after the other curves. Returns its index.
-int AppendFormula(GraphViewState& graph, std::string name, int32_t link);
-
-// Takes formula j out of every list of the graph; later formulas and the
-// free curves after them move down a number in the curve order.
-void RemoveFormula(GraphViewState& graph, int j);
+// A formula named `name`, with no text, 101 points over the X axis range,
+// argument-set link `link`, look `format` and an editor record of graph
+// `graph`.
+FormulaCurve NewFormula(std::string name, int32_t link, const CURVEFORMAT& format, int32_t graph);
 
 } // namespace program

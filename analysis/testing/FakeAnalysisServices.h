@@ -28,23 +28,14 @@ inline int AddFreeCurve(GraphViewState& graph, std::vector<double> x, std::vecto
 // A compiled formula with its own X values and computed curve; its number.
 inline int AddFormula(GraphViewState& graph, std::vector<double> x, std::vector<double> y, const std::string& name)
 {
-    formula::EQDATA eq;
-    eq.name = name;
-    eq.ownPointCount = static_cast<int32_t>(x.size());
-    graph.m_formulaTexts.push_back(name);
-    graph.m_formulaEqData.push_back(eq);
-    graph.m_formulaCode.emplace_back();
-    graph.m_formulaX.push_back(std::move(x));
-    graph.m_formulaY.push_back(std::move(y));
-    graph.m_formulaFormats.push_back(graph.m_defaultFormulaFormat);
-    graph.m_formulaAnalysis.emplace_back();
-    graph.m_formulaXLink.push_back(0);
-    graph.m_formulaFlags.push_back(0);
-    graph.m_formulaViewData.emplace_back();
-    graph.m_formulaStroke.push_back(GraphViewState::kNoStroke);
-    graph.m_curveOrder.push_back(graph.m_formulaCount);
-    ++graph.m_curveCount;
-    return graph.m_formulaCount++;
+    FormulaCurve formula;
+    formula.text = name;
+    formula.eqData.name = name;
+    formula.eqData.ownPointCount = static_cast<int32_t>(x.size());
+    formula.x = std::move(x);
+    formula.y = std::move(y);
+    formula.format = graph.m_defaultFormulaFormat;
+    return graph.AppendFormula(std::move(formula), false);
 }
 
 class FakeAnalysisServices : public analysis::AnalysisServices {

@@ -5,6 +5,8 @@
 #include "analysis/testing/FakeAnalysisServices.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include "graph/testing/TestCurves.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,16 +23,15 @@ protected:
         services.data.timeFunctions = {{1, 2, 4, 8, 16}};
         services.data.timeFunctionNames = {"FT1"};
         graph = &services.AddGraph(true, "Decay");
-        graph->m_modelFuncCount = 1;
-        graph->m_modelFuncs = {0};
-        graph->m_modelFormats[0].line = 1;
+        testcurves::ShowModelFunctions(graph->m_curves, {0});
+        graph->m_curves.modelFunction(0).format.line = 1;
         graph->m_xMin = -1;
         graph->m_xMax = 10;
         AddFreeCurve(*graph, {0, 1, 2, 3, 4, 5}, {1, 3, 5, 7, 9, 11}, "c0");
         settings.analysisTemplate.statisticsY = 1;
         settings.analysisTemplate.entireCurve = 1;
-        graph->m_freeCurveAnalysis[0] = settings.analysisTemplate;
-        graph->m_modelAnalysis.assign(1, settings.analysisTemplate);
+        graph->m_curves.freeCurve(0).analysis = settings.analysisTemplate;
+        graph->m_curves.modelFunction(0).analysis = settings.analysisTemplate;
     }
     // The dialog opened with the free curve chosen.
     AnalysisDialogModel& Open()
@@ -141,7 +142,7 @@ TEST_F(AnalysisDialogTest, AxisRangeAndTheSameRangeForTheOtherCurves)
     dialog.SetSameRange(true);
     dialog.StoreOptionsInGraphs();
     // FT1's record took the limits with the points they select on FT1.
-    const ANALYSISOPTIONS& ft1 = graph->m_modelAnalysis[0];
+    const ANALYSISOPTIONS& ft1 = graph->m_curves.modelFunction(0).analysis;
     EXPECT_EQ(ft1.entireCurve, 0);
     EXPECT_EQ(ft1.xMin, 1);
     EXPECT_EQ(ft1.firstPoint, 1);
@@ -288,7 +289,7 @@ TEST_F(AnalysisDialogTest, AdaptiveIntegrationOfAFormulaWarnsOfItsErrorCode)
 
 TEST_F(AnalysisDialogTest, ExponentialIntegralWithoutASignGroupIsRefused)
 {
-    graph->m_freeCurveValues[0] = {1, -1, 1, -1, 1, 0};
+    graph->m_curves.freeCurve(0).values = {1, -1, 1, -1, 1, 0};
     AnalysisDialogModel& dialog = Open();
     dialog.SelectType(1);
     dialog.SetOption(AnalysisOption::ExponentialInterpolation, true);
@@ -306,15 +307,15 @@ TEST_F(AnalysisDialogTest, LinearFitAddsItsLineAndTheWorkingCopyGrowsWithIt)
     graph->m_xAxis.rescaleOnCurveChange = 1;
     dialog.SetOption(AnalysisOption::ExtendFitLine, true);
     dialog.Calculate();
-    ASSERT_EQ(graph->m_freeCurveCount, 2);
-    EXPECT_EQ(graph->m_freeCurveNames[1], "Linear fit: c0");
+    ASSERT_EQ(graph->m_curves.freeCurveCount(), 2);
+    EXPECT_EQ(graph->m_curves.freeCurve(1).name, "Linear fit: c0");
     EXPECT_EQ(services.xFitted, (std::vector<int>{0}));
     EXPECT_EQ(services.curvesAdded, (std::vector<int>{0}));
-    const std::vector<double>& lineX = graph->m_xDatasetValues[graph->m_freeCurveXLink[1]];
+    const std::vector<double>& lineX = graph->m_curves.xDataset(graph->m_curves.freeCurve(1).xLink).values;
     EXPECT_EQ(lineX, (std::vector<double>{-1, 0, 1, 2, 3, 4, 5, 10}));
-    EXPECT_EQ(graph->m_freeCurveValues[1].back(), 21);
-    EXPECT_EQ(graph->m_xDatasetNames.back(), "t");
-    EXPECT_GT(graph->m_freeCurveFormats[1].line, 0);
+    EXPECT_EQ(graph->m_curves.freeCurve(1).values.back(), 21);
+    EXPECT_EQ(graph->m_curves.xDatasets().back().name, "t");
+    EXPECT_GT(graph->m_curves.freeCurve(1).format.line, 0);
     ASSERT_EQ(services.reports.size(), 1u);
     EXPECT_NE(
         services.reports[0].find("A                1.0000             0\r\nB                2.0000             0\r\n"),
@@ -328,8 +329,8 @@ TEST_F(AnalysisDialogTest, LinearFitAddsItsLineAndTheWorkingCopyGrowsWithIt)
     dialog.SelectCurve(2);
     dialog.SetOption(AnalysisOption::FitLogarithm, true);
     dialog.StoreOptionsInGraphs();
-    ASSERT_EQ(graph->m_freeCurveAnalysis.size(), 2u);
-    EXPECT_EQ(graph->m_freeCurveAnalysis[1].fitLogarithm, 1);
+    ASSERT_EQ(graph->m_curves.freeCurveCount(), 2);
+    EXPECT_EQ(graph->m_curves.freeCurve(1).analysis.fitLogarithm, 1);
 }
 
 TEST_F(AnalysisDialogTest, FitLineBeyondTheGraphsLimitIsHiddenWithANotice)
@@ -339,8 +340,8 @@ TEST_F(AnalysisDialogTest, FitLineBeyondTheGraphsLimitIsHiddenWithANotice)
     dialog.SelectType(0);
     ScriptedMessageBoxes boxes;
     dialog.Calculate();
-    ASSERT_EQ(graph->m_freeCurveCount, 2);
-    EXPECT_FALSE(graph->m_freeCurveFormats[1].IsPlotted());
+    ASSERT_EQ(graph->m_curves.freeCurveCount(), 2);
+    EXPECT_FALSE(graph->m_curves.freeCurve(1).format.IsPlotted());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "The new curve is hidden.");
     EXPECT_EQ(services.reports.size(), 1u);
@@ -364,8 +365,8 @@ TEST_F(AnalysisDialogTest, LogarithmicFitsThatCannotBeMadeAddNothing)
          "The linear fitting range must contain at least two points with different X values."},
     };
     for (const Case& c : cases) {
-        graph->m_xDatasetValues[graph->m_freeCurveXLink[0]] = c.x;
-        graph->m_freeCurveValues[0] = c.y;
+        graph->m_curves.xDataset(graph->m_curves.freeCurve(0).xLink).values = c.x;
+        graph->m_curves.freeCurve(0).values = c.y;
         AnalysisDialogModel& dialog = Open();
         dialog.SelectType(0);
         dialog.SetOption(AnalysisOption::FitLogarithm, true);
@@ -373,7 +374,7 @@ TEST_F(AnalysisDialogTest, LogarithmicFitsThatCannotBeMadeAddNothing)
         dialog.Calculate();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, c.message);
-        EXPECT_EQ(graph->m_freeCurveCount, 1);
+        EXPECT_EQ(graph->m_curves.freeCurveCount(), 1);
         EXPECT_TRUE(services.reports.empty());
     }
 }

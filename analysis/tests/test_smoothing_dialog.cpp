@@ -8,6 +8,8 @@
 #include "formula/Opcodes.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include "graph/testing/TestCurves.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -52,7 +54,7 @@ protected:
     int AddCurve(GraphViewState& g, std::vector<double> x, std::vector<double> y)
     {
         const int c = AddFreeCurve(g, std::move(x), std::move(y), "noisy");
-        g.m_freeCurveSmoothing[static_cast<size_t>(c)] = settings.smoothingTemplate;
+        g.m_curves.freeCurve(c).smoothing = settings.smoothingTemplate;
         return c;
     }
     SmoothingDialogModel& Open()
@@ -106,7 +108,7 @@ TEST_F(SmoothingDialogTest, RangesThatCannotBeSmoothedAreRefused)
         EXPECT_FALSE(dialog.Smooth());
         ASSERT_EQ(boxes.shown.size(), 1u) << c.message;
         EXPECT_EQ(boxes.shown[0].text, c.message);
-        EXPECT_EQ(graph->m_freeCurveValues[0], Zigzag(6));
+        EXPECT_EQ(graph->m_curves.freeCurve(0).values, Zigzag(6));
         EXPECT_EQ(services.refreshes, 0);
     }
 }
@@ -118,7 +120,7 @@ TEST_F(SmoothingDialogTest, SmoothsAFreeCurveInPlaceWithStatisticsBeforeAndAfter
     SmoothingDialogModel& dialog = Open();
     dialog.SelectCycles(10);
     EXPECT_FALSE(dialog.Smooth());
-    EXPECT_NE(graph->m_freeCurveValues[0], Zigzag(21));
+    EXPECT_NE(graph->m_curves.freeCurve(0).values, Zigzag(21));
     const SmoothingControls c = dialog.controls();
     EXPECT_GT(std::stoi(c.changedPoints), 0);
     // Steps of 2 about the level line through both ends.
@@ -128,7 +130,7 @@ TEST_F(SmoothingDialogTest, SmoothsAFreeCurveInPlaceWithStatisticsBeforeAndAfter
     EXPECT_EQ(services.statusTexts, (std::vector<std::string>{"Smoothing in progress...", "Ready"}));
     EXPECT_EQ(services.updated, (std::vector<int>{0}));
     // "Smooth" stored the settings in the graph.
-    EXPECT_EQ(graph->m_freeCurveSmoothing[0].entireCurve, 1);
+    EXPECT_EQ(graph->m_curves.freeCurve(0).smoothing.entireCurve, 1);
 }
 
 TEST_F(SmoothingDialogTest, ThreePointsAreLeftAsTheyAre)
@@ -137,7 +139,7 @@ TEST_F(SmoothingDialogTest, ThreePointsAreLeftAsTheyAre)
     SmoothingDialogModel& dialog = Open();
     dialog.Smooth();
     EXPECT_EQ(dialog.controls().changedPoints, "0");
-    EXPECT_EQ(graph->m_freeCurveValues[0], (std::vector<double>{1, 5, 2}));
+    EXPECT_EQ(graph->m_curves.freeCurve(0).values, (std::vector<double>{1, 5, 2}));
     EXPECT_EQ(services.refreshes, 0);
 }
 
@@ -150,12 +152,12 @@ TEST_F(SmoothingDialogTest, FormulasReadingTheSmoothedCurveAreComputedAnew)
     GraphViewState& other = services.AddGraph(true, "Other");
     AddFormula(other, {0, 1}, {0, 0}, "reads FC");
     AddFormula(other, {0, 1}, {0, 0}, "reads FC1 of its own graph");
-    graph->m_formulaCode[0].fcDepends = {1};
-    graph->m_formulaEqData[2].updateWord = 2;
+    graph->m_curves.formula(0).code.fcDepends = {1};
+    graph->m_curves.formula(2).eqData.updateWord = 2;
     const int fc = formula::ArrFC;
-    other.m_formulaCode[0].arrayRead.assign(formula::kBuiltInArrayCount, 0);
-    other.m_formulaCode[0].arrayRead[static_cast<size_t>(fc)] = 1;
-    other.m_formulaCode[1].fcDepends = {1};
+    other.m_curves.formula(0).code.arrayRead.assign(formula::kBuiltInArrayCount, 0);
+    other.m_curves.formula(0).code.arrayRead[static_cast<size_t>(fc)] = 1;
+    other.m_curves.formula(1).code.fcDepends = {1};
     graph->m_selectedStroke = 3; // the free curve
     Open().Smooth();
     EXPECT_EQ(services.readersMarked, 1);
@@ -168,14 +170,12 @@ TEST_F(SmoothingDialogTest, ModelTimeFunctionIsSmoothedInTheStore)
     services.data.times = Steps(14);
     services.data.timeFunctions = {Zigzag(14)};
     services.data.timeFunctionNames = {"FT1"};
-    graph->m_modelFuncCount = 1;
-    graph->m_modelFuncs = {0};
-    graph->m_modelSmoothing.assign(1, settings.smoothingTemplate);
+    testcurves::ShowModelFunctions(graph->m_curves, {0});
+    graph->m_curves.modelFunction(0).smoothing = settings.smoothingTemplate;
     GraphViewState& other = services.AddGraph(true, "Same function");
-    other.m_modelFuncCount = 1;
-    other.m_modelFuncs = {0};
+    testcurves::ShowModelFunctions(other.m_curves, {0});
     AddFormula(other, {0, 1}, {0, 0}, "FT1(t)");
-    other.m_formulaCode[0].ftDepends = {1};
+    other.m_curves.formula(0).code.ftDepends = {1};
     SmoothingDialogModel& dialog = Open();
     EXPECT_EQ(dialog.controls().curves, (std::vector<std::string>{"FT1"}));
     dialog.Smooth();
@@ -191,14 +191,13 @@ TEST_F(SmoothingDialogTest, CoordinateFunctionIsSmoothedAtEveryStoredTime)
     services.data.coordinateFunctions = {{1, "n", {Zigzag(10), Zigzag(10), Zigzag(10)}}};
     services.views.clear();
     graph = &services.AddGraph(false, "Profiles");
-    graph->m_modelFuncCount = 1;
-    graph->m_modelFuncs = {0};
-    graph->m_modelSmoothing.assign(1, settings.smoothingTemplate);
+    testcurves::ShowModelFunctions(graph->m_curves, {0});
+    graph->m_curves.modelFunction(0).smoothing = settings.smoothingTemplate;
     graph->m_currentTimeIndex = 1;
     GraphViewState& fixedX = services.AddGraph(true, "n at x = 4");
-    fixedX.m_xtCount = 1;
-    fixedX.m_xtCurves.resize(1);
-    fixedX.m_xtCurves[0].function = 0;
+    ModelCurve atX;
+    atX.curve.function = 0;
+    fixedX.m_curves.InsertModelCurve(0, atX);
     SmoothingDialogModel& dialog = Open();
     dialog.Smooth();
     for (const std::vector<double>& profile : services.data.coordinateFunctions[0].profiles)
@@ -262,10 +261,10 @@ TEST_F(SmoothingDialogTest, CancelKeepsTheDataAndWhatSmoothStored)
     SmoothingDialogModel& dialog = Open();
     dialog.SelectMethod(2);
     dialog.Smooth();
-    const std::vector<double> smoothed = graph->m_freeCurveValues[0];
+    const std::vector<double> smoothed = graph->m_curves.freeCurve(0).values;
     dialog.SelectMethod(1); // not stored: the dialog is cancelled
     model.reset();
     EXPECT_EQ(graph->m_smoothingMethod, 2);
-    EXPECT_EQ(graph->m_freeCurveValues[0], smoothed);
+    EXPECT_EQ(graph->m_curves.freeCurve(0).values, smoothed);
     EXPECT_NE(smoothed, Zigzag(12));
 }

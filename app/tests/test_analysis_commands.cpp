@@ -41,16 +41,18 @@ protected:
         view->m_hideNewCurvesLimit = 10;
         QGuiApplication::clipboard()->setText(QString::fromUtf8(kNoisyCurve));
         view->curveClipboard().PasteFromClipboard(false, false);
-        ASSERT_EQ(view->m_freeCurveCount, 1);
-        view->m_selectedStroke = view->m_modelFuncCount + view->m_xtCount + view->m_formulaCount;
+        ASSERT_EQ(view->m_curves.freeCurveCount(), 1);
+        view->m_selectedStroke = view->m_curves.StrokeOf({CurveKind::FreeCurve, 0});
     }
 
     // A formula on its own grid of three points over the X axis, computed.
     void AddFormula(const std::string& text)
     {
-        const int j = program::AppendFormula(*view, "reads the curve", 0);
-        view->m_formulaTexts[static_cast<size_t>(j)] = text;
-        view->m_formulaEqData[static_cast<size_t>(j)].ownPointCount = 3;
+        FormulaCurve formula =
+            program::NewFormula("reads the curve", 0, view->m_defaultFormulaFormat, view->m_windowNumber);
+        formula.text = text;
+        formula.eqData.ownPointCount = 3;
+        view->AppendFormula(std::move(formula), true);
         view->RecompileFormulas();
     }
 
@@ -98,10 +100,10 @@ TEST_F(AnalysisCommandsTest, LinearFitDrawsItsLineAsANewFreeCurve)
         dialog.stepButton()->click();
         EXPECT_TRUE(dialog.isVisible());
     });
-    ASSERT_EQ(view->m_freeCurveCount, 2);
-    EXPECT_EQ(view->m_freeCurveNames[1], "Linear fit: noisy");
-    EXPECT_TRUE(view->m_freeCurveFormats[1].IsPlotted());
-    EXPECT_EQ(view->m_xDatasetValues[static_cast<size_t>(view->m_freeCurveXLink[1])].size(), 10u);
+    ASSERT_EQ(view->m_curves.freeCurveCount(), 2);
+    EXPECT_EQ(view->m_curves.freeCurve(1).name, "Linear fit: noisy");
+    EXPECT_TRUE(view->m_curves.freeCurve(1).format.IsPlotted());
+    EXPECT_EQ(view->m_curves.xDataset(view->m_curves.freeCurve(1).xLink).values.size(), 10u);
     EXPECT_NE(InfoText().find("Type of analysis:       Linear fit Y = A + B * X\r\n"), std::string::npos);
     // Cancel kept what "Calculate" stored.
     EXPECT_EQ(view->m_analysisCloseWhenDone, 0);
@@ -112,8 +114,8 @@ TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
     view->m_xMin = 1;
     view->m_xMax = 7;
     AddFormula("y = FC1");
-    ASSERT_EQ(view->m_formulaY[0], (std::vector<double>{6, 4, 6}));
-    view->m_selectedStroke = view->m_modelFuncCount + view->m_xtCount + view->m_formulaCount;
+    ASSERT_EQ(view->m_curves.formula(0).y, (std::vector<double>{6, 4, 6}));
+    view->m_selectedStroke = view->m_curves.StrokeOf({CurveKind::FreeCurve, 0});
     RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing, [](CSmoothingDialog& dialog) {
         EXPECT_EQ(dialog.range().curves->currentText().toStdString(), "noisy");
         dialog.cyclesList()->setCurrentIndex(3);
@@ -122,10 +124,10 @@ TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
         EXPECT_NE(dialog.changedPoints()->text().toStdString(), "0");
         EXPECT_LT(dialog.rmsAfter()->text().toDouble(), dialog.rmsBefore()->text().toDouble());
     });
-    const std::vector<double>& smoothed = view->m_freeCurveValues[0];
+    const std::vector<double>& smoothed = view->m_curves.freeCurve(0).values;
     EXPECT_NE(smoothed[4], 4.0);
-    ASSERT_EQ(view->m_formulaY[0].size(), 3u);
-    EXPECT_DOUBLE_EQ(view->m_formulaY[0][1], smoothed[4]);
+    ASSERT_EQ(view->m_curves.formula(0).y.size(), 3u);
+    EXPECT_DOUBLE_EQ(view->m_curves.formula(0).y[1], smoothed[4]);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

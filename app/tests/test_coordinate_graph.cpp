@@ -190,8 +190,8 @@ TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
     select->trigger();
     EXPECT_EQ(title, "Model f(x,t=const) functions");
     EXPECT_EQ(listed, graph->modelData().FxTotal());
-    ASSERT_EQ(graph->m_modelFuncCount, 1);
-    EXPECT_EQ(graph->m_modelFuncs[0], 1);
+    ASSERT_EQ(graph->m_curves.modelFunctionCount(), 1);
+    EXPECT_EQ(graph->m_curves.shownModelFunction(0), 1);
 }
 
 TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsTheCurvesAndCompilesThePrograms)
@@ -203,12 +203,12 @@ TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsThe
     ASSERT_NE(formula, nullptr);
     static_cast<CProgramView*>(formula->GetViews().front())->edit().InsertAtCaret("FT2*2");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_EQ(timeGraph->m_formulaCount, 1);
-    ASSERT_EQ(timeGraph->m_formulaEqData[0].errorFlag, 0) << timeGraph->m_formulaEqData[0].message;
+    ASSERT_EQ(timeGraph->m_curves.formulaCount(), 1);
+    ASSERT_EQ(timeGraph->m_curves.formula(0).eqData.errorFlag, 0) << timeGraph->m_curves.formula(0).eqData.message;
 
     ModelHost& host = app->host();
     // The slots of a compiled formula: its own, then one per model function.
-    const formula::OPDATA& code = timeGraph->m_formulaCode[0];
+    const formula::OPDATA& code = timeGraph->m_curves.formula(0).code;
     const auto slotsBeyondModel = [&] { return code.nSlots - host.store().ftTotal() - host.store().fxTotal(); };
     const int32_t ownSlots = slotsBeyondModel();
     editor::SheetRecords sheet(
@@ -224,7 +224,7 @@ TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsThe
               "will be lost, all plotted model functions will be removed from the graphs, and programs referencing "
               "model functions may stop working or produce meaningless results. Do you want to accept the changes?");
     EXPECT_EQ(host.model().nRecords, 3);
-    EXPECT_EQ(graph->m_modelFuncCount, 0) << "the model curves went with the old functions";
+    EXPECT_EQ(graph->m_curves.modelFunctionCount(), 0) << "the model curves went with the old functions";
     EXPECT_EQ(slotsBeyondModel(), ownSlots) << "the formula compiled against the new functions";
 
     Run();

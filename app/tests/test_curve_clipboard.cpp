@@ -11,6 +11,7 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/GraphCommands.h"
+#include "graph/testing/TestCurves.h"
 #include "graph/ui/FileDialogEx.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
@@ -54,29 +55,17 @@ protected:
     // Appends formula `text` on its own grid of three points and compiles it.
     static void addFormula(CGraphView& view, const std::string& text)
     {
-        view.m_formulaTexts.push_back(text);
-        view.m_formulaEqData.emplace_back().ownPointCount = 3;
-        view.m_formulaEqData.back().name = "G";
-        view.m_formulaCode.emplace_back();
-        view.m_formulaX.emplace_back();
-        view.m_formulaY.emplace_back();
-        view.m_formulaXLink.push_back(0);
-        view.m_formulaFormats.push_back(view.m_defaultFormulaFormat);
-        view.m_formulaAnalysis.emplace_back();
-        view.m_formulaFlags.push_back(0);
-        view.m_formulaViewData.emplace_back();
-        view.m_formulaStroke.push_back(-1);
-        view.m_curveOrder.push_back(view.m_formulaCount);
-        ++view.m_formulaCount;
-        view.CountFormulas();
-        view.CountStrokes();
-        view.SizeFormulaWork();
-        view.CompileFormula(view.m_formulaCount - 1);
+        FormulaCurve formula;
+        formula.text = text;
+        formula.eqData.ownPointCount = 3;
+        formula.eqData.name = "G";
+        formula.format = view.m_defaultFormulaFormat;
+        view.CompileFormula(view.AppendFormula(std::move(formula), false));
     }
 
     int32_t freeCurveSelection(const CGraphView& view, int32_t e) const
     {
-        return view.m_modelFuncCount + view.m_xtCount + view.m_formulaCount + e;
+        return view.m_curves.modelFunctionCount() + view.m_curves.modelCurveCount() + view.m_curves.formulaCount() + e;
     }
 
     ScriptedMessageBoxes boxes{platform::answer::Ok};
@@ -94,18 +83,18 @@ TEST_F(CurveClipboardTest, PastedCurvesReachFormulasThroughTheirArraysAndLeaveOn
     setClipboardText(kPlotData);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteFreeCurve));
 
-    ASSERT_EQ(view.m_freeCurveCount, 2);
-    EXPECT_EQ(view.m_freeCurveNames, (std::vector<std::string>{"U", "I"}));
-    EXPECT_EQ(view.m_xDatasetNames, std::vector<std::string>{"t"});
-    ASSERT_EQ(view.m_formulaY[0].size(), 3u);
-    EXPECT_EQ(view.m_formulaY[0][0], 2 + 4);
+    ASSERT_EQ(view.m_curves.freeCurveCount(), 2);
+    EXPECT_EQ(testcurves::Fields(view.m_curves.freeCurves(), &FreeCurve::name), (std::vector<std::string>{"U", "I"}));
+    EXPECT_EQ(testcurves::Fields(view.m_curves.xDatasets(), &XDataset::name), std::vector<std::string>{"t"});
+    ASSERT_EQ(view.m_curves.formula(0).y.size(), 3u);
+    EXPECT_EQ(view.m_curves.formula(0).y[0], 2 + 4);
     EXPECT_TRUE(boxes.shown.empty());
 
     view.m_selectedStroke = freeCurveSelection(view, 0);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DeleteCurve));
-    EXPECT_EQ(view.m_freeCurveNames, std::vector<std::string>{"I"});
-    EXPECT_EQ(view.m_xDatasetCount, 1);
-    EXPECT_EQ(view.m_formulaY[0][0], 1 + 40); // FC[1,1,...] is the former second curve now
+    EXPECT_EQ(testcurves::Fields(view.m_curves.freeCurves(), &FreeCurve::name), std::vector<std::string>{"I"});
+    EXPECT_EQ(view.m_curves.xDatasetCount(), 1);
+    EXPECT_EQ(view.m_curves.formula(0).y[0], 1 + 40); // FC[1,1,...] is the former second curve now
 }
 
 TEST_F(CurveClipboardTest, ACopiedCurvePastesIntoAnotherGraphWithItsValuesAndFormat)
@@ -114,8 +103,8 @@ TEST_F(CurveClipboardTest, ACopiedCurvePastesIntoAnotherGraphWithItsValuesAndFor
     first.m_hideNewCurvesLimit = 10;
     setClipboardText(kPlotData);
     first.curveClipboard().PasteFromClipboard(false, false);
-    first.m_freeCurveFormats[1].color = 3;
-    first.m_freeCurveFormats[1].symbols = 1;
+    first.m_curves.freeCurve(1).format.color = 3;
+    first.m_curves.freeCurve(1).format.symbols = 1;
     first.m_selectedStroke = freeCurveSelection(first, 1);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CopyCurve));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -132,11 +121,11 @@ TEST_F(CurveClipboardTest, ACopiedCurvePastesIntoAnotherGraphWithItsValuesAndFor
     CGraphView& second = graph(1);
     second.m_hideNewCurvesLimit = 10;
     second.curveClipboard().PasteFromClipboard(false, false);
-    ASSERT_EQ(second.m_freeCurveCount, 1);
-    EXPECT_EQ(second.m_freeCurveNames[0], "I");
-    EXPECT_EQ(second.m_xDatasetValues[0], first.m_xDatasetValues[0]);
-    EXPECT_EQ(second.m_freeCurveValues[0], first.m_freeCurveValues[1]);
-    EXPECT_EQ(second.m_freeCurveFormats[0], first.m_freeCurveFormats[1]);
+    ASSERT_EQ(second.m_curves.freeCurveCount(), 1);
+    EXPECT_EQ(second.m_curves.freeCurve(0).name, "I");
+    EXPECT_EQ(second.m_curves.xDataset(0).values, first.m_curves.xDataset(0).values);
+    EXPECT_EQ(second.m_curves.freeCurve(0).values, first.m_curves.freeCurve(1).values);
+    EXPECT_EQ(second.m_curves.freeCurve(0).format, first.m_curves.freeCurve(1).format);
 }
 
 TEST_F(CurveClipboardTest, RefusedTextsAreReportedAndChangeNothing)
@@ -156,8 +145,8 @@ TEST_F(CurveClipboardTest, RefusedTextsAreReportedAndChangeNothing)
         boxes.shown.clear();
         setClipboardText(c.text);
         view.curveClipboard().PasteFromClipboard(c.fromCommand, false);
-        EXPECT_EQ(view.m_freeCurveCount, 0) << c.text;
-        EXPECT_EQ(view.m_xDatasetCount, 0) << c.text;
+        EXPECT_EQ(view.m_curves.freeCurveCount(), 0) << c.text;
+        EXPECT_EQ(view.m_curves.xDatasetCount(), 0) << c.text;
         ASSERT_EQ(boxes.shown.size(), c.message ? 1u : 0u) << c.text;
         if (c.message) {
             EXPECT_EQ(boxes.shown[0].text.substr(0, 20), platform::loadString(c.message).substr(0, 20));
@@ -173,8 +162,8 @@ TEST_F(CurveClipboardTest, HiddenNewCurvesAreReported)
     view.curveClipboard().PasteFromClipboard(false, false);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Some of the new curves are hidden.");
-    EXPECT_GT(view.m_freeCurveFormats[0].line, 0);
-    EXPECT_LT(view.m_freeCurveFormats[1].line, 0);
+    EXPECT_GT(view.m_curves.freeCurve(0).format.line, 0);
+    EXPECT_LT(view.m_curves.freeCurve(1).format.line, 0);
 }
 
 TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
@@ -182,7 +171,7 @@ TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
     CGraphView& first = graph(0);
     first.m_hideNewCurvesLimit = 10;
     addFormula(first, "y = t*2");
-    first.m_selectedStroke = first.m_modelFuncCount + first.m_xtCount;
+    first.m_selectedStroke = first.m_curves.modelFunctionCount() + first.m_curves.modelCurveCount();
     first.curveClipboard().OnCopyFormula();
     QMenu menu;
     frame->AppendPasteMenuItems(&menu);
@@ -193,18 +182,18 @@ TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
     CGraphView& second = graph(1);
     second.m_hideNewCurvesLimit = 10;
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteFormula));
-    ASSERT_EQ(second.m_formulaCount, 1);
-    EXPECT_EQ(second.m_formulaTexts[0], "y = t*2");
-    EXPECT_EQ(second.m_formulaEqData[0].name, "F1"); // "G" is the first graph's
-    EXPECT_EQ(second.m_formulaEqData[0].errorFlag, 0);
-    EXPECT_EQ(second.m_shownCurves, std::vector<int32_t>{0});
+    ASSERT_EQ(second.m_curves.formulaCount(), 1);
+    EXPECT_EQ(second.m_curves.formula(0).text, "y = t*2");
+    EXPECT_EQ(second.m_curves.formula(0).eqData.name, "F1"); // "G" is the first graph's
+    EXPECT_EQ(second.m_curves.formula(0).eqData.errorFlag, 0);
+    EXPECT_EQ(second.m_curves.shownCurves(), std::vector<int32_t>{0});
 }
 
 TEST_F(CurveClipboardTest, CopyFormulaPutsTheBlocksThatCutFormulaPuts)
 {
     CGraphView& view = graph(0);
     addFormula(view, "y = t*3");
-    view.m_selectedStroke = view.m_modelFuncCount + view.m_xtCount;
+    view.m_selectedStroke = view.m_curves.modelFunctionCount() + view.m_curves.modelCurveCount();
     const auto clipboardBlocks = [] {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         std::vector<QByteArray> blocks;
@@ -218,12 +207,12 @@ TEST_F(CurveClipboardTest, CopyFormulaPutsTheBlocksThatCutFormulaPuts)
     const std::vector<QByteArray> copied = clipboardBlocks();
     ASSERT_FALSE(copied[0].isEmpty());
     ASSERT_FALSE(copied[1].isEmpty());
-    EXPECT_EQ(view.m_formulaCount, 1);
+    EXPECT_EQ(view.m_curves.formulaCount(), 1);
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CutFormula));
     EXPECT_EQ(clipboardBlocks(), copied);
-    EXPECT_EQ(view.m_formulaCount, 0);
+    EXPECT_EQ(view.m_curves.formulaCount(), 0);
 }
 
 TEST_F(CurveClipboardTest, ExportWritesTheTitlesAndPointsUnderAProposedName)
@@ -282,8 +271,8 @@ TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnY
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ImportFreeCurves));
 
     EXPECT_EQ(shown, 2); // once more after Yes; an import that went through ends it
-    EXPECT_EQ(view.m_freeCurveNames, (std::vector<std::string>{"U", "W"}));
-    EXPECT_EQ(view.m_xDatasetCount, 2);
+    EXPECT_EQ(testcurves::Fields(view.m_curves.freeCurves(), &FreeCurve::name), (std::vector<std::string>{"U", "W"}));
+    EXPECT_EQ(view.m_curves.xDatasetCount(), 2);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
               "Data can not be imported, because the file \"" + bad +
@@ -320,7 +309,7 @@ TEST_F(CurveClipboardTest, OutsideFilesWithoutEndAreRefusedAtOnce)
         EXPECT_TRUE(fifo.ReturnsWithoutWaiting([&] { frame->ExecuteCommand(cmd::ImportFreeCurves); })) << c.path;
         ASSERT_EQ(boxes.shown.size(), 1u) << c.path;
         EXPECT_EQ(boxes.shown[0].text, c.message);
-        EXPECT_EQ(view.m_freeCurveCount, 0) << c.path;
+        EXPECT_EQ(view.m_curves.freeCurveCount(), 0) << c.path;
     }
 }
 

@@ -55,7 +55,7 @@ protected:
             text += std::to_string(0.5 * i) + "\t" + std::to_string(2.0 * std::exp(-0.5 * i / 1.5)) + "\r\n";
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
         graph->curveClipboard().PasteFromClipboard(false, false);
-        ASSERT_EQ(graph->m_freeCurveCount, 1);
+        ASSERT_EQ(graph->m_curves.freeCurveCount(), 1);
     }
     void AddGlobals(std::initializer_list<const char*> names)
     {
@@ -102,7 +102,7 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
     ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
     AddGlobals({"A", "B"});
     ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
-    ASSERT_EQ(graph->m_formulaCount, 1);
+    ASSERT_EQ(graph->m_curves.formulaCount(), 1);
     RunDialog([&](CNLSFDialog& dialog) {
         dialog.FunctionChosen(0, 0);
         dialog.FunctionChosen(0, 0); // chosen twice: one function
@@ -134,8 +134,8 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
         EXPECT_EQ(dialog.fieldText(1196), "17");
         EXPECT_EQ(dialog.parameterGrid()->GetItemText(0, 3), analysis::ShortNumber(values[0]));
         // The formula's curve is drawn with the fitted values.
-        ASSERT_FALSE(graph->m_formulaY[0].empty());
-        EXPECT_NEAR(graph->m_formulaY[0][0], values[0], 1e-9);
+        ASSERT_FALSE(graph->m_curves.formula(0).y.empty());
+        EXPECT_NEAR(graph->m_curves.formula(0).y[0], values[0], 1e-9);
 
         dialog.OnCopyToInfoWindow();
     });
@@ -206,11 +206,11 @@ TEST_F(FittingDialogTest, TheFormulasManagerHidesAndShowsAFormulaWithoutOkAndCan
         dialog.formulaList()->item(0)->setSelected(true);
         EXPECT_TRUE(dialog.button(analysis::CNLSF_NewFormula::Edit)->isEnabled());
         dialog.OnHideShow(false);
-        EXPECT_EQ(graph->m_shownCurves, std::vector<int32_t>{1});
-        EXPECT_LT(graph->m_formulaFormats[0].line, 0);
+        EXPECT_EQ(graph->m_curves.shownCurves(), std::vector<int32_t>{1});
+        EXPECT_LT(graph->m_curves.formula(0).format.line, 0);
         dialog.OnHideShow(true);
-        EXPECT_EQ(graph->m_shownCurves, (std::vector<int32_t>{1, 0}));
-        EXPECT_GT(graph->m_formulaFormats[0].line, 0);
+        EXPECT_EQ(graph->m_curves.shownCurves(), (std::vector<int32_t>{1, 0}));
+        EXPECT_GT(graph->m_curves.formula(0).format.line, 0);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphCommands.h"
+#include "graph/testing/TestCurves.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
@@ -36,10 +37,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         view = dynamic_cast<CGraphView*>(frame->GraphView(0));
         view->parentWidget()->resize(640, 480);
-        view->m_modelFuncs[0] = 0;
-        view->m_modelFuncCount = 1;
-        view->m_modelFormats[0].legend = 1;
-        view->m_modelFormats[0].line = 1;
+        testcurves::ShowModelFunctions(view->m_curves, {0});
+        view->m_curves.modelFunction(0).format.legend = 1;
+        view->m_curves.modelFunction(0).format.line = 1;
     }
 
     void paint() { view->grab(); }
@@ -157,9 +157,8 @@ TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
     const QPoint place = view->m_pLegend->pos();
     const LegendFont font = view->m_pLegend->font();
     // A second listed curve: the legend grows by a row at the same place.
-    view->m_modelFuncs[1] = 1;
-    view->m_modelFuncCount = 2;
-    view->m_modelFormats[1] = view->m_modelFormats[0];
+    testcurves::ShowModelFunctions(view->m_curves, {0, 1});
+    view->m_curves.modelFunction(1).format = view->m_curves.modelFunction(0).format;
     view->m_legendOutdated = 1;
     paint();
     ASSERT_NE(view->m_pLegend, nullptr);
@@ -246,10 +245,10 @@ TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)
     key(QEvent::KeyPress, Qt::Key_V, false);
     key(QEvent::KeyPress, Qt::Key_V, true);
     key(QEvent::KeyPress, Qt::Key_V, true);
-    EXPECT_EQ(view->m_freeCurveCount, 1);
+    EXPECT_EQ(view->m_curves.freeCurveCount(), 1);
     key(QEvent::KeyRelease, Qt::Key_V, false);
     key(QEvent::KeyPress, Qt::Key_V, false);
-    EXPECT_EQ(view->m_freeCurveCount, 2);
+    EXPECT_EQ(view->m_curves.freeCurveCount(), 2);
 }
 
 TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
@@ -264,8 +263,8 @@ TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
         QCoreApplication::sendEvent(view, &press);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->m_freeCurveCount, 0);
-    EXPECT_EQ(active->m_freeCurveCount, 1);
+    EXPECT_EQ(view->m_curves.freeCurveCount(), 0);
+    EXPECT_EQ(active->m_curves.freeCurveCount(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
+#include "graph/testing/TestCurves.h"
 #include "graph/ui/ChildFrame.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
@@ -48,25 +49,30 @@ protected:
     // Appends a formula of three own points to `view` and compiles it.
     void addFormula(CGraphView& view, const std::string& text)
     {
-        view.m_formulaTexts.push_back(text);
-        view.m_formulaEqData.emplace_back().ownPointCount = 3;
-        view.m_formulaCode.emplace_back();
-        view.m_formulaX.emplace_back();
-        view.m_formulaY.emplace_back();
-        view.m_formulaXLink.push_back(0);
-        view.m_formulaFormats.push_back(view.m_defaultFormulaFormat);
-        view.m_formulaAnalysis.emplace_back();
-        view.m_formulaFlags.push_back(0);
-        view.m_formulaViewData.emplace_back();
-        view.m_formulaStroke.push_back(-1);
-        view.m_shownCurves.push_back(view.m_formulaCount);
-        view.m_curveOrder.push_back(view.m_formulaCount);
-        ++view.m_formulaCount;
-        view.CountFormulas();
+        FormulaCurve formula;
+        formula.text = text;
+        formula.eqData.ownPointCount = 3;
+        formula.format = view.m_defaultFormulaFormat;
+        const int32_t j = view.AppendFormula(std::move(formula), true);
+        view.CompileFormula(j);
+        const formula::EQDATA& eq = view.m_curves.formula(j).eqData;
+        EXPECT_EQ(eq.errorFlag, 0) << text << eq.message;
+    }
+
+    // Free curve "measured" on a new X dataset X1 of three values.
+    void addMeasuredCurve(CGraphView& view)
+    {
+        view.m_curves.AddXDataset({{0, 1, 2}, {}, 0, 2, "X1", -1});
+        view.m_curves.AppendFreeCurve({"measured",
+                                       {5, 6, 7},
+                                       0,
+                                       view.m_defaultFormulaFormat,
+                                       app->settings().analysisTemplate(),
+                                       app->settings().smoothingTemplate(),
+                                       -1,
+                                       0},
+                                      true);
         view.CountStrokes();
-        view.SizeFormulaWork();
-        view.CompileFormula(view.m_formulaCount - 1);
-        EXPECT_EQ(view.m_formulaEqData.back().errorFlag, 0) << text << view.m_formulaEqData.back().message;
     }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
@@ -180,25 +186,7 @@ TEST_F(GraphWindowsTest, DuplicateMakesAnExactCopyWithTheNextFreeName)
     source.m_yMax = 250;
     source.m_logAbsY = 1;
     source.m_showTimeEdit = 1;
-    source.m_xDatasetValues = {{0, 1, 2}};
-    source.m_xDatasetMembers = {{-1}};
-    source.m_xDatasetFirstVisible = {0};
-    source.m_xDatasetLastVisible = {2};
-    source.m_xDatasetNames = {"X1"};
-    source.m_xDatasetMaxPoints = {-1};
-    source.m_xDatasetCount = 1;
-    source.m_freeCurveNames = {"measured"};
-    source.m_freeCurveValues = {{5, 6, 7}};
-    source.m_freeCurveXLink = {0};
-    source.m_freeCurveFormats = {source.m_defaultFormulaFormat};
-    source.m_freeCurveAnalysis = {app->settings().analysisTemplate()};
-    source.m_freeCurveSmoothing = {app->settings().smoothingTemplate()};
-    source.m_freeCurveStroke = {-1};
-    source.m_freeCurveFlags = {0};
-    source.m_freeCurveCount = 1;
-    source.m_curveOrder = {0};
-    source.m_shownCurves = {0};
-    source.m_shownCurveCount = 1;
+    addMeasuredCurve(source);
     source.CountStrokes();
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
@@ -225,9 +213,8 @@ TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
     childFrame(0)->resize(640, 480);
     // One model function whose stroke runs from the lower left to the upper
     // right corner of the plot, with square symbols.
-    view.m_modelFuncs[0] = 0;
-    view.m_modelFuncCount = 1;
-    view.m_modelFormats[0].symbols = 1;
+    testcurves::ShowModelFunctions(view.m_curves, {0});
+    view.m_curves.modelFunction(0).format.symbols = 1;
     view.UpdatePlotLayout(view.width(), view.height(), true);
     const PixelRect plot = view.m_plotRect;
     CStroke stroke;
@@ -285,13 +272,10 @@ TEST_F(GraphWindowsTest, ALeftClickOnACurveMakesItAndItsPointCurrent)
         const int number = formula ? 1 : 0;
         CGraphView& view = *graph(number);
         childFrame(number)->resize(640, 480);
-        if (formula) {
+        if (formula)
             addFormula(view, "y = 1");
-        } else {
-            view.m_freeCurveCount = 1;
-            view.m_shownCurves = {0};
-        }
-        view.m_shownCurveCount = 1;
+        else
+            addMeasuredCurve(view);
         view.m_strokeMap = {0};
         view.UpdatePlotLayout(view.width(), view.height(), true);
         const PixelRect plot = view.m_plotRect;
@@ -523,14 +507,15 @@ TEST_F(GraphWindowsTest, FormulasReadingXFAreComputedAnewWhenASecondGraphOpens)
     addFormula(first, "y = XF[1,1,2] + 1");
     addFormula(first, "y = t");
     const std::vector<double> sentinel(3, -7.0);
-    first.m_formulaY = {sentinel, sentinel};
+    first.m_curves.formula(0).y = sentinel;
+    first.m_curves.formula(1).y = sentinel;
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
 
-    ASSERT_EQ(first.m_formulaX[0].size(), 3u);
-    const double expected = first.m_formulaX[0][1] + 1;
-    EXPECT_EQ(first.m_formulaY[0], std::vector<double>(3, expected));
-    EXPECT_EQ(first.m_formulaY[1], sentinel);
+    ASSERT_EQ(first.m_curves.formula(0).x.size(), 3u);
+    const double expected = first.m_curves.formula(0).x[1] + 1;
+    EXPECT_EQ(first.m_curves.formula(0).y, std::vector<double>(3, expected));
+    EXPECT_EQ(first.m_curves.formula(1).y, sentinel);
 }
 
 // While curve updates are deferred, a formula already waiting keeps waiting
@@ -541,48 +526,48 @@ TEST_F(GraphWindowsTest, AFormulaWaitingForAnUpdateIsCompiledFromItsTextAgain)
     CGraphView& first = *graph(0);
     addFormula(first, "y = 2");
     // The text changed while the formula waited; its code is still the old one.
-    first.m_formulaTexts[0] = "y = 3";
-    first.m_formulaEqData[0].updateWord = 1;
+    first.m_curves.formula(0).text = "y = 3";
+    first.m_curves.formula(0).eqData.updateWord = 1;
     frame->UpdateGraphsFromModelData(-1, 0, 0, 0);
-    EXPECT_EQ(first.m_formulaEqData[0].updateWord, 0);
-    ASSERT_EQ(first.m_formulaY[0].size(), 3u);
-    EXPECT_EQ(first.m_formulaY[0][0], 3);
+    EXPECT_EQ(first.m_curves.formula(0).eqData.updateWord, 0);
+    ASSERT_EQ(first.m_curves.formula(0).y.size(), 3u);
+    EXPECT_EQ(first.m_curves.formula(0).y[0], 3);
 }
 
 TEST_F(GraphWindowsTest, AFormulaPutRightAfterACompileErrorIsComputedAgain)
 {
     CGraphView& first = *graph(0);
     addFormula(first, "y = 2");
-    first.m_formulaTexts[0] = "y = sin(";
+    first.m_curves.formula(0).text = "y = sin(";
     first.CompileFormula(0);
     first.EvaluateFormulaCurve(0);
-    ASSERT_EQ(first.m_formulaEqData[0].errorFlag, 1);
-    EXPECT_TRUE(first.m_formulaY[0].empty());
+    ASSERT_EQ(first.m_curves.formula(0).eqData.errorFlag, 1);
+    EXPECT_TRUE(first.m_curves.formula(0).y.empty());
 
-    first.m_formulaTexts[0] = "y = 4";
+    first.m_curves.formula(0).text = "y = 4";
     first.CompileFormula(0);
     first.EvaluateFormulaCurve(0);
-    EXPECT_EQ(first.m_formulaEqData[0].errorFlag, 0);
-    ASSERT_EQ(first.m_formulaY[0].size(), 3u);
-    EXPECT_EQ(first.m_formulaY[0][0], 4);
+    EXPECT_EQ(first.m_curves.formula(0).eqData.errorFlag, 0);
+    ASSERT_EQ(first.m_curves.formula(0).y.size(), 3u);
+    EXPECT_EQ(first.m_curves.formula(0).y[0], 4);
 }
 
 TEST_F(GraphWindowsTest, AWaitingFormulaWaitsWhileCurveUpdatesAreDeferred)
 {
     CGraphView& first = *graph(0);
     addFormula(first, "y = t + 1");
-    first.m_formulaEqData[0].status = 1;
+    first.m_curves.formula(0).eqData.status = 1;
     app->windows().setDeferCurveUpdates(true);
     first.EvaluateFormulaCurve(0);
-    EXPECT_EQ(first.m_formulaEqData[0].updateWord, 1);
-    EXPECT_TRUE(first.m_formulaY[0].empty());
+    EXPECT_EQ(first.m_curves.formula(0).eqData.updateWord, 1);
+    EXPECT_TRUE(first.m_curves.formula(0).y.empty());
 
     app->windows().setDeferCurveUpdates(false);
-    first.m_formulaEqData[0].status = 0;
+    first.m_curves.formula(0).eqData.status = 0;
     first.EvaluateFormulaCurve(0);
-    EXPECT_EQ(first.m_formulaEqData[0].updateWord, 0);
-    ASSERT_EQ(first.m_formulaY[0].size(), 3u);
-    EXPECT_EQ(first.m_formulaY[0][0], first.m_formulaX[0][0] + 1);
+    EXPECT_EQ(first.m_curves.formula(0).eqData.updateWord, 0);
+    ASSERT_EQ(first.m_curves.formula(0).y.size(), 3u);
+    EXPECT_EQ(first.m_curves.formula(0).y[0], first.m_curves.formula(0).x[0] + 1);
 }
 
 // The first graph's formulas read the second graph's counts and its free
@@ -596,28 +581,14 @@ TEST_F(GraphWindowsTest, PerGraphArraysFollowTheFormulasAndFreeCurvesOfAGraph)
     addFormula(first, "y = NF[2] + 10*NFC[2]");
     addFormula(first, "y = XC[2,1,2] + FC[2,1,3]");
     first.RecompileFormulas();
-    EXPECT_EQ(first.m_formulaY[0], std::vector<double>(3, 0.0));
+    EXPECT_EQ(first.m_curves.formula(0).y, std::vector<double>(3, 0.0));
 
-    second.m_xDatasetValues = {{0, 1, 2}};
-    second.m_xDatasetMembers = {{-1}};
-    second.m_xDatasetFirstVisible = {0};
-    second.m_xDatasetLastVisible = {2};
-    second.m_xDatasetNames = {"X1"};
-    second.m_xDatasetMaxPoints = {-1};
-    second.m_xDatasetCount = 1;
-    second.m_freeCurveNames = {"measured"};
-    second.m_freeCurveValues = {{5, 6, 7}};
-    second.m_freeCurveXLink = {0};
-    second.m_freeCurveFormats = {second.m_defaultFormulaFormat};
-    second.m_freeCurveAnalysis = {app->settings().analysisTemplate()};
-    second.m_freeCurveSmoothing = {app->settings().smoothingTemplate()};
-    second.m_freeCurveStroke = {-1};
-    second.m_freeCurveCount = 1;
+    addMeasuredCurve(second);
     addFormula(second, "y = 1");
     second.RecompileFormulas();
 
-    EXPECT_EQ(first.m_formulaY[0], std::vector<double>(3, 11.0));
-    EXPECT_EQ(first.m_formulaY[1], std::vector<double>(3, 1.0 + 7.0));
+    EXPECT_EQ(first.m_curves.formula(0).y, std::vector<double>(3, 11.0));
+    EXPECT_EQ(first.m_curves.formula(1).y, std::vector<double>(3, 1.0 + 7.0));
     UserArrays& arrays = app->workspace().userArrays();
     EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrXC)].extents[1], 1u);
     EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrXF)].extents[1], 2u);

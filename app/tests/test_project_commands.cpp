@@ -478,35 +478,26 @@ TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
 {
     auto* view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
     for (const char* text : {"y = 1", "y = 2"}) {
-        view->m_formulaTexts.push_back(text);
-        view->m_formulaEqData.emplace_back().ownPointCount = 3;
-        view->m_formulaCode.emplace_back();
-        view->m_formulaX.emplace_back();
-        view->m_formulaY.emplace_back();
-        view->m_formulaXLink.push_back(0);
-        view->m_formulaFormats.push_back(view->m_defaultFormulaFormat);
-        view->m_formulaAnalysis.emplace_back();
-        view->m_formulaFlags.push_back(0);
-        view->m_formulaViewData.emplace_back();
-        view->m_formulaStroke.push_back(-1);
-        view->m_shownCurves.push_back(view->m_formulaCount);
-        view->m_curveOrder.push_back(view->m_formulaCount);
-        ++view->m_formulaCount;
+        FormulaCurve formula;
+        formula.text = text;
+        formula.eqData.ownPointCount = 3;
+        formula.format = view->m_defaultFormulaFormat;
+        view->AppendFormula(std::move(formula), true);
     }
     view->RecompileFormulas();
-    ASSERT_EQ(view->m_formulaY[1], (std::vector<double>{2, 2, 2}));
-    view->m_formulaEqData[0].storedValues = 1;
-    view->m_formulaY[0] = {7, 8, 9}; // values of an earlier state, kept
-    view->m_formulaY[1] = {5, 5, 5};
+    ASSERT_EQ(view->m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
+    view->m_curves.formula(0).eqData.storedValues = 1;
+    view->m_curves.formula(0).y = {7, 8, 9}; // values of an earlier state, kept
+    view->m_curves.formula(1).y = {5, 5, 5};
     SaveAs("kept.kpf");
 
     ScriptedMessageBoxes boxes(platform::answer::No);
     ASSERT_TRUE(commands().OpenDocumentFile(path("kept.kpf")));
     view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
-    ASSERT_EQ(view->m_formulaCount, 2);
-    EXPECT_EQ(view->m_formulaY[0], (std::vector<double>{7, 8, 9}));
-    EXPECT_EQ(view->m_formulaX[0].size(), 3u) << "the grid is built for the kept values";
-    EXPECT_EQ(view->m_formulaY[1], (std::vector<double>{2, 2, 2}));
+    ASSERT_EQ(view->m_curves.formulaCount(), 2);
+    EXPECT_EQ(view->m_curves.formula(0).y, (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(view->m_curves.formula(0).x.size(), 3u) << "the grid is built for the kept values";
+    EXPECT_EQ(view->m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
 }
 
 } // namespace
@@ -560,7 +551,7 @@ TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhen
     ASSERT_NE(document, nullptr);
     document->buffer().SetText("c42()");
     ASSERT_TRUE(frame().ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_EQ(graph->m_formulaY.at(0).back(), 42.0);
+    ASSERT_EQ(graph->m_curves.formula(0).y.back(), 42.0);
     SaveAs("first.kpf");
 
     for (bool approve : {true, false}) {
@@ -576,10 +567,11 @@ TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhen
         ASSERT_TRUE(freshProgram->projectCommands().OpenDocumentFile(path("first.kpf")));
         EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(library).string()});
         auto* opened = dynamic_cast<CGraphView*>(freshProgram->mainFrame()->m_graphViews.at(0));
-        ASSERT_EQ(opened->m_formulaCount, 1);
-        EXPECT_EQ(opened->m_formulaEqData[0].errorFlag, approve ? 0 : 1) << opened->m_formulaEqData[0].message;
+        ASSERT_EQ(opened->m_curves.formulaCount(), 1);
+        EXPECT_EQ(opened->m_curves.formula(0).eqData.errorFlag, approve ? 0 : 1)
+            << opened->m_curves.formula(0).eqData.message;
         if (approve) {
-            EXPECT_EQ(opened->m_formulaY.at(0).back(), 42.0);
+            EXPECT_EQ(opened->m_curves.formula(0).y.back(), 42.0);
         }
 
         CSelectDllFuncDialog list(freshApp->workspace().dllFunctions(), program::WorkspaceNames(freshApp->workspace()),

@@ -1,5 +1,7 @@
 #include "graph/CurrentCurve.h"
 
+#include "graph/testing/TestCurves.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,11 +27,9 @@ CStroke strokeThrough(const std::vector<PixelPoint>& points)
 struct CurrentCurveTest : ::testing::Test {
     CurrentCurveTest()
     {
-        graph.m_modelFuncCount = 2;
-        graph.m_modelFuncs[0] = 7;
-        graph.m_modelFuncs[1] = 3;
-        graph.m_xtCount = 1;
-        graph.m_formulaCount = 1;
+        testcurves::ShowModelFunctions(graph.m_curves, {7, 3});
+        testcurves::AddModelCurves(graph.m_curves, 1);
+        testcurves::AddFormulas(graph.m_curves, 1);
         graph.m_strokeMap = {0};
         strokes.Add(strokeThrough({{90, 300}, {150, 300}, {200, 300}}));
         strokes.Add(strokeThrough({{100, 200}, {300, 200}, {500, 200}}));
@@ -68,8 +68,7 @@ TEST_F(CurrentCurveTest, ClickSelectsTheCurveAndItsPoint)
 TEST_F(CurrentCurveTest, ModelFunctionsKeepTheirPointByNumber)
 {
     current.SetPointOf(graph, 1, 2); // function 3
-    graph.m_modelFuncs[0] = 3;
-    graph.m_modelFuncs[1] = 7;
+    graph.m_curves.ShowModelFunctions({3, 7});
     EXPECT_EQ(current.PointOf(graph, 0), 2);
     EXPECT_EQ(current.PointOf(graph, 1), -1);
 }

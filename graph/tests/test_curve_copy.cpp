@@ -6,6 +6,7 @@
 #include "graph/GraphViewState.h"
 #include "graph/PlotDataReader.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,12 @@ GraphViewState timeGraph(FakeModelData& data)
     data.timeFunctionNames = {"Q", "U/V"};
     GraphViewState s;
     s.m_isTimeGraph = 1;
-    s.m_modelFuncs = {1};
-    s.m_modelFuncCount = 1;
-    s.m_modelFormats.resize(2);
-    s.m_modelFormats[1].maxPoints = 501;
-    s.m_modelFormats[1].color = 2;
-    s.m_modelFormats[1].style = 3;
-    s.m_modelFormats[1].line = 1;
-    s.m_modelFormats[1].pointStep = 9;
+    testcurves::ShowModelFunctions(s.m_curves, {1});
+    s.m_curves.modelFunction(1).format.maxPoints = 501;
+    s.m_curves.modelFunction(1).format.color = 2;
+    s.m_curves.modelFunction(1).format.style = 3;
+    s.m_curves.modelFunction(1).format.line = 1;
+    s.m_curves.modelFunction(1).format.pointStep = 9;
     s.m_hideNewCurvesLimit = 10;
     return s;
 }
@@ -59,12 +58,12 @@ TEST(CurveCopy, ModelFunctionPastesBackExactlyInValuesAndFormat)
     target.m_hideNewCurvesLimit = 10;
     CreateFreeCurves(target, std::move(request));
 
-    ASSERT_EQ(target.m_freeCurveCount, 1);
-    EXPECT_EQ(target.m_xDatasetValues[0], data.times);
-    EXPECT_EQ(target.m_freeCurveValues[0], data.timeFunctions[1]); // bit for bit
-    EXPECT_EQ(target.m_freeCurveNames[0], "U/V");
-    EXPECT_EQ(target.m_xDatasetNames[0], "t (s)");
-    EXPECT_EQ(target.m_freeCurveFormats[0], copied.format);
+    ASSERT_EQ(target.m_curves.freeCurveCount(), 1);
+    EXPECT_EQ(target.m_curves.xDataset(0).values, data.times);
+    EXPECT_EQ(target.m_curves.freeCurve(0).values, data.timeFunctions[1]); // bit for bit
+    EXPECT_EQ(target.m_curves.freeCurve(0).name, "U/V");
+    EXPECT_EQ(target.m_curves.xDataset(0).name, "t (s)");
+    EXPECT_EQ(target.m_curves.freeCurve(0).format, copied.format);
 }
 
 TEST(CurveCopy, FreeCurvesAndCoordinateProfilesTakeTheirTitles)
@@ -75,18 +74,11 @@ TEST(CurveCopy, FreeCurvesAndCoordinateProfilesTakeTheirTitles)
     data.coordinateFunctions = {{1, "n", {{1, 2, 3}, {4, 5, 6}}}};
     GraphViewState s;
     s.m_isTimeGraph = 0;
-    s.m_modelFuncs = {0};
-    s.m_modelFuncCount = 1;
-    s.m_modelFormats.resize(1);
+    testcurves::ShowModelFunctions(s.m_curves, {0});
     s.m_currentTimeIndex = 1;
-    s.m_xDatasetValues = {{1, 2}};
-    s.m_xDatasetNames = {"X1"};
-    s.m_xDatasetCount = 1;
-    s.m_freeCurveValues = {{10, 20}};
-    s.m_freeCurveNames = {"f"};
-    s.m_freeCurveXLink = {0};
-    s.m_freeCurveFormats.resize(1);
-    s.m_freeCurveCount = 1;
+    testcurves::AddFreeCurves(s.m_curves, {1, 2}, 1, {10, 20});
+    s.m_curves.xDataset(0).name = "X1";
+    s.m_curves.freeCurve(0).name = "f";
     CurvePipeline pipeline(s, data, nullptr, nullptr);
 
     CopiedCurve curve;

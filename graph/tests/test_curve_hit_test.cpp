@@ -1,5 +1,7 @@
 #include "graph/CurveHitTest.h"
 
+#include "graph/testing/TestCurves.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -101,9 +103,9 @@ TEST(CurveHitTest, AxisAreas)
 struct GraphFixture {
     GraphFixture()
     {
-        graph.m_modelFuncCount = 2;
-        graph.m_xtCount = 1;
-        graph.m_formulaCount = 2;
+        testcurves::ShowModelFunctions(graph.m_curves, {0, 1});
+        testcurves::AddModelCurves(graph.m_curves, 1);
+        testcurves::AddFormulas(graph.m_curves, 2);
         graph.m_strokeMap = {-1, 0};
         for (int s = 0; s < 4; ++s)
             strokes.Add(CStroke{});

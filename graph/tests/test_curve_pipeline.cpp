@@ -1,5 +1,6 @@
 #include "graph/CurvePipeline.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -51,26 +52,19 @@ XTDATA fixedX(double x)
 
 void addXtCurve(GraphViewState& s, double x)
 {
-    s.m_xtCurves.push_back(fixedX(x));
-    s.m_xtFormats.push_back(s.m_defaultModelFormat);
-    s.m_xtValues.emplace_back();
-    s.m_xtBracket.emplace_back();
-    s.m_xtStroke.push_back(-1);
-    ++s.m_xtCount;
+    ModelCurve curve;
+    curve.curve = fixedX(x);
+    curve.format = s.m_defaultModelFormat;
+    s.m_curves.InsertModelCurve(s.m_curves.modelCurveCount(), curve);
 }
 
 void addFormula(GraphViewState& s, int32_t ownPoints, int32_t link)
 {
-    s.m_formulaEqData.emplace_back();
-    s.m_formulaEqData.back().ownPointCount = ownPoints;
-    s.m_formulaCode.emplace_back();
-    s.m_formulaX.emplace_back();
-    s.m_formulaY.emplace_back();
-    s.m_formulaXLink.push_back(link);
-    s.m_formulaFormats.push_back(s.m_defaultFormulaFormat);
-    s.m_shownCurves.push_back(s.m_formulaCount);
-    s.m_curveOrder.push_back(s.m_formulaCount);
-    ++s.m_formulaCount;
+    FormulaCurve formula;
+    formula.eqData.ownPointCount = ownPoints;
+    formula.xLink = link;
+    formula.format = s.m_defaultFormulaFormat;
+    s.m_curves.AppendFormula(std::move(formula), true);
 }
 
 TEST(FixedXCurve, InterpolatesEachStoredProfileAndExtrapolatesBeyondTheGrid)
@@ -84,21 +78,21 @@ TEST(FixedXCurve, InterpolatesEachStoredProfileAndExtrapolatesBeyondTheGrid)
     for (const Case& c : cases)
         addXtCurve(s, c.x);
     CurvePipeline pipeline(s, data, nullptr, nullptr);
-    for (int k = 0; k < s.m_xtCount; ++k) {
+    for (int k = 0; k < s.m_curves.modelCurveCount(); ++k) {
         SCOPED_TRACE(cases[k].x);
         pipeline.LoadModelCurve(k);
-        EXPECT_EQ(s.m_xtValues[k], (std::vector<double>{cases[k].atTime0, cases[k].atTime1}));
+        EXPECT_EQ(s.m_curves.modelCurve(k).values, (std::vector<double>{cases[k].atTime0, cases[k].atTime1}));
     }
-    EXPECT_EQ(s.m_xtBracket[3], (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(s.m_curves.modelCurve(3).bracket, (std::vector<int32_t>{1, 1}));
 
     // A single-node grid gives that node's value; no stored time, no point.
     data.SetGrid(1, {0.7});
     data.coordinateFunctions[0].profiles = {{6}, {9}};
     pipeline.LoadModelCurve(0);
-    EXPECT_EQ(s.m_xtValues[0], (std::vector<double>{6, 9}));
+    EXPECT_EQ(s.m_curves.modelCurve(0).values, (std::vector<double>{6, 9}));
     data.times.clear();
     pipeline.LoadModelCurve(0);
-    EXPECT_TRUE(s.m_xtValues[0].empty());
+    EXPECT_TRUE(s.m_curves.modelCurve(0).values.empty());
 }
 
 TEST(FixedXCurve, AppendedPointsGrowTheCurveAndUnnamedCurvesAreNamedByFunctionAndX)
@@ -108,12 +102,12 @@ TEST(FixedXCurve, AppendedPointsGrowTheCurveAndUnnamedCurvesAreNamedByFunctionAn
     s.m_isTimeGraph = 1;
     CurvePipeline pipeline(s, data, nullptr, nullptr);
     pipeline.AddFixedXCurve(0, 0.5, 0, "");
-    EXPECT_EQ(std::string(FixedTextView(s.m_xtCurves[0].name)), "E (x = 0.5)");
-    EXPECT_EQ(s.m_xtCurves[0].layer, 1);
+    EXPECT_EQ(std::string(FixedTextView(s.m_curves.modelCurve(0).curve.name)), "E (x = 0.5)");
+    EXPECT_EQ(s.m_curves.modelCurve(0).curve.layer, 1);
     pipeline.AppendModelCurvePoint(0, 1);
-    ASSERT_EQ(s.m_xtValues[0].size(), 2u);
-    EXPECT_TRUE(std::isnan(s.m_xtValues[0][0])); // not computed yet
-    EXPECT_EQ(s.m_xtValues[0][1], 2);
+    ASSERT_EQ(s.m_curves.modelCurve(0).values.size(), 2u);
+    EXPECT_TRUE(std::isnan(s.m_curves.modelCurve(0).values[0])); // not computed yet
+    EXPECT_EQ(s.m_curves.modelCurve(0).values[1], 2);
 }
 
 TEST(FormulaGrid, OwnPointsSpanTheXLimits)
@@ -134,7 +128,7 @@ TEST(FormulaGrid, OwnPointsSpanTheXLimits)
         s.m_xMax = 5;
         addFormula(s, c.points, 0);
         CurvePipeline(s, data, nullptr, nullptr).BuildFormulaXGrid(0);
-        EXPECT_EQ(s.m_formulaX[0], c.x);
+        EXPECT_EQ(s.m_curves.formula(0).x, c.x);
     }
 }
 
@@ -146,26 +140,27 @@ TEST(FormulaEvaluation, PointsComeFromTheFormulasAbscissas)
     s.m_isTimeGraph = 1;
     s.m_xMin = 0;
     s.m_xMax = 1;
+    XDataset set;
+    set.values = {7, 8};
+    s.m_curves.AddXDataset(set);
     addFormula(s, 3, 0);  // own grid 0, 0.5, 1
     addFormula(s, 0, 0);  // the stored times
     addFormula(s, 0, ~0); // X dataset 0
-    s.m_xDatasetCount = 1;
-    s.m_xDatasetValues = {{7, 8}};
     CurvePipeline pipeline(s, data, &runner, nullptr);
     s.m_currentTime = 100;
     pipeline.EvaluateFormula(0);
-    EXPECT_EQ(s.m_formulaY[0], (std::vector<double>{100, 105, 110}));
+    EXPECT_EQ(s.m_curves.formula(0).y, (std::vector<double>{100, 105, 110}));
     pipeline.EvaluateFormula(1);
     EXPECT_TRUE(runner.last.onStoredTimes);
     pipeline.EvaluateFormula(2);
-    EXPECT_EQ(s.m_formulaY[2], (std::vector<double>{170, 180}));
+    EXPECT_EQ(s.m_curves.formula(2).y, (std::vector<double>{170, 180}));
     EXPECT_FALSE(runner.last.onStoredTimes);
 
     // Formulas that read f(t) data get no points before two times are stored.
-    s.m_formulaCode[0].usesFt = 1;
+    s.m_curves.formula(0).code.usesFt = 1;
     data.times = {0};
     pipeline.EvaluateFormula(0);
-    EXPECT_TRUE(s.m_formulaY[0].empty());
+    EXPECT_TRUE(s.m_curves.formula(0).y.empty());
 }
 
 TEST(FormulaEvaluation, CoordinateFormulasReadTheCurrentStoredTime)
@@ -179,14 +174,14 @@ TEST(FormulaEvaluation, CoordinateFormulasReadTheCurrentStoredTime)
     addFormula(s, 0, 1); // layer 1's nodes
     CurvePipeline pipeline(s, data, &runner, nullptr);
     pipeline.EvaluateFormula(0);
-    EXPECT_EQ(s.m_formulaY[0], (std::vector<double>{1, 11, 21})); // T = stored time 1
+    EXPECT_EQ(s.m_curves.formula(0).y, (std::vector<double>{1, 11, 21})); // T = stored time 1
     EXPECT_EQ(runner.last.timeIndex, 1);
-    EXPECT_EQ(s.m_formulaTimeIndex[0], 1);
+    EXPECT_EQ(s.m_curves.formula(0).timeIndex, 1);
 
     // Without a valid current time a formula on the model's grid has no points.
     s.m_liveTimeInView = 0;
     pipeline.EvaluateFormula(0);
-    EXPECT_TRUE(s.m_formulaY[0].empty());
+    EXPECT_TRUE(s.m_curves.formula(0).y.empty());
 }
 
 TEST(FormulaEvaluation, InterruptedOrMarkedFormulasAreSkippedOnceAndFailedOnesNever)
@@ -197,18 +192,18 @@ TEST(FormulaEvaluation, InterruptedOrMarkedFormulasAreSkippedOnceAndFailedOnesNe
     s.m_isTimeGraph = 1;
     addFormula(s, 2, 0);
     CurvePipeline pipeline(s, data, &runner, nullptr);
-    s.m_formulaCode[0].abortState = 2;
-    s.m_formulaY[0] = {std::nan(""), std::nan("")};
+    s.m_curves.formula(0).code.abortState = 2;
+    s.m_curves.formula(0).y = {std::nan(""), std::nan("")};
     pipeline.EvaluateFormula(0);
     EXPECT_EQ(runner.sequences, 0);
-    EXPECT_EQ(s.m_formulaY[0].size(), 2u); // the NaN of the interruption stay
+    EXPECT_EQ(s.m_curves.formula(0).y.size(), 2u); // the NaN of the interruption stay
     pipeline.EvaluateFormula(0);
     EXPECT_EQ(runner.sequences, 1);
 
-    s.m_formulaEqData[0].errorFlag = 1;
+    s.m_curves.formula(0).eqData.errorFlag = 1;
     pipeline.EvaluateFormula(0);
     EXPECT_EQ(runner.sequences, 1);
-    EXPECT_TRUE(s.m_formulaY[0].empty());
+    EXPECT_TRUE(s.m_curves.formula(0).y.empty());
 }
 
 TEST(FormulaEvaluation, FormulasOnTheStoredTimesGrowPointByPoint)
@@ -220,7 +215,7 @@ TEST(FormulaEvaluation, FormulasOnTheStoredTimesGrowPointByPoint)
     addFormula(s, 0, 0);
     CurvePipeline pipeline(s, data, &runner, nullptr);
     pipeline.AppendFormulaPoint(0, 1);
-    EXPECT_EQ(s.m_formulaY[0], (std::vector<double>{0, 10 + 1}));
+    EXPECT_EQ(s.m_curves.formula(0).y, (std::vector<double>{0, 10 + 1}));
     EXPECT_EQ(runner.last.timeIndex, 1);
     pipeline.AppendFormulaPoint(0, 2); // beyond the stored times: nothing
     EXPECT_EQ(runner.points, (std::vector<int32_t>{1}));
@@ -246,10 +241,10 @@ TEST(CurvePredicates, WhatAGraphNeedsDataFor)
     addFormula(s, 0, 0); // on the stored times
     EXPECT_TRUE(pipeline.HasVisibleCurves());
     EXPECT_TRUE(pipeline.HasPendingFormulas());
-    s.m_formulaCode[1].abortState = -1;
+    s.m_curves.formula(1).code.abortState = -1;
     EXPECT_FALSE(pipeline.HasPendingFormulas());
 
-    s.m_modelFuncCount = 1;
+    testcurves::ShowModelFunctions(s.m_curves, {0});
     EXPECT_TRUE(pipeline.HasPendingFormulas()); // a shown model curve
 }
 

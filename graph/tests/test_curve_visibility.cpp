@@ -1,6 +1,7 @@
 // Hiding formula curves keeps their look; showing one puts it back in its
 // place of the drawing order.
 #include "graph/CurveVisibility.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,10 @@ namespace {
 GraphViewState ThreeFormulasAndACurve()
 {
     GraphViewState s;
-    s.m_formulaCount = 3;
-    s.m_formulaFormats.assign(3, CURVEFORMAT());
-    for (CURVEFORMAT& f : s.m_formulaFormats)
-        f.line = 2, f.symbols = 1;
-    s.m_freeCurveCount = 1;
-    s.m_freeCurveFormats.assign(1, CURVEFORMAT());
-    s.m_curveOrder = {0, 1, 2, 3};
-    s.m_shownCurves = {0, 1, 2, 3};
-    s.m_shownCurveCount = 4;
+    CURVEFORMAT drawn;
+    drawn.line = 2, drawn.symbols = 1;
+    testcurves::AddFormulas(s.m_curves, 3, drawn);
+    testcurves::AddFreeCurves(s.m_curves, {0}, 1, {}, drawn);
     return s;
 }
 
@@ -28,21 +24,22 @@ TEST(CurveVisibility, HiddenFormulasKeepTheirCodesAndComeBackInTheirPlace)
     EXPECT_TRUE(HideFormula(s, 1));
     EXPECT_FALSE(HideFormula(s, 1)) << "hidden already";
     EXPECT_FALSE(FormulaShown(s, 1));
-    EXPECT_EQ(s.m_shownCurves, (std::vector<int32_t>{0, 2, 3}));
-    EXPECT_EQ(s.m_shownCurveCount, 3);
-    EXPECT_EQ(s.m_formulaFormats[1].line, -2);
-    EXPECT_EQ(s.m_formulaFormats[1].symbols, -1);
+    EXPECT_EQ(s.m_curves.shownCurves(), (std::vector<int32_t>{0, 2, 3}));
+    EXPECT_EQ(s.m_curves.shownCurveCount(), 3);
+    EXPECT_EQ(s.m_curves.formula(1).format.line, -2);
+    EXPECT_EQ(s.m_curves.formula(1).format.symbols, -1);
     EXPECT_TRUE(HideFormula(s, 0));
     EXPECT_TRUE(ShowFormula(s, 1, 10));
-    EXPECT_EQ(s.m_shownCurves, (std::vector<int32_t>{2, 3, 1})) << "no shown curve before it: at the end";
+    EXPECT_EQ(s.m_curves.shownCurves(), (std::vector<int32_t>{2, 3, 1})) << "no shown curve before it: at the end";
     EXPECT_TRUE(ShowFormula(s, 0, 10));
-    EXPECT_EQ(s.m_formulaFormats[1].line, 2);
+    EXPECT_EQ(s.m_curves.formula(1).format.line, 2);
     EXPECT_FALSE(ShowFormula(s, 0, 10)) << "shown already";
 
     GraphViewState t = ThreeFormulasAndACurve();
     HideFormula(t, 2);
     ShowFormula(t, 2, 10);
-    EXPECT_EQ(t.m_shownCurves, (std::vector<int32_t>{0, 1, 2, 3})) << "after formula 1, the last shown before it";
+    EXPECT_EQ(t.m_curves.shownCurves(), (std::vector<int32_t>{0, 1, 2, 3}))
+        << "after formula 1, the last shown before it";
 }
 
 TEST(CurveVisibility, AFormulaWithoutLineAndSymbolsIsShownByItsPointCount)
@@ -50,10 +47,10 @@ TEST(CurveVisibility, AFormulaWithoutLineAndSymbolsIsShownByItsPointCount)
     for (int32_t points : {1, 5}) {
         GraphViewState s = ThreeFormulasAndACurve();
         HideFormula(s, 0);
-        s.m_formulaFormats[0].line = s.m_formulaFormats[0].symbols = 0;
+        s.m_curves.formula(0).format.line = s.m_curves.formula(0).format.symbols = 0;
         ShowFormula(s, 0, points);
-        EXPECT_EQ(s.m_formulaFormats[0].symbols, points <= 1 ? 1 : 0);
-        EXPECT_EQ(s.m_formulaFormats[0].line, points <= 1 ? 0 : 1);
+        EXPECT_EQ(s.m_curves.formula(0).format.symbols, points <= 1 ? 1 : 0);
+        EXPECT_EQ(s.m_curves.formula(0).format.line, points <= 1 ? 0 : 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "graph/DataLimits.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,10 @@ namespace {
 // A time graph over X dataset 0 = `values` with one shown free curve on it.
 void addFreeCurveOn(GraphViewState& s, std::vector<double> values)
 {
-    s.m_xDatasetCount = 1;
-    s.m_xDatasetValues = {values};
-    s.m_xDatasetMembers = {{~0}};
-    s.m_freeCurveCount = 1;
-    s.m_freeCurveXLink = {0};
-    s.m_freeCurveValues = {std::vector<double>(values.size(), 1.0)};
-    s.m_freeCurveFormats = {s.m_defaultFreeCurveFormat};
-    s.m_freeCurveFormats[0].line = 1;
-    s.m_shownCurves = {0};
-    s.m_curveOrder = {0};
+    CURVEFORMAT format = s.m_defaultFreeCurveFormat;
+    format.line = 1;
+    const std::vector<double> y(values.size(), 1.0);
+    testcurves::AddFreeCurves(s.m_curves, std::move(values), 1, y, format);
 }
 
 std::optional<AxisLimits> xRange(GraphViewState& s, FakeModelData& data)
@@ -51,9 +46,8 @@ TEST(XRangeOfData, TimeGraphs)
         GraphViewState s;
         s.m_isTimeGraph = 1;
         s.m_includeModelLimits = 0;
-        s.m_modelFuncCount = c.modelShown ? 1 : 0;
-        s.m_modelFuncs[0] = 0;
-        s.m_modelFormats[0].line = c.modelShown ? 1 : 0;
+        testcurves::ShowModelFunctions(s.m_curves, c.modelShown ? std::vector<int32_t>{0} : std::vector<int32_t>{});
+        s.m_curves.modelFunction(0).format.line = c.modelShown ? 1 : 0;
         if (!c.dataset.empty())
             addFreeCurveOn(s, c.dataset);
         const std::optional<AxisLimits> range = xRange(s, data);
@@ -74,9 +68,8 @@ TEST(XRangeOfData, CoordinateGraphs)
     data.limits.deviceEnd = 3;
     GraphViewState s;
     s.m_isTimeGraph = 0;
-    s.m_modelFuncCount = 1;
-    s.m_modelFuncs[0] = 0;
-    s.m_modelFormats[0].line = 1;
+    testcurves::ShowModelFunctions(s.m_curves, {0});
+    s.m_curves.modelFunction(0).format.line = 1;
     s.m_includeModelLimits = 0;
     EXPECT_EQ(xRange(s, data), (AxisLimits{0.5, 2.5})) << "the nodes";
     s.m_includeModelLimits = 1;

@@ -1,5 +1,7 @@
 #include "graph/FormatChooser.h"
 
+#include "graph/testing/TestCurves.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,28 +65,23 @@ TEST(ChooseLineColour, TakesAnUnusedColourFirstThenTheLeastUsed)
 TEST(PickDistinctFormat, ANewModelFunctionLooksUnlikeTheShownOnes)
 {
     GraphViewState s;
-    s.m_modelFuncCount = 3;
-    s.m_modelFuncs[0] = 0;
-    s.m_modelFuncs[1] = 1;
-    s.m_modelFuncs[2] = 2;
+    testcurves::ShowModelFunctions(s.m_curves, {0, 1, 2});
     for (int f = 0; f < 3; ++f)
-        s.m_modelFormats[static_cast<size_t>(f)] = line(1);
+        s.m_curves.modelFunction(f).format = line(1);
     // Function 0 keeps its look; 1 and 2 are new and choose in turn.
-    PickDistinctFormat(s, CurveKind::ModelFunction, 1, s.m_modelFormats[1], {2});
-    EXPECT_EQ(s.m_modelFormats[1].color, 2);
-    PickDistinctFormat(s, CurveKind::ModelFunction, 2, s.m_modelFormats[2], {});
-    EXPECT_EQ(s.m_modelFormats[2].color, 3);
-    EXPECT_TRUE(IsFormatDistinct(s, CurveKind::ModelFunction, 2, s.m_modelFormats[2], {}));
+    PickDistinctFormat(s, CurveKind::ModelFunction, 1, s.m_curves.modelFunction(1).format, {2});
+    EXPECT_EQ(s.m_curves.modelFunction(1).format.color, 2);
+    PickDistinctFormat(s, CurveKind::ModelFunction, 2, s.m_curves.modelFunction(2).format, {});
+    EXPECT_EQ(s.m_curves.modelFunction(2).format.color, 3);
+    EXPECT_TRUE(IsFormatDistinct(s, CurveKind::ModelFunction, 2, s.m_curves.modelFunction(2).format, {}));
 
     // No colour is free: the least used, earliest one gets the next line style.
-    s.m_modelFuncCount = 5;
-    s.m_modelFuncs[3] = 3;
-    s.m_modelFuncs[4] = 4;
-    s.m_modelFormats[3] = line(0);
-    s.m_modelFormats[4] = line(1);
-    PickDistinctFormat(s, CurveKind::ModelFunction, 4, s.m_modelFormats[4], {});
-    EXPECT_EQ(s.m_modelFormats[4].color, 1);
-    EXPECT_EQ(s.m_modelFormats[4].style, 1);
+    testcurves::ShowModelFunctions(s.m_curves, {0, 1, 2, 3, 4});
+    s.m_curves.modelFunction(3).format = line(0);
+    s.m_curves.modelFunction(4).format = line(1);
+    PickDistinctFormat(s, CurveKind::ModelFunction, 4, s.m_curves.modelFunction(4).format, {});
+    EXPECT_EQ(s.m_curves.modelFunction(4).format.color, 1);
+    EXPECT_EQ(s.m_curves.modelFunction(4).format.style, 1);
 }
 
 } // namespace

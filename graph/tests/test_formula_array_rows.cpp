@@ -1,5 +1,6 @@
 #include "graph/FormulaArrayRows.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include "formula/ArrayData.h"
 #include "formula/ArrayElementTypes.h"
@@ -11,12 +12,10 @@ namespace {
 
 void addFormula(GraphViewState& s, int32_t ownPoints, int32_t link)
 {
-    s.m_formulaEqData.emplace_back().ownPointCount = ownPoints;
-    s.m_formulaCode.emplace_back();
-    s.m_formulaX.emplace_back();
-    s.m_formulaY.emplace_back();
-    s.m_formulaXLink.push_back(link);
-    ++s.m_formulaCount;
+    FormulaCurve formula;
+    formula.eqData.ownPointCount = ownPoints;
+    formula.xLink = link;
+    s.m_curves.AppendFormula(std::move(formula), false);
 }
 
 // A coordinate graph at stored time 0: formula 0 on its own grid of three
@@ -30,8 +29,8 @@ struct RowsFixture : ::testing::Test {
         s.m_liveTimeInView = 1;
         addFormula(s, 3, 0);
         addFormula(s, 0, 1);
-        s.m_formulaX[0] = {0, 0.5, 1};
-        s.m_formulaY[0] = {5, 6, 7};
+        s.m_curves.formula(0).x = {0, 0.5, 1};
+        s.m_curves.formula(0).y = {5, 6, 7};
         array.extents[2] = 99;
     }
     FakeModelData data;
@@ -45,7 +44,7 @@ TEST_F(RowsFixture, XFRowsAreEachFormulasAbscissasPaddedWithNullRows)
 {
     FillFormulaRows(pipeline, formula::ArrXF, 4, rows);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], s.m_formulaX[0].data());
+    EXPECT_EQ(rows[0], s.m_curves.formula(0).x.data());
     ASSERT_NE(rows[1], nullptr);
     EXPECT_EQ(static_cast<const double*>(rows[1])[3], 3.0); // the layer's nodes in place
     EXPECT_EQ(rows[2], nullptr);
@@ -60,7 +59,7 @@ TEST_F(RowsFixture, XFRowsAreEachFormulasAbscissasPaddedWithNullRows)
 TEST_F(RowsFixture, FARowsAreTheComputedValuesAndAnUncomputedFormulaHasNone)
 {
     FillFormulaRows(pipeline, formula::ArrFA, 2, rows);
-    EXPECT_EQ(rows[0], s.m_formulaY[0].data());
+    EXPECT_EQ(rows[0], s.m_curves.formula(0).y.data());
     EXPECT_EQ(rows[1], nullptr);
 
     array.builtInNumber = formula::ArrFA + 1;
@@ -79,15 +78,22 @@ TEST_F(RowsFixture, FARowsAreTheComputedValuesAndAnUncomputedFormulaHasNone)
 // yet; free curve 1 names a dataset the graph does not have.
 TEST_F(RowsFixture, XCAndFCRowsAreEachFreeCurvesDatasetAndValues)
 {
-    s.m_xDatasetValues = {{9}, {1, 2, 3, 4}};
-    s.m_freeCurveXLink = {1, 5};
-    s.m_freeCurveValues = {{10, 20, 30}, {1}};
-    s.m_freeCurveCount = 2;
+    for (std::vector<double> values : {std::vector<double>{9}, std::vector<double>{1, 2, 3, 4}}) {
+        XDataset set;
+        set.values = std::move(values);
+        s.m_curves.AddXDataset(std::move(set));
+    }
+    for (auto [link, values] : {std::pair(1, std::vector<double>{10, 20, 30}), std::pair(5, std::vector<double>{1})}) {
+        FreeCurve curve;
+        curve.xLink = link;
+        curve.values = values;
+        s.m_curves.AppendFreeCurve(std::move(curve), false);
+    }
 
     FillFormulaRows(pipeline, formula::ArrXC, 3, rows);
-    EXPECT_EQ(rows, (std::vector<void*>{s.m_xDatasetValues[1].data(), nullptr, nullptr}));
+    EXPECT_EQ(rows, (std::vector<void*>{s.m_curves.xDataset(1).values.data(), nullptr, nullptr}));
     FillFormulaRows(pipeline, formula::ArrFC, 2, rows);
-    EXPECT_EQ(rows, (std::vector<void*>{s.m_freeCurveValues[0].data(), nullptr}));
+    EXPECT_EQ(rows, (std::vector<void*>{s.m_curves.freeCurve(0).values.data(), nullptr}));
 
     for (int which : {formula::ArrXC, formula::ArrFC}) {
         array.builtInNumber = which + 1;

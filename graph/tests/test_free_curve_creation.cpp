@@ -1,4 +1,5 @@
 #include "graph/FreeCurveCreation.h"
+#include "graph/testing/TestCurves.h"
 
 #include "core/GraphRecord.h"
 #include "graph/GraphViewState.h"
@@ -54,16 +55,16 @@ TEST(CreateFreeCurves, NewXDatasetFromDescendingColumnsWithTheCopiedFormat)
     EXPECT_EQ(result.created, 2);
     EXPECT_EQ(result.shown, 2);
     EXPECT_EQ(result.addedBytes, 8 * 3 * 3);
-    ASSERT_EQ(s.m_xDatasetCount, 1);
-    EXPECT_EQ(s.m_xDatasetValues[0], (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(s.m_xDatasetNames[0], "t");
-    EXPECT_EQ(s.m_xDatasetMaxPoints[0], 77);
-    EXPECT_EQ(s.m_xDatasetMembers[0], (std::vector<int32_t>{~0, ~1}));
-    EXPECT_EQ(s.m_freeCurveValues[0], (std::vector<double>{10, 20, 30}));
-    EXPECT_EQ(s.m_freeCurveNames, (std::vector<std::string>{"c0", "c1"}));
-    EXPECT_EQ(s.m_freeCurveFormats[0], copied); // the first keeps the copied look exactly
-    EXPECT_NE(s.m_freeCurveFormats[1].color, copied.color);
-    EXPECT_EQ(s.m_shownCurves, (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(s.m_curves.xDatasetCount(), 1);
+    EXPECT_EQ(s.m_curves.xDataset(0).values, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(s.m_curves.xDataset(0).name, "t");
+    EXPECT_EQ(s.m_curves.xDataset(0).maxPoints, 77);
+    EXPECT_EQ(s.m_curves.xDataset(0).members, (std::vector<int32_t>{~0, ~1}));
+    EXPECT_EQ(s.m_curves.freeCurve(0).values, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(testcurves::Fields(s.m_curves.freeCurves(), &FreeCurve::name), (std::vector<std::string>{"c0", "c1"}));
+    EXPECT_EQ(s.m_curves.freeCurve(0).format, copied); // the first keeps the copied look exactly
+    EXPECT_NE(s.m_curves.freeCurve(1).format.color, copied.color);
+    EXPECT_EQ(s.m_curves.shownCurves(), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(s.m_curveCount, 2);
 }
 
@@ -80,7 +81,7 @@ TEST(CreateFreeCurves, HideLimitAndSinglePointCurves)
         r.showForFreePlaces = c.importRule;
         EXPECT_EQ(CreateFreeCurves(s, std::move(r)).shown, c.shown) << c.limit;
         for (int32_t v = 0; v < 3; ++v) {
-            const CURVEFORMAT& f = s.m_freeCurveFormats[static_cast<size_t>(v)];
+            const CURVEFORMAT& f = s.m_curves.freeCurve(v).format;
             // One value: symbols only; hidden curves keep their look negated.
             EXPECT_EQ(f.line, 0);
             EXPECT_EQ(f.symbols, v < c.shown ? 1 : -1) << c.limit << " curve " << v;
@@ -92,14 +93,14 @@ TEST(CreateFreeCurves, LinkedCurvesJoinBeforeTheFormulaMembersAndAreResampled)
 {
     GraphViewState s = graphWithLimit(10);
     CreateFreeCurves(s, request(columns({0, 1, 2}, {{5, 6, 7}})));
-    s.m_xDatasetMembers[0].push_back(0); // a formula on the same X dataset
+    s.m_curves.xDataset(0).members.push_back(0); // a formula on the same X dataset
     const FreeCurveResult result = CreateFreeCurves(s, request(columns({0, 2}, {{0, 20}, {1, 1}}), 0));
     EXPECT_EQ(result.first, 1);
-    EXPECT_EQ(s.m_xDatasetCount, 1);
-    EXPECT_EQ(s.m_xDatasetMembers[0], (std::vector<int32_t>{~0, ~1, ~2, 0}));
-    EXPECT_EQ(s.m_freeCurveValues[1], (std::vector<double>{0, 10, 20}));
-    EXPECT_EQ(s.m_freeCurveValues[2], (std::vector<double>{1, 1, 1}));
-    EXPECT_EQ(s.m_freeCurveXLink, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(s.m_curves.xDatasetCount(), 1);
+    EXPECT_EQ(s.m_curves.xDataset(0).members, (std::vector<int32_t>{~0, ~1, ~2, 0}));
+    EXPECT_EQ(s.m_curves.freeCurve(1).values, (std::vector<double>{0, 10, 20}));
+    EXPECT_EQ(s.m_curves.freeCurve(2).values, (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(testcurves::Fields(s.m_curves.freeCurves(), &FreeCurve::xLink), (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(result.addedBytes, 8 * 2 * 3);
 }
 
@@ -109,8 +110,8 @@ TEST(CreateFreeCurves, ColumnTitlesAreCutToTheNameField)
     PlotColumns c = columns({1}, {{1}, {2}});
     c.names = {std::string(3000, 'n'), std::string("a\0b", 3)};
     CreateFreeCurves(s, request(std::move(c)));
-    EXPECT_EQ(s.m_freeCurveNames[0].size(), GraphFreeCurveRecord::kNameBytes - 1);
-    EXPECT_EQ(s.m_freeCurveNames[1], "a");
+    EXPECT_EQ(s.m_curves.freeCurve(0).name.size(), GraphFreeCurveRecord::kNameBytes - 1);
+    EXPECT_EQ(s.m_curves.freeCurve(1).name, "a");
 }
 
 TEST(ResampleOntoXDataset, EqualValuesStayAndOthersAreInterpolated)

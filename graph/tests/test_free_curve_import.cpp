@@ -1,4 +1,5 @@
 #include "graph/FreeCurveImport.h"
+#include "graph/testing/TestCurves.h"
 
 #include "graph/GraphViewState.h"
 
@@ -43,8 +44,8 @@ TEST(ImportFreeCurveFile, NamesFromTitlesFileNameOrMadeUp)
         s.m_hideNewCurvesLimit = 10;
         const ImportFileResult result = ImportFreeCurveFile(s, c.text, c.request);
         ASSERT_EQ(result.read.error, plotdata::ReadError::None);
-        EXPECT_EQ(s.m_xDatasetNames, std::vector<std::string>{c.xName});
-        EXPECT_EQ(s.m_freeCurveNames, c.names);
+        EXPECT_EQ(testcurves::Fields(s.m_curves.xDatasets(), &XDataset::name), std::vector<std::string>{c.xName});
+        EXPECT_EQ(testcurves::Fields(s.m_curves.freeCurves(), &FreeCurve::name), c.names);
         EXPECT_EQ(result.created.created, 2);
     }
 }
@@ -58,15 +59,15 @@ TEST(ImportFreeCurveFile, SkippedLinesComeBeforeTheHeaderAndARefusedFileChangesN
     const ImportFileResult result =
         ImportFreeCurveFile(s, "any 1\nCurvidor plot data\n\nx\ta\tb\tc\td\te\n1 1 2 3 4 5\n2 1 2 3 4 5\n", r);
     ASSERT_EQ(result.read.error, plotdata::ReadError::None);
-    EXPECT_EQ(s.m_xDatasetNames, std::vector<std::string>{"x"});
+    EXPECT_EQ(testcurves::Fields(s.m_curves.xDatasets(), &XDataset::name), std::vector<std::string>{"x"});
     EXPECT_EQ(result.created.created, 5);
     EXPECT_EQ(result.created.shown, 3); // the hide limit: the last two are hidden
-    EXPECT_LT(s.m_freeCurveFormats[4].line, 0);
+    EXPECT_LT(s.m_curves.freeCurve(4).format.line, 0);
 
     const ImportFileResult refused = ImportFreeCurveFile(s, "t\ty\n1 abc\n", request(true));
     EXPECT_EQ(refused.read.error, plotdata::ReadError::NotANumber);
-    EXPECT_EQ(s.m_freeCurveCount, 5);
-    EXPECT_EQ(s.m_xDatasetCount, 1);
+    EXPECT_EQ(s.m_curves.freeCurveCount(), 5);
+    EXPECT_EQ(s.m_curves.xDatasetCount(), 1);
 }
 
 TEST(ImportDelimiters, TabsAreEditedAsBackslashT)

@@ -1,6 +1,7 @@
 #include "graph/GraphRecordTransfer.h"
 
 #include "core/SettingsRecords.h"
+#include "graph/testing/TestCurves.h"
 #include "platform/RecordIO.h"
 
 #include <gtest/gtest.h>
@@ -54,16 +55,13 @@ void fillGraph(GraphViewState& s)
     s.m_sliderMin = 0;
     s.m_sliderMax = 5;
     s.m_layerXWindow[2] = {1, 7};
-    s.m_modelFuncSlot.assign(3, -1);
-    s.m_modelFuncs[0] = 2;
-    s.m_modelFuncs[1] = 0;
-    s.m_modelFuncSlot[2] = 0;
-    s.m_modelFuncSlot[0] = 1;
-    s.m_modelFuncCount = 2;
+    CurveSet& curves = s.m_curves;
+    curves.SetModelFamily(3);
+    curves.ShowModelFunctions({2, 0});
     s.InitModelSlots(0, context.analysisTemplate, context.smoothingTemplate);
-    s.m_modelFormats[1].color = 7;
-    s.m_modelFormats[1].symbols = 1;
-    s.m_modelAnalysis[2].xMax = 9;
+    s.m_curves.modelFunction(1).format.color = 7;
+    s.m_curves.modelFunction(1).format.symbols = 1;
+    s.m_curves.modelFunction(2).analysis.xMax = 9;
     s.m_modelMaxPoints = 200;
 
     XTDATA xt;
@@ -71,21 +69,15 @@ void fillGraph(GraphViewState& s)
     xt.function = 1;
     xt.layer = 1;
     xt.fixedValue = 0.5;
-    s.m_xtCurves = {xt};
-    s.m_xtFormats = {s.m_defaultModelFormat};
-    s.m_xtAnalysis = {context.analysisTemplate};
-    s.m_xtValues = {{}};
-    s.m_xtBracket = {{}};
-    s.m_xtStroke = {-1};
-    s.m_xtCount = 1;
+    curves.InsertModelCurve(0, {xt, s.m_defaultModelFormat, context.analysisTemplate, {}, {}, -1});
 
-    s.m_xDatasetValues = {{0, 1, 2}};
-    s.m_xDatasetMembers = {{-1, 0}};
-    s.m_xDatasetFirstVisible = {0};
-    s.m_xDatasetLastVisible = {2};
-    s.m_xDatasetNames = {"X1"};
-    s.m_xDatasetMaxPoints = {-1};
-    s.m_xDatasetCount = 1;
+    curves.AddXDataset({{0, 1, 2}, {}, 0, 2, "X1", -1});
+
+    // The free curve first: the drawing order becomes formula 0 behind it.
+    CURVEFORMAT hidden = s.m_defaultFormulaFormat;
+    hidden.line = -1;
+    curves.AppendFreeCurve(
+        {"measured", {3, 1, 4}, 0, hidden, context.analysisTemplate, context.smoothingTemplate, -1, 0}, false);
 
     formula::EQDATA eq;
     eq.name = "F1";
@@ -93,36 +85,18 @@ void fillGraph(GraphViewState& s)
     eq.storedValues = 1;
     eq.localCount = 1;
     eq.locals[0] = {"k", 2.5, ""};
-    s.m_formulaTexts = {"F1 = k*X"};
-    s.m_formulaEqData = {eq};
-    s.m_formulaCode.resize(1);
-    s.m_formulaX = {{}};
-    s.m_formulaY = {{0, 2.5, 5}};
-    s.m_formulaFormats = {s.m_defaultFormulaFormat};
-    s.m_formulaAnalysis = {context.analysisTemplate};
-    s.m_formulaXLink = {~0};
-    s.m_formulaFlags = {0};
-    s.m_formulaStroke = {-1};
-    PRGVIEWDATA view;
-    view.fontSize = 11;
-    view.graph = 1;
-    s.m_formulaViewData = {view};
-    s.m_formulaCount = 1;
-
-    s.m_freeCurveNames = {"measured"};
-    s.m_freeCurveValues = {{3, 1, 4}};
-    s.m_freeCurveXLink = {0};
-    CURVEFORMAT hidden = s.m_defaultFormulaFormat;
-    hidden.line = -1;
-    s.m_freeCurveFormats = {hidden};
-    s.m_freeCurveAnalysis = {context.analysisTemplate};
-    s.m_freeCurveSmoothing = {context.smoothingTemplate};
-    s.m_freeCurveStroke = {-1};
-    s.m_freeCurveFlags = {0};
-    s.m_freeCurveCount = 1;
-    s.m_curveOrder = {1, 0};
-    s.m_shownCurves = {0};
-    s.m_shownCurveCount = 1;
+    FormulaCurve formula;
+    formula.text = "F1 = k*X";
+    formula.eqData = eq;
+    formula.y = {0, 2.5, 5};
+    formula.format = s.m_defaultFormulaFormat;
+    formula.analysis = context.analysisTemplate;
+    formula.xLink = ~0;
+    formula.viewData.fontSize = 11;
+    formula.viewData.graph = 1;
+    curves.AppendFormula(std::move(formula), true);
+    EXPECT_EQ(curves.curveOrder(), (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(curves.xDataset(0).members, (std::vector<int32_t>{-1, 0}));
 
     LABELRECORD label;
     label.textLength = 5;
@@ -172,33 +146,38 @@ void expectSameGraph(const GraphViewState& a, const GraphViewState& b)
     EXPECT_EQ(a.m_currentTimeIndex, b.m_currentTimeIndex);
     EXPECT_EQ(a.m_sliderMax, b.m_sliderMax);
     EXPECT_EQ(a.m_layerXWindow, b.m_layerXWindow);
-    EXPECT_EQ(a.m_modelFuncCount, b.m_modelFuncCount);
-    EXPECT_EQ(a.m_modelFuncs, b.m_modelFuncs);
-    EXPECT_EQ(a.m_modelFuncSlot, b.m_modelFuncSlot);
-    EXPECT_EQ(a.m_modelFormats, b.m_modelFormats);
-    EXPECT_EQ(a.m_modelAnalysis, b.m_modelAnalysis);
-    EXPECT_EQ(a.m_modelSmoothing, b.m_modelSmoothing);
+    const CurveSet& ac = a.m_curves;
+    const CurveSet& bc = b.m_curves;
+    EXPECT_EQ(ac.shownModelFunctions(), bc.shownModelFunctions());
+    ASSERT_EQ(ac.modelFamilyCount(), bc.modelFamilyCount());
+    for (int32_t f = 0; f < CurveSet::kMaxCurves; ++f) {
+        EXPECT_EQ(ac.ModelFunctionPosition(f), bc.ModelFunctionPosition(f));
+        EXPECT_EQ(ac.modelFunction(f).format, bc.modelFunction(f).format);
+        EXPECT_EQ(ac.modelFunction(f).analysis, bc.modelFunction(f).analysis);
+        EXPECT_EQ(ac.modelFunction(f).smoothing, bc.modelFunction(f).smoothing);
+    }
     EXPECT_EQ(a.m_modelMaxPoints, b.m_modelMaxPoints);
     EXPECT_EQ(a.m_layerMaxPoints, b.m_layerMaxPoints);
-    EXPECT_EQ(a.m_xtCurves, b.m_xtCurves);
-    EXPECT_EQ(a.m_xtFormats, b.m_xtFormats);
-    EXPECT_EQ(a.m_xDatasetValues, b.m_xDatasetValues);
-    EXPECT_EQ(a.m_xDatasetMembers, b.m_xDatasetMembers);
-    EXPECT_EQ(a.m_xDatasetLastVisible, b.m_xDatasetLastVisible);
-    EXPECT_EQ(a.m_xDatasetNames, b.m_xDatasetNames);
-    ASSERT_EQ(a.m_formulaCount, b.m_formulaCount);
-    EXPECT_EQ(a.m_formulaTexts, b.m_formulaTexts);
-    for (size_t j = 0; j < a.m_formulaEqData.size(); ++j)
-        EXPECT_EQ(RecordFromEqData(a.m_formulaEqData[j]), RecordFromEqData(b.m_formulaEqData[j]));
-    EXPECT_EQ(a.m_formulaY, b.m_formulaY);
-    EXPECT_EQ(a.m_formulaXLink, b.m_formulaXLink);
-    EXPECT_EQ(a.m_formulaViewData, b.m_formulaViewData);
-    EXPECT_EQ(a.m_freeCurveNames, b.m_freeCurveNames);
-    EXPECT_EQ(a.m_freeCurveValues, b.m_freeCurveValues);
-    EXPECT_EQ(a.m_freeCurveFormats, b.m_freeCurveFormats);
-    EXPECT_EQ(a.m_freeCurveSmoothing, b.m_freeCurveSmoothing);
-    EXPECT_EQ(a.m_curveOrder, b.m_curveOrder);
-    EXPECT_EQ(a.m_shownCurves, b.m_shownCurves);
+    using testcurves::Fields;
+    EXPECT_EQ(Fields(ac.modelCurves(), &ModelCurve::curve), Fields(bc.modelCurves(), &ModelCurve::curve));
+    EXPECT_EQ(Fields(ac.modelCurves(), &ModelCurve::format), Fields(bc.modelCurves(), &ModelCurve::format));
+    EXPECT_EQ(Fields(ac.xDatasets(), &XDataset::values), Fields(bc.xDatasets(), &XDataset::values));
+    EXPECT_EQ(Fields(ac.xDatasets(), &XDataset::members), Fields(bc.xDatasets(), &XDataset::members));
+    EXPECT_EQ(Fields(ac.xDatasets(), &XDataset::lastVisible), Fields(bc.xDatasets(), &XDataset::lastVisible));
+    EXPECT_EQ(Fields(ac.xDatasets(), &XDataset::name), Fields(bc.xDatasets(), &XDataset::name));
+    ASSERT_EQ(ac.formulaCount(), bc.formulaCount());
+    EXPECT_EQ(Fields(ac.formulas(), &FormulaCurve::text), Fields(bc.formulas(), &FormulaCurve::text));
+    for (int32_t j = 0; j < ac.formulaCount(); ++j)
+        EXPECT_EQ(RecordFromEqData(ac.formula(j).eqData), RecordFromEqData(bc.formula(j).eqData));
+    EXPECT_EQ(Fields(ac.formulas(), &FormulaCurve::y), Fields(bc.formulas(), &FormulaCurve::y));
+    EXPECT_EQ(Fields(ac.formulas(), &FormulaCurve::xLink), Fields(bc.formulas(), &FormulaCurve::xLink));
+    EXPECT_EQ(Fields(ac.formulas(), &FormulaCurve::viewData), Fields(bc.formulas(), &FormulaCurve::viewData));
+    EXPECT_EQ(Fields(ac.freeCurves(), &FreeCurve::name), Fields(bc.freeCurves(), &FreeCurve::name));
+    EXPECT_EQ(Fields(ac.freeCurves(), &FreeCurve::values), Fields(bc.freeCurves(), &FreeCurve::values));
+    EXPECT_EQ(Fields(ac.freeCurves(), &FreeCurve::format), Fields(bc.freeCurves(), &FreeCurve::format));
+    EXPECT_EQ(Fields(ac.freeCurves(), &FreeCurve::smoothing), Fields(bc.freeCurves(), &FreeCurve::smoothing));
+    EXPECT_EQ(a.m_curves.curveOrder(), b.m_curves.curveOrder());
+    EXPECT_EQ(a.m_curves.shownCurves(), b.m_curves.shownCurves());
     EXPECT_EQ(a.m_labelRecords, b.m_labelRecords);
     EXPECT_EQ(a.m_labelTexts, b.m_labelTexts);
     EXPECT_EQ(a.m_straightLineRecords, b.m_straightLineRecords);
@@ -263,16 +242,18 @@ TEST(GraphRecordTransfer, ReferencesToWhatTheGraphOrTheModelLacksAreDropped)
     GraphRecordRepairs repairs;
     ASSERT_TRUE(RestoreGraphState(std::move(record), modelWithFunctions(3, 2), copy, repairs));
     EXPECT_EQ(repairs.droppedModelFunctions, 3);
-    EXPECT_EQ(copy.m_modelFuncCount, 2);
-    EXPECT_EQ(copy.m_modelFuncSlot, (std::vector<int32_t>{1, -1, 0}));
+    EXPECT_EQ(copy.m_curves.modelFunctionCount(), 2);
+    EXPECT_EQ(copy.m_curves.ModelFunctionPosition(0), 1);
+    EXPECT_EQ(copy.m_curves.ModelFunctionPosition(1), -1);
+    EXPECT_EQ(copy.m_curves.ModelFunctionPosition(2), 0);
     EXPECT_EQ(repairs.droppedXtCurves, 1);
-    EXPECT_EQ(copy.m_xtCount, 1);
+    EXPECT_EQ(copy.m_curves.modelCurveCount(), 1);
     EXPECT_EQ(repairs.relinkedFormulas, 1);
-    EXPECT_EQ(copy.m_formulaXLink[0], 0);
+    EXPECT_EQ(copy.m_curves.formula(0).xLink, 0);
     EXPECT_EQ(repairs.droppedMembers, 2);
-    EXPECT_EQ(copy.m_xDatasetMembers[0], (std::vector<int32_t>{-1, 0}));
+    EXPECT_EQ(copy.m_curves.xDataset(0).members, (std::vector<int32_t>{-1, 0}));
     EXPECT_TRUE(repairs.curveOrderRebuilt);
-    EXPECT_EQ(copy.m_curveOrder, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(copy.m_curves.curveOrder(), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(repairs.droppedAnnotations, 2);
     EXPECT_EQ(copy.m_annotationOrder.size(), 4u);
     EXPECT_TRUE(repairs.axesRepaired);
@@ -292,12 +273,12 @@ TEST(GraphRecordTransfer, ASmallerModelKeepsOnlyItsFunctionsAndFillsTheOtherSlot
     GraphRecordRepairs repairs;
     ASSERT_TRUE(RestoreGraphState(std::move(record), twoFunctions, copy, repairs));
     EXPECT_EQ(repairs.droppedModelFunctions, 1);
-    EXPECT_EQ(copy.m_modelFuncSlot.size(), 2u);
-    EXPECT_EQ(copy.m_modelFormats[1].color, 7);
+    EXPECT_EQ(copy.m_curves.modelFamilyCount(), 2);
+    EXPECT_EQ(copy.m_curves.modelFunction(1).format.color, 7);
     CURVEFORMAT slot2 = copy.m_defaultModelFormat;
     slot2.number = 2;
-    EXPECT_EQ(copy.m_modelFormats[2], slot2);
-    EXPECT_EQ(copy.m_modelAnalysis[2], twoFunctions.analysisTemplate);
+    EXPECT_EQ(copy.m_curves.modelFunction(2).format, slot2);
+    EXPECT_EQ(copy.m_curves.modelFunction(2).analysis, twoFunctions.analysisTemplate);
 }
 
 TEST(GraphRecordTransfer, AFreeCurveThatDoesNotFitItsXDatasetRefusesTheRecord)

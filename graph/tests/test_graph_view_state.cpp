@@ -1,4 +1,5 @@
 #include "graph/GraphViewState.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,16 @@ namespace {
 TEST(GraphViewState, ANewGraphStartsEmptyWithTheDefaultFormatInEveryModelSlot)
 {
     GraphViewState state;
-    EXPECT_EQ(state.m_modelFuncCount, 0);
-    EXPECT_EQ(state.m_xtCount + state.m_formulaCount + state.m_freeCurveCount + state.m_xDatasetCount, 0);
-    EXPECT_TRUE(state.m_modelFuncSlot.empty()); // no model: no function of the family
-    ASSERT_EQ(state.m_modelFormats.size(), static_cast<size_t>(GraphViewState::kMaxCurves));
+    EXPECT_EQ(state.m_curves.modelFunctionCount(), 0);
+    EXPECT_EQ(state.m_curves.modelCurveCount() + state.m_curves.formulaCount() + state.m_curves.freeCurveCount() +
+                  state.m_curves.xDatasetCount(),
+              0);
+    EXPECT_EQ(state.m_curves.modelFamilyCount(), 0); // no model: no function of the family
     for (int f = 0; f < GraphViewState::kMaxCurves; ++f) {
         CURVEFORMAT expected = DefaultModelFormat();
         expected.number = f;
-        ASSERT_EQ(state.m_modelFormats[static_cast<size_t>(f)], expected) << f;
-        ASSERT_EQ(state.m_modelStroke[static_cast<size_t>(f)], GraphViewState::kNoStroke) << f;
+        ASSERT_EQ(state.m_curves.modelFunction(f).format, expected) << f;
+        ASSERT_EQ(state.m_curves.modelFunction(f).stroke, GraphViewState::kNoStroke) << f;
     }
     EXPECT_EQ(state.m_modelMaxPoints, 501);
     for (int32_t maxPoints : state.m_layerMaxPoints)
@@ -45,16 +47,14 @@ TEST(GraphViewState, FormulaCountersFollowTheFormulasGridsAndDependences)
 {
     GraphViewState graph;
     graph.m_isTimeGraph = 0;
-    graph.m_formulaEqData.resize(3);
-    graph.m_formulaCode.resize(3);
-    graph.m_formulaCount = 3;
-    graph.m_formulaEqData[0].ownPointCount = 50; // own grid, reads the time
-    graph.m_formulaCode[0].usesT = 1;
-    graph.m_formulaEqData[1].ownPointCount = -20; // on an X link, reads f(x,t)
-    graph.m_formulaEqData[1].modelLink = 1;
-    graph.m_formulaCode[1].usesFx = 1;
-    graph.m_formulaEqData[2].ownPointCount = 10; // own grid, reads nothing of the model, not compiled
-    graph.m_formulaEqData[2].errorFlag = 1;
+    testcurves::AddFormulas(graph.m_curves, 3);
+    graph.m_curves.formula(0).eqData.ownPointCount = 50; // own grid, reads the time
+    graph.m_curves.formula(0).code.usesT = 1;
+    graph.m_curves.formula(1).eqData.ownPointCount = -20; // on an X link, reads f(x,t)
+    graph.m_curves.formula(1).eqData.modelLink = 1;
+    graph.m_curves.formula(1).code.usesFx = 1;
+    graph.m_curves.formula(2).eqData.ownPointCount = 10; // own grid, reads nothing of the model, not compiled
+    graph.m_curves.formula(2).eqData.errorFlag = 1;
     graph.CountFormulas();
     EXPECT_EQ(graph.m_ownGridFormulaCount, 2);
     EXPECT_EQ(graph.m_ownGridDependentCount, 1);

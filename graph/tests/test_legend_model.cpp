@@ -2,6 +2,7 @@
 
 #include "graph/GraphViewState.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -30,32 +31,39 @@ struct LegendGraph {
     {
         model.timeFunctionNames = {"f0", "f1", "f2", "f3", "f4"};
         graph.m_isTimeGraph = 1;
-        graph.m_modelFuncs = {4, 1};
-        graph.m_modelFuncCount = 2;
-        graph.m_modelFormats.assign(5, Format(1, 1, 0));
-        graph.m_modelFormats[1] = Format(0, 1, 1); // legend flag off
-        graph.m_xtCount = 2;
-        graph.m_xtCurves.resize(2);
-        SetFixedText(graph.m_xtCurves[1].name, "f2 (x = 1)");
-        graph.m_xtFormats = {Format(1, 0, 0), Format(1, 0, 1)}; // the first shows nothing
-        graph.m_formulaCount = 2;
-        graph.m_formulaEqData.resize(2);
-        graph.m_formulaEqData[0].name = "g";
-        graph.m_formulaEqData[1].name = "h";
-        graph.m_formulaCode.resize(2);
-        graph.m_formulaCode[1].abortState = -1;
-        graph.m_formulaFormats = {Format(1, 1, 0), Format(1, 1, 0)};
-        graph.m_freeCurveCount = 1;
-        graph.m_freeCurveNames = {"measured"};
-        graph.m_freeCurveFormats = {Format(1, 0, 1, 8)};
-        graph.m_shownCurves = {2, 0, 1};
-        graph.m_shownCurveCount = 3;
+        CurveSet& curves = graph.m_curves;
+        testcurves::ShowModelFunctions(curves, {4, 1});
+        SetModelFormats(Format(1, 1, 0));
+        curves.modelFunction(1).format = Format(0, 1, 1); // legend flag off
+        testcurves::AddModelCurves(curves, 2);
+        SetFixedText(curves.modelCurve(1).curve.name, "f2 (x = 1)");
+        SetModelCurveFormats(Format(1, 0, 0), Format(1, 0, 1)); // the first shows nothing
+        // The free curve first: it is drawn before the two formulas.
+        FreeCurve measured;
+        measured.name = "measured";
+        curves.AppendFreeCurve(measured, true);
+        testcurves::AddFormulas(curves, 2, Format(1, 1, 0));
+        curves.formula(0).eqData.name = "g";
+        curves.formula(1).eqData.name = "h";
+        curves.formula(1).code.abortState = -1;
+        curves.freeCurve(0).format = Format(1, 0, 1, 8);
         for (int i = 0; i < 9; ++i)
             tables.markerSizes.Append(i + 1, "");
         for (int i = 0; i < 4; ++i)
             tables.outlineWidths.Append(i + 1, "");
         for (int i = 0; i < 10; ++i)
             tables.lineWidths.Append(i + 1, "");
+    }
+
+    void SetModelFormats(const CURVEFORMAT& format)
+    {
+        for (int32_t f = 0; f < 5; ++f)
+            graph.m_curves.modelFunction(f).format = format;
+    }
+    void SetModelCurveFormats(const CURVEFORMAT& first, const CURVEFORMAT& second)
+    {
+        graph.m_curves.modelCurve(0).format = first;
+        graph.m_curves.modelCurve(1).format = second;
     }
 };
 
@@ -93,10 +101,11 @@ TEST(LegendModel, RowsListTheShownCurvesInLegendOrder)
 TEST(LegendModel, GraphWithoutListedCurvesHasNoRows)
 {
     LegendGraph g;
-    g.graph.m_modelFormats.assign(5, Format(1, 0, 0));
-    g.graph.m_xtFormats = {Format(0, 1, 1), Format(1, 0, 0)};
-    g.graph.m_formulaFormats = {Format(0, 1, 0), Format(1, 1, 0)}; // formula 1 failed
-    g.graph.m_freeCurveFormats = {Format(0, 1, 1)};
+    g.SetModelFormats(Format(1, 0, 0));
+    g.SetModelCurveFormats(Format(0, 1, 1), Format(1, 0, 0));
+    g.graph.m_curves.formula(0).format = Format(0, 1, 0);
+    g.graph.m_curves.formula(1).format = Format(1, 1, 0); // formula 1 failed
+    g.graph.m_curves.freeCurve(0).format = Format(0, 1, 1);
     EXPECT_TRUE(BuildLegendRows(g.graph, g.model, g.tables).empty());
     EXPECT_FALSE(HasLegendEntries(g.graph));
 }

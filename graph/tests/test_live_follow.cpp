@@ -1,5 +1,6 @@
 #include "graph/LiveFollow.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,8 @@ GraphViewState graph(bool timeGraph, bool follow)
     s.m_xMax = 10;
     s.m_sliderMin = 0;
     s.m_sliderMax = 100;
-    s.m_modelFuncCount = 1;
-    s.m_modelFuncs[0] = 0;
-    s.m_modelFormats[0].line = 1;
+    testcurves::ShowModelFunctions(s.m_curves, {0});
+    s.m_curves.modelFunction(0).format.line = 1;
     s.m_yAxis.rescaleOnTimeOrXChange = 0;
     return s;
 }
@@ -133,19 +133,14 @@ TEST(TakeOverModelData, FixedXCurvesGrowByTheNewPoints)
     XTDATA curve;
     curve.function = 0;
     curve.fixedValue = 0.5;
-    s.m_xtCurves = {curve};
-    s.m_xtFormats = {s.m_defaultModelFormat};
-    s.m_xtValues = {{}};
-    s.m_xtBracket = {{}};
-    s.m_xtStroke = {-1};
-    s.m_xtCount = 1;
+    s.m_curves.InsertModelCurve(0, {curve, s.m_defaultModelFormat, {}, {}, {}, -1});
     CurvePipeline pipeline(s, run.data, nullptr, nullptr);
     TakeOverModelData(pipeline, run.Update(-1), false);
-    ASSERT_EQ(s.m_xtValues[0].size(), 3u);
+    ASSERT_EQ(s.m_curves.modelCurve(0).values.size(), 3u);
     run.StoreUpTo(4);
     TakeOverModelData(pipeline, run.Update(3), false);
-    ASSERT_EQ(s.m_xtValues[0].size(), 5u);
-    EXPECT_DOUBLE_EQ(s.m_xtValues[0][4], 1 + 4); // 2 x 0.5 + t
+    ASSERT_EQ(s.m_curves.modelCurve(0).values.size(), 5u);
+    EXPECT_DOUBLE_EQ(s.m_curves.modelCurve(0).values[4], 1 + 4); // 2 x 0.5 + t
 }
 
 TEST(TakeOverModelData, AFollowingCoordinateGraphShowsTheNewestProfile)

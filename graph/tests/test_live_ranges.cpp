@@ -1,5 +1,6 @@
 #include "graph/LiveRanges.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -132,18 +133,15 @@ TEST(VisibleRanges, LayerAndXDatasetRangesLeadInAndOutByOnePoint)
     EXPECT_EQ(s.m_layerXWindow[0], (std::array<int32_t, 2>{1, 4}));
     EXPECT_EQ(s.m_layerXWindow[1], (std::array<int32_t, 2>{0, 0})); // wholly right of the window
 
-    s.m_xDatasetCount = 1;
-    s.m_xDatasetValues = {{0, 1, 2, 3, 4, 5}};
-    s.m_xDatasetFirstVisible = {-1};
-    s.m_xDatasetLastVisible = {-1};
+    s.m_curves.AddXDataset({{0, 1, 2, 3, 4, 5}, {}, -1, -1, "", -1});
     UpdateXDatasetVisibleRange(s, 0);
-    EXPECT_EQ(s.m_xDatasetFirstVisible[0], 1);
-    EXPECT_EQ(s.m_xDatasetLastVisible[0], 4);
+    EXPECT_EQ(s.m_curves.xDataset(0).firstVisible, 1);
+    EXPECT_EQ(s.m_curves.xDataset(0).lastVisible, 4);
     s.m_xMin = 0;
     s.m_xMax = 0.5; // hunted from the previous range
     UpdateXDatasetVisibleRange(s, 0);
-    EXPECT_EQ(s.m_xDatasetFirstVisible[0], 0);
-    EXPECT_EQ(s.m_xDatasetLastVisible[0], 1);
+    EXPECT_EQ(s.m_curves.xDataset(0).firstVisible, 0);
+    EXPECT_EQ(s.m_curves.xDataset(0).lastVisible, 1);
 }
 
 TEST(LiveTimeWindow, CoordinateGraphCurrentTimeWithinHalfAStep)
@@ -185,11 +183,10 @@ TEST(LiveTimeWindow, TimeGraphNeedsTheStoredTimesInTheWindowAndAShownCurve)
     GraphViewState s = timeGraph(20, 30);
     EXPECT_FALSE(CheckLiveTimeWindow(s, data));
     s.m_xMin = 9;
-    s.m_modelFuncCount = 1;
-    s.m_modelFuncs[0] = 0;
+    testcurves::ShowModelFunctions(s.m_curves, {0});
     EXPECT_TRUE(CheckLiveTimeWindow(s, data));
     EXPECT_EQ(s.m_pointWindow, 1);
-    s.m_modelFormats[0].line = 0; // hidden curve: data are there, nothing is drawn
+    s.m_curves.modelFunction(0).format.line = 0; // hidden curve: data are there, nothing is drawn
     EXPECT_TRUE(CheckLiveTimeWindow(s, data));
     EXPECT_EQ(s.m_pointWindow, 0);
 }
@@ -231,27 +228,30 @@ TEST(LiveFormulas, FormulasAndFreeCurvesWithDataInTheWindow)
     // Formula 0: own grid; 1: on X dataset 0 (inside); 2: on the stored
     // times (none in the window); 3: compile error. Free curve 0 on X
     // dataset 1, left of the window.
-    s.m_formulaCount = 4;
-    s.m_formulaEqData.resize(4);
-    s.m_formulaCode.resize(4);
-    s.m_formulaEqData[0].ownPointCount = 10;
-    s.m_formulaXLink = {0, ~0, 0, 0};
-    s.m_formulaEqData[3].errorFlag = 1;
-    s.m_freeCurveCount = 1;
-    s.m_freeCurveXLink = {1};
-    s.m_xDatasetCount = 2;
-    s.m_xDatasetValues = {{12, 14}, {1, 9.5}};
-    s.m_curveOrder = {0, 1, 2, 3, 4};
+    CurveSet& curves = s.m_curves;
+    curves.AddXDataset({{12, 14}, {}, -1, -1, "", -1});
+    curves.AddXDataset({{1, 9.5}, {}, -1, -1, "", -1});
+    for (int32_t link : {0, ~0, 0, 0}) {
+        FormulaCurve formula;
+        formula.xLink = link;
+        curves.AppendFormula(std::move(formula), false);
+    }
+    curves.formula(0).eqData.ownPointCount = 10;
+    curves.formula(3).eqData.errorFlag = 1;
+    FreeCurve curve;
+    curve.xLink = 1;
+    curves.AppendFreeCurve(std::move(curve), false);
+    ASSERT_EQ(curves.curveOrder(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(CheckLiveFormulas(s, data));
-    EXPECT_EQ(s.m_formulaHasData, (std::vector<int32_t>{1, 1, 0, 0}));
-    EXPECT_EQ(s.m_freeCurveFlags[0], 0);
+    EXPECT_EQ(testcurves::Fields(curves.formulas(), &FormulaCurve::hasData), (std::vector<int32_t>{1, 1, 0, 0}));
+    EXPECT_EQ(s.m_curves.freeCurve(0).flags, 0);
     EXPECT_EQ(s.m_liveFormulaWords[1], 0);
 
     // A formula reading f(t) data needs two increasing stored times.
-    s.m_formulaCode[0].usesFt = 1;
+    s.m_curves.formula(0).code.usesFt = 1;
     data.times = {1};
     CheckLiveFormulas(s, data);
-    EXPECT_EQ(s.m_formulaHasData[0], 0);
+    EXPECT_EQ(s.m_curves.formula(0).hasData, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "graph/ModelFunctionChoice.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ GraphViewState graphOf(int32_t family)
 {
     GraphViewState s;
     s.m_isTimeGraph = 1;
-    s.m_modelFuncSlot.assign(static_cast<size_t>(family), -1);
+    s.m_curves.SetModelFamily(family);
     s.m_xAxis.rescaleOnCurveChange = 1;
     s.m_yAxis.rescaleOnCurveChange = 1;
     return s;
@@ -28,23 +29,22 @@ TEST(ModelFunctionChoice, TheChosenFunctionsAreStoredAscendingWithTheirSlots)
 {
     GraphViewState s = graphOf(10);
     EXPECT_EQ(ApplyModelFunctionChoice(s, {5, 2, 9, 5, 42, -1}, 10), ChoiceScaling::RescaleBoth);
-    ASSERT_EQ(s.m_modelFuncCount, 3);
-    EXPECT_EQ(std::vector<int32_t>(s.m_modelFuncs.begin(), s.m_modelFuncs.begin() + 3),
-              (std::vector<int32_t>{2, 5, 9}));
-    EXPECT_EQ(s.m_modelFuncSlot[5], 1);
-    EXPECT_EQ(s.m_modelFuncSlot[0], -1);
+    ASSERT_EQ(s.m_curves.modelFunctionCount(), 3);
+    EXPECT_EQ(s.m_curves.shownModelFunctions(), (std::vector<int32_t>{2, 5, 9}));
+    EXPECT_EQ(s.m_curves.ModelFunctionPosition(5), 1);
+    EXPECT_EQ(s.m_curves.ModelFunctionPosition(0), -1);
     EXPECT_EQ(s.m_curveCount, 3);
     EXPECT_EQ(s.m_legendOutdated, 1);
     // New curves look apart from each other.
-    EXPECT_NE(s.m_modelFormats[2].color, s.m_modelFormats[5].color);
-    EXPECT_NE(s.m_modelFormats[5].color, s.m_modelFormats[9].color);
+    EXPECT_NE(s.m_curves.modelFunction(2).format.color, s.m_curves.modelFunction(5).format.color);
+    EXPECT_NE(s.m_curves.modelFunction(5).format.color, s.m_curves.modelFunction(9).format.color);
 
-    const CURVEFORMAT kept = s.m_modelFormats[5];
+    const CURVEFORMAT kept = s.m_curves.modelFunction(5).format;
     EXPECT_EQ(ApplyModelFunctionChoice(s, {2, 5, 9}, 10), ChoiceScaling::RecalcPlotRect) << "nothing changed";
-    EXPECT_EQ(s.m_modelFormats[5], kept);
+    EXPECT_EQ(s.m_curves.modelFunction(5).format, kept);
 
     EXPECT_EQ(ApplyModelFunctionChoice(s, {}, 10), ChoiceScaling::RescaleBoth);
-    EXPECT_EQ(s.m_modelFuncCount, 0);
+    EXPECT_EQ(s.m_curves.modelFunctionCount(), 0);
     EXPECT_EQ(s.m_curveCount, 0);
 }
 

@@ -36,10 +36,12 @@ TEST(NewGraph, ACoordinateGraphTakesItsKindsSlotsAndXWindow)
     GraphViewState graph;
     InitNewGraph(graph, settings);
     EXPECT_EQ(graph.m_isTimeGraph, 0);
-    EXPECT_EQ(graph.m_modelFuncSlot, (std::vector<int32_t>{-1, -1, -1}));
-    EXPECT_EQ(graph.m_modelFuncCount, 0);
+    EXPECT_EQ(graph.m_curves.modelFamilyCount(), 3);
+    for (int32_t f = 0; f < 3; ++f)
+        EXPECT_EQ(graph.m_curves.ModelFunctionPosition(f), -1);
+    EXPECT_EQ(graph.m_curves.modelFunctionCount(), 0);
     for (int f = 0; f < GraphViewState::kMaxCurves; ++f)
-        ASSERT_EQ(graph.m_modelAnalysis[static_cast<size_t>(f)], settings.analysisTemplate);
+        ASSERT_EQ(graph.m_curves.modelFunction(f).analysis, settings.analysisTemplate);
     EXPECT_EQ(graph.m_xMin, -2);
     EXPECT_EQ(graph.m_xMax, 3);
     EXPECT_EQ(graph.m_yMin, 0);

@@ -1,5 +1,6 @@
 #include "graph/StrokeBuilder.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,8 @@ protected:
         s.m_xMax = s.m_yMax = 800;
         s.m_pixelClamp = PixelClampForScreen(1000, 1000);
         s.UpdatePlotLayout(1000, 1000, true);
-        s.m_modelFuncCount = 1;
-        s.m_modelFuncs[0] = 0;
-        s.m_modelFormats[0].maxPoints = 1000000;
+        testcurves::ShowModelFunctions(s.m_curves, {0});
+        s.m_curves.modelFunction(0).format.maxPoints = 1000000;
     }
 
     // Model function 0 with the values `y` at times x0, x0 + dx, ...
@@ -70,7 +70,7 @@ protected:
 TEST_F(StrokeBuilderTest, DevicePointsDataPointsAndTheLook)
 {
     SetCurve({100, 200, 300});
-    s.m_modelFormats[0].color = 2;
+    s.m_curves.modelFunction(0).format.color = 2;
     const CStroke& stroke = Build();
     ASSERT_EQ(stroke.PointCount(), 3);
     EXPECT_EQ(stroke.m_exactPoints[1], (DoublePoint{300, 700}));
@@ -78,7 +78,7 @@ TEST_F(StrokeBuilderTest, DevicePointsDataPointsAndTheLook)
     EXPECT_EQ(stroke.m_visible, (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ(stroke.m_color, m_tables.palette.values[2]);
     EXPECT_EQ(stroke.m_clientRect, (PixelRect{0, 0, 1000, 1000}));
-    EXPECT_EQ(s.m_modelStroke[0], 0);
+    EXPECT_EQ(s.m_curves.modelFunction(0).stroke, 0);
 }
 
 TEST_F(StrokeBuilderTest, PointsAreDroppedOnlyAtTheStartUntilTheCurveEntersTheBand)
@@ -115,16 +115,16 @@ TEST_F(StrokeBuilderTest, SkippingStepsByTheLargestNumberOfPointsAndStillDrawsTh
 {
     std::vector<double> y(10000, 400);
     SetCurve(y, 0, 0.08); // 10000 times within 0 .. 800
-    s.m_modelFormats[0].maxPoints = 501;
+    s.m_curves.modelFunction(0).format.maxPoints = 501;
     const CStroke& stroke = Build();
-    EXPECT_EQ(s.m_modelFormats[0].pointStep, 20); // (9999 - 1) / 501 + 1
+    EXPECT_EQ(s.m_curves.modelFunction(0).format.pointStep, 20); // (9999 - 1) / 501 + 1
     ASSERT_GT(stroke.PointCount(), 2);
     EXPECT_EQ(stroke.m_dataIndices[1] - stroke.m_dataIndices[0], 20);
     EXPECT_EQ(stroke.m_dataIndices.back(), 9999);
     EXPECT_EQ(stroke.PointCount(), 501);
 
     // A largest number of points read from a file as 0 shows every point.
-    s.m_modelFormats[0].maxPoints = 0;
+    s.m_curves.modelFunction(0).format.maxPoints = 0;
     CurvePipeline pipeline(s, data, nullptr, nullptr);
     StrokeBuildOptions everyPoint{1000, 1000, false};
     everyPoint.reduceColumns = false;
@@ -251,30 +251,21 @@ TEST_F(StrokeBuilderTest, ExtentsOfTheDrawnPoints)
 TEST_F(StrokeBuilderTest, FreeCurvesAndFormulasFollowTheDrawingOrder)
 {
     SetCurve({100, 200});
-    s.m_formulaCount = 1;
-    s.m_formulaEqData.resize(1);
-    s.m_formulaEqData[0].ownPointCount = 3;
-    s.m_formulaCode.resize(1);
-    s.m_formulaX = {{0, 400, 800}};
-    s.m_formulaY = {{10, 20, 30}};
-    s.m_formulaXLink = {0};
-    s.m_formulaFormats = {s.m_defaultFormulaFormat};
-    s.m_formulaStroke = {-1};
-    s.m_freeCurveCount = 1;
-    s.m_freeCurveXLink = {0};
-    s.m_freeCurveValues = {{1, 2, 3}};
-    s.m_freeCurveFormats = {s.m_defaultFreeCurveFormat};
-    s.m_freeCurveStroke = {-1};
-    s.m_xDatasetCount = 1;
-    s.m_xDatasetValues = {{-100, 50, 900}}; // reaches into the window from both sides
-    s.m_xDatasetFirstVisible = s.m_xDatasetLastVisible = {-1};
-    s.m_xDatasetMaxPoints = {-1};
-    s.m_curveOrder = {1, 0};
-    s.m_shownCurves = {1, 0};
+    // The free curve drawn first, then the formula.
+    CurveSet& curves = s.m_curves;
+    curves.AddXDataset({{-100, 50, 900}, {}, -1, -1, "", -1}); // reaches into the window from both sides
+    curves.AppendFreeCurve({"", {1, 2, 3}, 0, s.m_defaultFreeCurveFormat, {}, {}, -1, 0}, true);
+    FormulaCurve formula;
+    formula.eqData.ownPointCount = 3;
+    formula.x = {0, 400, 800};
+    formula.y = {10, 20, 30};
+    formula.format = s.m_defaultFormulaFormat;
+    curves.AppendFormula(std::move(formula), true);
+    ASSERT_EQ(curves.shownCurves(), (std::vector<int32_t>{1, 0}));
     Build();
     ASSERT_EQ(strokes.m_strokes.size(), 3u);
-    EXPECT_EQ(s.m_freeCurveStroke[0], 1);
-    EXPECT_EQ(s.m_formulaStroke[0], 2);
+    EXPECT_EQ(s.m_curves.freeCurve(0).stroke, 1);
+    EXPECT_EQ(s.m_curves.formula(0).stroke, 2);
     EXPECT_EQ(s.m_strokeMap, (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(strokes.m_strokes[1]->m_dataIndices, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(strokes.m_strokes[2]->m_dataPoints[1], (DoublePoint{400, 20}));

@@ -54,9 +54,8 @@ void CChildFrame::OnSelectFunctions()
     if (!graph)
         return;
     const bool timeGraph = graph->m_isTimeGraph != 0;
-    const std::vector<int32_t> shown(graph->m_modelFuncs.begin(),
-                                     graph->m_modelFuncs.begin() + std::max(graph->m_modelFuncCount, 0));
-    CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph), shown, this);
+    CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph),
+                                 graph->m_curves.shownModelFunctions(), this);
     if (dialog.exec() == QDialog::Accepted)
         graph->ChooseModelFunctions(dialog.chosen());
 }

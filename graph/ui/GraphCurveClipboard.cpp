@@ -12,7 +12,6 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveClipboardBlocks.h"
 #include "graph/CurveCopy.h"
-#include "graph/CurveSetEdit.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FormatChooser.h"
 #include "graph/FreeCurveCreation.h"
@@ -194,18 +193,7 @@ void GraphCurveClipboard::OnExportCurve()
 
 void GraphCurveClipboard::OnDeleteCurve()
 {
-    const GraphWindowParts& parts = m_view.parts();
-    const CurveSetReferences references{parts.fitting ? &parts.fitting->state() : nullptr, parts.additionalTimes};
-    const CurveRemoval removal = DeleteCurve(m_view, m_view.m_selectedStroke, references);
-    if (!removal.removed)
-        return;
-    if (removal.fittingResetNeeded && parts.resetFitting)
-        parts.resetFitting();
-    m_view.currentCurve() = CurrentCurve();
-    if (removal.formulaOrFreeCurve)
-        RefreshAfterCurveSetChange();
-    else
-        m_view.UpdateAfterDataChange(true);
+    m_view.DeleteCurve(m_view.m_selectedStroke);
 }
 
 void GraphCurveClipboard::OnCutCurve()
@@ -216,18 +204,12 @@ void GraphCurveClipboard::OnCutCurve()
 
 void GraphCurveClipboard::OnCopyFormula()
 {
-    const int32_t a = m_view.m_selectedStroke - m_view.m_modelFuncCount - m_view.m_xtCount;
-    if (a < 0 || a >= m_view.m_formulaCount)
+    const std::optional<CurveRef> curve = m_view.m_curves.CurveOfStroke(m_view.m_selectedStroke);
+    if (!curve || curve->kind != CurveKind::Formula)
         return;
-    const size_t f = static_cast<size_t>(a);
-    EqDataRecord record = RecordFromEqData(m_view.m_formulaEqData[f]);
-    const formula::OPDATA& code = m_view.m_formulaCode[f];
-    if (code.localValues) {
-        for (int32_t i = 0; i < record.localCount; ++i)
-            record.locals[i].value = code.localValues[i];
-    }
-    const std::vector<uint8_t> block = FormulaBlockImage(m_view.m_formulaTexts[f], record);
-    const std::vector<uint8_t> format = CurveFormatImage(m_view.m_formulaFormats[f]);
+    const FormulaCurve& formula = m_view.m_curves.formula(curve->index);
+    const std::vector<uint8_t> block = FormulaBlockImage(formula.text, SavedRecord(formula));
+    const std::vector<uint8_t> format = CurveFormatImage(formula.format);
     auto* data = new QMimeData;
     data->setData(mimeType(ClipboardFormat::FormulaData),
                   QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
@@ -288,7 +270,7 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
         Message(PlotDataErrorMessage({plotdata::ReadError::OutOfMemory, {}}, {}), platform::mb::IconStop);
         return;
     }
-    RefreshAfterCurveSetChange();
+    m_view.UpdateAfterCurveSetChange(true);
     ShowHiddenCurvesMessage(result.created, result.shown);
 }
 
@@ -304,18 +286,15 @@ std::vector<std::string> GraphCurveClipboard::CurveNamesInUse() const
         const auto* graph = dynamic_cast<const CGraphView*>(view);
         if (!graph)
             continue;
-        for (const XTDATA& xt : graph->m_xtCurves)
-            names.emplace_back(FixedTextView(xt.name));
-        for (const formula::EQDATA& eq : graph->m_formulaEqData)
-            names.push_back(eq.name);
-        names.insert(names.end(), graph->m_freeCurveNames.begin(), graph->m_freeCurveNames.end());
+        const std::vector<std::string> curves = graph->m_curves.Names();
+        names.insert(names.end(), curves.begin(), curves.end());
     }
     return names;
 }
 
 void GraphCurveClipboard::OnPasteFormula()
 {
-    if (m_view.m_formulaCount >= GraphViewState::kMaxCurves) {
+    if (m_view.m_curves.formulaCount() >= GraphViewState::kMaxCurves) {
         Message(platform::formatText(platform::loadString(curveString::FormulaLimit), {GraphViewState::kMaxCurves}),
                 platform::mb::IconStop);
         return;
@@ -353,51 +332,32 @@ void GraphCurveClipboard::OnPasteFormula()
     if (modelHasFunctions)
         eq.modelLink = m_view.m_isTimeGraph == 0 && model.RecordCount() > 1 ? 1 : 0;
     else
-        eq.modelLink = m_view.m_freeCurveCount > 0 ? -1 : 0;
+        eq.modelLink = m_view.m_curves.freeCurveCount() > 0 ? -1 : 0;
     eq.ownPointCount = pastedPointCount(eq.ownPointCount);
     eq.xDatasetLink = -1;
     eq.ownValues = 0;
     eq.status = 0;
 
-    const int32_t a = m_view.m_formulaCount;
-    m_view.m_selectedStroke = m_view.m_modelFuncCount + m_view.m_xtCount + a;
-    // Free curves are numbered after the formulas.
-    for (int32_t& v : m_view.m_curveOrder)
-        if (v >= a)
-            ++v;
-    for (int32_t& v : m_view.m_shownCurves)
-        if (v >= a)
-            ++v;
+    const int32_t a = m_view.m_curves.formulaCount();
     CURVEFORMAT look = format.value_or(m_view.m_defaultFormulaFormat);
     const bool shown = freePlaces > 0 && look.IsPlotted();
     if (shown) {
         PickDistinctFormat(m_view, CurveKind::Formula, a, look, {});
-        m_view.m_shownCurves.push_back(a);
-        ++m_view.m_shownCurveCount;
     } else if (look.IsPlotted()) {
         look.line = -look.line;
         look.symbols = -look.symbols;
     }
-    PRGVIEWDATA viewData;
-    viewData.orderCounter = -1;
-    viewData.subroutine = -1;
-    viewData.graph = m_view.m_windowNumber;
-    viewData.formula = a;
-    m_view.m_formulaTexts.push_back(block.text);
-    m_view.m_formulaEqData.push_back(std::move(eq));
-    m_view.m_formulaCode.emplace_back();
-    m_view.m_formulaX.emplace_back();
-    m_view.m_formulaY.emplace_back();
-    m_view.m_formulaFormats.push_back(look);
-    m_view.m_formulaAnalysis.push_back(m_view.parts().settings.analysisTemplate());
-    m_view.m_formulaXLink.push_back(0);
-    m_view.m_formulaFlags.push_back(0);
-    m_view.m_formulaViewData.push_back(viewData);
-    m_view.m_formulaStroke.push_back(GraphViewState::kNoStroke);
-    m_view.m_curveOrder.push_back(a);
-    ++m_view.m_formulaCount;
-    ++m_view.m_curveCount;
-    RefreshAfterCurveSetChange();
+    FormulaCurve curve;
+    curve.text = block.text;
+    curve.eqData = std::move(eq);
+    curve.format = look;
+    curve.analysis = m_view.parts().settings.analysisTemplate();
+    curve.viewData.orderCounter = -1;
+    curve.viewData.subroutine = -1;
+    curve.viewData.graph = m_view.m_windowNumber;
+    m_view.AppendFormula(std::move(curve), shown);
+    m_view.m_selectedStroke = m_view.m_curves.StrokeOf({CurveKind::Formula, a});
+    m_view.UpdateAfterCurveSetChange(true);
     if (!shown)
         ShowHiddenCurvesMessage(1, 0);
 }
@@ -405,10 +365,4 @@ void GraphCurveClipboard::OnPasteFormula()
 void GraphCurveClipboard::OnImportFreeCurves()
 {
     RunFreeCurveImport(m_view, m_runImportDialog);
-}
-
-void GraphCurveClipboard::RefreshAfterCurveSetChange()
-{
-    m_view.RecompileFormulas();
-    m_view.UpdateAfterDataChange(true);
 }

@@ -47,12 +47,6 @@ public:
     // every graph.
     std::vector<std::string> CurveNamesInUse() const;
 
-    // After free curves or formulas were added or removed: the formulas of
-    // the graph compiled and computed anew, the curve arrays of the formula
-    // language and the formulas of other graphs that read them brought up to
-    // date, and the graph redrawn.
-    void RefreshAfterCurveSetChange();
-
 private:
     void PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format);
     // Shows `text` in the program's message box owned by the graph.

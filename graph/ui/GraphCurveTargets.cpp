@@ -16,17 +16,17 @@ int GraphCurveTargets::graphCount() const
 
 int GraphCurveTargets::formulaCount(int graph) const
 {
-    return view(graph).m_formulaCount;
+    return view(graph).m_curves.formulaCount();
 }
 
 formula::EQDATA& GraphCurveTargets::formulaRecord(int graph, int formula)
 {
-    return view(graph).m_formulaEqData[static_cast<size_t>(formula)];
+    return view(graph).m_curves.formula(formula).eqData;
 }
 
 formula::OPDATA& GraphCurveTargets::formulaCode(int graph, int formula)
 {
-    return view(graph).m_formulaCode[static_cast<size_t>(formula)];
+    return view(graph).m_curves.formula(formula).code;
 }
 
 void GraphCurveTargets::compileFormula(int graph, int formula)
@@ -43,13 +43,13 @@ void GraphCurveTargets::evaluateFormula(int graph, int formula, int refill)
 
 bool GraphCurveTargets::formulaVisible(int graph, int formula) const
 {
-    return view(graph).m_formulaFormats[static_cast<size_t>(formula)].IsPlotted();
+    return view(graph).m_curves.formula(formula).format.IsPlotted();
 }
 
 bool GraphCurveTargets::showsModelOrDataCurves(int graph) const
 {
     const CGraphView& v = view(graph);
-    return v.m_modelFuncCount > 0 || v.m_xtCount > 0;
+    return v.m_curves.modelFunctionCount() > 0 || v.m_curves.modelCurveCount() > 0;
 }
 
 void GraphCurveTargets::selectNoCurve(int graph)

@@ -33,7 +33,7 @@ bool importFiles(CGraphView& view, const std::vector<std::string>& paths)
     const FreeCurveImportOptions options = parts.settings.freeCurveImport();
     const auto& delimiters = parts.settings.textDelimiters(SettingCopy::Project);
     const DefaultSettings project = parts.settings.Settings(SettingCopy::Project);
-    const int32_t firstNew = view.m_freeCurveCount;
+    const int32_t firstNew = view.m_curves.freeCurveCount();
     bool hiddenReported = false;
     bool browseAgain = false;
     parts.frame.SetStatusText(platform::loadString(curveString::ImportingStatus));
@@ -80,8 +80,8 @@ bool importFiles(CGraphView& view, const std::vector<std::string>& paths)
                                   platform::mb::IconInformation);
         }
     }
-    if (view.m_freeCurveCount > firstNew)
-        view.curveClipboard().RefreshAfterCurveSetChange();
+    if (view.m_curves.freeCurveCount() > firstNew)
+        view.UpdateAfterCurveSetChange(true);
     parts.frame.SetStatusText(frame::kIdleStatusText);
     return browseAgain;
 }

@@ -79,8 +79,8 @@ std::string CGraphOptionsTarget::MultiplierRefusal(double xMultiplier, double ti
 
 void CGraphOptionsTarget::SetSavePlotPoints(int32_t save)
 {
-    for (formula::EQDATA& formula : m_view.m_formulaEqData)
-        formula.storedValues = static_cast<uint8_t>(save);
+    for (FormulaCurve& formula : m_view.m_curves.formulas())
+        formula.eqData.storedValues = static_cast<uint8_t>(save);
 }
 
 void CGraphOptionsTarget::SetImportHiding(int32_t hiding)

@@ -11,7 +11,6 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
-#include "graph/CurveSetEdit.h"
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
 #include "graph/GraphCommands.h"
@@ -72,7 +71,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     } else {
         BuildNewGraph();
     }
-    m_formulaGraph = {m_isTimeGraph != 0, m_freeCurveCount};
+    m_formulaGraph = {m_isTimeGraph != 0, m_curves.freeCurveCount()};
     CompileFormulas();
     CountFormulas();
     m_selectedStroke = kNothingSelected;
@@ -140,7 +139,7 @@ void CGraphView::CompileFormulas()
 {
     if (!m_parts.formulas)
         return;
-    for (int32_t j = 0; j < m_formulaCount; ++j)
+    for (int32_t j = 0; j < m_curves.formulaCount(); ++j)
         CompileFormula(j);
 }
 
@@ -151,8 +150,7 @@ void CGraphView::CompileFormula(int32_t j)
 
 void CGraphView::RecompileFormulas()
 {
-    m_formulaGraph.freeCurveCount = m_freeCurveCount;
-    SizeFormulaWork();
+    m_formulaGraph.freeCurveCount = m_curves.freeCurveCount();
     CompileFormulas();
     CountFormulas();
     CountStrokes();
@@ -170,19 +168,38 @@ void CGraphView::RecompileFormulas()
     };
     if (m_parts.curvesChanged)
         m_parts.curvesChanged();
-    for (int32_t j = 0; j < m_formulaCount; ++j)
-        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_formulaCode[static_cast<size_t>(j)]))
+    for (int32_t j = 0; j < m_curves.formulaCount(); ++j)
+        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_curves.formula(j).code))
             EvaluateFormulaCurve(j);
     m_rebuildStrokes = 1;
     m_needsRepaint = 1;
     update();
 }
 
+void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
+{
+    if (formulasOrFreeCurves)
+        RecompileFormulas();
+    UpdateAfterDataChange(true);
+}
+
+void CGraphView::DeleteCurve(int32_t stroke)
+{
+    const CurveRemoval removal = GraphViewState::DeleteCurve(
+        stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr, m_parts.additionalTimes);
+    if (!removal.removed)
+        return;
+    if (removal.fittingResetNeeded && m_parts.resetFitting)
+        m_parts.resetFitting();
+    m_currentCurve = CurrentCurve();
+    UpdateAfterCurveSetChange(removal.formulaOrFreeCurve);
+}
+
 void CGraphView::EvaluateFormulaCurve(int32_t j)
 {
-    if (j < 0 || j >= m_formulaCount)
+    if (j < 0 || j >= m_curves.formulaCount())
         return;
-    formula::EQDATA& eq = m_formulaEqData[static_cast<size_t>(j)];
+    formula::EQDATA& eq = m_curves.formula(j).eqData;
     if (m_parts.windows.deferCurveUpdates() && eq.status != 0) {
         if (eq.errorFlag == 0)
             eq.updateWord = 1;
@@ -196,11 +213,11 @@ void CGraphView::EvaluateFormulaCurve(int32_t j)
 void CGraphView::ComputeRestoredFormulas()
 {
     CurvePipeline pipeline = Pipeline();
-    for (int32_t j = 0; j < m_formulaCount; ++j) {
+    for (int32_t j = 0; j < m_curves.formulaCount(); ++j) {
         CompileFormula(j);
         if (pipeline.TakeStoredValues(j))
             continue;
-        m_formulaEqData[static_cast<size_t>(j)].status = 0;
+        m_curves.formula(j).eqData.status = 0;
         EvaluateFormulaCurve(j);
     }
 }
@@ -308,7 +325,7 @@ void CGraphView::UpdateFrameTitle()
 {
     if (m_title.empty() && GetDocument())
         SetTitle(GetDocument()->GetTitle());
-    if (m_parts.host.model().services.nTimes <= 0 && m_formulaCount == 0 && m_freeCurveCount == 0)
+    if (m_parts.host.model().services.nTimes <= 0 && m_curves.formulaCount() == 0 && m_curves.freeCurveCount() == 0)
         ResetDataExtents();
     frame::CMainFrame& frame = m_parts.frame;
     if (frame.m_activeGraph != m_windowNumber) {
@@ -352,8 +369,8 @@ void CGraphView::UpdateDocumentTitle()
 void CGraphView::Renumber(int32_t number)
 {
     m_windowNumber = number;
-    for (PRGVIEWDATA& view : m_formulaViewData)
-        view.graph = number;
+    for (FormulaCurve& formula : m_curves.formulas())
+        formula.viewData.graph = number;
     UpdateDocumentTitle();
     if (GraphFrameWindow* frame = Frame()) {
         frame->SetWindowNumber(number);
@@ -411,10 +428,7 @@ void CGraphView::OnDuplicateGraph()
         return;
     // The curves' points come along as they are: the copy shows what this
     // graph shows.
-    copy->m_xtValues = m_xtValues;
-    copy->m_xtBracket = m_xtBracket;
-    copy->m_formulaX = m_formulaX;
-    copy->m_formulaY = m_formulaY;
+    copy->m_curves.CopyPointsFrom(m_curves);
     copy->m_suspendDrawing = 0;
     copy->update();
 }
@@ -497,7 +511,7 @@ void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 
 void CGraphView::ClearModelCurves()
 {
-    if (!::ClearModelCurves(*this, m_parts.fitting ? &m_parts.fitting->state() : nullptr))
+    if (!GraphViewState::ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr))
         return;
     m_currentCurve = CurrentCurve();
     RecalcPlotRect();
@@ -657,15 +671,15 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
 
 const CURVEFORMAT& CGraphView::StrokeFormat(int stroke) const
 {
-    if (stroke < m_modelFuncCount)
-        return m_modelFormats[static_cast<size_t>(m_modelFuncs[static_cast<size_t>(stroke)])];
-    stroke -= m_modelFuncCount;
-    if (stroke < m_xtCount)
-        return m_xtFormats[static_cast<size_t>(stroke)];
-    const int32_t curve = m_shownCurves[static_cast<size_t>(stroke - m_xtCount)];
-    if (curve < m_formulaCount)
-        return m_formulaFormats[static_cast<size_t>(curve)];
-    return m_freeCurveFormats[static_cast<size_t>(curve - m_formulaCount)];
+    if (stroke < m_curves.modelFunctionCount())
+        return m_curves.modelFunction(m_curves.shownModelFunction(stroke)).format;
+    stroke -= m_curves.modelFunctionCount();
+    if (stroke < m_curves.modelCurveCount())
+        return m_curves.modelCurve(stroke).format;
+    const int32_t curve = m_curves.shownCurves()[static_cast<size_t>(stroke - m_curves.modelCurveCount())];
+    if (curve < m_curves.formulaCount())
+        return m_curves.formula(curve).format;
+    return m_curves.freeCurve(curve - m_curves.formulaCount()).format;
 }
 
 GraphHitAreas CGraphView::HitAreas()
@@ -693,8 +707,9 @@ GraphHit CGraphView::HitTest(int x, int y)
 void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
 {
     const CGraphDoc& document = GetGraphDoc();
-    const int shown = std::min(m_shownCurveCount, static_cast<int>(m_shownCurves.size()));
-    const int curves = std::min(static_cast<int>(document.m_strokes.size()), m_modelFuncCount + m_xtCount + shown);
+    const int shown = std::min(m_curves.shownCurveCount(), static_cast<int>(m_curves.shownCurves().size()));
+    const int curves = std::min(static_cast<int>(document.m_strokes.size()),
+                                m_curves.modelFunctionCount() + m_curves.modelCurveCount() + shown);
     int symbolMargin = 0;
     for (int i = 0; i < curves; ++i) {
         const CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];

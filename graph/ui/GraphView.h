@@ -161,6 +161,13 @@ public:
     // compiled again and its curve computed anew, the per-graph arrays
     // follow the graph's curves, and the graph is drawn anew.
     void RecompileFormulas();
+    // After curves were added or removed: with `formulasOrFreeCurves` the
+    // formulas are compiled and computed anew (RecompileFormulas); the axes
+    // rescale as their options ask and the graph is drawn anew.
+    void UpdateAfterCurveSetChange(bool formulasOrFreeCurves);
+    // Deletes the curve drawn as stroke `stroke` with every reference to the
+    // curves after it (CurveSet::DeleteCurve), and brings the graph up to date.
+    void DeleteCurve(int32_t stroke);
     // Computes formula j's curve anew. While curve updates are deferred a
     // formula that was already waiting keeps waiting, its update word set.
     void EvaluateFormulaCurve(int32_t j);
@@ -232,7 +239,7 @@ public:
     const GraphWindowParts& parts() const { return m_parts; }
     // The graph as the formula language knows it.
     formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
-    bool HasXDatasets() const override { return m_xDatasetCount > 0; }
+    bool HasXDatasets() const override { return m_curves.xDatasetCount() > 0; }
     // Copy, cut, delete, export and paste of curves, and the free-curve import.
     GraphCurveClipboard& curveClipboard() { return *m_curveClipboard; }
 

@@ -68,8 +68,8 @@ bool CGraphView::ConsumeBreakMark()
 
 bool CGraphView::IsFormulaStroke(int32_t stroke) const
 {
-    const int32_t fixed = m_modelFuncCount + m_xtCount;
-    return stroke >= fixed && stroke < fixed + m_formulaCount;
+    const int32_t fixed = m_curves.modelFunctionCount() + m_curves.modelCurveCount();
+    return stroke >= fixed && stroke < fixed + m_curves.formulaCount();
 }
 
 void CGraphView::PickLegendCurve(int32_t stroke)
@@ -299,7 +299,8 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
     hit.selectedLines = static_cast<int>(m_objectGroup.lines().size());
     hit.insideGroup = m_objectGroup.exists();
     hit.firstSelectedLine = m_objectGroup.lines().empty() ? -1 : m_objectGroup.lines().front();
-    hit.curveCount = m_modelFuncCount + m_xtCount + m_formulaCount + m_freeCurveCount;
+    hit.curveCount = m_curves.modelFunctionCount() + m_curves.modelCurveCount() + m_curves.formulaCount() +
+        m_curves.freeCurveCount();
     hit.strokeCount = std::max(m_curveCount, hit.curveCount);
     hit.freeLineCount = m_freeLineCount;
     const ContextMenuChoice choice = ChooseContextMenuCase(hit);
@@ -311,7 +312,7 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
     state.timeGraph = m_isTimeGraph != 0;
     state.formulaCurve = IsFormulaStroke(choice.stroke);
     state.timeMarkerLine = choice.stroke - hit.curveCount == m_timeMarkerLine;
-    state.formulaCount = m_formulaCount;
+    state.formulaCount = m_curves.formulaCount();
     state.hasVisibleCurves = Pipeline().HasVisibleCurves();
     state.hasDataToScale = m_liveWindowHit != 0 || m_liveFormulaWords[0] != 0 || m_liveFormulaWords[1] != 0;
     state.canAddLegend = !m_pLegend && HasLegendEntries(*this);

@@ -151,7 +151,7 @@ void CGraphView::UpkeepLegend()
         RebuildLegend();
     if (m_creatingLegend != 0)
         return;
-    if (m_modelFuncCount == 0 && m_xtCount == 0 && m_shownCurveCount == 0)
+    if (m_curves.modelFunctionCount() == 0 && m_curves.modelCurveCount() == 0 && m_curves.shownCurveCount() == 0)
         m_legendOutdated = 0;
     if (!m_pLegend && m_legendOutdated != 0) {
         if (m_legendDeleted != 0)

@@ -88,16 +88,13 @@ TEST(GraphFormulas, ANewFormulasLinkFollowsTheModelAndTheGraphsDatasets)
         int32_t link;
     } cases[] = {{true, 2, 1, 1, 1},  {true, 1, 1, 1, 0},  {false, 0, 1, 1, -1},
                  {false, 0, 1, 0, 0}, {false, 0, 0, 1, 0}, {false, 0, 0, 0, 0}};
-    for (const Case& c : cases) {
-        GraphViewState graph;
-        graph.m_freeCurveCount = c.freeCurves;
-        graph.m_xDatasetCount = c.xDatasets;
-        EXPECT_EQ(NewFormulaLink({c.functions, c.records}, graph), c.link)
+    for (const Case& c : cases)
+        EXPECT_EQ(NewFormulaLink({c.functions, c.records}, c.freeCurves, c.xDatasets), c.link)
             << c.functions << " " << c.records << " " << c.freeCurves << " " << c.xDatasets;
-    }
-    GraphViewState graph;
-    ASSERT_EQ(AppendFormula(graph, "F1", 1), 0);
-    EXPECT_EQ(graph.m_formulaXLink, std::vector<int32_t>{1});
+    CurveSet curves;
+    ASSERT_EQ(curves.AppendFormula(NewFormula("F1", 1, {}, 0), true), 0);
+    EXPECT_EQ(curves.formula(0).xLink, 1);
+    EXPECT_EQ(curves.formula(0).eqData.ownPointCount, kNewFormulaPoints);
 }
 
 PRGVIEWDATA Record(int32_t order, int32_t subroutine)

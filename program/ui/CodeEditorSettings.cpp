@@ -44,7 +44,7 @@ int ProgramOptionsTarget::programCount() const
 {
     int count = m_windows.parts().workspace.subroutines().Count();
     for (const CGraphView* graph : Graphs(m_windows))
-        count += graph->m_formulaCount;
+        count += graph->m_curves.formulaCount();
     return count;
 }
 
@@ -73,12 +73,11 @@ void ProgramOptionsTarget::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, 
     for (PRGVIEWDATA& record : subroutines.views)
         TakeCodeEditorSettings(record, settings);
     for (CGraphView* graph : Graphs(m_windows)) {
-        const size_t formulas = std::min(graph->m_formulaViewData.size(), static_cast<size_t>(graph->m_formulaCount));
-        for (size_t j = 0; j < formulas; ++j) {
-            PRGVIEWDATA& record = graph->m_formulaViewData[j];
+        for (int32_t j = 0; j < graph->m_curves.formulaCount(); ++j) {
+            PRGVIEWDATA& record = graph->m_curves.formula(j).viewData;
             record.subroutine = -1;
             record.graph = graph->m_windowNumber;
-            record.formula = static_cast<int32_t>(j);
+            record.formula = j;
             TakeCodeEditorSettings(record, settings);
         }
     }

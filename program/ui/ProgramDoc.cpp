@@ -41,7 +41,7 @@ namespace {
 
 formula::FormulaGraph FormulaGraphOf(const CGraphView& graph)
 {
-    return {graph.m_isTimeGraph != 0, graph.m_freeCurveCount};
+    return {graph.m_isTimeGraph != 0, graph.m_curves.freeCurveCount()};
 }
 
 } // namespace
@@ -65,8 +65,9 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
     if (m_pGraphView) {
         // A formula given by number becomes the graph's current curve; else
         // the current curve, when it is a formula, is the one edited.
-        if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->m_formulaCount)
-            m_pGraphView->m_selectedStroke = m_formulaIndex + m_pGraphView->m_modelFuncCount + m_pGraphView->m_xtCount;
+        if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->m_curves.formulaCount())
+            m_pGraphView->m_selectedStroke =
+                m_formulaIndex + m_pGraphView->m_curves.modelFunctionCount() + m_pGraphView->m_curves.modelCurveCount();
         else if (m_formulaIndex < 0 && m_savedWindowIndex < 0)
             m_formulaIndex = SelectedFormula(*m_pGraphView);
     }
@@ -224,24 +225,28 @@ bool CProgramDoc::LoadFormula()
             CGraphView* other = m_windows.graphAt(g);
             if (!other)
                 break;
-            program::CollectCurveNames(*other, names);
+            const std::vector<std::string> curves = other->m_curves.Names();
+            names.insert(names.end(), curves.begin(), curves.end());
         }
         const std::string name = "F" + std::to_string(program::NextCurveNumber("F", names));
         ModelHost& host = graph->parts().host;
         const program::ModelSets model{host.store().ftTotal() > 0 || host.store().fxTotal() > 0, host.model().nRecords};
-        m_formulaIndex = program::AppendFormula(*graph, name, program::NewFormulaLink(model, *graph));
-        graph->m_formulaViewData[static_cast<size_t>(m_formulaIndex)] = m_viewData;
+        const int32_t link =
+            program::NewFormulaLink(model, graph->m_curves.freeCurveCount(), graph->m_curves.xDatasetCount());
+        FormulaCurve formula = program::NewFormula(name, link, graph->m_defaultFormulaFormat, graph->m_windowNumber);
+        formula.viewData = m_viewData;
+        m_formulaIndex = graph->AppendFormula(std::move(formula), true);
         graph->update();
     }
-    if (m_formulaIndex < 0 || m_formulaIndex >= graph->m_formulaCount)
+    if (m_formulaIndex < 0 || m_formulaIndex >= graph->m_curves.formulaCount())
         return false;
     const size_t j = static_cast<size_t>(m_formulaIndex);
     if (!m_isNew && m_savedWindowIndex < 0)
-        m_viewData = graph->m_formulaViewData[j];
+        m_viewData = graph->m_curves.formula(j).viewData;
     m_viewData.subroutine = -1;
     m_viewData.graph = m_windows.graphIndex(graph);
     m_viewData.formula = m_formulaIndex;
-    m_eqData = graph->m_formulaEqData[j];
+    m_eqData = graph->m_curves.formula(j).eqData;
     m_text = m_windows.formulaText(*graph, m_formulaIndex);
     return true;
 }
@@ -250,14 +255,14 @@ std::string CProgramDoc::storedText() const
 {
     if (!isFormula())
         return m_windows.parts().workspace.subroutines().texts[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? m_pGraphView->m_formulaTexts[static_cast<size_t>(m_formulaIndex)] : std::string();
+    return m_pGraphView ? m_pGraphView->m_curves.formula(m_formulaIndex).text : std::string();
 }
 
 formula::OPDATA* CProgramDoc::storedCode() const
 {
     if (!isFormula())
         return &m_windows.parts().workspace.subroutines().codes[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? &m_pGraphView->m_formulaCode[static_cast<size_t>(m_formulaIndex)] : nullptr;
+    return m_pGraphView ? &m_pGraphView->m_curves.formula(m_formulaIndex).code : nullptr;
 }
 
 void CProgramDoc::OnSubroutineMoved(int index)
@@ -289,7 +294,7 @@ int CProgramDoc::FindFitFunction() const
         fitting->state(), graph, isFormula() ? m_formulaIndex : -1, isFormula() ? -1 : m_subroutineIndex,
         [this](int g, int j) -> const formula::OPDATA* {
             const CGraphView* view = m_windows.graphAt(g);
-            return view && j >= 0 && j < view->m_formulaCount ? &view->m_formulaCode[static_cast<size_t>(j)] : nullptr;
+            return view && j >= 0 && j < view->m_curves.formulaCount() ? &view->m_curves.formula(j).code : nullptr;
         });
 }
 
@@ -310,8 +315,8 @@ void CProgramDoc::CompileProgram()
         m_windows.parts().resetFitting();
     if (isFormula()) {
         const size_t j = static_cast<size_t>(m_formulaIndex);
-        m_pGraphView->m_formulaTexts[j] = text;
-        m_pGraphView->m_formulaEqData[j].name = m_eqData.name;
+        m_pGraphView->m_curves.formula(j).text = text;
+        m_pGraphView->m_curves.formula(j).eqData.name = m_eqData.name;
         m_pGraphView->CompileFormula(m_formulaIndex);
     } else {
         Subroutines& subroutines = m_windows.parts().workspace.subroutines();
@@ -332,7 +337,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         return 1;
     CGraphView& graph = *m_pGraphView;
     const size_t j = static_cast<size_t>(m_formulaIndex);
-    formula::EQDATA& stored = graph.m_formulaEqData[j];
+    formula::EQDATA& stored = graph.m_curves.formula(j).eqData;
     if (stored.ownPointCount > 0) {
         const uint32_t refusal =
             program::ArgumentRangeRefusal(stored.ownPointCount, graph.m_xMin, graph.m_xMax, graph.m_isTimeGraph != 0);
@@ -404,7 +409,7 @@ void CProgramDoc::TakeStoredErrorState()
 {
     if (!m_isNew && !HoldsChanges()) {
         const formula::EQDATA& stored = isFormula()
-            ? m_pGraphView->m_formulaEqData[static_cast<size_t>(m_formulaIndex)]
+            ? m_pGraphView->m_curves.formula(m_formulaIndex).eqData
             : m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
         m_eqData.errorFlag = stored.errorFlag;
         m_eqData.message = stored.message;
@@ -587,8 +592,8 @@ void CProgramDoc::DiscardEdits()
 void CProgramDoc::StoreViewData()
 {
     if (isFormula()) {
-        if (m_pGraphView && m_formulaIndex < m_pGraphView->m_formulaCount)
-            m_pGraphView->m_formulaViewData[static_cast<size_t>(m_formulaIndex)] = m_viewData;
+        if (m_pGraphView && m_formulaIndex < m_pGraphView->m_curves.formulaCount())
+            m_pGraphView->m_curves.formula(m_formulaIndex).viewData = m_viewData;
         return;
     }
     Subroutines& subroutines = m_windows.parts().workspace.subroutines();
@@ -602,11 +607,10 @@ void CProgramDoc::RemoveNeverCompiled()
         if (!m_pGraphView)
             return;
         m_windows.ForgetFormulaText(*m_pGraphView, m_formulaIndex);
-        program::RemoveFormula(*m_pGraphView, m_formulaIndex);
+        m_pGraphView->DeleteCurve(m_pGraphView->m_curves.StrokeOf({CurveKind::Formula, m_formulaIndex}));
         for (CProgramDoc* document : m_windows.documents())
             if (document != this && document->graph() == m_pGraphView && document->m_formulaIndex > m_formulaIndex)
                 --document->m_formulaIndex;
-        m_pGraphView->UpdateAfterDataChange(true);
         return;
     }
     if (m_windows.subroutineStore().RemoveUncalled(m_subroutineIndex))

@@ -151,8 +151,8 @@ program::SubroutineStore ProgramWindows::subroutineStore()
                                             CGraphView* graph = graphAt(g);
                                             if (!graph)
                                                 break;
-                                            for (formula::OPDATA& code : graph->m_formulaCode)
-                                                visit(code);
+                                            for (FormulaCurve& formula : graph->m_curves.formulas())
+                                                visit(formula.code);
                                         }
                                         for (CProgramDoc* document : m_documents)
                                             if (document->isFormula() && !document->HoldsChanges())
@@ -208,8 +208,8 @@ bool ProgramWindows::anyDocumentChanged() const
 bool ProgramWindows::anyCurveWaiting() const
 {
     for (int g = 0; CGraphView* graph = graphAt(g); ++g)
-        for (const formula::EQDATA& eq : graph->m_formulaEqData)
-            if (eq.updateWord != 0)
+        for (const FormulaCurve& formula : graph->m_curves.formulas())
+            if (formula.eqData.updateWord != 0)
                 return true;
     return false;
 }

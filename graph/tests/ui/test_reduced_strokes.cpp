@@ -2,6 +2,7 @@
 // strokes of every point, and measure the same data extents.
 #include "graph/StrokeBuilder.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/TestCurves.h"
 #include "graph/ui/StrokePainter.h"
 
 #include <QImage>
@@ -83,14 +84,13 @@ protected:
         s.m_logYLimits = {-2, 0.5};
         s.m_yAxis.multiplier = 1;
         s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
-        s.m_modelFuncCount = 1;
-        s.m_modelFuncs[0] = 0;
-        s.m_modelFormats[0].maxPoints = 0;
+        testcurves::ShowModelFunctions(s.m_curves, {0});
+        s.m_curves.modelFunction(0).format.maxPoints = 0;
     }
 
     void SetLook(const Look& look)
     {
-        CURVEFORMAT& format = s.m_modelFormats[0];
+        CURVEFORMAT& format = s.m_curves.modelFunction(0).format;
         format.line = 1;
         format.width = look.width;
         format.style = look.style;
@@ -115,7 +115,7 @@ protected:
     // The stroke painted as the graph paints it.
     QImage Paint(const CStroke& stroke)
     {
-        const CURVEFORMAT& format = s.m_modelFormats[0];
+        const CURVEFORMAT& format = s.m_curves.modelFunction(0).format;
         const int margin = format.symbols > 0 ? stroke.m_symbolSize + stroke.m_symbolEdge : 0;
         CurvePaintArea area;
         area.lineClip = Grown(s.m_plotRect, 1);
