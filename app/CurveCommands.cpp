@@ -63,7 +63,7 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
     // across a change of the graph's curves.
     m_app.formulas().setFreeCurveSource([this](const formula::FormulaGraph* graph, int curve) {
         const CGraphView* view = GraphOf(graph);
-        return view ? FreeCurveOf(*view, curve) : formula::FreeCurveData{};
+        return view ? view->freeCurveData(curve) : formula::FreeCurveData{};
     });
 }
 
@@ -103,8 +103,8 @@ void CCurveCommands::OnGraphsChanged()
             static_cast<uint32_t>(WidestRowCount(which));
     for (int g = 0; g < graphs; ++g) {
         if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g))) {
-            m_perGraphArrays.graphCount(formula::ArrNF, g) = view->m_curves.formulaCount();
-            m_perGraphArrays.graphCount(formula::ArrNFC, g) = view->m_curves.freeCurveCount();
+            m_perGraphArrays.graphCount(formula::ArrNF, g) = view->curves().formulaCount();
+            m_perGraphArrays.graphCount(formula::ArrNFC, g) = view->curves().freeCurveCount();
             std::lock_guard<platform::RecursiveLock> guard(view->modelData().dataLock());
             for (int which : kRowArrays)
                 PublishRows(which, g, *view);

@@ -307,7 +307,7 @@ bool CCurvidorProgram::CreateMainFrame()
     m_information->SetMainFrame(m_mainFrame.get());
     m_windowActivation = std::make_unique<CWindowActivation>(*m_mainFrame, m_app.windows(), [this](int graph) {
         const auto* view = m_mainFrame ? dynamic_cast<const CGraphView*>(m_mainFrame->GraphView(graph)) : nullptr;
-        return view ? SelectedFormula(*view) : -1;
+        return view ? view->selectedFormula() : -1;
     });
     m_programWindows->SetMainFrame(m_mainFrame.get());
     m_programWindows->SetActivateMdiChild([this](int subroutine, int graph, int order) {

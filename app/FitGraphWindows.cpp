@@ -4,10 +4,8 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
-#include <mutex>
 
 #include "frame/ui/MainFrame.h"
-#include "graph/CurveVisibility.h"
 #include "graph/GraphCommands.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/ui/GraphCurveClipboard.h"
@@ -27,18 +25,18 @@ CGraphView* FitGraphWindows::View(int graph) const
 bool FitGraphWindows::isTimeGraph(int graph) const
 {
     const CGraphView* view = View(graph);
-    return view && view->m_isTimeGraph != 0;
+    return view && view->isTimeGraph();
 }
 
 analysis::FitCurveData FitGraphWindows::freeCurve(int graph, int curve) const
 {
     const CGraphView* view = View(graph);
-    if (!view || curve < 0 || curve >= view->m_curves.freeCurveCount())
+    if (!view || curve < 0 || curve >= view->curves().freeCurveCount())
         return {};
-    const FreeCurve& free = view->m_curves.freeCurve(curve);
-    if (free.xLink < 0 || free.xLink >= view->m_curves.xDatasetCount())
+    const FreeCurve& free = view->curves().freeCurve(curve);
+    if (free.xLink < 0 || free.xLink >= view->curves().xDatasetCount())
         return {};
-    const std::vector<double>& x = view->m_curves.xDataset(free.xLink).values;
+    const std::vector<double>& x = view->curves().xDataset(free.xLink).values;
     return {x.data(), free.values.data(), static_cast<int>(std::min(x.size(), free.values.size())), free.xLink,
             free.name};
 }
@@ -46,20 +44,21 @@ analysis::FitCurveData FitGraphWindows::freeCurve(int graph, int curve) const
 analysis::FitCurveData FitGraphWindows::xDataset(int graph, int dataset) const
 {
     const CGraphView* view = View(graph);
-    if (!view || dataset < 0 || dataset >= view->m_curves.xDatasetCount())
+    if (!view || dataset < 0 || dataset >= view->curves().xDatasetCount())
         return {};
-    const XDataset& set = view->m_curves.xDataset(dataset);
+    const XDataset& set = view->curves().xDataset(dataset);
     return {set.values.data(), nullptr, static_cast<int>(set.values.size()), -1, set.name};
 }
 
 analysis::FitFormula FitGraphWindows::formula(int graph, int index)
 {
     CGraphView* view = View(graph);
-    if (!view || index < 0 || index >= view->m_curves.formulaCount())
+    if (!view || index < 0 || index >= view->curves().formulaCount())
         return {};
-    FormulaCurve& curve = view->m_curves.formula(index);
-    return {&curve.code,      &curve.eqData, &view->formulaGraph(), curve.y.data(), static_cast<int>(curve.y.size()),
-            curve.eqData.name};
+    const std::vector<double>& y = view->curves().formula(index).y;
+    formula::EQDATA& record = view->formulaRecord(index);
+    return {&view->formulaCode(index),  &record,    &view->formulaGraph(), y.data(),
+            static_cast<int>(y.size()), record.name};
 }
 
 void FitGraphWindows::refreshGraph(int graph)
@@ -75,7 +74,7 @@ int FitGraphWindows::graphCount() const
 std::string FitGraphWindows::graphTitle(int graph) const
 {
     const CGraphView* view = View(graph);
-    return view ? view->m_title : std::string();
+    return view ? view->title() : std::string();
 }
 
 int FitGraphWindows::activeGraph() const
@@ -86,15 +85,15 @@ int FitGraphWindows::activeGraph() const
 int FitGraphWindows::formulaCount(int graph) const
 {
     const CGraphView* view = View(graph);
-    return view ? view->m_curves.formulaCount() : 0;
+    return view ? view->curves().formulaCount() : 0;
 }
 
 int FitGraphWindows::formulaAbscissas(int graph, int formula) const
 {
     const CGraphView* view = View(graph);
-    if (!view || formula < 0 || formula >= view->m_curves.formulaCount())
+    if (!view || formula < 0 || formula >= view->curves().formulaCount())
         return kOwnAbscissas;
-    const FormulaCurve& curve = view->m_curves.formula(formula);
+    const FormulaCurve& curve = view->curves().formula(formula);
     if (curve.eqData.ownPointCount > 0)
         return kOwnAbscissas;
     const int link = curve.xLink;
@@ -104,7 +103,7 @@ int FitGraphWindows::formulaAbscissas(int graph, int formula) const
 int FitGraphWindows::freeCurveCount(int graph) const
 {
     const CGraphView* view = View(graph);
-    return view ? view->m_curves.freeCurveCount() : 0;
+    return view ? view->curves().freeCurveCount() : 0;
 }
 
 std::vector<int> FitGraphWindows::shownModelFunctions(int graph) const
@@ -112,7 +111,7 @@ std::vector<int> FitGraphWindows::shownModelFunctions(int graph) const
     const CGraphView* view = View(graph);
     if (!view)
         return {};
-    const std::vector<int32_t>& shown = view->m_curves.shownModelFunctions();
+    const std::vector<int32_t>& shown = view->curves().shownModelFunctions();
     return std::vector<int>(shown.begin(), shown.end());
 }
 
@@ -133,13 +132,13 @@ std::string FitGraphWindows::modelFunctionName(bool timeFunctions, int function)
 std::pair<double, double> FitGraphWindows::axisRange(int graph) const
 {
     const CGraphView* view = View(graph);
-    return view ? std::pair{view->m_xMin, view->m_xMax} : std::pair{0.0, 1.0};
+    return view ? std::pair{view->xLimits().min, view->xLimits().max} : std::pair{0.0, 1.0};
 }
 
 double FitGraphWindows::currentTime(int graph) const
 {
     const CGraphView* view = View(graph);
-    return view ? view->m_currentTime : 0.0;
+    return view ? view->state().m_currentTime : 0.0;
 }
 
 void FitGraphWindows::updateGraph(int graph)
@@ -147,8 +146,8 @@ void FitGraphWindows::updateGraph(int graph)
     CGraphView* view = View(graph);
     if (!view)
         return;
-    for (int j = 0; j < view->m_curves.formulaCount(); ++j)
-        if (view->m_curves.formula(j).eqData.errorFlag == 0)
+    for (int j = 0; j < view->curves().formulaCount(); ++j)
+        if (view->curves().formula(j).eqData.errorFlag == 0)
             view->EvaluateFormulaCurve(j);
     view->UpdateAfterDataChange(false);
 }
@@ -161,10 +160,10 @@ void FitGraphWindows::recomputeFromModelData()
 CGraphView* FitGraphWindows::CurrentFormula(int graph, int formula)
 {
     CGraphView* view = View(graph);
-    if (!view || formula >= view->m_curves.formulaCount())
+    if (!view || formula >= view->curves().formulaCount())
         return nullptr;
-    view->m_selectedStroke =
-        formula < 0 ? GraphViewState::kNothingSelected : view->m_curves.StrokeOf({CurveKind::Formula, formula});
+    view->SelectStroke(formula < 0 ? GraphViewState::kNothingSelected
+                                   : view->curves().StrokeOf({CurveKind::Formula, formula}));
     return view;
 }
 
@@ -205,22 +204,13 @@ void FitGraphWindows::CopyFormula(int graph, int formula)
 bool FitGraphWindows::formulaShown(int graph, int formula) const
 {
     const CGraphView* view = View(graph);
-    return view && FormulaShown(*view, formula);
+    return view && view->formulaShown(formula);
 }
 
 void FitGraphWindows::SetFormulaShown(int graph, int formula, bool shown)
 {
-    CGraphView* view = View(graph);
-    if (!view)
-        return;
-    int32_t abscissas = 0;
-    if (shown) {
-        std::lock_guard<platform::RecursiveLock> guard(view->modelData().dataLock());
-        abscissas = view->Pipeline().FormulaAbscissas(formula).count;
-    }
-    const bool changed = shown ? ShowFormula(*view, formula, abscissas) : HideFormula(*view, formula);
-    if (changed)
-        view->UpdateAfterDataChange(true);
+    if (CGraphView* view = View(graph))
+        view->SetFormulaShown(formula, shown);
 }
 
 void FitGraphWindows::DeleteFormula(int graph, int formula)
@@ -232,9 +222,9 @@ void FitGraphWindows::DeleteFormula(int graph, int formula)
 void FitGraphWindows::DeleteModelFunction(int graph, int position)
 {
     CGraphView* view = View(graph);
-    if (!view || position < 0 || position >= view->m_curves.modelFunctionCount())
+    if (!view || position < 0 || position >= view->curves().modelFunctionCount())
         return;
-    view->m_selectedStroke = position;
+    view->SelectStroke(position);
     view->curveClipboard().OnDeleteCurve();
 }
 

@@ -85,7 +85,7 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
         if (m_programsReferenceModelData && m_programsReferenceModelData())
             return true;
         for (const CGraphView* graph : GraphViews(frame))
-            for (const FormulaCurve& formula : graph->m_curves.formulas())
+            for (const FormulaCurve& formula : graph->curves().formulas())
                 if (ProgramTextReferencesModelData(formula.text))
                     return true;
         return false;
@@ -93,7 +93,7 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
     hooks.modelCurvesShown = [&frame] {
         const std::vector<CGraphView*> graphs = GraphViews(frame);
         return std::any_of(graphs.begin(), graphs.end(), [](const CGraphView* graph) {
-            return graph->m_curves.modelFunctionCount() > 0 || graph->m_curves.modelCurveCount() > 0;
+            return graph->curves().modelFunctionCount() > 0 || graph->curves().modelCurveCount() > 0;
         });
     };
     hooks.clearModelCurves = [&frame] {

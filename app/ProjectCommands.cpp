@@ -588,10 +588,7 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     // Once every window stands: the formulas take their kept values or are
     // computed anew, and every graph is drawn.
     for (CGraphView* graph : graphs) {
-        graph->ComputeRestoredFormulas();
-        graph->m_suspendDrawing = 0;
-        graph->m_rebuildStrokes = 1;
-        graph->update();
+        graph->FinishRestore();
     }
     // Program windows once their graphs stand, each from its record; then
     // every window goes to its saved place in the stacking order.

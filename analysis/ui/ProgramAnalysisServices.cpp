@@ -19,7 +19,7 @@ std::vector<GraphViewState*> ProgramAnalysisServices::graphs()
     std::vector<GraphViewState*> graphs;
     for (frame::CView* view : m_parts.frame.m_graphViews)
         if (auto* graph = dynamic_cast<CGraphView*>(view))
-            graphs.push_back(graph);
+            graphs.push_back(&graph->m_state);
     return graphs;
 }
 
@@ -32,7 +32,7 @@ CGraphView* ProgramAnalysisServices::viewOf(GraphViewState& graph)
 {
     for (frame::CView* view : m_parts.frame.m_graphViews) {
         auto* graphView = dynamic_cast<CGraphView*>(view);
-        if (graphView && static_cast<GraphViewState*>(graphView) == &graph)
+        if (graphView && &graphView->m_state == &graph)
             return graphView;
     }
     return nullptr;

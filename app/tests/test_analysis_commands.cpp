@@ -9,6 +9,7 @@
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/DocView.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -38,18 +39,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         view = dynamic_cast<CGraphView*>(frame->GraphView(0));
         ASSERT_NE(view, nullptr);
-        view->m_hideNewCurvesLimit = 10;
+        GraphState(*view).m_hideNewCurvesLimit = 10;
         QGuiApplication::clipboard()->setText(QString::fromUtf8(kNoisyCurve));
         view->curveClipboard().PasteFromClipboard(false, false);
-        ASSERT_EQ(view->m_curves.freeCurveCount(), 1);
-        view->m_selectedStroke = view->m_curves.StrokeOf({CurveKind::FreeCurve, 0});
+        ASSERT_EQ(GraphState(*view).m_curves.freeCurveCount(), 1);
+        GraphState(*view).m_selectedStroke = GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0});
     }
 
     // A formula on its own grid of three points over the X axis, computed.
     void AddFormula(const std::string& text)
     {
-        FormulaCurve formula =
-            program::NewFormula("reads the curve", 0, view->m_defaultFormulaFormat, view->m_windowNumber);
+        FormulaCurve formula = program::NewFormula("reads the curve", 0, GraphState(*view).m_defaultFormulaFormat,
+                                                   GraphState(*view).m_windowNumber);
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         view->AppendFormula(std::move(formula), true);
@@ -88,7 +89,7 @@ TEST_F(AnalysisCommandsTest, StatisticsOfAFreeCurveGoToTheInformationWindow)
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Y average:              5\r\n"), std::string::npos);
-    EXPECT_EQ(view->m_analysisType, 2);
+    EXPECT_EQ(GraphState(*view).m_analysisType, 2);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -100,22 +101,22 @@ TEST_F(AnalysisCommandsTest, LinearFitDrawsItsLineAsANewFreeCurve)
         dialog.stepButton()->click();
         EXPECT_TRUE(dialog.isVisible());
     });
-    ASSERT_EQ(view->m_curves.freeCurveCount(), 2);
-    EXPECT_EQ(view->m_curves.freeCurve(1).name, "Linear fit: noisy");
-    EXPECT_TRUE(view->m_curves.freeCurve(1).format.IsPlotted());
-    EXPECT_EQ(view->m_curves.xDataset(view->m_curves.freeCurve(1).xLink).values.size(), 10u);
+    ASSERT_EQ(GraphState(*view).m_curves.freeCurveCount(), 2);
+    EXPECT_EQ(GraphState(*view).m_curves.freeCurve(1).name, "Linear fit: noisy");
+    EXPECT_TRUE(GraphState(*view).m_curves.freeCurve(1).format.IsPlotted());
+    EXPECT_EQ(GraphState(*view).m_curves.xDataset(GraphState(*view).m_curves.freeCurve(1).xLink).values.size(), 10u);
     EXPECT_NE(InfoText().find("Type of analysis:       Linear fit Y = A + B * X\r\n"), std::string::npos);
     // Cancel kept what "Calculate" stored.
-    EXPECT_EQ(view->m_analysisCloseWhenDone, 0);
+    EXPECT_EQ(GraphState(*view).m_analysisCloseWhenDone, 0);
 }
 
 TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
 {
-    view->m_xMin = 1;
-    view->m_xMax = 7;
+    GraphState(*view).m_xMin = 1;
+    GraphState(*view).m_xMax = 7;
     AddFormula("y = FC1");
-    ASSERT_EQ(view->m_curves.formula(0).y, (std::vector<double>{6, 4, 6}));
-    view->m_selectedStroke = view->m_curves.StrokeOf({CurveKind::FreeCurve, 0});
+    ASSERT_EQ(GraphState(*view).m_curves.formula(0).y, (std::vector<double>{6, 4, 6}));
+    GraphState(*view).m_selectedStroke = GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0});
     RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing, [](CSmoothingDialog& dialog) {
         EXPECT_EQ(dialog.range().curves->currentText().toStdString(), "noisy");
         dialog.cyclesList()->setCurrentIndex(3);
@@ -124,10 +125,10 @@ TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
         EXPECT_NE(dialog.changedPoints()->text().toStdString(), "0");
         EXPECT_LT(dialog.rmsAfter()->text().toDouble(), dialog.rmsBefore()->text().toDouble());
     });
-    const std::vector<double>& smoothed = view->m_curves.freeCurve(0).values;
+    const std::vector<double>& smoothed = GraphState(*view).m_curves.freeCurve(0).values;
     EXPECT_NE(smoothed[4], 4.0);
-    ASSERT_EQ(view->m_curves.formula(0).y.size(), 3u);
-    EXPECT_DOUBLE_EQ(view->m_curves.formula(0).y[1], smoothed[4]);
+    ASSERT_EQ(GraphState(*view).m_curves.formula(0).y.size(), 3u);
+    EXPECT_DOUBLE_EQ(GraphState(*view).m_curves.formula(0).y[1], smoothed[4]);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

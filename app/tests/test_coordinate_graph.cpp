@@ -10,6 +10,7 @@
 #include "formula/OpData.h"
 #include "frame/CommandIds.h"
 #include "graph/AxisLimits.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
         graph = dynamic_cast<CGraphView*>(frame->m_graphViews.back());
         ASSERT_NE(graph, nullptr);
-        ASSERT_EQ(graph->m_isTimeGraph, 0);
+        ASSERT_EQ(GraphState(*graph).m_isTimeGraph, 0);
         Run();
         graph->ChooseModelFunctions({0});
     }
@@ -83,7 +84,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    AxisLimits XLimits() const { return {graph->m_xMin, graph->m_xMax}; }
+    AxisLimits XLimits() const { return {GraphState(*graph).m_xMin, GraphState(*graph).m_xMax}; }
 
     void Activate(CGraphView* view)
     {
@@ -139,7 +140,7 @@ TEST_F(CoordinateGraphTest, XAxisFollowsANewLayerThicknessAtOnceAndAfterTheRun)
 TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
 {
     auto* timeGraph = dynamic_cast<CGraphView*>(frame->m_graphViews.front());
-    ASSERT_EQ(timeGraph->m_isTimeGraph, 1);
+    ASSERT_EQ(GraphState(*timeGraph).m_isTimeGraph, 1);
     auto has = [](const std::vector<std::string>& texts, const std::string& text) {
         return std::count(texts.begin(), texts.end(), text) == 1;
     };
@@ -190,8 +191,8 @@ TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
     select->trigger();
     EXPECT_EQ(title, "Model f(x,t=const) functions");
     EXPECT_EQ(listed, graph->modelData().FxTotal());
-    ASSERT_EQ(graph->m_curves.modelFunctionCount(), 1);
-    EXPECT_EQ(graph->m_curves.shownModelFunction(0), 1);
+    ASSERT_EQ(GraphState(*graph).m_curves.modelFunctionCount(), 1);
+    EXPECT_EQ(GraphState(*graph).m_curves.shownModelFunction(0), 1);
 }
 
 TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsTheCurvesAndCompilesThePrograms)
@@ -203,12 +204,12 @@ TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsThe
     ASSERT_NE(formula, nullptr);
     static_cast<CProgramView*>(formula->GetViews().front())->edit().InsertAtCaret("FT2*2");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_EQ(timeGraph->m_curves.formulaCount(), 1);
-    ASSERT_EQ(timeGraph->m_curves.formula(0).eqData.errorFlag, 0) << timeGraph->m_curves.formula(0).eqData.message;
+    ASSERT_EQ(timeGraph->curves().formulaCount(), 1);
+    ASSERT_EQ(timeGraph->curves().formula(0).eqData.errorFlag, 0) << timeGraph->curves().formula(0).eqData.message;
 
     ModelHost& host = app->host();
     // The slots of a compiled formula: its own, then one per model function.
-    const formula::OPDATA& code = timeGraph->m_curves.formula(0).code;
+    const formula::OPDATA& code = timeGraph->curves().formula(0).code;
     const auto slotsBeyondModel = [&] { return code.nSlots - host.store().ftTotal() - host.store().fxTotal(); };
     const int32_t ownSlots = slotsBeyondModel();
     editor::SheetRecords sheet(
@@ -224,7 +225,7 @@ TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsThe
               "will be lost, all plotted model functions will be removed from the graphs, and programs referencing "
               "model functions may stop working or produce meaningless results. Do you want to accept the changes?");
     EXPECT_EQ(host.model().nRecords, 3);
-    EXPECT_EQ(graph->m_curves.modelFunctionCount(), 0) << "the model curves went with the old functions";
+    EXPECT_EQ(graph->curves().modelFunctionCount(), 0) << "the model curves went with the old functions";
     EXPECT_EQ(slotsBeyondModel(), ownSlots) << "the formula compiled against the new functions";
 
     Run();

@@ -11,6 +11,7 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/GraphCommands.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/FileDialogEx.h"
 #include "graph/ui/GraphCurveClipboard.h"
@@ -59,13 +60,13 @@ protected:
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         formula.eqData.name = "G";
-        formula.format = view.m_defaultFormulaFormat;
+        formula.format = view.defaultFormulaFormat();
         view.CompileFormula(view.AppendFormula(std::move(formula), false));
     }
 
     int32_t freeCurveSelection(const CGraphView& view, int32_t e) const
     {
-        return view.m_curves.modelFunctionCount() + view.m_curves.modelCurveCount() + view.m_curves.formulaCount() + e;
+        return view.curves().StrokeOf({CurveKind::FreeCurve, e});
     }
 
     ScriptedMessageBoxes boxes{platform::answer::Ok};
@@ -78,34 +79,37 @@ const std::string kPlotData = "Curvidor plot data\r\nt\tU\tI\r\n0 1 10\r\n1 2 20
 TEST_F(CurveClipboardTest, PastedCurvesReachFormulasThroughTheirArraysAndLeaveOnDelete)
 {
     CGraphView& view = graph(0);
-    view.m_hideNewCurvesLimit = 10;
+    GraphState(view).m_hideNewCurvesLimit = 10;
     addFormula(view, "y = NFC[1] + FC[1,1,3]");
     setClipboardText(kPlotData);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteFreeCurve));
 
-    ASSERT_EQ(view.m_curves.freeCurveCount(), 2);
-    EXPECT_EQ(testcurves::Fields(view.m_curves.freeCurves(), &FreeCurve::name), (std::vector<std::string>{"U", "I"}));
-    EXPECT_EQ(testcurves::Fields(view.m_curves.xDatasets(), &XDataset::name), std::vector<std::string>{"t"});
-    ASSERT_EQ(view.m_curves.formula(0).y.size(), 3u);
-    EXPECT_EQ(view.m_curves.formula(0).y[0], 2 + 4);
+    ASSERT_EQ(GraphState(view).m_curves.freeCurveCount(), 2);
+    EXPECT_EQ(testcurves::Fields(GraphState(view).m_curves.freeCurves(), &FreeCurve::name),
+              (std::vector<std::string>{"U", "I"}));
+    EXPECT_EQ(testcurves::Fields(GraphState(view).m_curves.xDatasets(), &XDataset::name),
+              std::vector<std::string>{"t"});
+    ASSERT_EQ(GraphState(view).m_curves.formula(0).y.size(), 3u);
+    EXPECT_EQ(GraphState(view).m_curves.formula(0).y[0], 2 + 4);
     EXPECT_TRUE(boxes.shown.empty());
 
-    view.m_selectedStroke = freeCurveSelection(view, 0);
+    GraphState(view).m_selectedStroke = freeCurveSelection(view, 0);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DeleteCurve));
-    EXPECT_EQ(testcurves::Fields(view.m_curves.freeCurves(), &FreeCurve::name), std::vector<std::string>{"I"});
-    EXPECT_EQ(view.m_curves.xDatasetCount(), 1);
-    EXPECT_EQ(view.m_curves.formula(0).y[0], 1 + 40); // FC[1,1,...] is the former second curve now
+    EXPECT_EQ(testcurves::Fields(GraphState(view).m_curves.freeCurves(), &FreeCurve::name),
+              std::vector<std::string>{"I"});
+    EXPECT_EQ(GraphState(view).m_curves.xDatasetCount(), 1);
+    EXPECT_EQ(GraphState(view).m_curves.formula(0).y[0], 1 + 40); // FC[1,1,...] is the former second curve now
 }
 
 TEST_F(CurveClipboardTest, ACopiedCurvePastesIntoAnotherGraphWithItsValuesAndFormat)
 {
     CGraphView& first = graph(0);
-    first.m_hideNewCurvesLimit = 10;
+    GraphState(first).m_hideNewCurvesLimit = 10;
     setClipboardText(kPlotData);
     first.curveClipboard().PasteFromClipboard(false, false);
-    first.m_curves.freeCurve(1).format.color = 3;
-    first.m_curves.freeCurve(1).format.symbols = 1;
-    first.m_selectedStroke = freeCurveSelection(first, 1);
+    GraphState(first).m_curves.freeCurve(1).format.color = 3;
+    GraphState(first).m_curves.freeCurve(1).format.symbols = 1;
+    GraphState(first).m_selectedStroke = freeCurveSelection(first, 1);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CopyCurve));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data->hasFormat(QString::fromStdString(ClipboardMimeType("CF_CURVIDORCURVEFORMAT"))));
@@ -119,13 +123,13 @@ TEST_F(CurveClipboardTest, ACopiedCurvePastesIntoAnotherGraphWithItsValuesAndFor
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     CGraphView& second = graph(1);
-    second.m_hideNewCurvesLimit = 10;
+    GraphState(second).m_hideNewCurvesLimit = 10;
     second.curveClipboard().PasteFromClipboard(false, false);
-    ASSERT_EQ(second.m_curves.freeCurveCount(), 1);
-    EXPECT_EQ(second.m_curves.freeCurve(0).name, "I");
-    EXPECT_EQ(second.m_curves.xDataset(0).values, first.m_curves.xDataset(0).values);
-    EXPECT_EQ(second.m_curves.freeCurve(0).values, first.m_curves.freeCurve(1).values);
-    EXPECT_EQ(second.m_curves.freeCurve(0).format, first.m_curves.freeCurve(1).format);
+    ASSERT_EQ(GraphState(second).m_curves.freeCurveCount(), 1);
+    EXPECT_EQ(GraphState(second).m_curves.freeCurve(0).name, "I");
+    EXPECT_EQ(GraphState(second).m_curves.xDataset(0).values, GraphState(first).m_curves.xDataset(0).values);
+    EXPECT_EQ(GraphState(second).m_curves.freeCurve(0).values, GraphState(first).m_curves.freeCurve(1).values);
+    EXPECT_EQ(GraphState(second).m_curves.freeCurve(0).format, GraphState(first).m_curves.freeCurve(1).format);
 }
 
 TEST_F(CurveClipboardTest, RefusedTextsAreReportedAndChangeNothing)
@@ -145,8 +149,8 @@ TEST_F(CurveClipboardTest, RefusedTextsAreReportedAndChangeNothing)
         boxes.shown.clear();
         setClipboardText(c.text);
         view.curveClipboard().PasteFromClipboard(c.fromCommand, false);
-        EXPECT_EQ(view.m_curves.freeCurveCount(), 0) << c.text;
-        EXPECT_EQ(view.m_curves.xDatasetCount(), 0) << c.text;
+        EXPECT_EQ(GraphState(view).m_curves.freeCurveCount(), 0) << c.text;
+        EXPECT_EQ(GraphState(view).m_curves.xDatasetCount(), 0) << c.text;
         ASSERT_EQ(boxes.shown.size(), c.message ? 1u : 0u) << c.text;
         if (c.message) {
             EXPECT_EQ(boxes.shown[0].text.substr(0, 20), platform::loadString(c.message).substr(0, 20));
@@ -157,21 +161,22 @@ TEST_F(CurveClipboardTest, RefusedTextsAreReportedAndChangeNothing)
 TEST_F(CurveClipboardTest, HiddenNewCurvesAreReported)
 {
     CGraphView& view = graph(0);
-    view.m_hideNewCurvesLimit = 1;
+    GraphState(view).m_hideNewCurvesLimit = 1;
     setClipboardText(kPlotData);
     view.curveClipboard().PasteFromClipboard(false, false);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Some of the new curves are hidden.");
-    EXPECT_GT(view.m_curves.freeCurve(0).format.line, 0);
-    EXPECT_LT(view.m_curves.freeCurve(1).format.line, 0);
+    EXPECT_GT(GraphState(view).m_curves.freeCurve(0).format.line, 0);
+    EXPECT_LT(GraphState(view).m_curves.freeCurve(1).format.line, 0);
 }
 
 TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
 {
     CGraphView& first = graph(0);
-    first.m_hideNewCurvesLimit = 10;
+    GraphState(first).m_hideNewCurvesLimit = 10;
     addFormula(first, "y = t*2");
-    first.m_selectedStroke = first.m_curves.modelFunctionCount() + first.m_curves.modelCurveCount();
+    GraphState(first).m_selectedStroke =
+        GraphState(first).m_curves.modelFunctionCount() + GraphState(first).m_curves.modelCurveCount();
     first.curveClipboard().OnCopyFormula();
     QMenu menu;
     frame->AppendPasteMenuItems(&menu);
@@ -180,20 +185,20 @@ TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     CGraphView& second = graph(1);
-    second.m_hideNewCurvesLimit = 10;
+    GraphState(second).m_hideNewCurvesLimit = 10;
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteFormula));
-    ASSERT_EQ(second.m_curves.formulaCount(), 1);
-    EXPECT_EQ(second.m_curves.formula(0).text, "y = t*2");
-    EXPECT_EQ(second.m_curves.formula(0).eqData.name, "F1"); // "G" is the first graph's
-    EXPECT_EQ(second.m_curves.formula(0).eqData.errorFlag, 0);
-    EXPECT_EQ(second.m_curves.shownCurves(), std::vector<int32_t>{0});
+    ASSERT_EQ(GraphState(second).m_curves.formulaCount(), 1);
+    EXPECT_EQ(GraphState(second).m_curves.formula(0).text, "y = t*2");
+    EXPECT_EQ(GraphState(second).m_curves.formula(0).eqData.name, "F1"); // "G" is the first graph's
+    EXPECT_EQ(GraphState(second).m_curves.formula(0).eqData.errorFlag, 0);
+    EXPECT_EQ(GraphState(second).m_curves.shownCurves(), std::vector<int32_t>{0});
 }
 
 TEST_F(CurveClipboardTest, CopyFormulaPutsTheBlocksThatCutFormulaPuts)
 {
     CGraphView& view = graph(0);
     addFormula(view, "y = t*3");
-    view.m_selectedStroke = view.m_curves.modelFunctionCount() + view.m_curves.modelCurveCount();
+    GraphState(view).m_selectedStroke = view.curves().modelFunctionCount() + view.curves().modelCurveCount();
     const auto clipboardBlocks = [] {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         std::vector<QByteArray> blocks;
@@ -207,21 +212,21 @@ TEST_F(CurveClipboardTest, CopyFormulaPutsTheBlocksThatCutFormulaPuts)
     const std::vector<QByteArray> copied = clipboardBlocks();
     ASSERT_FALSE(copied[0].isEmpty());
     ASSERT_FALSE(copied[1].isEmpty());
-    EXPECT_EQ(view.m_curves.formulaCount(), 1);
+    EXPECT_EQ(view.curves().formulaCount(), 1);
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CutFormula));
     EXPECT_EQ(clipboardBlocks(), copied);
-    EXPECT_EQ(view.m_curves.formulaCount(), 0);
+    EXPECT_EQ(view.curves().formulaCount(), 0);
 }
 
 TEST_F(CurveClipboardTest, ExportWritesTheTitlesAndPointsUnderAProposedName)
 {
     CGraphView& view = graph(0);
-    view.m_hideNewCurvesLimit = 10;
+    GraphState(view).m_hideNewCurvesLimit = 10;
     setClipboardText("Curvidor plot data\r\nt\tU/V\r\n0 1\r\n1 2\r\n");
     view.curveClipboard().PasteFromClipboard(false, false);
-    view.m_selectedStroke = freeCurveSelection(view, 0);
+    GraphState(view).m_selectedStroke = freeCurveSelection(view, 0);
     QTemporaryDir folder;
     std::string proposed;
     const std::string path = folder.filePath("curve.txt").toStdString();
@@ -253,7 +258,7 @@ std::string writeFile(const QTemporaryDir& folder, const std::string& name, cons
 TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnYes)
 {
     CGraphView& view = graph(0);
-    view.m_hideNewCurvesLimit = 10;
+    GraphState(view).m_hideNewCurvesLimit = 10;
     QTemporaryDir folder;
     const std::string good = writeFile(folder, "good.txt", "t\tU\r\n0 1\r\n1 2\r\n");
     const std::string bad = writeFile(folder, "bad.txt", "t\tV\n0 1\n1 x2\n");
@@ -271,8 +276,9 @@ TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnY
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ImportFreeCurves));
 
     EXPECT_EQ(shown, 2); // once more after Yes; an import that went through ends it
-    EXPECT_EQ(testcurves::Fields(view.m_curves.freeCurves(), &FreeCurve::name), (std::vector<std::string>{"U", "W"}));
-    EXPECT_EQ(view.m_curves.xDatasetCount(), 2);
+    EXPECT_EQ(testcurves::Fields(GraphState(view).m_curves.freeCurves(), &FreeCurve::name),
+              (std::vector<std::string>{"U", "W"}));
+    EXPECT_EQ(GraphState(view).m_curves.xDatasetCount(), 2);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
               "Data can not be imported, because the file \"" + bad +
@@ -309,7 +315,7 @@ TEST_F(CurveClipboardTest, OutsideFilesWithoutEndAreRefusedAtOnce)
         EXPECT_TRUE(fifo.ReturnsWithoutWaiting([&] { frame->ExecuteCommand(cmd::ImportFreeCurves); })) << c.path;
         ASSERT_EQ(boxes.shown.size(), 1u) << c.path;
         EXPECT_EQ(boxes.shown[0].text, c.message);
-        EXPECT_EQ(view.m_curves.freeCurveCount(), 0) << c.path;
+        EXPECT_EQ(view.curves().freeCurveCount(), 0) << c.path;
     }
 }
 

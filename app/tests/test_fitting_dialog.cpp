@@ -11,6 +11,7 @@
 #include "core/FormulaData.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/InformationWindow.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/StringTable.h"
@@ -55,7 +56,7 @@ protected:
             text += std::to_string(0.5 * i) + "\t" + std::to_string(2.0 * std::exp(-0.5 * i / 1.5)) + "\r\n";
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
         graph->curveClipboard().PasteFromClipboard(false, false);
-        ASSERT_EQ(graph->m_curves.freeCurveCount(), 1);
+        ASSERT_EQ(GraphState(*graph).m_curves.freeCurveCount(), 1);
     }
     void AddGlobals(std::initializer_list<const char*> names)
     {
@@ -102,7 +103,7 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
     ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
     AddGlobals({"A", "B"});
     ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
-    ASSERT_EQ(graph->m_curves.formulaCount(), 1);
+    ASSERT_EQ(GraphState(*graph).m_curves.formulaCount(), 1);
     RunDialog([&](CNLSFDialog& dialog) {
         dialog.FunctionChosen(0, 0);
         dialog.FunctionChosen(0, 0); // chosen twice: one function
@@ -134,8 +135,8 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
         EXPECT_EQ(dialog.fieldText(1196), "17");
         EXPECT_EQ(dialog.parameterGrid()->GetItemText(0, 3), analysis::ShortNumber(values[0]));
         // The formula's curve is drawn with the fitted values.
-        ASSERT_FALSE(graph->m_curves.formula(0).y.empty());
-        EXPECT_NEAR(graph->m_curves.formula(0).y[0], values[0], 1e-9);
+        ASSERT_FALSE(GraphState(*graph).m_curves.formula(0).y.empty());
+        EXPECT_NEAR(GraphState(*graph).m_curves.formula(0).y[0], values[0], 1e-9);
 
         dialog.OnCopyToInfoWindow();
     });
@@ -155,7 +156,7 @@ TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
     host.WaitForSimulation();
     graph->ChooseModelFunctions({0});
     ASSERT_GT(host.model().services.nTimes, 1);
-    const double xMin = graph->m_xMin, xMax = graph->m_xMax;
+    const double xMin = GraphState(*graph).m_xMin, xMax = GraphState(*graph).m_xMax;
     int paints = 0;
     struct PaintCounter : QObject {
         int& count;
@@ -179,8 +180,8 @@ TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
     QApplication::processEvents();
     EXPECT_LE(host.model().services.nTimes, 1) << "all data, or all but the initial time";
     EXPECT_EQ(paints, 0);
-    EXPECT_EQ(graph->m_xMin, xMin);
-    EXPECT_EQ(graph->m_xMax, xMax);
+    EXPECT_EQ(GraphState(*graph).m_xMin, xMin);
+    EXPECT_EQ(GraphState(*graph).m_xMax, xMax);
     // The same deletion outside a fit draws the graph.
     host.StartStopSimulation(false, true);
     host.WaitForSimulation();
@@ -206,11 +207,11 @@ TEST_F(FittingDialogTest, TheFormulasManagerHidesAndShowsAFormulaWithoutOkAndCan
         dialog.formulaList()->item(0)->setSelected(true);
         EXPECT_TRUE(dialog.button(analysis::CNLSF_NewFormula::Edit)->isEnabled());
         dialog.OnHideShow(false);
-        EXPECT_EQ(graph->m_curves.shownCurves(), std::vector<int32_t>{1});
-        EXPECT_LT(graph->m_curves.formula(0).format.line, 0);
+        EXPECT_EQ(GraphState(*graph).m_curves.shownCurves(), std::vector<int32_t>{1});
+        EXPECT_LT(GraphState(*graph).m_curves.formula(0).format.line, 0);
         dialog.OnHideShow(true);
-        EXPECT_EQ(graph->m_curves.shownCurves(), (std::vector<int32_t>{1, 0}));
-        EXPECT_GT(graph->m_curves.formula(0).format.line, 0);
+        EXPECT_EQ(GraphState(*graph).m_curves.shownCurves(), (std::vector<int32_t>{1, 0}));
+        EXPECT_GT(GraphState(*graph).m_curves.formula(0).format.line, 0);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphCommands.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
@@ -37,9 +38,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         view = dynamic_cast<CGraphView*>(frame->GraphView(0));
         view->parentWidget()->resize(640, 480);
-        testcurves::ShowModelFunctions(view->m_curves, {0});
-        view->m_curves.modelFunction(0).format.legend = 1;
-        view->m_curves.modelFunction(0).format.line = 1;
+        testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0});
+        GraphState(*view).m_curves.modelFunction(0).format.legend = 1;
+        GraphState(*view).m_curves.modelFunction(0).format.line = 1;
     }
 
     void paint() { view->grab(); }
@@ -94,7 +95,7 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
 
     // Dragged by (-200, +150): the anchor at the window's right edge follows.
     mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
-    EXPECT_EQ(view->m_selectedStroke, 0) << "a click on the row picks its curve";
+    EXPECT_EQ(GraphState(*view).m_selectedStroke, 0) << "a click on the row picks its curve";
     mouse(legend, QEvent::MouseButtonRelease, {-190, 155}, Qt::LeftButton);
     const LegendPosition& p = legend.position();
     EXPECT_EQ(p.x, view->width() - p.width - 200);
@@ -157,9 +158,9 @@ TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
     const QPoint place = view->m_pLegend->pos();
     const LegendFont font = view->m_pLegend->font();
     // A second listed curve: the legend grows by a row at the same place.
-    testcurves::ShowModelFunctions(view->m_curves, {0, 1});
-    view->m_curves.modelFunction(1).format = view->m_curves.modelFunction(0).format;
-    view->m_legendOutdated = 1;
+    testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0, 1});
+    GraphState(*view).m_curves.modelFunction(1).format = GraphState(*view).m_curves.modelFunction(0).format;
+    GraphState(*view).m_legendOutdated = 1;
     paint();
     ASSERT_NE(view->m_pLegend, nullptr);
     EXPECT_EQ(view->m_pLegend->entryCount(), 2);
@@ -169,38 +170,38 @@ TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
 
     view->OnCmdMsg(graphCmd::DeleteLegend);
     EXPECT_EQ(view->m_pLegend, nullptr);
-    view->m_legendOutdated = 1;
+    GraphState(*view).m_legendOutdated = 1;
     paint();
     EXPECT_EQ(view->m_pLegend, nullptr);
-    EXPECT_EQ(view->m_legendDeleted, 1);
+    EXPECT_EQ(GraphState(*view).m_legendDeleted, 1);
 }
 
 TEST_F(GraphInteractionTest, MiddleButtonZoomsIntoTheBand)
 {
     paint();
-    view->m_xMin = 0;
-    view->m_xMax = 10;
-    view->m_yMin = 0;
-    view->m_yMax = 10;
+    GraphState(*view).m_xMin = 0;
+    GraphState(*view).m_xMax = 10;
+    GraphState(*view).m_yMin = 0;
+    GraphState(*view).m_yMax = 10;
     view->RecalcPlotRect();
     paint();
-    const PixelRect plot = view->m_plotRect;
-    const double sx = view->m_pixelsPerUnit[0];
+    const PixelRect plot = GraphState(*view).m_plotRect;
+    const double sx = GraphState(*view).m_pixelsPerUnit[0];
     // From inside the plot to beyond its right and bottom edges.
     const QPoint from(plot.left + 100, plot.top + 50);
     mouse(*view, QEvent::MouseButtonPress, from, Qt::MiddleButton);
     mouse(*view, QEvent::MouseMove, {plot.right + 20, plot.bottom + 20}, Qt::MiddleButton);
     mouse(*view, QEvent::MouseButtonRelease, {plot.right + 20, plot.bottom + 20}, Qt::MiddleButton);
-    EXPECT_NEAR(view->m_xMin, 100 / sx, 1e-9);
-    EXPECT_EQ(view->m_xMax, 10);
-    EXPECT_EQ(view->m_yMin, 0);
-    EXPECT_LT(view->m_yMax, 10);
+    EXPECT_NEAR(GraphState(*view).m_xMin, 100 / sx, 1e-9);
+    EXPECT_EQ(GraphState(*view).m_xMax, 10);
+    EXPECT_EQ(GraphState(*view).m_yMin, 0);
+    EXPECT_LT(GraphState(*view).m_yMax, 10);
 
     // A band only in the left margin changes nothing.
-    const double xMin = view->m_xMin;
+    const double xMin = GraphState(*view).m_xMin;
     mouse(*view, QEvent::MouseButtonPress, {2, 10}, Qt::MiddleButton);
     mouse(*view, QEvent::MouseButtonRelease, {plot.left - 2, 100}, Qt::MiddleButton);
-    EXPECT_EQ(view->m_xMin, xMin);
+    EXPECT_EQ(GraphState(*view).m_xMin, xMin);
 }
 
 TEST_F(GraphInteractionTest, FirstPressAfterTheBreakDialogOnlyClearsTheMark)
@@ -210,14 +211,14 @@ TEST_F(GraphInteractionTest, FirstPressAfterTheBreakDialogOnlyClearsTheMark)
     ASSERT_NE(view->m_pLegend, nullptr);
     mouse(*view->m_pLegend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
     EXPECT_EQ(*app->windows().breakShown(), 0);
-    EXPECT_EQ(view->m_selectedStroke, GraphViewState::kNothingSelected);
+    EXPECT_EQ(GraphState(*view).m_selectedStroke, GraphViewState::kNothingSelected);
     EXPECT_FALSE(view->m_pLegend->dragging());
 }
 
 TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
 {
     paint();
-    const PixelRect plot = view->m_plotRect;
+    const PixelRect plot = GraphState(*view).m_plotRect;
     const auto empty = menuAt(*view, {(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2});
     EXPECT_TRUE(Has(empty, "Select f(t) functions...", true));
     EXPECT_TRUE(Has(empty, "Create a formula...", true)) << "a command of the program";
@@ -245,10 +246,10 @@ TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)
     key(QEvent::KeyPress, Qt::Key_V, false);
     key(QEvent::KeyPress, Qt::Key_V, true);
     key(QEvent::KeyPress, Qt::Key_V, true);
-    EXPECT_EQ(view->m_curves.freeCurveCount(), 1);
+    EXPECT_EQ(GraphState(*view).m_curves.freeCurveCount(), 1);
     key(QEvent::KeyRelease, Qt::Key_V, false);
     key(QEvent::KeyPress, Qt::Key_V, false);
-    EXPECT_EQ(view->m_curves.freeCurveCount(), 2);
+    EXPECT_EQ(GraphState(*view).m_curves.freeCurveCount(), 2);
 }
 
 TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
@@ -263,8 +264,8 @@ TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
         QCoreApplication::sendEvent(view, &press);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->m_curves.freeCurveCount(), 0);
-    EXPECT_EQ(active->m_curves.freeCurveCount(), 1);
+    EXPECT_EQ(GraphState(*view).m_curves.freeCurveCount(), 0);
+    EXPECT_EQ(GraphState(*active).m_curves.freeCurveCount(), 1);
 }
 
 } // namespace

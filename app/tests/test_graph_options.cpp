@@ -5,6 +5,7 @@
 #include "frame/CommandIds.h"
 #include "frame/OptionsApply.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -59,16 +60,16 @@ TEST_F(GraphOptionsTest, ATimeMultiplierReachesEveryGraph)
         values.timeMultiplier = 1000.0;
         targets.ValueChanged(frame::kTimeMultiplierPage);
     });
-    EXPECT_EQ(graph(0).m_timeMultiplier, 1000.0);
-    EXPECT_EQ(graph(0).m_xAxis.multiplier, 1000.0); // the time graph's X axis shows times
-    EXPECT_EQ(graph(1).m_timeMultiplier, 1000.0);
-    EXPECT_EQ(graph(1).m_xAxis.multiplier, 1.0);
+    EXPECT_EQ(GraphState(graph(0)).m_timeMultiplier, 1000.0);
+    EXPECT_EQ(GraphState(graph(0)).m_xAxis.multiplier, 1000.0); // the time graph's X axis shows times
+    EXPECT_EQ(GraphState(graph(1)).m_timeMultiplier, 1000.0);
+    EXPECT_EQ(GraphState(graph(1)).m_xAxis.multiplier, 1.0);
     EXPECT_EQ(app->settings().Settings(SettingCopy::Project).timeMultiplier, 1000.0);
 }
 
 TEST_F(GraphOptionsTest, AMultiplierThatPushesAGraphsLimitsTooFarReachesNone)
 {
-    graph(0).m_sliderMax = 1e149;
+    GraphState(graph(0)).m_sliderMax = 1e149;
     apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
         values.timeMultiplier = 100.0;
         targets.ValueChanged(frame::kTimeMultiplierPage);
@@ -78,12 +79,12 @@ TEST_F(GraphOptionsTest, AMultiplierThatPushesAGraphsLimitsTooFarReachesNone)
               "Time multiplier is too large: time slider limits must be between -1e150 and 1e150.");
     EXPECT_EQ(quiet.shown[0].caption, "Graph No. 1 (\"Graph1\")");
     EXPECT_EQ(quiet.shown[1].text, "The time multiplier will not be applied to existing graphs.");
-    EXPECT_EQ(graph(0).m_timeMultiplier, 1.0);
-    EXPECT_EQ(graph(1).m_timeMultiplier, 1.0);
+    EXPECT_EQ(GraphState(graph(0)).m_timeMultiplier, 1.0);
+    EXPECT_EQ(GraphState(graph(1)).m_timeMultiplier, 1.0);
 
     // The time graph's X limits count too: its X axis takes the multiplier.
-    graph(0).m_sliderMax = 1.0;
-    graph(0).m_xMax = 1e149;
+    GraphState(graph(0)).m_sliderMax = 1.0;
+    GraphState(graph(0)).m_xMax = 1e149;
     quiet.shown.clear();
     apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
         values.timeMultiplier = 100.0;
@@ -91,7 +92,7 @@ TEST_F(GraphOptionsTest, AMultiplierThatPushesAGraphsLimitsTooFarReachesNone)
     });
     ASSERT_FALSE(quiet.shown.empty());
     EXPECT_EQ(quiet.shown[0].text, "Axis multiplier is too large: axis limits must be between -1e150 and 1e150.");
-    EXPECT_EQ(graph(0).m_xAxis.multiplier, 1.0);
+    EXPECT_EQ(GraphState(graph(0)).m_xAxis.multiplier, 1.0);
 }
 
 TEST_F(GraphOptionsTest, FontsCurveIdsAndTheXMultiplierReachTheGraphsTheyTarget)
@@ -107,13 +108,13 @@ TEST_F(GraphOptionsTest, FontsCurveIdsAndTheXMultiplierReachTheGraphsTheyTarget)
         targets.SetTarget(frame::kCurveIdPage, OptionTarget::CurrentGraph, true);
     });
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(graph(i).m_legendFontName, "Courier") << i;
-        EXPECT_EQ(graph(i).m_legendFontSize, 14);
-        EXPECT_EQ(graph(i).m_legendBorder, 1);
+        EXPECT_EQ(GraphState(graph(i)).m_legendFontName, "Courier") << i;
+        EXPECT_EQ(GraphState(graph(i)).m_legendFontSize, 14);
+        EXPECT_EQ(GraphState(graph(i)).m_legendBorder, 1);
     }
     // Only x-graphs take the X multiplier; only the active graph the curve IDs.
-    EXPECT_EQ(graph(0).m_xAxis.multiplier, 1.0);
-    EXPECT_EQ(graph(1).m_xAxis.multiplier, 1e6);
-    EXPECT_EQ(graph(0).m_showCurveIdsInLegend, 0);
-    EXPECT_EQ(graph(1).m_showCurveIdsInLegend, 1);
+    EXPECT_EQ(GraphState(graph(0)).m_xAxis.multiplier, 1.0);
+    EXPECT_EQ(GraphState(graph(1)).m_xAxis.multiplier, 1e6);
+    EXPECT_EQ(GraphState(graph(0)).m_showCurveIdsInLegend, 0);
+    EXPECT_EQ(GraphState(graph(1)).m_showCurveIdsInLegend, 1);
 }

@@ -6,6 +6,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/ChildFrame.h"
 #include "graph/ui/GraphDoc.h"
@@ -52,27 +53,27 @@ protected:
         FormulaCurve formula;
         formula.text = text;
         formula.eqData.ownPointCount = 3;
-        formula.format = view.m_defaultFormulaFormat;
+        formula.format = GraphState(view).m_defaultFormulaFormat;
         const int32_t j = view.AppendFormula(std::move(formula), true);
         view.CompileFormula(j);
-        const formula::EQDATA& eq = view.m_curves.formula(j).eqData;
+        const formula::EQDATA& eq = GraphState(view).m_curves.formula(j).eqData;
         EXPECT_EQ(eq.errorFlag, 0) << text << eq.message;
     }
 
     // Free curve "measured" on a new X dataset X1 of three values.
     void addMeasuredCurve(CGraphView& view)
     {
-        view.m_curves.AddXDataset({{0, 1, 2}, {}, 0, 2, "X1", -1});
-        view.m_curves.AppendFreeCurve({"measured",
-                                       {5, 6, 7},
-                                       0,
-                                       view.m_defaultFormulaFormat,
-                                       app->settings().analysisTemplate(),
-                                       app->settings().smoothingTemplate(),
-                                       -1,
-                                       0},
-                                      true);
-        view.CountStrokes();
+        GraphState(view).m_curves.AddXDataset({{0, 1, 2}, {}, 0, 2, "X1", -1});
+        GraphState(view).m_curves.AppendFreeCurve({"measured",
+                                                   {5, 6, 7},
+                                                   0,
+                                                   GraphState(view).m_defaultFormulaFormat,
+                                                   app->settings().analysisTemplate(),
+                                                   app->settings().smoothingTemplate(),
+                                                   -1,
+                                                   0},
+                                                  true);
+        GraphState(view).CountStrokes();
     }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
@@ -82,12 +83,12 @@ protected:
 TEST_F(GraphWindowsTest, BothNewGraphCommandsOpenGraphsOfTheirKind)
 {
     ASSERT_EQ(frame->m_graphCount, 1);
-    EXPECT_EQ(graph(0)->m_isTimeGraph, 1);
+    EXPECT_EQ(GraphState(*graph(0)).m_isTimeGraph, 1);
     EXPECT_EQ(caption(0), "1: Graph1");
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     ASSERT_EQ(frame->m_graphCount, 2);
-    EXPECT_EQ(graph(1)->m_isTimeGraph, 0);
+    EXPECT_EQ(GraphState(*graph(1)).m_isTimeGraph, 0);
     EXPECT_EQ(frame->m_timeGraphCount, 1);
     EXPECT_EQ(caption(1), "2: Graph2");
     EXPECT_EQ(graph(1)->GetDocument()->GetTitle(), "2: Graph2");
@@ -96,7 +97,7 @@ TEST_F(GraphWindowsTest, BothNewGraphCommandsOpenGraphsOfTheirKind)
     EXPECT_EQ(frame->windowTitle(), "Curvidor - 2: Graph2");
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
-    EXPECT_EQ(graph(2)->m_isTimeGraph, 1);
+    EXPECT_EQ(GraphState(*graph(2)).m_isTimeGraph, 1);
     EXPECT_EQ(caption(2), "3: Graph3");
     // A new graph joins the t-sync list while all graphs follow the time.
     EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
@@ -126,8 +127,8 @@ TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
 
     closeGraph(1, platform::answer::Yes);
     ASSERT_EQ(frame->m_graphCount, 3);
-    EXPECT_EQ(graph(1)->m_title, "Graph3");
-    EXPECT_EQ(graph(1)->m_windowNumber, 1);
+    EXPECT_EQ(GraphState(*graph(1)).m_title, "Graph3");
+    EXPECT_EQ(GraphState(*graph(1)).m_windowNumber, 1);
     EXPECT_EQ(caption(1), "2: Graph3");
     EXPECT_EQ(graph(2)->GetDocument()->GetTitle(), "3: Graph4");
     EXPECT_EQ(childFrame(2)->m_windowNumber, 2);
@@ -135,7 +136,7 @@ TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
 
     // The first free name goes to the next new graph.
     frame->ExecuteCommand(cmd::NewTimeGraph);
-    EXPECT_EQ(graph(3)->m_title, "Graph2");
+    EXPECT_EQ(GraphState(*graph(3)).m_title, "Graph2");
     EXPECT_EQ(caption(3), "4: Graph2");
 }
 
@@ -180,22 +181,22 @@ std::vector<uint8_t> entryOf(const CGraphView& graph)
 TEST_F(GraphWindowsTest, DuplicateMakesAnExactCopyWithTheNextFreeName)
 {
     CGraphView& source = *graph(0);
-    source.SetTitle("Currents 3");
+    GraphState(source).SetTitle("Currents 3");
     childFrame(0)->SetOwnTitle("Currents 3");
-    source.m_yAxis.gridColor = 4;
-    source.m_yMax = 250;
-    source.m_logAbsY = 1;
-    source.m_showTimeEdit = 1;
+    GraphState(source).m_yAxis.gridColor = 4;
+    GraphState(source).m_yMax = 250;
+    GraphState(source).m_logAbsY = 1;
+    GraphState(source).m_showTimeEdit = 1;
     addMeasuredCurve(source);
-    source.CountStrokes();
+    GraphState(source).CountStrokes();
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
     ASSERT_EQ(frame->m_graphCount, 2);
     CGraphView& copy = *graph(1);
-    EXPECT_EQ(copy.m_title, "Currents 1");
+    EXPECT_EQ(GraphState(copy).m_title, "Currents 1");
     EXPECT_EQ(caption(1), "2: Currents 1");
     EXPECT_EQ(copy.GetDocument()->GetTitle(), "2: Currents 1");
-    EXPECT_EQ(copy.m_suspendDrawing, 0);
+    EXPECT_EQ(GraphState(copy).m_suspendDrawing, 0);
     EXPECT_FALSE(copy.recordRepairs().Any());
     EXPECT_EQ(entryOf(copy), entryOf(source));
     EXPECT_TRUE(app->windows().graphRecords().empty());
@@ -204,7 +205,7 @@ TEST_F(GraphWindowsTest, DuplicateMakesAnExactCopyWithTheNextFreeName)
 
     // A copy of the copy takes the next number.
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
-    EXPECT_EQ(graph(2)->m_title, "Currents 2");
+    EXPECT_EQ(GraphState(*graph(2)).m_title, "Currents 2");
 }
 
 TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
@@ -213,10 +214,10 @@ TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
     childFrame(0)->resize(640, 480);
     // One model function whose stroke runs from the lower left to the upper
     // right corner of the plot, with square symbols.
-    testcurves::ShowModelFunctions(view.m_curves, {0});
-    view.m_curves.modelFunction(0).format.symbols = 1;
-    view.UpdatePlotLayout(view.width(), view.height(), true);
-    const PixelRect plot = view.m_plotRect;
+    testcurves::ShowModelFunctions(GraphState(view).m_curves, {0});
+    GraphState(view).m_curves.modelFunction(0).format.symbols = 1;
+    GraphState(view).UpdatePlotLayout(view.width(), view.height(), true);
+    const PixelRect plot = GraphState(view).m_plotRect;
     CStroke stroke;
     stroke.m_lineShown = 1;
     stroke.m_symbolsShown = 1;
@@ -228,12 +229,13 @@ TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
     stroke.Resize(2);
     stroke.m_exactPoints = {{static_cast<double>(plot.left), static_cast<double>(plot.bottom)},
                             {static_cast<double>(plot.right), static_cast<double>(plot.top)}};
-    stroke.m_dataPoints = {{view.m_xMin, view.m_yMin}, {view.m_xMax, view.m_yMax}};
+    stroke.m_dataPoints = {{GraphState(view).m_xMin, GraphState(view).m_yMin},
+                           {GraphState(view).m_xMax, GraphState(view).m_yMax}};
     stroke.m_visible = {1, 1};
     view.GetGraphDoc().AddStroke(stroke);
     // The stroke is placed by hand: the paint must not build it from the data.
-    view.m_rebuildStrokes = 0;
-    view.m_layoutChanged = GraphViewState::kLayoutChangedKeepStrokes;
+    GraphState(view).m_rebuildStrokes = 0;
+    GraphState(view).m_layoutChanged = GraphViewState::kLayoutChangedKeepStrokes;
 
     const QImage image = view.grab().toImage();
     auto isRed = [&](int x, int y) { return image.pixelColor(x, y) == QColor(255, 0, 0); };
@@ -276,9 +278,9 @@ TEST_F(GraphWindowsTest, ALeftClickOnACurveMakesItAndItsPointCurrent)
             addFormula(view, "y = 1");
         else
             addMeasuredCurve(view);
-        view.m_strokeMap = {0};
-        view.UpdatePlotLayout(view.width(), view.height(), true);
-        const PixelRect plot = view.m_plotRect;
+        GraphState(view).m_strokeMap = {0};
+        GraphState(view).UpdatePlotLayout(view.width(), view.height(), true);
+        const PixelRect plot = GraphState(view).m_plotRect;
         const int middleY = (plot.top + plot.bottom) / 2;
         CStroke stroke;
         stroke.m_lineShown = 1;
@@ -296,10 +298,10 @@ TEST_F(GraphWindowsTest, ALeftClickOnACurveMakesItAndItsPointCurrent)
         };
 
         click(plot.left + 90, middleY + 4); // beside the curve
-        EXPECT_EQ(view.m_selectedStroke, GraphViewState::kNothingSelected);
+        EXPECT_EQ(GraphState(view).m_selectedStroke, GraphViewState::kNothingSelected);
         click(plot.left + 98, middleY + 2);
-        EXPECT_EQ(view.m_selectedStroke, 0);
-        EXPECT_EQ(view.currentCurve().PointOf(view, 0), 1);
+        EXPECT_EQ(GraphState(view).m_selectedStroke, 0);
+        EXPECT_EQ(view.currentCurve().PointOf(view.state(), 0), 1);
         EXPECT_EQ(view.HitTest(plot.left + 200, plot.bottom + 1).selection, -1) << "the X axis";
     }
 }
@@ -310,12 +312,12 @@ TEST_F(GraphWindowsTest, MinimisingDropsTheStrokesAndRestoringLaysTheGraphOutAga
     view.GetGraphDoc().AddStroke(CStroke());
     childFrame(0)->showMinimized();
     EXPECT_TRUE(view.GetGraphDoc().m_strokes.empty());
-    EXPECT_EQ(view.m_drawnOnce, 0);
-    view.m_legendOutdated = 0;
+    EXPECT_EQ(GraphState(view).m_drawnOnce, 0);
+    GraphState(view).m_legendOutdated = 0;
     childFrame(0)->showNormal();
-    EXPECT_EQ(view.m_legendOutdated, 1);
-    EXPECT_EQ(view.m_layoutChanged, 1);
-    EXPECT_EQ(view.m_drawnOnce, 1);
+    EXPECT_EQ(GraphState(view).m_legendOutdated, 1);
+    EXPECT_EQ(GraphState(view).m_layoutChanged, 1);
+    EXPECT_EQ(GraphState(view).m_drawnOnce, 1);
 }
 
 TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
@@ -323,44 +325,44 @@ TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     for (int n = 0; n < 3; ++n) {
-        graph(n)->m_sliderMin = 0;
-        graph(n)->m_sliderMax = 100;
+        GraphState(*graph(n)).m_sliderMin = 0;
+        GraphState(*graph(n)).m_sliderMax = 100;
     }
     ASSERT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
     // Graph 2 leaves the group; the active graph's new time reaches the others.
     frame->scaleBar().timeSyncBox().click();
-    EXPECT_EQ(graph(2)->m_tSync, 0);
+    EXPECT_EQ(GraphState(*graph(2)).m_tSync, 0);
     EXPECT_EQ(frame->m_syncDefaults.tSyncAll, 2);
-    graph(2)->m_currentTime = 7;
+    GraphState(*graph(2)).m_currentTime = 7;
     graph(1)->setFocus();
     frame->mdiArea().setActiveSubWindow(childFrame(1));
     ASSERT_EQ(frame->m_activeGraph, 1);
     frame->scaleBar().SetCurrentTime(0, true, 42);
-    EXPECT_EQ(graph(1)->m_currentTime, 42);
-    EXPECT_EQ(graph(0)->m_currentTime, 42) << "a member follows";
-    EXPECT_EQ(graph(2)->m_currentTime, 7) << "a graph of its own stays";
+    EXPECT_EQ(GraphState(*graph(1)).m_currentTime, 42);
+    EXPECT_EQ(GraphState(*graph(0)).m_currentTime, 42) << "a member follows";
+    EXPECT_EQ(GraphState(*graph(2)).m_currentTime, 7) << "a graph of its own stays";
 
     // Graph 2 joins again and takes the group's time.
     frame->mdiArea().setActiveSubWindow(childFrame(2));
     frame->scaleBar().timeSyncBox().click();
-    EXPECT_EQ(graph(2)->m_tSync, 1);
-    EXPECT_EQ(graph(2)->m_currentTime, 42);
+    EXPECT_EQ(GraphState(*graph(2)).m_tSync, 1);
+    EXPECT_EQ(GraphState(*graph(2)).m_currentTime, 42);
 }
 
 TEST_F(GraphWindowsTest, TheTimeMarkerStandsAtTheCurrentTimeOfATimeGraph)
 {
     CGraphView& view = *graph(0);
     childFrame(0)->resize(640, 480);
-    view.m_xMin = 0;
-    view.m_xMax = 10;
-    view.m_currentTime = 2.5;
+    GraphState(view).m_xMin = 0;
+    GraphState(view).m_xMax = 10;
+    GraphState(view).m_currentTime = 2.5;
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
-    ASSERT_EQ(view.m_timeMarkerLine, 0);
+    ASSERT_EQ(GraphState(view).m_timeMarkerLine, 0);
     const QColor markerColor = ColorFromColorRef(
-        frame->m_formatTables.palette.values[static_cast<size_t>(view.m_straightLineRecords[0].color)]);
+        frame->m_formatTables.palette.values[static_cast<size_t>(GraphState(view).m_straightLineRecords[0].color)]);
     const auto markerColumns = [&] {
         const QImage image = view.grab().toImage();
-        const PixelRect plot = view.m_plotRect;
+        const PixelRect plot = GraphState(view).m_plotRect;
         std::vector<int> columns;
         for (int x = plot.left + 1; x < plot.right - 1; ++x) {
             int inked = 0;
@@ -373,30 +375,33 @@ TEST_F(GraphWindowsTest, TheTimeMarkerStandsAtTheCurrentTimeOfATimeGraph)
     };
     std::vector<int> columns = markerColumns();
     ASSERT_EQ(columns.size(), 1u);
-    EXPECT_NEAR(columns[0], view.m_plotRect.left + (view.m_plotRect.right - view.m_plotRect.left) / 4, 1);
-    EXPECT_EQ(view.m_timeMarkerVisible, 1);
+    EXPECT_NEAR(columns[0],
+                GraphState(view).m_plotRect.left +
+                    (GraphState(view).m_plotRect.right - GraphState(view).m_plotRect.left) / 4,
+                1);
+    EXPECT_EQ(GraphState(view).m_timeMarkerVisible, 1);
 
-    view.m_currentTime = 12;
+    GraphState(view).m_currentTime = 12;
     EXPECT_TRUE(markerColumns().empty()) << "outside the X window the marker hides";
-    EXPECT_EQ(view.m_timeMarkerVisible, 0);
+    EXPECT_EQ(GraphState(view).m_timeMarkerVisible, 0);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker)) << "the same item now hides it";
-    EXPECT_EQ(view.m_timeMarkerLine, -1);
-    EXPECT_TRUE(view.m_straightLineRecords.empty());
+    EXPECT_EQ(GraphState(view).m_timeMarkerLine, -1);
+    EXPECT_TRUE(GraphState(view).m_straightLineRecords.empty());
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     ScriptedMessageBoxes boxes;
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "The current time marker can only be shown in time graphs.");
-    EXPECT_TRUE(graph(1)->m_straightLineRecords.empty());
+    EXPECT_TRUE(GraphState(*graph(1)).m_straightLineRecords.empty());
 }
 
 TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier)
 {
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     for (int n = 0; n < 2; ++n) {
-        graph(n)->m_sliderMin = 0;
-        graph(n)->m_sliderMax = 100;
+        GraphState(*graph(n)).m_sliderMin = 0;
+        GraphState(*graph(n)).m_sliderMax = 100;
     }
     ASSERT_EQ(frame->m_activeGraph, 1);
     ASSERT_EQ(frame->m_tSyncList.size(), 2u);
@@ -421,14 +426,14 @@ TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier
     ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
     ASSERT_TRUE(shown);
     CGraphView& limited = *graph(1);
-    EXPECT_EQ(limited.m_timeMultiplier, 1000);
-    EXPECT_EQ(limited.m_xAxis.multiplier, 1000);
-    EXPECT_DOUBLE_EQ(limited.m_xMin, 2);
-    EXPECT_DOUBLE_EQ(limited.m_xMax, 6);
-    EXPECT_DOUBLE_EQ(limited.m_currentTime, 3);
+    EXPECT_EQ(GraphState(limited).m_timeMultiplier, 1000);
+    EXPECT_EQ(GraphState(limited).m_xAxis.multiplier, 1000);
+    EXPECT_DOUBLE_EQ(GraphState(limited).m_xMin, 2);
+    EXPECT_DOUBLE_EQ(GraphState(limited).m_xMax, 6);
+    EXPECT_DOUBLE_EQ(GraphState(limited).m_currentTime, 3);
     // The other time graph takes the multiplier and, as a t-sync member, the time.
-    EXPECT_EQ(graph(0)->m_timeMultiplier, 1000);
-    EXPECT_DOUBLE_EQ(graph(0)->m_currentTime, 3);
+    EXPECT_EQ(GraphState(*graph(0)).m_timeMultiplier, 1000);
+    EXPECT_DOUBLE_EQ(GraphState(*graph(0)).m_currentTime, 3);
     EXPECT_EQ(frame->scaleBar().currentEdit().text().toStdString(), "3000.0000");
 
     // "Synchronize" cleared: the graph leaves the group.
@@ -439,7 +444,7 @@ TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier
         dialog->okButton().click();
     });
     ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
-    EXPECT_EQ(limited.m_tSync, 0);
+    EXPECT_EQ(GraphState(limited).m_tSync, 0);
     EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0}));
     EXPECT_FALSE(frame->scaleBar().timeSyncBox().isChecked());
 }
@@ -457,20 +462,20 @@ TEST_F(GraphWindowsTest, XSynchronisedCoordinateGraphsShareTheirXLimits)
     ASSERT_EQ(frame->m_xSyncList, (std::vector<int32_t>{1, 2}));
     graph(1)->SetTimeWindow(2.0, 4.0);
     frame->SyncGraphsX(false, 1);
-    EXPECT_EQ(graph(2)->m_xMin, 2.0);
-    EXPECT_EQ(graph(2)->m_xMax, 4.0);
-    EXPECT_NE(graph(0)->m_xMax, 4.0) << "the time graph stays out";
+    EXPECT_EQ(GraphState(*graph(2)).m_xMin, 2.0);
+    EXPECT_EQ(GraphState(*graph(2)).m_xMax, 4.0);
+    EXPECT_NE(GraphState(*graph(0)).m_xMax, 4.0) << "the time graph stays out";
 
     // "x-sync all" cleared and the active graph joining alone again.
     frame->SetXSyncAll(false);
     EXPECT_TRUE(frame->m_xSyncList.empty());
-    EXPECT_EQ(graph(1)->m_xSync, 0);
+    EXPECT_EQ(GraphState(*graph(1)).m_xSync, 0);
     graph(2)->SetTimeWindow(5.0, 6.0);
     frame->m_activeGraph = 1;
     frame->SetActiveXSync(true);
     frame->m_activeGraph = 2;
     frame->SetActiveXSync(true);
-    EXPECT_EQ(graph(2)->m_xMin, 2.0) << "a newcomer takes the first member's limits";
+    EXPECT_EQ(GraphState(*graph(2)).m_xMin, 2.0) << "a newcomer takes the first member's limits";
     EXPECT_EQ(frame->m_syncDefaults.xSyncAll, 1);
 }
 
@@ -507,15 +512,15 @@ TEST_F(GraphWindowsTest, FormulasReadingXFAreComputedAnewWhenASecondGraphOpens)
     addFormula(first, "y = XF[1,1,2] + 1");
     addFormula(first, "y = t");
     const std::vector<double> sentinel(3, -7.0);
-    first.m_curves.formula(0).y = sentinel;
-    first.m_curves.formula(1).y = sentinel;
+    GraphState(first).m_curves.formula(0).y = sentinel;
+    GraphState(first).m_curves.formula(1).y = sentinel;
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
 
-    ASSERT_EQ(first.m_curves.formula(0).x.size(), 3u);
-    const double expected = first.m_curves.formula(0).x[1] + 1;
-    EXPECT_EQ(first.m_curves.formula(0).y, std::vector<double>(3, expected));
-    EXPECT_EQ(first.m_curves.formula(1).y, sentinel);
+    ASSERT_EQ(GraphState(first).m_curves.formula(0).x.size(), 3u);
+    const double expected = GraphState(first).m_curves.formula(0).x[1] + 1;
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).y, std::vector<double>(3, expected));
+    EXPECT_EQ(GraphState(first).m_curves.formula(1).y, sentinel);
 }
 
 // While curve updates are deferred, a formula already waiting keeps waiting
@@ -526,48 +531,48 @@ TEST_F(GraphWindowsTest, AFormulaWaitingForAnUpdateIsCompiledFromItsTextAgain)
     CGraphView& first = *graph(0);
     addFormula(first, "y = 2");
     // The text changed while the formula waited; its code is still the old one.
-    first.m_curves.formula(0).text = "y = 3";
-    first.m_curves.formula(0).eqData.updateWord = 1;
+    GraphState(first).m_curves.formula(0).text = "y = 3";
+    GraphState(first).m_curves.formula(0).eqData.updateWord = 1;
     frame->UpdateGraphsFromModelData(-1, 0, 0, 0);
-    EXPECT_EQ(first.m_curves.formula(0).eqData.updateWord, 0);
-    ASSERT_EQ(first.m_curves.formula(0).y.size(), 3u);
-    EXPECT_EQ(first.m_curves.formula(0).y[0], 3);
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).eqData.updateWord, 0);
+    ASSERT_EQ(GraphState(first).m_curves.formula(0).y.size(), 3u);
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).y[0], 3);
 }
 
 TEST_F(GraphWindowsTest, AFormulaPutRightAfterACompileErrorIsComputedAgain)
 {
     CGraphView& first = *graph(0);
     addFormula(first, "y = 2");
-    first.m_curves.formula(0).text = "y = sin(";
+    GraphState(first).m_curves.formula(0).text = "y = sin(";
     first.CompileFormula(0);
     first.EvaluateFormulaCurve(0);
-    ASSERT_EQ(first.m_curves.formula(0).eqData.errorFlag, 1);
-    EXPECT_TRUE(first.m_curves.formula(0).y.empty());
+    ASSERT_EQ(GraphState(first).m_curves.formula(0).eqData.errorFlag, 1);
+    EXPECT_TRUE(GraphState(first).m_curves.formula(0).y.empty());
 
-    first.m_curves.formula(0).text = "y = 4";
+    GraphState(first).m_curves.formula(0).text = "y = 4";
     first.CompileFormula(0);
     first.EvaluateFormulaCurve(0);
-    EXPECT_EQ(first.m_curves.formula(0).eqData.errorFlag, 0);
-    ASSERT_EQ(first.m_curves.formula(0).y.size(), 3u);
-    EXPECT_EQ(first.m_curves.formula(0).y[0], 4);
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).eqData.errorFlag, 0);
+    ASSERT_EQ(GraphState(first).m_curves.formula(0).y.size(), 3u);
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).y[0], 4);
 }
 
 TEST_F(GraphWindowsTest, AWaitingFormulaWaitsWhileCurveUpdatesAreDeferred)
 {
     CGraphView& first = *graph(0);
     addFormula(first, "y = t + 1");
-    first.m_curves.formula(0).eqData.status = 1;
+    GraphState(first).m_curves.formula(0).eqData.status = 1;
     app->windows().setDeferCurveUpdates(true);
     first.EvaluateFormulaCurve(0);
-    EXPECT_EQ(first.m_curves.formula(0).eqData.updateWord, 1);
-    EXPECT_TRUE(first.m_curves.formula(0).y.empty());
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).eqData.updateWord, 1);
+    EXPECT_TRUE(GraphState(first).m_curves.formula(0).y.empty());
 
     app->windows().setDeferCurveUpdates(false);
-    first.m_curves.formula(0).eqData.status = 0;
+    GraphState(first).m_curves.formula(0).eqData.status = 0;
     first.EvaluateFormulaCurve(0);
-    EXPECT_EQ(first.m_curves.formula(0).eqData.updateWord, 0);
-    ASSERT_EQ(first.m_curves.formula(0).y.size(), 3u);
-    EXPECT_EQ(first.m_curves.formula(0).y[0], first.m_curves.formula(0).x[0] + 1);
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).eqData.updateWord, 0);
+    ASSERT_EQ(GraphState(first).m_curves.formula(0).y.size(), 3u);
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).y[0], GraphState(first).m_curves.formula(0).x[0] + 1);
 }
 
 // The first graph's formulas read the second graph's counts and its free
@@ -581,14 +586,14 @@ TEST_F(GraphWindowsTest, PerGraphArraysFollowTheFormulasAndFreeCurvesOfAGraph)
     addFormula(first, "y = NF[2] + 10*NFC[2]");
     addFormula(first, "y = XC[2,1,2] + FC[2,1,3]");
     first.RecompileFormulas();
-    EXPECT_EQ(first.m_curves.formula(0).y, std::vector<double>(3, 0.0));
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).y, std::vector<double>(3, 0.0));
 
     addMeasuredCurve(second);
     addFormula(second, "y = 1");
     second.RecompileFormulas();
 
-    EXPECT_EQ(first.m_curves.formula(0).y, std::vector<double>(3, 11.0));
-    EXPECT_EQ(first.m_curves.formula(1).y, std::vector<double>(3, 1.0 + 7.0));
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).y, std::vector<double>(3, 11.0));
+    EXPECT_EQ(GraphState(first).m_curves.formula(1).y, std::vector<double>(3, 1.0 + 7.0));
     UserArrays& arrays = app->workspace().userArrays();
     EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrXC)].extents[1], 1u);
     EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrXF)].extents[1], 2u);

@@ -15,6 +15,7 @@
 #include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsSheet.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -89,27 +90,29 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // the graph's "Create a formula..."
     CProgramDoc* document = active();
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(graph->m_curves.formulaCount(), 1);
-    EXPECT_EQ(graph->m_curves.formula(0).eqData.name, "F1");
+    ASSERT_EQ(GraphState(*graph).m_curves.formulaCount(), 1);
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.name, "F1");
     EXPECT_EQ(document->GetTitle(), "F1 *"); // new: not applied yet
 
     type(*document, "2*T+1");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    EXPECT_EQ(graph->m_curves.formula(0).text, "2*T+1");
-    EXPECT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 0);
-    ASSERT_EQ(graph->m_curves.formula(0).y.size(), 101u);
-    ASSERT_EQ(graph->m_curves.formula(0).x.size(), 101u);
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).text, "2*T+1");
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 0);
+    ASSERT_EQ(GraphState(*graph).m_curves.formula(0).y.size(), 101u);
+    ASSERT_EQ(GraphState(*graph).m_curves.formula(0).x.size(), 101u);
     for (size_t i = 0; i < 101; i += 25)
-        EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[i], 2 * graph->m_curves.formula(0).x[i] + 1);
+        EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[i],
+                         2 * GraphState(*graph).m_curves.formula(0).x[i] + 1);
     EXPECT_EQ(document->GetTitle(), "F1");
     EXPECT_EQ(document->m_pFrame->statusText(), "");
     // The new curve joins the legend, which the next paint adds.
-    EXPECT_EQ(graph->m_legendOutdated, 1);
+    EXPECT_EQ(GraphState(*graph).m_legendOutdated, 1);
     graph->grab();
     EXPECT_NE(graph->m_pLegend, nullptr);
 
     // The window of a formula that has one is brought forward, not opened twice.
-    graph->m_selectedStroke = graph->m_curves.modelFunctionCount() + graph->m_curves.modelCurveCount();
+    GraphState(*graph).m_selectedStroke =
+        GraphState(*graph).m_curves.modelFunctionCount() + GraphState(*graph).m_curves.modelCurveCount();
     EXPECT_EQ(program->programWindows().OpenProgramWindow(-1, graph), document);
     EXPECT_EQ(program->programWindows().documents().size(), 1u);
 
@@ -125,9 +128,9 @@ TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLin
     ASSERT_NE(document, nullptr);
     type(*document, "y=1\ny=sin(\ny");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    EXPECT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 1);
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 1);
     EXPECT_FALSE(document->m_pFrame->statusText().empty());
-    EXPECT_EQ(document->m_pFrame->statusText(), graph->m_curves.formula(0).eqData.message);
+    EXPECT_EQ(document->m_pFrame->statusText(), GraphState(*graph).m_curves.formula(0).eqData.message);
     EXPECT_EQ(document->errorLines().compile, 1);
     CProgramView& view = viewOf(*document);
     ASSERT_EQ(view.edit().extraSelections().size(), 1);
@@ -140,7 +143,7 @@ TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLin
     EXPECT_EQ(document->GetTitle(), "F1 *");
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
-    EXPECT_EQ(document->m_pFrame->statusText(), graph->m_curves.formula(0).eqData.message);
+    EXPECT_EQ(document->m_pFrame->statusText(), GraphState(*graph).m_curves.formula(0).eqData.message);
 }
 
 TEST_F(ProgramWindowsTest, ANewSubroutineClosedWithoutSavingLeavesTheStoreAsBefore)
@@ -173,14 +176,14 @@ TEST_F(ProgramWindowsTest, AFormulaOnItsOwnGridFollowsAnAppliedSubroutine)
     ASSERT_NE(formula, nullptr);
     type(*formula, "one()*3");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 0) << graph->m_curves.formula(0).eqData.message;
-    ASSERT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 3);
+    ASSERT_EQ(graph->curves().formula(0).eqData.errorFlag, 0) << graph->curves().formula(0).eqData.message;
+    ASSERT_DOUBLE_EQ(graph->curves().formula(0).y[0], 3);
     CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(subroutine, nullptr);
     type(*subroutine, "+1");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     EXPECT_EQ(subroutines.texts[0], "1+1");
-    EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 6);
+    EXPECT_DOUBLE_EQ(graph->curves().formula(0).y[0], 6);
 }
 
 TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesBoth)
@@ -199,7 +202,7 @@ TEST_F(ProgramWindowsTest, ClosingOneOfTwoChangedWindowsAsksForAllAndYesAppliesB
     ASSERT_EQ(lastBoxes.size(), 1u);
     EXPECT_EQ(lastBoxes[0].text, "Do you want to save changes to formula \"F1\" and other modified programs?");
     EXPECT_EQ(subroutines.texts[0], "p/2\r\n//");
-    EXPECT_EQ(graph->m_curves.formula(0).text, "half()+T");
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).text, "half()+T");
     EXPECT_FALSE(subroutine->HoldsChanges());
 }
 
@@ -290,8 +293,9 @@ TEST_F(DllFunctionsTest, ALibraryFunctionDeclaredAndAppliedIsCalledByAnAppliedFo
     ASSERT_NE(document, nullptr);
     type(*document, "w3(1, 2, T)");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_EQ(graph->m_curves.formula(0).y.size(), 101u);
-    EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[100], 21 + 100 * graph->m_curves.formula(0).x[100]);
+    ASSERT_EQ(GraphState(*graph).m_curves.formula(0).y.size(), 101u);
+    EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[100],
+                     21 + 100 * GraphState(*graph).m_curves.formula(0).x[100]);
 
     // The reference the dialog's "OK, insert reference" inserts.
     document->InsertDllReference(0);
@@ -301,7 +305,7 @@ TEST_F(DllFunctionsTest, ALibraryFunctionDeclaredAndAppliedIsCalledByAnAppliedFo
     dialog->Select(0);
     dialog->OnDelete();
     dialog->OnApply();
-    EXPECT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 1);
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 1);
 }
 
 TEST_F(DllFunctionsTest, AFormulaOnItsOwnGridIsComputedOnceTheFunctionItCallsIsApplied)
@@ -311,16 +315,16 @@ TEST_F(DllFunctionsTest, AFormulaOnItsOwnGridIsComputedOnceTheFunctionItCallsIsA
     ASSERT_NE(document, nullptr);
     type(*document, "c42()*2");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 1) << "c42 is not declared yet";
-    ASSERT_GT(graph->m_curves.formula(0).eqData.ownPointCount, 0);
+    ASSERT_EQ(graph->curves().formula(0).eqData.errorFlag, 1) << "c42 is not declared yet";
+    ASSERT_GT(graph->curves().formula(0).eqData.ownPointCount, 0);
 
     auto dialog = Dialog({{library, "constant42", "c42", 0}});
     dialog->OnNew(false);
     dialog->OnApply();
-    EXPECT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 0) << graph->m_curves.formula(0).eqData.message;
-    ASSERT_EQ(graph->m_curves.formula(0).y.size(), 101u);
-    EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 84);
-    EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[100], 84);
+    EXPECT_EQ(graph->curves().formula(0).eqData.errorFlag, 0) << graph->curves().formula(0).eqData.message;
+    ASSERT_EQ(graph->curves().formula(0).y.size(), 101u);
+    EXPECT_DOUBLE_EQ(graph->curves().formula(0).y[0], 84);
+    EXPECT_DOUBLE_EQ(graph->curves().formula(0).y[100], 84);
 }
 
 TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing)
@@ -541,7 +545,7 @@ TEST_F(ProgramWindowsTest, AWindowOfALoadedProjectTakesItsRecordAndBadRecordsMak
     for (int order = 1; order <= 5; ++order)
         EXPECT_EQ(program->windowActivation()->ActivateMdiChild(-1, -1, order), nullptr) << order;
     EXPECT_EQ(program->programWindows().documents().size(), 1u);
-    EXPECT_EQ(graph->m_curves.formulaCount(), 0) << "no formula was made";
+    EXPECT_EQ(GraphState(*graph).m_curves.formulaCount(), 0) << "no formula was made";
 }
 
 TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
@@ -627,10 +631,10 @@ TEST_F(ProgramWindowsTest, TheCodeEditorPageReachesEveryStoredProgramAndOpenWind
     EXPECT_EQ(subroutine.subroutine, 0);
     EXPECT_EQ(subroutine.graph, -1);
     EXPECT_EQ(subroutine.placement.normalRight, 300) << "the placement stays the program's own";
-    const PRGVIEWDATA& formula = graph->m_curves.formula(0).viewData;
+    const PRGVIEWDATA& formula = GraphState(*graph).m_curves.formula(0).viewData;
     EXPECT_EQ(formula.fontSize, 20);
     EXPECT_EQ(formula.subroutine, -1);
-    EXPECT_EQ(formula.graph, graph->m_windowNumber);
+    EXPECT_EQ(formula.graph, GraphState(*graph).m_windowNumber);
     EXPECT_EQ(formula.formula, 0);
     // The open window shows it at once.
     EXPECT_EQ(document->fontSize(), 20);

@@ -14,6 +14,7 @@
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemInfo.h"
@@ -336,7 +337,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     EXPECT_TRUE(commands().OpenDocumentFile(path("first.kpf"))) << (boxes.shown.empty() ? "" : boxes.shown.back().text);
     ASSERT_EQ(graphCount(), 2);
     for (frame::CView* view : frame().m_graphViews)
-        EXPECT_EQ(dynamic_cast<CGraphView*>(view)->m_suspendDrawing, 0) << "a reopened graph draws";
+        EXPECT_EQ(GraphState(*dynamic_cast<CGraphView*>(view)).m_suspendDrawing, 0) << "a reopened graph draws";
     EXPECT_EQ(app->host().model().services.nTimes, freshApp->host().model().services.nTimes);
     EXPECT_EQ(app->workspace().subroutines().Count(), 2);
     // The program windows again, each with its text, font and place.
@@ -448,7 +449,7 @@ TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
     slider.sliderLimits[1] = 100;
     frame().ExecuteCommand(cmd::NewTimeGraph);      // takes the slider range
     for (frame::CView* view : frame().m_graphViews) // "Auto" would follow the newest stored time
-        dynamic_cast<CGraphView*>(view)->m_autoTimeWindow = 0;
+        dynamic_cast<CGraphView*>(view)->SetAutoFollow(false);
     bar.SetCurrentTime(0, true, 40);
     ASSERT_EQ(slider.currentTime, 40);
     const int position = bar.timeSlider().value();
@@ -481,23 +482,23 @@ TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
         FormulaCurve formula;
         formula.text = text;
         formula.eqData.ownPointCount = 3;
-        formula.format = view->m_defaultFormulaFormat;
+        formula.format = GraphState(*view).m_defaultFormulaFormat;
         view->AppendFormula(std::move(formula), true);
     }
     view->RecompileFormulas();
-    ASSERT_EQ(view->m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
-    view->m_curves.formula(0).eqData.storedValues = 1;
-    view->m_curves.formula(0).y = {7, 8, 9}; // values of an earlier state, kept
-    view->m_curves.formula(1).y = {5, 5, 5};
+    ASSERT_EQ(GraphState(*view).m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
+    GraphState(*view).m_curves.formula(0).eqData.storedValues = 1;
+    GraphState(*view).m_curves.formula(0).y = {7, 8, 9}; // values of an earlier state, kept
+    GraphState(*view).m_curves.formula(1).y = {5, 5, 5};
     SaveAs("kept.kpf");
 
     ScriptedMessageBoxes boxes(platform::answer::No);
     ASSERT_TRUE(commands().OpenDocumentFile(path("kept.kpf")));
     view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
-    ASSERT_EQ(view->m_curves.formulaCount(), 2);
-    EXPECT_EQ(view->m_curves.formula(0).y, (std::vector<double>{7, 8, 9}));
-    EXPECT_EQ(view->m_curves.formula(0).x.size(), 3u) << "the grid is built for the kept values";
-    EXPECT_EQ(view->m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
+    ASSERT_EQ(GraphState(*view).m_curves.formulaCount(), 2);
+    EXPECT_EQ(GraphState(*view).m_curves.formula(0).y, (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(GraphState(*view).m_curves.formula(0).x.size(), 3u) << "the grid is built for the kept values";
+    EXPECT_EQ(GraphState(*view).m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
 }
 
 } // namespace
@@ -551,7 +552,7 @@ TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhen
     ASSERT_NE(document, nullptr);
     document->buffer().SetText("c42()");
     ASSERT_TRUE(frame().ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_EQ(graph->m_curves.formula(0).y.back(), 42.0);
+    ASSERT_EQ(GraphState(*graph).m_curves.formula(0).y.back(), 42.0);
     SaveAs("first.kpf");
 
     for (bool approve : {true, false}) {
@@ -567,11 +568,11 @@ TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhen
         ASSERT_TRUE(freshProgram->projectCommands().OpenDocumentFile(path("first.kpf")));
         EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(library).string()});
         auto* opened = dynamic_cast<CGraphView*>(freshProgram->mainFrame()->m_graphViews.at(0));
-        ASSERT_EQ(opened->m_curves.formulaCount(), 1);
-        EXPECT_EQ(opened->m_curves.formula(0).eqData.errorFlag, approve ? 0 : 1)
-            << opened->m_curves.formula(0).eqData.message;
+        ASSERT_EQ(GraphState(*opened).m_curves.formulaCount(), 1);
+        EXPECT_EQ(GraphState(*opened).m_curves.formula(0).eqData.errorFlag, approve ? 0 : 1)
+            << GraphState(*opened).m_curves.formula(0).eqData.message;
         if (approve) {
-            EXPECT_EQ(opened->m_curves.formula(0).y.back(), 42.0);
+            EXPECT_EQ(GraphState(*opened).m_curves.formula(0).y.back(), 42.0);
         }
 
         CSelectDllFuncDialog list(freshApp->workspace().dllFunctions(), program::WorkspaceNames(freshApp->workspace()),

@@ -6,6 +6,7 @@
 #include "core/CurveUpdates.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ui/OverwritePromptDlg.h"
@@ -93,8 +94,9 @@ TEST_F(SubroutinesDialogTest, MovingAndDuplicatingKeepTheFormulasCallingTheSameS
     AddSubroutines({{"one", "1"}, {"two", "2"}, {"both", "one()*10+two()"}});
     CProgramDoc* formula = AddFormula("both()*100+one()");
     ASSERT_NE(formula, nullptr);
-    ASSERT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 0) << graph->m_curves.formula(0).eqData.message;
-    ASSERT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 1201);
+    ASSERT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 0)
+        << GraphState(*graph).m_curves.formula(0).eqData.message;
+    ASSERT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 1201);
 
     RunDialog([&](CSubroutineDialog& dialog) {
         EXPECT_EQ(dialog.list()->item(2)->text(), "3\tboth()");
@@ -113,7 +115,7 @@ TEST_F(SubroutinesDialogTest, MovingAndDuplicatingKeepTheFormulasCallingTheSameS
     // Without compiling anew, the formula and the subroutine it calls still
     // reach the subroutines they named.
     graph->EvaluateFormulaCurve(0);
-    EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 1201);
+    EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 1201);
     EXPECT_TRUE(formula->HoldsChanges()) << "the changed flag marks the window to compile on apply";
 }
 
@@ -140,7 +142,7 @@ TEST_F(SubroutinesDialogTest, DeletingASubroutineClosesItsWindowAndTheFormulasCa
     EXPECT_EQ(Names(), (std::vector<std::string>{"one"}));
     EXPECT_EQ(windows().subroutineDocument(1), nullptr);
     EXPECT_EQ(windows().subroutineDocument(0), nullptr);
-    EXPECT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 1);
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 1);
 }
 
 TEST_F(SubroutinesDialogTest, DeleteAllAsksFirst)
@@ -278,9 +280,10 @@ TEST_F(SubroutinesDialogTest, TheNameDialogRenamesTheSubroutineAndSetsItsFormalP
     EXPECT_EQ(subroutines().equations[0].errorFlag, 0) << subroutines().equations[0].message;
     CProgramDoc* formula = AddFormula("twice(3, loc(sqrt))");
     ASSERT_NE(formula, nullptr);
-    EXPECT_EQ(graph->m_curves.formula(0).eqData.errorFlag, 0) << graph->m_curves.formula(0).eqData.message;
-    ASSERT_FALSE(graph->m_curves.formula(0).y.empty());
-    EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 2 * std::sqrt(3.0));
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 0)
+        << GraphState(*graph).m_curves.formula(0).eqData.message;
+    ASSERT_FALSE(GraphState(*graph).m_curves.formula(0).y.empty());
+    EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 2 * std::sqrt(3.0));
 }
 
 TEST_F(SubroutinesDialogTest, TheNameDialogStaysOpenOnAFaultyLine)
@@ -326,13 +329,13 @@ TEST_F(SubroutinesDialogTest, CopiedSubroutinesPasteBackWithTheirFormalParameter
     EXPECT_EQ(subroutines().arguments[1].description, "p // halved");
     EXPECT_EQ(subroutines().equations[1].errorFlag, 0) << subroutines().equations[1].message;
     ASSERT_NE(AddFormula("half(8)"), nullptr);
-    ASSERT_FALSE(graph->m_curves.formula(0).y.empty());
-    EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 4);
+    ASSERT_FALSE(GraphState(*graph).m_curves.formula(0).y.empty());
+    EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 4);
 
     // The same subroutine pasted again replaces it when the user says Yes.
     subroutines().texts[1] = "p";
     windows().curveUpdates()->RecompileAllPrograms();
-    ASSERT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 8);
+    ASSERT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 8);
     ASSERT_NE(windows().OpenProgramWindow(1, nullptr), nullptr); // the target; it goes unsaved
     SetOverwritePromptAnswer(COverwritePromptDlg::kYes);
     RunDialog([&](CSubroutineDialog& dialog) {
@@ -344,7 +347,8 @@ TEST_F(SubroutinesDialogTest, CopiedSubroutinesPasteBackWithTheirFormalParameter
     SetOverwritePromptAnswer(0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "half"}));
     EXPECT_EQ(subroutines().texts[1], "p/2");
-    EXPECT_DOUBLE_EQ(graph->m_curves.formula(0).y[0], 4) << "the calling formula runs the pasted subroutine";
+    EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 4)
+        << "the calling formula runs the pasted subroutine";
 }
 
 } // namespace

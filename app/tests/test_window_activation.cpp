@@ -13,6 +13,7 @@
 #include "frame/ui/DocView.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -189,14 +190,14 @@ TEST(WindowActivationInProgram, TheTimeBarFollowsTheCurrentGraphWhileAnotherWind
     auto& view = *dynamic_cast<CGraphView*>(frame.GraphView(0));
     const QString before = frame.scaleBar().currentEdit().text();
 
-    view.m_currentTime += 5;
+    GraphState(view).m_currentTime += 5;
     ASSERT_TRUE(frame.ExecuteCommand(cmd::OpenInformationWindow));
     ASSERT_EQ(frame.activeKind(), frame::ChildKind::Information);
     const QString shown = frame.scaleBar().currentEdit().text();
     EXPECT_NE(shown, before);
 
     app.windows().setSliderSyncEnabled(false);
-    view.m_currentTime += 5;
+    GraphState(view).m_currentTime += 5;
     program.windowActivation()->ActivateCurrentGraphView();
     EXPECT_EQ(frame.scaleBar().currentEdit().text(), shown);
     EXPECT_EQ(frame.m_activeGraph, 0);

@@ -42,7 +42,7 @@ CChildFrame::CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, Project
         [this](frame::CCmdUI& ui) {
             // The menu names the functions of the graph's kind.
             const CGraphView* graph = OwnGraph();
-            const bool timeGraph = !graph || graph->m_isTimeGraph != 0;
+            const bool timeGraph = !graph || graph->m_state.m_isTimeGraph != 0;
             ui.SetText(platform::loadString(timeGraph ? graphString::SelectTimeFunctions
                                                       : graphString::SelectCoordinateFunctions));
         });
@@ -53,9 +53,9 @@ void CChildFrame::OnSelectFunctions()
     CGraphView* graph = OwnGraph();
     if (!graph)
         return;
-    const bool timeGraph = graph->m_isTimeGraph != 0;
+    const bool timeGraph = graph->m_state.m_isTimeGraph != 0;
     CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph),
-                                 graph->m_curves.shownModelFunctions(), this);
+                                 graph->m_state.m_curves.shownModelFunctions(), this);
     if (dialog.exec() == QDialog::Accepted)
         graph->ChooseModelFunctions(dialog.chosen());
 }
@@ -85,16 +85,16 @@ void CChildFrame::RebuildCaption()
         std::vector<std::string> otherNames;
         for (frame::CView* view : m_mainFrame.m_graphViews) {
             if (auto* graph = dynamic_cast<CGraphView*>(view); graph && graph != active)
-                otherNames.push_back(graph->m_title);
+                otherNames.push_back(graph->m_state.m_title);
         }
-        active->SetTitle(FirstFreeGraphName(otherNames, m_mainFrame.m_graphCount));
-        SetOwnTitle(active->m_title);
+        active->m_state.SetTitle(FirstFreeGraphName(otherNames, m_mainFrame.m_graphCount));
+        SetOwnTitle(active->m_state.m_title);
         active->UpdateDocumentTitle();
     }
     // A maximised window shows the active graph, whichever window it is.
     const bool maximized = isMaximized() && active;
-    const int32_t number = maximized ? active->m_windowNumber : m_windowNumber;
-    const std::string& name = maximized ? active->m_title : m_ownTitle;
+    const int32_t number = maximized ? active->m_state.m_windowNumber : m_windowNumber;
+    const std::string& name = maximized ? active->m_state.m_title : m_ownTitle;
     setWindowTitle(QString::fromStdString(platform::formatText("%d: %s", {number + 1, name})));
 }
 
@@ -150,35 +150,35 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
             if (!graph || graph == own)
                 continue;
             const QWidget* window = graph->parentWidget();
-            graph->m_drawnOnce = window && window->isMinimized() ? 0 : 1;
-            graph->m_layoutChanged = 1;
+            graph->m_state.m_drawnOnce = window && window->isMinimized() ? 0 : 1;
+            graph->m_state.m_layoutChanged = 1;
         }
     };
     if (now.testFlag(Qt::WindowMinimized)) {
-        own->m_drawnOnce = 0;
+        own->m_state.m_drawnOnce = 0;
         if (wasMaximized)
             othersFollowWhatIsSeen();
         // A minimised graph keeps no strokes: they are built anew when it shows.
         own->GetGraphDoc().DeleteContents();
-        own->m_layoutChanged = 1;
+        own->m_state.m_layoutChanged = 1;
         return;
     }
     if (now.testFlag(Qt::WindowMaximized)) {
-        own->m_layoutChanged = 1;
-        own->m_drawnOnce = 1;
+        own->m_state.m_layoutChanged = 1;
+        own->m_state.m_drawnOnce = 1;
         for (frame::CView* view : m_mainFrame.m_graphViews) {
             if (auto* graph = dynamic_cast<CGraphView*>(view); graph && graph != own) {
-                graph->m_drawnOnce = 0;
-                graph->m_layoutChanged = 1;
+                graph->m_state.m_drawnOnce = 0;
+                graph->m_state.m_layoutChanged = 1;
             }
         }
     } else {
-        own->m_drawnOnce = 1;
+        own->m_state.m_drawnOnce = 1;
         othersFollowWhatIsSeen();
     }
     if (wasMinimized) {
-        own->m_legendOutdated = 1;
-        own->m_rebuildStrokes = 1;
+        own->m_state.m_legendOutdated = 1;
+        own->m_state.m_rebuildStrokes = 1;
         own->RecalcPlotRect();
     }
     RebuildCaption();

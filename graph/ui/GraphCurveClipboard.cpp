@@ -137,7 +137,8 @@ void GraphCurveClipboard::OnCopyCurve()
         {
             std::lock_guard<platform::RecursiveLock> guard(m_view.modelData().dataLock());
             CurvePipeline pipeline = m_view.Pipeline();
-            if (!TakeCurve(m_view, m_view.modelData(), pipeline, m_view.m_selectedStroke, titles, curve))
+            if (!TakeCurve(m_view.m_state, m_view.modelData(), pipeline, m_view.m_state.m_selectedStroke, titles,
+                           curve))
                 return;
             if (!curve.x.empty())
                 text = plotdata::PlotDataText(curve.points());
@@ -166,7 +167,8 @@ void GraphCurveClipboard::OnExportCurve()
     {
         std::lock_guard<platform::RecursiveLock> guard(m_view.modelData().dataLock());
         CurvePipeline pipeline = m_view.Pipeline();
-        if (!TakeCurve(m_view, m_view.modelData(), pipeline, m_view.m_selectedStroke, titles, curve) || curve.x.empty())
+        if (!TakeCurve(m_view.m_state, m_view.modelData(), pipeline, m_view.m_state.m_selectedStroke, titles, curve) ||
+            curve.x.empty())
             return;
     }
     const std::optional<std::string> path = m_chooseSaveFile(platform::loadString(curveString::ExportFilePrompt),
@@ -193,7 +195,7 @@ void GraphCurveClipboard::OnExportCurve()
 
 void GraphCurveClipboard::OnDeleteCurve()
 {
-    m_view.DeleteCurve(m_view.m_selectedStroke);
+    m_view.DeleteCurve(m_view.m_state.m_selectedStroke);
 }
 
 void GraphCurveClipboard::OnCutCurve()
@@ -204,10 +206,10 @@ void GraphCurveClipboard::OnCutCurve()
 
 void GraphCurveClipboard::OnCopyFormula()
 {
-    const std::optional<CurveRef> curve = m_view.m_curves.CurveOfStroke(m_view.m_selectedStroke);
+    const std::optional<CurveRef> curve = m_view.m_state.m_curves.CurveOfStroke(m_view.m_state.m_selectedStroke);
     if (!curve || curve->kind != CurveKind::Formula)
         return;
-    const FormulaCurve& formula = m_view.m_curves.formula(curve->index);
+    const FormulaCurve& formula = m_view.m_state.m_curves.formula(curve->index);
     const std::vector<uint8_t> block = FormulaBlockImage(formula.text, SavedRecord(formula));
     const std::vector<uint8_t> format = CurveFormatImage(formula.format);
     auto* data = new QMimeData;
@@ -265,7 +267,7 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
     request.smoothing = m_view.parts().settings.smoothingTemplate();
     FreeCurveResult result;
     try {
-        result = CreateFreeCurves(m_view, std::move(request));
+        result = CreateFreeCurves(m_view.m_state, std::move(request));
     } catch (const std::bad_alloc&) {
         Message(PlotDataErrorMessage({plotdata::ReadError::OutOfMemory, {}}, {}), platform::mb::IconStop);
         return;
@@ -286,7 +288,7 @@ std::vector<std::string> GraphCurveClipboard::CurveNamesInUse() const
         const auto* graph = dynamic_cast<const CGraphView*>(view);
         if (!graph)
             continue;
-        const std::vector<std::string> curves = graph->m_curves.Names();
+        const std::vector<std::string> curves = graph->m_state.m_curves.Names();
         names.insert(names.end(), curves.begin(), curves.end());
     }
     return names;
@@ -294,7 +296,7 @@ std::vector<std::string> GraphCurveClipboard::CurveNamesInUse() const
 
 void GraphCurveClipboard::OnPasteFormula()
 {
-    if (m_view.m_curves.formulaCount() >= GraphViewState::kMaxCurves) {
+    if (m_view.m_state.m_curves.formulaCount() >= GraphViewState::kMaxCurves) {
         Message(platform::formatText(platform::loadString(curveString::FormulaLimit), {GraphViewState::kMaxCurves}),
                 platform::mb::IconStop);
         return;
@@ -323,26 +325,26 @@ void GraphCurveClipboard::OnPasteFormula()
         std::vector<std::string_view> views(names.begin(), names.end());
         eq.name = "F" + std::to_string(GenerateUniqueCurveName("F", 0, 0, views));
     }
-    const int32_t freePlaces = FreePlaces(m_view);
+    const int32_t freePlaces = FreePlaces(m_view.m_state);
 
     // The record made ready for this graph: its X values from the model when
     // the model has functions, else from the free curves, on its own grid.
     GraphModelData& model = m_view.modelData();
     const bool modelHasFunctions = model.FtTotal() + model.FxTotal() > 0;
     if (modelHasFunctions)
-        eq.modelLink = m_view.m_isTimeGraph == 0 && model.RecordCount() > 1 ? 1 : 0;
+        eq.modelLink = m_view.m_state.m_isTimeGraph == 0 && model.RecordCount() > 1 ? 1 : 0;
     else
-        eq.modelLink = m_view.m_curves.freeCurveCount() > 0 ? -1 : 0;
+        eq.modelLink = m_view.m_state.m_curves.freeCurveCount() > 0 ? -1 : 0;
     eq.ownPointCount = pastedPointCount(eq.ownPointCount);
     eq.xDatasetLink = -1;
     eq.ownValues = 0;
     eq.status = 0;
 
-    const int32_t a = m_view.m_curves.formulaCount();
-    CURVEFORMAT look = format.value_or(m_view.m_defaultFormulaFormat);
+    const int32_t a = m_view.m_state.m_curves.formulaCount();
+    CURVEFORMAT look = format.value_or(m_view.m_state.m_defaultFormulaFormat);
     const bool shown = freePlaces > 0 && look.IsPlotted();
     if (shown) {
-        PickDistinctFormat(m_view, CurveKind::Formula, a, look, {});
+        PickDistinctFormat(m_view.m_state, CurveKind::Formula, a, look, {});
     } else if (look.IsPlotted()) {
         look.line = -look.line;
         look.symbols = -look.symbols;
@@ -354,9 +356,9 @@ void GraphCurveClipboard::OnPasteFormula()
     curve.analysis = m_view.parts().settings.analysisTemplate();
     curve.viewData.orderCounter = -1;
     curve.viewData.subroutine = -1;
-    curve.viewData.graph = m_view.m_windowNumber;
-    m_view.AppendFormula(std::move(curve), shown);
-    m_view.m_selectedStroke = m_view.m_curves.StrokeOf({CurveKind::Formula, a});
+    curve.viewData.graph = m_view.m_state.m_windowNumber;
+    m_view.m_state.AppendFormula(std::move(curve), shown);
+    m_view.m_state.m_selectedStroke = m_view.m_state.m_curves.StrokeOf({CurveKind::Formula, a});
     m_view.UpdateAfterCurveSetChange(true);
     if (!shown)
         ShowHiddenCurvesMessage(1, 0);
@@ -364,5 +366,5 @@ void GraphCurveClipboard::OnPasteFormula()
 
 void GraphCurveClipboard::OnImportFreeCurves()
 {
-    RunFreeCurveImport(m_view, m_runImportDialog);
+    RunFreeCurveImport(m_view, m_view.m_state, m_runImportDialog);
 }

@@ -16,17 +16,17 @@ int GraphCurveTargets::graphCount() const
 
 int GraphCurveTargets::formulaCount(int graph) const
 {
-    return view(graph).m_curves.formulaCount();
+    return view(graph).m_state.m_curves.formulaCount();
 }
 
 formula::EQDATA& GraphCurveTargets::formulaRecord(int graph, int formula)
 {
-    return view(graph).m_curves.formula(formula).eqData;
+    return view(graph).m_state.m_curves.formula(formula).eqData;
 }
 
 formula::OPDATA& GraphCurveTargets::formulaCode(int graph, int formula)
 {
-    return view(graph).m_curves.formula(formula).code;
+    return view(graph).m_state.m_curves.formula(formula).code;
 }
 
 void GraphCurveTargets::compileFormula(int graph, int formula)
@@ -43,18 +43,18 @@ void GraphCurveTargets::evaluateFormula(int graph, int formula, int refill)
 
 bool GraphCurveTargets::formulaVisible(int graph, int formula) const
 {
-    return view(graph).m_curves.formula(formula).format.IsPlotted();
+    return view(graph).m_state.m_curves.formula(formula).format.IsPlotted();
 }
 
 bool GraphCurveTargets::showsModelOrDataCurves(int graph) const
 {
     const CGraphView& v = view(graph);
-    return v.m_curves.modelFunctionCount() > 0 || v.m_curves.modelCurveCount() > 0;
+    return v.m_state.m_curves.modelFunctionCount() > 0 || v.m_state.m_curves.modelCurveCount() > 0;
 }
 
 void GraphCurveTargets::selectNoCurve(int graph)
 {
-    view(graph).m_selectedStroke = GraphViewState::kNothingSelected;
+    view(graph).m_state.m_selectedStroke = GraphViewState::kNothingSelected;
 }
 
 void GraphCurveTargets::updateAfterDataChange(int graph, int legendOutdated, int, int)
@@ -65,8 +65,8 @@ void GraphCurveTargets::updateAfterDataChange(int graph, int legendOutdated, int
 void GraphCurveTargets::redrawGraph(int graph)
 {
     CGraphView& v = view(graph);
-    v.m_rebuildStrokes = 1;
-    v.m_needsRepaint = 1;
+    v.m_state.m_rebuildStrokes = 1;
+    v.m_state.m_needsRepaint = 1;
     v.update();
 }
 

@@ -27,13 +27,13 @@ bool reportFailedFile(CGraphView& view, const std::string& text, const char* cap
 
 // Imports `paths` in order until one fails; true when the user asks to
 // browse again after a failure.
-bool importFiles(CGraphView& view, const std::vector<std::string>& paths)
+bool importFiles(CGraphView& view, GraphViewState& state, const std::vector<std::string>& paths)
 {
     const GraphWindowParts& parts = view.parts();
     const FreeCurveImportOptions options = parts.settings.freeCurveImport();
     const auto& delimiters = parts.settings.textDelimiters(SettingCopy::Project);
     const DefaultSettings project = parts.settings.Settings(SettingCopy::Project);
-    const int32_t firstNew = view.m_curves.freeCurveCount();
+    const int32_t firstNew = state.m_curves.freeCurveCount();
     bool hiddenReported = false;
     bool browseAgain = false;
     parts.frame.SetStatusText(platform::loadString(curveString::ImportingStatus));
@@ -62,11 +62,11 @@ bool importFiles(CGraphView& view, const std::vector<std::string>& paths)
         request.skipLines = options.skipLines;
         request.fileNameInCurveNames = options.fileNameInCurveNames != 0;
         request.fileNameInXName = options.fileNameInXName != 0;
-        request.axisTitle = std::string(FixedTextView(project.axisTitles[view.m_isTimeGraph != 0 ? 0 : 1]));
+        request.axisTitle = std::string(FixedTextView(project.axisTitles[state.m_isTimeGraph != 0 ? 0 : 1]));
         request.namesInUse = view.curveClipboard().CurveNamesInUse();
         request.analysis = parts.settings.analysisTemplate();
         request.smoothing = parts.settings.smoothingTemplate();
-        const ImportFileResult result = ImportFreeCurveFile(view, text, request);
+        const ImportFileResult result = ImportFreeCurveFile(state, text, request);
         if (result.read.error != plotdata::ReadError::None) {
             PlotDataSource source{true, path, -1, 0, result.points};
             browseAgain = reportFailedFile(view, PlotDataErrorMessage(result.read, source), nullptr);
@@ -80,7 +80,7 @@ bool importFiles(CGraphView& view, const std::vector<std::string>& paths)
                                   platform::mb::IconInformation);
         }
     }
-    if (view.m_curves.freeCurveCount() > firstNew)
+    if (state.m_curves.freeCurveCount() > firstNew)
         view.UpdateAfterCurveSetChange(true);
     parts.frame.SetStatusText(frame::kIdleStatusText);
     return browseAgain;
@@ -95,15 +95,15 @@ std::optional<std::vector<std::string>> ShowImportDialog(CFileDialogEx& dialog)
     return dialog.selectedPaths();
 }
 
-void RunFreeCurveImport(CGraphView& view, const ImportDialogRunner& runDialog)
+void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDialogRunner& runDialog)
 {
     AppSettings& settings = view.parts().settings;
     settings.freeCurveImport().linkMode = -1;
-    CFileDialogEx dialog(&view, settings, view.m_hideNewCurvesLimit);
+    CFileDialogEx dialog(&view, settings, state.m_hideNewCurvesLimit);
     for (;;) {
         dialog.selectFile(QString());
         const std::optional<std::vector<std::string>> paths = runDialog(dialog);
-        if (!paths || paths->empty() || !importFiles(view, *paths))
+        if (!paths || paths->empty() || !importFiles(view, state, *paths))
             return;
     }
 }

@@ -10,14 +10,15 @@
 
 class CFileDialogEx;
 class CGraphView;
+class GraphViewState;
 
 // Shows the dialog; the chosen paths, or nothing when cancelled. Tests answer
 // in the dialog's place.
 using ImportDialogRunner = std::function<std::optional<std::vector<std::string>>(CFileDialogEx& dialog)>;
 
 // Command 32799: the import file dialog, as often as the user asks to browse
-// again after a failed file.
-void RunFreeCurveImport(CGraphView& view, const ImportDialogRunner& runDialog);
+// again after a failed file; the curves go into `state`, the view's.
+void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDialogRunner& runDialog);
 
 // The dialog shown modally.
 std::optional<std::vector<std::string>> ShowImportDialog(CFileDialogEx& dialog);

@@ -8,12 +8,12 @@
 
 bool CGraphOptionsTarget::isTimeGraph() const
 {
-    return m_view.m_isTimeGraph != 0;
+    return m_view.m_state.m_isTimeGraph != 0;
 }
 
 std::string CGraphOptionsTarget::title() const
 {
-    return m_view.m_title;
+    return m_view.m_state.m_title;
 }
 
 void CGraphOptionsTarget::EndEditing()
@@ -27,21 +27,21 @@ void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
     const frame::GraphFontChoice& yTicks = fonts[frame::kYTickLabelFont];
     const frame::GraphFontChoice& legend = fonts[frame::kLegendFont];
     const frame::GraphFontChoice& labels = fonts[frame::kTextLabelFont];
-    SetFixedText(m_view.m_xAxis.fontName, xTicks.face);
-    m_view.m_xAxis.labelFontSize = xTicks.size;
-    SetFixedText(m_view.m_yAxis.fontName, yTicks.face);
-    m_view.m_yAxis.labelFontSize = yTicks.size;
+    SetFixedText(m_view.m_state.m_xAxis.fontName, xTicks.face);
+    m_view.m_state.m_xAxis.labelFontSize = xTicks.size;
+    SetFixedText(m_view.m_state.m_yAxis.fontName, yTicks.face);
+    m_view.m_state.m_yAxis.labelFontSize = yTicks.size;
 
-    m_view.m_legendFontName = legend.face.substr(0, GraphViewState::kLegendFontNameBytes - 1);
-    m_view.m_legendFontSize = legend.size;
-    m_view.m_legendBorder = legend.border;
-    if (m_view.m_hasLegend != 0) {
-        SetFixedText(m_view.m_legendRecord.faceName, legend.face);
-        m_view.m_legendRecord.size = legend.size;
-        m_view.m_legendRecord.border = legend.border;
-        m_view.m_legendOutdated = 1;
+    m_view.m_state.m_legendFontName = legend.face.substr(0, GraphViewState::kLegendFontNameBytes - 1);
+    m_view.m_state.m_legendFontSize = legend.size;
+    m_view.m_state.m_legendBorder = legend.border;
+    if (m_view.m_state.m_hasLegend != 0) {
+        SetFixedText(m_view.m_state.m_legendRecord.faceName, legend.face);
+        m_view.m_state.m_legendRecord.size = legend.size;
+        m_view.m_state.m_legendRecord.border = legend.border;
+        m_view.m_state.m_legendOutdated = 1;
     }
-    for (LABELRECORD& label : m_view.m_labelRecords) {
+    for (LABELRECORD& label : m_view.m_state.m_labelRecords) {
         SetFixedText(label.faceName, labels.face);
         label.fontSize = labels.size;
         label.border = labels.border;
@@ -50,63 +50,63 @@ void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
 
 double CGraphOptionsTarget::timeMultiplier() const
 {
-    return m_view.m_timeMultiplier;
+    return m_view.m_state.m_timeMultiplier;
 }
 
 void CGraphOptionsTarget::SetTimeMultiplier(double multiplier)
 {
-    m_view.m_timeMultiplier = multiplier;
+    m_view.m_state.m_timeMultiplier = multiplier;
     if (isTimeGraph())
-        m_view.m_xAxis.multiplier = multiplier;
+        m_view.m_state.m_xAxis.multiplier = multiplier;
 }
 
 double CGraphOptionsTarget::xMultiplier() const
 {
-    return m_view.m_xAxis.multiplier;
+    return m_view.m_state.m_xAxis.multiplier;
 }
 
 void CGraphOptionsTarget::SetXMultiplier(double multiplier)
 {
-    m_view.m_xAxis.multiplier = multiplier;
+    m_view.m_state.m_xAxis.multiplier = multiplier;
 }
 
 std::string CGraphOptionsTarget::MultiplierRefusal(double xMultiplier, double timeMultiplier) const
 {
-    const graph::MultiplierLimits limits{m_view.m_xMin, m_view.m_xMax, m_view.m_currentTime, m_view.m_sliderMin,
-                                         m_view.m_sliderMax};
+    const graph::MultiplierLimits limits{m_view.m_state.m_xMin, m_view.m_state.m_xMax, m_view.m_state.m_currentTime,
+                                         m_view.m_state.m_sliderMin, m_view.m_state.m_sliderMax};
     return graph::MultiplierRefusalText(graph::CheckMultipliers(limits, xMultiplier, timeMultiplier));
 }
 
 void CGraphOptionsTarget::SetSavePlotPoints(int32_t save)
 {
-    for (FormulaCurve& formula : m_view.m_curves.formulas())
+    for (FormulaCurve& formula : m_view.m_state.m_curves.formulas())
         formula.eqData.storedValues = static_cast<uint8_t>(save);
 }
 
 void CGraphOptionsTarget::SetImportHiding(int32_t hiding)
 {
-    m_view.m_hideNewCurvesLimit = hiding;
+    m_view.m_state.m_hideNewCurvesLimit = hiding;
 }
 
 bool CGraphOptionsTarget::showsCurveIdsInLegend() const
 {
-    return m_view.m_showCurveIdsInLegend != 0;
+    return m_view.m_state.m_showCurveIdsInLegend != 0;
 }
 
 void CGraphOptionsTarget::SetCurveIdsInLegend(bool show)
 {
-    m_view.m_showCurveIdsInLegend = show ? 1 : 0;
-    m_view.m_legendOutdated = 1;
+    m_view.m_state.m_showCurveIdsInLegend = show ? 1 : 0;
+    m_view.m_state.m_legendOutdated = 1;
 }
 
 bool CGraphOptionsTarget::showsFormulaIdsInTitles() const
 {
-    return m_view.m_showIdsInEditorTitle != 0;
+    return m_view.m_state.m_showIdsInEditorTitle != 0;
 }
 
 void CGraphOptionsTarget::SetFormulaIdsInTitles(bool show)
 {
-    m_view.m_showIdsInEditorTitle = show ? 1 : 0;
+    m_view.m_state.m_showIdsInEditorTitle = show ? 1 : 0;
 }
 
 void CGraphOptionsTarget::Redraw()

@@ -11,6 +11,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/CurveVisibility.h"
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
 #include "graph/GraphCommands.h"
@@ -61,25 +62,25 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_pixelClamp = PixelClampForScreen(screen->size().width(), screen->size().height());
+        m_state.m_pixelClamp = PixelClampForScreen(screen->size().width(), screen->size().height());
 
     WindowState& windows = m_parts.windows;
     const int32_t index = windows.newWindowRequest().order;
     if (index >= 0 && static_cast<size_t>(index) < windows.graphRecords().size()) {
-        m_graphRecordIndex = index;
+        m_state.m_graphRecordIndex = index;
         BuildRestoredGraph(std::move(windows.graphRecords()[static_cast<size_t>(index)]));
     } else {
         BuildNewGraph();
     }
-    m_formulaGraph = {m_isTimeGraph != 0, m_curves.freeCurveCount()};
+    m_formulaGraph = {m_state.m_isTimeGraph != 0, m_state.m_curves.freeCurveCount()};
     CompileFormulas();
-    CountFormulas();
-    m_selectedStroke = kNothingSelected;
-    m_rescaling = 0;
-    m_creatingLegend = 0;
-    m_rebuildStrokes = 1;
-    m_needsRepaint = 1;
-    m_layoutChanged = 1;
+    m_state.CountFormulas();
+    m_state.m_selectedStroke = GraphViewState::kNothingSelected;
+    m_state.m_rescaling = 0;
+    m_state.m_creatingLegend = 0;
+    m_state.m_rebuildStrokes = 1;
+    m_state.m_needsRepaint = 1;
+    m_state.m_layoutChanged = 1;
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
@@ -103,7 +104,7 @@ bool CGraphView::RequestedRecordMakesGraph(WindowState& windows)
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
 {
-    m_suspendDrawing = 1;
+    m_state.m_suspendDrawing = 1;
     m_restoredPlacement = record.placement;
     GraphRestoreContext context;
     context.timeFunctionCount = m_parts.host.store().ftTotal();
@@ -112,10 +113,10 @@ void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
     context.smoothingTemplate = m_parts.settings.smoothingTemplate();
     context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
     context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
-    RestoreGraphState(std::move(record), context, *this, m_repairs);
-    m_windowNumber =
-        m_parts.frame.RegisterGraphView(this, m_windowNumber, m_isTimeGraph != 0, m_tSync != 0, m_xSync != 0);
-    m_parts.frame.m_sliderState.currentTime = m_currentTime;
+    RestoreGraphState(std::move(record), context, m_state, m_repairs);
+    m_state.m_windowNumber = m_parts.frame.RegisterGraphView(this, m_state.m_windowNumber, m_state.m_isTimeGraph != 0,
+                                                             m_state.m_tSync != 0, m_state.m_xSync != 0);
+    m_parts.frame.m_sliderState.currentTime = m_state.m_currentTime;
     *m_parts.windows.breakShown() = 0;
 }
 
@@ -131,15 +132,16 @@ void CGraphView::BuildNewGraph()
     settings.sync = frame.m_syncDefaults;
     FillNewGraphLimits(m_parts.host, settings.sync.tSyncAll == 1, frame.m_sliderState);
     settings.slider = frame.m_sliderState;
-    InitNewGraph(*this, settings);
-    m_windowNumber = frame.RegisterGraphView(this, frame.m_graphCount, m_isTimeGraph != 0, m_tSync != 0, m_xSync != 0);
+    InitNewGraph(m_state, settings);
+    m_state.m_windowNumber = frame.RegisterGraphView(this, frame.m_graphCount, m_state.m_isTimeGraph != 0,
+                                                     m_state.m_tSync != 0, m_state.m_xSync != 0);
 }
 
 void CGraphView::CompileFormulas()
 {
     if (!m_parts.formulas)
         return;
-    for (int32_t j = 0; j < m_curves.formulaCount(); ++j)
+    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
         CompileFormula(j);
 }
 
@@ -150,10 +152,10 @@ void CGraphView::CompileFormula(int32_t j)
 
 void CGraphView::RecompileFormulas()
 {
-    m_formulaGraph.freeCurveCount = m_curves.freeCurveCount();
+    m_formulaGraph.freeCurveCount = m_state.m_curves.freeCurveCount();
     CompileFormulas();
-    CountFormulas();
-    CountStrokes();
+    m_state.CountFormulas();
+    m_state.CountStrokes();
     // The formulas that read the per-graph arrays are computed (or left
     // waiting) with the other graphs' after the arrays have followed.
     const int perGraphArrays = m_parts.formulas ? m_parts.formulas->userArrayCount() : 0;
@@ -168,11 +170,11 @@ void CGraphView::RecompileFormulas()
     };
     if (m_parts.curvesChanged)
         m_parts.curvesChanged();
-    for (int32_t j = 0; j < m_curves.formulaCount(); ++j)
-        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_curves.formula(j).code))
+    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
+        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
             EvaluateFormulaCurve(j);
-    m_rebuildStrokes = 1;
-    m_needsRepaint = 1;
+    m_state.m_rebuildStrokes = 1;
+    m_state.m_needsRepaint = 1;
     update();
 }
 
@@ -185,8 +187,8 @@ void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
 
 void CGraphView::DeleteCurve(int32_t stroke)
 {
-    const CurveRemoval removal = GraphViewState::DeleteCurve(
-        stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr, m_parts.additionalTimes);
+    const CurveRemoval removal =
+        m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr, m_parts.additionalTimes);
     if (!removal.removed)
         return;
     if (removal.fittingResetNeeded && m_parts.resetFitting)
@@ -195,11 +197,19 @@ void CGraphView::DeleteCurve(int32_t stroke)
     UpdateAfterCurveSetChange(removal.formulaOrFreeCurve);
 }
 
+void CGraphView::StoreFormula(int32_t j, std::string text, std::string name)
+{
+    FormulaCurve& formula = m_state.m_curves.formula(j);
+    formula.text = std::move(text);
+    formula.eqData.name = std::move(name);
+    CompileFormula(j);
+}
+
 void CGraphView::EvaluateFormulaCurve(int32_t j)
 {
-    if (j < 0 || j >= m_curves.formulaCount())
+    if (j < 0 || j >= m_state.m_curves.formulaCount())
         return;
-    formula::EQDATA& eq = m_curves.formula(j).eqData;
+    formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
     if (m_parts.windows.deferCurveUpdates() && eq.status != 0) {
         if (eq.errorFlag == 0)
             eq.updateWord = 1;
@@ -207,19 +217,22 @@ void CGraphView::EvaluateFormulaCurve(int32_t j)
             return;
     }
     Pipeline().EvaluateFormula(j);
-    m_rebuildStrokes = 1;
+    m_state.m_rebuildStrokes = 1;
 }
 
-void CGraphView::ComputeRestoredFormulas()
+void CGraphView::FinishRestore()
 {
     CurvePipeline pipeline = Pipeline();
-    for (int32_t j = 0; j < m_curves.formulaCount(); ++j) {
+    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
         CompileFormula(j);
         if (pipeline.TakeStoredValues(j))
             continue;
-        m_curves.formula(j).eqData.status = 0;
+        m_state.m_curves.formula(j).eqData.status = 0;
         EvaluateFormulaCurve(j);
     }
+    m_state.m_suspendDrawing = 0;
+    m_state.m_rebuildStrokes = 1;
+    update();
 }
 
 void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
@@ -228,23 +241,23 @@ void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
         m_parts.windows.setFormulaPropagation(1);
     // A rebuild another change asked for stays pending.
     if (curveSetChanged)
-        m_legendOutdated = 1;
-    const bool x = m_xAxis.rescaleOnCurveChange != 0;
-    const bool y = m_yAxis.rescaleOnCurveChange != 0;
+        m_state.m_legendOutdated = 1;
+    const bool x = m_state.m_xAxis.rescaleOnCurveChange != 0;
+    const bool y = m_state.m_yAxis.rescaleOnCurveChange != 0;
     if (x && y)
         RescaleBoth();
     else if (x)
         RescaleX();
     else if (y)
         RescaleY();
-    m_rebuildStrokes = 1;
-    m_needsRepaint = 1;
+    m_state.m_rebuildStrokes = 1;
+    m_state.m_needsRepaint = 1;
     update();
 }
 
 void CGraphView::MoveCurrentTime(double t)
 {
-    ::TimeToSliderPos(*this, m_modelData, t);
+    ::TimeToSliderPos(m_state, m_modelData, t);
 }
 
 CGraphView::~CGraphView()
@@ -253,7 +266,7 @@ CGraphView::~CGraphView()
         document->m_closing = 1;
     frame::CMainFrame& frame = m_parts.frame;
     const int32_t number = frame.GraphNumber(this);
-    frame.UnregisterGraphView(this, m_autoTimeWindow, m_shiftTimeWindow);
+    frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
     for (int32_t n = number; n < static_cast<int32_t>(frame.m_graphViews.size()); ++n) {
@@ -282,7 +295,7 @@ bool CGraphView::FrameIsNormal() const
 
 int32_t CGraphView::FamilyCount() const
 {
-    return m_isTimeGraph != 0 ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
+    return m_state.m_isTimeGraph != 0 ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
 }
 
 std::vector<CGraphView*> CGraphView::OtherGraphs() const
@@ -299,21 +312,22 @@ void CGraphView::OnInitialUpdate()
 {
     GraphFrameWindow* frame = Frame();
     if (frame)
-        frame->SetWindowNumber(m_windowNumber);
+        frame->SetWindowNumber(m_state.m_windowNumber);
     auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (window)
-        window->setWindowIcon(frame::CommandIcon(m_isTimeGraph != 0 ? cmd::NewTimeGraph : cmd::NewCoordinateGraph));
-    if (auto* child = dynamic_cast<frame::CMDIChildWnd*>(window); child && m_graphRecordIndex >= 0)
+        window->setWindowIcon(
+            frame::CommandIcon(m_state.m_isTimeGraph != 0 ? cmd::NewTimeGraph : cmd::NewCoordinateGraph));
+    if (auto* child = dynamic_cast<frame::CMDIChildWnd*>(window); child && m_state.m_graphRecordIndex >= 0)
         child->placement().Apply(m_restoredPlacement);
-    RecalcPlotFrame(width(), height());
-    m_plotRect = RoundPlotFrame(m_plotFrame);
-    if (m_graphRecordIndex >= 0 && !m_title.empty()) {
+    m_state.RecalcPlotFrame(width(), height());
+    m_state.m_plotRect = RoundPlotFrame(m_state.m_plotFrame);
+    if (m_state.m_graphRecordIndex >= 0 && !m_state.m_title.empty()) {
         UpdateDocumentTitle();
         if (frame)
-            frame->SetOwnTitle(m_title);
+            frame->SetOwnTitle(m_state.m_title);
     }
-    if (m_graphRecordIndex < 0)
-        m_zOrderPlaced = 1;
+    if (m_state.m_graphRecordIndex < 0)
+        m_state.m_zOrderPlaced = 1;
     // The frame names a graph that has no name yet.
     if (frame)
         frame->RebuildCaption();
@@ -323,22 +337,23 @@ void CGraphView::OnInitialUpdate()
 
 void CGraphView::UpdateFrameTitle()
 {
-    if (m_title.empty() && GetDocument())
-        SetTitle(GetDocument()->GetTitle());
-    if (m_parts.host.model().services.nTimes <= 0 && m_curves.formulaCount() == 0 && m_curves.freeCurveCount() == 0)
-        ResetDataExtents();
+    if (m_state.m_title.empty() && GetDocument())
+        m_state.SetTitle(GetDocument()->GetTitle());
+    if (m_parts.host.model().services.nTimes <= 0 && m_state.m_curves.formulaCount() == 0 &&
+        m_state.m_curves.freeCurveCount() == 0)
+        m_state.ResetDataExtents();
     frame::CMainFrame& frame = m_parts.frame;
-    if (frame.m_activeGraph != m_windowNumber) {
+    if (frame.m_activeGraph != m_state.m_windowNumber) {
         frame.m_previousGraph = frame.m_activeGraph;
-        frame.m_activeGraph = m_windowNumber;
+        frame.m_activeGraph = m_state.m_windowNumber;
     }
-    frame.m_activeGraphTitle = m_title;
-    double(&limits)[2] = m_isTimeGraph != 0 ? frame.m_sliderState.timeLimits : frame.m_sliderState.xLimits;
-    limits[0] = m_xMin;
-    limits[1] = m_xMax;
-    frame.m_sliderState.currentTime = m_currentTime;
-    frame.m_sliderState.sliderLimits[0] = m_sliderMin;
-    frame.m_sliderState.sliderLimits[1] = m_sliderMax;
+    frame.m_activeGraphTitle = m_state.m_title;
+    double(&limits)[2] = m_state.m_isTimeGraph != 0 ? frame.m_sliderState.timeLimits : frame.m_sliderState.xLimits;
+    limits[0] = m_state.m_xMin;
+    limits[1] = m_state.m_xMax;
+    frame.m_sliderState.currentTime = m_state.m_currentTime;
+    frame.m_sliderState.sliderLimits[0] = m_state.m_sliderMin;
+    frame.m_sliderState.sliderLimits[1] = m_state.m_sliderMax;
     frame.UpdateTitle();
     frame.SyncTimeSlider();
 }
@@ -350,11 +365,11 @@ void CGraphView::OnActivateView(bool active)
     UpdateFrameTitle();
     const QWidget* window = parentWidget();
     if (!window || !window->isMinimized())
-        m_drawnOnce = 1;
+        m_state.m_drawnOnce = 1;
     if (window && window->isMaximized()) {
         for (CGraphView* graph : OtherGraphs()) {
-            graph->m_drawnOnce = 0;
-            graph->m_layoutChanged = 1;
+            graph->m_state.m_drawnOnce = 0;
+            graph->m_state.m_layoutChanged = 1;
         }
     }
     setFocus();
@@ -363,13 +378,13 @@ void CGraphView::OnActivateView(bool active)
 void CGraphView::UpdateDocumentTitle()
 {
     if (frame::CDocument* document = GetDocument())
-        document->SetTitle(platform::formatText("%d: %s", {m_windowNumber + 1, m_title}));
+        document->SetTitle(platform::formatText("%d: %s", {m_state.m_windowNumber + 1, m_state.m_title}));
 }
 
 void CGraphView::Renumber(int32_t number)
 {
-    m_windowNumber = number;
-    for (FormulaCurve& formula : m_curves.formulas())
+    m_state.m_windowNumber = number;
+    for (FormulaCurve& formula : m_state.m_curves.formulas())
         formula.viewData.graph = number;
     UpdateDocumentTitle();
     if (GraphFrameWindow* frame = Frame()) {
@@ -380,10 +395,10 @@ void CGraphView::Renumber(int32_t number)
 
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
-    FillGraphRecord(*this, FamilyCount(), record);
+    FillGraphRecord(m_state, FamilyCount(), record);
     if (m_pLegend)
         WriteLiveLegend(record);
-    else if (m_hasLegend == 0)
+    else if (m_state.m_hasLegend == 0)
         std::erase_if(record.annotations,
                       [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
     if (const auto* window = dynamic_cast<const frame::CMDIChildWnd*>(parentWidget())) {
@@ -416,10 +431,10 @@ void CGraphView::OnDuplicateGraph()
     placement.normalRight = place.left + place.width;
     placement.normalBottom = place.top + place.height;
 
-    std::vector<std::string> names{m_title};
+    std::vector<std::string> names{m_state.m_title};
     for (const CGraphView* graph : OtherGraphs())
-        names.push_back(graph->m_title);
-    record.name = DuplicateGraphName(m_title, names).substr(0, kTitleBytes - 1);
+        names.push_back(graph->m_state.m_title);
+    record.name = DuplicateGraphName(m_state.m_title, names).substr(0, GraphViewState::kTitleBytes - 1);
     record.windowNumber = m_parts.frame.m_graphCount;
 
     auto* copy = dynamic_cast<CGraphView*>(m_parts.openGraphWindow ? m_parts.openGraphWindow(0) : nullptr);
@@ -428,27 +443,27 @@ void CGraphView::OnDuplicateGraph()
         return;
     // The curves' points come along as they are: the copy shows what this
     // graph shows.
-    copy->m_curves.CopyPointsFrom(m_curves);
-    copy->m_suspendDrawing = 0;
+    copy->m_state.m_curves.CopyPointsFrom(m_state.m_curves);
+    copy->m_state.m_suspendDrawing = 0;
     copy->update();
 }
 
 void CGraphView::RecalcPlotRect()
 {
-    RecalcPlotFrame(width(), height());
-    m_layoutChanged = 1;
+    m_state.RecalcPlotFrame(width(), height());
+    m_state.m_layoutChanged = 1;
     update();
 }
 
 void CGraphView::resizeEvent(QResizeEvent* event)
 {
     frame::CView::resizeEvent(event);
-    UpdatePlotLayout(width(), height(), FrameIsNormal());
+    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
 }
 
 void CGraphView::BuildStrokes(bool measuring)
 {
-    UpdatePlotLayout(width(), height(), FrameIsNormal());
+    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
     CurvePipeline pipeline = Pipeline();
     StrokeBuildOptions options;
     options.clientWidth = width();
@@ -456,7 +471,7 @@ void CGraphView::BuildStrokes(bool measuring)
     options.logTimeScale = m_parts.frame.m_sliderState.logTimeScale != 0;
     options.measuring = measuring;
     ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
-    m_rebuildStrokes = 0;
+    m_state.m_rebuildStrokes = 0;
 }
 
 void CGraphView::RescaleX()
@@ -465,21 +480,21 @@ void CGraphView::RescaleX()
     const std::optional<AxisLimits> x = XRangeOfData(pipeline);
     if (!x)
         return;
-    SetXLimits(*this, *x);
+    SetXLimits(m_state, *x);
     {
         std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        UpdateVisibleTimeRange(*this, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
-        if (m_isTimeGraph == 0)
-            UpdateVisibleXRange(*this, m_modelData);
+        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
+        if (m_state.m_isTimeGraph == 0)
+            UpdateVisibleXRange(m_state, m_modelData);
     }
-    UpdateXDatasetVisibleRanges(*this);
-    if (m_parts.frame.m_activeGraph == m_windowNumber)
+    UpdateXDatasetVisibleRanges(m_state);
+    if (m_parts.frame.m_activeGraph == m_state.m_windowNumber)
         UpdateFrameTitle();
-    m_rebuildStrokes = 1;
+    m_state.m_rebuildStrokes = 1;
     update();
     // Only the first of the x-synchronised graphs rescales; the others follow.
-    if (m_xSync != 0 && m_isTimeGraph == 0)
-        m_parts.frame.SyncGraphsX(false, m_windowNumber);
+    if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0)
+        m_parts.frame.SyncGraphsX(false, m_state.m_windowNumber);
 }
 
 void CGraphView::RescaleY()
@@ -488,8 +503,8 @@ void CGraphView::RescaleY()
     // drawn afterwards are built anew.
     BuildStrokes(true);
     const frame::SliderState& slider = m_parts.frame.m_sliderState;
-    SetYLimits(*this, YRangeOfExtents(*this, {slider.yLimits[0], slider.yLimits[1]}));
-    m_rebuildStrokes = 1;
+    SetYLimits(m_state, YRangeOfExtents(m_state, {slider.yLimits[0], slider.yLimits[1]}));
+    m_state.m_rebuildStrokes = 1;
     update();
 }
 
@@ -501,7 +516,7 @@ void CGraphView::RescaleBoth()
 
 void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 {
-    switch (ApplyModelFunctionChoice(*this, chosen, FamilyCount())) {
+    switch (ApplyModelFunctionChoice(m_state, chosen, FamilyCount())) {
     case ChoiceScaling::RescaleX: RescaleX(); break;
     case ChoiceScaling::RescaleY: RescaleY(); break;
     case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
@@ -509,9 +524,25 @@ void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
     }
 }
 
+bool CGraphView::formulaShown(int32_t j) const
+{
+    return FormulaShown(m_state, j);
+}
+
+void CGraphView::SetFormulaShown(int32_t j, bool shown)
+{
+    int32_t abscissas = 0;
+    if (shown) {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        abscissas = Pipeline().FormulaAbscissas(j).count;
+    }
+    if (shown ? ShowFormula(m_state, j, abscissas) : HideFormula(m_state, j))
+        UpdateAfterDataChange(true);
+}
+
 void CGraphView::ClearModelCurves()
 {
-    if (!GraphViewState::ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr))
+    if (!m_state.ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr))
         return;
     m_currentCurve = CurrentCurve();
     RecalcPlotRect();
@@ -522,7 +553,7 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     const bool legendShown = m_pLegend && !m_pLegend->isHidden();
     popup.clear();
     for (const frame::MenuEntry& entry :
-         frame::GraphOptionsPopup(frame::ChildKind::Graph, m_isTimeGraph != 0, legendShown)) {
+         frame::GraphOptionsPopup(frame::ChildKind::Graph, m_state.m_isTimeGraph != 0, legendShown)) {
         if (entry.id == 0)
             popup.addSeparator();
         else
@@ -544,7 +575,7 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
     // takes the emptied store over without drawing or rescaling: the run
     // fills the store again at once.
     if (m_parts.fitting && m_parts.fitting->deletingData()) {
-        m_rebuildStrokes = 1;
+        m_state.m_rebuildStrokes = 1;
         return;
     }
     switch (redraw) {
@@ -554,52 +585,52 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
     case GraphRedraw::RescaleBoth: RescaleBoth(); break;
     case GraphRedraw::MoveTimeMarker:
     case GraphRedraw::Redraw:
-        m_rebuildStrokes = 1;
+        m_state.m_rebuildStrokes = 1;
         this->update();
         break;
     }
     // The time bar shows what the active graph shows now.
-    if (m_parts.frame.m_activeGraph == m_windowNumber && m_autoTimeWindow != 0)
+    if (m_parts.frame.m_activeGraph == m_state.m_windowNumber && m_state.m_autoTimeWindow != 0)
         UpdateFrameTitle();
 }
 
 frame::GraphTimeState CGraphView::timeState() const
 {
     frame::GraphTimeState s;
-    s.currentTime = m_currentTime;
-    s.window = {m_xMin, m_xMax, m_sliderMin, m_sliderMax};
-    s.timeMultiplier = m_timeMultiplier > 0 ? m_timeMultiplier : 1.0;
-    s.timeGraph = m_isTimeGraph != 0;
-    s.timeSynced = m_tSync != 0;
-    s.xSynced = m_xSync != 0;
-    s.shiftWindow = m_shiftTimeWindow != 0;
+    s.currentTime = m_state.m_currentTime;
+    s.window = {m_state.m_xMin, m_state.m_xMax, m_state.m_sliderMin, m_state.m_sliderMax};
+    s.timeMultiplier = m_state.m_timeMultiplier > 0 ? m_state.m_timeMultiplier : 1.0;
+    s.timeGraph = m_state.m_isTimeGraph != 0;
+    s.timeSynced = m_state.m_tSync != 0;
+    s.xSynced = m_state.m_xSync != 0;
+    s.shiftWindow = m_state.m_shiftTimeWindow != 0;
     return s;
 }
 
 void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved)
 {
-    m_currentTime = state.currentTime;
-    m_sliderMin = state.window.sliderMinimum;
-    m_sliderMax = state.window.sliderMaximum;
-    if (windowMoved && m_isTimeGraph != 0)
-        SetXLimits(*this, {state.window.minimum, state.window.maximum});
+    m_state.m_currentTime = state.currentTime;
+    m_state.m_sliderMin = state.window.sliderMinimum;
+    m_state.m_sliderMax = state.window.sliderMaximum;
+    if (windowMoved && m_state.m_isTimeGraph != 0)
+        SetXLimits(m_state, {state.window.minimum, state.window.maximum});
     ShowNewTimeState();
 }
 
 void CGraphView::SetTimeWindow(double minimum, double maximum)
 {
-    SetXLimits(*this, {minimum, maximum});
+    SetXLimits(m_state, {minimum, maximum});
     ShowNewTimeState();
 }
 
 void CGraphView::SetAutoFollow(bool follow)
 {
-    m_autoTimeWindow = follow ? 1 : 0;
+    m_state.m_autoTimeWindow = follow ? 1 : 0;
     if (!follow)
         return;
     {
         std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        TimeToSliderPos(*this, m_modelData, m_modelData.NewestTime());
+        TimeToSliderPos(m_state, m_modelData, m_modelData.NewestTime());
     }
     ShowNewTimeState();
 }
@@ -608,15 +639,15 @@ void CGraphView::ShowNewTimeState()
 {
     {
         std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        UpdateVisibleTimeRange(*this, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
-        if (m_isTimeGraph == 0)
-            UpdateVisibleXRange(*this, m_modelData);
+        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
+        if (m_state.m_isTimeGraph == 0)
+            UpdateVisibleXRange(m_state, m_modelData);
     }
-    UpdateXDatasetVisibleRanges(*this);
-    RecalcPlotFrame(width(), height());
-    m_rebuildStrokes = 1;
+    UpdateXDatasetVisibleRanges(m_state);
+    m_state.RecalcPlotFrame(width(), height());
+    m_state.m_rebuildStrokes = 1;
     update();
-    if (m_parts.frame.m_activeGraph == m_windowNumber)
+    if (m_parts.frame.m_activeGraph == m_state.m_windowNumber)
         UpdateFrameTitle();
 }
 
@@ -636,57 +667,62 @@ void CGraphView::paintEvent(QPaintEvent* event)
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
 {
     painter.fillRect(clip, Qt::white);
-    if (m_suspendDrawing != 0)
+    if (m_state.m_suspendDrawing != 0)
         return;
-    m_needsRepaint = 0;
+    m_state.m_needsRepaint = 0;
     if (clip.isEmpty())
         return;
-    UpdatePlotLayout(width(), height(), FrameIsNormal());
-    m_drawnOnce = 1;
+    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
+    m_state.m_drawnOnce = 1;
     if (m_parts.project.projectClosing())
         return;
     // New data or limits need new strokes; a new size alone only scales them.
-    if (m_rebuildStrokes != 0 || (m_layoutChanged != 0 && m_layoutChanged != kLayoutChangedKeepStrokes)) {
+    if (m_state.m_rebuildStrokes != 0 ||
+        (m_state.m_layoutChanged != 0 && m_state.m_layoutChanged != GraphViewState::kLayoutChangedKeepStrokes)) {
         *m_parts.windows.breakShown() = 0;
         BuildStrokes();
     }
-    m_layoutChanged = 0;
+    m_state.m_layoutChanged = 0;
     // Every paint follows the client area, also after a plain resize such as
     // tiling: the legend goes to its anchors, or inside the smaller window.
     PlaceLegendInWindow();
     UpkeepLegend();
 
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
-    DrawAxis(painter, AxisKind::X, m_xMin * m_xAxis.multiplier, m_xMax * m_xAxis.multiplier, *this, tables);
-    if (m_logAbsY != 0) {
-        const double decades = std::log10(m_yAxis.multiplier);
-        DrawAxis(painter, AxisKind::Y, m_logYLimits[0] + decades, m_logYLimits[1] + decades, *this, tables);
+    DrawAxis(painter, AxisKind::X, m_state.m_xMin * m_state.m_xAxis.multiplier,
+             m_state.m_xMax * m_state.m_xAxis.multiplier, m_state, tables);
+    if (m_state.m_logAbsY != 0) {
+        const double decades = std::log10(m_state.m_yAxis.multiplier);
+        DrawAxis(painter, AxisKind::Y, m_state.m_logYLimits[0] + decades, m_state.m_logYLimits[1] + decades, m_state,
+                 tables);
     } else {
-        DrawAxis(painter, AxisKind::Y, m_yMin * m_yAxis.multiplier, m_yMax * m_yAxis.multiplier, *this, tables);
+        DrawAxis(painter, AxisKind::Y, m_state.m_yMin * m_state.m_yAxis.multiplier,
+                 m_state.m_yMax * m_state.m_yAxis.multiplier, m_state, tables);
     }
     DrawStrokes(painter, clip);
     DrawTimeMarker(painter);
-    m_rebuildStrokes = 0;
+    m_state.m_rebuildStrokes = 0;
 }
 
 const CURVEFORMAT& CGraphView::StrokeFormat(int stroke) const
 {
-    if (stroke < m_curves.modelFunctionCount())
-        return m_curves.modelFunction(m_curves.shownModelFunction(stroke)).format;
-    stroke -= m_curves.modelFunctionCount();
-    if (stroke < m_curves.modelCurveCount())
-        return m_curves.modelCurve(stroke).format;
-    const int32_t curve = m_curves.shownCurves()[static_cast<size_t>(stroke - m_curves.modelCurveCount())];
-    if (curve < m_curves.formulaCount())
-        return m_curves.formula(curve).format;
-    return m_curves.freeCurve(curve - m_curves.formulaCount()).format;
+    if (stroke < m_state.m_curves.modelFunctionCount())
+        return m_state.m_curves.modelFunction(m_state.m_curves.shownModelFunction(stroke)).format;
+    stroke -= m_state.m_curves.modelFunctionCount();
+    if (stroke < m_state.m_curves.modelCurveCount())
+        return m_state.m_curves.modelCurve(stroke).format;
+    const int32_t curve =
+        m_state.m_curves.shownCurves()[static_cast<size_t>(stroke - m_state.m_curves.modelCurveCount())];
+    if (curve < m_state.m_curves.formulaCount())
+        return m_state.m_curves.formula(curve).format;
+    return m_state.m_curves.freeCurve(curve - m_state.m_curves.formulaCount()).format;
 }
 
 GraphHitAreas CGraphView::HitAreas()
 {
     GraphHitAreas areas;
-    areas.plot = m_plotRect;
-    areas.axisBands = m_edgeBands;
+    areas.plot = m_state.m_plotRect;
+    areas.axisBands = m_state.m_edgeBands;
     areas.hasData = Pipeline().HasCurvesToDraw();
     return areas;
 }
@@ -695,21 +731,22 @@ const StrokeList& CGraphView::DeviceStrokes()
 {
     StrokeList& strokes = GetGraphDoc().m_strokes;
     for (size_t i = 0; i < strokes.size(); ++i)
-        strokes[i].ConvertToDevice(width(), height(), m_pixelClamp);
+        strokes[i].ConvertToDevice(width(), height(), m_state.m_pixelClamp);
     return strokes;
 }
 
 GraphHit CGraphView::HitTest(int x, int y)
 {
-    return HitTestGraph({x, y}, HitAreas(), *this, DeviceStrokes());
+    return HitTestGraph({x, y}, HitAreas(), m_state, DeviceStrokes());
 }
 
 void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
 {
     const CGraphDoc& document = GetGraphDoc();
-    const int shown = std::min(m_curves.shownCurveCount(), static_cast<int>(m_curves.shownCurves().size()));
+    const int shown =
+        std::min(m_state.m_curves.shownCurveCount(), static_cast<int>(m_state.m_curves.shownCurves().size()));
     const int curves = std::min(static_cast<int>(document.m_strokes.size()),
-                                m_curves.modelFunctionCount() + m_curves.modelCurveCount() + shown);
+                                m_state.m_curves.modelFunctionCount() + m_state.m_curves.modelCurveCount() + shown);
     int symbolMargin = 0;
     for (int i = 0; i < curves; ++i) {
         const CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
@@ -717,13 +754,13 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
             symbolMargin = std::max(symbolMargin, stroke.m_symbolSize + stroke.m_symbolEdge);
     }
     CurvePaintArea area;
-    area.lineClip = Grown(m_plotRect, 1);
-    area.symbolClip = Grown(m_plotRect, symbolMargin);
+    area.lineClip = Grown(m_state.m_plotRect, 1);
+    area.symbolClip = Grown(m_state.m_plotRect, symbolMargin);
     area.symbolTest = Intersected(area.lineClip, Grown(toPixelRect(clip), symbolMargin));
-    const double yMin = m_logAbsY != 0 ? m_logYLimits[0] : m_yMin;
-    const double yMax = m_logAbsY != 0 ? m_logYLimits[1] : m_yMax;
-    area.symbolValues = WidenedSymbolWindow(m_xMin, m_xMax, yMin, yMax, m_isTimeGraph != 0);
-    area.logAbsY = m_logAbsY != 0;
+    const double yMin = m_state.m_logAbsY != 0 ? m_state.m_logYLimits[0] : m_state.m_yMin;
+    const double yMax = m_state.m_logAbsY != 0 ? m_state.m_logYLimits[1] : m_state.m_yMax;
+    area.symbolValues = WidenedSymbolWindow(m_state.m_xMin, m_state.m_xMax, yMin, yMax, m_state.m_isTimeGraph != 0);
+    area.logAbsY = m_state.m_logAbsY != 0;
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
     const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
 
@@ -731,7 +768,7 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
         CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
         if (stroke.PointCount() == 0)
             continue;
-        stroke.ConvertToDevice(width(), height(), m_pixelClamp);
+        stroke.ConvertToDevice(width(), height(), m_state.m_pixelClamp);
         m_strokePainter.Draw(painter, stroke, split, area, StrokeFormat(i).symbols > 0);
     }
     painter.setClipping(false);

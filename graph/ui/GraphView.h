@@ -4,8 +4,10 @@
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
 #include "graph/AnnotationGroup.h"
+#include "graph/AxisLimits.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
+#include "graph/FormulaArrayRows.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
@@ -75,12 +77,10 @@ public:
 // CGraphView: one graph window's view. It holds the whole state of its graph
 // (GraphViewState), enters the main frame's registry of graphs while it
 // lives, publishes itself when it becomes active and paints the axes and the
-// strokes of its document.
-class CGraphView : public frame::CView,
-                   public GraphViewState,
-                   public frame::LiveGraphWindow,
-                   public frame::TimeBarGraph,
-                   public LegendHost {
+// strokes of its document. Other windows read the state and change it
+// through the operations below; only the graph's own helpers in graph/ui
+// write it.
+class CGraphView : public frame::CView, public frame::LiveGraphWindow, public frame::TimeBarGraph, public LegendHost {
 public:
     // Builds the graph from the record of windows.graphRecords() that the
     // new-window request's order names, or, with an order of -1, as a new
@@ -120,8 +120,44 @@ public:
     // The graph's curve pipeline over the model data store.
     CurvePipeline Pipeline()
     {
-        return CurvePipeline(*this, m_modelData, m_parts.formulaRunner, &m_formulaGraph, m_parts.formulas);
+        return CurvePipeline(m_state, m_modelData, m_parts.formulaRunner, &m_formulaGraph, m_parts.formulas);
     }
+    // The graph's state and its curves, to read.
+    const GraphViewState& state() const { return m_state; }
+    const CurveSet& curves() const { return m_state.m_curves; }
+    bool isTimeGraph() const { return m_state.m_isTimeGraph != 0; }
+    int32_t windowNumber() const { return m_state.m_windowNumber; }
+    const std::string& title() const { return m_state.m_title; }
+    AxisLimits xLimits() const { return {m_state.m_xMin, m_state.m_xMax}; }
+    // The current curve by its stroke number (GraphViewState::kNothingSelected
+    // for none), and the formula it is, -1 when it is none.
+    int32_t selectedStroke() const { return m_state.m_selectedStroke; }
+    void SelectStroke(int32_t stroke) { m_state.m_selectedStroke = stroke; }
+    int32_t selectedFormula() const { return SelectedFormula(m_state); }
+    // "Show graph number and formula ID" in the titles of formula editors.
+    bool showsIdsInEditorTitle() const { return m_state.m_showIdsInEditorTitle != 0; }
+    void SetIdsInEditorTitle(bool show) { m_state.m_showIdsInEditorTitle = show ? 1 : 0; }
+    // The values of free curve `curve` and of its X dataset, for the formula language.
+    formula::FreeCurveData freeCurveData(int32_t curve) const { return FreeCurveOf(m_state, curve); }
+
+    // ---- Formulas as their program windows edit them.
+    // The look a new formula takes.
+    const CURVEFORMAT& defaultFormulaFormat() const { return m_state.m_defaultFormulaFormat; }
+    // Appends `formula` (CurveSet::AppendFormula); returns its index.
+    int32_t AppendFormula(FormulaCurve formula, bool shown) { return m_state.AppendFormula(std::move(formula), shown); }
+    // The record and compiled code of formula j.
+    formula::EQDATA& formulaRecord(int32_t j) { return m_state.m_curves.formula(j).eqData; }
+    formula::OPDATA& formulaCode(int32_t j) { return m_state.m_curves.formula(j).code; }
+    // Formula j takes the text and name its window applies and is compiled.
+    void StoreFormula(int32_t j, std::string text, std::string name);
+    // The state of formula j's editor window, kept with the formula.
+    void SetFormulaViewData(int32_t j, const PRGVIEWDATA& record) { m_state.m_curves.formula(j).viewData = record; }
+    // The formula counters after a formula changed its grid or its code.
+    void CountFormulas() { m_state.CountFormulas(); }
+    // Formula j is drawn; hiding it keeps its look, showing it puts it back
+    // in its place (graph/CurveVisibility), and the graph follows.
+    bool formulaShown(int32_t j) const;
+    void SetFormulaShown(int32_t j, bool shown);
     GraphModelData& modelData() { return m_modelData; }
     // Fit the X axis to the data, the Y axis to the drawn extents, or both.
     void RescaleX();
@@ -138,20 +174,20 @@ public:
 
     // New model data (frame::LiveGraphWindow).
     bool WantsXRescale(int32_t mode) const override;
-    bool timeSynced() const override { return m_tSync != 0; }
-    bool xSynced() const override { return m_xSync != 0; }
+    bool timeSynced() const override { return m_state.m_tSync != 0; }
+    bool xSynced() const override { return m_state.m_xSync != 0; }
     void TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX) override;
 
     // The time bar (frame::TimeBarGraph).
     frame::GraphTimeState timeState() const override;
     void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved) override;
     void SetTimeWindow(double minimum, double maximum) override;
-    bool autoFollow() const override { return m_autoTimeWindow != 0; }
+    bool autoFollow() const override { return m_state.m_autoTimeWindow != 0; }
     void SetAutoFollow(bool follow) override;
-    void SetShiftWindow(bool shift) override { m_shiftTimeWindow = shift ? 1 : 0; }
-    void SetTimeSyncFlag(bool synced) override { m_tSync = synced ? 1 : 0; }
-    void SetXSyncFlag(bool synced) override { m_xSync = synced ? 1 : 0; }
-    bool showsTimeEdit() const override { return m_showTimeEdit != 0; }
+    void SetShiftWindow(bool shift) override { m_state.m_shiftTimeWindow = shift ? 1 : 0; }
+    void SetTimeSyncFlag(bool synced) override { m_state.m_tSync = synced ? 1 : 0; }
+    void SetXSyncFlag(bool synced) override { m_state.m_xSync = synced ? 1 : 0; }
+    bool showsTimeEdit() const override { return m_state.m_showTimeEdit != 0; }
     std::string numberFormat() const override;
     void OptimalSliderRange(double& low, double& high) override;
     void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override;
@@ -173,8 +209,8 @@ public:
     void EvaluateFormulaCurve(int32_t j);
     // A graph read from a project file, once every window stands: each
     // formula compiled, and either its values kept from the file or
-    // computed anew.
-    void ComputeRestoredFormulas();
+    // computed anew; then the graph is drawn.
+    void FinishRestore();
     // The curves changed: rescales the axes whose options ask for it after a
     // curve change and redraws from current data.
     // Rescales by the axes' settings and redraws after the data changed;
@@ -227,7 +263,7 @@ public:
 
     // LegendHost.
     AnchorGeometry LegendGeometry() const override;
-    bool LegendDrawnOnce() const override { return m_drawnOnce != 0; }
+    bool LegendDrawnOnce() const override { return m_state.m_drawnOnce != 0; }
     bool ConsumeBreakMark() override;
     void PickLegendCurve(int32_t stroke) override;
     void OpenLegendCurve(int32_t stroke) override;
@@ -239,7 +275,7 @@ public:
     const GraphWindowParts& parts() const { return m_parts; }
     // The graph as the formula language knows it.
     formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
-    bool HasXDatasets() const override { return m_curves.xDatasetCount() > 0; }
+    bool HasXDatasets() const override { return m_state.m_curves.xDatasetCount() > 0; }
     // Copy, cut, delete, export and paste of curves, and the free-curve import.
     GraphCurveClipboard& curveClipboard() { return *m_curveClipboard; }
 
@@ -260,6 +296,16 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // The graph's own helpers, which change its state for it.
+    friend class GraphCurveClipboard;
+    friend class GraphCurveTargets;
+    friend class CGraphOptionsTarget;
+    friend class CChildFrame;
+    friend class GraphViewTesting;
+    // The analysis and smoothing dialogs work on the graphs' states, which
+    // their services hand them.
+    friend class ProgramAnalysisServices;
+
     void OnLButtonDown(PixelPoint at);
     void OnRButtonDown(PixelPoint at, QPoint global);
     void OnMButtonDown(PixelPoint at);
@@ -302,6 +348,7 @@ private:
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
 
+    GraphViewState m_state;
     GraphWindowParts m_parts;
     HostGraphModelData m_modelData;
     formula::FormulaGraph m_formulaGraph;

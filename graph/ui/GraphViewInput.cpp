@@ -68,19 +68,19 @@ bool CGraphView::ConsumeBreakMark()
 
 bool CGraphView::IsFormulaStroke(int32_t stroke) const
 {
-    const int32_t fixed = m_curves.modelFunctionCount() + m_curves.modelCurveCount();
-    return stroke >= fixed && stroke < fixed + m_curves.formulaCount();
+    const int32_t fixed = m_state.m_curves.modelFunctionCount() + m_state.m_curves.modelCurveCount();
+    return stroke >= fixed && stroke < fixed + m_state.m_curves.formulaCount();
 }
 
 void CGraphView::PickLegendCurve(int32_t stroke)
 {
-    m_selectedStroke = stroke;
+    m_state.m_selectedStroke = stroke;
     update();
 }
 
 void CGraphView::OpenLegendCurve(int32_t stroke)
 {
-    m_selectedStroke = stroke;
+    m_state.m_selectedStroke = stroke;
     ViewCommandRoute().Execute(IsFormulaStroke(stroke) ? graphCmd::Formula : graphCmd::FormatSelectedObject);
 }
 
@@ -113,7 +113,7 @@ void CGraphView::RunKeyAction(KeyChord::Action action)
     // The clipboard keys act on the current curve; copying the graph's image
     // and cutting or deleting selected objects are not built yet.
     GraphCurveClipboard& clipboard = curveClipboard();
-    const bool curveSelected = m_selectedStroke >= 0;
+    const bool curveSelected = m_state.m_selectedStroke >= 0;
     switch (action) {
     case KeyChord::Action::Copy:
         if (curveSelected)
@@ -135,7 +135,7 @@ void CGraphView::RunKeyAction(KeyChord::Action action)
 bool CGraphView::PassKeyToActiveGraph(QKeyEvent* event)
 {
     const int32_t active = m_parts.frame.m_activeGraph;
-    if (active < 0 || active == m_windowNumber)
+    if (active < 0 || active == m_state.m_windowNumber)
         return false;
     frame::CView* view = m_parts.frame.GraphView(active);
     if (!view)
@@ -203,7 +203,7 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     // A press outside the selected group dissolves it.
     if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::ClearAndSingleObject)
         m_objectGroup.Clear();
-    const GraphHit hit = m_currentCurve.Click(*this, DeviceStrokes(), HitAreas(), at);
+    const GraphHit hit = m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at);
     if (hit.selection >= 0) {
         m_lastPressTime.start();
         m_lastPressPoint = at;
@@ -237,23 +237,23 @@ void CGraphView::OnMButtonUp(PixelPoint at)
         return;
     m_zoomEnd = at;
     CancelZoomBand();
-    const ZoomLimits old{m_xMin, m_xMax, m_yMin, m_yMax, m_logYLimits};
+    const ZoomLimits old{m_state.m_xMin, m_state.m_xMax, m_state.m_yMin, m_state.m_yMax, m_state.m_logYLimits};
     const std::optional<ZoomLimits> zoomed =
-        ZoomToBand(m_zoomAnchor, at, m_plotRect, old, m_pixelsPerUnit, m_logAbsY != 0);
+        ZoomToBand(m_zoomAnchor, at, m_state.m_plotRect, old, m_state.m_pixelsPerUnit, m_state.m_logAbsY != 0);
     if (!zoomed)
         return;
-    m_xMin = zoomed->xMin;
-    m_xMax = zoomed->xMax;
-    m_yMin = zoomed->yMin;
-    m_yMax = zoomed->yMax;
-    if (m_logAbsY != 0)
-        m_logYLimits = zoomed->logY;
+    m_state.m_xMin = zoomed->xMin;
+    m_state.m_xMax = zoomed->xMax;
+    m_state.m_yMin = zoomed->yMin;
+    m_state.m_yMax = zoomed->yMax;
+    if (m_state.m_logAbsY != 0)
+        m_state.m_logYLimits = zoomed->logY;
     ShowNewTimeState();
     const bool xChanged = zoomed->xMin != old.xMin || zoomed->xMax != old.xMax;
-    if (m_xSync != 0 && xChanged)
-        m_parts.frame.SyncGraphsX(m_tSync != 0, m_windowNumber);
-    else if (m_tSync != 0)
-        m_parts.frame.SyncGraphsTime(false, m_windowNumber);
+    if (m_state.m_xSync != 0 && xChanged)
+        m_parts.frame.SyncGraphsX(m_state.m_tSync != 0, m_state.m_windowNumber);
+    else if (m_state.m_tSync != 0)
+        m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
 }
 
 void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -269,7 +269,7 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
         break;
     case kHitYAxis:
         // Only when the last live checks found data in the X window.
-        if (m_liveWindowHit != 0 || m_liveFormulaWords[0] != 0 || m_liveFormulaWords[1] != 0)
+        if (m_state.m_liveWindowHit != 0 || m_state.m_liveFormulaWords[0] != 0 || m_state.m_liveFormulaWords[1] != 0)
             RescaleY();
         break;
     case kHitXAxis:
@@ -278,9 +278,9 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
         break;
     default:
         if (stroke >= 0) {
-            m_selectedStroke = stroke;
+            m_state.m_selectedStroke = stroke;
             ViewCommandRoute().Execute(IsFormulaStroke(stroke) ? graphCmd::Formula : graphCmd::FormatSelectedObject);
-            m_selectedStroke = kNothingSelected;
+            m_state.m_selectedStroke = GraphViewState::kNothingSelected;
         }
         break;
     }
@@ -299,26 +299,27 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
     hit.selectedLines = static_cast<int>(m_objectGroup.lines().size());
     hit.insideGroup = m_objectGroup.exists();
     hit.firstSelectedLine = m_objectGroup.lines().empty() ? -1 : m_objectGroup.lines().front();
-    hit.curveCount = m_curves.modelFunctionCount() + m_curves.modelCurveCount() + m_curves.formulaCount() +
-        m_curves.freeCurveCount();
-    hit.strokeCount = std::max(m_curveCount, hit.curveCount);
-    hit.freeLineCount = m_freeLineCount;
+    hit.curveCount = m_state.m_curves.modelFunctionCount() + m_state.m_curves.modelCurveCount() +
+        m_state.m_curves.formulaCount() + m_state.m_curves.freeCurveCount();
+    hit.strokeCount = std::max(m_state.m_curveCount, hit.curveCount);
+    hit.freeLineCount = m_state.m_freeLineCount;
     const ContextMenuChoice choice = ChooseContextMenuCase(hit);
     if (choice.menu == ContextMenuCase::None)
         return;
-    m_selectedStroke = choice.stroke;
+    m_state.m_selectedStroke = choice.stroke;
 
     ContextMenuState state;
-    state.timeGraph = m_isTimeGraph != 0;
+    state.timeGraph = m_state.m_isTimeGraph != 0;
     state.formulaCurve = IsFormulaStroke(choice.stroke);
-    state.timeMarkerLine = choice.stroke - hit.curveCount == m_timeMarkerLine;
-    state.formulaCount = m_curves.formulaCount();
+    state.timeMarkerLine = choice.stroke - hit.curveCount == m_state.m_timeMarkerLine;
+    state.formulaCount = m_state.m_curves.formulaCount();
     state.hasVisibleCurves = Pipeline().HasVisibleCurves();
-    state.hasDataToScale = m_liveWindowHit != 0 || m_liveFormulaWords[0] != 0 || m_liveFormulaWords[1] != 0;
-    state.canAddLegend = !m_pLegend && HasLegendEntries(*this);
-    state.hasTimeMarker = m_timeMarkerLine >= 0;
-    state.insidePlotX = at.x >= m_plotRect.left && at.x <= m_plotRect.right;
-    state.insidePlotY = at.y >= m_plotRect.top && at.y <= m_plotRect.bottom;
+    state.hasDataToScale =
+        m_state.m_liveWindowHit != 0 || m_state.m_liveFormulaWords[0] != 0 || m_state.m_liveFormulaWords[1] != 0;
+    state.canAddLegend = !m_pLegend && HasLegendEntries(m_state);
+    state.hasTimeMarker = m_state.m_timeMarkerLine >= 0;
+    state.insidePlotX = at.x >= m_state.m_plotRect.left && at.x <= m_state.m_plotRect.right;
+    state.insidePlotY = at.y >= m_state.m_plotRect.top && at.y <= m_state.m_plotRect.bottom;
 
     QMenu menu(this);
     if (choice.menu == ContextMenuCase::EmptySpace)

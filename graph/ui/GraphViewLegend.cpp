@@ -18,15 +18,15 @@ AnchorGeometry CGraphView::LegendGeometry() const
     // A maximised or minimised window measures against its client area, a
     // normal one against the client area its last layout saved.
     const bool normal = FrameIsNormal();
-    const int right = normal ? m_normalClientRect.right : width();
-    const int bottom = normal ? m_normalClientRect.bottom : height();
-    return AnchorGeometry::Of(*this, right, bottom);
+    const int right = normal ? m_state.m_normalClientRect.right : width();
+    const int bottom = normal ? m_state.m_normalClientRect.bottom : height();
+    return AnchorGeometry::Of(m_state, right, bottom);
 }
 
 CLegend* CGraphView::MakeLegend()
 {
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
-    return new CLegend(*this, *this, BuildLegendRows(*this, m_modelData, tables), LegendFontOf(*this), tables);
+    return new CLegend(*this, *this, BuildLegendRows(m_state, m_modelData, tables), LegendFontOf(m_state), tables);
 }
 
 namespace {
@@ -55,16 +55,16 @@ void ShowAtPlace(CLegend& legend, int64_t& zOrderCounter)
 
 void CGraphView::RebuildLegend()
 {
-    if (m_drawnOnce == 0)
+    if (m_state.m_drawnOnce == 0)
         return;
-    m_legendOutdated = 0;
+    m_state.m_legendOutdated = 0;
     if (!m_pLegend)
         return;
     const LegendPosition remembered = m_pLegend->position();
     const LegendFont font = m_pLegend->font();
     Discard(m_pLegend);
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
-    m_pLegend = new CLegend(*this, *this, BuildLegendRows(*this, m_modelData, tables), font, tables);
+    m_pLegend = new CLegend(*this, *this, BuildLegendRows(m_state, m_modelData, tables), font, tables);
     LegendPosition& position = m_pLegend->position();
     position = remembered;
     if (m_pLegend->entryCount() == 0) {
@@ -72,24 +72,24 @@ void CGraphView::RebuildLegend()
         return;
     }
     m_pLegend->ComputeLayout();
-    PlaceRebuiltLegend(LegendGeometry(), position, remembered.width, remembered.height, m_drawnOnce != 0);
-    ShowAtPlace(*m_pLegend, m_zOrderCounter);
+    PlaceRebuiltLegend(LegendGeometry(), position, remembered.width, remembered.height, m_state.m_drawnOnce != 0);
+    ShowAtPlace(*m_pLegend, m_state.m_zOrderCounter);
 }
 
 void CGraphView::OnAddLegendHere()
 {
-    m_creatingLegend = 1;
+    m_state.m_creatingLegend = 1;
     Discard(m_pLegend);
     m_pLegend = MakeLegend();
-    m_hasLegend = 1;
+    m_state.m_hasLegend = 1;
     LegendPosition& position = m_pLegend->position();
     position.x = m_placePoint.x;
     position.y = std::max(m_placePoint.y, 1);
     m_pLegend->ComputeLayout();
     position.MeasureAnchors(LegendGeometry());
-    ShowAtPlace(*m_pLegend, m_zOrderCounter);
-    m_legendDeleted = 0;
-    m_creatingLegend = 0;
+    ShowAtPlace(*m_pLegend, m_state.m_zOrderCounter);
+    m_state.m_legendDeleted = 0;
+    m_state.m_creatingLegend = 0;
 }
 
 void CGraphView::OnAddLegend()
@@ -101,7 +101,7 @@ void CGraphView::OnAddLegend()
     position.xTypeChosen = anchor::kWindowEnd;
     position.yTypeChosen = anchor::kWindowStart;
     position.MeasureAnchors(LegendGeometry());
-    ShowAtPlace(*m_pLegend, m_zOrderCounter);
+    ShowAtPlace(*m_pLegend, m_state.m_zOrderCounter);
 }
 
 void CGraphView::OnDeleteLegend()
@@ -109,27 +109,27 @@ void CGraphView::OnDeleteLegend()
     if (!m_pLegend)
         return;
     Discard(m_pLegend);
-    m_hasLegend = 0;
-    m_legendDeleted = 1;
+    m_state.m_hasLegend = 0;
+    m_state.m_legendDeleted = 1;
 }
 
 void CGraphView::CreateLegendFromRecord(const LegendRecord& record)
 {
     LegendPosition position;
-    LegendFont font = LegendFontOf(*this);
+    LegendFont font = LegendFontOf(m_state);
     ReadLegendRecord(record, position, font);
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
     Discard(m_pLegend);
-    m_pLegend = new CLegend(*this, *this, BuildLegendRows(*this, m_modelData, tables), font, tables);
-    m_hasLegend = 1;
+    m_pLegend = new CLegend(*this, *this, BuildLegendRows(m_state, m_modelData, tables), font, tables);
+    m_state.m_hasLegend = 1;
     m_pLegend->position() = position;
     m_pLegend->ComputeLayout();
     LegendPosition& p = m_pLegend->position();
     const AnchorGeometry geometry = LegendGeometry();
-    const bool drawn = m_drawnOnce != 0;
+    const bool drawn = m_state.m_drawnOnce != 0;
     PlaceAnnotationX(geometry, p.x, p.xReferencePixel, ResizeX(p.width, p.height, p.width, p.height, drawn), p.xAnchor);
     PlaceAnnotationY(geometry, p.y, p.yReferencePixel, ResizeY(p.width, p.height, p.width, p.height, drawn), p.yAnchor);
-    ShowAtPlace(*m_pLegend, m_zOrderCounter);
+    ShowAtPlace(*m_pLegend, m_state.m_zOrderCounter);
 }
 
 void CGraphView::PlaceLegendInWindow()
@@ -145,18 +145,19 @@ void CGraphView::PlaceLegendInWindow()
 
 void CGraphView::UpkeepLegend()
 {
-    if (m_hasLegend != 0 && !m_pLegend)
-        CreateLegendFromRecord(m_legendRecord);
-    if (m_pLegend && m_legendOutdated != 0 && m_creatingLegend == 0)
+    if (m_state.m_hasLegend != 0 && !m_pLegend)
+        CreateLegendFromRecord(m_state.m_legendRecord);
+    if (m_pLegend && m_state.m_legendOutdated != 0 && m_state.m_creatingLegend == 0)
         RebuildLegend();
-    if (m_creatingLegend != 0)
+    if (m_state.m_creatingLegend != 0)
         return;
-    if (m_curves.modelFunctionCount() == 0 && m_curves.modelCurveCount() == 0 && m_curves.shownCurveCount() == 0)
-        m_legendOutdated = 0;
-    if (!m_pLegend && m_legendOutdated != 0) {
-        if (m_legendDeleted != 0)
-            m_legendOutdated = 0;
-        else if (HasLegendEntries(*this))
+    if (m_state.m_curves.modelFunctionCount() == 0 && m_state.m_curves.modelCurveCount() == 0 &&
+        m_state.m_curves.shownCurveCount() == 0)
+        m_state.m_legendOutdated = 0;
+    if (!m_pLegend && m_state.m_legendOutdated != 0) {
+        if (m_state.m_legendDeleted != 0)
+            m_state.m_legendOutdated = 0;
+        else if (HasLegendEntries(m_state))
             OnAddLegend();
     }
 }

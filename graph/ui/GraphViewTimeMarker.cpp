@@ -29,46 +29,46 @@ void CGraphView::RegisterTimeMarkerCommands()
         cmd::ShowTimeMarker,
         [this] {
             // The menu offers hiding in the same place once a marker is shown.
-            if (FindTimeMarker(*this) >= 0)
+            if (FindTimeMarker(m_state) >= 0)
                 OnHideTimeMarker();
             else
                 OnShowTimeMarker();
         },
         [this](frame::CCmdUI& ui) {
-            const bool shown = FindTimeMarker(*this) >= 0;
+            const bool shown = FindTimeMarker(m_state) >= 0;
             ui.SetText(platform::loadString(shown ? graphString::HideTimeMarker : graphString::ShowTimeMarker));
         });
     OnCommand(
         cmd::HideTimeMarker, [this] { OnHideTimeMarker(); },
-        [this](frame::CCmdUI& ui) { ui.Enable(FindTimeMarker(*this) >= 0); });
+        [this](frame::CCmdUI& ui) { ui.Enable(FindTimeMarker(m_state) >= 0); });
 }
 
 void CGraphView::OnShowTimeMarker()
 {
-    if (m_isTimeGraph == 0) {
+    if (m_state.m_isTimeGraph == 0) {
         frame::ShowMessageBox(platform::languageStrings().get(), window(),
-                              platform::loadString(graphString::TimeMarkerOnlyInTimeGraphs), m_title.c_str(),
+                              platform::loadString(graphString::TimeMarkerOnlyInTimeGraphs), m_state.m_title.c_str(),
                               platform::mb::Ok | platform::mb::IconStop);
         return;
     }
-    AddTimeMarker(*this, kMarkerColor, kMarkerWidth, kMarkerStyle);
+    AddTimeMarker(m_state, kMarkerColor, kMarkerWidth, kMarkerStyle);
     update();
 }
 
 void CGraphView::OnHideTimeMarker()
 {
-    RemoveTimeMarker(*this);
+    RemoveTimeMarker(m_state);
     update();
 }
 
 void CGraphView::DrawTimeMarker(QPainter& painter)
 {
-    const std::optional<int> column = PositionTimeMarker(*this);
+    const std::optional<int> column = PositionTimeMarker(m_state);
     if (!column)
         return;
-    const StraightLineRecord& marker = m_straightLineRecords[static_cast<size_t>(m_timeMarkerLine)];
+    const StraightLineRecord& marker = m_state.m_straightLineRecords[static_cast<size_t>(m_state.m_timeMarkerLine)];
     const frame::FormatTables& tables = m_parts.frame.m_formatTables;
     painter.setPen(CurvePen(TableValue(tables.palette, marker.color), TableValue(tables.lineStyles, marker.style),
                             TableValue(tables.lineWidths, marker.width)));
-    painter.drawLine(*column, m_plotRect.top, *column, m_plotRect.bottom - 1);
+    painter.drawLine(*column, m_state.m_plotRect.top, *column, m_state.m_plotRect.bottom - 1);
 }

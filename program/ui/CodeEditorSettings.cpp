@@ -44,7 +44,7 @@ int ProgramOptionsTarget::programCount() const
 {
     int count = m_windows.parts().workspace.subroutines().Count();
     for (const CGraphView* graph : Graphs(m_windows))
-        count += graph->m_curves.formulaCount();
+        count += graph->curves().formulaCount();
     return count;
 }
 
@@ -73,12 +73,13 @@ void ProgramOptionsTarget::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, 
     for (PRGVIEWDATA& record : subroutines.views)
         TakeCodeEditorSettings(record, settings);
     for (CGraphView* graph : Graphs(m_windows)) {
-        for (int32_t j = 0; j < graph->m_curves.formulaCount(); ++j) {
-            PRGVIEWDATA& record = graph->m_curves.formula(j).viewData;
+        for (int32_t j = 0; j < graph->curves().formulaCount(); ++j) {
+            PRGVIEWDATA record = graph->curves().formula(j).viewData;
             record.subroutine = -1;
-            record.graph = graph->m_windowNumber;
+            record.graph = graph->windowNumber();
             record.formula = j;
             TakeCodeEditorSettings(record, settings);
+            graph->SetFormulaViewData(j, record);
         }
     }
     for (CProgramDoc* document : m_windows.documents())

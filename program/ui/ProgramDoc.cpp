@@ -37,15 +37,6 @@
 #include <QMdiArea>
 #include <QTextBlock>
 
-namespace {
-
-formula::FormulaGraph FormulaGraphOf(const CGraphView& graph)
-{
-    return {graph.m_isTimeGraph != 0, graph.m_curves.freeCurveCount()};
-}
-
-} // namespace
-
 CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& request)
     : m_subroutineIndex(request.subroutine)
     , m_formulaIndex(request.subroutine == -1 ? request.formula : -1)
@@ -65,11 +56,10 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
     if (m_pGraphView) {
         // A formula given by number becomes the graph's current curve; else
         // the current curve, when it is a formula, is the one edited.
-        if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->m_curves.formulaCount())
-            m_pGraphView->m_selectedStroke =
-                m_formulaIndex + m_pGraphView->m_curves.modelFunctionCount() + m_pGraphView->m_curves.modelCurveCount();
+        if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount())
+            m_pGraphView->SelectStroke(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         else if (m_formulaIndex < 0 && m_savedWindowIndex < 0)
-            m_formulaIndex = SelectedFormula(*m_pGraphView);
+            m_formulaIndex = m_pGraphView->selectedFormula();
     }
     m_isNew =
         m_savedWindowIndex < 0 && (m_subroutineIndex < -1 || (m_subroutineIndex == -1 && m_formulaIndex < 0)) ? 1 : 0;
@@ -94,14 +84,14 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         [this] {
             if (!m_pGraphView)
                 return;
-            m_pGraphView->m_showIdsInEditorTitle = m_pGraphView->m_showIdsInEditorTitle ? 0 : 1;
+            m_pGraphView->SetIdsInEditorTitle(!m_pGraphView->showsIdsInEditorTitle());
             for (CProgramDoc* document : m_windows.documents())
                 if (document->graph() == m_pGraphView)
                     document->UpdateTitle();
         },
         [this](frame::CCmdUI& ui) {
             ui.Enable(m_pGraphView != nullptr);
-            ui.SetCheck(m_pGraphView && m_pGraphView->m_showIdsInEditorTitle != 0);
+            ui.SetCheck(m_pGraphView && m_pGraphView->showsIdsInEditorTitle());
         });
 }
 
@@ -225,28 +215,28 @@ bool CProgramDoc::LoadFormula()
             CGraphView* other = m_windows.graphAt(g);
             if (!other)
                 break;
-            const std::vector<std::string> curves = other->m_curves.Names();
+            const std::vector<std::string> curves = other->curves().Names();
             names.insert(names.end(), curves.begin(), curves.end());
         }
         const std::string name = "F" + std::to_string(program::NextCurveNumber("F", names));
         ModelHost& host = graph->parts().host;
         const program::ModelSets model{host.store().ftTotal() > 0 || host.store().fxTotal() > 0, host.model().nRecords};
         const int32_t link =
-            program::NewFormulaLink(model, graph->m_curves.freeCurveCount(), graph->m_curves.xDatasetCount());
-        FormulaCurve formula = program::NewFormula(name, link, graph->m_defaultFormulaFormat, graph->m_windowNumber);
+            program::NewFormulaLink(model, graph->curves().freeCurveCount(), graph->curves().xDatasetCount());
+        FormulaCurve formula = program::NewFormula(name, link, graph->defaultFormulaFormat(), graph->windowNumber());
         formula.viewData = m_viewData;
         m_formulaIndex = graph->AppendFormula(std::move(formula), true);
         graph->update();
     }
-    if (m_formulaIndex < 0 || m_formulaIndex >= graph->m_curves.formulaCount())
+    if (m_formulaIndex < 0 || m_formulaIndex >= graph->curves().formulaCount())
         return false;
-    const size_t j = static_cast<size_t>(m_formulaIndex);
+    const FormulaCurve& formula = graph->curves().formula(m_formulaIndex);
     if (!m_isNew && m_savedWindowIndex < 0)
-        m_viewData = graph->m_curves.formula(j).viewData;
+        m_viewData = formula.viewData;
     m_viewData.subroutine = -1;
     m_viewData.graph = m_windows.graphIndex(graph);
     m_viewData.formula = m_formulaIndex;
-    m_eqData = graph->m_curves.formula(j).eqData;
+    m_eqData = formula.eqData;
     m_text = m_windows.formulaText(*graph, m_formulaIndex);
     return true;
 }
@@ -255,14 +245,14 @@ std::string CProgramDoc::storedText() const
 {
     if (!isFormula())
         return m_windows.parts().workspace.subroutines().texts[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? m_pGraphView->m_curves.formula(m_formulaIndex).text : std::string();
+    return m_pGraphView ? m_pGraphView->curves().formula(m_formulaIndex).text : std::string();
 }
 
 formula::OPDATA* CProgramDoc::storedCode() const
 {
     if (!isFormula())
         return &m_windows.parts().workspace.subroutines().codes[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? &m_pGraphView->m_curves.formula(m_formulaIndex).code : nullptr;
+    return m_pGraphView ? &m_pGraphView->formulaCode(m_formulaIndex) : nullptr;
 }
 
 void CProgramDoc::OnSubroutineMoved(int index)
@@ -276,8 +266,7 @@ void CProgramDoc::CompileWorkingCopies()
     FormulaProject& formulas = m_windows.parts().formulas;
     const std::string text = buffer().GetText();
     if (isFormula()) {
-        const formula::FormulaGraph graph = FormulaGraphOf(*m_pGraphView);
-        formula::CompileProgram(formulas, text, &m_eqData, &m_opData, &graph, -1, 0);
+        formula::CompileProgram(formulas, text, &m_eqData, &m_opData, &m_pGraphView->formulaGraph(), -1, 0);
     } else {
         formula::CompileProgram(formulas, text, &m_eqData, &m_opData, nullptr, m_subroutineIndex, 0);
     }
@@ -289,12 +278,12 @@ int CProgramDoc::FindFitFunction() const
     const FittingState* fitting = m_windows.parts().fitting;
     if (!fitting)
         return -1;
-    const int graph = m_pGraphView ? m_pGraphView->m_windowNumber : -1;
+    const int graph = m_pGraphView ? m_pGraphView->windowNumber() : -1;
     return program::FitFunctionOfProgram(
         fitting->state(), graph, isFormula() ? m_formulaIndex : -1, isFormula() ? -1 : m_subroutineIndex,
         [this](int g, int j) -> const formula::OPDATA* {
             const CGraphView* view = m_windows.graphAt(g);
-            return view && j >= 0 && j < view->m_curves.formulaCount() ? &view->m_curves.formula(j).code : nullptr;
+            return view && j >= 0 && j < view->curves().formulaCount() ? &view->curves().formula(j).code : nullptr;
         });
 }
 
@@ -314,10 +303,7 @@ void CProgramDoc::CompileProgram()
     if (m_fitFunctionIndex >= 0 && changed && m_windows.parts().resetFitting)
         m_windows.parts().resetFitting();
     if (isFormula()) {
-        const size_t j = static_cast<size_t>(m_formulaIndex);
-        m_pGraphView->m_curves.formula(j).text = text;
-        m_pGraphView->m_curves.formula(j).eqData.name = m_eqData.name;
-        m_pGraphView->CompileFormula(m_formulaIndex);
+        m_pGraphView->StoreFormula(m_formulaIndex, text, m_eqData.name);
     } else {
         Subroutines& subroutines = m_windows.parts().workspace.subroutines();
         const size_t k = static_cast<size_t>(m_subroutineIndex);
@@ -336,11 +322,10 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     if (!isFormula() || !m_pGraphView)
         return 1;
     CGraphView& graph = *m_pGraphView;
-    const size_t j = static_cast<size_t>(m_formulaIndex);
-    formula::EQDATA& stored = graph.m_curves.formula(j).eqData;
+    formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
     if (stored.ownPointCount > 0) {
-        const uint32_t refusal =
-            program::ArgumentRangeRefusal(stored.ownPointCount, graph.m_xMin, graph.m_xMax, graph.m_isTimeGraph != 0);
+        const AxisLimits x = graph.xLimits();
+        const uint32_t refusal = program::ArgumentRangeRefusal(stored.ownPointCount, x.min, x.max, graph.isTimeGraph());
         if (refusal) {
             frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame, platform::loadString(refusal),
                                   m_eqData.name.c_str(), platform::mb::Ok | platform::mb::IconStop);
@@ -366,7 +351,7 @@ void CProgramDoc::UpdateTitle()
 {
     std::string title;
     if (isFormula()) {
-        const bool showIds = m_pGraphView && m_pGraphView->m_showIdsInEditorTitle != 0;
+        const bool showIds = m_pGraphView && m_pGraphView->showsIdsInEditorTitle();
         title = program::FormulaTitle(m_windows.graphIndex(m_pGraphView), m_formulaIndex, m_eqData.name, showIds,
                                       m_modified != 0);
     } else {
@@ -409,7 +394,7 @@ void CProgramDoc::TakeStoredErrorState()
 {
     if (!m_isNew && !HoldsChanges()) {
         const formula::EQDATA& stored = isFormula()
-            ? m_pGraphView->m_curves.formula(m_formulaIndex).eqData
+            ? m_pGraphView->curves().formula(m_formulaIndex).eqData
             : m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
         m_eqData.errorFlag = stored.errorFlag;
         m_eqData.message = stored.message;
@@ -460,13 +445,13 @@ void CProgramDoc::InsertDllReference(int function)
 
 int CProgramDoc::selectedCurve() const
 {
-    return m_pGraphView ? m_pGraphView->m_selectedStroke : 0;
+    return m_pGraphView ? m_pGraphView->selectedStroke() : 0;
 }
 
 void CProgramDoc::setSelectedCurve(int curve)
 {
     if (m_pGraphView)
-        m_pGraphView->m_selectedStroke = curve;
+        m_pGraphView->SelectStroke(curve);
 }
 
 void CProgramDoc::MarkChangedSinceCompile()
@@ -592,8 +577,8 @@ void CProgramDoc::DiscardEdits()
 void CProgramDoc::StoreViewData()
 {
     if (isFormula()) {
-        if (m_pGraphView && m_formulaIndex < m_pGraphView->m_curves.formulaCount())
-            m_pGraphView->m_curves.formula(m_formulaIndex).viewData = m_viewData;
+        if (m_pGraphView && m_formulaIndex < m_pGraphView->curves().formulaCount())
+            m_pGraphView->SetFormulaViewData(m_formulaIndex, m_viewData);
         return;
     }
     Subroutines& subroutines = m_windows.parts().workspace.subroutines();
@@ -607,7 +592,7 @@ void CProgramDoc::RemoveNeverCompiled()
         if (!m_pGraphView)
             return;
         m_windows.ForgetFormulaText(*m_pGraphView, m_formulaIndex);
-        m_pGraphView->DeleteCurve(m_pGraphView->m_curves.StrokeOf({CurveKind::Formula, m_formulaIndex}));
+        m_pGraphView->DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         for (CProgramDoc* document : m_windows.documents())
             if (document != this && document->graph() == m_pGraphView && document->m_formulaIndex > m_formulaIndex)
                 --document->m_formulaIndex;
@@ -634,7 +619,7 @@ void CProgramDoc::OnCloseDocument()
         StoreViewData();
     }
     if (m_pGraphView && isFormula())
-        m_pGraphView->m_selectedStroke = GraphViewState::kNothingSelected;
+        m_pGraphView->SelectStroke(GraphViewState::kNothingSelected);
     m_windows.Forget(this);
 }
 

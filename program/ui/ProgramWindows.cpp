@@ -151,8 +151,8 @@ program::SubroutineStore ProgramWindows::subroutineStore()
                                             CGraphView* graph = graphAt(g);
                                             if (!graph)
                                                 break;
-                                            for (FormulaCurve& formula : graph->m_curves.formulas())
-                                                visit(formula.code);
+                                            for (int32_t j = 0; j < graph->curves().formulaCount(); ++j)
+                                                visit(graph->formulaCode(j));
                                         }
                                         for (CProgramDoc* document : m_documents)
                                             if (document->isFormula() && !document->HoldsChanges())
@@ -208,7 +208,7 @@ bool ProgramWindows::anyDocumentChanged() const
 bool ProgramWindows::anyCurveWaiting() const
 {
     for (int g = 0; CGraphView* graph = graphAt(g); ++g)
-        for (const FormulaCurve& formula : graph->m_curves.formulas())
+        for (const FormulaCurve& formula : graph->curves().formulas())
             if (formula.eqData.updateWord != 0)
                 return true;
     return false;

@@ -112,8 +112,8 @@ void StoreSubroutineActions::Swap(int k, int d)
         return;
     // The formulas that call either subroutine name it by its old index.
     for (int g = 0; CGraphView* graph = m_windows.graphAt(g); ++g)
-        for (int f = 0; f < graph->m_curves.formulaCount(); ++f)
-            if (program::CallsEither(graph->m_curves.formula(f).code, k, k + d))
+        for (int f = 0; f < graph->curves().formulaCount(); ++f)
+            if (program::CallsEither(graph->curves().formula(f).code, k, k + d))
                 graph->CompileFormula(f);
     m_windows.RefreshProgramDocuments();
 }
