@@ -217,7 +217,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
 frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
 {
     frame::WorkspaceCommands::Frame frame;
-    frame.graphViewCount = [this] { return m_mainFrame ? static_cast<int>(m_mainFrame->m_graphViews.size()) : 0; };
+    frame.graphViewCount = [this] { return m_mainFrame ? static_cast<int>(m_mainFrame->graphs().views().size()) : 0; };
     frame.activeProgramDocument = [this]() -> frame::ProgramDocumentPort* {
         return m_mainFrame ? dynamic_cast<frame::ProgramDocumentPort*>(m_mainFrame->m_activeProgramDoc) : nullptr;
     };

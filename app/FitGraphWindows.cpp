@@ -68,7 +68,7 @@ void FitGraphWindows::refreshGraph(int graph)
 
 int FitGraphWindows::graphCount() const
 {
-    return m_frame.m_graphCount;
+    return m_frame.graphs().graphCount();
 }
 
 std::string FitGraphWindows::graphTitle(int graph) const
@@ -79,7 +79,7 @@ std::string FitGraphWindows::graphTitle(int graph) const
 
 int FitGraphWindows::activeGraph() const
 {
-    return m_frame.m_activeGraph;
+    return m_frame.graphs().activeGraph();
 }
 
 int FitGraphWindows::formulaCount(int graph) const

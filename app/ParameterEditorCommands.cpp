@@ -46,7 +46,7 @@ bool IsModalDialog(QObject* object)
 std::vector<CGraphView*> GraphViews(const frame::CMainFrame& frame)
 {
     std::vector<CGraphView*> graphs;
-    for (frame::CView* view : frame.m_graphViews)
+    for (frame::CView* view : frame.graphs().views())
         if (auto* graph = dynamic_cast<CGraphView*>(view))
             graphs.push_back(graph);
     return graphs;

@@ -198,7 +198,7 @@ bool CProjectCommands::ProjectIsEmptyFor(bool closing) const
     contents.started = m_parts.project.projectModified();
     contents.modelLoaded = !host.modelLibraryPath().empty();
     contents.storedTimes = host.model().services.nTimes;
-    contents.graphWindows = mainFrame ? static_cast<int>(mainFrame->m_graphViews.size()) : 0;
+    contents.graphWindows = mainFrame ? static_cast<int>(mainFrame->graphs().views().size()) : 0;
     contents.infoTextOrWindow =
         !m_windows.infoText().empty() || !m_information.buffer().GetText().empty() || m_information.frame() != nullptr;
     contents.libraryFunctions = workspace.dllFunctions().Count();
@@ -354,7 +354,7 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
             programWindows.push_back(program->document().SavedWindowRecord(order++));
             continue;
         }
-        for (frame::CView* view : mainFrame->m_graphViews) {
+        for (frame::CView* view : mainFrame->graphs().views()) {
             auto* graph = dynamic_cast<CGraphView*>(view);
             if (!graph || graph->parentWidget() != window)
                 continue;
@@ -385,7 +385,7 @@ bool CProjectCommands::SaveTo(const std::string& path)
                 program->document().StoreWindowState();
     CaptureProjectImage(m_parts, path, image);
     if (mainFrame) {
-        frame::CaptureTimeBar(mainFrame->m_sliderState, mainFrame->m_syncDefaults, image.timeBar);
+        frame::CaptureTimeBar(mainFrame->graphs().sliderState(), mainFrame->graphs().syncDefaults(), image.timeBar);
         image.animation = frame::AnimationSection(mainFrame->scaleBar().m_animation);
     }
     CollectWindows(image);
@@ -429,7 +429,7 @@ void CProjectCommands::ResetProject(bool unloadModel)
     m_keptImage = NewProjectImage();
     if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr) {
         // The time bar starts again: a new graph takes no time of the old project.
-        mainFrame->m_sliderState = frame::SliderState();
+        mainFrame->graphs().SetSliderState(frame::SliderState());
         mainFrame->scaleBar().SetAnimation(frame::AnimationSettings());
         mainFrame->SyncTimeSlider();
         mainFrame->UpdateTitle();
@@ -550,7 +550,11 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     for (size_t i = 0; i < scaled.graphs.size(); ++i)
         scaled.graphs[i].tableState = image.graphs[i].tableState;
     if (mainFrame) {
-        frame::RestoreTimeBar(image.timeBar, mainFrame->m_sliderState, mainFrame->m_syncDefaults);
+        frame::SliderState slider = mainFrame->graphs().sliderState();
+        frame::SyncDefaults sync = mainFrame->graphs().syncDefaults();
+        frame::RestoreTimeBar(image.timeBar, slider, sync);
+        mainFrame->graphs().SetSliderState(slider);
+        mainFrame->graphs().SetSyncDefaults(sync);
         mainFrame->scaleBar().SetAnimation(frame::AnimationOf(image.animation));
     }
     m_windows.graphRecords() = scaled.graphs;

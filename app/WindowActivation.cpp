@@ -28,7 +28,7 @@ CWindowActivation::CWindowActivation(frame::CMainFrame& frame, WindowState& wind
 
 void CWindowActivation::ActivateCurrentGraphView()
 {
-    if (m_windows.sliderSyncEnabled() && m_frame.GraphView(m_frame.m_activeGraph))
+    if (m_windows.sliderSyncEnabled() && m_frame.GraphView(m_frame.graphs().activeGraph()))
         m_frame.SyncTimeSlider();
 }
 

@@ -82,6 +82,34 @@ void GraphRegistry::RemoveGraph(int32_t number, int32_t autoState, int32_t shift
     else if (m_activeGraph > number)
         --m_activeGraph;
     m_activeGraph = std::min(m_activeGraph, m_graphCount - 1);
+    if (m_graphCount == 0)
+        m_activeGraphTitle.clear();
+}
+
+void GraphRegistry::Activate(int32_t number, std::string title)
+{
+    if (number != m_activeGraph) {
+        m_previousGraph = m_activeGraph;
+        m_activeGraph = number;
+    }
+    m_activeGraphTitle = std::move(title);
+}
+
+void GraphRegistry::Deactivate()
+{
+    m_activeGraph = -1;
+    m_activeGraphTitle.clear();
+}
+
+void GraphRegistry::PublishTimeState(bool timeGraph, double xMin, double xMax, double currentTime, double sliderMin,
+                                     double sliderMax)
+{
+    double(&limits)[2] = timeGraph ? m_sliderState.timeLimits : m_sliderState.xLimits;
+    limits[0] = xMin;
+    limits[1] = xMax;
+    m_sliderState.currentTime = currentTime;
+    m_sliderState.sliderLimits[0] = sliderMin;
+    m_sliderState.sliderLimits[1] = sliderMax;
 }
 
 void GraphRegistry::SetTimeSync(int32_t number, bool synced)

@@ -44,7 +44,7 @@ class GraphRegistry {
 public:
     // Enters a graph view: at window number `wanted` (a restored graph's) when
     // that place is free, else at the first free place (a new graph asks for
-    // m_graphCount). The graph is counted, becomes the active graph and joins
+    // graphCount()). The graph is counted, becomes the active graph and joins
     // the synchronisation lists it asks for (x-sync only as a coordinate
     // graph). Returns its window number.
     int32_t AddGraph(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync);
@@ -67,9 +67,52 @@ public:
     CView* GraphView(int32_t number) const;
     // The window number of `view`, -1 when it is not entered.
     int32_t GraphNumber(const CView* view) const;
+
+    // The views by window number.
+    const std::vector<CView*>& views() const { return m_graphViews; }
+    int32_t graphCount() const { return m_graphCount; }
+    int32_t timeGraphCount() const { return m_timeGraphCount; }
     int32_t CoordinateGraphCount() const { return m_graphCount - m_timeGraphCount; }
 
+    // The active graph (-1 none), the one active before it, and the title
+    // the frame shows for it.
+    int32_t activeGraph() const { return m_activeGraph; }
+    int32_t previousGraph() const { return m_previousGraph; }
+    const std::string& activeGraphTitle() const { return m_activeGraphTitle; }
+    CView* ActiveGraphView() const { return GraphView(m_activeGraph); }
+    // Graph `number` becomes the active graph, shown as `title`; the one
+    // active before becomes the previous graph.
+    void Activate(int32_t number, std::string title);
+    // No graph is active.
+    void Deactivate();
+
+    // The members of the time and X synchronisation lists, in joining order.
+    const std::vector<int32_t>& timeSyncMembers() const { return m_tSyncList; }
+    const std::vector<int32_t>& xSyncMembers() const { return m_xSyncList; }
+    // The time bar's check states.
+    const SyncDefaults& syncDefaults() const { return m_syncDefaults; }
+    void SetSyncDefaults(const SyncDefaults& defaults) { m_syncDefaults = defaults; }
+
+    // The time state the active graph published, which new graphs start from.
+    const SliderState& sliderState() const { return m_sliderState; }
+    void SetSliderState(const SliderState& state) { m_sliderState = state; }
+    // The active graph publishes its X window (a time or a coordinate window
+    // by its kind), current time and slider limits.
+    void PublishTimeState(bool timeGraph, double xMin, double xMax, double currentTime, double sliderMin,
+                          double sliderMax);
+    void SetCurrentTime(double time) { m_sliderState.currentTime = time; }
+    // With no graph open, the current time moves to `time` (FitSliderTime).
+    void FitCurrentTime(double time) { FitSliderTime(m_sliderState, time); }
+
+private:
+    // "All" states of the lists: 1 when every eligible graph is in the list,
+    // 2 when some are, 0 when none is; unchanged without eligible graphs.
+    void UpdateSyncStates();
+    void SetMembership(std::vector<int32_t>& list, int32_t number, bool synced);
+    void SetAllMembers(std::vector<int32_t>& list, bool synced, bool withTimeGraphs);
+
     std::vector<CView*> m_graphViews;
+    std::vector<uint8_t> m_isTimeGraph; // by window number
     int32_t m_graphCount = 0;
     int32_t m_timeGraphCount = 0;
     int32_t m_activeGraph = -1;
@@ -79,15 +122,6 @@ public:
     std::vector<int32_t> m_xSyncList;
     SyncDefaults m_syncDefaults;
     SliderState m_sliderState;
-
-private:
-    // "All" states of the lists: 1 when every eligible graph is in the list,
-    // 2 when some are, 0 when none is; unchanged without eligible graphs.
-    void UpdateSyncStates();
-    void SetMembership(std::vector<int32_t>& list, int32_t number, bool synced);
-    void SetAllMembers(std::vector<int32_t>& list, bool synced, bool withTimeGraphs);
-
-    std::vector<uint8_t> m_isTimeGraph; // by window number
 };
 
 } // namespace frame

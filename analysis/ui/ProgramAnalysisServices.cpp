@@ -17,7 +17,7 @@ ProgramAnalysisServices::ProgramAnalysisServices(AnalysisProgramParts parts)
 std::vector<GraphViewState*> ProgramAnalysisServices::graphs()
 {
     std::vector<GraphViewState*> graphs;
-    for (frame::CView* view : m_parts.frame.m_graphViews)
+    for (frame::CView* view : m_parts.frame.graphs().views())
         if (auto* graph = dynamic_cast<CGraphView*>(view))
             graphs.push_back(&graph->m_state);
     return graphs;
@@ -25,12 +25,12 @@ std::vector<GraphViewState*> ProgramAnalysisServices::graphs()
 
 int ProgramAnalysisServices::currentGraph()
 {
-    return m_parts.frame.m_activeGraph;
+    return m_parts.frame.graphs().activeGraph();
 }
 
 CGraphView* ProgramAnalysisServices::viewOf(GraphViewState& graph)
 {
-    for (frame::CView* view : m_parts.frame.m_graphViews) {
+    for (frame::CView* view : m_parts.frame.graphs().views()) {
         auto* graphView = dynamic_cast<CGraphView*>(view);
         if (graphView && &graphView->m_state == &graph)
             return graphView;

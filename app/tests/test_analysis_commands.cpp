@@ -138,7 +138,7 @@ TEST_F(AnalysisCommandsTest, WithoutGraphsTheDialogsOpenWithEverythingDisabled)
     program->documents().CloseAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app->project().setProjectClosing(false);
-    ASSERT_EQ(frame->m_graphCount, 0);
+    ASSERT_EQ(frame->graphs().graphCount(), 0);
     RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
         EXPECT_EQ(dialog.range().graphs->count(), 0);
         EXPECT_FALSE(dialog.stepButton()->isEnabled());

@@ -53,7 +53,7 @@ protected:
         host.model().services.tFinal = 1e-6;
         host.setEditorCalled(true);
         ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-        graph = dynamic_cast<CGraphView*>(frame->m_graphViews.back());
+        graph = dynamic_cast<CGraphView*>(frame->graphs().views().back());
         ASSERT_NE(graph, nullptr);
         ASSERT_EQ(GraphState(*graph).m_isTimeGraph, 0);
         Run();
@@ -139,7 +139,7 @@ TEST_F(CoordinateGraphTest, XAxisFollowsANewLayerThicknessAtOnceAndAfterTheRun)
 
 TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
 {
-    auto* timeGraph = dynamic_cast<CGraphView*>(frame->m_graphViews.front());
+    auto* timeGraph = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_EQ(GraphState(*timeGraph).m_isTimeGraph, 1);
     auto has = [](const std::vector<std::string>& texts, const std::string& text) {
         return std::count(texts.begin(), texts.end(), text) == 1;
@@ -197,7 +197,7 @@ TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
 
 TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsTheCurvesAndCompilesThePrograms)
 {
-    auto* timeGraph = dynamic_cast<CGraphView*>(frame->m_graphViews.front());
+    auto* timeGraph = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     Activate(timeGraph);
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
     auto* formula = dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc);

@@ -257,7 +257,7 @@ TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     auto* active = dynamic_cast<CGraphView*>(frame->GraphView(1));
     ASSERT_NE(active, nullptr);
-    ASSERT_EQ(frame->m_activeGraph, 1);
+    ASSERT_EQ(frame->graphs().activeGraph(), 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("Curvidor plot data\nx\ty\n0\t1\n1\t2\n"));
     for (int code : {int(Qt::Key_Control), int(Qt::Key_V)}) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::ControlModifier);

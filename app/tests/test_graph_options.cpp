@@ -27,7 +27,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-        ASSERT_EQ(frame->m_graphCount, 2);
+        ASSERT_EQ(frame->graphs().graphCount(), 2);
     }
 
     CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }

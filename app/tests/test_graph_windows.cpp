@@ -82,33 +82,33 @@ protected:
 
 TEST_F(GraphWindowsTest, BothNewGraphCommandsOpenGraphsOfTheirKind)
 {
-    ASSERT_EQ(frame->m_graphCount, 1);
+    ASSERT_EQ(frame->graphs().graphCount(), 1);
     EXPECT_EQ(GraphState(*graph(0)).m_isTimeGraph, 1);
     EXPECT_EQ(caption(0), "1: Graph1");
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-    ASSERT_EQ(frame->m_graphCount, 2);
+    ASSERT_EQ(frame->graphs().graphCount(), 2);
     EXPECT_EQ(GraphState(*graph(1)).m_isTimeGraph, 0);
-    EXPECT_EQ(frame->m_timeGraphCount, 1);
+    EXPECT_EQ(frame->graphs().timeGraphCount(), 1);
     EXPECT_EQ(caption(1), "2: Graph2");
     EXPECT_EQ(graph(1)->GetDocument()->GetTitle(), "2: Graph2");
-    EXPECT_EQ(frame->m_activeGraph, 1);
-    EXPECT_EQ(frame->m_previousGraph, 0);
+    EXPECT_EQ(frame->graphs().activeGraph(), 1);
+    EXPECT_EQ(frame->graphs().previousGraph(), 0);
     EXPECT_EQ(frame->windowTitle(), "Curvidor - 2: Graph2");
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     EXPECT_EQ(GraphState(*graph(2)).m_isTimeGraph, 1);
     EXPECT_EQ(caption(2), "3: Graph3");
     // A new graph joins the t-sync list while all graphs follow the time.
-    EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(frame->m_xSyncList, (std::vector<int32_t>{1}));
+    EXPECT_EQ(frame->graphs().timeSyncMembers(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(frame->graphs().xSyncMembers(), (std::vector<int32_t>{1}));
 }
 
 TEST_F(GraphWindowsTest, ANewGraphBesideAMaximisedGraphOpensRestored)
 {
     childFrame(0)->showMaximized();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-    ASSERT_EQ(frame->m_graphCount, 2);
+    ASSERT_EQ(frame->graphs().graphCount(), 2);
     EXPECT_FALSE(childFrame(0)->isMaximized());
     EXPECT_FALSE(childFrame(1)->isMaximized());
 }
@@ -117,22 +117,22 @@ TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
 {
     for (int i = 0; i < 3; ++i)
         frame->ExecuteCommand(cmd::NewTimeGraph);
-    ASSERT_EQ(frame->m_graphCount, 4);
+    ASSERT_EQ(frame->graphs().graphCount(), 4);
 
     closeGraph(1, platform::answer::No);
     ASSERT_EQ(lastBoxes.size(), 1u);
     EXPECT_EQ(lastBoxes[0].text, "Do you want to delete \"2: Graph2\"?");
     EXPECT_EQ(lastBoxes[0].caption, "Delete a graph window");
-    EXPECT_EQ(frame->m_graphCount, 4);
+    EXPECT_EQ(frame->graphs().graphCount(), 4);
 
     closeGraph(1, platform::answer::Yes);
-    ASSERT_EQ(frame->m_graphCount, 3);
+    ASSERT_EQ(frame->graphs().graphCount(), 3);
     EXPECT_EQ(GraphState(*graph(1)).m_title, "Graph3");
     EXPECT_EQ(GraphState(*graph(1)).m_windowNumber, 1);
     EXPECT_EQ(caption(1), "2: Graph3");
     EXPECT_EQ(graph(2)->GetDocument()->GetTitle(), "3: Graph4");
     EXPECT_EQ(childFrame(2)->m_windowNumber, 2);
-    EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(frame->graphs().timeSyncMembers(), (std::vector<int32_t>{0, 1, 2}));
 
     // The first free name goes to the next new graph.
     frame->ExecuteCommand(cmd::NewTimeGraph);
@@ -143,9 +143,9 @@ TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
 TEST_F(GraphWindowsTest, ClosingTheLastGraphClearsTheActiveGraph)
 {
     closeGraph(0, platform::answer::Yes);
-    EXPECT_EQ(frame->m_graphCount, 0);
-    EXPECT_EQ(frame->m_activeGraph, -1);
-    EXPECT_TRUE(frame->m_activeGraphTitle.empty());
+    EXPECT_EQ(frame->graphs().graphCount(), 0);
+    EXPECT_EQ(frame->graphs().activeGraph(), -1);
+    EXPECT_TRUE(frame->graphs().activeGraphTitle().empty());
     EXPECT_EQ(frame->windowTitle(), "Curvidor");
 }
 
@@ -157,7 +157,7 @@ TEST_F(GraphWindowsTest, ClosingTheProjectClosesGraphsWithoutAsking)
     program->documents().CloseAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(frame->m_graphCount, 0);
+    EXPECT_EQ(frame->graphs().graphCount(), 0);
 }
 
 // The entry a graph would write, with what a copy may differ in made alike:
@@ -191,7 +191,7 @@ TEST_F(GraphWindowsTest, DuplicateMakesAnExactCopyWithTheNextFreeName)
     GraphState(source).CountStrokes();
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
-    ASSERT_EQ(frame->m_graphCount, 2);
+    ASSERT_EQ(frame->graphs().graphCount(), 2);
     CGraphView& copy = *graph(1);
     EXPECT_EQ(GraphState(copy).m_title, "Currents 1");
     EXPECT_EQ(caption(1), "2: Currents 1");
@@ -328,15 +328,15 @@ TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
         GraphState(*graph(n)).m_sliderMin = 0;
         GraphState(*graph(n)).m_sliderMax = 100;
     }
-    ASSERT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
+    ASSERT_EQ(frame->graphs().timeSyncMembers(), (std::vector<int32_t>{0, 1, 2}));
     // Graph 2 leaves the group; the active graph's new time reaches the others.
     frame->scaleBar().timeSyncBox().click();
     EXPECT_EQ(GraphState(*graph(2)).m_tSync, 0);
-    EXPECT_EQ(frame->m_syncDefaults.tSyncAll, 2);
+    EXPECT_EQ(frame->graphs().syncDefaults().tSyncAll, 2);
     GraphState(*graph(2)).m_currentTime = 7;
     graph(1)->setFocus();
     frame->mdiArea().setActiveSubWindow(childFrame(1));
-    ASSERT_EQ(frame->m_activeGraph, 1);
+    ASSERT_EQ(frame->graphs().activeGraph(), 1);
     frame->scaleBar().SetCurrentTime(0, true, 42);
     EXPECT_EQ(GraphState(*graph(1)).m_currentTime, 42);
     EXPECT_EQ(GraphState(*graph(0)).m_currentTime, 42) << "a member follows";
@@ -403,8 +403,8 @@ TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier
         GraphState(*graph(n)).m_sliderMin = 0;
         GraphState(*graph(n)).m_sliderMax = 100;
     }
-    ASSERT_EQ(frame->m_activeGraph, 1);
-    ASSERT_EQ(frame->m_tSyncList.size(), 2u);
+    ASSERT_EQ(frame->graphs().activeGraph(), 1);
+    ASSERT_EQ(frame->graphs().timeSyncMembers().size(), 2u);
     bool shown = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
@@ -445,7 +445,7 @@ TEST_F(GraphWindowsTest, TheLimitsCommandSetsTheGraphAndHandsOnItsTimeMultiplier
     });
     ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
     EXPECT_EQ(GraphState(limited).m_tSync, 0);
-    EXPECT_EQ(frame->m_tSyncList, (std::vector<int32_t>{0}));
+    EXPECT_EQ(frame->graphs().timeSyncMembers(), (std::vector<int32_t>{0}));
     EXPECT_FALSE(frame->scaleBar().timeSyncBox().isChecked());
 }
 
@@ -459,7 +459,7 @@ TEST_F(GraphWindowsTest, XSynchronisedCoordinateGraphsShareTheirXLimits)
 {
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-    ASSERT_EQ(frame->m_xSyncList, (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(frame->graphs().xSyncMembers(), (std::vector<int32_t>{1, 2}));
     graph(1)->SetTimeWindow(2.0, 4.0);
     frame->SyncGraphsX(false, 1);
     EXPECT_EQ(GraphState(*graph(2)).m_xMin, 2.0);
@@ -468,15 +468,15 @@ TEST_F(GraphWindowsTest, XSynchronisedCoordinateGraphsShareTheirXLimits)
 
     // "x-sync all" cleared and the active graph joining alone again.
     frame->SetXSyncAll(false);
-    EXPECT_TRUE(frame->m_xSyncList.empty());
+    EXPECT_TRUE(frame->graphs().xSyncMembers().empty());
     EXPECT_EQ(GraphState(*graph(1)).m_xSync, 0);
     graph(2)->SetTimeWindow(5.0, 6.0);
-    frame->m_activeGraph = 1;
+    frame->graphs().Activate(1, GraphState(*graph(1)).m_title);
     frame->SetActiveXSync(true);
-    frame->m_activeGraph = 2;
+    frame->graphs().Activate(2, GraphState(*graph(2)).m_title);
     frame->SetActiveXSync(true);
     EXPECT_EQ(GraphState(*graph(2)).m_xMin, 2.0) << "a newcomer takes the first member's limits";
-    EXPECT_EQ(frame->m_syncDefaults.xSyncAll, 1);
+    EXPECT_EQ(frame->graphs().syncDefaults().xSyncAll, 1);
 }
 
 TEST_F(GraphWindowsTest, PerGraphArraysFollowTheGraphWindows)
@@ -490,7 +490,7 @@ TEST_F(GraphWindowsTest, PerGraphArraysFollowTheGraphWindows)
 
     closeGraph(1, platform::answer::Yes);
     closeGraph(0, platform::answer::Yes);
-    ASSERT_EQ(frame->m_graphCount, 0);
+    ASSERT_EQ(frame->graphs().graphCount(), 0);
     EXPECT_EQ(extent(formula::ArrXC), 0u);
     EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrXC)].data, nullptr);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));

@@ -100,7 +100,7 @@ protected:
 
     frame::CMainFrame& frame() const { return *program->mainFrame(); }
     CProjectCommands& commands() const { return program->projectCommands(); }
-    int graphCount() const { return static_cast<int>(frame().m_graphViews.size()); }
+    int graphCount() const { return static_cast<int>(frame().graphs().views().size()); }
     std::string path(const char* name) const { return m_folder + name; }
     // The project fixture `fixture` as `name` in the test's folder; one of the
     // bundled model names the model library of this build.
@@ -277,8 +277,8 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_GT(host.model().services.nTimes, 1);
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     ASSERT_EQ(graphCount(), 2);
-    frame().TakeOverModelData(true);                // as the progress timer does when a run ends
-    for (frame::CView* view : frame().m_graphViews) // each shows two of the model's functions
+    frame().TakeOverModelData(true);                    // as the progress timer does when a run ends
+    for (frame::CView* view : frame().graphs().views()) // each shows two of the model's functions
         dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
 
     FormulaWorkspace& workspace = app->workspace();
@@ -305,7 +305,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     app->windows().setInfoText("Sample A, 300 K");
     frame().ExecuteCommand(cmd::OpenInformationWindow);
     // A formula of the first graph typed and applied in its window.
-    auto* firstGraph = qobject_cast<QMdiSubWindow*>(frame().m_graphViews[0]->parentWidget());
+    auto* firstGraph = qobject_cast<QMdiSubWindow*>(frame().graphs().views()[0]->parentWidget());
     frame().mdiArea().setActiveSubWindow(firstGraph);
     ASSERT_TRUE(frame().ExecuteCommand(32810)); // "Create a formula..."
     auto* formulaWindow = dynamic_cast<CProgramDoc*>(frame().m_activeProgramDoc);
@@ -336,7 +336,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
     EXPECT_TRUE(commands().OpenDocumentFile(path("first.kpf"))) << (boxes.shown.empty() ? "" : boxes.shown.back().text);
     ASSERT_EQ(graphCount(), 2);
-    for (frame::CView* view : frame().m_graphViews)
+    for (frame::CView* view : frame().graphs().views())
         EXPECT_EQ(GraphState(*dynamic_cast<CGraphView*>(view)).m_suspendDrawing, 0) << "a reopened graph draws";
     EXPECT_EQ(app->host().model().services.nTimes, freshApp->host().model().services.nTimes);
     EXPECT_EQ(app->workspace().subroutines().Count(), 2);
@@ -348,11 +348,11 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     EXPECT_EQ(subroutineAgain->fontSize(), subroutineWindow->fontSize());
     EXPECT_EQ(subroutineAgain->m_pFrame->geometry(), QRect(40, 30, 420, 260));
     CProgramDoc* formulaAgain =
-        program->programWindows().formulaDocument(dynamic_cast<CGraphView*>(frame().m_graphViews[0]), 0);
+        program->programWindows().formulaDocument(dynamic_cast<CGraphView*>(frame().graphs().views()[0]), 0);
     ASSERT_NE(formulaAgain, nullptr);
     EXPECT_EQ(formulaAgain->buffer().GetText(), "2*T+gain");
     EXPECT_FALSE(formulaAgain->HoldsChanges());
-    EXPECT_EQ(frame().mdiArea().activeSubWindow(), frame().m_graphViews[0]->parentWidget());
+    EXPECT_EQ(frame().mdiArea().activeSubWindow(), frame().graphs().views()[0]->parentWidget());
     SaveAs("second.kpf");
 
     const std::string a = Contents(path("first.kpf")), b = Contents(path("second.kpf"));
@@ -379,7 +379,7 @@ TEST_F(ProjectCommandsTest, MaximisedAndMinimisedGraphsSaveToTheSameBytesAfterOp
     frame().ExecuteCommand(cmd::NewTimeGraph);
     ASSERT_EQ(graphCount(), 2);
     auto window = [this](int graph) {
-        return qobject_cast<QMdiSubWindow*>(frame().m_graphViews[static_cast<size_t>(graph)]->parentWidget());
+        return qobject_cast<QMdiSubWindow*>(frame().graphs().views()[static_cast<size_t>(graph)]->parentWidget());
     };
     window(0)->setGeometry(20, 30, 400, 300);
     QCoreApplication::processEvents(); // shown normal first, as on a screen
@@ -444,17 +444,21 @@ TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
     frame::CScaleBar& bar = frame().scaleBar();
     const frame::AnimationSettings animation{20000, 500, 40000, 40, 0.5, false, true};
     bar.SetAnimation(animation);
-    frame::SliderState& slider = frame().m_sliderState;
-    slider.sliderLimits[0] = 0;
-    slider.sliderLimits[1] = 100;
-    frame().ExecuteCommand(cmd::NewTimeGraph);      // takes the slider range
-    for (frame::CView* view : frame().m_graphViews) // "Auto" would follow the newest stored time
+    const frame::SliderState& slider = frame().graphs().sliderState();
+    frame::SliderState range = slider;
+    range.sliderLimits[0] = 0;
+    range.sliderLimits[1] = 100;
+    frame().graphs().SetSliderState(range);
+    frame().ExecuteCommand(cmd::NewTimeGraph);          // takes the slider range
+    for (frame::CView* view : frame().graphs().views()) // "Auto" would follow the newest stored time
         dynamic_cast<CGraphView*>(view)->SetAutoFollow(false);
     bar.SetCurrentTime(0, true, 40);
     ASSERT_EQ(slider.currentTime, 40);
     const int position = bar.timeSlider().value();
     ASSERT_GT(position, 0);
-    frame().m_syncDefaults.shiftWindow = 1;
+    frame::SyncDefaults shifting = frame().graphs().syncDefaults();
+    shifting.shiftWindow = 1;
+    frame().graphs().SetSyncDefaults(shifting);
     SaveAs("bar.kpf");
 
     ScriptedMessageBoxes boxes(platform::answer::No);
@@ -470,14 +474,14 @@ TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
     EXPECT_EQ(bar.speedSlider().value(), frame::SpeedPosition(animation));
     EXPECT_EQ(slider.currentTime, 40);
     EXPECT_EQ(bar.timeSlider().value(), position);
-    EXPECT_EQ(frame().m_syncDefaults.shiftWindow, 1);
+    EXPECT_EQ(frame().graphs().syncDefaults().shiftWindow, 1);
 }
 
 // A formula that keeps its values in the file shows them when the project
 // opens again; the others are computed anew.
 TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
 {
-    auto* view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
+    auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
     for (const char* text : {"y = 1", "y = 2"}) {
         FormulaCurve formula;
         formula.text = text;
@@ -494,7 +498,7 @@ TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
 
     ScriptedMessageBoxes boxes(platform::answer::No);
     ASSERT_TRUE(commands().OpenDocumentFile(path("kept.kpf")));
-    view = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
+    view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
     ASSERT_EQ(GraphState(*view).m_curves.formulaCount(), 2);
     EXPECT_EQ(GraphState(*view).m_curves.formula(0).y, (std::vector<double>{7, 8, 9}));
     EXPECT_EQ(GraphState(*view).m_curves.formula(0).x.size(), 3u) << "the grid is built for the kept values";
@@ -547,7 +551,7 @@ TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhen
     const std::string library = path("libUser.so");
     std::filesystem::copy_file(testLibraryFile("TestUserLibrary"), library);
     app->workspace().dllFunctions().Append(library, "constant42", "c42", 0, true);
-    auto* graph = dynamic_cast<CGraphView*>(frame().m_graphViews.at(0));
+    auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
     CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, graph);
     ASSERT_NE(document, nullptr);
     document->buffer().SetText("c42()");
@@ -567,7 +571,7 @@ TEST_F(ProjectCommandsTest, AGraphFormulaCallingAProjectsLibraryComputesOnlyWhen
         boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
         ASSERT_TRUE(freshProgram->projectCommands().OpenDocumentFile(path("first.kpf")));
         EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(library).string()});
-        auto* opened = dynamic_cast<CGraphView*>(freshProgram->mainFrame()->m_graphViews.at(0));
+        auto* opened = dynamic_cast<CGraphView*>(freshProgram->mainFrame()->graphs().views().at(0));
         ASSERT_EQ(GraphState(*opened).m_curves.formulaCount(), 1);
         EXPECT_EQ(GraphState(*opened).m_curves.formula(0).eqData.errorFlag, approve ? 0 : 1)
             << GraphState(*opened).m_curves.formula(0).eqData.message;

@@ -200,7 +200,7 @@ TEST(WindowActivationInProgram, TheTimeBarFollowsTheCurrentGraphWhileAnotherWind
     GraphState(view).m_currentTime += 5;
     program.windowActivation()->ActivateCurrentGraphView();
     EXPECT_EQ(frame.scaleBar().currentEdit().text(), shown);
-    EXPECT_EQ(frame.m_activeGraph, 0);
+    EXPECT_EQ(frame.graphs().activeGraph(), 0);
 }
 
 } // namespace

@@ -18,14 +18,14 @@ CView* view(int i)
 TEST(GraphRegistry, NewGraphsAreNumberedInOrderAndBecomeActive)
 {
     GraphRegistry graphs;
-    EXPECT_EQ(graphs.AddGraph(view(0), graphs.m_graphCount, true, false, false), 0);
-    EXPECT_EQ(graphs.AddGraph(view(1), graphs.m_graphCount, false, false, false), 1);
-    EXPECT_EQ(graphs.AddGraph(view(2), graphs.m_graphCount, true, false, false), 2);
-    EXPECT_EQ(graphs.m_graphCount, 3);
-    EXPECT_EQ(graphs.m_timeGraphCount, 2);
+    EXPECT_EQ(graphs.AddGraph(view(0), graphs.graphCount(), true, false, false), 0);
+    EXPECT_EQ(graphs.AddGraph(view(1), graphs.graphCount(), false, false, false), 1);
+    EXPECT_EQ(graphs.AddGraph(view(2), graphs.graphCount(), true, false, false), 2);
+    EXPECT_EQ(graphs.graphCount(), 3);
+    EXPECT_EQ(graphs.timeGraphCount(), 2);
     EXPECT_EQ(graphs.CoordinateGraphCount(), 1);
-    EXPECT_EQ(graphs.m_activeGraph, 2);
-    EXPECT_EQ(graphs.m_previousGraph, 1);
+    EXPECT_EQ(graphs.activeGraph(), 2);
+    EXPECT_EQ(graphs.previousGraph(), 1);
     EXPECT_EQ(graphs.GraphView(1), view(1));
     EXPECT_EQ(graphs.GraphNumber(view(2)), 2);
     EXPECT_EQ(graphs.GraphNumber(view(5)), -1);
@@ -35,48 +35,48 @@ TEST(GraphRegistry, ClosingAGraphMovesTheLaterOnesDownAPlace)
 {
     GraphRegistry graphs;
     for (int i = 0; i < 4; ++i)
-        graphs.AddGraph(view(i), graphs.m_graphCount, true, true, false);
-    graphs.m_activeGraph = 3;
-    graphs.m_previousGraph = 2;
+        graphs.AddGraph(view(i), graphs.graphCount(), true, true, false);
+    ASSERT_EQ(graphs.activeGraph(), 3);
+    ASSERT_EQ(graphs.previousGraph(), 2);
     graphs.RemoveGraph(1, 0, 1);
-    EXPECT_EQ(graphs.m_graphCount, 3);
-    EXPECT_EQ(graphs.m_timeGraphCount, 3);
+    EXPECT_EQ(graphs.graphCount(), 3);
+    EXPECT_EQ(graphs.timeGraphCount(), 3);
     EXPECT_EQ(graphs.GraphView(1), view(2));
     EXPECT_EQ(graphs.GraphView(2), view(3));
-    EXPECT_EQ(graphs.m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(graphs.m_activeGraph, 2);
-    EXPECT_EQ(graphs.m_previousGraph, 1);
-    EXPECT_EQ(graphs.m_syncDefaults.autoState, 0);
-    EXPECT_EQ(graphs.m_syncDefaults.shiftWindow, 1);
+    EXPECT_EQ(graphs.timeSyncMembers(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(graphs.activeGraph(), 2);
+    EXPECT_EQ(graphs.previousGraph(), 1);
+    EXPECT_EQ(graphs.syncDefaults().autoState, 0);
+    EXPECT_EQ(graphs.syncDefaults().shiftWindow, 1);
 
     // The active graph goes: the previous one takes its place.
     graphs.RemoveGraph(2, 1, 0);
-    EXPECT_EQ(graphs.m_activeGraph, 1);
+    EXPECT_EQ(graphs.activeGraph(), 1);
     graphs.RemoveGraph(0, 1, 0);
     graphs.RemoveGraph(0, 1, 0);
-    EXPECT_EQ(graphs.m_graphCount, 0);
-    EXPECT_EQ(graphs.m_activeGraph, -1);
-    EXPECT_TRUE(graphs.m_tSyncList.empty());
+    EXPECT_EQ(graphs.graphCount(), 0);
+    EXPECT_EQ(graphs.activeGraph(), -1);
+    EXPECT_TRUE(graphs.timeSyncMembers().empty());
 }
 
 TEST(GraphRegistry, SyncStatesTellWhetherAllSomeOrNoGraphsFollow)
 {
     GraphRegistry graphs;
-    ASSERT_EQ(graphs.m_syncDefaults.tSyncAll, 1);
+    ASSERT_EQ(graphs.syncDefaults().tSyncAll, 1);
     graphs.AddGraph(view(0), 0, true, true, false);
-    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 1);
+    EXPECT_EQ(graphs.syncDefaults().tSyncAll, 1);
     graphs.AddGraph(view(1), 1, false, false, true); // a coordinate graph, x-synchronised only
-    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 2);
-    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1);
-    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{1}));
+    EXPECT_EQ(graphs.syncDefaults().tSyncAll, 2);
+    EXPECT_EQ(graphs.syncDefaults().xSyncAll, 1);
+    EXPECT_EQ(graphs.xSyncMembers(), (std::vector<int32_t>{1}));
     graphs.AddGraph(view(2), 2, true, false, true); // time graphs never join the x-sync list
-    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{1}));
-    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1);
+    EXPECT_EQ(graphs.xSyncMembers(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(graphs.syncDefaults().xSyncAll, 1);
     graphs.RemoveGraph(0, 1, 0);
-    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 0);
-    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{0}));
+    EXPECT_EQ(graphs.syncDefaults().tSyncAll, 0);
+    EXPECT_EQ(graphs.xSyncMembers(), (std::vector<int32_t>{0}));
     graphs.RemoveGraph(0, 1, 0);
-    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1); // no coordinate graph left: unchanged
+    EXPECT_EQ(graphs.syncDefaults().xSyncAll, 1); // no coordinate graph left: unchanged
 }
 
 TEST(GraphRegistry, AGraphJoinsAndLeavesTheTimeSynchronisation)
@@ -85,16 +85,16 @@ TEST(GraphRegistry, AGraphJoinsAndLeavesTheTimeSynchronisation)
     graphs.AddGraph(view(0), 0, true, true, false);
     graphs.AddGraph(view(1), 1, false, true, false);
     graphs.AddGraph(view(2), 2, true, false, false);
-    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 2);
+    EXPECT_EQ(graphs.syncDefaults().tSyncAll, 2);
     graphs.SetTimeSync(2, true);
-    EXPECT_EQ(graphs.m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 1);
+    EXPECT_EQ(graphs.timeSyncMembers(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(graphs.syncDefaults().tSyncAll, 1);
     graphs.SetTimeSync(2, true); // a member joins once
     graphs.SetTimeSync(0, false);
-    EXPECT_EQ(graphs.m_tSyncList, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 2);
+    EXPECT_EQ(graphs.timeSyncMembers(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(graphs.syncDefaults().tSyncAll, 2);
     graphs.SetTimeSync(7, true); // no such graph
-    EXPECT_EQ(graphs.m_tSyncList.size(), 2u);
+    EXPECT_EQ(graphs.timeSyncMembers().size(), 2u);
 }
 
 TEST(GraphRegistry, XSynchronisationTakesCoordinateGraphsOnly)
@@ -104,15 +104,15 @@ TEST(GraphRegistry, XSynchronisationTakesCoordinateGraphsOnly)
     graphs.AddGraph(view(1), 1, true, false, false);
     graphs.AddGraph(view(2), 2, false, false, false);
     graphs.SetXSync(1, true);
-    EXPECT_TRUE(graphs.m_xSyncList.empty());
+    EXPECT_TRUE(graphs.xSyncMembers().empty());
     graphs.SetXSync(2, true);
-    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{2}));
-    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 2);
+    EXPECT_EQ(graphs.xSyncMembers(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(graphs.syncDefaults().xSyncAll, 2);
     graphs.SetXSync(0, true);
-    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1);
+    EXPECT_EQ(graphs.syncDefaults().xSyncAll, 1);
     graphs.SetXSync(2, false);
-    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{0}));
-    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 2);
+    EXPECT_EQ(graphs.xSyncMembers(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(graphs.syncDefaults().xSyncAll, 2);
 }
 
 TEST(GraphRegistry, SyncAllBoxesFillOrEmptyTheLists)
@@ -127,17 +127,17 @@ TEST(GraphRegistry, SyncAllBoxesFillOrEmptyTheLists)
     graphs.AddGraph(view(1), 1, false, false, false);
     graphs.AddGraph(view(2), 2, false, false, true);
     graphs.SetAllXSync(true);
-    EXPECT_EQ(graphs.m_xSyncList, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 1);
+    EXPECT_EQ(graphs.xSyncMembers(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(graphs.syncDefaults().xSyncAll, 1);
     graphs.SetAllTimeSync(true);
-    EXPECT_EQ(graphs.m_tSyncList, (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 1);
+    EXPECT_EQ(graphs.timeSyncMembers(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(graphs.syncDefaults().tSyncAll, 1);
     graphs.SetAllTimeSync(false);
     graphs.SetAllXSync(false);
-    EXPECT_TRUE(graphs.m_tSyncList.empty());
-    EXPECT_TRUE(graphs.m_xSyncList.empty());
-    EXPECT_EQ(graphs.m_syncDefaults.tSyncAll, 0);
-    EXPECT_EQ(graphs.m_syncDefaults.xSyncAll, 0);
+    EXPECT_TRUE(graphs.timeSyncMembers().empty());
+    EXPECT_TRUE(graphs.xSyncMembers().empty());
+    EXPECT_EQ(graphs.syncDefaults().tSyncAll, 0);
+    EXPECT_EQ(graphs.syncDefaults().xSyncAll, 0);
 }
 
 TEST(GraphRegistry, RestoredGraphsTakeTheirNumbersWhenThosePlacesAreFree)
@@ -149,7 +149,7 @@ TEST(GraphRegistry, RestoredGraphsTakeTheirNumbersWhenThosePlacesAreFree)
     EXPECT_EQ(graphs.AddGraph(view(2), 2, true, false, false), 1); // place 2 is taken
     EXPECT_EQ(graphs.AddGraph(view(3), -5, true, false, false), 3);
     EXPECT_EQ(graphs.AddGraph(view(4), 1 << 30, true, false, false), 4);
-    EXPECT_EQ(graphs.m_graphCount, 5);
+    EXPECT_EQ(graphs.graphCount(), 5);
 }
 
 TEST(GraphRegistry, WithoutGraphsTheNewestTimeIsFittedIntoTheSliderLimits)

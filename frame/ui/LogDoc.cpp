@@ -61,7 +61,7 @@ void CLogDoc::WarnLineTooLong()
 void CLogDoc::OnActivateGraphWindow()
 {
     CMainFrame* mainFrame = m_information.mainFrame();
-    CView* graph = mainFrame ? mainFrame->GraphView(mainFrame->m_activeGraph) : nullptr;
+    CView* graph = mainFrame ? mainFrame->GraphView(mainFrame->graphs().activeGraph()) : nullptr;
     auto* graphFrame = graph ? qobject_cast<QMdiSubWindow*>(graph->parentWidget()) : nullptr;
     if (!graphFrame)
         return;

@@ -58,7 +58,7 @@ void CLogFrame::ForwardToActiveGraph(int id)
 CView* CLogFrame::ActiveGraph() const
 {
     CMainFrame* mainFrame = m_information.mainFrame();
-    return mainFrame ? mainFrame->GraphView(mainFrame->m_activeGraph) : nullptr;
+    return mainFrame ? mainFrame->GraphView(mainFrame->graphs().activeGraph()) : nullptr;
 }
 
 void CLogFrame::UpdateForActiveGraph(CCmdUI& ui)

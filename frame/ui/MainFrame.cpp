@@ -193,13 +193,13 @@ void CMainFrame::CreateTimeBarArea()
     m_timeBarArea->setMinimumHeight(kTimeBarHeight);
     addToolBar(Qt::BottomToolBarArea, m_timeBarArea);
     CScaleBar::Hooks bar;
-    bar.activeGraph = [this] { return dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph)); };
+    bar.activeGraph = [this] { return dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph())); };
     bar.syncGraphsTime = [this] { SyncGraphsTime(false, -1); };
     bar.setTimeSync = [this](bool synced) { SetActiveTimeSync(synced); };
     bar.setXSync = [this](bool synced) { SetActiveXSync(synced); };
     bar.setTimeSyncAll = [this](bool synced) { SetTimeSyncAll(synced); };
     bar.setXSyncAll = [this](bool synced) { SetXSyncAll(synced); };
-    bar.syncDefaults = [this] { return m_syncDefaults; };
+    bar.syncDefaults = [this] { return m_graphs.syncDefaults(); };
     m_scaleBar = new CScaleBar(std::move(bar), m_timeBarArea);
     m_timeBarArea->addWidget(m_scaleBar);
 }
@@ -212,11 +212,11 @@ void CMainFrame::SyncTimeSlider()
 
 void CMainFrame::SyncGraphsTime(bool full, int32_t source)
 {
-    if (m_tSyncList.size() < 2)
+    if (m_graphs.timeSyncMembers().size() < 2)
         return;
-    source = source < 0 ? m_activeGraph : source;
-    const SliderState& published = m_sliderState;
-    for (int32_t member : std::vector<int32_t>(m_tSyncList)) {
+    source = source < 0 ? m_graphs.activeGraph() : source;
+    const SliderState& published = m_graphs.sliderState();
+    for (int32_t member : std::vector<int32_t>(m_graphs.timeSyncMembers())) {
         auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
         if (member == source || !graph)
             continue;
@@ -229,10 +229,12 @@ void CMainFrame::SyncGraphsTime(bool full, int32_t source)
 
 void CMainFrame::SetActiveTimeSync(bool synced)
 {
-    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph));
+    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph()));
     if (!active)
         return;
-    auto* first = m_tSyncList.empty() ? nullptr : dynamic_cast<TimeBarGraph*>(GraphView(m_tSyncList.front()));
+    auto* first = m_graphs.timeSyncMembers().empty()
+        ? nullptr
+        : dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.timeSyncMembers().front()));
     if (synced && first && first != active) {
         // The newcomer takes the group's time state and its Auto and shift settings.
         const GraphTimeState group = first->timeState();
@@ -241,7 +243,7 @@ void CMainFrame::SetActiveTimeSync(bool synced)
         state.window.sliderMinimum = group.window.sliderMinimum;
         state.window.sliderMaximum = group.window.sliderMaximum;
         bool windowChanged = false;
-        for (int32_t member : m_tSyncList) {
+        for (int32_t member : m_graphs.timeSyncMembers()) {
             auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
             if (!graph || !state.timeGraph || !graph->timeState().timeGraph)
                 continue;
@@ -257,19 +259,19 @@ void CMainFrame::SetActiveTimeSync(bool synced)
             active->SetAutoFollow(first->autoFollow());
     }
     active->SetTimeSyncFlag(synced);
-    SetTimeSync(m_activeGraph, synced);
+    m_graphs.SetTimeSync(m_graphs.activeGraph(), synced);
 }
 
 void CMainFrame::SyncGraphsX(bool withTime, int32_t source)
 {
-    source = source < 0 ? m_activeGraph : source;
+    source = source < 0 ? m_graphs.activeGraph() : source;
     auto* from = dynamic_cast<TimeBarGraph*>(GraphView(source));
     if (!from)
         return;
     const TimeWindow window = from->timeState().window;
-    if (withTime && m_tSyncList.size() > 1)
+    if (withTime && m_graphs.timeSyncMembers().size() > 1)
         SyncGraphsTime(false, -2);
-    for (int32_t member : std::vector<int32_t>(m_xSyncList)) {
+    for (int32_t member : std::vector<int32_t>(m_graphs.xSyncMembers())) {
         auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
         if (member == source || !graph)
             continue;
@@ -281,12 +283,14 @@ void CMainFrame::SyncGraphsX(bool withTime, int32_t source)
 
 void CMainFrame::SetActiveXSync(bool synced)
 {
-    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph));
-    if (!active || IsTimeGraph(m_activeGraph))
+    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph()));
+    if (!active || m_graphs.IsTimeGraph(m_graphs.activeGraph()))
         return;
-    auto* first = m_xSyncList.empty() ? nullptr : dynamic_cast<TimeBarGraph*>(GraphView(m_xSyncList.front()));
+    auto* first = m_graphs.xSyncMembers().empty()
+        ? nullptr
+        : dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.xSyncMembers().front()));
     active->SetXSyncFlag(synced);
-    SetXSync(m_activeGraph, synced);
+    m_graphs.SetXSync(m_graphs.activeGraph(), synced);
     if (!synced || !first || first == active)
         return;
     const TimeWindow group = first->timeState().window;
@@ -297,9 +301,9 @@ void CMainFrame::SetActiveXSync(bool synced)
 
 void CMainFrame::SetTimeSyncAll(bool synced)
 {
-    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_activeGraph));
-    SetAllTimeSync(synced);
-    for (int32_t number = 0; number < m_graphCount; ++number) {
+    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph()));
+    m_graphs.SetAllTimeSync(synced);
+    for (int32_t number = 0; number < m_graphs.graphCount(); ++number) {
         auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(number));
         if (!graph)
             continue;
@@ -316,10 +320,10 @@ void CMainFrame::SetTimeSyncAll(bool synced)
 
 void CMainFrame::SetXSyncAll(bool synced)
 {
-    SetAllXSync(synced);
-    for (int32_t number = 0; number < m_graphCount; ++number) {
+    m_graphs.SetAllXSync(synced);
+    for (int32_t number = 0; number < m_graphs.graphCount(); ++number) {
         auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(number));
-        if (graph && !IsTimeGraph(number))
+        if (graph && !m_graphs.IsTimeGraph(number))
             graph->SetXSyncFlag(synced);
     }
     if (synced)
@@ -394,8 +398,8 @@ void CMainFrame::UpdateTitle()
     QMdiSubWindow* child = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr;
     bool maximized = child && child->isMaximized();
     std::string program = getOr(m_hooks.programName, platform::loadString(ids::ApplicationName));
-    std::string title = BuildFrameTitle(program, getOr(m_hooks.projectTitle, std::string()), m_activeGraph + 1,
-                                        m_activeGraphTitle, maximized);
+    std::string title = BuildFrameTitle(program, getOr(m_hooks.projectTitle, std::string()), m_graphs.activeGraph() + 1,
+                                        m_graphs.activeGraphTitle(), maximized);
     setWindowTitle(QString::fromStdString(title));
 }
 
@@ -447,21 +451,20 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
 
 int32_t CMainFrame::RegisterGraphView(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync)
 {
-    const int32_t number = AddGraph(view, wanted, timeGraph, tSync, xSync);
+    const int32_t number = m_graphs.AddGraph(view, wanted, timeGraph, tSync, xSync);
     // A view that goes without leaving the registry itself still leaves it.
-    connect(view, &QObject::destroyed, this,
-            [this, view] { UnregisterGraphView(view, m_syncDefaults.autoState, m_syncDefaults.shiftWindow); });
+    connect(view, &QObject::destroyed, this, [this, view] {
+        UnregisterGraphView(view, m_graphs.syncDefaults().autoState, m_graphs.syncDefaults().shiftWindow);
+    });
     return number;
 }
 
 void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shiftWindow)
 {
-    const int32_t number = GraphNumber(view);
+    const int32_t number = m_graphs.GraphNumber(view);
     if (number < 0)
         return;
-    RemoveGraph(number, autoState, shiftWindow);
-    if (m_graphCount == 0)
-        m_activeGraphTitle.clear();
+    m_graphs.RemoveGraph(number, autoState, shiftWindow);
     UpdateTitle();
     SyncTimeSlider();
     if (m_hooks.graphClosed)
@@ -496,12 +499,8 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     if (m_activeKind == ChildKind::Graph) {
         // The graph's view publishes itself too; this keeps the frame's
         // title right for views that do not.
-        const int32_t number = GraphNumber(view);
-        if (number != m_activeGraph) {
-            m_previousGraph = m_activeGraph;
-            m_activeGraph = number;
-        }
-        m_activeGraphTitle = view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string();
+        m_graphs.Activate(m_graphs.GraphNumber(view),
+                          view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string());
     }
     if (view)
         view->OnActivateView(true);
@@ -528,8 +527,7 @@ void CMainFrame::OnNoActiveChild()
     m_activeArrayView = nullptr;
     m_activeProgramDoc = nullptr;
     m_activeLogView = 0;
-    m_activeGraph = -1;
-    m_activeGraphTitle.clear();
+    m_graphs.Deactivate();
     ShowMenuBar(ChildKind::None);
     UpdateTitle();
     UpdateBarCommands();

@@ -74,7 +74,7 @@ struct MainFrameHooks {
 // The multiple-document main window: menus rewritten per active child kind,
 // toolbar, one-pane status bar, the time bar area, the window list and the
 // shared format tables of the curve-format controls.
-class CMainFrame : public QMainWindow, public CCmdTarget, public GraphRegistry {
+class CMainFrame : public QMainWindow, public CCmdTarget {
 public:
     CMainFrame(CDocManager& documents, CCmdTarget* application, MainFrameHooks hooks);
     ~CMainFrame() override;
@@ -171,6 +171,12 @@ public:
     // and leave it when they go; returns the view's window number.
     int32_t RegisterGraphView(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync);
     void UnregisterGraphView(CView* view, int32_t autoState, int32_t shiftWindow);
+    // The registry of graph windows: the views by window number, the active
+    // graph, the synchronisation lists and the published time state.
+    GraphRegistry& graphs() { return m_graphs; }
+    const GraphRegistry& graphs() const { return m_graphs; }
+    // The graph view at window number `number`, null for none.
+    CView* GraphView(int32_t number) const { return m_graphs.GraphView(number); }
 
     // Shared format tables and thin-line settings for every curve format.
     FormatTables m_formatTables;
@@ -211,6 +217,7 @@ private:
 
     CDocManager& m_documents;
     CCmdTarget* m_application;
+    GraphRegistry m_graphs;
     MainFrameHooks m_hooks;
     CommandActions* m_commands = nullptr;
     QMdiArea* m_mdiArea = nullptr;

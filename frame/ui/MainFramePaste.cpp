@@ -54,7 +54,7 @@ bool CMainFrame::AppendPasteMenuItems(QMenu* popup, bool separator)
     offer.line = offers(*data, ClipboardFormat::Line);
     offer.objectGroup = offers(*data, ClipboardFormat::ObjectGroup);
 
-    const CView* graph = GraphView(m_activeGraph);
+    const CView* graph = GraphView(m_graphs.activeGraph());
     const bool tableActive = m_activeKind == ChildKind::DataTable;
     const std::vector<PasteMenuItem> items = PasteMenuItems(offer, tableActive, graph && graph->HasXDatasets());
     if (items.empty())

@@ -128,20 +128,21 @@ void CMainFrame::UpdateGraphsFromModelData(int first, int mode, int rescale, int
     }
 
     // Without a graph the time bar's own window follows the newest time.
-    if (m_graphViews.empty() && m_syncDefaults.autoState == 1) {
-        SliderState& s = m_sliderState;
+    if (m_graphs.views().empty() && m_graphs.syncDefaults().autoState == 1) {
+        SliderState s = m_graphs.sliderState();
         TimeWindow window{s.timeLimits[0], s.timeLimits[1], s.sliderLimits[0], s.sliderLimits[1]};
-        FollowCurrentTime(update.newestTime, true, m_syncDefaults.tSyncAll == 1, m_syncDefaults.shiftWindow == 1,
-                          s.currentTime, window, m_hooks.modelTimeRange);
+        FollowCurrentTime(update.newestTime, true, m_graphs.syncDefaults().tSyncAll == 1,
+                          m_graphs.syncDefaults().shiftWindow == 1, s.currentTime, window, m_hooks.modelTimeRange);
         s.timeLimits[0] = window.minimum;
         s.timeLimits[1] = window.maximum;
         s.sliderLimits[0] = window.sliderMinimum;
         s.sliderLimits[1] = window.sliderMaximum;
+        m_graphs.SetSliderState(s);
     }
 
     std::vector<LiveGraphWindow*> graphs;
     std::vector<XRescaleCandidate> candidates;
-    for (CView* view : m_graphViews) {
+    for (CView* view : m_graphs.views()) {
         if (auto* graph = dynamic_cast<LiveGraphWindow*>(view)) {
             graphs.push_back(graph);
             candidates.push_back({graph->WantsXRescale(mode), graph->timeSynced(), graph->xSynced()});

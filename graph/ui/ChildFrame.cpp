@@ -62,7 +62,7 @@ void CChildFrame::OnSelectFunctions()
 
 CGraphView* CChildFrame::ActiveGraph() const
 {
-    if (auto* active = dynamic_cast<CGraphView*>(m_mainFrame.GraphView(m_mainFrame.m_activeGraph)))
+    if (auto* active = dynamic_cast<CGraphView*>(m_mainFrame.GraphView(m_mainFrame.graphs().activeGraph())))
         return active;
     return OwnGraph();
 }
@@ -83,11 +83,11 @@ void CChildFrame::RebuildCaption()
     CGraphView* active = ActiveGraph();
     if (m_hasOwnTitle == 0 && active) {
         std::vector<std::string> otherNames;
-        for (frame::CView* view : m_mainFrame.m_graphViews) {
+        for (frame::CView* view : m_mainFrame.graphs().views()) {
             if (auto* graph = dynamic_cast<CGraphView*>(view); graph && graph != active)
                 otherNames.push_back(graph->m_state.m_title);
         }
-        active->m_state.SetTitle(FirstFreeGraphName(otherNames, m_mainFrame.m_graphCount));
+        active->m_state.SetTitle(FirstFreeGraphName(otherNames, m_mainFrame.graphs().graphCount()));
         SetOwnTitle(active->m_state.m_title);
         active->UpdateDocumentTitle();
     }
@@ -145,7 +145,7 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
     const bool wasMaximized = before.testFlag(Qt::WindowMaximized);
     // Other graphs can be seen again unless their windows are minimised.
     auto othersFollowWhatIsSeen = [&] {
-        for (frame::CView* view : m_mainFrame.m_graphViews) {
+        for (frame::CView* view : m_mainFrame.graphs().views()) {
             auto* graph = dynamic_cast<CGraphView*>(view);
             if (!graph || graph == own)
                 continue;
@@ -166,7 +166,7 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
     if (now.testFlag(Qt::WindowMaximized)) {
         own->m_state.m_layoutChanged = 1;
         own->m_state.m_drawnOnce = 1;
-        for (frame::CView* view : m_mainFrame.m_graphViews) {
+        for (frame::CView* view : m_mainFrame.graphs().views()) {
             if (auto* graph = dynamic_cast<CGraphView*>(view); graph && graph != own) {
                 graph->m_state.m_drawnOnce = 0;
                 graph->m_state.m_layoutChanged = 1;

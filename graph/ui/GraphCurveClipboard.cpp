@@ -284,7 +284,7 @@ std::vector<std::string> GraphCurveClipboard::CurveNamesInUse() const
         names.push_back(data.FtName(f));
     for (int f = 0; f < data.FxTotal(); ++f)
         names.push_back(data.FxName(f));
-    for (frame::CView* view : m_view.parts().frame.m_graphViews) {
+    for (frame::CView* view : m_view.parts().frame.graphs().views()) {
         const auto* graph = dynamic_cast<const CGraphView*>(view);
         if (!graph)
             continue;

@@ -11,7 +11,7 @@ CGraphView& GraphCurveTargets::view(int graph) const
 
 int GraphCurveTargets::graphCount() const
 {
-    return m_frame.m_graphCount;
+    return m_frame.graphs().graphCount();
 }
 
 int GraphCurveTargets::formulaCount(int graph) const
@@ -72,7 +72,7 @@ void GraphCurveTargets::redrawGraph(int graph)
 
 int GraphCurveTargets::currentGraph() const
 {
-    return m_frame.m_activeGraph;
+    return m_frame.graphs().activeGraph();
 }
 
 void GraphCurveTargets::timeToSliderPos(int graph, double time)
@@ -87,6 +87,6 @@ void GraphCurveTargets::publishTimeSettings(int graph)
 
 void GraphCurveTargets::fitTimeBar(double time)
 {
-    frame::FitSliderTime(m_frame.m_sliderState, time);
+    m_frame.graphs().FitCurrentTime(time);
     m_frame.SyncTimeSlider();
 }

@@ -129,11 +129,11 @@ GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& a
     : m_arrays(arrays)
     , m_programs(programs)
 {
-    for (int32_t number = 0; number < frame.m_graphCount; ++number) {
+    for (int32_t number = 0; number < frame.graphs().graphCount(); ++number) {
         auto* view = dynamic_cast<CGraphView*>(frame.GraphView(number));
         if (!view)
             continue;
-        if (number == frame.m_activeGraph)
+        if (number == frame.graphs().activeGraph())
             m_activeGraph = static_cast<int>(m_graphs.size());
         m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view));
     }

@@ -116,7 +116,7 @@ void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
     RestoreGraphState(std::move(record), context, m_state, m_repairs);
     m_state.m_windowNumber = m_parts.frame.RegisterGraphView(this, m_state.m_windowNumber, m_state.m_isTimeGraph != 0,
                                                              m_state.m_tSync != 0, m_state.m_xSync != 0);
-    m_parts.frame.m_sliderState.currentTime = m_state.m_currentTime;
+    m_parts.frame.graphs().SetCurrentTime(m_state.m_currentTime);
     *m_parts.windows.breakShown() = 0;
 }
 
@@ -129,11 +129,13 @@ void CGraphView::BuildNewGraph()
     settings.project = m_parts.settings.Settings(SettingCopy::Project);
     settings.analysisTemplate = m_parts.settings.analysisTemplate();
     settings.smoothingTemplate = m_parts.settings.smoothingTemplate();
-    settings.sync = frame.m_syncDefaults;
-    FillNewGraphLimits(m_parts.host, settings.sync.tSyncAll == 1, frame.m_sliderState);
-    settings.slider = frame.m_sliderState;
+    settings.sync = frame.graphs().syncDefaults();
+    // The time bar keeps the limits a new graph starts from.
+    settings.slider = frame.graphs().sliderState();
+    FillNewGraphLimits(m_parts.host, settings.sync.tSyncAll == 1, settings.slider);
+    frame.graphs().SetSliderState(settings.slider);
     InitNewGraph(m_state, settings);
-    m_state.m_windowNumber = frame.RegisterGraphView(this, frame.m_graphCount, m_state.m_isTimeGraph != 0,
+    m_state.m_windowNumber = frame.RegisterGraphView(this, frame.graphs().graphCount(), m_state.m_isTimeGraph != 0,
                                                      m_state.m_tSync != 0, m_state.m_xSync != 0);
 }
 
@@ -265,15 +267,15 @@ CGraphView::~CGraphView()
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
         document->m_closing = 1;
     frame::CMainFrame& frame = m_parts.frame;
-    const int32_t number = frame.GraphNumber(this);
+    const int32_t number = frame.graphs().GraphNumber(this);
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
-    for (int32_t n = number; n < static_cast<int32_t>(frame.m_graphViews.size()); ++n) {
+    for (int32_t n = number; n < static_cast<int32_t>(frame.graphs().views().size()); ++n) {
         if (auto* graph = dynamic_cast<CGraphView*>(frame.GraphView(n)))
             graph->Renumber(n);
     }
-    if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.m_activeGraph)))
+    if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.graphs().activeGraph())))
         active->UpdateFrameTitle();
 }
 
@@ -301,7 +303,7 @@ int32_t CGraphView::FamilyCount() const
 std::vector<CGraphView*> CGraphView::OtherGraphs() const
 {
     std::vector<CGraphView*> graphs;
-    for (frame::CView* view : m_parts.frame.m_graphViews) {
+    for (frame::CView* view : m_parts.frame.graphs().views()) {
         if (auto* graph = dynamic_cast<CGraphView*>(view); graph && graph != this)
             graphs.push_back(graph);
     }
@@ -343,17 +345,9 @@ void CGraphView::UpdateFrameTitle()
         m_state.m_curves.freeCurveCount() == 0)
         m_state.ResetDataExtents();
     frame::CMainFrame& frame = m_parts.frame;
-    if (frame.m_activeGraph != m_state.m_windowNumber) {
-        frame.m_previousGraph = frame.m_activeGraph;
-        frame.m_activeGraph = m_state.m_windowNumber;
-    }
-    frame.m_activeGraphTitle = m_state.m_title;
-    double(&limits)[2] = m_state.m_isTimeGraph != 0 ? frame.m_sliderState.timeLimits : frame.m_sliderState.xLimits;
-    limits[0] = m_state.m_xMin;
-    limits[1] = m_state.m_xMax;
-    frame.m_sliderState.currentTime = m_state.m_currentTime;
-    frame.m_sliderState.sliderLimits[0] = m_state.m_sliderMin;
-    frame.m_sliderState.sliderLimits[1] = m_state.m_sliderMax;
+    frame.graphs().Activate(m_state.m_windowNumber, m_state.m_title);
+    frame.graphs().PublishTimeState(m_state.m_isTimeGraph != 0, m_state.m_xMin, m_state.m_xMax, m_state.m_currentTime,
+                                    m_state.m_sliderMin, m_state.m_sliderMax);
     frame.UpdateTitle();
     frame.SyncTimeSlider();
 }
@@ -435,7 +429,7 @@ void CGraphView::OnDuplicateGraph()
     for (const CGraphView* graph : OtherGraphs())
         names.push_back(graph->m_state.m_title);
     record.name = DuplicateGraphName(m_state.m_title, names).substr(0, GraphViewState::kTitleBytes - 1);
-    record.windowNumber = m_parts.frame.m_graphCount;
+    record.windowNumber = m_parts.frame.graphs().graphCount();
 
     auto* copy = dynamic_cast<CGraphView*>(m_parts.openGraphWindow ? m_parts.openGraphWindow(0) : nullptr);
     windows.graphRecords().clear();
@@ -468,7 +462,7 @@ void CGraphView::BuildStrokes(bool measuring)
     StrokeBuildOptions options;
     options.clientWidth = width();
     options.clientHeight = height();
-    options.logTimeScale = m_parts.frame.m_sliderState.logTimeScale != 0;
+    options.logTimeScale = m_parts.frame.graphs().sliderState().logTimeScale != 0;
     options.measuring = measuring;
     ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
     m_state.m_rebuildStrokes = 0;
@@ -483,12 +477,12 @@ void CGraphView::RescaleX()
     SetXLimits(m_state, *x);
     {
         std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
+        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.graphs().sliderState().logTimeScale != 0);
         if (m_state.m_isTimeGraph == 0)
             UpdateVisibleXRange(m_state, m_modelData);
     }
     UpdateXDatasetVisibleRanges(m_state);
-    if (m_parts.frame.m_activeGraph == m_state.m_windowNumber)
+    if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)
         UpdateFrameTitle();
     m_state.m_rebuildStrokes = 1;
     update();
@@ -502,7 +496,7 @@ void CGraphView::RescaleY()
     // The extents of all the data in the present X window; the strokes
     // drawn afterwards are built anew.
     BuildStrokes(true);
-    const frame::SliderState& slider = m_parts.frame.m_sliderState;
+    const frame::SliderState& slider = m_parts.frame.graphs().sliderState();
     SetYLimits(m_state, YRangeOfExtents(m_state, {slider.yLimits[0], slider.yLimits[1]}));
     m_state.m_rebuildStrokes = 1;
     update();
@@ -590,7 +584,7 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
         break;
     }
     // The time bar shows what the active graph shows now.
-    if (m_parts.frame.m_activeGraph == m_state.m_windowNumber && m_state.m_autoTimeWindow != 0)
+    if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber && m_state.m_autoTimeWindow != 0)
         UpdateFrameTitle();
 }
 
@@ -639,7 +633,7 @@ void CGraphView::ShowNewTimeState()
 {
     {
         std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.m_sliderState.logTimeScale != 0);
+        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.graphs().sliderState().logTimeScale != 0);
         if (m_state.m_isTimeGraph == 0)
             UpdateVisibleXRange(m_state, m_modelData);
     }
@@ -647,7 +641,7 @@ void CGraphView::ShowNewTimeState()
     m_state.RecalcPlotFrame(width(), height());
     m_state.m_rebuildStrokes = 1;
     update();
-    if (m_parts.frame.m_activeGraph == m_state.m_windowNumber)
+    if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)
         UpdateFrameTitle();
 }
 

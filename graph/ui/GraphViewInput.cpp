@@ -134,7 +134,7 @@ void CGraphView::RunKeyAction(KeyChord::Action action)
 
 bool CGraphView::PassKeyToActiveGraph(QKeyEvent* event)
 {
-    const int32_t active = m_parts.frame.m_activeGraph;
+    const int32_t active = m_parts.frame.graphs().activeGraph();
     if (active < 0 || active == m_state.m_windowNumber)
         return false;
     frame::CView* view = m_parts.frame.GraphView(active);

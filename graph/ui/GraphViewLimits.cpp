@@ -52,8 +52,8 @@ void CGraphView::OnAxisAndSliderLimits()
 {
     frame::CMainFrame& frame = m_parts.frame;
     const graph::GraphLimitValues before = LimitValues();
-    const graph::ApplyBoxes boxes =
-        graph::InitialApplyBoxes(m_state.m_isTimeGraph != 0, frame.m_timeGraphCount, frame.m_graphCount);
+    const graph::ApplyBoxes boxes = graph::InitialApplyBoxes(
+        m_state.m_isTimeGraph != 0, frame.graphs().timeGraphCount(), frame.graphs().graphCount());
     CSetLimitsDialog dialog(
         before, m_state.m_isTimeGraph != 0, std::string(m_parts.settings.numberFormat(0)), boxes,
         [this](double& low, double& high) { m_modelData.GetModelTimeRange(low, high, m_state.m_tSync != 0); }, this);
@@ -91,14 +91,14 @@ void CGraphView::JoinTimeSync(bool synced)
 {
     frame::CMainFrame& frame = m_parts.frame;
     m_state.m_tSync = synced ? 1 : 0;
-    frame.SetTimeSync(m_state.m_windowNumber, synced);
+    frame.graphs().SetTimeSync(m_state.m_windowNumber, synced);
     // The group's members take what this graph publishes.
-    if (frame.m_activeGraph == m_state.m_windowNumber)
+    if (frame.graphs().activeGraph() == m_state.m_windowNumber)
         UpdateFrameTitle();
-    if (synced && frame.m_tSyncList.size() > 1) {
+    if (synced && frame.graphs().timeSyncMembers().size() > 1) {
         // The group takes this graph's time state, and the graph the group's
         // Auto and shift settings.
-        if (auto* first = dynamic_cast<CGraphView*>(frame.GraphView(frame.m_tSyncList.front()))) {
+        if (auto* first = dynamic_cast<CGraphView*>(frame.GraphView(frame.graphs().timeSyncMembers().front()))) {
             m_state.m_autoTimeWindow = first->m_state.m_autoTimeWindow;
             m_state.m_shiftTimeWindow = first->m_state.m_shiftTimeWindow;
         }

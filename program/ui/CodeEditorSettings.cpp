@@ -31,7 +31,7 @@ namespace {
 std::vector<CGraphView*> Graphs(const ProgramWindows& windows)
 {
     std::vector<CGraphView*> graphs;
-    const int count = windows.mainFrame() ? windows.mainFrame()->m_graphCount : 0;
+    const int count = windows.mainFrame() ? windows.mainFrame()->graphs().graphCount() : 0;
     for (int g = 0; g < count; ++g)
         if (CGraphView* graph = windows.graphAt(g))
             graphs.push_back(graph);

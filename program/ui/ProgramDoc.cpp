@@ -628,8 +628,9 @@ void CProgramDoc::OnActivateGraphWindow()
     frame::CMainFrame* mainFrame = m_windows.mainFrame();
     if (!mainFrame)
         return;
-    CGraphView* graph =
-        m_pGraphView ? m_pGraphView.data() : dynamic_cast<CGraphView*>(mainFrame->GraphView(mainFrame->m_activeGraph));
+    CGraphView* graph = m_pGraphView
+        ? m_pGraphView.data()
+        : dynamic_cast<CGraphView*>(mainFrame->GraphView(mainFrame->graphs().activeGraph()));
     auto* graphFrame = graph ? qobject_cast<QMdiSubWindow*>(graph->parentWidget()) : nullptr;
     if (!graphFrame)
         return;

@@ -97,7 +97,7 @@ int ProgramWindows::graphIndex(const CGraphView* graph) const
 {
     if (!m_mainFrame || !graph)
         return -1;
-    for (int g = 0; g < m_mainFrame->m_graphCount; ++g)
+    for (int g = 0; g < m_mainFrame->graphs().graphCount(); ++g)
         if (m_mainFrame->GraphView(g) == graph)
             return g;
     return -1;
@@ -105,7 +105,7 @@ int ProgramWindows::graphIndex(const CGraphView* graph) const
 
 CGraphView* ProgramWindows::graphAt(int index) const
 {
-    if (!m_mainFrame || index < 0 || index >= m_mainFrame->m_graphCount)
+    if (!m_mainFrame || index < 0 || index >= m_mainFrame->graphs().graphCount())
         return nullptr;
     return dynamic_cast<CGraphView*>(m_mainFrame->GraphView(index));
 }

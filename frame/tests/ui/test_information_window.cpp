@@ -31,7 +31,7 @@ protected:
             129, ChildKind::Graph, "Graph", [] { return std::make_unique<CPlaceholderDoc>(); },
             [this](CDocument& document) -> CView* {
                 auto* view = new CPlaceholderView(document, ChildKind::Graph);
-                mainFrame->RegisterGraphView(view, mainFrame->m_graphCount, true, false, false);
+                mainFrame->RegisterGraphView(view, mainFrame->graphs().graphCount(), true, false, false);
                 return view;
             }));
         documents.AddDocTemplate(information.MakeTemplate(170));

@@ -54,7 +54,7 @@ protected:
                 [this, kind](CDocument& document) -> CView* {
                     auto* view = new CPlaceholderView(document, kind);
                     if (kind == ChildKind::Graph)
-                        frame->RegisterGraphView(view, frame->m_graphCount, true, false, false);
+                        frame->RegisterGraphView(view, frame->graphs().graphCount(), true, false, false);
                     return view;
                 }));
         }
@@ -189,7 +189,7 @@ TEST_F(MainFrameTest, MenuBarFollowsTheActiveChildKind)
     frame->ExecuteCommand(cmd::NewTimeGraph);
     EXPECT_EQ(frame->activeKind(), ChildKind::Graph);
     EXPECT_TRUE(barTitles().contains("&Graph"));
-    EXPECT_EQ(frame->m_graphViews.size(), 1u);
+    EXPECT_EQ(frame->graphs().views().size(), 1u);
     EXPECT_EQ(frame->windowTitle(), "Curvidor - 1: Graph1");
     state.project = "a.kpf";
     frame->UpdateTitle();
@@ -213,7 +213,7 @@ TEST_F(MainFrameTest, MenuBarFollowsTheActiveChildKind)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_EQ(documents.DocumentCount(), 0u);
-    EXPECT_TRUE(frame->m_graphViews.empty());
+    EXPECT_TRUE(frame->graphs().views().empty());
     EXPECT_EQ(frame->activeKind(), ChildKind::None);
     EXPECT_FALSE(barTitles().contains("&Graph"));
 }
