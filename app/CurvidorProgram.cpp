@@ -21,6 +21,7 @@
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/OptionsSheet.h"
+#include "frame/ui/ProjectWindow.h"
 #include "graph/ui/ChildFrame.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsWindows.h"
@@ -68,12 +69,8 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
 {
     CProjectCommands::Windows windows;
     windows.mainFrame = [this] { return m_mainFrame.get(); };
-    windows.openGraphWindow = [this](int index) { return OpenNewGraphWindow(index); };
-    windows.openProgramWindow = [this](int index) -> QMdiSubWindow* {
-        frame::CDocument* document = m_windowActivation ? m_windowActivation->ActivateMdiChild(-1, -1, index) : nullptr;
-        return document && !document->GetViews().empty()
-            ? qobject_cast<QMdiSubWindow*>(document->GetViews().front()->parentWidget())
-            : nullptr;
+    windows.openWindow = [this](ProjectImage& image, const WindowToOpen& window) {
+        return OpenProjectWindow(image, window);
     };
     windows.newTimeGraph = [this] { OnNewGraph(true); };
     windows.closeAllWindows = [this] {
@@ -244,7 +241,7 @@ void CCurvidorProgram::OnUserInterfaceLanguage()
 void CCurvidorProgram::AddDocumentTemplates()
 {
     GraphWindowMakers graphWindows;
-    graphWindows.makeView = [this](frame::CDocument& document) { return MakeGraphView(document); };
+    graphWindows.makeView = [this](frame::CDocument& document) { return MakeGraphView(document, GraphSource()); };
     graphWindows.makeFrame = [this](frame::CView* view) -> frame::CMDIChildWnd* {
         return new CChildFrame(static_cast<CGraphView*>(view), *m_mainFrame, m_app.project());
     };
@@ -252,9 +249,9 @@ void CCurvidorProgram::AddDocumentTemplates()
                                  m_programWindows->MakeTemplate(kProgramTemplateId));
 }
 
-frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
+frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphSource source)
 {
-    if (!m_mainFrame || !CGraphView::RequestedRecordMakesGraph(m_app.windows()))
+    if (!m_mainFrame || (source.record && !RecordMakesGraph(*source.record)))
         return nullptr;
     GraphWindowParts parts{*m_mainFrame,
                            m_app.host(),
@@ -262,13 +259,15 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document)
                            m_app.windows(),
                            m_app.project(),
                            &m_app.formulas(),
-                           [this](int32_t index) { return OpenNewGraphWindow(index); },
+                           [this](GRAPHRECORD& record) {
+                               return OpenGraphWindow({true, &record});
+                           },
                            &m_formulaRunner,
                            &m_app.fitting(),
                            [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); },
                            &m_app.workspace().additionalTimes(),
                            [this] { m_curveCommands.OnGraphsChanged(); }};
-    return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts));
+    return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 
 bool CCurvidorProgram::CreateMainFrame()
@@ -310,9 +309,8 @@ bool CCurvidorProgram::CreateMainFrame()
         return view ? view->selectedFormula() : -1;
     });
     m_programWindows->SetMainFrame(m_mainFrame.get());
-    m_programWindows->SetActivateMdiChild([this](int subroutine, int graph, int order) {
-        return m_windowActivation->ActivateMdiChild(subroutine, graph, order);
-    });
+    m_programWindows->SetActivateMdiChild(
+        [this](int subroutine, int graph) { return m_windowActivation->ActivateMdiChild(subroutine, graph); });
     return true;
 }
 
@@ -324,21 +322,40 @@ void CCurvidorProgram::OnNewGraph(bool timeGraph)
     QMdiSubWindow* active = m_mainFrame->mdiArea().activeSubWindow();
     if (active && active->isMaximized() && dynamic_cast<CChildFrame*>(active))
         active->showNormal();
-    m_app.windows().newWindowRequest().graphKind = timeGraph ? 1 : 0;
-    if (OpenNewGraphWindow(-1))
+    if (OpenGraphWindow({timeGraph, nullptr}))
         m_curveCommands.OnGraphsChanged();
 }
 
-frame::CView* CCurvidorProgram::OpenNewGraphWindow(int recordIndex)
+frame::CView* CCurvidorProgram::OpenGraphWindow(GraphSource source)
 {
     if (!m_app.windows().startupComplete() || !m_mainFrame)
         return nullptr;
     frame::CDocTemplate* docTemplate = m_documents->FindTemplate(kGraphTemplateId);
     if (!docTemplate)
         return nullptr;
-    m_app.windows().newWindowRequest().order = recordIndex;
-    frame::CDocument* document = docTemplate->OpenNewDocument(m_mainFrame->mdiArea());
+    frame::CDocument* document = docTemplate->OpenNewDocument(
+        m_mainFrame->mdiArea(), [this, source](frame::CDocument& made) { return MakeGraphView(made, source); });
     return document && !document->GetViews().empty() ? document->GetViews().front() : nullptr;
+}
+
+frame::ProjectWindow* CCurvidorProgram::OpenProjectWindow(ProjectImage& image, const WindowToOpen& window)
+{
+    // The child window around the view of a new document.
+    const auto windowOf = [](frame::CView* view) {
+        return view ? dynamic_cast<frame::ProjectWindow*>(view->parentWidget()) : nullptr;
+    };
+    const auto windowOfDocument = [&](frame::CDocument* document) {
+        return document && !document->GetViews().empty() ? windowOf(document->GetViews().front()) : nullptr;
+    };
+    switch (window.kind) {
+    case ProjectWindowKind::Graph: return windowOf(OpenGraphWindow({true, &image.graphs.at(window.record)}));
+    case ProjectWindowKind::Information: return m_information->OpenRestored(window.orderCounter);
+    case ProjectWindowKind::Program:
+        return m_windowActivation
+            ? windowOfDocument(m_windowActivation->RestoreProgramWindow(image.programWindows.at(window.record)))
+            : nullptr;
+    }
+    return nullptr;
 }
 
 void CCurvidorProgram::OnAppAbout()

@@ -18,6 +18,7 @@
 
 class CGraphApp;
 class GlobalParametersCommand;
+struct GraphSource;
 class HandedProjects;
 class ProgramWindows;
 class QApplication;
@@ -28,6 +29,7 @@ class CDocument;
 class CInformationWindow;
 class CMainFrame;
 class CView;
+class ProjectWindow;
 } // namespace frame
 namespace platform {
 class HandOffListener;
@@ -71,11 +73,12 @@ private:
     bool CreateMainFrame();
     // "New graph of time functions" and "New graph of coordinate functions".
     void OnNewGraph(bool timeGraph);
-    // A new graph window built from graph record `recordIndex` of
-    // WindowState::graphRecords(), or a new graph (-1) of the kind the
-    // new-window request names; its view, or null.
-    frame::CView* OpenNewGraphWindow(int recordIndex);
-    frame::CView* MakeGraphView(frame::CDocument& document);
+    // A graph window built from the source's record, or a new graph of its
+    // kind; its view, or null.
+    frame::CView* OpenGraphWindow(GraphSource source);
+    frame::CView* MakeGraphView(frame::CDocument& document, GraphSource source);
+    // Window `window` of a loaded project, made from its record in `image`.
+    frame::ProjectWindow* OpenProjectWindow(ProjectImage& image, const WindowToOpen& window);
     void OnAppAbout();
     // Lets the user choose the language of the next start.
     void OnUserInterfaceLanguage();

@@ -22,17 +22,13 @@
 #include "frame/TimeBarSections.h"
 #include "frame/ui/BusyProgress.h"
 #include "frame/ui/InformationWindow.h"
-#include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/NameConflictDialog.h"
+#include "frame/ui/ProjectWindow.h"
 #include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
-#include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "program/ProgramWindowRecords.h"
-#include "program/ui/ProgramDoc.h"
-#include "program/ui/ProgramFrame.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -324,11 +320,8 @@ void CProjectCommands::OnSaveProject()
 void CProjectCommands::CollectWindows(ProjectImage& image)
 {
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
-    image.graphs.clear();
-    image.infoWindow.orderCounter = -1;
-    image.infoWindow.placement = m_windows.infoPlacement(); // where a closed window opens again
-    image.infoWindow.text = m_information.buffer().GetText();
-    image.infoWindow.fontSize = m_information.fontSize();
+    ClearOpenWindowRecords(image);
+    m_information.CaptureSection(image.infoWindow);
     if (!mainFrame)
         return;
     // The reference size: the area a maximised main frame leaves its children.
@@ -337,34 +330,13 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
         const QSize available = screen->availableGeometry().size() - bars;
         image.referenceSize = {available.width(), available.height()};
     }
-    // Windows from the top of the stacking order down; the file holds the
-    // graphs from the bottom up, so the topmost is read (and opened) last.
+    // The windows add their records from the top of the stacking order down.
     QList<QMdiSubWindow*> windows = mainFrame->mdiArea().subWindowList(QMdiArea::StackingOrder);
     std::reverse(windows.begin(), windows.end());
     int32_t order = 0;
-    std::vector<GRAPHRECORD> topFirst;
-    std::vector<PRGVIEWDATA> programWindows;
-    for (QMdiSubWindow* window : windows) {
-        if (window == static_cast<QMdiSubWindow*>(m_information.frame())) {
-            image.infoWindow.orderCounter = order++;
-            image.infoWindow.placement = m_information.frame()->placement().Capture();
-            continue;
-        }
-        if (auto* program = dynamic_cast<CProgramFrame*>(window)) {
-            programWindows.push_back(program->document().SavedWindowRecord(order++));
-            continue;
-        }
-        for (frame::CView* view : mainFrame->graphs().views()) {
-            auto* graph = dynamic_cast<CGraphView*>(view);
-            if (!graph || graph->parentWidget() != window)
-                continue;
-            GRAPHRECORD& record = topFirst.emplace_back();
-            graph->SaveToGraphRecord(record);
-            record.stackingPosition = order++;
-        }
-    }
-    image.graphs.assign(topFirst.rbegin(), topFirst.rend());
-    image.programWindows = program::ProgramWindowRecordsToSave(m_keptImage.programWindows, std::move(programWindows));
+    for (QMdiSubWindow* window : windows)
+        if (auto* kept = dynamic_cast<frame::ProjectWindow*>(window))
+            kept->CaptureRecord(image, order++);
 }
 
 bool CProjectCommands::SaveTo(const std::string& path)
@@ -378,11 +350,11 @@ bool CProjectCommands::SaveTo(const std::string& path)
     if (wasRunning)
         host.StopSimulation(true, false);
     ProjectImage image = m_keptImage;
-    // Open program windows hand their state to their programs first.
+    // Open windows hand their state to the parts first.
     if (mainFrame)
         for (QMdiSubWindow* window : mainFrame->mdiArea().subWindowList())
-            if (auto* program = dynamic_cast<CProgramFrame*>(window))
-                program->document().StoreWindowState();
+            if (auto* kept = dynamic_cast<frame::ProjectWindow*>(window))
+                kept->StoreWindowState();
     CaptureProjectImage(m_parts, path, image);
     if (mainFrame) {
         frame::CaptureTimeBar(mainFrame->graphs().sliderState(), mainFrame->graphs().syncDefaults(), image.timeBar);
@@ -421,10 +393,7 @@ void CProjectCommands::ResetProject(bool unloadModel)
     if (m_frame.closeAllWindows)
         m_frame.closeAllWindows();
     ResetProjectWorkspace(m_parts.workspace, m_parts.settings);
-    m_windows.setInfoText(std::string());
-    m_windows.infoPlacement() = WINDOWPLACEMENT();
-    m_windows.setInfoOrder(-1);
-    m_information.buffer().SetText(std::string());
+    m_information.RestoreSection(InfoWindowSection());
     m_parts.project.setProjectPath(std::string());
     m_keptImage = NewProjectImage();
     if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr) {
@@ -557,50 +526,18 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         mainFrame->graphs().SetSyncDefaults(sync);
         mainFrame->scaleBar().SetAnimation(frame::AnimationOf(image.animation));
     }
-    m_windows.graphRecords() = scaled.graphs;
-    m_windows.setInfoText(image.infoWindow.text);
-    m_information.buffer().SetText(image.infoWindow.text);
-    // The information window opens at its stored place when it was open.
-    m_windows.infoPlacement() = scaled.infoWindow.placement;
-    m_windows.setInfoOrder(image.infoWindow.orderCounter);
-    // Windows open from the bottom of the stacking order up, so the last one
-    // opened (order counter 0) ends on top.
-    struct Opening {
-        int32_t orderCounter;
-        int graph; // -1: the information window
-    };
-    std::vector<Opening> openings;
-    for (size_t i = 0; i < scaled.graphs.size(); ++i)
-        openings.push_back({scaled.graphs[i].stackingPosition, static_cast<int>(i)});
-    if (image.infoWindow.orderCounter >= 0)
-        openings.push_back({image.infoWindow.orderCounter, -1});
-    std::stable_sort(openings.begin(), openings.end(),
-                     [](const Opening& a, const Opening& b) { return a.orderCounter > b.orderCounter; });
-    std::vector<CGraphView*> graphs;
+    m_information.RestoreSection(scaled.infoWindow);
     std::vector<StackedSubWindow> stacked;
-    for (const Opening& opening : openings) {
-        if (opening.graph < 0) {
-            m_information.OnOpenInformationWindow();
-            stacked.push_back({opening.orderCounter, m_information.frame()});
-        } else if (auto* graph = dynamic_cast<CGraphView*>(
-                       m_frame.openGraphWindow ? m_frame.openGraphWindow(opening.graph) : nullptr)) {
-            graphs.push_back(graph);
-            stacked.push_back({opening.orderCounter, qobject_cast<QMdiSubWindow*>(graph->parentWidget())});
-        }
+    for (const std::vector<WindowToOpen>& round : WindowsToOpen(scaled)) {
+        std::vector<frame::ProjectWindow*> opened;
+        for (const WindowToOpen& window : round)
+            if (frame::ProjectWindow* made = m_frame.openWindow ? m_frame.openWindow(scaled, window) : nullptr) {
+                opened.push_back(made);
+                stacked.push_back({window.orderCounter, made->stackingKey()});
+            }
+        for (frame::ProjectWindow* window : opened)
+            window->FinishRestore();
     }
-    m_windows.setInfoOrder(-1);
-    // Once every window stands: the formulas take their kept values or are
-    // computed anew, and every graph is drawn.
-    for (CGraphView* graph : graphs) {
-        graph->FinishRestore();
-    }
-    // Program windows once their graphs stand, each from its record; then
-    // every window goes to its saved place in the stacking order.
-    m_windows.programWindowRecords() = scaled.programWindows;
-    for (int index : program::ProgramWindowsToReopen(scaled.programWindows))
-        if (QMdiSubWindow* window = m_frame.openProgramWindow ? m_frame.openProgramWindow(index) : nullptr)
-            stacked.push_back({scaled.programWindows[static_cast<size_t>(index)].orderCounter, window});
-    m_windows.programWindowRecords().clear();
     if (mainFrame)
         RestoreStackingOrder(mainFrame->mdiArea(), std::move(stacked));
 }

@@ -15,8 +15,8 @@
 #include "app/LibraryApprovalDialog.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
+#include "core/project/ProjectWindowRecords.h"
 
-class QMdiSubWindow;
 class QWidget;
 class WindowState;
 
@@ -27,7 +27,7 @@ namespace frame {
 class CCmdTarget;
 class CInformationWindow;
 class CMainFrame;
-class CView;
+class ProjectWindow;
 } // namespace frame
 
 class CProjectCommands {
@@ -35,11 +35,9 @@ public:
     // What the commands need of the program's windows.
     struct Windows {
         std::function<frame::CMainFrame*()> mainFrame;
-        // A graph window built from record `index` of the windows' hand-over.
-        std::function<frame::CView*(int index)> openGraphWindow;
-        // A program window made from record `index` of
-        // WindowState::programWindowRecords(); its frame, or null.
-        std::function<QMdiSubWindow*(int index)> openProgramWindow;
+        // Opens `window` of a loaded project from its record in `image` (a
+        // graph takes its record over); null when none could be made.
+        std::function<frame::ProjectWindow*(ProjectImage& image, const WindowToOpen& window)> openWindow;
         std::function<void()> newTimeGraph;
         // Closes every document window of the project.
         std::function<void()> closeAllWindows;

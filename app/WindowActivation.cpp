@@ -32,11 +32,9 @@ void CWindowActivation::ActivateCurrentGraphView()
         m_frame.SyncTimeSlider();
 }
 
-frame::CDocument* CWindowActivation::ActivateMdiChild(int subroutine, int graph, int order)
+frame::CDocument* CWindowActivation::ActivateMdiChild(int subroutine, int graph)
 {
-    NewWindowRequest& request = m_windows.newWindowRequest();
-    request.order = order;
-    if (order < 0 && subroutine >= -1) {
+    if (subroutine >= -1) {
         const int formula = subroutine == -1 && m_selectedFormula ? m_selectedFormula(graph) : -1;
         frame::CDocument* open = FindDocument(kProgramTemplateId, [&](const frame::CDocument& document) {
             const frame::DocumentSubject* shown = subjectOf(document);
@@ -50,22 +48,21 @@ frame::CDocument* CWindowActivation::ActivateMdiChild(int subroutine, int graph,
             return open;
         }
     }
-    if (order < 0) {
-        request.subroutine = subroutine;
-        request.graph = graph;
-        request.formula = -1;
-    } else {
-        const std::vector<PRGVIEWDATA>& records = m_windows.programWindowRecords();
-        if (static_cast<size_t>(order) >= records.size())
-            return nullptr;
-        const PRGVIEWDATA& saved = records[static_cast<size_t>(order)];
-        // A record names an existing program, never a new one.
-        if (saved.subroutine < -1)
-            return nullptr;
-        request.subroutine = saved.subroutine;
-        request.graph = saved.subroutine >= 0 ? -1 : saved.graph;
-        request.formula = saved.subroutine >= 0 ? -1 : saved.formula;
-    }
+    NewWindowRequest& request = m_windows.newWindowRequest();
+    request.subroutine = subroutine;
+    request.graph = graph;
+    return OpenNew(kProgramTemplateId);
+}
+
+frame::CDocument* CWindowActivation::RestoreProgramWindow(const PRGVIEWDATA& record)
+{
+    if (record.subroutine < -1)
+        return nullptr;
+    NewWindowRequest& request = m_windows.newWindowRequest();
+    request.subroutine = record.subroutine;
+    request.graph = record.subroutine >= 0 ? -1 : record.graph;
+    request.formula = record.subroutine >= 0 ? -1 : record.formula;
+    request.record = &record;
     return OpenNew(kProgramTemplateId);
 }
 
@@ -108,5 +105,7 @@ void CWindowActivation::BringToFront(frame::CDocument& document) const
 frame::CDocument* CWindowActivation::OpenNew(int templateId) const
 {
     frame::CDocTemplate* docTemplate = m_frame.documents().FindTemplate(templateId);
-    return docTemplate ? docTemplate->OpenNewDocument(m_frame.mdiArea()) : nullptr;
+    frame::CDocument* document = docTemplate ? docTemplate->OpenNewDocument(m_frame.mdiArea()) : nullptr;
+    m_windows.newWindowRequest() = NewWindowRequest();
+    return document;
 }

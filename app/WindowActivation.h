@@ -7,6 +7,7 @@
 #include <functional>
 
 class WindowState;
+struct PRGVIEWDATA;
 
 namespace frame {
 class CDocument;
@@ -26,11 +27,13 @@ public:
     // The program window of subroutine `subroutine` (0 or more), of the
     // formula graph `graph` has selected (-1), or of a new subroutine (-2):
     // brought to the front when one is open, else made; -3-k a new
-    // subroutine inserted before subroutine k. With an `order` of 0 or more
-    // the window is made from that record of
-    // WindowState::programWindowRecords().
-    // Returns its document, null when none could be made.
-    frame::CDocument* ActivateMdiChild(int subroutine, int graph, int order);
+    // subroutine inserted before subroutine k. Returns its document, null
+    // when none could be made.
+    frame::CDocument* ActivateMdiChild(int subroutine, int graph);
+    // The program window of a loaded project, made from its saved `record`
+    // even when a window of the same program is open; null when none could
+    // be made (a record never names a new subroutine).
+    frame::CDocument* RestoreProgramWindow(const PRGVIEWDATA& record);
     // The window of user array `array`, brought to the front or made.
     frame::CDocument* ActivateArrayWindow(int array);
 
@@ -39,6 +42,8 @@ private:
     frame::CDocument* FindDocument(int templateId, const std::function<bool(const frame::CDocument&)>& wanted) const;
     // Restores the document's window when minimised and makes it the active one.
     void BringToFront(frame::CDocument& document) const;
+    // Makes a window of template `templateId` for the new-window request,
+    // which is cleared afterwards.
     frame::CDocument* OpenNew(int templateId) const;
 
     frame::CMainFrame& m_frame;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/ClipboardFormats.h"
-#include "core/GraphRecord.h"
 #include "core/MessageText.h"
 #include "core/NewWindowRequest.h"
 #include "core/SizingLayout.h"
@@ -46,12 +45,10 @@ public:
     SIZINGLAYOUT& dialogLayout(size_t index) { return m_dialogLayouts.at(index); }
 
     // The information window while it is closed: its text (also what the
-    // project stores), its placement and its stacking-order number (-1 none).
+    // project stores) and its placement.
     const std::string& infoText() const { return m_infoText; }
     void setInfoText(std::string text) { m_infoText = std::move(text); }
     WINDOWPLACEMENT& infoPlacement() { return m_infoPlacement; }
-    int32_t infoOrder() const { return m_infoOrder; }
-    void setInfoOrder(int32_t order) { m_infoOrder = order; }
 
     // Curve updates: while set, every redraw of a graph also refreshes the
     // program documents; a graph synchronises the time bar with itself.
@@ -71,15 +68,8 @@ public:
     void setRefillTableOverride(int32_t override) { m_refillTableOverride = override; }
 
     // What the next window made through a document template shows (see
-    // NewWindowRequest); a graph window built from a record takes the
-    // record at the request's order in graphRecords(), which the project
-    // reader or the duplicate command filled.
+    // NewWindowRequest).
     NewWindowRequest& newWindowRequest() { return m_newWindowRequest; }
-    std::vector<GRAPHRECORD>& graphRecords() { return m_graphRecords; }
-    // The program-window records of the project being loaded: a program
-    // window made with a request's order of 0 or more takes the record at
-    // that order.
-    std::vector<PRGVIEWDATA>& programWindowRecords() { return m_programWindowRecords; }
 
     // The MIME type a registered clipboard format travels under.
     const std::string& clipboardFormat(ClipboardFormat format) const
@@ -103,8 +93,6 @@ private:
     int32_t m_refreshProgramsOnRedraw = 1;
     int32_t m_sliderSyncEnabled = 1;
     NewWindowRequest m_newWindowRequest;
-    std::vector<GRAPHRECORD> m_graphRecords;
-    std::vector<PRGVIEWDATA> m_programWindowRecords;
     // The state of the graphs and programs that their windows will keep
     // here: the programming tools are shown (stored with the project), curve
     // updates wait, formula changes propagate, a data table refill is forced.
@@ -115,7 +103,6 @@ private:
     // The closed information window.
     std::string m_infoText;
     WINDOWPLACEMENT m_infoPlacement;
-    int32_t m_infoOrder = -1;
     // m_cfCurveFormat ... m_cfArrays, by ClipboardFormat.
     std::array<std::string, kClipboardFormatCount> m_clipboardFormats;
     // m_messageBuffer, m_messageBuffer2, m_messageBuffer3.

@@ -84,8 +84,8 @@ public:
     int32_t m_isTimeGraph = 0; // 1: time functions f(t); 0: coordinate functions f(x,t)
     int32_t m_windowNumber = 0;
     std::string m_title;
-    int32_t m_graphRecordIndex = -1; // the graph record it was built from, -1 for a new graph
-    int64_t m_zOrderCounter = 1;     // stacking stamps of the annotation windows
+    int32_t m_builtFromRecord = 0; // built from a graph record, not as a new graph
+    int64_t m_zOrderCounter = 1;   // stacking stamps of the annotation windows
 
     // The curves: model functions, model curves at a fixed coordinate,
     // formulas, free curves and X datasets, with their drawing order.

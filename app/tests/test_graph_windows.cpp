@@ -199,7 +199,6 @@ TEST_F(GraphWindowsTest, DuplicateMakesAnExactCopyWithTheNextFreeName)
     EXPECT_EQ(GraphState(copy).m_suspendDrawing, 0);
     EXPECT_FALSE(copy.recordRepairs().Any());
     EXPECT_EQ(entryOf(copy), entryOf(source));
-    EXPECT_TRUE(app->windows().graphRecords().empty());
     // The copy lies a step right of and below its source.
     EXPECT_EQ(copy.parentWidget()->pos(), source.parentWidget()->pos() + QPoint(24, 24));
 

@@ -532,18 +532,18 @@ TEST_F(ProgramWindowsTest, AWindowOfALoadedProjectTakesItsRecordAndBadRecordsMak
     };
     PRGVIEWDATA missingSubroutine;
     missingSubroutine.subroutine = 7;
-    app->windows().programWindowRecords() = {saved, formulaRecord(5, 0), missingSubroutine, formulaRecord(0, 3),
-                                             formulaRecord(0, -1)};
+    const std::vector<PRGVIEWDATA> records = {saved, formulaRecord(5, 0), missingSubroutine, formulaRecord(0, 3),
+                                              formulaRecord(0, -1)};
 
-    auto* document = dynamic_cast<CProgramDoc*>(program->windowActivation()->ActivateMdiChild(-1, -1, 0));
+    auto* document = dynamic_cast<CProgramDoc*>(program->windowActivation()->RestoreProgramWindow(records[0]));
     ASSERT_NE(document, nullptr);
     EXPECT_FALSE(document->HoldsChanges());
     EXPECT_EQ(document->fontSize(), 20);
     EXPECT_EQ(document->m_pFrame->geometry(), QRect(10, 20, 300, 200));
     EXPECT_EQ(app->workspace().subroutines().views[0].fontSize, 20);
     EXPECT_EQ(app->workspace().subroutines().views[0].orderCounter, -1) << "the stacking position was the file's";
-    for (int order = 1; order <= 5; ++order)
-        EXPECT_EQ(program->windowActivation()->ActivateMdiChild(-1, -1, order), nullptr) << order;
+    for (size_t i = 1; i < records.size(); ++i)
+        EXPECT_EQ(program->windowActivation()->RestoreProgramWindow(records[i]), nullptr) << i;
     EXPECT_EQ(program->programWindows().documents().size(), 1u);
     EXPECT_EQ(GraphState(*graph).m_curves.formulaCount(), 0) << "no formula was made";
 }

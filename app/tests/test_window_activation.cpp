@@ -91,15 +91,15 @@ protected:
 
 TEST_F(WindowActivationTest, AnOpenSubroutineWindowIsBroughtToTheFrontNotMadeTwice)
 {
-    frame::CDocument* first = activation->ActivateMdiChild(3, -1, -1);
+    frame::CDocument* first = activation->ActivateMdiChild(3, -1);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(requestOf(first).subroutine, 3);
     EXPECT_EQ(requestOf(first).formula, -1);
-    frame::CDocument* other = activation->ActivateMdiChild(4, -1, -1);
+    frame::CDocument* other = activation->ActivateMdiChild(4, -1);
     ASSERT_NE(other, first);
     windowOf(first)->showMinimized();
 
-    EXPECT_EQ(activation->ActivateMdiChild(3, -1, -1), first);
+    EXPECT_EQ(activation->ActivateMdiChild(3, -1), first);
     EXPECT_EQ(count(kProgramTemplateId), 2u);
     EXPECT_FALSE(windowOf(first)->isMinimized());
     EXPECT_EQ(mainFrame->mdiArea().activeSubWindow(), windowOf(first));
@@ -107,23 +107,23 @@ TEST_F(WindowActivationTest, AnOpenSubroutineWindowIsBroughtToTheFrontNotMadeTwi
 
 TEST_F(WindowActivationTest, ANewSubroutineAlwaysGetsAWindowOfItsOwn)
 {
-    activation->ActivateMdiChild(-2, -1, -1);
-    activation->ActivateMdiChild(-2, -1, -1);
+    activation->ActivateMdiChild(-2, -1);
+    activation->ActivateMdiChild(-2, -1);
     EXPECT_EQ(count(kProgramTemplateId), 2u);
 }
 
 TEST_F(WindowActivationTest, AFormulaWindowIsFoundByItsGraphsSelectedFormula)
 {
     selectedFormula = 1;
-    frame::CDocument* formulaWindow = activation->ActivateMdiChild(-1, 0, -1);
+    frame::CDocument* formulaWindow = activation->ActivateMdiChild(-1, 0);
     ASSERT_NE(formulaWindow, nullptr);
     EXPECT_EQ(requestOf(formulaWindow).graph, 0);
     EXPECT_EQ(requestOf(formulaWindow).formula, -1) << "the document takes the selection itself";
-    activation->ActivateMdiChild(3, -1, -1);
+    activation->ActivateMdiChild(3, -1);
 
-    EXPECT_EQ(activation->ActivateMdiChild(-1, 0, -1), formulaWindow);
+    EXPECT_EQ(activation->ActivateMdiChild(-1, 0), formulaWindow);
     selectedFormula = 2;
-    EXPECT_NE(activation->ActivateMdiChild(-1, 0, -1), formulaWindow) << "another formula, another window";
+    EXPECT_NE(activation->ActivateMdiChild(-1, 0), formulaWindow) << "another formula, another window";
     EXPECT_EQ(count(kProgramTemplateId), 3u);
 }
 
@@ -139,28 +139,28 @@ TEST_F(WindowActivationTest, AWindowOfALoadedProjectIsMadeFromItsSavedRecord)
     subroutineRecord.subroutine = 5;
     subroutineRecord.graph = 9;
     subroutineRecord.formula = 9;
-    windows.programWindowRecords() = {formulaRecord, subroutineRecord};
 
-    frame::CDocument* formulaWindow = activation->ActivateMdiChild(0, -1, 0);
+    frame::CDocument* formulaWindow = activation->RestoreProgramWindow(formulaRecord);
     ASSERT_NE(formulaWindow, nullptr);
     const NewWindowRequest& formula = requestOf(formulaWindow);
-    EXPECT_EQ(formula.order, 0);
+    EXPECT_EQ(formula.record, &formulaRecord);
     EXPECT_EQ(formula.subroutine, -1);
     EXPECT_EQ(formula.graph, 2);
     EXPECT_EQ(formula.formula, 4);
+    EXPECT_EQ(windows.newWindowRequest().record, nullptr) << "the request is cleared once the window is made";
+    EXPECT_EQ(windows.newWindowRequest().graph, -1);
 
-    activation->ActivateMdiChild(5, -1, -1);
-    frame::CDocument* subroutineWindow = activation->ActivateMdiChild(5, -1, 1);
+    activation->ActivateMdiChild(5, -1);
+    frame::CDocument* subroutineWindow = activation->RestoreProgramWindow(subroutineRecord);
     ASSERT_NE(subroutineWindow, nullptr);
     EXPECT_EQ(requestOf(subroutineWindow).subroutine, 5);
     EXPECT_EQ(requestOf(subroutineWindow).graph, -1);
     EXPECT_EQ(requestOf(subroutineWindow).formula, -1);
     EXPECT_EQ(count(kProgramTemplateId), 3u);
 
-    // A record that is missing or names a new subroutine makes nothing.
-    EXPECT_EQ(activation->ActivateMdiChild(0, -1, 2), nullptr);
-    windows.programWindowRecords()[1].subroutine = -2;
-    EXPECT_EQ(activation->ActivateMdiChild(0, -1, 1), nullptr);
+    // A record that names a new subroutine makes nothing.
+    subroutineRecord.subroutine = -2;
+    EXPECT_EQ(activation->RestoreProgramWindow(subroutineRecord), nullptr);
     EXPECT_EQ(count(kProgramTemplateId), 3u);
 }
 

@@ -83,6 +83,11 @@ CDocTemplate::~CDocTemplate() = default;
 
 CDocument* CDocTemplate::OpenNewDocument(QMdiArea& area)
 {
+    return OpenNewDocument(area, m_makeView);
+}
+
+CDocument* CDocTemplate::OpenNewDocument(QMdiArea& area, const ViewFactory& makeView)
+{
     std::unique_ptr<CDocument> document = m_makeDocument();
     if (!document)
         return nullptr;
@@ -93,7 +98,7 @@ CDocument* CDocTemplate::OpenNewDocument(QMdiArea& area)
     CDocument* raw = document.get();
     m_documents.push_back(std::move(document));
 
-    CView* view = m_makeView(*raw);
+    CView* view = makeView(*raw);
     if (!view) {
         RemoveDocument(raw);
         return nullptr;

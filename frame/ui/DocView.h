@@ -119,6 +119,9 @@ public:
     // shows it and activates it. Null when the document refuses to start or
     // no view is made for it.
     CDocument* OpenNewDocument(QMdiArea& area);
+    // The same with the view made by `makeView`: a window made from a record
+    // is given its record through it.
+    CDocument* OpenNewDocument(QMdiArea& area, const ViewFactory& makeView);
     // Closes every child window of this template's documents.
     void CloseAllDocuments();
 

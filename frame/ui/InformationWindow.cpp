@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/WindowState.h"
+#include "core/project/ProjectImage.h"
 #include "frame/LogWindowRules.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/LogDoc.h"
@@ -91,10 +92,33 @@ void CInformationWindow::AppendReport(const std::string& text)
     }
 }
 
+void CInformationWindow::CaptureSection(InfoWindowSection& section) const
+{
+    section.orderCounter = -1;
+    section.placement = m_windows.infoPlacement();
+    section.text = m_buffer.GetText();
+    section.fontSize = fontSize();
+}
+
+void CInformationWindow::RestoreSection(const InfoWindowSection& section)
+{
+    m_windows.setInfoText(section.text);
+    m_buffer.SetText(section.text);
+    m_windows.infoPlacement() = section.placement;
+}
+
+ProjectWindow* CInformationWindow::OpenRestored(int32_t order)
+{
+    m_restoredOrder = order;
+    OnOpenInformationWindow();
+    m_restoredOrder = -1;
+    return m_frame;
+}
+
 const WINDOWPLACEMENT& CInformationWindow::PlacementFor(const QSize& client)
 {
     WINDOWPLACEMENT& stored = m_windows.infoPlacement();
-    if (!UsesStoredLogPlacement(stored, m_windows.infoOrder(), remembersPlacement()))
+    if (!UsesStoredLogPlacement(stored, m_restoredOrder, remembersPlacement()))
         stored = DefaultLogPlacement(client.width(), client.height());
     return stored;
 }
@@ -104,7 +128,6 @@ void CInformationWindow::OnFrameClosing(CLogFrame& frame)
     if (&frame != m_frame)
         return;
     m_windows.infoPlacement() = frame.placement().Capture();
-    m_windows.setInfoOrder(-1);
     m_frame = nullptr;
     if (m_document)
         m_document->m_frame = nullptr;

@@ -1,16 +1,18 @@
 #pragma once
 // The application's side of the information window: the text buffer with its
 // undo history, kept while the window is closed; the open command; and what
-// a closing window leaves in the application (text, placement, stacking
-// order).
+// a closing window leaves in the application (text and placement); the
+// information section of a project file.
 #include "core/ViewRecords.h"
 #include "frame/ui/TextBuffer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class AppSettings;
 class WindowState;
+struct InfoWindowSection;
 
 namespace frame {
 
@@ -19,6 +21,7 @@ class CLogDoc;
 class CLogFrame;
 class CMainFrame;
 class CView;
+class ProjectWindow;
 
 class CInformationWindow {
 public:
@@ -37,6 +40,16 @@ public:
     // Opens the window and appends `text` after its last line; the views
     // show the end of the text.
     void AppendReport(const std::string& text);
+
+    // The project's information section: the text, the font size and the
+    // place a closed window opens at, with no window open (an open one adds
+    // its own record, see CLogFrame).
+    void CaptureSection(InfoWindowSection& section) const;
+    // The text of a loaded project and the place its window opens at.
+    void RestoreSection(const InfoWindowSection& section);
+    // Opens the window of a loaded project, saved at stacking position
+    // `order`, at the place restored; null when it could not be made.
+    ProjectWindow* OpenRestored(int32_t order);
 
     CTextBuffer& buffer() { return m_buffer; }
     CLogFrame* frame() const { return m_frame; }
@@ -60,6 +73,8 @@ private:
     CDocTemplate* m_template = nullptr;
     CLogFrame* m_frame = nullptr;
     CLogDoc* m_document = nullptr;
+    // The stacking position of the window being restored, -1 otherwise.
+    int32_t m_restoredOrder = -1;
 };
 
 } // namespace frame

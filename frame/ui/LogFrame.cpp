@@ -1,6 +1,7 @@
 #include "frame/ui/LogFrame.h"
 
 #include "core/WindowState.h"
+#include "core/project/ProjectWindowRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
@@ -25,6 +26,11 @@ CLogFrame::CLogFrame(CView* view, CInformationWindow& information)
     for (int id : kDrawingToolCommands)
         OnCommand(
             id, [this, id] { ForwardToActiveGraph(id); }, [this](CCmdUI& ui) { UpdateForActiveGraph(ui); });
+}
+
+void CLogFrame::CaptureRecord(ProjectImage& image, int32_t order)
+{
+    AddInformationWindowRecord(image, placement().Capture(), order);
 }
 
 void CLogFrame::showEvent(QShowEvent* event)

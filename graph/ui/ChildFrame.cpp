@@ -1,6 +1,7 @@
 #include "graph/ui/ChildFrame.h"
 
 #include "core/ProjectState.h"
+#include "core/project/ProjectWindowRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
@@ -58,6 +59,22 @@ void CChildFrame::OnSelectFunctions()
                                  graph->m_state.m_curves.shownModelFunctions(), this);
     if (dialog.exec() == QDialog::Accepted)
         graph->ChooseModelFunctions(dialog.chosen());
+}
+
+void CChildFrame::CaptureRecord(ProjectImage& image, int32_t order)
+{
+    CGraphView* graph = OwnGraph();
+    if (!graph)
+        return;
+    GRAPHRECORD record;
+    graph->SaveToGraphRecord(record);
+    AddGraphRecord(image, std::move(record), order);
+}
+
+void CChildFrame::FinishRestore()
+{
+    if (CGraphView* graph = OwnGraph())
+        graph->FinishRestore();
 }
 
 CGraphView* CChildFrame::ActiveGraph() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/ui/DocView.h"
+#include "frame/ui/ProjectWindow.h"
 #include "graph/ui/GraphView.h"
 
 #include <string>
@@ -15,8 +16,8 @@ class CMainFrame;
 // without a name the first free "Graph%d"; it asks before the window closes;
 // a right click on its caption offers "Rename..."; and when the window is
 // minimised, maximised or restored it brings the graphs' drawing flags into
-// line with what can be seen.
-class CChildFrame : public frame::CMDIChildWnd, public GraphFrameWindow {
+// line with what can be seen. A project keeps its graph's record.
+class CChildFrame : public frame::CMDIChildWnd, public GraphFrameWindow, public frame::ProjectWindow {
 public:
     CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, ProjectState& project);
 
@@ -24,6 +25,12 @@ public:
     void SetOwnTitle(const std::string& title) override;
     // The caption; the active graph first gets a name when it has none.
     void RebuildCaption() override;
+
+    QMdiSubWindow* stackingKey() override { return this; }
+    void CaptureRecord(ProjectImage& image, int32_t order) override;
+    // The graph's formulas take their kept values or are computed anew, and
+    // it is drawn.
+    void FinishRestore() override;
 
     int32_t m_hasOwnTitle = 0;
     std::string m_ownTitle;

@@ -54,7 +54,7 @@ PixelRect toPixelRect(const QRect& rect)
 
 } // namespace
 
-CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
+CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource source)
     : frame::CView(document)
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
@@ -64,13 +64,11 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_state.m_pixelClamp = PixelClampForScreen(screen->size().width(), screen->size().height());
 
-    WindowState& windows = m_parts.windows;
-    const int32_t index = windows.newWindowRequest().order;
-    if (index >= 0 && static_cast<size_t>(index) < windows.graphRecords().size()) {
-        m_state.m_graphRecordIndex = index;
-        BuildRestoredGraph(std::move(windows.graphRecords()[static_cast<size_t>(index)]));
+    if (source.record) {
+        m_state.m_builtFromRecord = 1;
+        BuildRestoredGraph(std::move(*source.record));
     } else {
-        BuildNewGraph();
+        BuildNewGraph(source.timeGraph);
     }
     m_formulaGraph = {m_state.m_isTimeGraph != 0, m_state.m_curves.freeCurveCount()};
     CompileFormulas();
@@ -94,14 +92,6 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts)
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
 }
 
-bool CGraphView::RequestedRecordMakesGraph(WindowState& windows)
-{
-    const int32_t index = windows.newWindowRequest().order;
-    if (index < 0 || static_cast<size_t>(index) >= windows.graphRecords().size())
-        return true;
-    return RecordMakesGraph(windows.graphRecords()[static_cast<size_t>(index)]);
-}
-
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
 {
     m_state.m_suspendDrawing = 1;
@@ -120,11 +110,11 @@ void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
     *m_parts.windows.breakShown() = 0;
 }
 
-void CGraphView::BuildNewGraph()
+void CGraphView::BuildNewGraph(bool timeGraph)
 {
     frame::CMainFrame& frame = m_parts.frame;
     NewGraphSettings settings;
-    settings.timeGraph = m_parts.windows.newWindowRequest().graphKind != 0;
+    settings.timeGraph = timeGraph;
     settings.familyCount = settings.timeGraph ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
     settings.project = m_parts.settings.Settings(SettingCopy::Project);
     settings.analysisTemplate = m_parts.settings.analysisTemplate();
@@ -319,16 +309,16 @@ void CGraphView::OnInitialUpdate()
     if (window)
         window->setWindowIcon(
             frame::CommandIcon(m_state.m_isTimeGraph != 0 ? cmd::NewTimeGraph : cmd::NewCoordinateGraph));
-    if (auto* child = dynamic_cast<frame::CMDIChildWnd*>(window); child && m_state.m_graphRecordIndex >= 0)
+    if (auto* child = dynamic_cast<frame::CMDIChildWnd*>(window); child && m_state.m_builtFromRecord != 0)
         child->placement().Apply(m_restoredPlacement);
     m_state.RecalcPlotFrame(width(), height());
     m_state.m_plotRect = RoundPlotFrame(m_state.m_plotFrame);
-    if (m_state.m_graphRecordIndex >= 0 && !m_state.m_title.empty()) {
+    if (m_state.m_builtFromRecord != 0 && !m_state.m_title.empty()) {
         UpdateDocumentTitle();
         if (frame)
             frame->SetOwnTitle(m_state.m_title);
     }
-    if (m_state.m_graphRecordIndex < 0)
+    if (m_state.m_builtFromRecord == 0)
         m_state.m_zOrderPlaced = 1;
     // The frame names a graph that has no name yet.
     if (frame)
@@ -408,9 +398,7 @@ void CGraphView::OnDuplicateGraph()
     auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (window && !FrameIsNormal())
         window->showNormal();
-    WindowState& windows = m_parts.windows;
-    windows.graphRecords().assign(1, GRAPHRECORD());
-    GRAPHRECORD& record = windows.graphRecords().front();
+    GRAPHRECORD record;
     SaveToGraphRecord(record);
     record.tableState.orderCounter = -1; // the copy has no data table yet
 
@@ -431,8 +419,7 @@ void CGraphView::OnDuplicateGraph()
     record.name = DuplicateGraphName(m_state.m_title, names).substr(0, GraphViewState::kTitleBytes - 1);
     record.windowNumber = m_parts.frame.graphs().graphCount();
 
-    auto* copy = dynamic_cast<CGraphView*>(m_parts.openGraphWindow ? m_parts.openGraphWindow(0) : nullptr);
-    windows.graphRecords().clear();
+    auto* copy = dynamic_cast<CGraphView*>(m_parts.openGraphWindow ? m_parts.openGraphWindow(record) : nullptr);
     if (!copy)
         return;
     // The curves' points come along as they are: the copy shows what this

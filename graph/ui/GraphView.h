@@ -46,9 +46,9 @@ struct GraphWindowParts {
     ProjectState& project;
     // Compiles the formulas of restored graphs; without it they stay uncompiled.
     formula::FormulaContext* formulas = nullptr;
-    // Opens a new graph window from graph record `index` of
-    // WindowState::graphRecords() (-1: a new graph); the new view, or null.
-    std::function<frame::CView*(int32_t index)> openGraphWindow;
+    // Opens a new graph window built from `record`, which it takes over; the
+    // new view, or null.
+    std::function<frame::CView*(GRAPHRECORD& record)> openGraphWindow;
     // Computes formula curves; without it formulas get no points.
     FormulaRunner* formulaRunner = nullptr;
     // The fitting, whose references to curves follow a deleted curve, and
@@ -61,6 +61,14 @@ struct GraphWindowParts {
     // built-in arrays with an entry per graph follow, and the formulas of
     // every graph that read them are computed anew.
     std::function<void()> curvesChanged;
+};
+
+// What a new graph window is made from: a graph record (of a loaded project
+// or a duplicated graph), which the graph takes over, else a new graph of
+// the kind given.
+struct GraphSource {
+    bool timeGraph = true;
+    GRAPHRECORD* record = nullptr;
 };
 
 // The child frame of a graph window as its view sees it.
@@ -82,16 +90,11 @@ public:
 // write it.
 class CGraphView : public frame::CView, public frame::LiveGraphWindow, public frame::TimeBarGraph, public LegendHost {
 public:
-    // Builds the graph from the record of windows.graphRecords() that the
-    // new-window request's order names, or, with an order of -1, as a new
-    // graph of the request's kind from the project's settings. The record
-    // must make a graph (RecordMakesGraph).
-    CGraphView(CGraphDoc& document, GraphWindowParts parts);
+    // Builds the graph from the source's record, or without one as a new
+    // graph of its kind from the project's settings. The record must make a
+    // graph (RecordMakesGraph).
+    CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource source);
     ~CGraphView() override;
-
-    // Whether the record the new-window request names can make a graph;
-    // true when it names none.
-    static bool RequestedRecordMakesGraph(WindowState& windows);
 
     CGraphDoc& GetGraphDoc() const;
     void OnInitialUpdate() override;
@@ -326,7 +329,7 @@ private:
     // The live legend's block and stacking place into `record`.
     void WriteLiveLegend(GRAPHRECORD& record) const;
     void BuildRestoredGraph(GRAPHRECORD&& record);
-    void BuildNewGraph();
+    void BuildNewGraph(bool timeGraph);
     void CompileFormulas();
     GraphFrameWindow* Frame() const;
     bool FrameIsNormal() const;

@@ -6,7 +6,6 @@
 #include "program/GraphFormulas.h"
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
-#include "program/ProgramWindowRecords.h"
 
 #include "platform/StringTable.h"
 
@@ -95,31 +94,6 @@ TEST(GraphFormulas, ANewFormulasLinkFollowsTheModelAndTheGraphsDatasets)
     ASSERT_EQ(curves.AppendFormula(NewFormula("F1", 1, {}, 0), true), 0);
     EXPECT_EQ(curves.formula(0).xLink, 1);
     EXPECT_EQ(curves.formula(0).eqData.ownPointCount, kNewFormulaPoints);
-}
-
-PRGVIEWDATA Record(int32_t order, int32_t subroutine)
-{
-    PRGVIEWDATA record;
-    record.orderCounter = order;
-    record.subroutine = subroutine;
-    return record;
-}
-
-// Saving replaces the records of the windows that were open when the file
-// was read by the windows open now; records of no window stay as read.
-TEST(ProgramWindowRecords, SavingKeepsOnlyTheReadRecordsOfNoWindow)
-{
-    const std::vector<PRGVIEWDATA> read = {Record(2, 0), Record(-1, 1), Record(0, -1), Record(-1, 3)};
-    const std::vector<PRGVIEWDATA> saved = ProgramWindowRecordsToSave(read, {Record(1, 5), Record(4, 0)});
-    EXPECT_EQ(saved, (std::vector<PRGVIEWDATA>{Record(1, 5), Record(4, 0), Record(-1, 1), Record(-1, 3)}));
-    EXPECT_EQ(ProgramWindowRecordsToSave(read, {}), (std::vector<PRGVIEWDATA>{Record(-1, 1), Record(-1, 3)}));
-}
-
-TEST(ProgramWindowRecords, WindowsReopenFromTheBottomOfTheStackingOrder)
-{
-    const std::vector<PRGVIEWDATA> records = {Record(3, 0), Record(-1, 1), Record(0, 2), Record(7, 3), Record(5, -1)};
-    EXPECT_EQ(ProgramWindowsToReopen(records), (std::vector<int>{3, 4, 0, 2}));
-    EXPECT_TRUE(ProgramWindowsToReopen({Record(-1, 0)}).empty());
 }
 
 TEST(ArgumentValues, IndependentSetsEndExactlyAtTheirLimits)

@@ -44,10 +44,9 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
     , m_pGraphView(request.subroutine == -1 ? windows.graphAt(request.graph) : nullptr)
 {
     program::RegisterProgramStrings();
-    const std::vector<PRGVIEWDATA>& saved = windows.parts().windows.programWindowRecords();
-    if (request.order >= 0 && static_cast<size_t>(request.order) < saved.size()) {
-        m_savedWindowIndex = request.order;
-        m_viewData = saved[static_cast<size_t>(request.order)];
+    if (request.record) {
+        m_restoredFromRecord = true;
+        m_viewData = *request.record;
         // The stacking position was the file's; the program keeps none.
         m_viewData.orderCounter = -1;
     } else {
@@ -58,11 +57,11 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         // the current curve, when it is a formula, is the one edited.
         if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount())
             m_pGraphView->SelectStroke(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
-        else if (m_formulaIndex < 0 && m_savedWindowIndex < 0)
+        else if (m_formulaIndex < 0 && !m_restoredFromRecord)
             m_formulaIndex = m_pGraphView->selectedFormula();
     }
     m_isNew =
-        m_savedWindowIndex < 0 && (m_subroutineIndex < -1 || (m_subroutineIndex == -1 && m_formulaIndex < 0)) ? 1 : 0;
+        !m_restoredFromRecord && (m_subroutineIndex < -1 || (m_subroutineIndex == -1 && m_formulaIndex < 0)) ? 1 : 0;
     m_font.setFamily(QStringLiteral("Courier"));
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
@@ -189,7 +188,7 @@ void CProgramDoc::LoadSubroutine()
         added.editState = std::make_shared<ProgramTextState>();
         m_windows.subroutineStore().Insert(k, std::move(added));
         m_subroutineIndex = k;
-    } else if (m_savedWindowIndex >= 0) {
+    } else if (m_restoredFromRecord) {
         // A window restored with a project: its record becomes the subroutine's.
         m_viewData.subroutine = m_subroutineIndex;
         m_viewData.graph = m_viewData.formula = -1;
@@ -231,7 +230,7 @@ bool CProgramDoc::LoadFormula()
     if (m_formulaIndex < 0 || m_formulaIndex >= graph->curves().formulaCount())
         return false;
     const FormulaCurve& formula = graph->curves().formula(m_formulaIndex);
-    if (!m_isNew && m_savedWindowIndex < 0)
+    if (!m_isNew && !m_restoredFromRecord)
         m_viewData = formula.viewData;
     m_viewData.subroutine = -1;
     m_viewData.graph = m_windows.graphIndex(graph);
@@ -543,12 +542,11 @@ void CProgramDoc::StoreWindowState()
     StoreViewData();
 }
 
-PRGVIEWDATA CProgramDoc::SavedWindowRecord(int32_t order)
+PRGVIEWDATA CProgramDoc::SavedWindowRecord()
 {
     if (m_pFrame)
         m_pFrame->StorePlacement();
     PRGVIEWDATA record = m_viewData;
-    record.orderCounter = order;
     record.subroutine = isFormula() ? -1 : m_subroutineIndex;
     record.graph = isFormula() ? m_windows.graphIndex(m_pGraphView) : -1;
     record.formula = isFormula() ? m_formulaIndex : -1;

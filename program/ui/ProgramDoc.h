@@ -104,14 +104,14 @@ public:
     // a project file takes them from.
     void StoreWindowState();
     // The window's record for a project file: its view state with the
-    // program it shows, its frame's placement and stacking position `order`.
-    PRGVIEWDATA SavedWindowRecord(int32_t order);
+    // program it shows and its frame's placement.
+    PRGVIEWDATA SavedWindowRecord();
 
     int m_subroutineIndex = -1;
     int m_formulaIndex = -1;
-    // The program-window record the window is restored from while a project
-    // loads, -1 otherwise.
-    int m_savedWindowIndex = -1;
+    // Made from the program-window record of a loaded project, until its
+    // frame first takes the record's placement.
+    bool m_restoredFromRecord = false;
     int m_isNew = 0;
     int m_modified = 0;
     int m_signatureChanged = 0;

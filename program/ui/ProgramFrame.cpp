@@ -1,6 +1,7 @@
 #include "program/ui/ProgramFrame.h"
 
 #include "core/WindowPlacement.h"
+#include "core/project/ProjectWindowRecords.h"
 #include "frame/MenuLayout.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "program/ui/ProgramDoc.h"
@@ -23,6 +24,16 @@ CProgramFrame::CProgramFrame(CProgramView* view, CProgramDoc& document)
     m_doc.m_pFrame = this;
 }
 
+void CProgramFrame::StoreWindowState()
+{
+    m_doc.StoreWindowState();
+}
+
+void CProgramFrame::CaptureRecord(ProjectImage& image, int32_t order)
+{
+    AddProgramWindowRecord(image, m_doc.SavedWindowRecord(), order);
+}
+
 void CProgramFrame::SetStatusText(const std::string& text)
 {
     m_statusText = text;
@@ -43,8 +54,8 @@ void CProgramFrame::PlaceFirstTime()
     const WINDOWPLACEMENT& kept = m_doc.m_viewData.placement;
     // A window restored with a project takes its saved place; others theirs
     // when they remember it.
-    const bool restored = m_doc.m_savedWindowIndex >= 0;
-    m_doc.m_savedWindowIndex = -1;
+    const bool restored = m_doc.m_restoredFromRecord;
+    m_doc.m_restoredFromRecord = false;
     if ((restored || (!m_doc.m_isNew && m_doc.m_viewData.rememberPlacement != 0)) &&
         kept.normalLeft < kept.normalRight) {
         placement().Apply(kept);

@@ -1,17 +1,24 @@
 #pragma once
 // CProgramFrame: the child frame of a program window. It takes the default
 // placement of program windows (or the stored one), asks before a window
-// with changes closes, and keeps the status line text.
+// with changes closes, and keeps the status line text. A project keeps its
+// document's view record.
 #include "frame/ui/DocView.h"
+#include "frame/ui/ProjectWindow.h"
 
 #include <string>
 
 class CProgramDoc;
 class CProgramView;
 
-class CProgramFrame : public frame::CMDIChildWnd {
+class CProgramFrame : public frame::CMDIChildWnd, public frame::ProjectWindow {
 public:
     CProgramFrame(CProgramView* view, CProgramDoc& document);
+
+    QMdiSubWindow* stackingKey() override { return this; }
+    // The program takes the window's state (CProgramDoc::StoreWindowState).
+    void StoreWindowState() override;
+    void CaptureRecord(ProjectImage& image, int32_t order) override;
 
     CProgramDoc& document() const { return m_doc; }
     void SetStatusText(const std::string& text);

@@ -135,7 +135,7 @@ CProgramDoc* ProgramWindows::OpenProgramWindow(int subroutine, CGraphView* graph
 {
     if (!m_activateMdiChild)
         return nullptr;
-    return dynamic_cast<CProgramDoc*>(m_activateMdiChild(subroutine, graphIndex(graph), -1));
+    return dynamic_cast<CProgramDoc*>(m_activateMdiChild(subroutine, graphIndex(graph)));
 }
 
 void ProgramWindows::Forget(CProgramDoc* document)

@@ -63,9 +63,9 @@ public:
     void Register(frame::CCmdTarget& target);
 
     // How the windows reach the application's ActivateMdiChild (subroutine,
-    // graph window number, saved-window index), which finds, restores and
-    // makes every program window.
-    using ActivateMdiChild = std::function<frame::CDocument*(int subroutine, int graph, int order)>;
+    // graph window number), which finds, restores and makes every program
+    // window.
+    using ActivateMdiChild = std::function<frame::CDocument*(int subroutine, int graph)>;
     void SetActivateMdiChild(ActivateMdiChild activate) { m_activateMdiChild = std::move(activate); }
     // ActivateMdiChild for subroutine `subroutine` (-2: a new one appended,
     // -3-k: a new one inserted before k), or for `graph`'s current curve

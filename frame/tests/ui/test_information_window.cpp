@@ -97,7 +97,6 @@ TEST_F(InformationWindowTest, TextPlacementAndUndoSurviveClosing)
     EXPECT_EQ(windows.infoText(), "Integral of FT1: 2.5\r\ntyped note");
     EXPECT_EQ(windows.infoPlacement().normalLeft, 40);
     EXPECT_EQ(windows.infoPlacement().normalBottom, 290);
-    EXPECT_EQ(windows.infoOrder(), -1);
 
     open();
     EXPECT_EQ(information.frame()->geometry(), QRect(40, 30, 500, 260));

@@ -1,0 +1,62 @@
+#include "core/project/ProjectWindowRecords.h"
+
+#include <algorithm>
+
+namespace {
+
+// Records of windows that were open have an order counter of 0 or more.
+bool StandsForAWindow(const PRGVIEWDATA& record)
+{
+    return record.orderCounter >= 0;
+}
+
+// Bottom of the stacking order (largest counter) first; equal counters keep
+// the order they were listed in.
+std::vector<WindowToOpen> FromTheBottomUp(std::vector<WindowToOpen> windows)
+{
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const WindowToOpen& a, const WindowToOpen& b) { return a.orderCounter > b.orderCounter; });
+    return windows;
+}
+
+} // namespace
+
+void ClearOpenWindowRecords(ProjectImage& image)
+{
+    image.graphs.clear();
+    image.infoWindow.orderCounter = -1;
+    std::erase_if(image.programWindows, StandsForAWindow);
+}
+
+void AddGraphRecord(ProjectImage& image, GRAPHRECORD record, int32_t order)
+{
+    record.stackingPosition = order;
+    image.graphs.insert(image.graphs.begin(), std::move(record));
+}
+
+void AddProgramWindowRecord(ProjectImage& image, PRGVIEWDATA record, int32_t order)
+{
+    record.orderCounter = order;
+    std::vector<PRGVIEWDATA>& records = image.programWindows;
+    records.insert(std::find_if_not(records.begin(), records.end(), StandsForAWindow), record);
+}
+
+void AddInformationWindowRecord(ProjectImage& image, const WINDOWPLACEMENT& placement, int32_t order)
+{
+    image.infoWindow.orderCounter = order;
+    image.infoWindow.placement = placement;
+}
+
+std::vector<std::vector<WindowToOpen>> WindowsToOpen(const ProjectImage& image)
+{
+    std::vector<WindowToOpen> graphs;
+    for (size_t i = 0; i < image.graphs.size(); ++i)
+        graphs.push_back({ProjectWindowKind::Graph, i, image.graphs[i].stackingPosition});
+    if (image.infoWindow.orderCounter >= 0)
+        graphs.push_back({ProjectWindowKind::Information, 0, image.infoWindow.orderCounter});
+    std::vector<WindowToOpen> programs;
+    for (size_t i = 0; i < image.programWindows.size(); ++i)
+        if (StandsForAWindow(image.programWindows[i]))
+            programs.push_back({ProjectWindowKind::Program, i, image.programWindows[i].orderCounter});
+    return {FromTheBottomUp(std::move(graphs)), FromTheBottomUp(std::move(programs))};
+}
