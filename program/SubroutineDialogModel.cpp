@@ -164,57 +164,47 @@ void SubroutineDialogModel::Paste(bool before)
         return;
     int d = before && m_selected >= 0 ? m_selected : count();
     int first = -1;
-    bool yesToAll = false;
-    bool noToAll = false;
-    std::vector<IdentifierConflict> conflicts;
+    PasteProtocol protocol;
     auto pastedAt = [&first](int index) { first = first < 0 ? index : std::min(first, index); };
     for (CopiedSubroutine subroutine : *pasted) {
         const IdentifierCheck check =
             ValidateIdentifier(subroutine.equation.name, SubroutineName, -1, m_actions.nameSpaces(), "Function name ");
-        if (check.accepted) {
+        const PasteProtocol::Step step =
+            protocol.Next(check, count(), [&] { return m_actions.AskOverwrite(subroutine.equation.name); });
+        if (step == PasteProtocol::Step::Stop)
+            break;
+        switch (step) {
+        case PasteProtocol::Step::Insert:
             subroutine.equation.name = check.name;
             m_actions.InsertPasted(d, subroutine);
             pastedAt(d++);
-            conflicts.insert(conflicts.end(), check.conflicts.begin(), check.conflicts.end());
-            continue;
+            break;
+        case PasteProtocol::Step::Replace: pastedAt(ReplaceWithPasted(check.position, subroutine, d)); break;
+        case PasteProtocol::Step::Warn:
+            m_actions.Warn(PasteProtocol::RefusalMessage(check, subroutine.equation.name));
+            break;
+        default: break;
         }
-        const int m = check.position;
-        if (m < 0 || m >= count()) {
-            // Not a subroutine's name: never a replacement.
-            m_actions.Warn(check.message + "\nProgramming object \"" + subroutine.equation.name +
-                           "\" will not be pasted.");
-            continue;
-        }
-        if (noToAll)
-            continue;
-        if (!yesToAll) {
-            const int answer = m_actions.AskOverwrite(subroutine.equation.name);
-            if (answer == OverwriteCancel)
-                break;
-            if (answer == OverwriteNo || answer == OverwriteNoToAll) {
-                noToAll = answer == OverwriteNoToAll;
-                continue;
-            }
-            yesToAll = answer == OverwriteYesToAll;
-        }
-        if (m_hasTarget && m_actions.targetSubroutine() == m)
-            m_hasTarget = false;
-        if (m_actions.ReplacePasted(m, subroutine)) {
-            pastedAt(m);
-            continue;
-        }
-        // Subroutine m went with its window: the pasted one is new instead.
-        const int at = m < d ? d - 1 : d++;
-        m_actions.InsertPasted(at, subroutine);
-        pastedAt(at);
     }
-    if (!conflicts.empty())
-        m_actions.ShowConflicts(conflicts);
+    if (!protocol.conflicts().empty())
+        m_actions.ShowConflicts(protocol.conflicts());
     if (first < 0)
         return;
     m_selected = first;
     m_actions.AfterPaste();
     m_changed = true;
+}
+
+int SubroutineDialogModel::ReplaceWithPasted(int m, const CopiedSubroutine& subroutine, int& d)
+{
+    if (m_hasTarget && m_actions.targetSubroutine() == m)
+        m_hasTarget = false;
+    if (m_actions.ReplacePasted(m, subroutine))
+        return m;
+    // Subroutine m went with its window: the pasted one is new instead.
+    const int at = m < d ? d - 1 : d++;
+    m_actions.InsertPasted(at, subroutine);
+    return at;
 }
 
 void SubroutineDialogModel::Close(bool insertReference)

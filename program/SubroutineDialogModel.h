@@ -3,6 +3,7 @@
 // are enabled, the keys of the list, the commands on the store, and the code
 // the dialog ends with (4 x selection + 1 for "Insert reference" + 2 when the
 // subroutines changed while it was open).
+#include "program/PasteProtocol.h"
 #include "program/SubroutineActions.h"
 
 #include <optional>
@@ -28,15 +29,6 @@ enum SubroutineButton {
     SubMoveDown = 1386,
     SubInsertReference = 1,
     SubCancel = 2,
-};
-
-// The overwrite prompt's answers.
-enum OverwriteAnswer {
-    OverwriteCancel = 2,
-    OverwriteYes = 3,
-    OverwriteYesToAll = 4,
-    OverwriteNo = 5,
-    OverwriteNoToAll = 6
 };
 
 // The list's keys the dialog handles itself.
@@ -89,6 +81,9 @@ public:
 private:
     int count() const { return m_actions.count(); }
     void Close(bool insertReference);
+    // Subroutine m gives way to a pasted one; the paste position `d` moves
+    // when the pasted one is new instead. Returns where it went.
+    int ReplaceWithPasted(int m, const CopiedSubroutine& subroutine, int& d);
 
     SubroutineActions& m_actions;
     bool m_hasTarget;

@@ -307,6 +307,16 @@ TEST_F(SubroutineDialogModelTest, YesToAllReplacesLaterClashesButNeverARefusedNa
     EXPECT_EQ(model.selected(), 0);
 }
 
+TEST_F(SubroutineDialogModelTest, NoToAllSkipsLaterClashesAndRefusedNamesWithoutAWord)
+{
+    SubroutineDialogModel model(store, false);
+    store.clipboard = Copied({"b", "a", "1bad", "new1"});
+    store.answers = {OverwriteNoToAll};
+    model.Paste(false);
+    EXPECT_EQ(store.log, (std::vector<std::string>{"ask b", "insert new1 at 3", "recompile"}));
+    EXPECT_EQ(model.selected(), 3);
+}
+
 TEST_F(SubroutineDialogModelTest, CancelInTheFirstPromptPastesNothing)
 {
     SubroutineDialogModel model(store, false);

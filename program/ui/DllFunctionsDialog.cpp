@@ -519,61 +519,41 @@ void CSelectDllFuncDialog::OnPaste(bool before)
         return;
     int at = before && selection() >= 0 ? selection() : static_cast<int>(m_entries.size());
     int first = -1;
-    bool yesToAll = false, noToAll = false;
-    std::vector<int> conflictKinds;
-    std::vector<std::string> conflictNames;
+    program::PasteProtocol protocol;
     for (const program::DllDeclaration& declaration : *pasted) {
         const program::IdentifierCheck check = program::ValidateIdentifier(
             declaration.programName, program::DllFunctionName, -1, NamesFor(), "Function name ");
+        const program::PasteProtocol::Step step = protocol.Next(check, static_cast<int>(m_entries.size()), [&] {
+            return RunOverwritePrompt(kDllFunctionKind, declaration.programName, this);
+        });
+        if (step == program::PasteProtocol::Step::Stop)
+            break;
         program::DllDeclaration entry = declaration;
-        if (check.accepted) {
+        switch (step) {
+        case program::PasteProtocol::Step::Insert:
             entry.programName = check.name;
             Insert(at, entry);
             first = first < 0 ? at : first;
             ++at;
-            for (const program::IdentifierConflict& conflict : check.conflicts) {
-                conflictKinds.push_back(conflict.kind);
-                conflictNames.push_back(conflict.name);
-            }
-            continue;
-        }
-        const bool sameList = check.position >= 0;
-        if (sameList && yesToAll) {
+            break;
+        case program::PasteProtocol::Step::Replace:
             m_entries[check.position] = program::BindDeclaration(entry, m_permission, true);
             first = first < 0 ? check.position : first;
             m_unapplied = m_changedWhileOpen = true;
-            continue;
+            break;
+        case program::PasteProtocol::Step::Warn:
+            Ask(this, program::PasteProtocol::RefusalMessage(check, entry.programName),
+                platform::mb::Ok | platform::mb::IconExclamation);
+            break;
+        default: break;
         }
-        if (noToAll)
-            continue;
-        if (sameList) {
-            const int answer = RunOverwritePrompt(kDllFunctionKind, entry.programName, this);
-            if (answer == COverwritePromptDlg::kCancel)
-                break;
-            if (answer == COverwritePromptDlg::kYes || answer == COverwritePromptDlg::kYesToAll) {
-                yesToAll = answer == COverwritePromptDlg::kYesToAll;
-                m_entries[check.position] = program::BindDeclaration(entry, m_permission, true);
-                first = first < 0 ? check.position : first;
-                m_unapplied = m_changedWhileOpen = true;
-            }
-            noToAll = answer == COverwritePromptDlg::kNoToAll;
-            continue;
-        }
-        Ask(this,
-            check.message +
-                platform::formatText("\nProgramming object \"%s\" will not be pasted.", {entry.programName}),
-            platform::mb::Ok | platform::mb::IconExclamation);
     }
     RefreshLines();
     if (first >= 0)
         Select(first);
-    if (!conflictKinds.empty()) {
-        frame::CNameConflictDialog conflicts(
-            conflictKinds, conflictNames,
-            "Names of some pasted DLL functions coincide with the following identifiers of existing objects:", false,
-            this);
-        conflicts.exec();
-    }
+    ShowPastedConflicts(
+        protocol.conflicts(),
+        "Names of some pasted DLL functions coincide with the following identifiers of existing objects:", this);
 }
 
 void CSelectDllFuncDialog::OnApply()

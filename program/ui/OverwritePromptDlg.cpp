@@ -1,5 +1,6 @@
 #include "program/ui/OverwritePromptDlg.h"
 
+#include "frame/ui/NameConflictDialog.h"
 #include "platform/TextFormat.h"
 
 #include <QDialogButtonBox>
@@ -60,4 +61,19 @@ int RunOverwritePrompt(int kind, const std::string& name, QWidget* parent)
 void SetOverwritePromptAnswer(int answer)
 {
     g_scriptedAnswer = answer;
+}
+
+void ShowPastedConflicts(const std::vector<program::IdentifierConflict>& conflicts, const std::string& header,
+                         QWidget* parent)
+{
+    if (conflicts.empty())
+        return;
+    std::vector<int> kinds;
+    std::vector<std::string> names;
+    for (const program::IdentifierConflict& conflict : conflicts) {
+        kinds.push_back(conflict.kind);
+        names.push_back(conflict.name);
+    }
+    frame::CNameConflictDialog dialog(kinds, names, header, false, parent);
+    dialog.exec();
 }

@@ -3,7 +3,6 @@
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "frame/MessageBoxes.h"
-#include "frame/ui/NameConflictDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -347,56 +346,39 @@ void CParmDialog::PasteParameters(int position)
     const program::IdentifierKind kind = m_list.isLocal() ? program::LocalParameterName : program::GlobalParameterName;
     int at = position;
     int first = -1;
-    bool yesToAll = false, noToAll = false;
-    std::vector<int> conflictKinds;
-    std::vector<std::string> conflictNames;
+    program::PasteProtocol protocol;
     auto touched = [&first](int row) { first = first < 0 ? row : std::min(first, row); };
     for (const formula::PARMDATA& record : pasted) {
         if (RefuseWhenFull())
             break;
         const program::IdentifierCheck check =
             program::ValidateIdentifier(record.name, kind, -1, NamesFor(), "Parameter name ");
+        const program::PasteProtocol::Step step =
+            protocol.Next(check, m_list.count(), [&] { return RunOverwritePrompt(kind, record.name, this); });
+        if (step == program::PasteProtocol::Step::Stop)
+            break;
         formula::PARMDATA row = record;
-        if (check.accepted) {
+        switch (step) {
+        case program::PasteProtocol::Step::Insert:
             row.name = check.name;
             m_list.Insert(at, row);
             touched(at++);
-            for (const program::IdentifierConflict& conflict : check.conflicts) {
-                conflictKinds.push_back(conflict.kind);
-                conflictNames.push_back(conflict.name);
-            }
-            continue;
-        }
-        const bool sameList = check.position >= 0 && check.position < m_list.count();
-        if (noToAll)
-            continue;
-        if (!sameList) {
-            Ask(this,
-                check.message + platform::formatText("\nProgramming object \"%s\" will not be pasted.", {row.name}),
-                platform::mb::Ok | platform::mb::IconExclamation);
-            continue;
-        }
-        int answer = COverwritePromptDlg::kYes;
-        if (!yesToAll) {
-            answer = RunOverwritePrompt(kind, row.name, this);
-            if (answer == COverwritePromptDlg::kCancel)
-                break;
-            yesToAll = answer == COverwritePromptDlg::kYesToAll;
-            noToAll = answer == COverwritePromptDlg::kNoToAll;
-        }
-        if (answer == COverwritePromptDlg::kYes || answer == COverwritePromptDlg::kYesToAll) {
+            break;
+        case program::PasteProtocol::Step::Replace:
             // The pasted record takes the row's place.
             m_list.Replace(check.position, row, true);
             touched(check.position);
+            break;
+        case program::PasteProtocol::Step::Warn:
+            Ask(this, program::PasteProtocol::RefusalMessage(check, row.name),
+                platform::mb::Ok | platform::mb::IconExclamation);
+            break;
+        default: break;
         }
     }
-    if (!conflictKinds.empty()) {
-        frame::CNameConflictDialog conflicts(
-            conflictKinds, conflictNames,
-            "Names of some pasted parameters coincide with the following identifiers of existing objects:", false,
-            this);
-        conflicts.exec();
-    }
+    ShowPastedConflicts(
+        protocol.conflicts(),
+        "Names of some pasted parameters coincide with the following identifiers of existing objects:", this);
     if (first < 0)
         return;
     m_modified = true;

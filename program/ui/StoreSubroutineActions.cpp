@@ -16,7 +16,6 @@
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "frame/MessageBoxes.h"
-#include "frame/ui/NameConflictDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -219,15 +218,7 @@ void StoreSubroutineActions::Warn(const std::string& message)
 
 void StoreSubroutineActions::ShowConflicts(const std::vector<program::IdentifierConflict>& conflicts)
 {
-    std::vector<int> kinds;
-    std::vector<std::string> names;
-    for (const program::IdentifierConflict& conflict : conflicts) {
-        kinds.push_back(conflict.kind);
-        names.push_back(conflict.name);
-    }
-    frame::CNameConflictDialog dialog(
-        kinds, names,
-        "Names of some pasted subroutines coincide with the following identifiers of existing objects:", false,
-        m_owner);
-    dialog.exec();
+    ShowPastedConflicts(
+        conflicts,
+        "Names of some pasted subroutines coincide with the following identifiers of existing objects:", m_owner);
 }
