@@ -1,11 +1,12 @@
 #pragma once
-// The model host: the model context shared with the plug-in and the data lock
-// that guards it, the model data store, the bound plug-in (ModelPlugin.cpp),
-// its parameter definitions (ModelDefinitions.cpp, ParameterNames.cpp), the
-// simulation run on its own thread (SimulationRun.cpp) and the hooks through
-// which it tells the windows. The application object owns one; code that
-// works with the model takes this part only. It is large (the model context),
-// so it lives on the heap.
+// The model host: the model context shared with the plug-in and the data
+// lock that guards it, the model data store, the bound plug-in
+// (ModelHostPlugin.cpp), its parameter definitions (ModelHostDefinitions.cpp,
+// ModelHostParameterNames.cpp), the simulation run on its own thread
+// (ModelHostSimulationRun.cpp) and the hooks through which it tells the
+// windows. The application object owns one; code that works with the model
+// takes this part only. It is large (the model context), so it lives on the
+// heap.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -94,7 +95,8 @@ public:
     // Names the parameters of every record from the definitions.
     void BuildModelFunctionName();
 
-    // ---- The parameter editor's blocks (ParameterBlocks.cpp), under the data lock.
+    // ---- The parameter editor's blocks (ModelHostParameterBlocks.cpp), under
+    // the data lock.
     // The parameters of every record: the full form for the editor (with the
     // user interface language and every definition), the short form for the
     // project file.

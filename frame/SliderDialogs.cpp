@@ -31,8 +31,8 @@ int ReadEntry(SliderDialogView& view, int edit, const std::string& name, int str
 
 } // namespace
 
-SliderRangeModel::SliderRangeModel(const GraphTimeState& state, bool showTimeEdit, std::string numberFormat,
-                                   SliderDialogView& view)
+SliderRangeDialogLogic::SliderRangeDialogLogic(const GraphTimeState& state, bool showTimeEdit, std::string numberFormat,
+                                               SliderDialogView& view)
     : m_state(state)
     , m_numberFormat(std::move(numberFormat))
     , m_view(view)
@@ -45,37 +45,37 @@ SliderRangeModel::SliderRangeModel(const GraphTimeState& state, bool showTimeEdi
     m_values.showTimeEdit = showTimeEdit || !state.timeGraph;
 }
 
-void SliderRangeModel::Show(Edit edit, double value)
+void SliderRangeDialogLogic::Show(Edit edit, double value)
 {
     m_view.field(edit).setText(platform::formatDouble(value, m_numberFormat));
     m_changed[static_cast<size_t>(edit)] = false;
 }
 
-void SliderRangeModel::ShowLimits()
+void SliderRangeDialogLogic::ShowLimits()
 {
     Show(MinimumEdit, m_values.sliderMin * m_values.timeMultiplier);
     Show(MaximumEdit, m_values.sliderMax * m_values.timeMultiplier);
 }
 
-void SliderRangeModel::OnInitDialog()
+void SliderRangeDialogLogic::OnInitDialog()
 {
     ShowLimits();
     Show(MultiplierEdit, m_values.timeMultiplier);
 }
 
-void SliderRangeModel::OnEditChanged(Edit edit)
+void SliderRangeDialogLogic::OnEditChanged(Edit edit)
 {
     m_changed[static_cast<size_t>(edit)] = true;
 }
 
-int SliderRangeModel::Read(Edit edit, uint32_t nameId, double lower, const std::string& lowerText, double upper,
-                           const std::string& upperText, double& value)
+int SliderRangeDialogLogic::Read(Edit edit, uint32_t nameId, double lower, const std::string& lowerText, double upper,
+                                 const std::string& upperText, double& value)
 {
     m_errorCode = ReadEntry(m_view, edit, platform::loadString(nameId), 0, lower, lowerText, upper, upperText, value);
     return m_errorCode;
 }
 
-bool SliderRangeModel::OnEditLeft(Edit edit)
+bool SliderRangeDialogLogic::OnEditLeft(Edit edit)
 {
     if (!m_changed[static_cast<size_t>(edit)])
         return true;
@@ -96,21 +96,21 @@ bool SliderRangeModel::OnEditLeft(Edit edit)
     return true;
 }
 
-void SliderRangeModel::OnOptimalLimits(double low, double high)
+void SliderRangeDialogLogic::OnOptimalLimits(double low, double high)
 {
     m_values.sliderMin = low;
     m_values.sliderMax = high;
     ShowLimits();
 }
 
-void SliderRangeModel::Refuse(const std::string& text)
+void SliderRangeDialogLogic::Refuse(const std::string& text)
 {
     ShowMessageBox(platform::languageStrings().get(), m_view.owner(), text, nullptr,
                    platform::mb::Ok | platform::mb::IconStop);
     m_view.field(MultiplierEdit).selectAllAndFocus();
 }
 
-bool SliderRangeModel::OnOK()
+bool SliderRangeDialogLogic::OnOK()
 {
     const double m = m_values.timeMultiplier;
     if (Outside(m * m_values.sliderMin) || Outside(m * m_values.sliderMax)) {
@@ -147,7 +147,7 @@ void FollowNewSliderRange(AnimationSettings& animation, double range)
             static_cast<int32_t>(std::clamp(time, 0.0, double(std::numeric_limits<int32_t>::max())));
 }
 
-AnimationModel::AnimationModel(const AnimationSettings& settings, double range, SliderDialogView& view)
+AnimationDialogLogic::AnimationDialogLogic(const AnimationSettings& settings, double range, SliderDialogView& view)
     : m_settings(settings)
     , m_range(range)
     , m_view(view)
@@ -164,14 +164,14 @@ AnimationModel::AnimationModel(const AnimationSettings& settings, double range, 
         m_constantInterval = true;
 }
 
-void AnimationModel::Show(Edit edit, double value)
+void AnimationDialogLogic::Show(Edit edit, double value)
 {
     const bool time = edit == TimeEdit || edit == ShortestEdit || edit == LongestEdit;
     m_view.field(edit).setText(platform::formatText(time ? "%-.5g" : "%-.6g", {value}));
     m_changed[static_cast<size_t>(edit)] = false;
 }
 
-void AnimationModel::ShowAll()
+void AnimationDialogLogic::ShowAll()
 {
     Show(TimeEdit, m_time);
     Show(ShortestEdit, m_shortest);
@@ -180,13 +180,13 @@ void AnimationModel::ShowAll()
     Show(IncrementEdit, m_increment);
 }
 
-void AnimationModel::OnInitDialog()
+void AnimationDialogLogic::OnInitDialog()
 {
     ComputeDependent();
     ShowAll();
 }
 
-void AnimationModel::ComputeDependent()
+void AnimationDialogLogic::ComputeDependent()
 {
     // Without a slider range there is nothing to pace.
     if (!(m_range > 0))
@@ -203,7 +203,7 @@ void AnimationModel::ComputeDependent()
     }
 }
 
-bool AnimationModel::editable(Edit edit) const
+bool AnimationDialogLogic::editable(Edit edit) const
 {
     switch (edit) {
     case TimeEdit: return !(m_constantInterval && m_constantIncrement);
@@ -213,7 +213,7 @@ bool AnimationModel::editable(Edit edit) const
     }
 }
 
-void AnimationModel::SetConstantInterval(bool on)
+void AnimationDialogLogic::SetConstantInterval(bool on)
 {
     m_constantInterval = on;
     if (!on)
@@ -221,7 +221,7 @@ void AnimationModel::SetConstantInterval(bool on)
     ComputeDependent();
 }
 
-void AnimationModel::SetConstantIncrement(bool on)
+void AnimationDialogLogic::SetConstantIncrement(bool on)
 {
     m_constantIncrement = on;
     if (!on)
@@ -229,12 +229,12 @@ void AnimationModel::SetConstantIncrement(bool on)
     ComputeDependent();
 }
 
-void AnimationModel::OnEditChanged(Edit edit)
+void AnimationDialogLogic::OnEditChanged(Edit edit)
 {
     m_changed[static_cast<size_t>(edit)] = true;
 }
 
-bool AnimationModel::OnEditLeft(Edit edit)
+bool AnimationDialogLogic::OnEditLeft(Edit edit)
 {
     if (!m_changed[static_cast<size_t>(edit)])
         return true;
@@ -260,7 +260,7 @@ bool AnimationModel::OnEditLeft(Edit edit)
     return true;
 }
 
-bool AnimationModel::OnOK()
+bool AnimationDialogLogic::OnOK()
 {
     double time = 0.0;
     m_errorCode = ReadEntry(m_view, TimeEdit, platform::loadString(ids::AnimationTimeName), 0, m_shortest,

@@ -27,13 +27,14 @@ struct SliderRangeValues {
     bool showTimeEdit = false;
 };
 
-class SliderRangeModel {
+class SliderRangeDialogLogic {
 public:
     enum Edit { MinimumEdit, MaximumEdit, MultiplierEdit, EditCount }; // 1051, 1052, 1018
 
     // `state` is the graph's time state (its X limits and current time are
     // checked against a new multiplier); `numberFormat` the project's first.
-    SliderRangeModel(const GraphTimeState& state, bool showTimeEdit, std::string numberFormat, SliderDialogView& view);
+    SliderRangeDialogLogic(const GraphTimeState& state, bool showTimeEdit, std::string numberFormat,
+                           SliderDialogView& view);
 
     void OnInitDialog();
     void OnEditChanged(Edit edit);
@@ -73,14 +74,14 @@ private:
 // new range at the set interval and increment.
 void FollowNewSliderRange(AnimationSettings& animation, double range);
 
-class AnimationModel {
+class AnimationDialogLogic {
 public:
     // 1005 animation time, 1007 its minimum, 1008 its maximum (seconds), 1012
     // the interval (ms), 1015 the increment of the current time.
     enum Edit { TimeEdit, ShortestEdit, LongestEdit, IntervalEdit, IncrementEdit, EditCount };
 
     // `range` is the active graph's slider range (maximum - minimum).
-    AnimationModel(const AnimationSettings& settings, double range, SliderDialogView& view);
+    AnimationDialogLogic(const AnimationSettings& settings, double range, SliderDialogView& view);
 
     void OnInitDialog();
     void OnEditChanged(Edit edit);

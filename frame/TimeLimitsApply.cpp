@@ -6,7 +6,7 @@
 #include "core/FormulaData.h"
 #include "core/ModelHost.h"
 #include "frame/TimeLimitsStrings.h"
-#include "frame/TimingDialogModel.h"
+#include "frame/TimingDialogLogic.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
@@ -29,7 +29,7 @@ int ShowText(void* owner, const std::string& text, unsigned type)
 
 } // namespace
 
-bool TimingDialogModel::Apply()
+bool TimingDialogLogic::Apply()
 {
     if (!ApplyPrecision())
         return false;
@@ -38,7 +38,7 @@ bool TimingDialogModel::Apply()
     return ApplyTimes();
 }
 
-bool TimingDialogModel::ApplyPrecision()
+bool TimingDialogLogic::ApplyPrecision()
 {
     ModelDataStore& store = m_host.store();
     // Stored data never change precision under a running simulation.
@@ -68,7 +68,7 @@ bool TimingDialogModel::ApplyPrecision()
     return true;
 }
 
-bool TimingDialogModel::ConvertPrecision()
+bool TimingDialogLogic::ConvertPrecision()
 {
     ModelDataStore& store = m_host.store();
     m_view.EnableControls(false);
@@ -97,7 +97,7 @@ bool TimingDialogModel::ConvertPrecision()
     return converted;
 }
 
-bool TimingDialogModel::ApplyTimes()
+bool TimingDialogLogic::ApplyTimes()
 {
     HOSTSERVICES& s = m_host.model().services;
     const int32_t count = std::clamp(s.nTimes, 0, std::max(s.times.count, 0));

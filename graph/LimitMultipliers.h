@@ -3,7 +3,7 @@
 // values: the new time multiplier to the other time graphs and coordinate
 // graphs, the new X multiplier to the other coordinate graphs, and both to
 // the settings of new graphs and new projects, as the dialog's boxes say.
-#include "graph/SetLimitsModel.h"
+#include "graph/SetLimitsDialogLogic.h"
 
 #include <vector>
 

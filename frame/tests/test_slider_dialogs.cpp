@@ -41,27 +41,27 @@ GraphTimeState TimeGraph()
 
 } // namespace
 
-TEST(SliderRangeModel, LimitsAreShownAndKeptThroughTheMultiplier)
+TEST(SliderRangeDialogLogic, LimitsAreShownAndKeptThroughTheMultiplier)
 {
     FakeView view;
-    SliderRangeModel model(TimeGraph(), false, "%g", view);
+    SliderRangeDialogLogic model(TimeGraph(), false, "%g", view);
     model.OnInitDialog();
-    EXPECT_EQ(view.edits[SliderRangeModel::MaximumEdit].text, "20");
-    ASSERT_TRUE(Enter(model, view, SliderRangeModel::MultiplierEdit, "1000"));
-    EXPECT_EQ(view.edits[SliderRangeModel::MaximumEdit].text, "20000");
-    ASSERT_TRUE(Enter(model, view, SliderRangeModel::MinimumEdit, "5000"));
+    EXPECT_EQ(view.edits[SliderRangeDialogLogic::MaximumEdit].text, "20");
+    ASSERT_TRUE(Enter(model, view, SliderRangeDialogLogic::MultiplierEdit, "1000"));
+    EXPECT_EQ(view.edits[SliderRangeDialogLogic::MaximumEdit].text, "20000");
+    ASSERT_TRUE(Enter(model, view, SliderRangeDialogLogic::MinimumEdit, "5000"));
     EXPECT_TRUE(model.OnOK());
     EXPECT_EQ(model.values().sliderMin, 5);
     EXPECT_EQ(model.values().timeMultiplier, 1000);
 
     GraphTimeState coordinate = TimeGraph();
     coordinate.timeGraph = false;
-    SliderRangeModel forCoordinates(coordinate, false, "%g", view);
+    SliderRangeDialogLogic forCoordinates(coordinate, false, "%g", view);
     EXPECT_TRUE(forCoordinates.values().showTimeEdit);
     EXPECT_FALSE(forCoordinates.timeEditBoxEnabled());
 }
 
-TEST(SliderRangeModel, OkRefusesMultipliersBeyondTheRangeAndALowerLimitAboveTheUpper)
+TEST(SliderRangeDialogLogic, OkRefusesMultipliersBeyondTheRangeAndALowerLimitAboveTheUpper)
 {
     const struct {
         GraphTimeState state;
@@ -75,25 +75,25 @@ TEST(SliderRangeModel, OkRefusesMultipliersBeyondTheRangeAndALowerLimitAboveTheU
     for (const auto& c : cases) {
         ScriptedMessageBoxes boxes;
         FakeView view;
-        SliderRangeModel model(c.state, false, "%g", view);
+        SliderRangeDialogLogic model(c.state, false, "%g", view);
         model.OnInitDialog();
-        ASSERT_TRUE(Enter(model, view, SliderRangeModel::MultiplierEdit, c.multiplier));
+        ASSERT_TRUE(Enter(model, view, SliderRangeDialogLogic::MultiplierEdit, c.multiplier));
         EXPECT_FALSE(model.OnOK()) << c.message;
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find(c.message), std::string::npos) << boxes.shown[0].text;
-        EXPECT_EQ(view.edits[SliderRangeModel::MultiplierEdit].focused, 1);
+        EXPECT_EQ(view.edits[SliderRangeDialogLogic::MultiplierEdit].focused, 1);
     }
     ScriptedMessageBoxes boxes;
     FakeView view;
-    SliderRangeModel model(TimeGraph(), false, "%g", view);
+    SliderRangeDialogLogic model(TimeGraph(), false, "%g", view);
     model.OnInitDialog();
-    ASSERT_TRUE(Enter(model, view, SliderRangeModel::MinimumEdit, "30"));
+    ASSERT_TRUE(Enter(model, view, SliderRangeDialogLogic::MinimumEdit, "30"));
     EXPECT_FALSE(model.OnOK());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find("slider upper limit"), std::string::npos) << boxes.shown[0].text;
 }
 
-TEST(AnimationModel, TheOptionsChooseTheDependentValue)
+TEST(AnimationDialogLogic, TheOptionsChooseTheDependentValue)
 {
     FakeView view;
     AnimationSettings settings;
@@ -101,24 +101,24 @@ TEST(AnimationModel, TheOptionsChooseTheDependentValue)
     settings.timeIncrement = 0.1;
     settings.constantInterval = true;
     settings.constantIncrement = true;
-    AnimationModel model(settings, 10, view);
+    AnimationDialogLogic model(settings, 10, view);
     model.OnInitDialog();
     // Ten time units in steps of 0.1 every 25 ms.
-    EXPECT_EQ(view.edits[AnimationModel::TimeEdit].text, "2.5");
-    EXPECT_FALSE(model.editable(AnimationModel::TimeEdit));
+    EXPECT_EQ(view.edits[AnimationDialogLogic::TimeEdit].text, "2.5");
+    EXPECT_FALSE(model.editable(AnimationDialogLogic::TimeEdit));
 
     // One option always stays on.
     model.SetConstantIncrement(false);
     model.SetConstantInterval(false);
     EXPECT_TRUE(model.constantIncrement());
     EXPECT_FALSE(model.constantInterval());
-    ASSERT_TRUE(Enter(model, view, AnimationModel::TimeEdit, "5"));
-    EXPECT_EQ(view.edits[AnimationModel::IntervalEdit].text, "50");
+    ASSERT_TRUE(Enter(model, view, AnimationDialogLogic::TimeEdit, "5"));
+    EXPECT_EQ(view.edits[AnimationDialogLogic::IntervalEdit].text, "50");
 
     model.SetConstantInterval(true);
     model.SetConstantIncrement(false);
-    ASSERT_TRUE(Enter(model, view, AnimationModel::IntervalEdit, "100"));
-    EXPECT_EQ(view.edits[AnimationModel::IncrementEdit].text, "0.2");
+    ASSERT_TRUE(Enter(model, view, AnimationDialogLogic::IntervalEdit, "100"));
+    EXPECT_EQ(view.edits[AnimationDialogLogic::IncrementEdit].text, "0.2");
     ASSERT_TRUE(model.OnOK());
     EXPECT_EQ(model.settings().animationTime, 5000);
     EXPECT_EQ(model.settings().interval, 100);
@@ -126,25 +126,25 @@ TEST(AnimationModel, TheOptionsChooseTheDependentValue)
     EXPECT_FALSE(model.settings().constantIncrement);
 }
 
-TEST(AnimationModel, EntriesOutsideTheirBoundsAreRefused)
+TEST(AnimationDialogLogic, EntriesOutsideTheirBoundsAreRefused)
 {
     ScriptedMessageBoxes boxes;
     FakeView view;
-    AnimationModel model(AnimationSettings{}, 10, view);
+    AnimationDialogLogic model(AnimationSettings{}, 10, view);
     model.OnInitDialog();
-    EXPECT_FALSE(Enter(model, view, AnimationModel::IntervalEdit, "0"));
-    EXPECT_FALSE(Enter(model, view, AnimationModel::IncrementEdit, "-1"));
+    EXPECT_FALSE(Enter(model, view, AnimationDialogLogic::IntervalEdit, "0"));
+    EXPECT_FALSE(Enter(model, view, AnimationDialogLogic::IncrementEdit, "-1"));
     EXPECT_EQ(boxes.shown.size(), 2u);
     // The animation time must lie between its bounds (1 s .. 30 s).
-    ASSERT_TRUE(Enter(model, view, AnimationModel::LongestEdit, "60"));
-    ASSERT_TRUE(Enter(model, view, AnimationModel::TimeEdit, "45"));
-    ASSERT_TRUE(Enter(model, view, AnimationModel::LongestEdit, "40"));
+    ASSERT_TRUE(Enter(model, view, AnimationDialogLogic::LongestEdit, "60"));
+    ASSERT_TRUE(Enter(model, view, AnimationDialogLogic::TimeEdit, "45"));
+    ASSERT_TRUE(Enter(model, view, AnimationDialogLogic::LongestEdit, "40"));
     EXPECT_FALSE(model.OnOK());
     EXPECT_NE(boxes.shown.back().text.find("maximum slider animation time"), std::string::npos)
         << boxes.shown.back().text;
 }
 
-TEST(AnimationModel, ANewSliderRangeSetsTheAnimationTimeWhenBothOptionsAreOn)
+TEST(AnimationDialogLogic, ANewSliderRangeSetsTheAnimationTimeWhenBothOptionsAreOn)
 {
     AnimationSettings settings;
     settings.interval = 25;

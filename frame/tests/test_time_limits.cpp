@@ -6,7 +6,7 @@
 #include "core/HostCallbacks.h"
 #include "core/ModelHost.h"
 #include "frame/TimeLimitsStrings.h"
-#include "frame/TimingDialogModel.h"
+#include "frame/TimingDialogLogic.h"
 #include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
@@ -111,7 +111,7 @@ protected:
     }
     void Open(const std::string& numberFormat = "%-.14g")
     {
-        dialog = std::make_unique<TimingDialogModel>(*host, arrays, numberFormat, environment, view);
+        dialog = std::make_unique<TimingDialogLogic>(*host, arrays, numberFormat, environment, view);
         dialog->OnInitDialog();
     }
     // The memory display skips a tick that finds the running simulation
@@ -144,7 +144,7 @@ protected:
     std::vector<std::string> statusTexts;
     TimeLimitsEnvironment environment;
     FakeTimingView view;
-    std::unique_ptr<TimingDialogModel> dialog;
+    std::unique_ptr<TimingDialogLogic> dialog;
 };
 
 TEST_F(TimeLimitsTest, MinimumAndNextTimePullEachOtherAndApplyTakesBoth)
@@ -232,7 +232,7 @@ TEST_F(TimeLimitsTest, EntriesOutsideTheirLimitsAreRefusedAndKeepTheDialogOpen)
     Open();
     // Without stored values the initial time may not pass the next f(t) time.
     ASSERT_TRUE(Enter(View::InitialEdit, "3"));
-    EXPECT_EQ(dialog->OnOK(), TimingDialogModel::Ending::StayOpen);
+    EXPECT_EQ(dialog->OnOK(), TimingDialogLogic::Ending::StayOpen);
     EXPECT_EQ(LastBoxText(), "Initial simulation time can not be greater than minimum visible time.");
     EXPECT_EQ(services().tCurrent, 0.0);
 
@@ -247,7 +247,7 @@ TEST_F(TimeLimitsTest, EntriesOutsideTheirLimitsAreRefusedAndKeepTheDialogOpen)
     EXPECT_FALSE(dialog->entryErrorPending());
 
     ASSERT_TRUE(Enter(View::NextEdit, "4"));
-    EXPECT_EQ(dialog->OnOK(), TimingDialogModel::Ending::Accepted);
+    EXPECT_EQ(dialog->OnOK(), TimingDialogLogic::Ending::Accepted);
     EXPECT_EQ(services().tCurrent, 3.0);
     EXPECT_EQ(services().tNext, 4.0);
     EXPECT_EQ(services().tFinal, 8.0);

@@ -25,8 +25,9 @@ CSliderRangeDialog::CSliderRangeDialog(const GraphTimeState& state, bool showTim
     setWindowTitle(Text("Slider limits and time multiplier"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    const char* const labels[SliderRangeModel::EditCount] = {"Minimum value:", "Maximum value:", "Time multiplier:"};
-    for (int i = 0; i < SliderRangeModel::EditCount; ++i) {
+    const char* const labels[SliderRangeDialogLogic::EditCount] = {
+        "Minimum value:", "Maximum value:", "Time multiplier:"};
+    for (int i = 0; i < SliderRangeDialogLogic::EditCount; ++i) {
         m_edits[i] = new QLineEdit(this);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
         grid->addWidget(new QLabel(Text(labels[i]), this), i, 0);
@@ -44,12 +45,12 @@ CSliderRangeDialog::CSliderRangeDialog(const GraphTimeState& state, bool showTim
         return true;
     });
 
-    m_model = std::make_unique<SliderRangeModel>(state, showTimeEdit, numberFormat, *this);
+    m_model = std::make_unique<SliderRangeDialogLogic>(state, showTimeEdit, numberFormat, *this);
     m_model->OnInitDialog();
     m_showTimeEdit->setChecked(m_model->values().showTimeEdit);
     m_showTimeEdit->setEnabled(m_model->timeEditBoxEnabled());
-    for (int i = 0; i < SliderRangeModel::EditCount; ++i) {
-        const auto which = static_cast<SliderRangeModel::Edit>(i);
+    for (int i = 0; i < SliderRangeDialogLogic::EditCount; ++i) {
+        const auto which = static_cast<SliderRangeDialogLogic::Edit>(i);
         AddEntryEdit(
             m_edits[i], [this, which] { m_model->OnEditChanged(which); },
             [this, which] { return m_model->OnEditLeft(which); });
@@ -75,30 +76,30 @@ CSliderSpeedDialog::CSliderSpeedDialog(const AnimationSettings& settings, double
     setWindowTitle(Text("Slider animation options"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    for (int i = 0; i < AnimationModel::EditCount; ++i) {
+    for (int i = 0; i < AnimationDialogLogic::EditCount; ++i) {
         m_edits[i] = new QLineEdit(this);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
     }
     grid->addWidget(new QLabel(Text("Approximate slider animation time (s):"), this), 0, 0);
-    grid->addWidget(m_edits[AnimationModel::TimeEdit], 0, 1);
+    grid->addWidget(m_edits[AnimationDialogLogic::TimeEdit], 0, 1);
     grid->addWidget(new QLabel(Text("Min:"), this), 1, 0);
-    grid->addWidget(m_edits[AnimationModel::ShortestEdit], 1, 1);
+    grid->addWidget(m_edits[AnimationDialogLogic::ShortestEdit], 1, 1);
     grid->addWidget(new QLabel(Text("Max:"), this), 2, 0);
-    grid->addWidget(m_edits[AnimationModel::LongestEdit], 2, 1);
+    grid->addWidget(m_edits[AnimationDialogLogic::LongestEdit], 2, 1);
     m_constantInterval = new QCheckBox(Text("Use a constant interval between slider position updates:"), this);
     grid->addWidget(m_constantInterval, 3, 0);
-    grid->addWidget(m_edits[AnimationModel::IntervalEdit], 3, 1);
+    grid->addWidget(m_edits[AnimationDialogLogic::IntervalEdit], 3, 1);
     grid->addWidget(new QLabel(Text("ms"), this), 3, 2);
     m_constantIncrement = new QCheckBox(Text("Use a constant increment of current time of the active graph:"), this);
     grid->addWidget(m_constantIncrement, 4, 0);
-    grid->addWidget(m_edits[AnimationModel::IncrementEdit], 4, 1);
+    grid->addWidget(m_edits[AnimationDialogLogic::IncrementEdit], 4, 1);
     layout->addLayout(grid);
     m_ok = AddOkCancel(*layout, [this] { return m_model->OnOK(); });
 
-    m_model = std::make_unique<AnimationModel>(settings, range, *this);
+    m_model = std::make_unique<AnimationDialogLogic>(settings, range, *this);
     m_model->OnInitDialog();
-    for (int i = 0; i < AnimationModel::EditCount; ++i) {
-        const auto which = static_cast<AnimationModel::Edit>(i);
+    for (int i = 0; i < AnimationDialogLogic::EditCount; ++i) {
+        const auto which = static_cast<AnimationDialogLogic::Edit>(i);
         AddEntryEdit(
             m_edits[i], [this, which] { m_model->OnEditChanged(which); },
             [this, which] { return m_model->OnEditLeft(which); });
@@ -120,8 +121,8 @@ void CSliderSpeedDialog::ShowOptions()
 {
     m_constantInterval->setChecked(m_model->constantInterval());
     m_constantIncrement->setChecked(m_model->constantIncrement());
-    for (int i = 0; i < AnimationModel::EditCount; ++i)
-        m_edits[i]->setReadOnly(!m_model->editable(static_cast<AnimationModel::Edit>(i)));
+    for (int i = 0; i < AnimationDialogLogic::EditCount; ++i)
+        m_edits[i]->setReadOnly(!m_model->editable(static_cast<AnimationDialogLogic::Edit>(i)));
 }
 
 } // namespace frame

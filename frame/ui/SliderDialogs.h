@@ -1,7 +1,7 @@
 #pragma once
 // The time bar's "Slider limits and time multiplier" (dialog 142) and
-// "Slider animation options" (dialog 141): the widgets over SliderRangeModel
-// and AnimationModel.
+// "Slider animation options" (dialog 141): the widgets over SliderRangeDialogLogic
+// and AnimationDialogLogic.
 #include "frame/SliderDialogs.h"
 #include "frame/ui/EntryDialog.h"
 #include "frame/ui/LineEditNumber.h"
@@ -23,7 +23,7 @@ public:
     ~CSliderRangeDialog() override;
 
     SliderRangeValues values() const;
-    QLineEdit& edit(SliderRangeModel::Edit which) const { return *m_edits[which]; }
+    QLineEdit& edit(SliderRangeDialogLogic::Edit which) const { return *m_edits[which]; }
     QCheckBox& timeEditBox() const { return *m_showTimeEdit; }
     QPushButton& optimalButton() const { return *m_optimal; }
     QPushButton& okButton() const { return *m_ok; }
@@ -36,9 +36,9 @@ protected:
     void ClearEntryError() override { m_model->ClearError(); }
 
 private:
-    std::unique_ptr<SliderRangeModel> m_model;
-    QLineEdit* m_edits[SliderRangeModel::EditCount] = {};
-    std::unique_ptr<LineEditField> m_fields[SliderRangeModel::EditCount];
+    std::unique_ptr<SliderRangeDialogLogic> m_model;
+    QLineEdit* m_edits[SliderRangeDialogLogic::EditCount] = {};
+    std::unique_ptr<LineEditField> m_fields[SliderRangeDialogLogic::EditCount];
     QCheckBox* m_showTimeEdit = nullptr;
     QPushButton* m_optimal = nullptr;
     QPushButton* m_ok = nullptr;
@@ -51,7 +51,7 @@ public:
     ~CSliderSpeedDialog() override;
 
     const AnimationSettings& settings() const { return m_model->settings(); }
-    QLineEdit& edit(AnimationModel::Edit which) const { return *m_edits[which]; }
+    QLineEdit& edit(AnimationDialogLogic::Edit which) const { return *m_edits[which]; }
     QCheckBox& constantIntervalBox() const { return *m_constantInterval; }
     QCheckBox& constantIncrementBox() const { return *m_constantIncrement; }
     QPushButton& okButton() const { return *m_ok; }
@@ -67,9 +67,9 @@ private:
     // The option boxes and which edits take entries.
     void ShowOptions();
 
-    std::unique_ptr<AnimationModel> m_model;
-    QLineEdit* m_edits[AnimationModel::EditCount] = {};
-    std::unique_ptr<LineEditField> m_fields[AnimationModel::EditCount];
+    std::unique_ptr<AnimationDialogLogic> m_model;
+    QLineEdit* m_edits[AnimationDialogLogic::EditCount] = {};
+    std::unique_ptr<LineEditField> m_fields[AnimationDialogLogic::EditCount];
     QCheckBox* m_constantInterval = nullptr;
     QCheckBox* m_constantIncrement = nullptr;
     QPushButton* m_ok = nullptr;

@@ -65,7 +65,7 @@ CTimingDialog::CTimingDialog(ModelHost& host, const UserArrays& arrays, const st
     RegisterFrameStrings();
     setWindowTitle(QStringLiteral("Time limits and amount of data"));
     BuildControls();
-    m_model = std::make_unique<TimingDialogModel>(host, arrays, numberFormat, std::move(environment), *this);
+    m_model = std::make_unique<TimingDialogLogic>(host, arrays, numberFormat, std::move(environment), *this);
     ConnectControls();
     m_runTimer.setInterval(kRunTimerMs);
     m_memoryTimer.setInterval(kMemoryTimerMs);
@@ -233,9 +233,9 @@ QLabel& CTimingDialog::figure(int id) const
 void CTimingDialog::OnOK()
 {
     switch (m_model->OnOK()) {
-    case TimingDialogModel::Ending::Accepted: accept(); break;
-    case TimingDialogModel::Ending::Cancelled: QDialog::reject(); break;
-    case TimingDialogModel::Ending::StayOpen: break;
+    case TimingDialogLogic::Ending::Accepted: accept(); break;
+    case TimingDialogLogic::Ending::Cancelled: QDialog::reject(); break;
+    case TimingDialogLogic::Ending::StayOpen: break;
     }
 }
 

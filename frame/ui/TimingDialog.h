@@ -1,7 +1,7 @@
 #pragma once
 // "Time limits and amount of data" (dialog 144, command 1059): the widgets
-// over TimingDialogModel, which holds the dialog's logic.
-#include "frame/TimingDialogModel.h"
+// over TimingDialogLogic, which holds the dialog's logic.
+#include "frame/TimingDialogLogic.h"
 #include "frame/ui/LineEditNumber.h"
 
 #include <QDialog>
@@ -26,7 +26,7 @@ public:
                   TimeLimitsEnvironment environment, QWidget* parent = nullptr);
     ~CTimingDialog() override;
 
-    TimingDialogModel& model() { return *m_model; }
+    TimingDialogLogic& model() { return *m_model; }
     QLineEdit& edit(Edit which) const { return *m_edits[which]; }
     QPushButton& button(int id) const;
     QCheckBox& checkBox(int id) const;
@@ -59,7 +59,7 @@ private:
     void OnOK();
     void SetText(QLineEdit& edit, const std::string& text);
 
-    std::unique_ptr<TimingDialogModel> m_model;
+    std::unique_ptr<TimingDialogLogic> m_model;
     QLineEdit* m_edits[EditCount] = {};
     std::unique_ptr<LineEditField> m_fields[EditCount];
     QLineEdit* m_lastTime = nullptr; // 1134

@@ -5,7 +5,7 @@
 #include "core/SettingsRecords.h"
 #include "frame/OptionsGraphs.h"
 #include "graph/LimitMultipliers.h"
-#include "graph/SetLimitsModel.h"
+#include "graph/SetLimitsDialogLogic.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ public:
 };
 
 // Types `text` into `edit` and leaves it.
-bool Enter(SetLimitsModel& model, FakeLimitsView& view, LimitsEdit edit, const std::string& text)
+bool Enter(SetLimitsDialogLogic& model, FakeLimitsView& view, LimitsEdit edit, const std::string& text)
 {
     view[edit].text = text;
     model.OnEditChanged(edit);
@@ -54,10 +54,10 @@ GraphLimitValues SomeLimits()
 
 } // namespace
 
-TEST(SetLimitsModel, TimeGraphMultiplierScalesSliderAndCurrentTimeToo)
+TEST(SetLimitsDialogLogic, TimeGraphMultiplierScalesSliderAndCurrentTimeToo)
 {
     FakeLimitsView view;
-    SetLimitsModel model(SomeLimits(), true, "%g", view);
+    SetLimitsDialogLogic model(SomeLimits(), true, "%g", view);
     model.OnInitDialog();
     EXPECT_EQ(view[LimitsEdit::SliderMax].text, "20");
     ASSERT_TRUE(Enter(model, view, LimitsEdit::XMultiplier, "2"));
@@ -70,14 +70,14 @@ TEST(SetLimitsModel, TimeGraphMultiplierScalesSliderAndCurrentTimeToo)
     EXPECT_EQ(model.values().sliderMin, 2);
 }
 
-TEST(SetLimitsModel, EntriesAreKeptDividedByTheirMultiplier)
+TEST(SetLimitsDialogLogic, EntriesAreKeptDividedByTheirMultiplier)
 {
     FakeLimitsView view;
     GraphLimitValues start = SomeLimits();
     start.xMultiplier = 1e6;
     start.yMultiplier = 1e3;
     start.timeMultiplier = 1e-3;
-    SetLimitsModel model(start, false, "%g", view);
+    SetLimitsDialogLogic model(start, false, "%g", view);
     model.OnInitDialog();
     EXPECT_EQ(view[LimitsEdit::XMax].text, "1e+007");
     EXPECT_EQ(view[LimitsEdit::TimeMultiplier].text, "0.001");
@@ -101,11 +101,11 @@ TEST(SetLimitsModel, EntriesAreKeptDividedByTheirMultiplier)
     EXPECT_TRUE(model.OnEditLeft(LimitsEdit::XMin));
 }
 
-TEST(SetLimitsModel, RefusedEntriesKeepTheValueAndTheErrorCode)
+TEST(SetLimitsDialogLogic, RefusedEntriesKeepTheValueAndTheErrorCode)
 {
     ScriptedMessageBoxes boxes;
     FakeLimitsView view;
-    SetLimitsModel model(SomeLimits(), false, "%g", view);
+    SetLimitsDialogLogic model(SomeLimits(), false, "%g", view);
     model.OnInitDialog();
     EXPECT_FALSE(Enter(model, view, LimitsEdit::XMultiplier, "0"));
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -123,7 +123,7 @@ TEST(SetLimitsModel, RefusedEntriesKeepTheValueAndTheErrorCode)
     EXPECT_EQ(model.errorCode(), frame::entry::Ok);
 }
 
-TEST(SetLimitsModel, OkRefusesMultipliersThatPushShownValuesBeyondTheRange)
+TEST(SetLimitsDialogLogic, OkRefusesMultipliersThatPushShownValuesBeyondTheRange)
 {
     const struct {
         bool timeGraph;
@@ -142,18 +142,18 @@ TEST(SetLimitsModel, OkRefusesMultipliersThatPushShownValuesBeyondTheRange)
     for (const auto& c : cases) {
         ScriptedMessageBoxes boxes;
         FakeLimitsView view;
-        SetLimitsModel model(c.values, c.timeGraph, "%g", view);
+        SetLimitsDialogLogic model(c.values, c.timeGraph, "%g", view);
         EXPECT_FALSE(model.CheckOK()) << c.message;
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find(c.message), std::string::npos) << boxes.shown[0].text;
         EXPECT_EQ(view[c.focused].focused, 1) << c.message;
     }
     FakeLimitsView view;
-    SetLimitsModel model(SomeLimits(), false, "%g", view);
+    SetLimitsDialogLogic model(SomeLimits(), false, "%g", view);
     EXPECT_TRUE(model.CheckOK());
 }
 
-TEST(SetLimitsModel, ApplyBoxesFixTheOnlyGraphOfItsKindAndDisableMissingKinds)
+TEST(SetLimitsDialogLogic, ApplyBoxesFixTheOnlyGraphOfItsKindAndDisableMissingKinds)
 {
     using B = ApplyBox;
     const auto box = [](const ApplyBoxes& boxes, B b) { return boxes[static_cast<size_t>(b)]; };
@@ -213,7 +213,7 @@ public:
 
 } // namespace
 
-TEST(SetLimitsModel, MultipliersGoToTheGraphsAndDefaultsTheBoxesChoose)
+TEST(SetLimitsDialogLogic, MultipliersGoToTheGraphsAndDefaultsTheBoxesChoose)
 {
     FakeGraph time(true), coordinate(false);
     std::vector<frame::OptionsGraph*> others{&time, &coordinate};

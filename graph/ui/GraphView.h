@@ -12,7 +12,7 @@
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
-#include "graph/SetLimitsModel.h"
+#include "graph/SetLimitsDialogLogic.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
 

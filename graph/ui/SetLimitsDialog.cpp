@@ -31,7 +31,7 @@ CSetLimitsDialog::CSetLimitsDialog(const graph::GraphLimitValues& values, bool t
     BuildControls(timeGraph, boxes);
     for (int i = 0; i < graph::kLimitsEditCount; ++i)
         m_fields[i] = std::make_unique<frame::LineEditField>(*m_edits[i]);
-    m_model = std::make_unique<graph::SetLimitsModel>(values, timeGraph, numberFormat, *this);
+    m_model = std::make_unique<graph::SetLimitsDialogLogic>(values, timeGraph, numberFormat, *this);
     m_model->OnInitDialog();
     m_log->setChecked(values.logAbsY);
     m_sync->setChecked(values.timeSynced);

@@ -1,8 +1,8 @@
 #pragma once
-// "Axis and slider limits" (dialog 162): the widgets over SetLimitsModel.
+// "Axis and slider limits" (dialog 162): the widgets over SetLimitsDialogLogic.
 #include "frame/ui/EntryDialog.h"
 #include "frame/ui/LineEditNumber.h"
-#include "graph/SetLimitsModel.h"
+#include "graph/SetLimitsDialogLogic.h"
 
 #include <functional>
 #include <memory>
@@ -41,7 +41,7 @@ protected:
 private:
     void BuildControls(bool timeGraph, const graph::ApplyBoxes& boxes);
 
-    std::unique_ptr<graph::SetLimitsModel> m_model;
+    std::unique_ptr<graph::SetLimitsDialogLogic> m_model;
     std::function<void(double&, double&)> m_modelTimeRange;
     QLineEdit* m_edits[graph::kLimitsEditCount] = {};
     std::unique_ptr<frame::LineEditField> m_fields[graph::kLimitsEditCount];

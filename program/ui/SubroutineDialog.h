@@ -1,8 +1,8 @@
 #pragma once
 // The "Subroutines" dialog (CSubroutineDialog) with its list
-// (CSubroutineList): a thin shell over SubroutineDialogModel, which holds
+// (CSubroutineList): a thin shell over SubroutineDialogLogic, which holds
 // the selection, the buttons' states and the commands.
-#include "program/SubroutineDialogModel.h"
+#include "program/SubroutineDialogLogic.h"
 
 #include <QDialog>
 #include <QListWidget>
@@ -61,7 +61,7 @@ public:
     // inserts a call into.
     CSubroutineDialog(program::SubroutineActions& actions, bool hasTarget, QWidget* parent);
 
-    const program::SubroutineDialogModel& model() const { return m_model; }
+    const program::SubroutineDialogLogic& model() const { return m_model; }
     CSubroutineList* list() const { return m_list; }
     QPushButton* button(program::SubroutineButton id) const;
     // The code the dialog ended with: 4 x selection + 1 for "Insert
@@ -81,7 +81,7 @@ private:
     void OnListCommand(CSubroutineList::Command command);
     void Refresh();
 
-    program::SubroutineDialogModel m_model;
+    program::SubroutineDialogLogic m_model;
     CSubroutineList* m_list;
     std::vector<std::pair<program::SubroutineButton, QPushButton*>> m_buttons;
     bool m_targetShown;

@@ -229,7 +229,7 @@ TEST_F(ScaleBarTest, TheSliderLimitsButtonSetsTheRangeAndTheTimeEdit)
     ASSERT_TRUE(AnswerDialog<CSliderRangeDialog>([this] { bar.sliderLimitsButton().click(); },
                                                  [](CSliderRangeDialog& dialog) {
                                                      dialog.optimalButton().click();
-                                                     Enter(dialog.edit(SliderRangeModel::MultiplierEdit), "1");
+                                                     Enter(dialog.edit(SliderRangeDialogLogic::MultiplierEdit), "1");
                                                      dialog.timeEditBox().setChecked(false);
                                                      dialog.okButton().click();
                                                  }));
@@ -245,8 +245,8 @@ TEST_F(ScaleBarTest, TheAnimationButtonSetsTheAnimation)
 {
     ASSERT_TRUE(AnswerDialog<CSliderSpeedDialog>([this] { bar.animationOptionsButton().click(); },
                                                  [](CSliderSpeedDialog& dialog) {
-                                                     Enter(dialog.edit(AnimationModel::TimeEdit), "2");
-                                                     Enter(dialog.edit(AnimationModel::IntervalEdit), "50");
+                                                     Enter(dialog.edit(AnimationDialogLogic::TimeEdit), "2");
+                                                     Enter(dialog.edit(AnimationDialogLogic::IntervalEdit), "50");
                                                      dialog.okButton().click();
                                                  }));
     EXPECT_EQ(bar.m_animation.animationTime, 2000);

@@ -1,6 +1,6 @@
 // The time-limits dialog's refresh, its buttons and edits, and its two
 // timers. Apply is TimeLimitsApply.cpp.
-#include "frame/TimingDialogModel.h"
+#include "frame/TimingDialogLogic.h"
 
 #include <cmath>
 #include <mutex>
@@ -33,7 +33,7 @@ std::string ComputeTimeText(double seconds)
 
 } // namespace
 
-TimingDialogModel::TimingDialogModel(ModelHost& host, const UserArrays& arrays, std::string numberFormat,
+TimingDialogLogic::TimingDialogLogic(ModelHost& host, const UserArrays& arrays, std::string numberFormat,
                                      TimeLimitsEnvironment environment, TimingDialogView& view)
     : m_host(host)
     , m_arrays(arrays)
@@ -45,30 +45,30 @@ TimingDialogModel::TimingDialogModel(ModelHost& host, const UserArrays& arrays, 
     m_displayFormat = m_numberFormat;
 }
 
-bool TimingDialogModel::simulationRunning() const
+bool TimingDialogLogic::simulationRunning() const
 {
     return m_host.simulationRunning();
 }
 
-bool TimingDialogModel::HasStoredData() const
+bool TimingDialogLogic::HasStoredData() const
 {
     const HOSTSERVICES& s = m_host.model().services;
     return s.nTimes > 0 || s.stateSize > 0 || s.pState;
 }
 
-std::string TimingDialogModel::Format(double value, const std::string& format) const
+std::string TimingDialogLogic::Format(double value, const std::string& format) const
 {
     return platform::formatDouble(value, format);
 }
 
-double TimingDialogModel::Rounded(double value) const
+double TimingDialogLogic::Rounded(double value) const
 {
     double rounded = value;
     platform::parseDouble(Format(value, m_displayFormat), rounded);
     return rounded;
 }
 
-int TimingDialogModel::Ask(uint32_t textId, uint32_t captionId, unsigned type) const
+int TimingDialogLogic::Ask(uint32_t textId, uint32_t captionId, unsigned type) const
 {
     platform::MessageBoxRequest request;
     request.owner = m_view.owner();
@@ -78,13 +78,13 @@ int TimingDialogModel::Ask(uint32_t textId, uint32_t captionId, unsigned type) c
     return platform::showMessageBox(std::move(request));
 }
 
-bool& TimingDialogModel::warned(MemoryWarning which)
+bool& TimingDialogLogic::warned(MemoryWarning which)
 {
     ProgressState& progress = m_environment.frameProgress ? *m_environment.frameProgress : m_ownProgress;
     return progress.memoryWarned[which];
 }
 
-void TimingDialogModel::OnInitDialog()
+void TimingDialogLogic::OnInitDialog()
 {
     m_precision.CopyFrom(m_host.store());
     m_keepFirst = m_host.timingOptions()[0];
@@ -92,7 +92,7 @@ void TimingDialogModel::OnInitDialog()
     Refresh();
 }
 
-RunFigures TimingDialogModel::ReadRunFigures() const
+RunFigures TimingDialogLogic::ReadRunFigures() const
 {
     const HOSTSERVICES& s = m_host.model().services;
     RunFigures figures;
@@ -106,7 +106,7 @@ RunFigures TimingDialogModel::ReadRunFigures() const
     return figures;
 }
 
-void TimingDialogModel::Refresh()
+void TimingDialogLogic::Refresh()
 {
     const bool running = simulationRunning();
     m_displayFormat = running ? kRunFormat : m_numberFormat;
@@ -127,7 +127,7 @@ void TimingDialogModel::Refresh()
     m_view.ShowControls(Controls());
 }
 
-TimingControls TimingDialogModel::Controls() const
+TimingControls TimingDialogLogic::Controls() const
 {
     const bool running = simulationRunning();
     const HOSTSERVICES& s = m_host.model().services;
@@ -152,13 +152,13 @@ TimingControls TimingDialogModel::Controls() const
     return controls;
 }
 
-void TimingDialogModel::RefreshPrecisionChecks()
+void TimingDialogLogic::RefreshPrecisionChecks()
 {
     m_precision.RefreshChecks(m_host.model(), m_host.store());
     m_view.ShowControls(Controls());
 }
 
-void TimingDialogModel::OnEditChanged(Edit edit)
+void TimingDialogLogic::OnEditChanged(Edit edit)
 {
     if (simulationRunning())
         return;
@@ -167,7 +167,7 @@ void TimingDialogModel::OnEditChanged(Edit edit)
     m_view.ShowControls(Controls());
 }
 
-int TimingDialogModel::ReadEntry(Edit edit, uint32_t nameId, double& value, double upper, uint32_t upperNameId)
+int TimingDialogLogic::ReadEntry(Edit edit, uint32_t nameId, double& value, double upper, uint32_t upperNameId)
 {
     constexpr double kLimit = 1e150;
     const std::string upperText = upperNameId ? platform::loadString(upperNameId) : std::string("1e150");
@@ -177,7 +177,7 @@ int TimingDialogModel::ReadEntry(Edit edit, uint32_t nameId, double& value, doub
     return code;
 }
 
-bool TimingDialogModel::OnEditLeft(Edit edit)
+bool TimingDialogLogic::OnEditLeft(Edit edit)
 {
     if (!m_editChanged[edit])
         return true;
@@ -213,7 +213,7 @@ bool TimingDialogModel::OnEditLeft(Edit edit)
     return true;
 }
 
-void TimingDialogModel::OnLastStoredTime()
+void TimingDialogLogic::OnLastStoredTime()
 {
     const HOSTSERVICES& s = m_host.model().services;
     if (s.nTimes <= 0 || s.times.count < s.nTimes || simulationRunning())
@@ -225,7 +225,7 @@ void TimingDialogModel::OnLastStoredTime()
     m_view.ShowControls(Controls());
 }
 
-void TimingDialogModel::OnResetComputeTime()
+void TimingDialogLogic::OnResetComputeTime()
 {
     if (Ask(ResetComputeTime, 0, platform::mb::YesNo | platform::mb::IconQuestion) != platform::answer::Yes)
         return;
@@ -233,26 +233,26 @@ void TimingDialogModel::OnResetComputeTime()
     Refresh();
 }
 
-void TimingDialogModel::OnKeepFirstTime(bool checked)
+void TimingDialogLogic::OnKeepFirstTime(bool checked)
 {
     m_keepFirst = checked ? 1 : 0;
     m_modified = true;
     m_view.ShowControls(Controls());
 }
 
-void TimingDialogModel::OnPrimaryFunctions(bool checked)
+void TimingDialogLogic::OnPrimaryFunctions(bool checked)
 {
     m_precision.SetPrimary(m_host.model(), checked);
     RefreshPrecisionChecks();
 }
 
-void TimingDialogModel::OnAllFunctions(bool checked)
+void TimingDialogLogic::OnAllFunctions(bool checked)
 {
     m_precision.SetAll(checked);
     RefreshPrecisionChecks();
 }
 
-void TimingDialogModel::OnSetPrecision()
+void TimingDialogLogic::OnSetPrecision()
 {
     std::vector<int32_t> flags = m_precision.EntryFlags();
     if (m_view.RunPrecisionDialog(m_precision.EntryNames(m_host.model()), flags,
@@ -261,18 +261,18 @@ void TimingDialogModel::OnSetPrecision()
     RefreshPrecisionChecks();
 }
 
-void TimingDialogModel::StoreOptions()
+void TimingDialogLogic::StoreOptions()
 {
     m_host.timingOptions()[0] = m_keepFirst;
 }
 
-void TimingDialogModel::ClearModified()
+void TimingDialogLogic::ClearModified()
 {
     m_modified = m_initialModified = m_nextModified = false;
     m_editChanged = {};
 }
 
-void TimingDialogModel::OnDeleteModelData()
+void TimingDialogLogic::OnDeleteModelData()
 {
     if (simulationRunning() || !HasStoredData())
         return;
@@ -296,7 +296,7 @@ void TimingDialogModel::OnDeleteModelData()
     Refresh();
 }
 
-void TimingDialogModel::OnStartStop(bool unattended)
+void TimingDialogLogic::OnStartStop(bool unattended)
 {
     if (!simulationRunning() && (m_modified || m_precision.changed()) && !Apply())
         return;
@@ -309,13 +309,13 @@ void TimingDialogModel::OnStartStop(bool unattended)
     Refresh();
 }
 
-void TimingDialogModel::OnApply()
+void TimingDialogLogic::OnApply()
 {
     Apply();
     Refresh();
 }
 
-TimingDialogModel::Ending TimingDialogModel::OnOK()
+TimingDialogLogic::Ending TimingDialogLogic::OnOK()
 {
     if (simulationRunning()) {
         StoreOptions();
@@ -327,7 +327,7 @@ TimingDialogModel::Ending TimingDialogModel::OnOK()
     return Ending::StayOpen;
 }
 
-void TimingDialogModel::OnRunTimer()
+void TimingDialogLogic::OnRunTimer()
 {
     if (m_asking)
         return;
@@ -342,7 +342,7 @@ void TimingDialogModel::OnRunTimer()
     m_view.ShowRunFigures(ReadRunFigures());
 }
 
-void TimingDialogModel::UpdateMemoryDisplay()
+void TimingDialogLogic::UpdateMemoryDisplay()
 {
     if (m_asking)
         return;
@@ -388,7 +388,7 @@ void TimingDialogModel::UpdateMemoryDisplay()
     AskToContinue(askMemory ? MemoryVerySmall : DataNear2GB);
 }
 
-void TimingDialogModel::AskToContinue(uint32_t questionId)
+void TimingDialogLogic::AskToContinue(uint32_t questionId)
 {
     m_asking = true;
     m_host.StopSimulation(false, true);

@@ -100,12 +100,12 @@ struct TimeLimitsEnvironment {
     ProgressState* frameProgress = nullptr;
 };
 
-class TimingDialogModel {
+class TimingDialogLogic {
 public:
     using Edit = TimingDialogView::Edit;
 
     // `numberFormat` is the project's first number format.
-    TimingDialogModel(ModelHost& host, const UserArrays& arrays, std::string numberFormat,
+    TimingDialogLogic(ModelHost& host, const UserArrays& arrays, std::string numberFormat,
                       TimeLimitsEnvironment environment, TimingDialogView& view);
 
     // Takes the stored precision and options and shows everything.

@@ -1,4 +1,4 @@
-#include "graph/SetLimitsModel.h"
+#include "graph/SetLimitsDialogLogic.h"
 
 #include "frame/DialogStrings.h"
 #include "frame/MessageBoxes.h"
@@ -70,8 +70,8 @@ ApplyBoxes InitialApplyBoxes(bool timeGraph, int timeGraphCount, int graphCount)
     return boxes;
 }
 
-SetLimitsModel::SetLimitsModel(const GraphLimitValues& values, bool timeGraph, std::string numberFormat,
-                               SetLimitsView& view)
+SetLimitsDialogLogic::SetLimitsDialogLogic(const GraphLimitValues& values, bool timeGraph, std::string numberFormat,
+                                           SetLimitsView& view)
     : m_values(values)
     , m_timeGraph(timeGraph)
     , m_numberFormat(std::move(numberFormat))
@@ -83,19 +83,19 @@ SetLimitsModel::SetLimitsModel(const GraphLimitValues& values, bool timeGraph, s
         m_values.timeMultiplier = m_values.xMultiplier;
 }
 
-void SetLimitsModel::OnInitDialog()
+void SetLimitsDialogLogic::OnInitDialog()
 {
     FillMultiplierEdits();
     FillLimitEdits();
 }
 
-void SetLimitsModel::Show(LimitsEdit edit, double value)
+void SetLimitsDialogLogic::Show(LimitsEdit edit, double value)
 {
     m_view.field(edit).setText(platform::formatDouble(value, m_numberFormat));
     m_changed[static_cast<size_t>(edit)] = false;
 }
 
-void SetLimitsModel::FillMultiplierEdits()
+void SetLimitsDialogLogic::FillMultiplierEdits()
 {
     Show(LimitsEdit::XMultiplier, m_values.xMultiplier);
     Show(LimitsEdit::YMultiplier, m_values.yMultiplier);
@@ -103,7 +103,7 @@ void SetLimitsModel::FillMultiplierEdits()
         Show(LimitsEdit::TimeMultiplier, m_values.timeMultiplier);
 }
 
-void SetLimitsModel::FillLimitEdits()
+void SetLimitsDialogLogic::FillLimitEdits()
 {
     const GraphLimitValues& v = m_values;
     Show(LimitsEdit::XMin, v.xMin * v.xMultiplier);
@@ -115,12 +115,12 @@ void SetLimitsModel::FillLimitEdits()
     Show(LimitsEdit::CurrentTime, v.currentTime * v.timeMultiplier);
 }
 
-void SetLimitsModel::OnEditChanged(LimitsEdit edit)
+void SetLimitsDialogLogic::OnEditChanged(LimitsEdit edit)
 {
     m_changed[static_cast<size_t>(edit)] = true;
 }
 
-bool SetLimitsModel::OnEditLeft(LimitsEdit edit)
+bool SetLimitsDialogLogic::OnEditLeft(LimitsEdit edit)
 {
     const size_t index = static_cast<size_t>(edit);
     if (!m_changed[index])
@@ -163,7 +163,7 @@ bool SetLimitsModel::OnEditLeft(LimitsEdit edit)
     return true;
 }
 
-void SetLimitsModel::OnOptimalLimits(double low, double high)
+void SetLimitsDialogLogic::OnOptimalLimits(double low, double high)
 {
     m_values.sliderMin = low;
     m_values.sliderMax = high;
@@ -171,19 +171,19 @@ void SetLimitsModel::OnOptimalLimits(double low, double high)
     Show(LimitsEdit::SliderMax, high * m_values.timeMultiplier);
 }
 
-LimitsEdit SetLimitsModel::TimeMultiplierEdit() const
+LimitsEdit SetLimitsDialogLogic::TimeMultiplierEdit() const
 {
     return m_timeGraph ? LimitsEdit::XMultiplier : LimitsEdit::TimeMultiplier;
 }
 
-void SetLimitsModel::Refuse(const std::string& text, LimitsEdit edit)
+void SetLimitsDialogLogic::Refuse(const std::string& text, LimitsEdit edit)
 {
     frame::ShowMessageBox(platform::languageStrings().get(), m_view.owner(), text, nullptr,
                           platform::mb::Ok | platform::mb::IconStop);
     m_view.field(edit).selectAllAndFocus();
 }
 
-bool SetLimitsModel::CheckOK()
+bool SetLimitsDialogLogic::CheckOK()
 {
     const GraphLimitValues& v = m_values;
     const MultiplierLimits limits{v.xMin, v.xMax, v.currentTime, v.sliderMin, v.sliderMax};

@@ -34,10 +34,10 @@ enum SubroutineButton {
 // The list's keys the dialog handles itself.
 enum class SubroutineKey { Up, Down, Other };
 
-class SubroutineDialogModel {
+class SubroutineDialogLogic {
 public:
     // `hasTarget`: opened with a program window to insert a reference into.
-    SubroutineDialogModel(SubroutineActions& actions, bool hasTarget);
+    SubroutineDialogLogic(SubroutineActions& actions, bool hasTarget);
 
     std::vector<std::string> rows() const;
     int selected() const { return m_selected; }

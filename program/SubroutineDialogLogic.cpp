@@ -1,16 +1,16 @@
-#include "program/SubroutineDialogModel.h"
+#include "program/SubroutineDialogLogic.h"
 
 #include <algorithm>
 
 namespace program {
 
-SubroutineDialogModel::SubroutineDialogModel(SubroutineActions& actions, bool hasTarget)
+SubroutineDialogLogic::SubroutineDialogLogic(SubroutineActions& actions, bool hasTarget)
     : m_actions(actions)
     , m_hasTarget(hasTarget)
 {
 }
 
-std::vector<std::string> SubroutineDialogModel::rows() const
+std::vector<std::string> SubroutineDialogLogic::rows() const
 {
     std::vector<std::string> rows;
     for (int k = 0; k < count(); ++k)
@@ -18,20 +18,20 @@ std::vector<std::string> SubroutineDialogModel::rows() const
     return rows;
 }
 
-void SubroutineDialogModel::Click(int row)
+void SubroutineDialogLogic::Click(int row)
 {
     if (row < 0 || row >= count())
         return;
     m_selected = row == m_selected ? -1 : row;
 }
 
-void SubroutineDialogModel::Select(int row)
+void SubroutineDialogLogic::Select(int row)
 {
     if (row >= 0 && row < count())
         m_selected = row;
 }
 
-bool SubroutineDialogModel::enabled(SubroutineButton button) const
+bool SubroutineDialogLogic::enabled(SubroutineButton button) const
 {
     switch (button) {
     case SubNew:
@@ -53,7 +53,7 @@ bool SubroutineDialogModel::enabled(SubroutineButton button) const
     return false;
 }
 
-bool SubroutineDialogModel::Key(SubroutineKey key, bool ctrl)
+bool SubroutineDialogLogic::Key(SubroutineKey key, bool ctrl)
 {
     if (key == SubroutineKey::Other)
         return false;
@@ -67,13 +67,13 @@ bool SubroutineDialogModel::Key(SubroutineKey key, bool ctrl)
     return true;
 }
 
-void SubroutineDialogModel::New()
+void SubroutineDialogLogic::New()
 {
     m_windowToOpen = -2;
     Close(false);
 }
 
-void SubroutineDialogModel::InsertBefore()
+void SubroutineDialogLogic::InsertBefore()
 {
     if (m_selected < 0)
         return;
@@ -81,7 +81,7 @@ void SubroutineDialogModel::InsertBefore()
     Close(false);
 }
 
-void SubroutineDialogModel::Edit()
+void SubroutineDialogLogic::Edit()
 {
     if (m_selected < 0)
         return;
@@ -89,7 +89,7 @@ void SubroutineDialogModel::Edit()
     Close(false);
 }
 
-void SubroutineDialogModel::Delete()
+void SubroutineDialogLogic::Delete()
 {
     const int k = m_selected;
     if (k < 0)
@@ -102,7 +102,7 @@ void SubroutineDialogModel::Delete()
     m_changed = true;
 }
 
-void SubroutineDialogModel::DeleteAll(bool confirmed)
+void SubroutineDialogLogic::DeleteAll(bool confirmed)
 {
     if (!confirmed || count() == 0)
         return;
@@ -113,7 +113,7 @@ void SubroutineDialogModel::DeleteAll(bool confirmed)
     m_changed = true;
 }
 
-void SubroutineDialogModel::Duplicate()
+void SubroutineDialogLogic::Duplicate()
 {
     if (m_selected < 0)
         return;
@@ -122,7 +122,7 @@ void SubroutineDialogModel::Duplicate()
     m_changed = true;
 }
 
-void SubroutineDialogModel::Move(int d)
+void SubroutineDialogLogic::Move(int d)
 {
     const int k = m_selected;
     if (k < 0 || k + d < 0 || k + d >= count())
@@ -132,32 +132,32 @@ void SubroutineDialogModel::Move(int d)
     m_changed = true;
 }
 
-void SubroutineDialogModel::InsertReference()
+void SubroutineDialogLogic::InsertReference()
 {
     if (!m_hasTarget)
         return;
     Close(true);
 }
 
-void SubroutineDialogModel::Cancel()
+void SubroutineDialogLogic::Cancel()
 {
     Close(false);
 }
 
-void SubroutineDialogModel::Copy(bool all)
+void SubroutineDialogLogic::Copy(bool all)
 {
     if (all ? count() > 0 : m_selected >= 0)
         m_actions.Copy(all ? -1 : m_selected);
 }
 
-void SubroutineDialogModel::Cut()
+void SubroutineDialogLogic::Cut()
 {
     // Only what reached the clipboard goes.
     if (m_selected >= 0 && m_actions.Copy(m_selected))
         Delete();
 }
 
-void SubroutineDialogModel::Paste(bool before)
+void SubroutineDialogLogic::Paste(bool before)
 {
     const std::optional<std::vector<CopiedSubroutine>> pasted = m_actions.ClipboardSubroutines();
     if (!pasted)
@@ -195,7 +195,7 @@ void SubroutineDialogModel::Paste(bool before)
     m_changed = true;
 }
 
-int SubroutineDialogModel::ReplaceWithPasted(int m, const CopiedSubroutine& subroutine, int& d)
+int SubroutineDialogLogic::ReplaceWithPasted(int m, const CopiedSubroutine& subroutine, int& d)
 {
     if (m_hasTarget && m_actions.targetSubroutine() == m)
         m_hasTarget = false;
@@ -207,7 +207,7 @@ int SubroutineDialogModel::ReplaceWithPasted(int m, const CopiedSubroutine& subr
     return at;
 }
 
-void SubroutineDialogModel::Close(bool insertReference)
+void SubroutineDialogLogic::Close(bool insertReference)
 {
     m_closingCode = 4 * m_selected + (insertReference ? 1 : 0) + (m_changed ? 2 : 0);
 }

@@ -73,10 +73,10 @@ public:
     virtual void* owner() = 0;
 };
 
-class SetLimitsModel {
+class SetLimitsDialogLogic {
 public:
     // `numberFormat` is the project's number format of the shown values.
-    SetLimitsModel(const GraphLimitValues& values, bool timeGraph, std::string numberFormat, SetLimitsView& view);
+    SetLimitsDialogLogic(const GraphLimitValues& values, bool timeGraph, std::string numberFormat, SetLimitsView& view);
 
     // Fills every edit: the multipliers, then the limits.
     void OnInitDialog();

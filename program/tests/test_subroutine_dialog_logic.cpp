@@ -1,6 +1,6 @@
 // The Subroutines dialog's rules without its widgets, over a fake store: the
 // selection, the buttons, the list's keys, the commands and the closing code.
-#include "program/SubroutineDialogModel.h"
+#include "program/SubroutineDialogLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ std::vector<CopiedSubroutine> Copied(std::initializer_list<const char*> names)
     return copied;
 }
 
-class SubroutineDialogModelTest : public ::testing::Test {
+class SubroutineDialogLogicTest : public ::testing::Test {
 protected:
     void SetUp() override { store.names = {"a", "b", "c"}; }
     FakeSubroutines store;
@@ -105,15 +105,15 @@ protected:
 constexpr SubroutineButton kSelectionButtons[] = {SubEdit,   SubInsertBefore, SubDuplicate,      SubDelete,
                                                   SubMoveUp, SubMoveDown,     SubInsertReference};
 
-TEST_F(SubroutineDialogModelTest, RowsShowNumberNameAndFormalParameters)
+TEST_F(SubroutineDialogLogicTest, RowsShowNumberNameAndFormalParameters)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     EXPECT_EQ(model.rows(), (std::vector<std::string>{"1\ta(x, loc(y))", "2\tb()", "3\tc()"}));
 }
 
-TEST_F(SubroutineDialogModelTest, ClickingTheSelectedRowDeselectsItAndDisablesTheSelectionButtons)
+TEST_F(SubroutineDialogLogicTest, ClickingTheSelectedRowDeselectsItAndDisablesTheSelectionButtons)
 {
-    SubroutineDialogModel model(store, true);
+    SubroutineDialogLogic model(store, true);
     for (SubroutineButton button : kSelectionButtons)
         EXPECT_FALSE(model.enabled(button)) << button;
     model.Click(1);
@@ -130,9 +130,9 @@ TEST_F(SubroutineDialogModelTest, ClickingTheSelectedRowDeselectsItAndDisablesTh
     EXPECT_TRUE(model.enabled(SubDeleteAll));
 }
 
-TEST_F(SubroutineDialogModelTest, DeletingSelectsTheRowThatMovedInOrNothingAfterTheLast)
+TEST_F(SubroutineDialogLogicTest, DeletingSelectsTheRowThatMovedInOrNothingAfterTheLast)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     model.Select(1);
     model.Delete();
     EXPECT_EQ(store.names, (std::vector<std::string>{"a", "c"}));
@@ -144,9 +144,9 @@ TEST_F(SubroutineDialogModelTest, DeletingSelectsTheRowThatMovedInOrNothingAfter
     EXPECT_TRUE(model.changed());
 }
 
-TEST_F(SubroutineDialogModelTest, DeleteAllOnlyAfterYes)
+TEST_F(SubroutineDialogLogicTest, DeleteAllOnlyAfterYes)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     model.Select(0);
     model.DeleteAll(false);
     EXPECT_EQ(store.count(), 3);
@@ -157,10 +157,10 @@ TEST_F(SubroutineDialogModelTest, DeleteAllOnlyAfterYes)
     EXPECT_FALSE(model.enabled(SubDeleteAll));
 }
 
-TEST_F(SubroutineDialogModelTest, DeletingTheTargetWindowsSubroutineHidesInsertReference)
+TEST_F(SubroutineDialogLogicTest, DeletingTheTargetWindowsSubroutineHidesInsertReference)
 {
     store.target = 2;
-    SubroutineDialogModel model(store, true);
+    SubroutineDialogLogic model(store, true);
     model.Select(0);
     model.Delete();
     EXPECT_TRUE(model.targetShown()) << "another subroutine's deletion keeps the target";
@@ -173,22 +173,22 @@ TEST_F(SubroutineDialogModelTest, DeletingTheTargetWindowsSubroutineHidesInsertR
     EXPECT_FALSE(model.closingCode()) << "no target, no reference";
 }
 
-TEST_F(SubroutineDialogModelTest, DeleteAllForgetsASubroutineTargetButNotAFormulaOne)
+TEST_F(SubroutineDialogLogicTest, DeleteAllForgetsASubroutineTargetButNotAFormulaOne)
 {
-    SubroutineDialogModel formulaTarget(store, true);
+    SubroutineDialogLogic formulaTarget(store, true);
     formulaTarget.DeleteAll(true);
     EXPECT_TRUE(formulaTarget.targetShown());
 
     store.names = {"a"};
     store.target = 0;
-    SubroutineDialogModel subroutineTarget(store, true);
+    SubroutineDialogLogic subroutineTarget(store, true);
     subroutineTarget.DeleteAll(true);
     EXPECT_FALSE(subroutineTarget.targetShown());
 }
 
-TEST_F(SubroutineDialogModelTest, DuplicateSelectsTheCopyBehindTheOriginal)
+TEST_F(SubroutineDialogLogicTest, DuplicateSelectsTheCopyBehindTheOriginal)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     model.Select(0);
     model.Duplicate();
     EXPECT_EQ(store.names, (std::vector<std::string>{"a", "a1", "b", "c"}));
@@ -196,9 +196,9 @@ TEST_F(SubroutineDialogModelTest, DuplicateSelectsTheCopyBehindTheOriginal)
     EXPECT_EQ(model.rows()[2], "3\tb()");
 }
 
-TEST_F(SubroutineDialogModelTest, KeysMoveTheSelectionAndWithCtrlTheSubroutine)
+TEST_F(SubroutineDialogLogicTest, KeysMoveTheSelectionAndWithCtrlTheSubroutine)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     EXPECT_TRUE(model.Key(SubroutineKey::Down, false)) << "consumed without a selection";
     EXPECT_EQ(model.selected(), -1);
     EXPECT_FALSE(model.Key(SubroutineKey::Other, false));
@@ -219,29 +219,29 @@ TEST_F(SubroutineDialogModelTest, KeysMoveTheSelectionAndWithCtrlTheSubroutine)
     EXPECT_TRUE(model.changed());
 }
 
-TEST_F(SubroutineDialogModelTest, CommandsEndTheDialogWithSelectionAndFlags)
+TEST_F(SubroutineDialogLogicTest, CommandsEndTheDialogWithSelectionAndFlags)
 {
     struct Case {
         const char* what;
         int select;
         bool change;
-        void (SubroutineDialogModel::*command)();
+        void (SubroutineDialogLogic::*command)();
         int code;
         std::optional<int> window;
     };
     const Case cases[] = {
-        {"cancel without selection", -1, false, &SubroutineDialogModel::Cancel, -4, std::nullopt},
-        {"cancel after a change", 1, true, &SubroutineDialogModel::Cancel, 4 * 0 + 2, std::nullopt},
-        {"insert reference", 2, false, &SubroutineDialogModel::InsertReference, 4 * 2 + 1, std::nullopt},
-        {"insert reference after a change", 2, true, &SubroutineDialogModel::InsertReference, 4 * 1 + 3, std::nullopt},
-        {"new appends", -1, false, &SubroutineDialogModel::New, -4, -2},
-        {"insert before row 1", 1, false, &SubroutineDialogModel::InsertBefore, 4, -4},
-        {"edit row 2", 2, false, &SubroutineDialogModel::Edit, 8, 2},
+        {"cancel without selection", -1, false, &SubroutineDialogLogic::Cancel, -4, std::nullopt},
+        {"cancel after a change", 1, true, &SubroutineDialogLogic::Cancel, 4 * 0 + 2, std::nullopt},
+        {"insert reference", 2, false, &SubroutineDialogLogic::InsertReference, 4 * 2 + 1, std::nullopt},
+        {"insert reference after a change", 2, true, &SubroutineDialogLogic::InsertReference, 4 * 1 + 3, std::nullopt},
+        {"new appends", -1, false, &SubroutineDialogLogic::New, -4, -2},
+        {"insert before row 1", 1, false, &SubroutineDialogLogic::InsertBefore, 4, -4},
+        {"edit row 2", 2, false, &SubroutineDialogLogic::Edit, 8, 2},
     };
     for (const Case& c : cases) {
         FakeSubroutines fresh;
         fresh.names = {"a", "b", "c", "d"};
-        SubroutineDialogModel model(fresh, true);
+        SubroutineDialogLogic model(fresh, true);
         model.Select(c.select);
         if (c.change)
             model.Move(-1);
@@ -251,9 +251,9 @@ TEST_F(SubroutineDialogModelTest, CommandsEndTheDialogWithSelectionAndFlags)
     }
 }
 
-TEST_F(SubroutineDialogModelTest, CutTakesOutOnlyWhatReachedTheClipboard)
+TEST_F(SubroutineDialogLogicTest, CutTakesOutOnlyWhatReachedTheClipboard)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     model.Copy(false); // no selection
     model.Copy(true);
     model.Select(1);
@@ -266,9 +266,9 @@ TEST_F(SubroutineDialogModelTest, CutTakesOutOnlyWhatReachedTheClipboard)
     EXPECT_EQ(store.log, (std::vector<std::string>{"copy -1", "copy 1", "copy 1", "remove 1"}));
 }
 
-TEST_F(SubroutineDialogModelTest, PasteBeforeTheSelectionInsertsInOrderAndSelectsTheFirst)
+TEST_F(SubroutineDialogLogicTest, PasteBeforeTheSelectionInsertsInOrderAndSelectsTheFirst)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     store.clipboard = Copied({"uno", "dos", "tres"});
     model.Select(1);
     model.Paste(true);
@@ -284,9 +284,9 @@ TEST_F(SubroutineDialogModelTest, PasteBeforeTheSelectionInsertsInOrderAndSelect
     EXPECT_EQ(model.selected(), 6);
 }
 
-TEST_F(SubroutineDialogModelTest, YesToAllReplacesLaterClashesButNeverARefusedName)
+TEST_F(SubroutineDialogLogicTest, YesToAllReplacesLaterClashesButNeverARefusedName)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     store.clipboard = Copied({"A", "g", "c", "1bad", "new1"});
     store.answers = {OverwriteYesToAll};
     model.Paste(false);
@@ -307,9 +307,9 @@ TEST_F(SubroutineDialogModelTest, YesToAllReplacesLaterClashesButNeverARefusedNa
     EXPECT_EQ(model.selected(), 0);
 }
 
-TEST_F(SubroutineDialogModelTest, NoToAllSkipsLaterClashesAndRefusedNamesWithoutAWord)
+TEST_F(SubroutineDialogLogicTest, NoToAllSkipsLaterClashesAndRefusedNamesWithoutAWord)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     store.clipboard = Copied({"b", "a", "1bad", "new1"});
     store.answers = {OverwriteNoToAll};
     model.Paste(false);
@@ -317,9 +317,9 @@ TEST_F(SubroutineDialogModelTest, NoToAllSkipsLaterClashesAndRefusedNamesWithout
     EXPECT_EQ(model.selected(), 3);
 }
 
-TEST_F(SubroutineDialogModelTest, CancelInTheFirstPromptPastesNothing)
+TEST_F(SubroutineDialogLogicTest, CancelInTheFirstPromptPastesNothing)
 {
-    SubroutineDialogModel model(store, false);
+    SubroutineDialogLogic model(store, false);
     model.Select(2);
     store.clipboard = Copied({"b", "new1"});
     store.answers = {OverwriteCancel};
@@ -329,10 +329,10 @@ TEST_F(SubroutineDialogModelTest, CancelInTheFirstPromptPastesNothing)
     EXPECT_FALSE(model.changed());
 }
 
-TEST_F(SubroutineDialogModelTest, ReplacingASubroutineOfANewWindowInsertsThePastedOneInstead)
+TEST_F(SubroutineDialogLogicTest, ReplacingASubroutineOfANewWindowInsertsThePastedOneInstead)
 {
     store.target = 0;
-    SubroutineDialogModel model(store, true);
+    SubroutineDialogLogic model(store, true);
     store.newWindow = 0;
     store.clipboard = Copied({"a"});
     store.answers = {OverwriteYes};
