@@ -142,9 +142,9 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.host().model().services.hMainWnd = m_mainFrame.get();
     // Palette colours need no window classes of their own; the annotation
     // windows still need to know which palette entry is white.
-    m_app.windows().setWhiteColorIndex(m_mainFrame->m_formatTables.WhiteColorIndex());
+    m_app.windows().setWhiteColorIndex(m_mainFrame->formatTables().WhiteColorIndex());
     m_app.windows().setStartupComplete();
-    m_mainFrame->m_modelRecord = &m_app.host().model();
+    m_mainFrame->SetModelRecord(&m_app.host().model());
     m_modelCommands.Connect(*m_mainFrame);
     m_editorCommands.Connect(*m_mainFrame);
     m_curveCommands.Connect(*m_mainFrame);
@@ -216,7 +216,7 @@ frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
     frame::WorkspaceCommands::Frame frame;
     frame.graphViewCount = [this] { return m_mainFrame ? static_cast<int>(m_mainFrame->graphs().views().size()) : 0; };
     frame.activeProgramDocument = [this]() -> frame::ProgramDocumentPort* {
-        return m_mainFrame ? dynamic_cast<frame::ProgramDocumentPort*>(m_mainFrame->m_activeProgramDoc) : nullptr;
+        return m_mainFrame ? dynamic_cast<frame::ProgramDocumentPort*>(m_mainFrame->activeProgramDocument()) : nullptr;
     };
     frame.owner = [this]() -> void* { return m_mainFrame.get(); };
     return frame;

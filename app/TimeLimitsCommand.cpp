@@ -10,7 +10,7 @@
 void RunTimeLimitsDialog(ModelHost& host, const UserArrays& arrays, const AppSettings& settings,
                          frame::CMainFrame& frame)
 {
-    frame::ProgressState& progress = frame.m_progress;
+    frame::ProgressState& progress = frame.progress();
     // A command the memory check posted while the dialog was open.
     if (progress.timeLimitsDialogOpen)
         return;

@@ -200,7 +200,7 @@ TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsThe
     auto* timeGraph = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     Activate(timeGraph);
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
-    auto* formula = dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc);
+    auto* formula = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
     ASSERT_NE(formula, nullptr);
     static_cast<CProgramView*>(formula->GetViews().front())->edit().InsertAtCaret("FT2*2");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));

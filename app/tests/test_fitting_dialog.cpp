@@ -73,7 +73,7 @@ protected:
     {
         frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
         ASSERT_TRUE(frame->ExecuteCommand(32810));
-        auto* document = dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc);
+        auto* document = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
         ASSERT_NE(document, nullptr);
         static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(text);
         ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));

@@ -358,7 +358,7 @@ TEST_F(GraphWindowsTest, TheTimeMarkerStandsAtTheCurrentTimeOfATimeGraph)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
     ASSERT_EQ(GraphState(view).m_timeMarkerLine, 0);
     const QColor markerColor = ColorFromColorRef(
-        frame->m_formatTables.palette.values[static_cast<size_t>(GraphState(view).m_straightLineRecords[0].color)]);
+        frame->formatTables().palette.values[static_cast<size_t>(GraphState(view).m_straightLineRecords[0].color)]);
     const auto markerColumns = [&] {
         const QImage image = view.grab().toImage();
         const PixelRect plot = GraphState(view).m_plotRect;

@@ -254,27 +254,27 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
     EXPECT_TRUE(app->host().simulationRunning());
     EXPECT_EQ(SimulationText(), "&Stop simulation");
     EXPECT_TRUE(frame->toolBar()->actions().contains(frame->action(cmd::StartSimulation)));
-    EXPECT_EQ(frame->m_progress.simTimerId, frame::kSimulationTimerId);
+    EXPECT_EQ(frame->progress().simTimerId, frame::kSimulationTimerId);
     EXPECT_FALSE(Enabled(cmd::DeleteModelData));
 
     ASSERT_TRUE(PumpUntil(
-        [&] { return frame->statusText().rfind("Point ", 0) == 0 && frame->m_progress.shownTimeCount >= 3; }));
+        [&] { return frame->statusText().rfind("Point ", 0) == 0 && frame->progress().shownTimeCount >= 3; }));
 
     frame->ExecuteCommand(cmd::StartSimulation);
     EXPECT_FALSE(app->host().simulationRunning());
     EXPECT_FALSE(app->host().simulationThreadExists());
     EXPECT_EQ(SimulationText(), "&Start simulation");
-    EXPECT_EQ(frame->m_progress.simTimerId, 0);
+    EXPECT_EQ(frame->progress().simTimerId, 0);
     EXPECT_EQ(frame->statusText(), " ");
     const int32_t firstRun = Stored();
-    EXPECT_EQ(frame->m_progress.shownTimeCount, firstRun);
+    EXPECT_EQ(frame->progress().shownTimeCount, firstRun);
     EXPECT_TRUE(Enabled(cmd::DeleteModelData));
 
     // The restart asks nothing: the question was answered and data exist.
     frame->ExecuteCommand(cmd::StartSimulation);
     EXPECT_TRUE(app->host().simulationRunning());
     EXPECT_EQ(boxes.count(), 1u);
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_progress.shownTimeCount > firstRun + 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->progress().shownTimeCount > firstRun + 2; }));
     frame->ExecuteCommand(cmd::StartSimulation);
     EXPECT_FALSE(app->host().simulationRunning());
     EXPECT_GT(Stored(), firstRun + 2);
@@ -299,14 +299,14 @@ TEST_F(ModelCommandsTest, TimeLimitsCommandOpensOneDialogThatTheFrameKnowsIsOpen
         ASSERT_NE(dialog, nullptr);
         seen = true;
         EXPECT_EQ(dialog->parentWidget(), frame);
-        EXPECT_TRUE(frame->m_progress.timeLimitsDialogOpen);
+        EXPECT_TRUE(frame->progress().timeLimitsDialogOpen);
         frame->ExecuteCommand(cmd::TimeLimits);
         EXPECT_EQ(QApplication::activeModalWidget(), dialog);
         dialog->reject();
     });
     frame->ExecuteCommand(cmd::TimeLimits);
     EXPECT_TRUE(seen);
-    EXPECT_FALSE(frame->m_progress.timeLimitsDialogOpen);
+    EXPECT_FALSE(frame->progress().timeLimitsDialogOpen);
 }
 
 // A running editor hears once that a dialog opened and once that it closed,
@@ -358,8 +358,8 @@ TEST_F(ModelCommandsTest, RunThatEndsByItselfIsTakenOverByTheProgressTimer)
     ASSERT_TRUE(PumpUntil([&] { return !app->host().simulationRunning(); }));
     EXPECT_FALSE(app->host().simulationThreadExists());
     EXPECT_EQ(Stored(), 5);
-    EXPECT_EQ(frame->m_progress.shownTimeCount, 5);
-    EXPECT_EQ(frame->m_progress.simTimerId, 0);
+    EXPECT_EQ(frame->progress().shownTimeCount, 5);
+    EXPECT_EQ(frame->progress().simTimerId, 0);
     EXPECT_EQ(frame->statusText(), " ");
     EXPECT_EQ(SimulationText(), "&Start simulation");
     EXPECT_TRUE(boxes.shown.empty());
@@ -373,7 +373,7 @@ TEST_F(ModelCommandsTest, QuestionOfTheRunIsAskedOnTheWindowThreadWhileTheRunGoe
     SetPoints(-2);
     boxes.answers = {answer::Yes};
     frame->ExecuteCommand(cmd::StartSimulation);
-    ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1 && frame->m_progress.shownTimeCount >= 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1 && frame->progress().shownTimeCount >= 3; }));
     EXPECT_EQ(boxes.shown[0], "Go on?");
     EXPECT_TRUE(boxes.onWindowThread[0]);
     frame->ExecuteCommand(cmd::StartSimulation);
@@ -448,7 +448,7 @@ TEST_F(ModelCommandsTest, ClosingTheProgramDuringARunEndsTheRun)
     app->host().setEditorCalled(true);
     SetPoints(-1);
     frame->ExecuteCommand(cmd::StartSimulation);
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_progress.shownTimeCount >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->progress().shownTimeCount >= 2; }));
     boxes.answers.push_back(platform::answer::No); // close without saving
     EXPECT_TRUE(frame->close());
     frame = nullptr;

@@ -57,7 +57,7 @@ protected:
         ASSERT_NE(graph, nullptr);
     }
 
-    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc); }
+    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->activeProgramDocument()); }
     CProgramView& viewOf(CProgramDoc& document) const
     {
         return *static_cast<CProgramView*>(document.GetViews().front());

@@ -308,7 +308,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     auto* firstGraph = qobject_cast<QMdiSubWindow*>(frame().graphs().views()[0]->parentWidget());
     frame().mdiArea().setActiveSubWindow(firstGraph);
     ASSERT_TRUE(frame().ExecuteCommand(32810)); // "Create a formula..."
-    auto* formulaWindow = dynamic_cast<CProgramDoc*>(frame().m_activeProgramDoc);
+    auto* formulaWindow = dynamic_cast<CProgramDoc*>(frame().activeProgramDocument());
     ASSERT_NE(formulaWindow, nullptr);
     static_cast<CProgramView*>(formulaWindow->GetViews().front())->edit().InsertAtCaret("2*T+gain");
     ASSERT_TRUE(frame().ExecuteCommand(cmd::ApplyCodeChanges));

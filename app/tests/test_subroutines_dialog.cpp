@@ -44,7 +44,7 @@ protected:
 
     Subroutines& subroutines() { return app->workspace().subroutines(); }
     ProgramWindows& windows() { return program->programWindows(); }
-    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc); }
+    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->activeProgramDocument()); }
 
     void AddSubroutines(std::initializer_list<std::pair<const char*, const char*>> namesAndTexts)
     {

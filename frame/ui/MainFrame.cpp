@@ -495,7 +495,6 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     CView* view = child->GetActiveView();
     m_activeArrayView = m_activeKind == ChildKind::Array ? view : nullptr;
     m_activeProgramDoc = m_activeKind == ChildKind::ProgramEditor && view ? view->GetDocument() : nullptr;
-    m_activeLogView = m_activeKind == ChildKind::Information ? 1 : 0;
     if (m_activeKind == ChildKind::Graph) {
         // The graph's view publishes itself too; this keeps the frame's
         // title right for views that do not.
@@ -526,7 +525,6 @@ void CMainFrame::OnNoActiveChild()
     m_activeKind = ChildKind::None;
     m_activeArrayView = nullptr;
     m_activeProgramDoc = nullptr;
-    m_activeLogView = 0;
     m_graphs.Deactivate();
     ShowMenuBar(ChildKind::None);
     UpdateTitle();

@@ -152,7 +152,9 @@ public:
     // wait (2), rescaling allowed by `rescale`, tables that show all data
     // refilled when `tables` is set.
     void UpdateGraphsFromModelData(int first, int mode, int rescale, int tables);
-    ProgressState m_progress;
+    // What the simulation progress shows and has warned about; the timing
+    // dialog shares it while it is open.
+    ProgressState& progress() { return m_progress; }
     // Sets the title from the program, project and active graph (the text
     // passed by others is never used as it is).
     void UpdateTitle();
@@ -179,13 +181,13 @@ public:
     CView* GraphView(int32_t number) const { return m_graphs.GraphView(number); }
 
     // Shared format tables and thin-line settings for every curve format.
-    FormatTables m_formatTables;
-    // Which kind of child is active.
-    CView* m_activeArrayView = nullptr;
-    CDocument* m_activeProgramDoc = nullptr;
-    int m_activeLogView = 0;
+    const FormatTables& formatTables() const { return m_formatTables; }
+    // The active array view and program document, null when another kind of
+    // child is active.
+    CView* activeArrayView() const { return m_activeArrayView; }
+    CDocument* activeProgramDocument() const { return m_activeProgramDoc; }
     // The model context, given by the application during start-up.
-    MODELRECORD* m_modelRecord = nullptr;
+    void SetModelRecord(MODELRECORD* record) { m_modelRecord = record; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -218,6 +220,11 @@ private:
     CDocManager& m_documents;
     CCmdTarget* m_application;
     GraphRegistry m_graphs;
+    FormatTables m_formatTables;
+    ProgressState m_progress;
+    CView* m_activeArrayView = nullptr;
+    CDocument* m_activeProgramDoc = nullptr;
+    MODELRECORD* m_modelRecord = nullptr;
     MainFrameHooks m_hooks;
     CommandActions* m_commands = nullptr;
     QMdiArea* m_mdiArea = nullptr;

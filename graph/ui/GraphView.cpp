@@ -451,7 +451,7 @@ void CGraphView::BuildStrokes(bool measuring)
     options.clientHeight = height();
     options.logTimeScale = m_parts.frame.graphs().sliderState().logTimeScale != 0;
     options.measuring = measuring;
-    ::BuildStrokes(pipeline, m_parts.frame.m_formatTables, options, GetGraphDoc().m_strokes);
+    ::BuildStrokes(pipeline, m_parts.frame.formatTables(), options, GetGraphDoc().m_strokes);
     m_state.m_rebuildStrokes = 0;
 }
 
@@ -669,7 +669,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     PlaceLegendInWindow();
     UpkeepLegend();
 
-    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    const frame::FormatTables& tables = m_parts.frame.formatTables();
     DrawAxis(painter, AxisKind::X, m_state.m_xMin * m_state.m_xAxis.multiplier,
              m_state.m_xMax * m_state.m_xAxis.multiplier, m_state, tables);
     if (m_state.m_logAbsY != 0) {
@@ -742,7 +742,7 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
     const double yMax = m_state.m_logAbsY != 0 ? m_state.m_logYLimits[1] : m_state.m_yMax;
     area.symbolValues = WidenedSymbolWindow(m_state.m_xMin, m_state.m_xMax, yMin, yMax, m_state.m_isTimeGraph != 0);
     area.logAbsY = m_state.m_logAbsY != 0;
-    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    const frame::FormatTables& tables = m_parts.frame.formatTables();
     const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
 
     for (int i = 0; i < curves; ++i) {

@@ -25,7 +25,7 @@ AnchorGeometry CGraphView::LegendGeometry() const
 
 CLegend* CGraphView::MakeLegend()
 {
-    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    const frame::FormatTables& tables = m_parts.frame.formatTables();
     return new CLegend(*this, *this, BuildLegendRows(m_state, m_modelData, tables), LegendFontOf(m_state), tables);
 }
 
@@ -63,7 +63,7 @@ void CGraphView::RebuildLegend()
     const LegendPosition remembered = m_pLegend->position();
     const LegendFont font = m_pLegend->font();
     Discard(m_pLegend);
-    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    const frame::FormatTables& tables = m_parts.frame.formatTables();
     m_pLegend = new CLegend(*this, *this, BuildLegendRows(m_state, m_modelData, tables), font, tables);
     LegendPosition& position = m_pLegend->position();
     position = remembered;
@@ -118,7 +118,7 @@ void CGraphView::CreateLegendFromRecord(const LegendRecord& record)
     LegendPosition position;
     LegendFont font = LegendFontOf(m_state);
     ReadLegendRecord(record, position, font);
-    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    const frame::FormatTables& tables = m_parts.frame.formatTables();
     Discard(m_pLegend);
     m_pLegend = new CLegend(*this, *this, BuildLegendRows(m_state, m_modelData, tables), font, tables);
     m_state.m_hasLegend = 1;

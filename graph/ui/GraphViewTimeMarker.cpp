@@ -67,7 +67,7 @@ void CGraphView::DrawTimeMarker(QPainter& painter)
     if (!column)
         return;
     const StraightLineRecord& marker = m_state.m_straightLineRecords[static_cast<size_t>(m_state.m_timeMarkerLine)];
-    const frame::FormatTables& tables = m_parts.frame.m_formatTables;
+    const frame::FormatTables& tables = m_parts.frame.formatTables();
     painter.setPen(CurvePen(TableValue(tables.palette, marker.color), TableValue(tables.lineStyles, marker.style),
                             TableValue(tables.lineWidths, marker.width)));
     painter.drawLine(*column, m_state.m_plotRect.top, *column, m_state.m_plotRect.bottom - 1);

@@ -51,7 +51,7 @@ int ProgramOptionsTarget::programCount() const
 CProgramDoc* ProgramOptionsTarget::activeDocument() const
 {
     frame::CMainFrame* mainFrame = m_windows.mainFrame();
-    return mainFrame ? dynamic_cast<CProgramDoc*>(mainFrame->m_activeProgramDoc) : nullptr;
+    return mainFrame ? dynamic_cast<CProgramDoc*>(mainFrame->activeProgramDocument()) : nullptr;
 }
 
 bool ProgramOptionsTarget::activeProgramWindow() const

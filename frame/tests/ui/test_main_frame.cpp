@@ -121,7 +121,7 @@ TEST_F(MainFrameTest, BuildsMenusToolbarStatusAndTimeBar)
     EXPECT_NE(frame->timeBarArea(), nullptr);
     EXPECT_EQ(frame->statusText(), " ");
     EXPECT_EQ(frame->windowTitle(), "Curvidor");
-    EXPECT_EQ(frame->m_formatTables.palette.count, 13);
+    EXPECT_EQ(frame->formatTables().palette.count, 13);
     EXPECT_EQ(frame->action(cmd::OpenProject)->shortcut(), QKeySequence("Ctrl+O"));
 }
 
@@ -197,7 +197,7 @@ TEST_F(MainFrameTest, MenuBarFollowsTheActiveChildKind)
 
     documents.FindTemplate(174)->OpenNewDocument(frame->mdiArea());
     EXPECT_EQ(frame->activeKind(), ChildKind::Array);
-    EXPECT_NE(frame->m_activeArrayView, nullptr);
+    EXPECT_NE(frame->activeArrayView(), nullptr);
     QMenu* programming = shown("&Programming");
     ASSERT_NE(programming, nullptr);
     EXPECT_TRUE(programming->actions().contains(frame->action(cmd::InitializeArray)));
@@ -207,7 +207,7 @@ TEST_F(MainFrameTest, MenuBarFollowsTheActiveChildKind)
     programming = shown("&Programming");
     EXPECT_FALSE(programming->actions().contains(frame->action(cmd::InitializeArray)));
     EXPECT_TRUE(programming->actions().contains(frame->action(cmd::Compile)));
-    EXPECT_NE(frame->m_activeProgramDoc, nullptr);
+    EXPECT_NE(frame->activeProgramDocument(), nullptr);
 
     documents.CloseAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
