@@ -33,6 +33,7 @@
 #include "platform/TextFormat.h"
 #include "program/ui/CodeEditorSettings.h"
 #include "program/ui/GlobalParametersCommand.h"
+#include "program/ui/LocalParametersCommand.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
 
@@ -171,12 +172,11 @@ void CCurvidorProgram::ReceiveHandedProjects(std::unique_ptr<platform::HandOffLi
 
 void CCurvidorProgram::BindWorkspaceDialogs()
 {
-    m_globalParameters = std::make_unique<GlobalParametersCommand>(
-        GlobalParameterParts{m_app.workspace(), m_app.settings(), m_app.fitting(), m_app.formulas()},
-        [this] { return m_curveCommands.updates(); },
-        [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); });
-    m_workspaceDialogs.globalParameters = [this](frame::ProgramDocumentPort*) {
-        m_globalParameters->Run(m_mainFrame.get());
+    auto resetFitting = [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); };
+    m_globalParameters = std::make_unique<GlobalParametersCommand>(*m_programWindows, m_app.fitting(), resetFitting);
+    m_localParameters = std::make_unique<LocalParametersCommand>(*m_programWindows, m_app.fitting(), resetFitting);
+    m_workspaceDialogs.globalParameters = [this](frame::ProgramDocumentPort* document) {
+        m_globalParameters->Run(m_mainFrame.get(), dynamic_cast<CProgramDoc*>(document));
     };
     m_workspaceDialogs.subroutines = [this](frame::ProgramDocumentPort* document) {
         return m_programWindows->OnSubroutines(dynamic_cast<CProgramDoc*>(document));
@@ -206,9 +206,21 @@ void CCurvidorProgram::RegisterApplicationCommands()
     m_workspaceCommands.Register(*this);
     m_analysisCommands->Register(*this);
     m_fittingCommands->Register(*this);
+    OnCommand(
+        cmd::LocalParameters,
+        [this] {
+            if (CProgramDoc* document = ActiveProgramDocument())
+                m_localParameters->Run(*document);
+        },
+        [this](frame::CCmdUI& ui) { ui.Enable(ActiveProgramDocument() != nullptr); });
     m_curveCommands.Register(*this);
     m_programWindows->Register(*this);
     m_projectCommands->Register(*this);
+}
+
+CProgramDoc* CCurvidorProgram::ActiveProgramDocument() const
+{
+    return m_mainFrame ? dynamic_cast<CProgramDoc*>(m_mainFrame->activeProgramDocument()) : nullptr;
 }
 
 frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()

@@ -17,9 +17,11 @@
 #include <string>
 
 class CGraphApp;
+class CProgramDoc;
 class GlobalParametersCommand;
 struct GraphSource;
 class HandedProjects;
+class LocalParametersCommand;
 class ProgramWindows;
 class QApplication;
 
@@ -69,6 +71,8 @@ private:
     void RegisterApplicationCommands();
     // What the workspace commands read of the main frame.
     frame::WorkspaceCommands::Frame WorkspaceFrame();
+    // The program window the user works in, null for none.
+    CProgramDoc* ActiveProgramDocument() const;
     void AddDocumentTemplates();
     bool CreateMainFrame();
     // "New graph of time functions" and "New graph of coordinate functions".
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<ProgramWindows> m_programWindows;
     std::unique_ptr<GlobalParametersCommand> m_globalParameters;
     std::unique_ptr<CFittingCommands> m_fittingCommands;
+    std::unique_ptr<LocalParametersCommand> m_localParameters;
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<CProjectCommands> m_projectCommands;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;

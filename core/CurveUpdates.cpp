@@ -543,6 +543,40 @@ void CurveUpdates::UpdateCurvesAfterGlobalParameters()
     m_project.RefreshProgramDocuments();
 }
 
+void CurveUpdates::UpdateCurvesAfterExpression(const ExpressionEffects& effects)
+{
+    if (!effects.arrays && !effects.globals && !effects.locals)
+        return;
+    m_project.requestSubroutineReset();
+    const formula::DependencyTables& tables = m_project.dependencyTables();
+    const OPDATA* subroutine =
+        effects.subroutine >= 0 && tables.subroutineCode ? tables.subroutineCode(effects.subroutine) : nullptr;
+    const bool subroutineReadsLocals = subroutine && subroutine->usesLocals;
+    bool marked = false;
+    for (int g = 0; g < m_graphs.graphCount(); ++g) {
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+            const OPDATA& code = m_graphs.formulaCode(g, f);
+            if (code.abortState < 0 || m_graphs.formulaRecord(g, f).errorFlag)
+                continue;
+            bool reads = (effects.arrays && code.usesUserArrays) || (effects.globals && code.usesGlobals);
+            if (effects.locals) {
+                if (effects.subroutine >= 0)
+                    reads = reads || (subroutineReadsLocals && flagAt(code.subDepends, effects.subroutine));
+                else
+                    reads = reads || (g == effects.graph && f == effects.formula && code.usesLocals);
+            }
+            if (reads) {
+                setUpdateWord(g, f, 1);
+                marked = true;
+            }
+        }
+    }
+    if (marked) {
+        UpdateFormulaCurvesFrom(!m_project.recalcAfterBuiltInArrays(), false, 0, 0);
+        UpdateAllFormulaCurves(false);
+    }
+}
+
 void CurveUpdates::OnUpdateAllGraphs()
 {
     m_windows.setSliderSyncEnabled(false);

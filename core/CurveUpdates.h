@@ -55,6 +55,19 @@ public:
     // that has an error compiles anew and its curve is computed, then the
     // formulas that read formula curves.
     void UpdateCurvesAfterGlobalParameters();
+    // After a parameter expression's calculation changed user arrays, global
+    // parameters or the local parameters of one program (a subroutine, or
+    // formula `formula` of graph `graph`): every formula in use, without
+    // compile errors, that reads what changed is computed anew.
+    struct ExpressionEffects {
+        bool arrays = false;
+        bool globals = false;
+        bool locals = false;
+        int subroutine = -1;
+        int graph = -1;
+        int formula = -1;
+    };
+    void UpdateCurvesAfterExpression(const ExpressionEffects& effects);
     // Compiles every subroutine anew (their code binds global values by
     // address).
     void RecompileAllSubroutines() { m_project.RecompileAllSubroutines(-1); }

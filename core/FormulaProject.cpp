@@ -22,9 +22,13 @@ bool InTable(const double* address, const double* table, size_t count)
     return table && address >= table && address < table + count;
 }
 
+// A code object's value table or its program's local parameters.
 bool InCodeTable(const double* address, const formula::OPDATA* code)
 {
-    return code && code->nSlots > 0 && InTable(address, code->values, static_cast<size_t>(code->nSlots));
+    if (!code)
+        return false;
+    return (code->nSlots > 0 && InTable(address, code->values, static_cast<size_t>(code->nSlots))) ||
+        InTable(address, code->localValues.data(), static_cast<size_t>(code->localValues.count()));
 }
 
 // Code that has been compiled: a subroutine's code object before its first
@@ -234,6 +238,11 @@ int FormulaProject::arrayDimensionCount(int index) const
 }
 
 // ---- EvalEnvironment.
+
+int FormulaProject::storedTimeCount() const
+{
+    return m_host.model().services.nTimes;
+}
 
 double FormulaProject::storedTime(int timeIndex) const
 {

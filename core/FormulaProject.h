@@ -42,6 +42,8 @@ public:
     // for one; after the job the integrator's status, 0 also after a refused
     // or cut-off job).
     formula::CALCCONTEXT& calcRequest() { return *m_pCalcRequest; }
+    // The number of stored model time values (nTimes).
+    int storedTimeCount() const;
     formula::SEQUENCEJOB& sequenceJob() { return *m_pSequenceJob; }
     formula::FITJOB& fitJob() { return *m_pFitJob; }
     void setArrayJob(formula::ARRAYDATA* array) { m_pArrayJob = array; }

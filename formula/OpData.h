@@ -15,6 +15,8 @@
 // preparing one copy for a new compilation never frees what another copy
 // still runs. Everything else a copy owns by value.
 
+#include "formula/LocalValues.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -81,8 +83,9 @@ public:
     std::int16_t nSegments = 0;
     // The code runs straight (RunsStraight): set when it is compiled.
     std::int32_t straight = 0;
-    // Values of the owning EQDATA's local parameters; owned by the owner.
-    double* localValues = nullptr;
+    // The live values of the program's local parameters, shared by every
+    // copy of its code.
+    LocalValues localValues;
 
     std::vector<std::uint8_t> fxDepends, ftDepends, fcDepends;
     std::vector<std::uint8_t> subDepends;

@@ -450,8 +450,8 @@ void ProgramCompiler::finish()
         double* address = code.values + slot;
         if (slot >= SysIPoint && slot < kSystemVariableCount && systemValues)
             address = systemValues + slot;
-        else if (slot >= m_state.firstLocalSlot && slot < m_state.firstGlobalSlot && code.localValues)
-            address = code.localValues + (slot - m_state.firstLocalSlot);
+        else if (slot >= m_state.firstLocalSlot && slot < m_state.firstGlobalSlot)
+            address = code.localValues.data() + (slot - m_state.firstLocalSlot);
         else if (slot >= m_state.firstGlobalSlot && slot < code.firstModelSlot && globalValues)
             address = globalValues + (slot - m_state.firstGlobalSlot);
         code.argPtrs[i] = address;
@@ -525,6 +525,11 @@ int CompileProgram(FormulaContext& context, std::string text, EQDATA* eq, OPDATA
     counts.arrays = context.userArrayCount() + kBuiltInArrayCount;
     code->Prepare(counts);
     eq->errorFlag = 0;
+    // The code reads its local parameters from the program's array; a program
+    // without one of their number (new, read or pasted) gets one with the
+    // record's values.
+    if (code->localValues.count() != counts.locals)
+        code->localValues = LocalValues::Of(*eq);
 
     EQDATA local = *eq;
     local.localCount = counts.locals;

@@ -1,6 +1,7 @@
 // The curve arrays of a graph's record in the project file, to and from the
 // curve set.
 #include "core/GraphRecord.h"
+#include "formula/LocalValues.h"
 #include "graph/CurveFormat.h"
 #include "graph/CurveSet.h"
 #include "graph/GraphRecordTransfer.h"
@@ -35,12 +36,9 @@ bool linkExists(int32_t link, bool timeGraph, int32_t xDatasets)
 
 EqDataRecord SavedRecord(const FormulaCurve& curve)
 {
-    EqDataRecord record = RecordFromEqData(curve.eqData);
-    if (curve.code.localValues) {
-        for (int32_t i = 0; i < record.localCount; ++i)
-            record.locals[i].value = curve.code.localValues[i];
-    }
-    return record;
+    formula::EQDATA eq = curve.eqData;
+    formula::TakeLiveValues(eq, curve.code.localValues);
+    return RecordFromEqData(eq);
 }
 
 void CurveSet::FillRecord(int32_t familyCount, int32_t windowNumber, GRAPHRECORD& r) const

@@ -145,4 +145,23 @@ bool ApplyGlobalParameters(GlobalParameters& store, const std::vector<formula::P
     return replaced;
 }
 
+bool ApplyLocalParameters(const ProgramCopies& program, const std::vector<formula::PARMDATA>& rows)
+{
+    const int count = std::min(static_cast<int>(rows.size()), formula::kMaxLocalParameters);
+    for (formula::EQDATA* record : {&program.workingRecord, &program.storedRecord}) {
+        for (int i = 0; i < count; ++i)
+            record->locals[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)];
+        for (int i = count; i < formula::kMaxLocalParameters; ++i)
+            record->locals[static_cast<size_t>(i)] = {};
+    }
+    const bool replaced = count != program.workingRecord.localCount || count != program.storedCode.localValues.count();
+    program.workingRecord.localCount = program.storedRecord.localCount = count;
+    if (replaced)
+        program.storedCode.localValues = formula::LocalValues::Of(program.workingRecord);
+    program.workingCode.localValues = program.storedCode.localValues;
+    for (int i = 0; i < count; ++i)
+        program.storedCode.localValues[i] = rows[static_cast<size_t>(i)].value;
+    return replaced;
+}
+
 } // namespace program

@@ -79,4 +79,18 @@ bool IsBlankExpression(std::string_view expression);
 // returns true when it was replaced (the code must be compiled again).
 bool ApplyGlobalParameters(GlobalParameters& store, const std::vector<formula::PARMDATA>& rows);
 
+// The two copies of one program: its open window's and its store's.
+struct ProgramCopies {
+    formula::EQDATA& workingRecord;
+    formula::EQDATA& storedRecord;
+    formula::OPDATA& workingCode;
+    formula::OPDATA& storedCode;
+};
+
+// A program's local parameters take the working rows: both records get them,
+// and the program's array of live values their values. While the count stays
+// the array stays; otherwise both code objects get a new one and the program
+// must be compiled again (returns true).
+bool ApplyLocalParameters(const ProgramCopies& program, const std::vector<formula::PARMDATA>& rows);
+
 } // namespace program

@@ -78,7 +78,9 @@ void CaptureSubroutines(const Subroutines& subroutines, const PRGVIEWDATA& windo
     for (int k = 0; k < subroutines.Count(); ++k) {
         const size_t index = static_cast<size_t>(k);
         SubroutineEntry entry;
-        entry.eqData = RecordFromEqData(subroutines.equations[index]);
+        formula::EQDATA equation = subroutines.equations[index];
+        formula::TakeLiveValues(equation, subroutines.codes[index].localValues);
+        entry.eqData = RecordFromEqData(equation);
         entry.code = subroutines.texts[index];
         const formula::FUNCARGINFO& formals = subroutines.arguments[index];
         entry.formalCount = formals.count;

@@ -1,75 +1,70 @@
 #include "program/ui/GlobalParametersCommand.h"
 
-#include "core/AppSettings.h"
 #include "core/CurveUpdates.h"
 #include "core/FittingState.h"
 #include "core/FormulaWorkspace.h"
-#include "program/WorkspaceNames.h"
+#include "program/ui/ParameterScope.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramWindows.h"
 
-namespace {
-
-// The parameter value format is the project's third number format.
-constexpr size_t kParameterValueFormat = 2;
-
-} // namespace
-
-GlobalParametersCommand::GlobalParametersCommand(GlobalParameterParts parts, std::function<CurveUpdates*()> updates,
+GlobalParametersCommand::GlobalParametersCommand(ProgramWindows& windows, FittingState& fitting,
                                                  std::function<void()> resetFitting)
-    : m_parts(parts)
-    , m_updates(std::move(updates))
+    : m_windows(windows)
+    , m_fitting(fitting)
     , m_resetFitting(std::move(resetFitting))
-    , m_calculation(parts.formulas, parts.workspace, [this] {
-        if (CurveUpdates* updates = m_updates ? m_updates() : nullptr)
-            updates->RecompileAllSubroutines();
-    })
 {
 }
 
 program::ParameterList GlobalParametersCommand::WorkingList() const
 {
-    const GlobalParameters& store = m_parts.workspace.globalParameters();
+    const GlobalParameters& store = m_windows.parts().workspace.globalParameters();
     std::vector<formula::PARMDATA> rows(store.parameters.begin(), store.parameters.begin() + store.Count());
     for (size_t i = 0; i < rows.size() && i < store.values.size(); ++i)
         rows[i].value = store.values[i];
-    return program::ParameterList(std::move(rows), false, true, m_parts.fitting.state().globalParms,
-                                  m_parts.fitting.parameterTemplate());
+    return program::ParameterList(std::move(rows), false, true, m_fitting.state().globalParms,
+                                  m_fitting.parameterTemplate());
 }
 
-CParmDialog::Ports GlobalParametersCommand::MakePorts()
+CParmDialog::Ports GlobalParametersCommand::MakePorts(program::ParameterCalculation* calculation)
 {
-    CParmDialog::Ports ports;
+    FormulaWorkspace& workspace = m_windows.parts().workspace;
+    CParmDialog::Ports ports = program::CommonParameterPorts(m_windows, calculation);
     ports.apply = [this](program::ParameterList& list) { Apply(list); };
-    ports.storeExpressions = [this](const program::ParameterList& list) {
-        GlobalParameters& store = m_parts.workspace.globalParameters();
+    ports.storeExpressions = [&workspace](const program::ParameterList& list) {
+        GlobalParameters& store = workspace.globalParameters();
         for (int i = 0; i < list.count() && i < store.Count(); ++i)
             store.parameters[static_cast<size_t>(i)].expression = list.row(i).expression;
     };
     ports.resetFitting = m_resetFitting;
-    ports.valueFormat = [this] { return std::string(m_parts.settings.numberFormat(kParameterValueFormat)); };
-    ports.setValueFormat = [this](const std::string& format) {
-        m_parts.settings.SetNumberFormat(kParameterValueFormat, format);
-    };
-    ports.liveValues = [this] { return m_parts.workspace.globalParameters().values; };
-    ports.names = program::WorkspaceNames(m_parts.workspace);
+    ports.liveValues = [&workspace] { return workspace.globalParameters().values; };
     // The dialog's own list stands for the global parameters.
     ports.names.globalParameters.clear();
-    ports.calculation = &m_calculation;
     return ports;
 }
 
 void GlobalParametersCommand::Apply(program::ParameterList& list)
 {
-    program::ApplyGlobalParameters(m_parts.workspace.globalParameters(), list.rows());
+    program::ApplyGlobalParameters(m_windows.parts().workspace.globalParameters(), list.rows());
     list.TakeNewRowValues();
-    m_parts.fitting.state().globalParms = list.fitRecords();
+    m_fitting.state().globalParms = list.fitRecords();
     // The subroutines and formulas bind the values by address: they compile
     // anew whether or not the array moved.
-    if (CurveUpdates* updates = m_updates ? m_updates() : nullptr)
+    if (CurveUpdates* updates = m_windows.curveUpdates())
         updates->UpdateCurvesAfterGlobalParameters();
 }
 
-void GlobalParametersCommand::Run(QWidget* owner)
+void GlobalParametersCommand::Run(QWidget* owner, CProgramDoc* document)
 {
-    CParmDialog dialog(WorkingList(), "Global parameters", MakePorts(), owner);
+    CGraphView* active = program::ActiveGraph(m_windows);
+    const program::ExpressionScope scope =
+        document ? program::ProgramScope(*document, active) : program::GraphScope(active);
+    program::ParameterCalculation calculation(m_windows.parts().formulas, m_windows.parts().workspace,
+                                              program::CalculationHooks(m_windows, scope), false, scope);
+    CParmDialog::Ports ports = MakePorts(&calculation);
+    // The local parameters of the program are the names of another kind.
+    if (document)
+        for (int i = 0; i < document->workingRecord().localCount; ++i)
+            ports.names.localParameters.push_back(document->workingRecord().locals[static_cast<size_t>(i)].name);
+    CParmDialog dialog(WorkingList(), "Global parameters", std::move(ports), owner);
     dialog.exec();
 }

@@ -2,43 +2,32 @@
 // Command 32813 "Global parameters...": the "Parameter values" dialog over
 // the project's global parameters and their fitting records. Apply puts the
 // list into the store; the programs that read global parameters compile
-// anew and their curves are computed.
+// anew and their curves are computed. Opened from a program window, the
+// expressions see that program's local parameters.
 #include "program/ui/ParmDialog.h"
 
 #include <functional>
 
-class AppSettings;
-class CurveUpdates;
+class CProgramDoc;
 class FittingState;
-class FormulaProject;
-class FormulaWorkspace;
+class ProgramWindows;
 class QWidget;
-
-struct GlobalParameterParts {
-    FormulaWorkspace& workspace;
-    AppSettings& settings;
-    FittingState& fitting;
-    FormulaProject& formulas;
-};
 
 class GlobalParametersCommand {
 public:
-    // `updates`: the curve updates, null while there are none; `resetFitting`
-    // resets the fit when fitted parameters change.
-    GlobalParametersCommand(GlobalParameterParts parts, std::function<CurveUpdates*()> updates,
-                            std::function<void()> resetFitting);
+    // `resetFitting` resets the fit when fitted parameters change.
+    GlobalParametersCommand(ProgramWindows& windows, FittingState& fitting, std::function<void()> resetFitting);
 
     // The working list, with the live values, and the dialog's ports.
     program::ParameterList WorkingList() const;
-    CParmDialog::Ports MakePorts();
-    // Runs the dialog modally.
-    void Run(QWidget* owner);
+    CParmDialog::Ports MakePorts(program::ParameterCalculation* calculation);
+    // Runs the dialog modally for `document`'s program, or with none.
+    void Run(QWidget* owner, CProgramDoc* document);
 
 private:
     void Apply(program::ParameterList& list);
 
-    GlobalParameterParts m_parts;
-    std::function<CurveUpdates*()> m_updates;
+    ProgramWindows& m_windows;
+    FittingState& m_fitting;
     std::function<void()> m_resetFitting;
-    program::GlobalParameterCalculation m_calculation;
 };

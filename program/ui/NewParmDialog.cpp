@@ -42,12 +42,13 @@ std::string ExpressionCutWarning()
 
 CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, program::NameSpaces names,
                                std::string valueFormat, QWidget* parent,
-                               program::GlobalParameterCalculation* calculation, std::vector<formula::PARMDATA> rows)
+                               program::ParameterCalculation* calculation, program::ParameterList* list, int selected)
     : QDialog(parent)
     , m_record(std::move(record))
     , m_names(std::move(names))
-    , m_calculation(calculation)
-    , m_rows(std::move(rows))
+    , m_calculation(list ? calculation : nullptr)
+    , m_list(list)
+    , m_selected(selected)
     , m_valueFormat(std::move(valueFormat))
     , m_row(row)
     , m_local(local)
@@ -114,11 +115,12 @@ double CNewParmDialog::CalculateExpression(bool compileOnly)
         m_status->clear();
         return std::numeric_limits<double>::quiet_NaN();
     }
-    m_calculation->Install(m_rows);
-    const program::ExpressionOutcome outcome =
-        m_calculation->Calculate(text, m_name->text().toStdString(), compileOnly);
-    m_calculation->End();
-    m_status->setText(Q(outcome.message));
+    bool otherRowsChanged = false;
+    const program::ExpressionOutcome outcome = program::CalculateForRow(
+        *m_list, m_selected, text, m_name->text().toStdString(), compileOnly, *m_calculation, otherRowsChanged);
+    m_status->setText(Q(compileOnly ? outcome.message : outcome.statusText()));
+    if (otherRowsChanged && m_otherRowsChanged)
+        m_otherRowsChanged();
     return outcome.value;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,16 @@ public:
     enum Result { NothingChanged = 0, ExpressionChanged = 1, NameOrValueChanged = 2, AllChanged = 3 };
 
     // Edits `record`, row `row` of a list whose names (the edited row's
-    // among them, at `row`) are `names.workingList`. With `calculation`,
-    // the expression is compiled and calculated with `rows` (the list's)
-    // standing in for the stored parameters.
+    // among them, at `row`) are `names.workingList`. With `calculation` and
+    // the parent's `list`, the expression is compiled and calculated with
+    // the list standing in for the stored parameters; rows of the list
+    // other than `selected` take the values a calculation left in them.
     CNewParmDialog(int row, formula::PARMDATA record, bool local, program::NameSpaces names, std::string valueFormat,
-                   QWidget* parent, program::GlobalParameterCalculation* calculation = nullptr,
-                   std::vector<formula::PARMDATA> rows = {});
+                   QWidget* parent, program::ParameterCalculation* calculation = nullptr,
+                   program::ParameterList* list = nullptr, int selected = -1);
+
+    // Told when a calculation changed other rows of the parent's list.
+    void setOnOtherRowsChanged(std::function<void()> changed) { m_otherRowsChanged = std::move(changed); }
 
     const formula::PARMDATA& record() const { return m_record; }
     int result() const { return m_result; }
@@ -49,8 +54,10 @@ private:
 
     formula::PARMDATA m_record;
     program::NameSpaces m_names;
-    program::GlobalParameterCalculation* m_calculation;
-    std::vector<formula::PARMDATA> m_rows;
+    program::ParameterCalculation* m_calculation;
+    program::ParameterList* m_list;
+    int m_selected;
+    std::function<void()> m_otherRowsChanged;
     std::string m_valueFormat;
     int m_row;
     bool m_local;

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -187,8 +186,10 @@ int CParmDialog::RunEditDialog(int row, formula::PARMDATA& record)
         return m_editRow(row, record);
     CNewParmDialog dialog(row, record, m_list.isLocal(), NamesFor(),
                           m_ports.valueFormat ? m_ports.valueFormat() : std::string(), this, m_ports.calculation,
-                          m_list.rows());
-    if (dialog.exec() != QDialog::Accepted)
+                          &m_list, m_selection);
+    dialog.setOnOtherRowsChanged([this] { OnRowsCalculated(); });
+    const int answer = dialog.exec();
+    if (answer != QDialog::Accepted)
         return CNewParmDialog::NothingChanged;
     record = dialog.record();
     return dialog.result();
@@ -418,78 +419,23 @@ bool CParmDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-namespace {
-
-bool SameValue(double a, double b)
+void CParmDialog::OnRowsCalculated()
 {
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-
-} // namespace
-
-bool CParmDialog::TakeInstalledValues(int except)
-{
-    const std::vector<double> live = m_ports.calculation->installedValues();
-    bool changed = false;
-    for (int i = 0; i < m_list.count() && i < static_cast<int>(live.size()); ++i) {
-        if (i == except || SameValue(live[static_cast<size_t>(i)], m_list.row(i).value))
-            continue;
-        m_list.SetValue(i, live[static_cast<size_t>(i)]);
-        changed = true;
-    }
-    return changed;
+    m_modified = true;
+    RefreshRows();
+    Select(m_selection);
 }
 
 void CParmDialog::OnCalculate()
 {
-    const int row = m_selection;
-    if (!m_ports.calculation || row < 0 || program::IsBlankExpression(m_list.row(row).expression))
-        return;
-    program::GlobalParameterCalculation& calculation = *m_ports.calculation;
-    calculation.Install(m_list.rows());
-    const program::ExpressionOutcome outcome =
-        calculation.Calculate(m_list.row(row).expression, m_list.row(row).name, false);
-    // A subroutine or library function may have changed other parameters:
-    // their rows show it, and Apply stores it.
-    bool changed = outcome.mayChangeOthers && TakeInstalledValues(row);
-    calculation.End();
-    if (!SameValue(outcome.value, m_list.row(row).value)) {
-        m_list.SetValue(row, outcome.value);
-        changed = true;
-    }
-    if (!changed)
-        return;
-    m_modified = true;
-    RefreshRows();
-    Select(row);
+    if (m_ports.calculation && program::CalculateRow(m_list, m_selection, *m_ports.calculation))
+        OnRowsCalculated();
 }
 
 void CParmDialog::OnCalculateAll()
 {
-    if (!m_ports.calculation)
-        return;
-    program::GlobalParameterCalculation& calculation = *m_ports.calculation;
-    const std::vector<formula::PARMDATA> before = m_list.rows();
-    calculation.Install(before);
-    for (int i = 0; i < m_list.count(); ++i) {
-        const formula::PARMDATA& row = m_list.row(i);
-        if (program::IsBlankExpression(row.expression))
-            continue;
-        const program::ExpressionOutcome outcome = calculation.Calculate(row.expression, row.name, false);
-        if (outcome.mayChangeOthers)
-            TakeInstalledValues(i);
-        m_list.SetValue(i, outcome.value);
-        calculation.SetInstalledValue(i, outcome.value);
-    }
-    calculation.End();
-    bool changed = false;
-    for (int i = 0; i < m_list.count(); ++i)
-        changed = changed || !SameValue(before[static_cast<size_t>(i)].value, m_list.row(i).value);
-    if (!changed)
-        return;
-    m_modified = true;
-    RefreshRows();
-    Select(m_selection);
+    if (m_ports.calculation && program::CalculateAllRows(m_list, *m_ports.calculation))
+        OnRowsCalculated();
 }
 
 void CParmDialog::ApplyChanges()
@@ -528,6 +474,9 @@ void CParmDialog::OnOk()
         QDialog::reject();
         return;
     }
+    // What is applied must not stay in a fit that ran on the old values.
+    if (m_list.usesFitRecords() && m_ports.resetFitting)
+        m_ports.resetFitting();
     ApplyChanges();
     m_closing = true;
     QDialog::accept();
@@ -535,6 +484,8 @@ void CParmDialog::OnOk()
 
 void CParmDialog::OnCancel()
 {
+    if (m_ports.cancelled)
+        m_ports.cancelled();
     m_closing = true;
     QDialog::reject();
 }
@@ -569,18 +520,26 @@ bool CParmDialog::MayClose()
 
 void CParmDialog::reject()
 {
-    // Escape and the close box ask about pending changes; Cancel drops them.
-    if (!m_closing && !MayClose())
+    // Escape and the close box ask about pending changes, then close as
+    // Cancel does; Cancel drops them.
+    if (!m_closing) {
+        if (!MayClose())
+            return;
+        OnCancel();
         return;
-    m_closing = true;
+    }
     QDialog::reject();
 }
 
 void CParmDialog::closeEvent(QCloseEvent* event)
 {
-    if (!m_closing && !MayClose()) {
-        event->ignore();
-        return;
+    if (!m_closing) {
+        if (!MayClose()) {
+            event->ignore();
+            return;
+        }
+        if (m_ports.cancelled)
+            m_ports.cancelled();
     }
     m_closing = true;
     QDialog::closeEvent(event);

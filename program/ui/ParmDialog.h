@@ -42,7 +42,9 @@ public:
         // The names the parameters meet (without the working list).
         program::NameSpaces names;
         // Calculates the rows' expressions; null: none are calculated.
-        program::GlobalParameterCalculation* calculation = nullptr;
+        program::ParameterCalculation* calculation = nullptr;
+        // Cancel: the program windows show the stored error states again.
+        std::function<void()> cancelled;
     };
     // Runs the editing dialog on row `row` (`record` in place); returns its
     // result and leaves the edited record in `record`. Tests replace it.
@@ -91,15 +93,14 @@ protected:
 private:
     bool RefuseWhenFull();
     bool HandleKey(QKeyEvent* event);
-    // Rows other than `except` take the values the calculation left in the
-    // installed parameters; true when any changed.
-    bool TakeInstalledValues(int except);
     void PasteParameters(int position);
     void ApplyChanges();
     void RefreshRows();
     void UpdateButtons();
     program::NameSpaces NamesFor() const;
     int RunEditDialog(int row, formula::PARMDATA& record);
+    // Rows changed by a calculation: shown again, the dialog modified.
+    void OnRowsCalculated();
     // The question about unapplied changes; false when the dialog stays.
     bool MayClose();
 

@@ -247,6 +247,23 @@ std::string CProgramDoc::storedText() const
     return m_pGraphView ? m_pGraphView->curves().formula(m_formulaIndex).text : std::string();
 }
 
+formula::EQDATA* CProgramDoc::storedRecord() const
+{
+    if (!isFormula())
+        return &m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
+    return m_pGraphView ? &m_pGraphView->formulaRecord(m_formulaIndex) : nullptr;
+}
+
+bool CProgramDoc::programCopies(std::optional<program::ProgramCopies>& copies)
+{
+    formula::EQDATA* record = storedRecord();
+    formula::OPDATA* code = storedCode();
+    if (!record || !code)
+        return false;
+    copies.emplace(program::ProgramCopies{m_eqData, *record, m_opData, *code});
+    return true;
+}
+
 formula::OPDATA* CProgramDoc::storedCode() const
 {
     if (!isFormula())
@@ -263,6 +280,10 @@ void CProgramDoc::OnSubroutineMoved(int index)
 void CProgramDoc::CompileWorkingCopies()
 {
     FormulaProject& formulas = m_windows.parts().formulas;
+    // One array of local values for the program: the working copy reads the
+    // stored code's.
+    if (const formula::OPDATA* stored = storedCode())
+        m_opData.localValues = stored->localValues;
     const std::string text = buffer().GetText();
     if (isFormula()) {
         formula::CompileProgram(formulas, text, &m_eqData, &m_opData, &m_pGraphView->formulaGraph(), -1, 0);
@@ -301,6 +322,8 @@ void CProgramDoc::CompileProgram()
     const bool changed = isFormula() ? text != storedText() : true;
     if (m_fitFunctionIndex >= 0 && changed && m_windows.parts().resetFitting)
         m_windows.parts().resetFitting();
+    // The stored code, compiled next, keeps the working copy's array.
+    storedCode()->localValues = m_opData.localValues;
     if (isFormula()) {
         m_pGraphView->StoreFormula(m_formulaIndex, text, m_eqData.name);
     } else {

@@ -13,11 +13,13 @@
 #include "frame/WorkspaceDialogs.h"
 #include "frame/ui/DocView.h"
 #include "program/ErrorStatus.h"
+#include "program/ParameterList.h"
 
 #include <QFont>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CGraphView;
@@ -62,6 +64,9 @@ public:
     frame::CTextBuffer& buffer() const;
     formula::OPDATA& workingCode() { return m_opData; }
     const formula::EQDATA& workingRecord() const { return m_eqData; }
+    // The program's working copies and its stored record and code; false
+    // when its store is gone (its graph closed).
+    bool programCopies(std::optional<program::ProgramCopies>& copies);
     CGraphView* graph() const;
     ProgramWindows& windows() const { return m_windows; }
     // The editor's text changed since the last compilation.
@@ -135,6 +140,7 @@ private:
     void RemoveNeverCompiled();
     std::string storedText() const;
     formula::OPDATA* storedCode() const;
+    formula::EQDATA* storedRecord() const;
     void OnActivateGraphWindow();
     int FindFitFunction() const;
 

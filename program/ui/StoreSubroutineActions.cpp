@@ -76,6 +76,8 @@ void StoreSubroutineActions::Duplicate(int k)
     program::NewSubroutine copy;
     copy.text = s.texts[original];
     copy.equation = s.equations[original];
+    // The copy's own array starts with the values the original's code left.
+    formula::TakeLiveValues(copy.equation, s.codes[original].localValues);
     copy.equation.name = MakeUniqueIdentifier(s.equations[original].name, taken);
     copy.arguments = s.arguments[original];
     copy.view = m_windows.parts().settings.Settings(SettingCopy::Project).importOptions;
@@ -134,10 +136,7 @@ bool StoreSubroutineActions::Copy(int k)
     for (int j = k < 0 ? 0 : k; j < (k < 0 ? s.Count() : k + 1); ++j) {
         const size_t i = static_cast<size_t>(j);
         program::CopiedSubroutine copy{s.equations[i], s.texts[i], s.arguments[i]};
-        // The local parameters travel with the values a calculation left.
-        if (const double* values = s.codes[i].localValues)
-            for (int p = 0; p < std::min(copy.equation.localCount, formula::kMaxLocalParameters); ++p)
-                copy.equation.locals[static_cast<size_t>(p)].value = values[p];
+        formula::TakeLiveValues(copy.equation, s.codes[i].localValues);
         copied.push_back(std::move(copy));
     }
     const std::vector<uint8_t> block = program::WriteSubroutineBlock(copied);

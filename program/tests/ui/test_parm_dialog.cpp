@@ -1,6 +1,8 @@
 // The "Parameter values" dialog over a real project's global parameters and
 // over fake ports, its editing dialog and the value format dialog.
 #include "program/ui/GlobalParametersCommand.h"
+#include "program/ui/ParameterScope.h"
+#include "program/ui/ProgramWindows.h"
 #include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ParmDialog.h"
 
@@ -68,6 +70,22 @@ std::vector<PARMDATA> Rows(std::initializer_list<const char*> names)
     return rows;
 }
 
+// The global parameters command of a project without windows, with the
+// calculation of its expressions in no graph.
+struct GlobalCommand {
+    GlobalCommand(CGraphApp& app, std::function<void()> resetFitting = {})
+        : windows({app.workspace(), app.formulas(), app.settings(), app.windows()})
+        , command(windows, app.fitting(), std::move(resetFitting))
+        , calculation(app.formulas(), app.workspace(), program::CalculationHooks(windows, {}), false, {})
+    {
+    }
+    CParmDialog::Ports ports() { return command.MakePorts(&calculation); }
+
+    ProgramWindows windows;
+    GlobalParametersCommand command;
+    program::ParameterCalculation calculation;
+};
+
 // Compiles `text` as a formula of the project once; each Evaluate runs it.
 struct ProjectFormula {
     ProjectFormula(CGraphApp& app, const std::string& text)
@@ -99,9 +117,8 @@ TEST_F(ParmDialogTest, AppliedGlobalParametersReachTheCodeThatReadsThem)
 {
     CGraphApp app;
     int resets = 0;
-    GlobalParametersCommand command({app.workspace(), app.settings(), app.fitting(), app.formulas()}, nullptr,
-                                    [&] { ++resets; });
-    CParmDialog dialog(command.WorkingList(), "Global parameters", command.MakePorts(), nullptr);
+    GlobalCommand global(app, [&] { ++resets; });
+    CParmDialog dialog(global.command.WorkingList(), "Global parameters", global.ports(), nullptr);
     dialog.setEditRow([](int, PARMDATA& record) {
         record = {"a", 2.0, "1+1"};
         return static_cast<int>(CNewParmDialog::AllChanged);
@@ -132,6 +149,7 @@ TEST_F(ParmDialogTest, AppliedGlobalParametersReachTheCodeThatReadsThem)
     dialog.OnEdit();
     dialog.OnOk();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(resets, 2); // OK applies as Apply does, the fit reset with it
     EXPECT_EQ(formula.Evaluate(), 9.0);
     EXPECT_EQ(app.fitting().state().globalParms[0].initialValue, 2.0); // no longer a new row
 }
@@ -337,9 +355,9 @@ TEST_F(ParmDialogTest, APastedNameOfTheListAsksBeforeReplacing)
 TEST_F(ParmDialogTest, CalculateAllTakesTheRowsInListOrder)
 {
     CGraphApp app;
-    GlobalParametersCommand command({app.workspace(), app.settings(), app.fitting(), app.formulas()}, nullptr, {});
+    GlobalCommand global(app);
     auto run = [&](std::vector<PARMDATA> rows) {
-        CParmDialog dialog(program::ParameterList(rows, false, true), "Global parameters", command.MakePorts(),
+        CParmDialog dialog(program::ParameterList(rows, false, true), "Global parameters", global.ports(),
                            nullptr);
         dialog.OnCalculateAll();
         EXPECT_TRUE(dialog.modified());
@@ -354,7 +372,7 @@ TEST_F(ParmDialogTest, CalculateAllTakesTheRowsInListOrder)
     EXPECT_EQ(app.workspace().globalParameters().Count(), 0); // nothing stored before Apply
 
     CParmDialog dialog(program::ParameterList({{"A", 1.0, "A=2"}, {"B", 1.0, " "}}, false, true), "Global parameters",
-                       command.MakePorts(), nullptr);
+                       global.ports(), nullptr);
     dialog.Select(1);
     dialog.OnCalculate(); // blank: nothing
     EXPECT_FALSE(dialog.modified());
@@ -367,9 +385,9 @@ TEST_F(ParmDialogTest, CalculateAllTakesTheRowsInListOrder)
 TEST_F(ParmDialogTest, TheEditingDialogCompilesAndCalculatesItsExpression)
 {
     CGraphApp app;
-    program::GlobalParameterCalculation calculation(app.formulas(), app.workspace(), {});
-    const std::vector<PARMDATA> rows = {{"A", 4.0, ""}};
-    CNewParmDialog dialog(1, {"B", 1.0, "A*"}, false, {}, "%-.14g", nullptr, &calculation, rows);
+    GlobalCommand global(app);
+    program::ParameterList rows({{"A", 4.0, ""}}, false, false);
+    CNewParmDialog dialog(1, {"B", 1.0, "A*"}, false, {}, "%-.14g", nullptr, &global.calculation, &rows);
     EXPECT_FALSE(dialog.status()->text().isEmpty()); // the opening compiles it
     EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("1"));
 
