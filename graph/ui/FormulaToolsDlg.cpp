@@ -1,0 +1,425 @@
+#include "graph/ui/FormulaToolsDlg.h"
+
+#include "frame/CommandIds.h"
+#include "frame/ui/LineEditNumber.h"
+#include "graph/FormulaToolsTarget.h"
+#include "graph/GraphViewState.h"
+#include "platform/TextFormat.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string RangeText(double value)
+{
+    return platform::formatText("%-.6g", {value});
+}
+
+} // namespace
+
+CFormulaToolsDlg::CFormulaToolsDlg(Hooks hooks, QWidget* parent)
+    : QDialog(parent, Qt::Tool)
+    , m_hooks(std::move(hooks))
+{
+    setWindowTitle("Formula editor tools");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* references = new QHBoxLayout;
+    references->addWidget(new QLabel("Insert reference to a function:", this));
+    references->addWidget(AddButton(InsertFt, "f(t)", [this] {
+        if (m_target)
+            m_target->InsertReference(1);
+    }));
+    references->addWidget(AddButton(InsertFx, "f(x,t)", [this] {
+        if (m_target)
+            m_target->InsertReference(2);
+    }));
+    references->addWidget(AddButton(InsertFc, "free curve", [this] {
+        if (m_target)
+            m_target->InsertReference(3);
+    }));
+    references->addWidget(AddButton(SubroutinesButton, "subroutine", [this] { m_hooks.runCommand(cmd::Subroutines); }));
+    references->addWidget(AddButton(DllButton, "DLL", [this] { m_hooks.runCommand(cmd::UserDllFunctions); }));
+    layout->addLayout(references);
+
+    auto* builtIns = new QHBoxLayout;
+    builtIns->addWidget(new QLabel("Built-in function:", this));
+    m_builtIns = new QComboBox(this);
+    m_builtIns->setObjectName(QString::number(BuiltInCombo));
+    for (std::string_view name : tools::BuiltInNames())
+        m_builtIns->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                            tools::BuiltInNumber(name));
+    m_controls[BuiltInCombo] = m_builtIns;
+    connect(m_builtIns, &QComboBox::activated, this, [this](int item) { OnBuiltInChosen(item); });
+    builtIns->addWidget(m_builtIns, 1);
+    builtIns->addWidget(AddButton(NameButton, "Name and formal parameters",
+                                  [this] { m_hooks.runCommand(cmd::NameAndFormalParameters); }));
+    layout->addLayout(builtIns);
+
+    BuildArgumentGroup();
+    layout->addWidget(m_group);
+
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(AddButton(GlobalButton, "Global parameters", [this] { m_hooks.runCommand(cmd::GlobalParameters); }));
+    commands->addWidget(AddButton(LocalButton, "Local parameters", [this] { m_hooks.runCommand(cmd::LocalParameters); }));
+    commands->addWidget(AddButton(ArraysButton, "Arrays", [this] { m_hooks.runCommand(cmd::Arrays); }));
+    commands->addWidget(
+        AddButton(CurveFormatButton, "Curve format and name", [this] { m_hooks.runCommand(cmd::CurveFormatAndName); }));
+    commands->addStretch();
+    commands->addWidget(AddButton(CompileButton, "Compile", [this] { m_hooks.runCommand(cmd::Compile); }));
+    commands->addWidget(AddButton(ApplyButton, "Apply", [this] { m_hooks.runCommand(cmd::ApplyCodeChanges); }));
+    layout->addLayout(commands);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QString::number(Status));
+    m_status->setWordWrap(true);
+    QPalette red = m_status->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_status->setPalette(red);
+    m_controls[Status] = m_status;
+    layout->addWidget(m_status);
+    for (int note : {RangeNote1, RangeNote2, RangeEditedMark})
+        control(note)->hide();
+}
+
+QPushButton* CFormulaToolsDlg::AddButton(int id, const char* text, std::function<void()> action)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::number(id));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    m_controls[id] = button;
+    return button;
+}
+
+void CFormulaToolsDlg::BuildArgumentGroup()
+{
+    m_group = new QGroupBox("Function argument values", this);
+    m_group->setObjectName(QString::number(ArgumentGroup));
+    m_controls[ArgumentGroup] = m_group;
+    auto* grid = new QGridLayout(m_group);
+    auto edit = [this](int id) {
+        auto* field = new QLineEdit(m_group);
+        field->setObjectName(QString::number(id));
+        m_controls[id] = field;
+        connect(field, &QLineEdit::editingFinished, this, [this, id] { OnFieldEdited(id); });
+        return field;
+    };
+    auto label = [this](int id, const char* text) {
+        auto* made = new QLabel(text, m_group);
+        if (id)
+            made->setObjectName(QString::number(id));
+        if (id)
+            m_controls[id] = made;
+        return made;
+    };
+    auto radio = [this](int id, const char* text) {
+        auto* made = new QRadioButton(text, m_group);
+        made->setObjectName(QString::number(id));
+        m_controls[id] = made;
+        return made;
+    };
+    m_axis = radio(AxisRadio, "Argument values correspond to the X axis range");
+    m_independent = radio(IndependentRadio, "Independent set of values:");
+    m_dataset = radio(DatasetRadio, "Use this set of argument values:");
+    connect(m_axis, &QRadioButton::clicked, this, [this] { OnAxisRange(); });
+    connect(m_independent, &QRadioButton::clicked, this, [this] { OnIndependentSet(); });
+    connect(m_dataset, &QRadioButton::clicked, this, [this] { OnXDataset(); });
+    m_axisPoints = edit(AxisPointsEdit);
+    m_minimum = edit(MinimumEdit);
+    m_maximum = edit(MaximumEdit);
+    m_setCount = edit(SetCountEdit);
+    m_datasets = new QComboBox(m_group);
+    m_datasets->setObjectName(QString::number(DatasetCombo));
+    m_controls[DatasetCombo] = m_datasets;
+    connect(m_datasets, &QComboBox::activated, this, [this](int item) { OnDatasetItem(item); });
+    m_minimumLabel = label(MinimumLabel, "xMin =");
+    m_maximumLabel = label(MaximumLabel, ",   xMax =");
+
+    grid->addWidget(m_axis, 0, 0, 1, 4);
+    grid->addWidget(label(1369, "Number of points N ="), 0, 4);
+    grid->addWidget(m_axisPoints, 0, 5);
+    grid->addWidget(m_independent, 1, 0);
+    grid->addWidget(m_minimumLabel, 1, 1);
+    grid->addWidget(m_minimum, 1, 2);
+    grid->addWidget(m_maximumLabel, 1, 3);
+    grid->addWidget(m_maximum, 1, 4);
+    auto* count = new QHBoxLayout;
+    count->addWidget(label(1370, ",  N ="));
+    count->addWidget(m_setCount);
+    count->addWidget(label(RangeEditedMark, "*"));
+    grid->addLayout(count, 1, 5);
+    grid->addWidget(m_dataset, 2, 0);
+    grid->addWidget(m_datasets, 2, 1, 1, 5);
+    grid->addWidget(label(RangeNote1, ""), 3, 0, 1, 3);
+    grid->addWidget(label(RangeNote2, ""), 3, 3, 1, 3);
+}
+
+QWidget* CFormulaToolsDlg::control(int id) const
+{
+    const auto found = m_controls.find(id);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+bool CFormulaToolsDlg::active() const
+{
+    return QApplication::activeWindow() == this;
+}
+
+void CFormulaToolsDlg::SetCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    m_group->setVisible(!compact);
+    control(CurveFormatButton)->setVisible(!compact);
+    control(NameButton)->setVisible(compact);
+    control(InsertFc)->setEnabled(!compact);
+    adjustSize();
+}
+
+void CFormulaToolsDlg::BindToDocument(FormulaToolsTarget* target)
+{
+    m_binding = true;
+    m_target = target;
+    if (!target) {
+        m_binding = false;
+        return;
+    }
+    setWindowTitle(Q(platform::formatText("Program editor tools: %s", {target->toolsTitle()})));
+    GraphViewState* graph = target->formulaGraph();
+    SetCompact(graph == nullptr);
+    if (graph) {
+        const bool timeGraph = graph->m_isTimeGraph != 0;
+        m_minimumLabel->setText(timeGraph ? "tMin =" : "xMin =");
+        m_maximumLabel->setText(timeGraph ? ",   tMax =" : ",   xMax =");
+        UpdateArgumentSourceControls();
+    }
+    UpdateButtons();
+    ShowStatus(target->toolsStatus());
+    m_binding = false;
+}
+
+void CFormulaToolsDlg::ShowStatus(const std::string& text)
+{
+    m_status->setText(Q(text));
+}
+
+void CFormulaToolsDlg::UpdateButtons()
+{
+    if (!m_hooks.commandEnabled)
+        return;
+    for (const auto& [id, command] : std::map<int, int>{{SubroutinesButton, cmd::Subroutines},
+                                                        {DllButton, cmd::UserDllFunctions},
+                                                        {GlobalButton, cmd::GlobalParameters},
+                                                        {LocalButton, cmd::LocalParameters},
+                                                        {ArraysButton, cmd::Arrays},
+                                                        {CurveFormatButton, cmd::CurveFormatAndName},
+                                                        {NameButton, cmd::NameAndFormalParameters},
+                                                        {CompileButton, cmd::Compile},
+                                                        {ApplyButton, cmd::ApplyCodeChanges}})
+        control(id)->setEnabled(m_hooks.commandEnabled(command));
+}
+
+void CFormulaToolsDlg::FillDatasetCombo()
+{
+    GraphViewState* graph = m_target ? m_target->formulaGraph() : nullptr;
+    if (!graph)
+        return;
+    const tools::SystemSets sets = m_target->systemSets();
+    m_combo = tools::FillXDatasetCombo(*graph, m_target->formulaNumber(), m_target->argumentRecord(), sets,
+                                       m_target->ownXDataset());
+    const QSignalBlocker blocker(m_datasets);
+    m_datasets->clear();
+    for (const std::string& item : m_combo.items)
+        m_datasets->addItem(Q(item));
+    m_datasets->setCurrentIndex(m_combo.selected);
+    m_dataset->setEnabled(m_combo.selected >= 0);
+}
+
+void CFormulaToolsDlg::UpdateArgumentSourceControls()
+{
+    if (!m_target || !m_target->formulaGraph())
+        return;
+    FillDatasetCombo();
+    const formula::EQDATA& record = m_target->argumentRecord();
+    const tools::ArgumentSource source = tools::SourceOf(record);
+    m_axis->setChecked(source == tools::ArgumentSource::AxisRange);
+    m_independent->setChecked(source == tools::ArgumentSource::IndependentSet);
+    m_dataset->setChecked(source == tools::ArgumentSource::XDataset);
+    m_axisPoints->setEnabled(source == tools::ArgumentSource::AxisRange);
+    if (source == tools::ArgumentSource::AxisRange)
+        m_axisPoints->setText(Q(platform::formatText("%d", {record.ownPointCount})));
+    else
+        m_axisPoints->clear();
+    const bool userDataset = m_combo.selected >= 0 && m_combo.flags[static_cast<size_t>(m_combo.selected)] != 0;
+    const bool rangeFields = source == tools::ArgumentSource::IndependentSet ||
+        (source == tools::ArgumentSource::XDataset && userDataset);
+    for (QLineEdit* field : {m_minimum, m_maximum, m_setCount})
+        field->setEnabled(rangeFields);
+    m_datasets->setEnabled(source == tools::ArgumentSource::XDataset);
+    m_target->ResolveArgumentRange();
+    UpdateArgumentRangeFields();
+    for (QLineEdit* field : {m_axisPoints, m_minimum, m_maximum, m_setCount})
+        field->setModified(false);
+}
+
+void CFormulaToolsDlg::UpdateArgumentRangeFields()
+{
+    if (!m_target || !m_target->formulaGraph())
+        return;
+    tools::ArgumentFields& fields = m_target->argumentFields();
+    m_setCount->setText(Q(platform::formatText("%d", {fields.n})));
+    m_minimum->setText(fields.n > 0 ? Q(RangeText(fields.xMin)) : QString());
+    m_maximum->setText(fields.n > 0 ? Q(RangeText(fields.xMax)) : QString());
+    const tools::ArgumentSource source = tools::SourceOf(m_target->argumentRecord());
+    if (source == tools::ArgumentSource::AxisRange || (source == tools::ArgumentSource::IndependentSet &&
+                                                       fields.rangeState == 0))
+        fields.rangeEdited = false;
+    control(RangeNote2)->setVisible(source == tools::ArgumentSource::IndependentSet && fields.rangeState == 2);
+    control(RangeNote1)->hide();
+    control(RangeEditedMark)->setVisible(fields.rangeEdited);
+}
+
+void CFormulaToolsDlg::OnBuiltInChosen(int item)
+{
+    if (!m_target || item < 0)
+        return;
+    const tools::InsertedCall call = tools::BuiltInCall(m_builtIns->itemData(item).toInt());
+    if (call.text.empty())
+        return;
+    m_target->InsertAtCaret(call.text, tools::CaretColumnAfter(m_target->caretColumn(), call));
+}
+
+void CFormulaToolsDlg::ArgumentsChanged()
+{
+    m_target->MarkArgumentsChanged();
+    UpdateArgumentSourceControls();
+}
+
+void CFormulaToolsDlg::OnAxisRange()
+{
+    if (m_target && m_target->formulaGraph() && tools::ChooseAxisRange(m_target->argumentRecord()))
+        ArgumentsChanged();
+    else
+        UpdateArgumentSourceControls();
+}
+
+void CFormulaToolsDlg::OnIndependentSet()
+{
+    if (!m_target || !m_target->formulaGraph())
+        return;
+    if (tools::ChooseIndependentSet(m_target->argumentRecord(), m_target->argumentFields(),
+                                    m_setCount->text().toInt()))
+        ArgumentsChanged();
+    else
+        UpdateArgumentSourceControls();
+}
+
+void CFormulaToolsDlg::OnXDataset()
+{
+    if (!m_target || !m_target->formulaGraph())
+        return;
+    if (!tools::ChooseXDataset(m_target->argumentRecord(), m_target->argumentFields())) {
+        UpdateArgumentSourceControls();
+        return;
+    }
+    tools::SelectXDatasetItem(m_target->argumentRecord(), m_combo, m_target->systemSets(),
+                              m_datasets->currentIndex());
+    ArgumentsChanged();
+}
+
+void CFormulaToolsDlg::OnDatasetItem(int item)
+{
+    if (!m_target || !m_target->formulaGraph() || item == m_combo.selected)
+        return;
+    if (tools::SelectXDatasetItem(m_target->argumentRecord(), m_combo, m_target->systemSets(), item))
+        m_target->MarkArgumentsChanged();
+    m_target->argumentFields().rangeEdited = false;
+    UpdateArgumentSourceControls();
+}
+
+void CFormulaToolsDlg::OnFieldEdited(int id)
+{
+    auto* field = qobject_cast<QLineEdit*>(control(id));
+    if (!m_target || !m_target->formulaGraph() || !field || !field->isModified())
+        return;
+    field->setModified(false);
+    frame::LineEditField entry(*field);
+    const tools::FieldRead read{this, active()};
+    formula::EQDATA& record = m_target->argumentRecord();
+    tools::ArgumentFields& fields = m_target->argumentFields();
+    if (id == AxisPointsEdit) {
+        if (!tools::ReadAxisPointCount(entry, read, record.ownPointCount))
+            return;
+        m_target->MarkArgumentsChanged();
+        m_target->ResolveArgumentRange();
+        UpdateArgumentRangeFields();
+        return;
+    }
+    // X values of a set that has free curves among its members are theirs.
+    if (tools::SourceOf(record) == tools::ArgumentSource::XDataset && m_combo.selected >= 0 &&
+        m_combo.flags[static_cast<size_t>(m_combo.selected)] < 0) {
+        tools::RefuseFreeCurveSet(this);
+        m_target->ResolveArgumentRange();
+        UpdateArgumentRangeFields();
+        return;
+    }
+    const bool timeGraph = m_target->formulaGraph()->m_isTimeGraph != 0;
+    bool stored = false;
+    if (id == MinimumEdit)
+        stored = tools::ReadRangeLimit(entry, read, timeGraph ? "tMin" : "xMin", fields.xMin);
+    else if (id == MaximumEdit)
+        stored = tools::ReadRangeLimit(entry, read, timeGraph ? "tMax" : "xMax", fields.xMax);
+    else if (id == SetCountEdit && tools::ReadSetCount(entry, read, fields.n)) {
+        if (tools::SourceOf(record) == tools::ArgumentSource::IndependentSet)
+            record.xDatasetLink = fields.n;
+        stored = true;
+    }
+    if (!stored)
+        return;
+    fields.rangeState = 1;
+    fields.rangeEdited = true;
+    m_target->MarkArgumentsChanged();
+    control(RangeNote1)->hide();
+    control(RangeNote2)->hide();
+    control(RangeEditedMark)->show();
+}
+
+void CFormulaToolsDlg::closeEvent(QCloseEvent* event)
+{
+    // Closing only hides the window; it is no longer wanted.
+    if (m_hooks.closed)
+        m_hooks.closed();
+    hide();
+    event->ignore();
+}
+
+bool CFormulaToolsDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_binding && m_target && m_target->formulaGraph() &&
+        !m_target->argumentFields().rangeEdited) {
+        m_target->ResolveArgumentRange();
+        UpdateArgumentRangeFields();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        m_binding = false;
+    }
+    return QDialog::event(event);
+}
