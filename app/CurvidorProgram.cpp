@@ -4,6 +4,7 @@
 #include "app/DocumentTemplates.h"
 #include "app/HandedProjects.h"
 #include "app/LibraryApprovalDialog.h"
+#include "app/ProgrammingTools.h"
 #include "app/TimeLimitsCommand.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
@@ -64,8 +65,10 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_formulaRunner(app.formulas())
     , m_programWindows(std::make_unique<ProgramWindows>(
-          ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows(), &app.fitting(),
+          ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(),
+                             &app.fitting(),
                              [&app] { analysis::ResetFitting(app.fitting().state(), true, false); }}))
+    , m_programmingTools(std::make_unique<ProgrammingTools>(*m_programWindows, app.windows()))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     CProjectCommands::Windows windows;
@@ -153,6 +156,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
     m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });
+    m_programmingTools->Connect(*m_mainFrame);
 
     // A project that cannot be opened ends start-up after its message.
     if (commandLine.namesFile())
@@ -215,6 +219,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
         [this](frame::CCmdUI& ui) { ui.Enable(ActiveProgramDocument() != nullptr); });
     m_curveCommands.Register(*this);
     m_programWindows->Register(*this);
+    m_programmingTools->Register(*this);
     m_projectCommands->Register(*this);
 }
 

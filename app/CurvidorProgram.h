@@ -22,6 +22,7 @@ class GlobalParametersCommand;
 struct GraphSource;
 class HandedProjects;
 class LocalParametersCommand;
+class ProgrammingTools;
 class ProgramWindows;
 class QApplication;
 
@@ -64,6 +65,7 @@ public:
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
     ProgramWindows& programWindows() { return *m_programWindows; }
     CFittingCommands& fittingCommands() { return *m_fittingCommands; }
+    ProgrammingTools& programmingTools() { return *m_programmingTools; }
 
 private:
     // The dialogs of the workspace commands that are in the program.
@@ -103,6 +105,7 @@ private:
     ProjectFormulaRunner m_formulaRunner;
     // The program windows' kept texts outlive the windows.
     std::unique_ptr<ProgramWindows> m_programWindows;
+    std::unique_ptr<ProgrammingTools> m_programmingTools;
     std::unique_ptr<GlobalParametersCommand> m_globalParameters;
     std::unique_ptr<CFittingCommands> m_fittingCommands;
     std::unique_ptr<LocalParametersCommand> m_localParameters;

@@ -322,6 +322,7 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
     ClearOpenWindowRecords(image);
     m_information.CaptureSection(image.infoWindow);
+    image.programming.toolsShown = m_windows.programmingToolsWanted() ? 1 : 0;
     if (!mainFrame)
         return;
     // The reference size: the area a maximised main frame leaves its children.
@@ -527,6 +528,9 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         mainFrame->scaleBar().SetAnimation(frame::AnimationOf(image.animation));
     }
     m_information.RestoreSection(scaled.infoWindow);
+    // Whether the programming tools window is wanted beside the program
+    // windows, before the first of them becomes active.
+    m_windows.setProgrammingToolsWanted(image.programming.toolsShown != 0);
     std::vector<StackedSubWindow> stacked;
     for (const std::vector<WindowToOpen>& round : WindowsToOpen(scaled)) {
         std::vector<frame::ProjectWindow*> opened;

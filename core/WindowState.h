@@ -19,6 +19,15 @@
 #include "core/SizingLayout.h"
 #include "core/ViewRecords.h"
 
+// The resizable dialogs whose layout the program keeps while it runs, by
+// their record among the dialog layouts.
+enum class DialogLayoutSlot : size_t {
+    FunctionList = 0,
+    ParameterValues = 1,
+    Subroutines = 2,
+    SubroutineName = 3,
+};
+
 class WindowState {
 public:
     static constexpr size_t kDialogLayoutCount = 20;
@@ -43,6 +52,12 @@ public:
     // Stored size and placement of resizable dialog `index`; never captured
     // until that dialog first opens.
     SIZINGLAYOUT& dialogLayout(size_t index) { return m_dialogLayouts.at(index); }
+    SIZINGLAYOUT& dialogLayout(DialogLayoutSlot slot) { return dialogLayout(static_cast<size_t>(slot)); }
+
+    // The programming tools window is wanted beside the program windows
+    // (the project keeps it).
+    bool programmingToolsWanted() const { return m_showProgrammingTools != 0; }
+    void setProgrammingToolsWanted(bool wanted) { m_showProgrammingTools = wanted ? 1 : 0; }
 
     // The information window while it is closed: its text (also what the
     // project stores) and its placement.

@@ -228,9 +228,15 @@ int64_t CurveSet::RemoveXDataset(int32_t k)
 {
     if (k < 0 || k >= xDatasetCount())
         return 0;
-    for (FormulaCurve& f : m_formulas)
+    for (FormulaCurve& f : m_formulas) {
         if (f.xLink < ~k)
             ++f.xLink;
+        // So does the X dataset reference of a record whose formula takes its
+        // values from a user X dataset.
+        formula::EQDATA& eq = f.eqData;
+        if (eq.ownPointCount <= 0 && eq.xDatasetLink < 0 && eq.modelLink < ~k)
+            ++eq.modelLink;
+    }
     const int64_t bytes = valueBytes(m_xDatasets[at(k)].values);
     m_xDatasets.erase(m_xDatasets.begin() + k);
     for (FreeCurve& c : m_freeCurves)

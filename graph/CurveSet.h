@@ -231,9 +231,26 @@ public:
     // Appends a dataset with the members it lists; returns its index.
     int32_t AddXDataset(XDataset dataset);
     // Removes X dataset k: the links of formulas and free curves to later
-    // datasets move down one. Returns the value bytes freed; nothing for an
+    // datasets move down one, and so do the X dataset references of formula
+    // records that take their values from one. Returns the value bytes freed; nothing for an
     // index outside the datasets.
     int64_t RemoveXDataset(int32_t k);
+
+    // ---- A formula's argument values (CurveSetArguments.cpp): its own grid
+    // over the X axis range, its own X dataset (an independent set of which
+    // it is the only member), or a set it is linked to. An X dataset left
+    // without members goes, with what `references` keep of it.
+    // The user X dataset formula j owns alone, -1 for none.
+    int32_t OwnXDataset(int32_t j) const;
+    // Formula j computes over its own grid: it leaves its user X dataset.
+    void UseOwnGrid(int32_t j, const CurveSetReferences& references);
+    // Formula j takes `values` as its own X dataset: the dataset of which it
+    // is the only member is refilled, else a new one is made. Returns the
+    // formula's link, ~k for dataset k.
+    int32_t SetOwnXDataset(int32_t j, std::vector<double> values, const CurveSetReferences& references);
+    // Formula j is linked to `link`: a system set (0 or more), or user X
+    // dataset ~link, which it joins.
+    void LinkFormula(int32_t j, int32_t link, const CurveSetReferences& references);
 
     // ---- Drawing order.
     // Formulas and free curves, numbered as above, in drawing order.
@@ -283,6 +300,9 @@ public:
 
 private:
     static size_t at(int32_t i) { return static_cast<size_t>(i); }
+    bool HasFormula(int32_t j) const;
+    // Formula j leaves the user X dataset it is a member of.
+    void LeaveXDataset(int32_t j, const CurveSetReferences& references);
     void DeleteModelFunction(int32_t position, const CurveSetReferences& references);
     void DeleteFormula(int32_t a, const CurveSetReferences& references, CurveRemoval& result);
     void DeleteFreeCurve(int32_t e, const CurveSetReferences& references, CurveRemoval& result);

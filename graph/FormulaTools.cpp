@@ -2,7 +2,7 @@
 
 #include "formula/Opcodes.h"
 #include "frame/MessageBoxes.h"
-#include "graph/GraphViewState.h"
+#include "graph/CurveSet.h"
 #include "platform/MessageBox.h"
 #include "platform/NoCase.h"
 #include "platform/StringTable.h"
@@ -48,13 +48,11 @@ std::string WithSinglePercentSigns(const std::string& name)
     return text;
 }
 
-std::string MemberName(const GraphViewState& graph, int32_t member)
+std::string MemberName(const CurveSet& graph, int32_t member)
 {
     if (member >= 0)
-        return static_cast<size_t>(member) < graph.m_formulaEqData.size() ? graph.m_formulaEqData[member].name
-                                                                            : std::string();
-    const auto curve = static_cast<size_t>(~member);
-    return curve < graph.m_freeCurveNames.size() ? graph.m_freeCurveNames[curve] : std::string();
+        return member < graph.formulaCount() ? graph.formula(member).eqData.name : std::string();
+    return ~member < graph.freeCurveCount() ? graph.freeCurve(~member).name : std::string();
 }
 
 bool ReadCount(frame::NumberEditField& field, const FieldRead& read, int lower, const char* lowerText, int upper,
@@ -75,13 +73,13 @@ bool ReadCount(frame::NumberEditField& field, const FieldRead& read, int lower, 
 const std::vector<std::string_view>& BuiltInNames()
 {
     static const std::vector<std::string_view> names = {
-        "abs",   "arccos", "arcsin", "arctg", "arctg2", "ceil",   "clock",   "cos",  "cosh",  "counter",
-        "counter1e15", "counter_freq", "erf", "erfc", "exp",  "Find",   "Find2",   "floor", "fmod", "gamma",
-        "gammp", "Hist",   "Hist2",  "Int",   "Int2",   "Inti",   "Inti2",   "Intw",  "Intw2", "Invert",
-        "Iter",  "j0",     "j1",     "jn",    "ldexp",  "lg",     "ln",      "lngamma", "loc", "max",
-        "min",   "near",   "Not",    "rand",  "Return", "Root",   "Root2",   "select", "sin",  "sinh",
-        "Size",  "Size2",  "sqrt",   "srand", "Sum",    "Sum2",   "tanh",    "tg",    "time", "y0",
-        "y1",    "yn"};
+        "abs",     "arccos",      "arcsin",       "arctg", "arctg2", "ceil", "clock", "cos",   "cosh",
+        "counter", "counter1e15", "counter_freq", "erf",   "erfc",   "exp",  "Find",  "Find2", "floor",
+        "fmod",    "gamma",       "gammp",        "Hist",  "Hist2",  "Int",  "Int2",  "Inti",  "Inti2",
+        "Intw",    "Intw2",       "Invert",       "Iter",  "j0",     "j1",   "jn",    "ldexp", "lg",
+        "ln",      "lngamma",     "loc",          "max",   "min",    "near", "Not",   "rand",  "Return",
+        "Root",    "Root2",       "select",       "sin",   "sinh",   "Size", "Size2", "sqrt",  "srand",
+        "Sum",     "Sum2",        "tanh",         "tg",    "time",   "y0",   "y1",    "yn"};
     return names;
 }
 
@@ -150,12 +148,12 @@ std::string LayerItemText(int record, const std::string& name)
     return text + " node coordinates";
 }
 
-std::string XDatasetItemText(const GraphViewState& graph, int dataset, int formula)
+std::string XDatasetItemText(const CurveSet& graph, int dataset, int formula)
 {
     std::string text = platform::formatText("X%d", {dataset + 1});
-    if (dataset < 0 || dataset >= graph.m_xDatasetCount)
+    if (dataset < 0 || dataset >= graph.xDatasetCount())
         return text;
-    const std::vector<int32_t>& members = graph.m_xDatasetMembers[static_cast<size_t>(dataset)];
+    const std::vector<int32_t>& members = graph.xDataset(dataset).members;
     bool first = true;
     for (size_t i = 0; i < members.size(); ++i) {
         if (members[i] == formula)
@@ -173,8 +171,8 @@ std::string XDatasetItemText(const GraphViewState& graph, int dataset, int formu
     return text;
 }
 
-XDatasetCombo FillXDatasetCombo(const GraphViewState& graph, int formula, formula::EQDATA& record,
-                                const SystemSets& sets, int ownDataset)
+XDatasetCombo FillXDatasetCombo(const CurveSet& graph, int formula, formula::EQDATA& record, const SystemSets& sets,
+                                int ownDataset)
 {
     XDatasetCombo combo;
     const int32_t reference = record.modelLink;
@@ -193,16 +191,16 @@ XDatasetCombo FillXDatasetCombo(const GraphViewState& graph, int formula, formul
     }
     combo.systemCount = static_cast<int>(combo.items.size());
     const bool independent = SourceOf(record) == ArgumentSource::IndependentSet;
-    combo.offered = graph.m_xDatasetCount - (independent && ownDataset >= 0 ? 1 : 0);
+    combo.offered = graph.xDatasetCount() - (independent && ownDataset >= 0 ? 1 : 0);
     int firstOffered = -1;
-    for (int j = 0; j < graph.m_xDatasetCount; ++j) {
+    for (int j = 0; j < graph.xDatasetCount(); ++j) {
         if (independent && j == ownDataset) {
             combo.leftOut = static_cast<int>(combo.items.size());
             continue;
         }
         if (firstOffered < 0)
             firstOffered = j;
-        const std::vector<int32_t>& members = graph.m_xDatasetMembers[static_cast<size_t>(j)];
+        const std::vector<int32_t>& members = graph.xDataset(j).members;
         const bool freeCurve = std::any_of(members.begin(), members.end(), [](int32_t id) { return id < 0; });
         add(XDatasetItemText(graph, j, formula), freeCurve ? -1 : 1, ~j == reference);
     }

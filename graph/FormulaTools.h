@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-class GraphViewState;
+class CurveSet;
 
 namespace tools {
 
@@ -54,7 +54,7 @@ struct ArgumentFields {
 // The model's sets a graph offers as argument values.
 struct SystemSets {
     bool timeGraph = false;
-    bool modelFunctions = false; // the loaded model has output functions
+    bool modelFunctions = false;         // the loaded model has output functions
     std::vector<std::string> layerNames; // one per record of the model context
 };
 
@@ -75,11 +75,11 @@ std::string LayerItemText(int record, const std::string& name);
 // `ownDataset` the formula's own X dataset while it uses an independent set
 // (-1: none). Without a selection the first item is selected and the
 // reference repaired (`record`'s X dataset reference).
-XDatasetCombo FillXDatasetCombo(const GraphViewState& graph, int formula, formula::EQDATA& record,
-                                const SystemSets& sets, int ownDataset);
+XDatasetCombo FillXDatasetCombo(const CurveSet& graph, int formula, formula::EQDATA& record, const SystemSets& sets,
+                                int ownDataset);
 // The text of user X dataset `dataset`: "X%d" and the names of its members
 // other than `formula`, kept below 1000 characters.
-std::string XDatasetItemText(const GraphViewState& graph, int dataset, int formula);
+std::string XDatasetItemText(const CurveSet& graph, int dataset, int formula);
 
 // Choosing the source; each returns true when the record changed (the
 // document is then modified). `typedN` is the number the N field shows.

@@ -8,7 +8,7 @@
 
 #include <string>
 
-class GraphViewState;
+class CurveSet;
 
 class FormulaToolsTarget {
 public:
@@ -26,8 +26,10 @@ public:
     // or a free curve of the graph (3), chosen from their list.
     virtual void InsertReference(int kind) = 0;
 
-    // A formula's graph, null for a subroutine; the formula's number in it.
-    virtual GraphViewState* formulaGraph() = 0;
+    // The curves of a formula's graph, null for a subroutine; whether it is
+    // a graph of time functions; the formula's number in it.
+    virtual const CurveSet* formulaCurves() const = 0;
+    virtual bool inTimeGraph() const = 0;
     virtual int formulaNumber() const = 0;
     // The formula's working record and the argument fields shown with it.
     virtual formula::EQDATA& argumentRecord() = 0;

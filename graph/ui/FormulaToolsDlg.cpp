@@ -3,7 +3,6 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/FormulaToolsTarget.h"
-#include "graph/GraphViewState.h"
 #include "platform/TextFormat.h"
 
 #include <QApplication>
@@ -41,8 +40,8 @@ CFormulaToolsDlg::CFormulaToolsDlg(Hooks hooks, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
 
+    layout->addWidget(new QLabel("Insert reference to a function:", this));
     auto* references = new QHBoxLayout;
-    references->addWidget(new QLabel("Insert reference to a function:", this));
     references->addWidget(AddButton(InsertFt, "f(t)", [this] {
         if (m_target)
             m_target->InsertReference(1);
@@ -69,23 +68,25 @@ CFormulaToolsDlg::CFormulaToolsDlg(Hooks hooks, QWidget* parent)
     m_controls[BuiltInCombo] = m_builtIns;
     connect(m_builtIns, &QComboBox::activated, this, [this](int item) { OnBuiltInChosen(item); });
     builtIns->addWidget(m_builtIns, 1);
-    builtIns->addWidget(AddButton(NameButton, "Name and formal parameters",
-                                  [this] { m_hooks.runCommand(cmd::NameAndFormalParameters); }));
     layout->addLayout(builtIns);
+    layout->addWidget(AddButton(NameButton, "Name and formal parameters",
+                                [this] { m_hooks.runCommand(cmd::NameAndFormalParameters); }));
 
     BuildArgumentGroup();
     layout->addWidget(m_group);
 
-    auto* commands = new QHBoxLayout;
-    commands->addWidget(AddButton(GlobalButton, "Global parameters", [this] { m_hooks.runCommand(cmd::GlobalParameters); }));
-    commands->addWidget(AddButton(LocalButton, "Local parameters", [this] { m_hooks.runCommand(cmd::LocalParameters); }));
-    commands->addWidget(AddButton(ArraysButton, "Arrays", [this] { m_hooks.runCommand(cmd::Arrays); }));
-    commands->addWidget(
-        AddButton(CurveFormatButton, "Curve format and name", [this] { m_hooks.runCommand(cmd::CurveFormatAndName); }));
-    commands->addStretch();
-    commands->addWidget(AddButton(CompileButton, "Compile", [this] { m_hooks.runCommand(cmd::Compile); }));
-    commands->addWidget(AddButton(ApplyButton, "Apply", [this] { m_hooks.runCommand(cmd::ApplyCodeChanges); }));
-    layout->addLayout(commands);
+    auto* dialogs = new QGridLayout;
+    dialogs->addWidget(
+        AddButton(GlobalButton, "Global parameters", [this] { m_hooks.runCommand(cmd::GlobalParameters); }), 0, 0);
+    dialogs->addWidget(AddButton(LocalButton, "Local parameters", [this] { m_hooks.runCommand(cmd::LocalParameters); }),
+                       0, 1);
+    dialogs->addWidget(AddButton(ArraysButton, "Arrays", [this] { m_hooks.runCommand(cmd::Arrays); }), 1, 0);
+    dialogs->addWidget(
+        AddButton(CurveFormatButton, "Curve format and name", [this] { m_hooks.runCommand(cmd::CurveFormatAndName); }),
+        1, 1);
+    dialogs->addWidget(AddButton(CompileButton, "Compile", [this] { m_hooks.runCommand(cmd::Compile); }), 2, 0);
+    dialogs->addWidget(AddButton(ApplyButton, "Apply", [this] { m_hooks.runCommand(cmd::ApplyCodeChanges); }), 2, 1);
+    layout->addLayout(dialogs);
 
     m_status = new QLabel(this);
     m_status->setObjectName(QString::number(Status));
@@ -97,6 +98,8 @@ CFormulaToolsDlg::CFormulaToolsDlg(Hooks hooks, QWidget* parent)
     layout->addWidget(m_status);
     for (int note : {RangeNote1, RangeNote2, RangeEditedMark})
         control(note)->hide();
+    control(NameButton)->hide();
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QPushButton* CFormulaToolsDlg::AddButton(int id, const char* text, std::function<void()> action)
@@ -153,23 +156,28 @@ void CFormulaToolsDlg::BuildArgumentGroup()
     m_minimumLabel = label(MinimumLabel, "xMin =");
     m_maximumLabel = label(MaximumLabel, ",   xMax =");
 
-    grid->addWidget(m_axis, 0, 0, 1, 4);
-    grid->addWidget(label(1369, "Number of points N ="), 0, 4);
-    grid->addWidget(m_axisPoints, 0, 5);
-    grid->addWidget(m_independent, 1, 0);
-    grid->addWidget(m_minimumLabel, 1, 1);
-    grid->addWidget(m_minimum, 1, 2);
-    grid->addWidget(m_maximumLabel, 1, 3);
-    grid->addWidget(m_maximum, 1, 4);
+    grid->addWidget(m_axis, 0, 0, 1, 6);
+    grid->addWidget(label(1369, "Number of points N ="), 1, 1, 1, 3, Qt::AlignRight);
+    grid->addWidget(m_axisPoints, 1, 4);
+    grid->addWidget(m_independent, 2, 0, 1, 6);
+    grid->addWidget(m_minimumLabel, 3, 1);
+    grid->addWidget(m_minimum, 3, 2);
+    grid->addWidget(m_maximumLabel, 3, 3);
+    grid->addWidget(m_maximum, 3, 4);
     auto* count = new QHBoxLayout;
     count->addWidget(label(1370, ",  N ="));
     count->addWidget(m_setCount);
     count->addWidget(label(RangeEditedMark, "*"));
-    grid->addLayout(count, 1, 5);
-    grid->addWidget(m_dataset, 2, 0);
-    grid->addWidget(m_datasets, 2, 1, 1, 5);
-    grid->addWidget(label(RangeNote1, ""), 3, 0, 1, 3);
-    grid->addWidget(label(RangeNote2, ""), 3, 3, 1, 3);
+    grid->addLayout(count, 3, 5);
+    grid->addWidget(m_dataset, 4, 0, 1, 6);
+    grid->addWidget(m_datasets, 5, 1, 1, 5);
+    grid->addWidget(label(RangeNote1, ""), 6, 0, 1, 3);
+    grid->addWidget(label(RangeNote2, ""), 6, 3, 1, 3);
+    grid->setColumnMinimumWidth(0, 16);
+    for (QLineEdit* field : {m_axisPoints, m_minimum, m_maximum, m_setCount})
+        field->setFixedWidth(90);
+    m_datasets->setMinimumContentsLength(24);
+    m_datasets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
 QWidget* CFormulaToolsDlg::control(int id) const
@@ -192,7 +200,6 @@ void CFormulaToolsDlg::SetCompact(bool compact)
     control(CurveFormatButton)->setVisible(!compact);
     control(NameButton)->setVisible(compact);
     control(InsertFc)->setEnabled(!compact);
-    adjustSize();
 }
 
 void CFormulaToolsDlg::BindToDocument(FormulaToolsTarget* target)
@@ -204,10 +211,10 @@ void CFormulaToolsDlg::BindToDocument(FormulaToolsTarget* target)
         return;
     }
     setWindowTitle(Q(platform::formatText("Program editor tools: %s", {target->toolsTitle()})));
-    GraphViewState* graph = target->formulaGraph();
+    const CurveSet* graph = target->formulaCurves();
     SetCompact(graph == nullptr);
     if (graph) {
-        const bool timeGraph = graph->m_isTimeGraph != 0;
+        const bool timeGraph = target->inTimeGraph();
         m_minimumLabel->setText(timeGraph ? "tMin =" : "xMin =");
         m_maximumLabel->setText(timeGraph ? ",   tMax =" : ",   xMax =");
         UpdateArgumentSourceControls();
@@ -240,7 +247,7 @@ void CFormulaToolsDlg::UpdateButtons()
 
 void CFormulaToolsDlg::FillDatasetCombo()
 {
-    GraphViewState* graph = m_target ? m_target->formulaGraph() : nullptr;
+    const CurveSet* graph = m_target ? m_target->formulaCurves() : nullptr;
     if (!graph)
         return;
     const tools::SystemSets sets = m_target->systemSets();
@@ -256,7 +263,7 @@ void CFormulaToolsDlg::FillDatasetCombo()
 
 void CFormulaToolsDlg::UpdateArgumentSourceControls()
 {
-    if (!m_target || !m_target->formulaGraph())
+    if (!m_target || !m_target->formulaCurves())
         return;
     FillDatasetCombo();
     const formula::EQDATA& record = m_target->argumentRecord();
@@ -270,8 +277,8 @@ void CFormulaToolsDlg::UpdateArgumentSourceControls()
     else
         m_axisPoints->clear();
     const bool userDataset = m_combo.selected >= 0 && m_combo.flags[static_cast<size_t>(m_combo.selected)] != 0;
-    const bool rangeFields = source == tools::ArgumentSource::IndependentSet ||
-        (source == tools::ArgumentSource::XDataset && userDataset);
+    const bool rangeFields =
+        source == tools::ArgumentSource::IndependentSet || (source == tools::ArgumentSource::XDataset && userDataset);
     for (QLineEdit* field : {m_minimum, m_maximum, m_setCount})
         field->setEnabled(rangeFields);
     m_datasets->setEnabled(source == tools::ArgumentSource::XDataset);
@@ -283,15 +290,15 @@ void CFormulaToolsDlg::UpdateArgumentSourceControls()
 
 void CFormulaToolsDlg::UpdateArgumentRangeFields()
 {
-    if (!m_target || !m_target->formulaGraph())
+    if (!m_target || !m_target->formulaCurves())
         return;
     tools::ArgumentFields& fields = m_target->argumentFields();
     m_setCount->setText(Q(platform::formatText("%d", {fields.n})));
     m_minimum->setText(fields.n > 0 ? Q(RangeText(fields.xMin)) : QString());
     m_maximum->setText(fields.n > 0 ? Q(RangeText(fields.xMax)) : QString());
     const tools::ArgumentSource source = tools::SourceOf(m_target->argumentRecord());
-    if (source == tools::ArgumentSource::AxisRange || (source == tools::ArgumentSource::IndependentSet &&
-                                                       fields.rangeState == 0))
+    if (source == tools::ArgumentSource::AxisRange ||
+        (source == tools::ArgumentSource::IndependentSet && fields.rangeState == 0))
         fields.rangeEdited = false;
     control(RangeNote2)->setVisible(source == tools::ArgumentSource::IndependentSet && fields.rangeState == 2);
     control(RangeNote1)->hide();
@@ -306,6 +313,9 @@ void CFormulaToolsDlg::OnBuiltInChosen(int item)
     if (call.text.empty())
         return;
     m_target->InsertAtCaret(call.text, tools::CaretColumnAfter(m_target->caretColumn(), call));
+    // The editor takes the keys again.
+    if (parentWidget())
+        parentWidget()->activateWindow();
 }
 
 void CFormulaToolsDlg::ArgumentsChanged()
@@ -316,7 +326,7 @@ void CFormulaToolsDlg::ArgumentsChanged()
 
 void CFormulaToolsDlg::OnAxisRange()
 {
-    if (m_target && m_target->formulaGraph() && tools::ChooseAxisRange(m_target->argumentRecord()))
+    if (m_target && m_target->formulaCurves() && tools::ChooseAxisRange(m_target->argumentRecord()))
         ArgumentsChanged();
     else
         UpdateArgumentSourceControls();
@@ -324,10 +334,9 @@ void CFormulaToolsDlg::OnAxisRange()
 
 void CFormulaToolsDlg::OnIndependentSet()
 {
-    if (!m_target || !m_target->formulaGraph())
+    if (!m_target || !m_target->formulaCurves())
         return;
-    if (tools::ChooseIndependentSet(m_target->argumentRecord(), m_target->argumentFields(),
-                                    m_setCount->text().toInt()))
+    if (tools::ChooseIndependentSet(m_target->argumentRecord(), m_target->argumentFields(), m_setCount->text().toInt()))
         ArgumentsChanged();
     else
         UpdateArgumentSourceControls();
@@ -335,20 +344,19 @@ void CFormulaToolsDlg::OnIndependentSet()
 
 void CFormulaToolsDlg::OnXDataset()
 {
-    if (!m_target || !m_target->formulaGraph())
+    if (!m_target || !m_target->formulaCurves())
         return;
     if (!tools::ChooseXDataset(m_target->argumentRecord(), m_target->argumentFields())) {
         UpdateArgumentSourceControls();
         return;
     }
-    tools::SelectXDatasetItem(m_target->argumentRecord(), m_combo, m_target->systemSets(),
-                              m_datasets->currentIndex());
+    tools::SelectXDatasetItem(m_target->argumentRecord(), m_combo, m_target->systemSets(), m_datasets->currentIndex());
     ArgumentsChanged();
 }
 
 void CFormulaToolsDlg::OnDatasetItem(int item)
 {
-    if (!m_target || !m_target->formulaGraph() || item == m_combo.selected)
+    if (!m_target || !m_target->formulaCurves() || item == m_combo.selected)
         return;
     if (tools::SelectXDatasetItem(m_target->argumentRecord(), m_combo, m_target->systemSets(), item))
         m_target->MarkArgumentsChanged();
@@ -359,7 +367,7 @@ void CFormulaToolsDlg::OnDatasetItem(int item)
 void CFormulaToolsDlg::OnFieldEdited(int id)
 {
     auto* field = qobject_cast<QLineEdit*>(control(id));
-    if (!m_target || !m_target->formulaGraph() || !field || !field->isModified())
+    if (!m_target || !m_target->formulaCurves() || !field || !field->isModified())
         return;
     field->setModified(false);
     frame::LineEditField entry(*field);
@@ -382,7 +390,7 @@ void CFormulaToolsDlg::OnFieldEdited(int id)
         UpdateArgumentRangeFields();
         return;
     }
-    const bool timeGraph = m_target->formulaGraph()->m_isTimeGraph != 0;
+    const bool timeGraph = m_target->inTimeGraph();
     bool stored = false;
     if (id == MinimumEdit)
         stored = tools::ReadRangeLimit(entry, read, timeGraph ? "tMin" : "xMin", fields.xMin);
@@ -414,7 +422,7 @@ void CFormulaToolsDlg::closeEvent(QCloseEvent* event)
 
 bool CFormulaToolsDlg::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !m_binding && m_target && m_target->formulaGraph() &&
+    if (event->type() == QEvent::WindowActivate && !m_binding && m_target && m_target->formulaCurves() &&
         !m_target->argumentFields().rangeEdited) {
         m_target->ResolveArgumentRange();
         UpdateArgumentRangeFields();

@@ -177,6 +177,27 @@ void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
     UpdateAfterDataChange(true);
 }
 
+CurveSetReferences CGraphView::CurveReferences() const
+{
+    return {m_state.m_windowNumber, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
+            m_state.m_isTimeGraph != 0 ? m_parts.additionalTimes : nullptr};
+}
+
+void CGraphView::UseOwnGrid(int32_t j)
+{
+    m_state.m_curves.UseOwnGrid(j, CurveReferences());
+}
+
+void CGraphView::SetOwnXDataset(int32_t j, std::vector<double> values)
+{
+    m_state.m_curves.SetOwnXDataset(j, std::move(values), CurveReferences());
+}
+
+void CGraphView::LinkFormula(int32_t j, int32_t link)
+{
+    m_state.m_curves.LinkFormula(j, link, CurveReferences());
+}
+
 void CGraphView::DeleteCurve(int32_t stroke)
 {
     const CurveRemoval removal =

@@ -155,6 +155,13 @@ public:
     void StoreFormula(int32_t j, std::string text, std::string name);
     // The state of formula j's editor window, kept with the formula.
     void SetFormulaViewData(int32_t j, const PRGVIEWDATA& record) { m_state.m_curves.formula(j).viewData = record; }
+    // Formula j's argument values (CurveSet's argument operations): its own
+    // grid, its own X dataset, or a link to a set; an X dataset that goes
+    // takes the additional output times it gave with it.
+    int32_t ownXDataset(int32_t j) const { return m_state.m_curves.OwnXDataset(j); }
+    void UseOwnGrid(int32_t j);
+    void SetOwnXDataset(int32_t j, std::vector<double> values);
+    void LinkFormula(int32_t j, int32_t link);
     // The formula counters after a formula changed its grid or its code.
     void CountFormulas() { m_state.CountFormulas(); }
     // Formula j is drawn; hiding it keeps its look, showing it puts it back
@@ -348,6 +355,8 @@ private:
     void DrawTimeMarker(QPainter& painter);
     // Joins the t-sync group, handing it this graph's time state, or leaves it.
     void JoinTimeSync(bool synced);
+    // What outside the graph refers to its curves by number.
+    CurveSetReferences CurveReferences() const;
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
 

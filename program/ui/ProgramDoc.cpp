@@ -15,6 +15,7 @@
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/CurrentCurve.h"
+#include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -237,6 +238,7 @@ bool CProgramDoc::LoadFormula()
     m_viewData.formula = m_formulaIndex;
     m_eqData = formula.eqData;
     m_text = m_windows.formulaText(*graph, m_formulaIndex);
+    LoadArgumentFields();
     return true;
 }
 
@@ -344,17 +346,10 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     if (!isFormula() || !m_pGraphView)
         return 1;
     CGraphView& graph = *m_pGraphView;
+    const int32_t datasets = graph.curves().xDatasetCount();
+    if (!ApplyArgumentValues())
+        return 1;
     formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
-    if (stored.ownPointCount > 0) {
-        const AxisLimits x = graph.xLimits();
-        const uint32_t refusal = program::ArgumentRangeRefusal(stored.ownPointCount, x.min, x.max, graph.isTimeGraph());
-        if (refusal) {
-            frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame, platform::loadString(refusal),
-                                  m_eqData.name.c_str(), platform::mb::Ok | platform::mb::IconStop);
-            m_calcRefused = 1;
-            return 1;
-        }
-    }
     if (compileOnly) {
         if (!stored.errorFlag)
             stored.updateWord = 1;
@@ -362,10 +357,13 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         graph.EvaluateFormulaCurve(m_formulaIndex);
     }
     graph.CountFormulas();
-    // A new formula joins the graph's curves and its legend.
-    graph.UpdateAfterDataChange(m_isNew != 0);
+    // A new formula joins the graph's curves and its legend; a new X dataset
+    // needs the curves built anew.
+    graph.UpdateAfterDataChange(m_isNew != 0 || graph.curves().xDatasetCount() != datasets);
     m_isNew = m_modified = m_signatureChanged = 0;
     UpdateTitle();
+    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
+        tools->UpdateArgumentSourceControls();
     return stored.errorFlag ? 1 : 0;
 }
 
@@ -381,6 +379,11 @@ void CProgramDoc::UpdateTitle()
         title = program::SubroutineTitle(m_eqData.name, m_argInfo.formalList, m_modified != 0);
     }
     SetTitle(title);
+    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this)) {
+        tools->setWindowTitle(QString::fromStdString(platform::formatText("Program editor tools: %s", {title})));
+        if (m_isNew || edited())
+            tools->ShowStatus({});
+    }
 }
 
 void CProgramDoc::ShowErrorStatus()
@@ -395,6 +398,8 @@ void CProgramDoc::ShowErrorStatus()
         : std::string();
     if (m_pFrame)
         m_pFrame->SetStatusText(text);
+    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
+        tools->ShowStatus(text);
 }
 
 void CProgramDoc::OnRefreshErrorPosition()
@@ -498,6 +503,7 @@ void CProgramDoc::InsertAtCaret(const std::string& text, int caretColumn)
     QTextCursor cursor = edit.textCursor();
     cursor.setPosition(cursor.block().position() + std::clamp(caretColumn, 0, cursor.block().length() - 1));
     edit.setTextCursor(cursor);
+    edit.setFocus();
     m_modified = 1;
     UpdateTitle();
 }
@@ -632,6 +638,10 @@ void CProgramDoc::OnCloseDocument()
     if (!m_text)
         return;
     m_text->setDocument(nullptr);
+    if (CFormulaToolsDlg* tools = m_windows.formulaTools(); tools && tools->target() == this) {
+        tools->BindToDocument(nullptr);
+        tools->hide();
+    }
     if (m_discarding || HoldsChanges())
         DiscardEdits();
     if (m_isNew) {

@@ -12,6 +12,7 @@
 #include "frame/DocumentSubject.h"
 #include "frame/WorkspaceDialogs.h"
 #include "frame/ui/DocView.h"
+#include "graph/FormulaToolsTarget.h"
 #include "program/ErrorStatus.h"
 #include "program/ParameterList.h"
 
@@ -31,7 +32,10 @@ namespace frame {
 class CTextBuffer;
 }
 
-class CProgramDoc : public frame::CDocument, public frame::DocumentSubject, public frame::ProgramDocumentPort {
+class CProgramDoc : public frame::CDocument,
+                    public frame::DocumentSubject,
+                    public frame::ProgramDocumentPort,
+                    public FormulaToolsTarget {
 public:
     // The program the new-window request names: a subroutine (-2, -3-k: a
     // new one), or a formula of a graph window, given by number or else the
@@ -60,6 +64,20 @@ public:
     void InsertAtCaret(const std::string& text, int caretColumn) override;
     void ActivateFrame() override;
     void FocusFrame() override;
+
+    // FormulaToolsTarget: what the programming tools window reaches.
+    std::string toolsTitle() const override;
+    std::string toolsStatus() const override;
+    void InsertReference(int kind) override;
+    const CurveSet* formulaCurves() const override;
+    bool inTimeGraph() const override;
+    int formulaNumber() const override { return m_formulaIndex; }
+    formula::EQDATA& argumentRecord() override { return m_eqData; }
+    tools::ArgumentFields& argumentFields() override { return m_arguments; }
+    int ownXDataset() const override;
+    tools::SystemSets systemSets() const override;
+    void ResolveArgumentRange() override;
+    void MarkArgumentsChanged() override;
 
     frame::CTextBuffer& buffer() const;
     formula::OPDATA& workingCode() { return m_opData; }
@@ -125,6 +143,10 @@ public:
     // The fitting function this formula is, or whose code calls this
     // subroutine; -1 for none.
     int m_fitFunctionIndex = -1;
+    // A formula whose argument set is still to be chosen, and whose range
+    // is still to be entered, in the tools window.
+    int m_linkUnset = 0;
+    int m_rangeIncomplete = 0;
     PRGVIEWDATA m_viewData;
     formula::FUNCARGINFO m_argInfo;
     CProgramFrame* m_pFrame = nullptr;
@@ -143,6 +165,13 @@ private:
     formula::EQDATA* storedRecord() const;
     void OnActivateGraphWindow();
     int FindFitFunction() const;
+    // The argument fields of a formula just loaded.
+    void LoadArgumentFields();
+    // A formula's argument values into its graph before its curve is
+    // computed; false when they are refused (the message shown).
+    bool ApplyArgumentValues();
+    // The values of the set the formula's X dataset reference names.
+    std::vector<double> LinkedValues() const;
 
     ProgramWindows& m_windows;
     QPointer<CGraphView> m_pGraphView;
@@ -150,6 +179,7 @@ private:
     formula::EQDATA m_eqData;
     formula::OPDATA m_opData;
     program::ErrorLines m_errorLines;
+    tools::ArgumentFields m_arguments;
     QFont m_font;
     bool m_discarding = false;
     // The kept buffer outlives this document: its notice goes when it does.

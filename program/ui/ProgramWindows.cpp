@@ -6,6 +6,7 @@
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphView.h"
 #include "program/SubroutineStore.h"
 #include "program/WorkspaceNames.h"
@@ -91,6 +92,23 @@ void ProgramWindows::OnCreateFormula()
         return;
     if (auto* graph = dynamic_cast<CGraphView*>(m_mainFrame->activeView()))
         OpenProgramWindow(-1, graph);
+}
+
+void ProgramWindows::SetFormulaTools(CFormulaToolsDlg* tools)
+{
+    m_tools = tools;
+}
+
+CFormulaToolsDlg* ProgramWindows::formulaTools() const
+{
+    return m_tools.data();
+}
+
+CFormulaToolsDlg* ProgramWindows::toolsServing(const CProgramDoc* document) const
+{
+    if (!m_tools || !m_tools->isVisible() || !document)
+        return nullptr;
+    return m_tools->target() == static_cast<const FormulaToolsTarget*>(document) ? m_tools.data() : nullptr;
 }
 
 int ProgramWindows::graphIndex(const CGraphView* graph) const

@@ -16,6 +16,8 @@
 #include <vector>
 
 class AppSettings;
+class CFormulaToolsDlg;
+class ModelHost;
 class CGraphView;
 class CProgramDoc;
 class CurveUpdates;
@@ -38,6 +40,7 @@ struct ProgramWindowParts {
     FormulaProject& formulas;
     AppSettings& settings;
     WindowState& windows;
+    ModelHost& host;
     // The fitting: a compiled program that feeds a fitting function resets
     // the fit, and window titles stay while the fit deletes the model data.
     FittingState* fitting = nullptr;
@@ -50,6 +53,11 @@ public:
     ~ProgramWindows() override;
 
     void SetMainFrame(frame::CMainFrame* mainFrame) { m_mainFrame = mainFrame; }
+    // The programming tools window (null while there is none), and the
+    // window when it is shown serving `document`, else null.
+    void SetFormulaTools(CFormulaToolsDlg* tools);
+    CFormulaToolsDlg* formulaTools() const;
+    CFormulaToolsDlg* toolsServing(const CProgramDoc* document) const;
     frame::CMainFrame* mainFrame() const { return m_mainFrame; }
     // How the windows reach the curve updates (null while there are none).
     void SetCurveUpdates(std::function<CurveUpdates*()> updates) { m_updates = std::move(updates); }
@@ -126,6 +134,7 @@ private:
 
     ProgramWindowParts m_parts;
     frame::CMainFrame* m_mainFrame = nullptr;
+    QPointer<CFormulaToolsDlg> m_tools;
     std::function<CurveUpdates*()> m_updates;
     program::LibraryPermission m_libraryPermission;
     ActivateMdiChild m_activateMdiChild;

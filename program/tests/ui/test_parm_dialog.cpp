@@ -1,10 +1,10 @@
 // The "Parameter values" dialog over a real project's global parameters and
 // over fake ports, its editing dialog and the value format dialog.
 #include "program/ui/GlobalParametersCommand.h"
-#include "program/ui/ParameterScope.h"
-#include "program/ui/ProgramWindows.h"
 #include "program/ui/OverwritePromptDlg.h"
+#include "program/ui/ParameterScope.h"
 #include "program/ui/ParmDialog.h"
+#include "program/ui/ProgramWindows.h"
 
 #include "core/GraphApp.h"
 #include "formula/Compiler.h"
@@ -74,7 +74,7 @@ std::vector<PARMDATA> Rows(std::initializer_list<const char*> names)
 // calculation of its expressions in no graph.
 struct GlobalCommand {
     GlobalCommand(CGraphApp& app, std::function<void()> resetFitting = {})
-        : windows({app.workspace(), app.formulas(), app.settings(), app.windows()})
+        : windows({app.workspace(), app.formulas(), app.settings(), app.windows(), app.host()})
         , command(windows, app.fitting(), std::move(resetFitting))
         , calculation(app.formulas(), app.workspace(), program::CalculationHooks(windows, {}), false, {})
     {
@@ -357,8 +357,7 @@ TEST_F(ParmDialogTest, CalculateAllTakesTheRowsInListOrder)
     CGraphApp app;
     GlobalCommand global(app);
     auto run = [&](std::vector<PARMDATA> rows) {
-        CParmDialog dialog(program::ParameterList(rows, false, true), "Global parameters", global.ports(),
-                           nullptr);
+        CParmDialog dialog(program::ParameterList(rows, false, true), "Global parameters", global.ports(), nullptr);
         dialog.OnCalculateAll();
         EXPECT_TRUE(dialog.modified());
         return dialog.list().rows();

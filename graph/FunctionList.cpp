@@ -1,0 +1,29 @@
+#include "graph/FunctionList.h"
+
+#include "platform/TextFormat.h"
+
+namespace {
+
+const char* Prefix(int kind)
+{
+    return kind == 3 ? "FC" : kind == 2 ? "FX" : "FT";
+}
+
+} // namespace
+
+FunctionListContent FunctionListOf(int kind, const std::vector<std::string>& names)
+{
+    FunctionListContent content;
+    content.kind = kind;
+    content.caption = kind == 3 ? "Free curves of the current graph"
+        : kind == 2             ? "Model f(x,t) functions"
+                                : "Model f(t) functions";
+    for (size_t i = 0; i < names.size(); ++i)
+        content.rows.push_back(FunctionReference(kind, static_cast<int>(i)) + "\t" + names[i]);
+    return content;
+}
+
+std::string FunctionReference(int kind, int row)
+{
+    return platform::formatText("%s%d", {Prefix(kind), row + 1});
+}
