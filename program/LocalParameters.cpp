@@ -19,8 +19,8 @@ ParameterList LocalParameterList(const formula::EQDATA& record, const formula::L
     formula::TakeLiveValues(current, live);
     const int count = std::clamp(current.localCount, 0, formula::kMaxLocalParameters);
     std::vector<formula::PARMDATA> rows(current.locals.begin(), current.locals.begin() + count);
-    return ParameterList(std::move(rows), true, fitRecords != nullptr, fitRecords ? *fitRecords : std::vector<PARMFITDATA>{},
-                         fitTemplate);
+    return ParameterList(std::move(rows), true, fitRecords != nullptr,
+                         fitRecords ? *fitRecords : std::vector<PARMFITDATA>{}, fitTemplate);
 }
 
 } // namespace program

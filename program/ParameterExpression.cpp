@@ -64,8 +64,7 @@ ExpressionChanges ChangesOf(const formula::OPDATA& code, bool servesProgram)
     const bool usesLocals = code.usesLocals || code.passesLocalLoc;
     changes.globals =
         code.writesGlobals || (usesGlobals && (code.callsDll || (code.passesGlobalLoc && code.writesByReference)));
-    changes.locals =
-        servesProgram && usesLocals && (code.callsDll || (code.passesLocalLoc && code.writesByReference));
+    changes.locals = servesProgram && usesLocals && (code.callsDll || (code.passesLocalLoc && code.writesByReference));
     return changes;
 }
 
@@ -73,7 +72,8 @@ void SetLocals(formula::EQDATA& record, const std::vector<formula::PARMDATA>& ro
 {
     record.localCount = std::min(static_cast<int>(rows.size()), formula::kMaxLocalParameters);
     for (int i = 0; i < formula::kMaxLocalParameters; ++i)
-        record.locals[static_cast<size_t>(i)] = i < record.localCount ? rows[static_cast<size_t>(i)] : formula::PARMDATA{};
+        record.locals[static_cast<size_t>(i)] =
+            i < record.localCount ? rows[static_cast<size_t>(i)] : formula::PARMDATA{};
 }
 
 } // namespace
@@ -185,9 +185,11 @@ void ParameterCalculation::PrepareScratch(formula::EQDATA& eq, formula::OPDATA& 
         return;
     if (m_locals) {
         // The expression sees the rows as the dialog shows them.
-        SetLocals(eq, m_installed ? m_rows : std::vector<formula::PARMDATA>(m_scope.record->locals.begin(),
-                                                                             m_scope.record->locals.begin() +
-                                                                                 m_scope.record->localCount));
+        SetLocals(eq,
+                  m_installed
+                      ? m_rows
+                      : std::vector<formula::PARMDATA>(m_scope.record->locals.begin(),
+                                                       m_scope.record->locals.begin() + m_scope.record->localCount));
         if (m_installed)
             for (size_t i = 0; i < m_liveLocals.size() && i < formula::kMaxLocalParameters; ++i)
                 eq.locals[i].value = m_liveLocals[i];
@@ -218,9 +220,9 @@ ExpressionOutcome ParameterCalculation::Calculate(std::string_view text, const s
     eq.ownPointCount = -100;
     eq.xDatasetLink = 1;
     eq.modelLink = 0;
-    const double programX =
-        servesProgram() && m_scope.code->values && m_scope.code->nSlots > formula::SysX ? m_scope.code->values[formula::SysX]
-                                                                                       : 0.0;
+    const double programX = servesProgram() && m_scope.code->values && m_scope.code->nSlots > formula::SysX
+        ? m_scope.code->values[formula::SysX]
+        : 0.0;
     formula::CompileProgram(m_formulas, std::string(text), &eq, &code, m_scope.graph, -1, 0);
     outcome.message = eq.message;
     if (eq.errorFlag != 0) {

@@ -124,9 +124,9 @@ private:
 };
 
 // "Calculate" of row `row` and "Calculate All" (every row with an
-// expression, in list order; later rows see the values of earlier ones): values a calculation changed come into the rows (changes of the
-// list's own kind of parameters wait for Apply); the curves that read other
-// changes are computed at once. True when a row changed.
+// expression, in list order; later rows see the values of earlier ones): values a calculation changed come into the
+// rows (changes of the list's own kind of parameters wait for Apply); the curves that read other changes are computed
+// at once. True when a row changed.
 bool CalculateRow(ParameterList& list, int row, ParameterCalculation& calculation);
 // The editing dialog's calculation of `text` for the parameter `name`, with
 // `list` installed: as "Calculate", where `otherRowsChanged` tells whether

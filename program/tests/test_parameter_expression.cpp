@@ -190,8 +190,7 @@ TEST_F(ScopedExpressionTest, SideEffectsReachTheRowsOrTheCurves)
     // that waits for Apply; the program's a doubled is a change of its live
     // value, whose curves are computed at once.
     ParameterCalculation global(app.formulas(), app.workspace(), CountingHooks(), false, FormulaScope());
-    ParameterList globalList({{"g", 1.0, ""}, {"r", 0.0, "twice(loc(g))"}, {"q", 0.0, "twice(loc(a))"}}, false,
-                             false);
+    ParameterList globalList({{"g", 1.0, ""}, {"r", 0.0, "twice(loc(g))"}, {"q", 0.0, "twice(loc(a))"}}, false, false);
     EXPECT_TRUE(CalculateRow(globalList, 1, global));
     EXPECT_EQ(globalList.row(0).value, 2.0);
     EXPECT_TRUE(updates.empty());

@@ -41,8 +41,8 @@ std::string ExpressionCutWarning()
 } // namespace
 
 CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, program::NameSpaces names,
-                               std::string valueFormat, QWidget* parent,
-                               program::ParameterCalculation* calculation, program::ParameterList* list, int selected)
+                               std::string valueFormat, QWidget* parent, program::ParameterCalculation* calculation,
+                               program::ParameterList* list, int selected)
     : QDialog(parent)
     , m_record(std::move(record))
     , m_names(std::move(names))

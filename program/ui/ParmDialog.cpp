@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 namespace {
 
 // Control identifiers of the list dialog's buttons.
