@@ -1,0 +1,98 @@
+// A fit that varies a local parameter of a formula: the run control varies
+// the value in the formula's own array of live values, which its code reads.
+#include "analysis/FitRunControl.h"
+#include "core/GraphApp.h"
+#include "formula/Compiler.h"
+#include "platform/Event.h"
+
+#include <gtest/gtest.h>
+
+namespace analysis {
+namespace {
+
+// One graph of f(x): formula F1 and its data as free curve 1.
+class OneGraph : public FitGraphSource {
+public:
+    OneGraph(formula::EQDATA& eq, formula::OPDATA& code)
+        : m_eq(eq)
+        , m_code(code)
+    {
+    }
+    bool isTimeGraph(int) const override { return false; }
+    FitCurveData freeCurve(int graph, int curve) const override
+    {
+        return graph == 0 && curve == 0 ? FitCurveData{x.data(), y.data(), static_cast<int>(x.size()), 0, "data"}
+                                        : FitCurveData();
+    }
+    FitCurveData xDataset(int graph, int dataset) const override
+    {
+        return graph == 0 && dataset == 0 ? FitCurveData{x.data(), nullptr, static_cast<int>(x.size()), -1, {}}
+                                          : FitCurveData();
+    }
+    FitFormula formula(int graph, int index) override
+    {
+        return graph == 0 && index == 0 ? FitFormula{&m_code, &m_eq, &m_graph, nullptr, 0, "F1"} : FitFormula();
+    }
+
+    std::vector<double> x = {1, 2, 3, 4, 5};
+    std::vector<double> y = {2.5, 5, 7.5, 10, 12.5};
+
+private:
+    formula::EQDATA& m_eq;
+    formula::OPDATA& m_code;
+    formula::FormulaGraph m_graph{false, 1};
+};
+
+class NoWindowThread : public WindowThreadQueue {
+public:
+    void post(std::function<void()> task) override { task(); }
+};
+
+class WaitingObserver : public FitObserver {
+public:
+    int showMessage(const std::string&, unsigned) override { return 1; }
+    void fitEnded() override { ended.set(); }
+    platform::Event ended{platform::EventReset::Automatic};
+};
+
+TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
+{
+    CGraphApp app;
+    formula::EQDATA eq;
+    eq.localCount = 1;
+    eq.locals[0] = {"a", 1.0, ""};
+    formula::OPDATA code;
+    const formula::FormulaGraph graph{false, 1};
+    formula::CompileProgram(app.formulas(), "a*X", &eq, &code, &graph, -1, 0);
+    ASSERT_EQ(eq.errorFlag, 0) << eq.message;
+    ASSERT_EQ(code.localValues.count(), 1);
+    EXPECT_EQ(code.localValues[0], 1.0); // the record's value
+
+    FitState& state = app.fitting().state();
+    FitFunction function;
+    DATASETFITDATA dataset = app.fitting().fittedDatasetTemplate();
+    dataset.dataset = -1;
+    dataset.weightingDataset = -1;
+    dataset.lastPoint = 4;
+    function.datasets.push_back(dataset);
+    function.datasetsInUse = 1;
+    PARMFITDATA local = app.fitting().parameterTemplate();
+    local.varied = local.listed = 1;
+    local.initialValue = 1.0;
+    function.localParms.push_back(local);
+    state.functions.push_back(function);
+
+    OneGraph graphs(eq, code);
+    NoWindowThread windowThread;
+    WaitingObserver observer;
+    FitRunControl control({app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer,
+                           "%-.14g"});
+    ASSERT_TRUE(control.StartFitting(100, 0));
+    observer.ended.wait();
+    control.OnFitEnded();
+    EXPECT_NEAR(code.localValues[0], 2.5, 1e-9);
+    EXPECT_NEAR(state.results.sse, 0.0, 1e-12);
+}
+
+} // namespace
+} // namespace analysis
