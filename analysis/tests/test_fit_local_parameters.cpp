@@ -85,8 +85,8 @@ TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
     OneGraph graphs(eq, code);
     NoWindowThread windowThread;
     WaitingObserver observer;
-    FitRunControl control({app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer,
-                           "%-.14g"});
+    FitRunControl control(
+        {app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer, "%-.14g"});
     ASSERT_TRUE(control.StartFitting(100, 0));
     observer.ended.wait();
     control.OnFitEnded();

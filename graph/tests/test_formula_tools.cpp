@@ -56,15 +56,9 @@ TEST(FormulaTools, BuiltInCallsHaveAPlaceForEachArgument)
         const char* text;
         int caret;
     } cases[] = {
-        {"sin", "sin( )", 5},
-        {"clock", "clock()", 7},
-        {"max", "max( , )", 5},
-        {"loc", "loc( )", 5},
-        {"Int", "Int( , , , )", 5},
-        {"Size2", "Size2(loc( ), )", 11},
-        {"Size", "Size(loc( ))", 10},
-        {"Find", "Find( , loc( ), )", 6},
-        {"Hist", "Hist(loc( ), loc( ), loc( ))", 10},
+        {"sin", "sin( )", 5},         {"clock", "clock()", 7},          {"max", "max( , )", 5},
+        {"loc", "loc( )", 5},         {"Int", "Int( , , , )", 5},       {"Size2", "Size2(loc( ), )", 11},
+        {"Size", "Size(loc( ))", 10}, {"Find", "Find( , loc( ), )", 6}, {"Hist", "Hist(loc( ), loc( ), loc( ))", 10},
     };
     for (const Case& c : cases) {
         const int number = tools::BuiltInNumber(c.name);
@@ -117,8 +111,9 @@ TEST(FormulaTools, TheComboOffersSystemSetsThenTheOtherDatasets)
 
     const tools::SystemSets layers{false, true, {"%02d", "bulk", "100%%"}};
     tools::XDatasetCombo combo = tools::FillXDatasetCombo(s, 0, record, layers, 1);
-    EXPECT_EQ(combo.items, (std::vector<std::string>{"Layer No. 0 node coordinates", "Layer No. 1 ('bulk') node coordinates",
-                                                     "Layer No. 2 ('100%') node coordinates", "X1: F2, data"}));
+    EXPECT_EQ(combo.items,
+              (std::vector<std::string>{"Layer No. 0 node coordinates", "Layer No. 1 ('bulk') node coordinates",
+                                        "Layer No. 2 ('100%') node coordinates", "X1: F2, data"}));
     EXPECT_EQ(combo.flags, (std::vector<int32_t>{0, 0, 0, -1}));
     EXPECT_EQ(combo.leftOut, 4);
     EXPECT_EQ(combo.selected, 0);
