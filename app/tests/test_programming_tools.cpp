@@ -1,0 +1,180 @@
+// The programming tools window in the running program: shown by its command
+// beside the active program window, which it serves; compact for a
+// subroutine; hidden while a graph is active; inserting built-in calls and
+// choosing a formula's argument values.
+#include "app/ProgrammingTools.h"
+#include "app/testing/StartedProgram.h"
+#include "core/FormulaWorkspace.h"
+#include "core/WindowState.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/TextBuffer.h"
+#include "graph/ui/FormulaToolsDlg.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramView.h"
+#include "program/ui/ProgramWindows.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgrammingToolsTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(graph, nullptr);
+    }
+
+    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc); }
+    CProgramEdit& editOf(CProgramDoc& document) const
+    {
+        return static_cast<CProgramView*>(document.GetViews().front())->edit();
+    }
+    CFormulaToolsDlg* tools() const { return program->programmingTools().dialog(); }
+    template <class Widget> Widget* control(int id) const { return dynamic_cast<Widget*>(tools()->control(id)); }
+    // The activations reach the tools window through the event loop.
+    void Settle() { QCoreApplication::processEvents(); }
+    void ActivateGraph()
+    {
+        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+        Settle();
+    }
+    CProgramDoc* NewFormula(const QString& text)
+    {
+        ActivateGraph();
+        if (!frame->ExecuteCommand(32810) || !active())
+            return nullptr;
+        editOf(*active()).InsertAtCaret(text);
+        Settle();
+        return active();
+    }
+    void ChooseBuiltIn(const char* name)
+    {
+        QComboBox* combo = control<QComboBox>(CFormulaToolsDlg::BuiltInCombo);
+        const int item = combo->findText(name);
+        ASSERT_GE(item, 0) << name;
+        combo->setCurrentIndex(item);
+        tools()->OnBuiltInChosen(item);
+    }
+    void Type(int field, const char* text)
+    {
+        QLineEdit* edit = control<QLineEdit>(field);
+        edit->setText(text);
+        edit->setModified(true);
+        tools()->OnFieldEdited(field);
+    }
+
+    ScriptedMessageBoxes quiet{platform::answer::No};
+    CGraphView* graph = nullptr;
+};
+
+TEST_F(ProgrammingToolsTest, TheToolsServeTheActiveProgramWindow)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(tools(), nullptr); // made the first time it is wanted
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    ASSERT_NE(tools(), nullptr);
+    EXPECT_TRUE(tools()->isVisible());
+    EXPECT_TRUE(app->windows().programmingToolsWanted());
+    EXPECT_EQ(tools()->target(), formula);
+    EXPECT_EQ(tools()->windowTitle(), "Program editor tools: F1 *");
+    EXPECT_FALSE(tools()->compact());
+    EXPECT_EQ(control<QLabel>(CFormulaToolsDlg::MinimumLabel)->text(), "tMin =");
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->isChecked());
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::AxisPointsEdit)->text(), "101");
+
+    // A built-in call at the caret, the caret between its blank and ")".
+    ChooseBuiltIn("sin");
+    EXPECT_EQ(formula->buffer().GetText(), "2*Tsin( )");
+    EXPECT_EQ(formula->caretColumn(), 8);
+    ChooseBuiltIn("Size2");
+    EXPECT_EQ(formula->buffer().GetText(), "2*Tsin( Size2(loc( ), ))");
+    EXPECT_EQ(formula->caretColumn(), 19);
+
+    // A graph's activation hides the window, the program's shows it again.
+    ActivateGraph();
+    EXPECT_FALSE(tools()->isVisible());
+    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    Settle();
+    EXPECT_TRUE(tools()->isVisible());
+
+    // A subroutine's window: the compact layout without the argument group.
+    app->workspace().subroutines().Add("twice", "2", {});
+    program->programWindows().OpenProgramWindow(0, nullptr);
+    Settle();
+    ASSERT_NE(active(), formula);
+    EXPECT_EQ(tools()->target(), active());
+    EXPECT_TRUE(tools()->compact());
+    EXPECT_FALSE(control<QWidget>(CFormulaToolsDlg::ArgumentGroup)->isVisibleTo(tools()));
+    EXPECT_FALSE(control<QPushButton>(CFormulaToolsDlg::InsertFc)->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(CFormulaToolsDlg::NameButton)->isVisibleTo(tools()));
+    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    Settle();
+    EXPECT_FALSE(tools()->compact());
+    EXPECT_TRUE(control<QPushButton>(CFormulaToolsDlg::InsertFc)->isEnabled());
+
+    // The command hides it again; it is no longer wanted.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    EXPECT_FALSE(tools()->isVisible());
+    EXPECT_FALSE(app->windows().programmingToolsWanted());
+}
+
+TEST_F(ProgrammingToolsTest, AnIndependentSetOfElevenValues)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+
+    // The number of points of the axis range: 1 is refused, 2.7 is 2.
+    {
+        ScriptedMessageBoxes boxes;
+        tools()->activateWindow();
+        Type(CFormulaToolsDlg::AxisPointsEdit, "1");
+        EXPECT_EQ(formula->argumentRecord().ownPointCount, 101);
+        Type(CFormulaToolsDlg::AxisPointsEdit, "2.7");
+        EXPECT_EQ(formula->argumentRecord().ownPointCount, 2);
+        EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::AxisPointsEdit)->text(), "2");
+    }
+
+    control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
+    EXPECT_TRUE(control<QLineEdit>(CFormulaToolsDlg::SetCountEdit)->isEnabled());
+    Type(CFormulaToolsDlg::SetCountEdit, "11");
+    EXPECT_TRUE(control<QLabel>(CFormulaToolsDlg::RangeEditedMark)->isVisibleTo(tools()));
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+
+    ASSERT_EQ(graph->curves().formula(0).eqData.errorFlag, 0);
+    ASSERT_EQ(graph->curves().xDatasetCount(), 1);
+    EXPECT_EQ(graph->curves().formula(0).xLink, ~0);
+    EXPECT_EQ(graph->curves().xDataset(0).members, std::vector<int32_t>{0});
+    const std::vector<double>& x = graph->curves().xDataset(0).values;
+    ASSERT_EQ(x.size(), 11u);
+    EXPECT_EQ(x.front(), graph->xLimits().min);
+    EXPECT_EQ(x.back(), graph->xLimits().max);
+    ASSERT_EQ(graph->curves().formula(0).y.size(), 11u);
+    EXPECT_DOUBLE_EQ(graph->curves().formula(0).y[5], 2 * x[5]);
+    EXPECT_EQ(formula->GetTitle(), "F1");
+    EXPECT_FALSE(control<QLabel>(CFormulaToolsDlg::RangeEditedMark)->isVisibleTo(tools()));
+
+    // Back to the axis range: the own set goes.
+    control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->click();
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+    EXPECT_EQ(graph->curves().xDatasetCount(), 0);
+    EXPECT_EQ(graph->curves().formula(0).y.size(), 2u);
+}
+
+} // namespace
