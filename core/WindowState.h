@@ -24,8 +24,9 @@
 enum class DialogLayoutSlot : size_t {
     FunctionList = 0,
     ParameterValues = 1,
-    Subroutines = 2,
-    SubroutineName = 3,
+    Subroutines = 2, // without "Insert reference", and with it
+    SubroutinesWithReference = 3,
+    SubroutineName = 4,
 };
 
 class WindowState {

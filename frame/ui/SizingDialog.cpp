@@ -148,7 +148,8 @@ void CSizingDialog::SetupLayout(const QRect& firstDivider, const QRect& secondDi
     m_busy = false;
     const bool neverCaptured = m_layout->neverCaptured();
     if (neverCaptured) {
-        m_layout->minWidth = m_layout->minHeight = -1;
+        m_layout->minWidth = m_firstMinimum.isValid() ? static_cast<int16_t>(m_firstMinimum.width()) : int16_t{-1};
+        m_layout->minHeight = m_firstMinimum.isValid() ? static_cast<int16_t>(m_firstMinimum.height()) : int16_t{-1};
         m_layout->minTopPane = m_layout->minBottomPane = -1;
         m_layout->minLeftPane = m_layout->minRightPane = -1;
     }

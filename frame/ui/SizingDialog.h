@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <array>
 #include <cstdint>
@@ -62,6 +63,9 @@ public:
     // registered: places the dividers in their rectangles, then captures a
     // layout that was never captured or applies the stored one.
     void SetupLayout(const QRect& firstDivider = {}, const QRect& secondDivider = {});
+    // The smallest size a first opening keeps (called before SetupLayout);
+    // without it the dialog never becomes smaller than its first size.
+    void SetFirstMinimumSize(int width, int height) { m_firstMinimum = QSize(width, height); }
     // "Reset window dimensions": the first size and divider positions, the
     // top-left corner kept.
     void ResetWindowDimensions();
@@ -100,6 +104,7 @@ private:
     // Set until the dialog shows: the real rectangle replaces the stored one then.
     bool m_refresh = true;
     SIZINGLAYOUT* m_layout;
+    QSize m_firstMinimum;
 };
 
 } // namespace frame

@@ -3,6 +3,7 @@
 #include "core/CurveUpdates.h"
 #include "core/FittingState.h"
 #include "core/FormulaWorkspace.h"
+#include "core/WindowState.h"
 #include "program/ui/ParameterScope.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
@@ -65,6 +66,7 @@ void GlobalParametersCommand::Run(QWidget* owner, CProgramDoc* document)
     if (document)
         for (int i = 0; i < document->workingRecord().localCount; ++i)
             ports.names.localParameters.push_back(document->workingRecord().locals[static_cast<size_t>(i)].name);
-    CParmDialog dialog(WorkingList(), "Global parameters", std::move(ports), owner);
+    CParmDialog dialog(WorkingList(), "Global parameters", std::move(ports), owner,
+                       &m_windows.parts().windows.dialogLayout(DialogLayoutSlot::ParameterValues));
     dialog.exec();
 }

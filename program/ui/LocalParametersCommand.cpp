@@ -1,6 +1,7 @@
 #include "program/ui/LocalParametersCommand.h"
 
 #include "core/FittingState.h"
+#include "core/WindowState.h"
 #include "graph/ui/GraphView.h"
 #include "platform/TextFormat.h"
 #include "program/LocalParameters.h"
@@ -85,6 +86,7 @@ void LocalParametersCommand::Run(CProgramDoc& document)
     const program::ExpressionScope scope = program::ProgramScope(document, program::ActiveGraph(m_windows));
     program::ParameterCalculation calculation(m_windows.parts().formulas, m_windows.parts().workspace,
                                               program::CalculationHooks(m_windows, scope), true, scope);
-    CParmDialog dialog(WorkingList(document), Caption(document), MakePorts(document, &calculation), document.m_pFrame);
+    CParmDialog dialog(WorkingList(document), Caption(document), MakePorts(document, &calculation), document.m_pFrame,
+                       &m_windows.parts().windows.dialogLayout(DialogLayoutSlot::ParameterValues));
     dialog.exec();
 }

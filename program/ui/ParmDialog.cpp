@@ -12,13 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -59,49 +57,76 @@ QString MimeType()
 
 } // namespace
 
-CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent)
-    : QDialog(parent)
+namespace {
+
+// The dialog's first size and its controls' places: the row buttons along
+// the top, the list below them, then the clipboard row and the closing row.
+constexpr int kWidth = 480;
+constexpr int kHeight = 350;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 26;
+constexpr int kColumn = 77;
+const QRect kListPlace(10, 44, 460, 228);
+
+QRect ButtonPlace(int column, int y)
+{
+    return QRect(10 + column * kColumn, y, kButtonWidth, kButtonHeight);
+}
+
+} // namespace
+
+CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent,
+                         SIZINGLAYOUT* layout)
+    : CSizingDialog(layout ? *layout : m_ownLayout, parent)
     , m_list(std::move(list))
     , m_ports(std::move(ports))
     , m_listWidget(new CParmList(this))
 {
     setWindowTitle(Q(caption));
+    resize(kWidth, kHeight);
     m_listWidget->setObjectName("1208");
     m_listWidget->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_listWidget->setGeometry(kListPlace);
 
-    auto* column = new QVBoxLayout;
-    auto add = [&](int id, const char* text, std::function<void()> handler) {
+    auto add = [&](int id, const char* text, QRect place, std::function<void()> handler) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(QString::number(id));
         button->setAutoDefault(false);
+        button->setGeometry(place);
         connect(button, &QPushButton::clicked, this, std::move(handler));
-        column->addWidget(button);
         m_buttons.emplace_back(id, button);
         return button;
     };
-    add(New, "New", [this] { OnNew(); });
-    add(Edit, "Edit", [this] { OnEdit(); });
-    add(InsertBefore, "Insert before", [this] { OnInsertBefore(); });
-    add(Duplicate, "Duplicate", [this] { OnDuplicate(); });
-    add(Delete, "Delete", [this] { OnDelete(); });
-    add(DeleteAll, "Delete All", [this] { OnDeleteAll(); });
-    add(Copy, "Copy", [this] { OnCopy(false); });
-    add(CopyAll, "Copy All", [this] { OnCopy(true); });
-    add(Cut, "Cut", [this] { OnCut(); });
-    add(Paste, "Paste", [this] { OnPaste(false); });
-    add(PasteBefore, "Paste before", [this] { OnPaste(true); });
+    add(New, "New", ButtonPlace(0, 10), [this] { OnNew(); });
+    add(Edit, "Edit", ButtonPlace(1, 10), [this] { OnEdit(); });
+    add(InsertBefore, "Insert before", ButtonPlace(2, 10), [this] { OnInsertBefore(); });
+    add(Duplicate, "Duplicate", ButtonPlace(3, 10), [this] { OnDuplicate(); });
+    add(Delete, "Delete", ButtonPlace(4, 10), [this] { OnDelete(); });
+    add(DeleteAll, "Delete All", ButtonPlace(5, 10), [this] { OnDeleteAll(); });
+    // The list grows with the dialog; the rows below it keep to its bottom.
+    int index = 0;
+    AddControl(frame::anchor::Start, frame::anchor::End, frame::anchor::Start, frame::anchor::End, index, m_listWidget);
+    auto follow = [&](QPushButton* button) {
+        AddControl(frame::anchor::Start, frame::anchor::Start, frame::anchor::End, frame::anchor::End, index, button);
+    };
+    const int clipboardRow = kListPlace.bottom() + 9;
+    const int closingRow = clipboardRow + kButtonHeight + 6;
+    follow(add(Copy, "Copy", ButtonPlace(0, clipboardRow), [this] { OnCopy(false); }));
+    follow(add(CopyAll, "Copy All", ButtonPlace(1, clipboardRow), [this] { OnCopy(true); }));
+    follow(add(Cut, "Cut", ButtonPlace(2, clipboardRow), [this] { OnCut(); }));
+    follow(add(Paste, "Paste", ButtonPlace(3, clipboardRow), [this] { OnPaste(false); }));
+    follow(add(PasteBefore, "Paste before", ButtonPlace(4, clipboardRow), [this] { OnPaste(true); }));
     if (m_ports.calculation) {
-        add(Calculate, "Calculate", [this] { OnCalculate(); });
-        add(CalculateAll, "Calculate All", [this] { OnCalculateAll(); });
+        follow(add(Calculate, "Calculate", ButtonPlace(0, closingRow), [this] { OnCalculate(); }));
+        follow(add(CalculateAll, "Calculate All", ButtonPlace(1, closingRow), [this] { OnCalculateAll(); }));
     }
-    column->addStretch();
-    add(Ok, "OK", [this] { OnOk(); });
-    add(Apply, "Apply", [this] { OnApply(); });
-    add(Cancel, "Cancel", [this] { OnCancel(); });
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_listWidget, 1);
-    layout->addLayout(column);
+    follow(add(Ok, "OK", ButtonPlace(3, closingRow), [this] { OnOk(); }));
+    follow(add(Apply, "Apply", ButtonPlace(4, closingRow), [this] { OnApply(); }));
+    follow(add(Cancel, "Cancel", ButtonPlace(5, closingRow), [this] { OnCancel(); }));
+    this->layout().controlCount = static_cast<int16_t>(index);
+    SetFirstMinimumSize(kWidth, kHeight / 2);
+    SetupLayout();
 
     connect(m_listWidget, &QListWidget::currentRowChanged, this, [this](int row) {
         m_selection = row;
@@ -135,7 +160,6 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     // "New" takes the focus, so that the list does not make its first row
     // current (and selected) by taking it.
     m_buttons.front().second->setFocus();
-    resize(460, 360);
 }
 
 void CParmDialog::Select(int row)

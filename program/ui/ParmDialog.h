@@ -11,7 +11,7 @@
 #include "program/ui/ParmList.h"
 #include "program/ui/ParmValueFormatDlg.h"
 
-#include <QDialog>
+#include "frame/ui/SizingDialog.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CParmDialog : public QDialog {
+class CParmDialog : public frame::CSizingDialog {
 public:
     // What the dialog reaches of the project.
     struct Ports {
@@ -50,7 +50,10 @@ public:
     // result and leaves the edited record in `record`. Tests replace it.
     using EditRow = std::function<int(int row, formula::PARMDATA& record)>;
 
-    CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent);
+    // `layout`: the layout the dialog keeps while the program runs (null:
+    // its first one each time).
+    CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent,
+                SIZINGLAYOUT* layout = nullptr);
 
     const program::ParameterList& list() const { return m_list; }
     bool modified() const { return m_modified; }
@@ -112,4 +115,5 @@ private:
     int m_selection = -1;
     CParmList* m_listWidget;
     std::vector<std::pair<int, QPushButton*>> m_buttons;
+    SIZINGLAYOUT m_ownLayout;
 };

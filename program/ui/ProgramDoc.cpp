@@ -529,7 +529,8 @@ void CProgramDoc::OnSubroutineName()
     if (isFormula())
         return;
     CSubroutineNameDlg dialog(m_eqData.name, m_argInfo.description, m_subroutineIndex,
-                              program::WorkspaceNames(m_windows.parts().workspace), m_pFrame);
+                              program::WorkspaceNames(m_windows.parts().workspace),
+                              m_windows.parts().windows.dialogLayout(DialogLayoutSlot::SubroutineName), m_pFrame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.nameChanged())

@@ -75,7 +75,8 @@ void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)
 int ProgramWindows::OnSubroutines(CProgramDoc* target)
 {
     StoreSubroutineActions actions(*this, target);
-    CSubroutineDialog dialog(actions, target != nullptr, m_mainFrame);
+    const DialogLayoutSlot layout = target ? DialogLayoutSlot::SubroutinesWithReference : DialogLayoutSlot::Subroutines;
+    CSubroutineDialog dialog(actions, target != nullptr, m_parts.windows.dialogLayout(layout), m_mainFrame);
     actions.setOwner(&dialog);
     dialog.exec();
     const std::optional<int> window = dialog.model().windowToOpen();

@@ -5,15 +5,12 @@
 #include "platform/StringTable.h"
 
 #include <QContextMenuEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 using namespace program;
 
@@ -93,57 +90,83 @@ SubroutineButton ButtonOf(CSubroutineList::Command command)
 
 } // namespace
 
-CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget, QWidget* parent)
-    : QDialog(parent)
+namespace {
+
+// The dialog's first size and its controls' places: the row buttons along
+// the top, the list with the arrows at its right, the clipboard row and the
+// closing row, which a dialog without a target window leaves out.
+constexpr int kWidth = 480;
+constexpr int kHeight = 330;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 26;
+constexpr int kColumn = 77;
+constexpr int kRowStep = kButtonHeight + 6;
+const QRect kHeaderPlace(10, 42, 400, 18);
+const QRect kListPlace(10, 62, 420, 190);
+
+QRect ButtonPlace(int column, int y, int width = kButtonWidth)
+{
+    return QRect(10 + column * kColumn, y, width, kButtonHeight);
+}
+
+} // namespace
+
+CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget, SIZINGLAYOUT& layout, QWidget* parent)
+    : CSizingDialog(layout, parent)
     , m_model(actions, hasTarget)
     , m_list(new CSubroutineList(this))
     , m_targetShown(hasTarget)
 {
     setWindowTitle(QStringLiteral("Subroutines"));
-    auto make = [this](SubroutineButton id, const QString& text) {
+    resize(kWidth, hasTarget ? kHeight : kHeight - kRowStep);
+    auto make = [this](SubroutineButton id, const QString& text, QRect place) {
         auto* button = new QPushButton(text, this);
         button->setAutoDefault(false);
+        button->setGeometry(place);
         m_buttons.emplace_back(id, button);
         return button;
     };
-    auto* side = new QVBoxLayout;
+    int column = 0;
     for (const auto& [id, text] : {std::pair{SubNew, "New"},
                                    {SubInsertBefore, "Insert before"},
                                    {SubDuplicate, "Duplicate"},
                                    {SubDelete, "Delete"},
                                    {SubDeleteAll, "Delete All"},
                                    {SubEdit, "Edit"}})
-        side->addWidget(make(id, QString::fromUtf8(text)));
-    side->addStretch();
-    auto* arrows = new QHBoxLayout;
-    make(SubMoveUp, {})->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    make(SubMoveDown, {})->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    arrows->addWidget(button(SubMoveUp));
-    arrows->addWidget(button(SubMoveDown));
-    side->addLayout(arrows);
-
-    auto* clipboard = new QHBoxLayout;
+        make(id, QString::fromUtf8(text), ButtonPlace(column++, 10));
+    (new QLabel(QStringLiteral(" No.\t Name and formal parameters"), this))->setGeometry(kHeaderPlace);
+    m_list->setGeometry(kListPlace);
+    const int arrowsX = kListPlace.right() + 9;
+    make(SubMoveUp, {}, QRect(arrowsX, kListPlace.top(), 30, 30))->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    make(SubMoveDown, {}, QRect(arrowsX, kListPlace.top() + 36, 30, 30))
+        ->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    const int clipboardRow = kListPlace.bottom() + 9;
+    column = 0;
     for (const auto& [id, text] : {std::pair{SubCopy, "Copy"},
                                    {SubCopyAll, "Copy All"},
                                    {SubCut, "Cut"},
                                    {SubPaste, "Paste"},
                                    {SubPasteBefore, "Paste before"}})
-        clipboard->addWidget(make(id, QString::fromUtf8(text)));
-    auto* closing = new QHBoxLayout;
-    closing->addWidget(make(SubInsertReference, QStringLiteral("Insert reference")));
-    closing->addStretch();
-    closing->addWidget(make(SubCancel, QStringLiteral("Cancel")));
+        make(id, QString::fromUtf8(text), ButtonPlace(column++, clipboardRow));
+    make(SubInsertReference, QStringLiteral("Insert reference"), ButtonPlace(0, clipboardRow + kRowStep, 110));
+    make(SubCancel, QStringLiteral("Cancel"), ButtonPlace(5, clipboardRow + kRowStep));
 
-    auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(new QLabel(QStringLiteral(" No.\t Name and formal parameters"), this));
-    listColumn->addWidget(m_list, 1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(listColumn, 1);
-    top->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(clipboard);
-    layout->addLayout(closing);
+    // The list grows with the dialog, the arrows keep to its right edge and
+    // the rows below it to its bottom; the other buttons stay.
+    using namespace frame::anchor;
+    int control = 0;
+    AddControl(Start, End, Start, End, control, m_list);
+    for (SubroutineButton id : {SubMoveUp, SubMoveDown})
+        AddControl(End, End, Start, Start, control, button(id));
+    for (SubroutineButton id : {SubCopy, SubCopyAll, SubCut, SubPaste, SubPasteBefore, SubInsertReference, SubCancel})
+        AddControl(Start, Start, End, End, control, button(id));
+    this->layout().controlCount = static_cast<int16_t>(control);
+    if (!hasTarget) {
+        button(SubInsertReference)->hide();
+        button(SubCancel)->hide();
+    }
+    SetFirstMinimumSize(kWidth, height() / 2);
+    SetupLayout();
 
     auto on = [this](SubroutineButton id, std::function<void()> command) {
         connect(button(id), &QPushButton::clicked, this, [this, command = std::move(command)] { Run(command); });
@@ -174,10 +197,6 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
     handlers.enabled = [this](CSubroutineList::Command command) { return m_model.enabled(ButtonOf(command)); };
     m_list->setHandlers(std::move(handlers));
 
-    if (!hasTarget) {
-        button(SubInsertReference)->hide();
-        button(SubCancel)->hide();
-    }
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     Refresh();
@@ -251,10 +270,9 @@ void CSubroutineDialog::Refresh()
         button(SubNew)->setFocus();
     if (m_targetShown && !m_model.targetShown()) {
         // The target window went: the dialog loses its closing row.
-        const int rowHeight = button(SubInsertReference)->height() + layout()->spacing();
         button(SubInsertReference)->hide();
         button(SubCancel)->hide();
-        resize(width(), height() - rowHeight);
+        resize(width(), std::max(height() - kRowStep, minimumHeight()));
         m_targetShown = false;
     }
     if (m_model.closingCode())

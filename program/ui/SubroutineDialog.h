@@ -4,7 +4,7 @@
 // the selection, the buttons' states and the commands.
 #include "program/SubroutineDialogLogic.h"
 
-#include <QDialog>
+#include "frame/ui/SizingDialog.h"
 #include <QListWidget>
 
 #include <functional>
@@ -55,11 +55,12 @@ private:
     MenuRunner m_runMenu;
 };
 
-class CSubroutineDialog : public QDialog {
+class CSubroutineDialog : public frame::CSizingDialog {
 public:
     // `hasTarget`: opened with a program window that "Insert reference"
-    // inserts a call into.
-    CSubroutineDialog(program::SubroutineActions& actions, bool hasTarget, QWidget* parent);
+    // inserts a call into; `layout`: the layout the dialog keeps while the
+    // program runs.
+    CSubroutineDialog(program::SubroutineActions& actions, bool hasTarget, SIZINGLAYOUT& layout, QWidget* parent);
 
     const program::SubroutineDialogLogic& model() const { return m_model; }
     CSubroutineList* list() const { return m_list; }

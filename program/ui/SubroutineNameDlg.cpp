@@ -5,30 +5,38 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kLongestName = 50;
+// The dialog's first size and its controls' places.
+constexpr int kWidth = 380;
+constexpr int kHeight = 300;
+const QRect kNameLabelPlace(10, 10, 200, 20);
+const QRect kNamePlace(10, 32, 360, 24);
+const QRect kFormalsLabelPlace(10, 64, 200, 20);
+const QRect kFormalsPlace(10, 86, 360, 170);
+const QRect kOkPlace(10, 264, 80, 26);
+const QRect kCancelPlace(290, 264, 80, 26);
 
 } // namespace
 
 CSubroutineNameDlg::CSubroutineNameDlg(const std::string& name, const std::string& typedFormals, int index,
-                                       program::NameSpaces names, QWidget* parent)
-    : QDialog(parent)
+                                       program::NameSpaces names, SIZINGLAYOUT& layout, QWidget* parent)
+    : CSizingDialog(layout, parent)
     , m_index(index)
     , m_names(std::move(names))
     , m_name(new QLineEdit(QString::fromStdString(name), this))
     , m_formals(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Subroutine name and formal parameters"));
+    resize(kWidth, kHeight);
     m_name->setMaxLength(kLongestName);
     m_formals->setPlainText(QString::fromStdString(typedFormals));
     m_formals->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -37,18 +45,26 @@ CSubroutineNameDlg::CSubroutineNameDlg(const std::string& name, const std::strin
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Name:"), this));
-    layout->addWidget(m_name);
-    layout->addWidget(new QLabel(QStringLiteral("Formal parameters:"), this));
-    layout->addWidget(m_formals, 1);
-    layout->addLayout(buttons);
+    (new QLabel(QStringLiteral("Name:"), this))->setGeometry(kNameLabelPlace);
+    (new QLabel(QStringLiteral("Formal parameters:"), this))->setGeometry(kFormalsLabelPlace);
+    m_name->setGeometry(kNamePlace);
+    m_formals->setGeometry(kFormalsPlace);
+    ok->setGeometry(kOkPlace);
+    cancel->setGeometry(kCancelPlace);
     connect(ok, &QPushButton::clicked, this, &CSubroutineNameDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The name widens with the dialog, the list grows with it; OK keeps to
+    // the bottom left and Cancel to the bottom right.
+    using namespace frame::anchor;
+    int control = 0;
+    AddControl(Start, End, Start, Start, control, m_name);
+    AddControl(Start, End, Start, End, control, m_formals);
+    AddControl(Start, Start, End, End, control, ok);
+    AddControl(End, End, End, End, control, cancel);
+    this->layout().controlCount = static_cast<int16_t>(control);
+    SetFirstMinimumSize(kWidth / 2, kHeight / 2);
+    SetupLayout();
     m_name->setFocus();
 }
 

@@ -5,17 +5,17 @@
 // faulty field; it ends accepted only when a field was changed.
 #include "program/SubroutineHeader.h"
 
-#include <QDialog>
+#include "frame/ui/SizingDialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
-class CSubroutineNameDlg : public QDialog {
+class CSubroutineNameDlg : public frame::CSizingDialog {
 public:
     // `index`: the subroutine's place in the store; `names`: the project's
-    // other names.
+    // other names; `layout`: the size the dialog keeps while the program runs.
     CSubroutineNameDlg(const std::string& name, const std::string& typedFormals, int index, program::NameSpaces names,
-                       QWidget* parent);
+                       SIZINGLAYOUT& layout, QWidget* parent);
 
     QLineEdit* nameEdit() const { return m_name; }
     QPlainTextEdit* formalsEdit() const { return m_formals; }
