@@ -25,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,32 @@ TEST_F(SubroutinesDialogTest, DeletingASubroutineClosesItsWindowAndTheFormulasCa
     EXPECT_EQ(windows().subroutineDocument(1), nullptr);
     EXPECT_EQ(windows().subroutineDocument(0), nullptr);
     EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 1);
+}
+
+TEST_F(SubroutinesDialogTest, ADuplicateContinuesTheUndoHistoryOfItsOriginal)
+{
+    AddSubroutines({{"one", "1"}});
+    CProgramDoc* window = windows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(window, nullptr);
+    CProgramEdit& edit = static_cast<CProgramView*>(window->GetViews().front())->edit();
+    edit.moveCursor(QTextCursor::End);
+    edit.InsertAtCaret("+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    edit.InsertAtCaret("+2"); // not applied: the duplicate takes the stored text
+
+    RunDialog([&](CSubroutineDialog& dialog) {
+        Click(dialog, 0);
+        dialog.button(SubDuplicate)->click();
+    });
+    EXPECT_EQ(window->buffer().GetText(), "1+1+2"); // the original's window is as it was
+    EXPECT_EQ(window->GetTitle(), "one() *");
+    CProgramDoc* copy = windows().OpenProgramWindow(1, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->buffer().GetText(), "1+1");
+    QTextDocument& text = copy->buffer().document();
+    ASSERT_TRUE(text.isUndoAvailable());
+    text.undo();
+    EXPECT_EQ(copy->buffer().GetText(), "1");
 }
 
 TEST_F(SubroutinesDialogTest, DeleteAllAsksFirst)

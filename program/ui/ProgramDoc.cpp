@@ -433,7 +433,7 @@ void CProgramDoc::TakeStoredErrorState()
 
 void CProgramDoc::OnBufferModified(bool modified)
 {
-    if (!modified || m_discarding)
+    if (!modified || m_discarding || m_text->walking())
         return;
     m_modified = 1;
     UpdateTitle();

@@ -4,9 +4,32 @@
 #include "program/ui/ProgramDoc.h"
 
 #include <QColor>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <vector>
 #include <QTextCharFormat>
 
 namespace {
+
+// `to` follows `from` in one undo step that replaces what differs between
+// them.
+void ReplaceDifference(QTextDocument& document, const QString& from, const QString& to)
+{
+    qsizetype head = 0;
+    while (head < from.size() && head < to.size() && from[head] == to[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < from.size() - head && tail < to.size() - head && from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+        ++tail;
+    QTextCursor cursor(&document);
+    cursor.setPosition(static_cast<int>(head));
+    cursor.setPosition(static_cast<int>(from.size() - tail), QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.insertText(to.mid(head, to.size() - head - tail));
+    cursor.endEditBlock();
+}
 
 QColor ColourOf(program::CodeColour colour)
 {
@@ -47,6 +70,34 @@ ProgramTextState::~ProgramTextState() = default;
 formula::OPDATA* ProgramTextState::appliedWindowCode()
 {
     return m_document && !m_document->HoldsChanges() ? &m_document->workingCode() : nullptr;
+}
+
+std::shared_ptr<ProgramTextState> ProgramTextState::CopyWithHistory(const std::string& text)
+{
+    auto copy = std::make_shared<ProgramTextState>();
+    copy->buffer().SetText(text);
+    // The texts along the history, oldest first; the walk ends where it began.
+    QTextDocument& source = m_buffer.document();
+    std::vector<QString> states{source.toPlainText()};
+    m_walking = true;
+    int steps = 0;
+    for (; source.isUndoAvailable(); ++steps) {
+        source.undo();
+        states.insert(states.begin(), source.toPlainText());
+    }
+    for (int i = 0; i < steps; ++i)
+        source.redo();
+    m_walking = false;
+    const QString stored = copy->buffer().document().toPlainText();
+    const auto last = std::find(states.rbegin(), states.rend(), stored);
+    if (last == states.rend())
+        return copy;
+    QTextDocument& target = copy->buffer().document();
+    target.setPlainText(states.front());
+    for (auto state = states.begin() + 1; state != last.base(); ++state)
+        ReplaceDifference(target, *(state - 1), *state);
+    target.setModified(false);
+    return copy;
 }
 
 void ProgramTextState::subroutineMoved(int index)

@@ -8,6 +8,9 @@
 
 #include <QSyntaxHighlighter>
 
+#include <memory>
+#include <string>
+
 class CProgramDoc;
 
 // Colours program text by the colouring rules, block by block.
@@ -32,8 +35,17 @@ public:
     formula::OPDATA* appliedWindowCode() override;
     void subroutineMoved(int index) override;
 
+    // A new state with `text` (the program's stored text) and this state's
+    // undo history up to where it last held that text: a duplicated program
+    // continues its original's history.
+    std::shared_ptr<ProgramTextState> CopyWithHistory(const std::string& text);
+    // Set while the history is walked for a copy: the buffer's changes then
+    // are no edits.
+    bool walking() const { return m_walking; }
+
 private:
     frame::CTextBuffer m_buffer;
+    bool m_walking = false;
     ProgramHighlighter* m_highlighter;
     CProgramDoc* m_document = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "program/WorkspaceNames.h"
 #include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramTextState.h"
 #include "program/ui/ProgramWindows.h"
 
 #include "core/ClipboardError.h"
@@ -81,6 +82,10 @@ void StoreSubroutineActions::Duplicate(int k)
     copy.equation.name = MakeUniqueIdentifier(s.equations[original].name, taken);
     copy.arguments = s.arguments[original];
     copy.view = m_windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+    // The copy's editor continues the original's undo history.
+    if (original < s.editStates.size())
+        if (auto text = std::dynamic_pointer_cast<ProgramTextState>(s.editStates[original]))
+            copy.editState = text->CopyWithHistory(copy.text);
     InsertCompiled(k + 1, std::move(copy));
     RecompileAfterChange();
 }
