@@ -32,7 +32,10 @@ CListDlg::CListDlg(const FunctionListContent& content, SIZINGLAYOUT& layout, QWi
     cancel->setGeometry(kCancelPlace);
     connect(ok, &QPushButton::clicked, this, &CListDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CListDlg::reject);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        m_list->setCurrentItem(item);
+        accept();
+    });
 
     // The list grows with the dialog; the buttons keep to its bottom right.
     int index = 0;
