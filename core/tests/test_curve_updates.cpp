@@ -2,6 +2,7 @@
 // an array, model data or program change, how often, which graphs are
 // refreshed or only redrawn, waiting curves while updates are deferred; and
 // the removal of a subroutine in a real project.
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -463,4 +464,45 @@ TEST_F(CurveUpdateDrivers, AppliedGlobalParametersComputeTheFormulasThatUseThem)
     EXPECT_EQ(unrelated.evaluations, 0);
     EXPECT_EQ(graphs.graphs[0].refreshes, 1);
     EXPECT_EQ(graphs.graphs[1].refreshes, 1);
+}
+
+TEST_F(CurveUpdateDrivers, AnExpressionsSideEffectsComputeTheCurvesThatReadWhatChanged)
+{
+    project.subroutines.emplace_back().usesLocals = 1;
+    FakeFormula& usesGlobals = graphs.add(0, {});
+    usesGlobals.code.usesGlobals = 1;
+    FakeFormula& usesArrays = graphs.add(0, {kArrayA});
+    usesArrays.code.usesUserArrays = 1;
+    FakeFormula& callsSubroutine = graphs.add(0, {});
+    callsSubroutine.code.subDepends = {1};
+    FakeFormula& brokenGlobals = graphs.add(0, {});
+    brokenGlobals.code.usesGlobals = 1;
+    brokenGlobals.eq.errorFlag = 1;
+    FakeFormula& ownLocals = graphs.add(1, {});
+    ownLocals.code.usesLocals = 1;
+    FakeFormula& otherLocals = graphs.add(1, {});
+    otherLocals.code.usesLocals = 1;
+
+    const std::vector<FakeFormula*> all = {&usesGlobals,   &usesArrays, &callsSubroutine,
+                                           &brokenGlobals, &ownLocals,  &otherLocals};
+    struct Case {
+        const char* name;
+        CurveUpdates::ExpressionEffects effects;
+        std::vector<FakeFormula*> computed;
+    } cases[] = {
+        {"globals", {false, true, false, -1, -1, -1}, {&usesGlobals}},
+        {"arrays", {true, false, false, -1, -1, -1}, {&usesArrays}},
+        {"a subroutine's locals", {false, false, true, 0, -1, -1}, {&callsSubroutine}},
+        {"a formula's locals", {false, false, true, -1, 1, 0}, {&ownLocals}},
+        {"nothing", {false, false, false, 0, 1, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        for (FakeFormula* formula : all)
+            formula->evaluations = 0;
+        updates.UpdateCurvesAfterExpression(c.effects);
+        for (FakeFormula* formula : all) {
+            const bool expected = std::find(c.computed.begin(), c.computed.end(), formula) != c.computed.end();
+            EXPECT_EQ(formula->evaluations > 0, expected) << c.name;
+        }
+    }
 }
