@@ -5,6 +5,7 @@
 
 #include "analysis/FitEvaluator.h"
 #include "analysis/FitRunControl.h"
+#include "analysis/testing/FitTestDoubles.h"
 #include "core/GraphApp.h"
 #include "formula/Compiler.h"
 #include "platform/Event.h"
@@ -58,19 +59,6 @@ private:
     formula::EQDATA& m_eq;
     formula::OPDATA& m_code;
     const formula::FormulaGraph& m_graph;
-};
-
-// The fit has no model: nothing is posted to a window thread.
-class NoWindowThread : public WindowThreadQueue {
-public:
-    void post(std::function<void()> task) override { task(); }
-};
-
-class WaitingObserver : public FitObserver {
-public:
-    int showMessage(const std::string&, unsigned) override { return 1; }
-    void fitEnded() override { ended.set(); }
-    platform::Event ended{platform::EventReset::Automatic};
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 // A fit that varies a local parameter of a formula: the run control varies
 // the value in the formula's own array of live values, which its code reads.
 #include "analysis/FitRunControl.h"
+#include "analysis/testing/FitTestDoubles.h"
 #include "core/GraphApp.h"
 #include "formula/Compiler.h"
-#include "platform/Event.h"
 
 #include <gtest/gtest.h>
 
@@ -43,18 +43,6 @@ private:
     formula::FormulaGraph m_graph{false, 1};
 };
 
-class NoWindowThread : public WindowThreadQueue {
-public:
-    void post(std::function<void()> task) override { task(); }
-};
-
-class WaitingObserver : public FitObserver {
-public:
-    int showMessage(const std::string&, unsigned) override { return 1; }
-    void fitEnded() override { ended.set(); }
-    platform::Event ended{platform::EventReset::Automatic};
-};
-
 TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
 {
     CGraphApp app;
@@ -83,8 +71,8 @@ TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
     state.functions.push_back(function);
 
     OneGraph graphs(eq, code);
-    NoWindowThread windowThread;
-    WaitingObserver observer;
+    testing::NoWindowThread windowThread;
+    testing::WaitingObserver observer;
     FitRunControl control(
         {app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer, "%-.14g"});
     ASSERT_TRUE(control.StartFitting(100, 0));

@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/ParameterBlock.h"
+#include "program/ui/ListDialogPlaces.h"
 #include "program/ui/OverwritePromptDlg.h"
 
 #include <QApplication>
@@ -55,23 +56,11 @@ QString MimeType()
     return Q(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(ClipboardFormat::Parameters)]));
 }
 
-} // namespace
-
-namespace {
-
-// The dialog's first size and its controls' places: the row buttons along
-// the top, the list below them, then the clipboard row and the closing row.
+// The dialog's first size and its list's place: the row buttons along the
+// top, the list below them, then the clipboard row and the closing row.
 constexpr int kWidth = 480;
 constexpr int kHeight = 350;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 26;
-constexpr int kColumn = 77;
 const QRect kListPlace(10, 44, 460, 228);
-
-QRect ButtonPlace(int column, int y)
-{
-    return QRect(10 + column * kColumn, y, kButtonWidth, kButtonHeight);
-}
 
 } // namespace
 
@@ -98,12 +87,12 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
         m_buttons.emplace_back(id, button);
         return button;
     };
-    add(New, "New", ButtonPlace(0, 10), [this] { OnNew(); });
-    add(Edit, "Edit", ButtonPlace(1, 10), [this] { OnEdit(); });
-    add(InsertBefore, "Insert before", ButtonPlace(2, 10), [this] { OnInsertBefore(); });
-    add(Duplicate, "Duplicate", ButtonPlace(3, 10), [this] { OnDuplicate(); });
-    add(Delete, "Delete", ButtonPlace(4, 10), [this] { OnDelete(); });
-    add(DeleteAll, "Delete All", ButtonPlace(5, 10), [this] { OnDeleteAll(); });
+    add(New, "New", program::ListButtonPlace(0, 10), [this] { OnNew(); });
+    add(Edit, "Edit", program::ListButtonPlace(1, 10), [this] { OnEdit(); });
+    add(InsertBefore, "Insert before", program::ListButtonPlace(2, 10), [this] { OnInsertBefore(); });
+    add(Duplicate, "Duplicate", program::ListButtonPlace(3, 10), [this] { OnDuplicate(); });
+    add(Delete, "Delete", program::ListButtonPlace(4, 10), [this] { OnDelete(); });
+    add(DeleteAll, "Delete All", program::ListButtonPlace(5, 10), [this] { OnDeleteAll(); });
     // The list grows with the dialog; the rows below it keep to its bottom.
     int index = 0;
     AddControl(frame::anchor::Start, frame::anchor::End, frame::anchor::Start, frame::anchor::End, index, m_listWidget);
@@ -111,19 +100,20 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
         AddControl(frame::anchor::Start, frame::anchor::Start, frame::anchor::End, frame::anchor::End, index, button);
     };
     const int clipboardRow = kListPlace.bottom() + 9;
-    const int closingRow = clipboardRow + kButtonHeight + 6;
-    follow(add(Copy, "Copy", ButtonPlace(0, clipboardRow), [this] { OnCopy(false); }));
-    follow(add(CopyAll, "Copy All", ButtonPlace(1, clipboardRow), [this] { OnCopy(true); }));
-    follow(add(Cut, "Cut", ButtonPlace(2, clipboardRow), [this] { OnCut(); }));
-    follow(add(Paste, "Paste", ButtonPlace(3, clipboardRow), [this] { OnPaste(false); }));
-    follow(add(PasteBefore, "Paste before", ButtonPlace(4, clipboardRow), [this] { OnPaste(true); }));
+    const int closingRow = clipboardRow + program::kListRowStep;
+    follow(add(Copy, "Copy", program::ListButtonPlace(0, clipboardRow), [this] { OnCopy(false); }));
+    follow(add(CopyAll, "Copy All", program::ListButtonPlace(1, clipboardRow), [this] { OnCopy(true); }));
+    follow(add(Cut, "Cut", program::ListButtonPlace(2, clipboardRow), [this] { OnCut(); }));
+    follow(add(Paste, "Paste", program::ListButtonPlace(3, clipboardRow), [this] { OnPaste(false); }));
+    follow(add(PasteBefore, "Paste before", program::ListButtonPlace(4, clipboardRow), [this] { OnPaste(true); }));
     if (m_ports.calculation) {
-        follow(add(Calculate, "Calculate", ButtonPlace(0, closingRow), [this] { OnCalculate(); }));
-        follow(add(CalculateAll, "Calculate All", ButtonPlace(1, closingRow), [this] { OnCalculateAll(); }));
+        follow(add(Calculate, "Calculate", program::ListButtonPlace(0, closingRow), [this] { OnCalculate(); }));
+        follow(
+            add(CalculateAll, "Calculate All", program::ListButtonPlace(1, closingRow), [this] { OnCalculateAll(); }));
     }
-    follow(add(Ok, "OK", ButtonPlace(3, closingRow), [this] { OnOk(); }));
-    follow(add(Apply, "Apply", ButtonPlace(4, closingRow), [this] { OnApply(); }));
-    follow(add(Cancel, "Cancel", ButtonPlace(5, closingRow), [this] { OnCancel(); }));
+    follow(add(Ok, "OK", program::ListButtonPlace(3, closingRow), [this] { OnOk(); }));
+    follow(add(Apply, "Apply", program::ListButtonPlace(4, closingRow), [this] { OnApply(); }));
+    follow(add(Cancel, "Cancel", program::ListButtonPlace(5, closingRow), [this] { OnCancel(); }));
     this->layout().controlCount = static_cast<int16_t>(index);
     SetFirstMinimumSize(kWidth, kHeight / 2);
     SetupLayout();

@@ -3,6 +3,7 @@
 #include "frame/MessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "program/ui/ListDialogPlaces.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -88,26 +89,14 @@ SubroutineButton ButtonOf(CSubroutineList::Command command)
     return SubCancel;
 }
 
-} // namespace
-
-namespace {
-
 // The dialog's first size and its controls' places: the row buttons along
 // the top, the list with the arrows at its right, the clipboard row and the
 // closing row, which a dialog without a target window leaves out.
 constexpr int kWidth = 480;
 constexpr int kHeight = 330;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 26;
-constexpr int kColumn = 77;
-constexpr int kRowStep = kButtonHeight + 6;
+constexpr int kRowStep = kListRowStep;
 const QRect kHeaderPlace(10, 42, 400, 18);
 const QRect kListPlace(10, 62, 420, 190);
-
-QRect ButtonPlace(int column, int y, int width = kButtonWidth)
-{
-    return QRect(10 + column * kColumn, y, width, kButtonHeight);
-}
 
 } // namespace
 
@@ -133,7 +122,7 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
                                    {SubDelete, "Delete"},
                                    {SubDeleteAll, "Delete All"},
                                    {SubEdit, "Edit"}})
-        make(id, QString::fromUtf8(text), ButtonPlace(column++, 10));
+        make(id, QString::fromUtf8(text), ListButtonPlace(column++, 10));
     (new QLabel(QStringLiteral(" No.\t Name and formal parameters"), this))->setGeometry(kHeaderPlace);
     m_list->setGeometry(kListPlace);
     const int arrowsX = kListPlace.right() + 9;
@@ -147,9 +136,9 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
                                    {SubCut, "Cut"},
                                    {SubPaste, "Paste"},
                                    {SubPasteBefore, "Paste before"}})
-        make(id, QString::fromUtf8(text), ButtonPlace(column++, clipboardRow));
-    make(SubInsertReference, QStringLiteral("Insert reference"), ButtonPlace(0, clipboardRow + kRowStep, 110));
-    make(SubCancel, QStringLiteral("Cancel"), ButtonPlace(5, clipboardRow + kRowStep));
+        make(id, QString::fromUtf8(text), ListButtonPlace(column++, clipboardRow));
+    make(SubInsertReference, QStringLiteral("Insert reference"), ListButtonPlace(0, clipboardRow + kRowStep, 110));
+    make(SubCancel, QStringLiteral("Cancel"), ListButtonPlace(5, clipboardRow + kRowStep));
 
     // The list grows with the dialog, the arrows keep to its right edge and
     // the rows below it to its bottom; the other buttons stay.
