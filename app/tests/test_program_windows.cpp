@@ -4,7 +4,7 @@
 // history.
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
-#include "app/testing/StartedProgram.h"
+#include "app/testing/ProgramWindowTest.h"
 #include "core/AppSettings.h"
 #include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
@@ -48,20 +48,8 @@
 
 namespace {
 
-class ProgramWindowsTest : public StartedProgramTest {
+class ProgramWindowsTest : public ProgramWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
-        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
-        ASSERT_NE(graph, nullptr);
-    }
-
-    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->activeProgramDocument()); }
-    CProgramView& viewOf(CProgramDoc& document) const
-    {
-        return *static_cast<CProgramView*>(document.GetViews().front());
-    }
     // Types `text` at the end of the document's text.
     void type(CProgramDoc& document, const QString& text)
     {
@@ -79,7 +67,6 @@ protected:
     }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
-    CGraphView* graph = nullptr;
     std::vector<platform::MessageBoxRequest> lastBoxes;
 };
 

@@ -3,7 +3,7 @@
 // subroutine; hidden while a graph is active; inserting built-in calls and
 // choosing a formula's argument values.
 #include "app/ProgrammingTools.h"
-#include "app/testing/StartedProgram.h"
+#include "app/testing/ProgramWindowTest.h"
 #include "core/FormulaWorkspace.h"
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
@@ -30,20 +30,8 @@
 
 namespace {
 
-class ProgrammingToolsTest : public StartedProgramTest {
+class ProgrammingToolsTest : public ProgramWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
-        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
-        ASSERT_NE(graph, nullptr);
-    }
-
-    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->m_activeProgramDoc); }
-    CProgramEdit& editOf(CProgramDoc& document) const
-    {
-        return static_cast<CProgramView*>(document.GetViews().front())->edit();
-    }
     CFormulaToolsDlg* tools() const { return program->programmingTools().dialog(); }
     template <class Widget> Widget* control(int id) const { return dynamic_cast<Widget*>(tools()->control(id)); }
     // The activations reach the tools window through the event loop.
@@ -58,7 +46,7 @@ protected:
         ActivateGraph();
         if (!frame->ExecuteCommand(32810) || !active())
             return nullptr;
-        editOf(*active()).InsertAtCaret(text);
+        viewOf(*active()).edit().InsertAtCaret(text);
         Settle();
         return active();
     }
@@ -79,7 +67,6 @@ protected:
     }
 
     ScriptedMessageBoxes quiet{platform::answer::No};
-    CGraphView* graph = nullptr;
 };
 
 TEST_F(ProgrammingToolsTest, TheToolsServeTheActiveProgramWindow)
