@@ -11,9 +11,9 @@ constexpr int kListButtonHeight = 26;
 constexpr int kListRowStep = kListButtonHeight + 6;
 
 // The place of the button in `column` of the row at `y`.
-inline QRect ListButtonPlace(int column, int y, int width = 75)
+inline QRect ListButtonPlace(int column, int y, int width = 86)
 {
-    constexpr int kColumnStep = 77;
+    constexpr int kColumnStep = 88;
     return QRect(10 + column * kColumnStep, y, width, kListButtonHeight);
 }
 

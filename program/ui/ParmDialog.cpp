@@ -58,9 +58,9 @@ QString MimeType()
 
 // The dialog's first size and its list's place: the row buttons along the
 // top, the list below them, then the clipboard row and the closing row.
-constexpr int kWidth = 480;
+constexpr int kWidth = 546;
 constexpr int kHeight = 350;
-const QRect kListPlace(10, 44, 460, 228);
+const QRect kListPlace(10, 44, 526, 228);
 
 } // namespace
 

@@ -92,11 +92,11 @@ SubroutineButton ButtonOf(CSubroutineList::Command command)
 // The dialog's first size and its controls' places: the row buttons along
 // the top, the list with the arrows at its right, the clipboard row and the
 // closing row, which a dialog without a target window leaves out.
-constexpr int kWidth = 480;
+constexpr int kWidth = 546;
 constexpr int kHeight = 330;
 constexpr int kRowStep = kListRowStep;
-const QRect kHeaderPlace(10, 42, 400, 18);
-const QRect kListPlace(10, 62, 420, 190);
+const QRect kHeaderPlace(10, 42, 480, 18);
+const QRect kListPlace(10, 62, 480, 190);
 
 } // namespace
 
@@ -137,7 +137,7 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
                                    {SubPaste, "Paste"},
                                    {SubPasteBefore, "Paste before"}})
         make(id, QString::fromUtf8(text), ListButtonPlace(column++, clipboardRow));
-    make(SubInsertReference, QStringLiteral("Insert reference"), ListButtonPlace(0, clipboardRow + kRowStep, 110));
+    make(SubInsertReference, QStringLiteral("Insert reference"), ListButtonPlace(0, clipboardRow + kRowStep, 120));
     make(SubCancel, QStringLiteral("Cancel"), ListButtonPlace(5, clipboardRow + kRowStep));
 
     // The list grows with the dialog, the arrows keep to its right edge and
