@@ -56,10 +56,13 @@ protected:
         workspace.globalParameters().values.push_back(2.5);
         workspace.globalParameters().count = 1;
         Subroutines& subroutines = workspace.subroutines();
-        subroutines.Add("twice", "gain*2", {});
+        subroutines.Add("twice", "gain*2*scale", {});
+        subroutines.equations[0].localCount = 1;
+        subroutines.equations[0].locals[0] = {"scale", 1.0, ""};
         formula::CompileProgram(app->formulas(), subroutines.texts[0], &subroutines.equations[0], &subroutines.codes[0],
                                 nullptr, 0, 0);
         ASSERT_EQ(subroutines.equations[0].errorFlag, 0) << subroutines.equations[0].message;
+        subroutines.codes[0].localValues[0] = 3.0; // what a calculation left
         UserArrays& arrays = workspace.userArrays();
         formula::ARRAYDATA array = ArrayTemplate();
         std::snprintf(array.name, sizeof array.name, "table");
@@ -121,6 +124,7 @@ TEST_F(ProjectSaveLoadTest, AProjectSavedAndOpenedInAFreshProgramSavesToTheSameB
     EXPECT_EQ(fresh.host().model().services.nTimes, 4);
     EXPECT_EQ(fresh.workspace().subroutines().Count(), 1);
     EXPECT_EQ(fresh.workspace().subroutines().equations[0].errorFlag, 0);
+    EXPECT_EQ(fresh.workspace().subroutines().codes[0].localValues[0], 3.0); // the live value was written
     EXPECT_EQ(fresh.workspace().globalParameters().values.at(0), 2.5);
     ASSERT_EQ(fresh.workspace().userArrays().count, 1);
     EXPECT_EQ(static_cast<double*>(fresh.workspace().userArrays().arrays[0].data)[1], 7.0);
