@@ -265,3 +265,40 @@ TEST(CompilerCode, BlockStructure)
 }
 
 } // namespace
+
+TEST(CompilerCode, LocalParametersAreReadFromTheProgramsOneArray)
+{
+    FakeFormulaContext project;
+    const FormulaGraph graph{false, 0};
+    EQDATA eq;
+    eq.localCount = 2;
+    eq.locals[0] = {"a", 2.0, ""};
+    eq.locals[1] = {"b", 5.0, ""};
+    OPDATA code;
+    ASSERT_EQ(CompileProgram(project, "a*b+X", &eq, &code, &graph, -1, 0), -1) << eq.message;
+    // A program without an array of its count gets one with the record's values.
+    ASSERT_EQ(code.localValues.count(), 2);
+    EXPECT_EQ(runOperators(code, 1.0), 11.0);
+
+    // Another copy of the program reads and writes the same values; compiled
+    // again with the same count, it keeps them.
+    OPDATA working;
+    working.localValues = code.localValues;
+    ASSERT_EQ(CompileProgram(project, "a*b+X", &eq, &working, &graph, -1, 0), -1);
+    EXPECT_EQ(working.localValues.data(), code.localValues.data());
+    working.localValues[0] = 3.0;
+    EXPECT_EQ(runOperators(code, 1.0), 16.0);
+
+    // Another count: a new array, from the record.
+    eq.localCount = 1;
+    ASSERT_EQ(CompileProgram(project, "a+X", &eq, &working, &graph, -1, 0), -1);
+    EXPECT_NE(working.localValues.data(), code.localValues.data());
+    EXPECT_EQ(runOperators(working, 1.0), 3.0);
+
+    // Writers take the live values into the record; a copy is an array of its own.
+    TakeLiveValues(eq, code.localValues);
+    EXPECT_EQ(eq.locals[0].value, 3.0);
+    LocalValues copy = code.localValues.Copy();
+    copy[0] = 7.0;
+    EXPECT_EQ(code.localValues[0], 3.0);
+}
