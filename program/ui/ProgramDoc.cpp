@@ -99,6 +99,11 @@ CProgramDoc::~CProgramDoc()
 {
     QObject::disconnect(m_modifiedNotice);
     QObject::disconnect(m_graphGone);
+    // The tools window serves this window no longer.
+    if (CFormulaToolsDlg* tools = m_windows.formulaTools(); tools && tools->target() == this) {
+        tools->BindToDocument(nullptr);
+        tools->hide();
+    }
     // A document whose program could not be loaded goes without closing.
     m_windows.Forget(this);
 }
@@ -639,10 +644,6 @@ void CProgramDoc::OnCloseDocument()
     if (!m_text)
         return;
     m_text->setDocument(nullptr);
-    if (CFormulaToolsDlg* tools = m_windows.formulaTools(); tools && tools->target() == this) {
-        tools->BindToDocument(nullptr);
-        tools->hide();
-    }
     if (m_discarding || HoldsChanges())
         DiscardEdits();
     if (m_isNew) {
