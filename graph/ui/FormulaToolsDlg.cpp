@@ -210,7 +210,7 @@ void CFormulaToolsDlg::BindToDocument(FormulaToolsTarget* target)
         m_binding = false;
         return;
     }
-    setWindowTitle(Q(platform::formatText("Program editor tools: %s", {target->toolsTitle()})));
+    ShowTitle(target->toolsTitle());
     const CurveSet* graph = target->formulaCurves();
     SetCompact(graph == nullptr);
     if (graph) {
@@ -227,6 +227,11 @@ void CFormulaToolsDlg::BindToDocument(FormulaToolsTarget* target)
 void CFormulaToolsDlg::ShowStatus(const std::string& text)
 {
     m_status->setText(Q(text));
+}
+
+void CFormulaToolsDlg::ShowTitle(const std::string& programTitle)
+{
+    setWindowTitle(Q(platform::formatText("Program editor tools: %s", {programTitle})));
 }
 
 void CFormulaToolsDlg::UpdateButtons()

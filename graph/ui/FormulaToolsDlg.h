@@ -71,8 +71,9 @@ public:
     void BindToDocument(FormulaToolsTarget* target);
     FormulaToolsTarget* target() const { return m_target; }
     bool compact() const { return m_compact; }
-    // The status line of the served window.
+    // The status line and the title of the served window.
     void ShowStatus(const std::string& text);
+    void ShowTitle(const std::string& programTitle);
     // The buttons follow their commands' states.
     void UpdateButtons();
     // The argument group from the formula record, with the range resolved.

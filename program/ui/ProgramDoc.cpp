@@ -385,7 +385,7 @@ void CProgramDoc::UpdateTitle()
     }
     SetTitle(title);
     if (CFormulaToolsDlg* tools = m_windows.toolsServing(this)) {
-        tools->setWindowTitle(QString::fromStdString(platform::formatText("Program editor tools: %s", {title})));
+        tools->ShowTitle(title);
         if (m_isNew || edited())
             tools->ShowStatus({});
     }
