@@ -4,11 +4,15 @@
 // one slot per class, kept while the program runs.
 #include <cstddef>
 
-namespace dialogLayout {
-constexpr size_t kFitting = 0;
-constexpr size_t kFitFormulaChoice = 1;
-constexpr size_t kFitModelFunctionChoice = 2;
-constexpr size_t kFitDatasetChoice = 3;
-constexpr size_t kFitParameterChoice = 4;
-constexpr size_t kFitDatasetOptions = 5;
-} // namespace dialogLayout
+enum class DialogLayoutSlot : size_t {
+    FunctionList = 0,
+    ParameterValues = 1,
+    Subroutines = 2, // without "Insert reference", and with it
+    SubroutinesWithReference = 3,
+    SubroutineName = 4,
+    Fitting = 5,
+    FitFormulaChoice = 6,
+    FitModelFunctionChoice = 7,
+    FitParameterChoice = 8,
+    FitDatasetOptions = 9,
+};

@@ -14,20 +14,11 @@
 #include <vector>
 
 #include "core/ClipboardFormats.h"
+#include "core/DialogLayoutSlots.h"
 #include "core/MessageText.h"
 #include "core/NewWindowRequest.h"
 #include "core/SizingLayout.h"
 #include "core/ViewRecords.h"
-
-// The resizable dialogs whose layout the program keeps while it runs, by
-// their record among the dialog layouts.
-enum class DialogLayoutSlot : size_t {
-    FunctionList = 0,
-    ParameterValues = 1,
-    Subroutines = 2, // without "Insert reference", and with it
-    SubroutinesWithReference = 3,
-    SubroutineName = 4,
-};
 
 class WindowState {
 public:

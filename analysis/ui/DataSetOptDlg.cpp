@@ -69,7 +69,7 @@ constexpr int kUseColumn = 4;
 CDataSetOptDlg::CDataSetOptDlg(FittingState& fitting, FitGraphs& graphs, ModelHost& host, WindowState& windows,
                                const std::string& numberFormat, bool readOnly, int function, int dataset,
                                QWidget* parent)
-    : CSizingDialog(windows.dialogLayout(dialogLayout::kFitDatasetOptions), parent)
+    : CSizingDialog(windows.dialogLayout(DialogLayoutSlot::FitDatasetOptions), parent)
     , m_model(std::make_unique<FitDatasetOptions>(fitting, graphs, host, numberFormat, readOnly, this))
     , m_graphs(graphs)
 {

@@ -83,7 +83,7 @@ bool Blank(const QString& text)
 } // namespace
 
 CNLSFDialog::CNLSFDialog(FitDialogParts parts, QWidget* parent)
-    : CSizingDialog(parts.windows.dialogLayout(dialogLayout::kFitting), parent)
+    : CSizingDialog(parts.windows.dialogLayout(DialogLayoutSlot::Fitting), parent)
     , m_parts(std::move(parts))
 {
     RegisterFitDialogStrings();

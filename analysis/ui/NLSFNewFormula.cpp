@@ -63,7 +63,7 @@ void CFormulaList::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 CNLSF_NewFormula::CNLSF_NewFormula(FitGraphs& graphs, WindowState& windows, FitFunctionTarget* target, QWidget* parent)
-    : CSizingDialog(windows.dialogLayout(dialogLayout::kFitFormulaChoice), parent)
+    : CSizingDialog(windows.dialogLayout(DialogLayoutSlot::FitFormulaChoice), parent)
     , m_graphsPort(graphs)
     , m_target(target)
 {

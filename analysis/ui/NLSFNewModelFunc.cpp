@@ -18,7 +18,7 @@ namespace analysis {
 
 CNLSF_NewModelFunc::CNLSF_NewModelFunc(FitGraphs& graphs, WindowState& windows, FitFunctionTarget& target,
                                        QWidget* parent)
-    : CSizingDialog(windows.dialogLayout(dialogLayout::kFitModelFunctionChoice), parent)
+    : CSizingDialog(windows.dialogLayout(DialogLayoutSlot::FitModelFunctionChoice), parent)
     , m_graphsPort(graphs)
     , m_target(target)
 {

@@ -46,7 +46,7 @@ void UseFixedPitchFont(QWidget& widget)
 } // namespace
 
 CNLSF_NewParm::CNLSF_NewParm(FitDialogModel& model, WindowState& windows, QWidget* parent)
-    : CSizingDialog(windows.dialogLayout(dialogLayout::kFitParameterChoice), parent)
+    : CSizingDialog(windows.dialogLayout(DialogLayoutSlot::FitParameterChoice), parent)
     , m_model(model)
     , m_choice(CurrentParameterChoice(model.state(), model.table().modelRows()))
 {
