@@ -41,6 +41,14 @@ std::string DescriptorName(const PARMDESCRIPTOR* d)
     return d && d->name ? std::string(d->name) : std::string();
 }
 
+// Local parameter `index` of the formula has a live value: one its compiled
+// code reads.
+bool LiveLocal(const FitFormula& formula, int index)
+{
+    return formula.valid() && index < formula.eq->localCount &&
+        ValidIndex(index, static_cast<size_t>(formula.code->localValues.count()));
+}
+
 } // namespace
 
 std::string ShortNumber(double value)
@@ -215,11 +223,7 @@ double FitParameterTable::Value(const FitParameterOfRow& p) const
     }
     case FitParameterKind::Local: {
         const FitFormula formula = m_graphs.formula(p.graph, p.formula);
-        if (!formula.eq || !ValidIndex(p.index, formula.eq->locals.size()) || p.index >= formula.eq->localCount)
-            return none;
-        if (formula.code && formula.code->localValues)
-            return formula.code->localValues[p.index];
-        return formula.eq->locals[static_cast<size_t>(p.index)].value;
+        return LiveLocal(formula, p.index) ? formula.code->localValues[p.index] : none;
     }
     }
     return none;
@@ -242,12 +246,8 @@ void FitParameterTable::Write(const FitParameterOfRow& p, double value)
     }
     case FitParameterKind::Local: {
         const FitFormula formula = m_graphs.formula(p.graph, p.formula);
-        if (!formula.eq || !ValidIndex(p.index, formula.eq->locals.size()) || p.index >= formula.eq->localCount)
-            return;
-        if (formula.code && formula.code->localValues)
+        if (LiveLocal(formula, p.index))
             formula.code->localValues[p.index] = value;
-        else
-            formula.eq->locals[static_cast<size_t>(p.index)].value = value;
         return;
     }
     }

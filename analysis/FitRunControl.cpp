@@ -16,20 +16,6 @@
 
 namespace analysis {
 
-namespace {
-
-// Where local parameter p of a formula keeps its value: the compiled code's
-// local values, or, while the code has none, the formula's record of the
-// parameter, which no code reads (a fit then finds no dependence on it).
-double* LocalValueTarget(FitFormula& formula, int p)
-{
-    if (formula.code->localValues)
-        return &formula.code->localValues[p];
-    return &formula.eq->locals[static_cast<size_t>(p)].value;
-}
-
-} // namespace
-
 std::string FitEndReport(const FitEndFacts& facts)
 {
     using namespace fitString;
@@ -120,8 +106,10 @@ bool FitRunControl::BuildRunBlock(int lmLimit, int simplexLimit)
         if (function.isFormula()) {
             slot.formula = m_parts.graphs.formula(function.graph, function.curve);
             int variedLocals = 0;
+            // The formula's code reads its local parameters from its array of
+            // live values: the fit varies them there.
             const int localCount = slot.formula.valid()
-                ? std::min<int>(slot.formula.eq->localCount, static_cast<int>(slot.formula.eq->locals.size()))
+                ? std::min<int>(slot.formula.eq->localCount, slot.formula.code->localValues.count())
                 : 0;
             for (int p = 0; p < std::min<int>(localCount, static_cast<int>(function.localParms.size())); ++p)
                 variedLocals += function.localParms[p].varied ? 1 : 0;
@@ -142,7 +130,7 @@ bool FitRunControl::BuildRunBlock(int lmLimit, int simplexLimit)
             const int slotIndex = static_cast<int>(m_slots.size());
             for (int p = 0; p < localCount && p < static_cast<int>(function.localParms.size()); ++p)
                 if (function.localParms[p].varied)
-                    append(slotIndex, p, LocalValueTarget(slot.formula, p), &function.localParms[p]);
+                    append(slotIndex, p, &slot.formula.code->localValues[p], &function.localParms[p]);
             slot.refersToModel = refersToModel && modelVaried;
             anyFormula = true;
         } else {

@@ -50,6 +50,8 @@ public:
         f.eq.localCount = static_cast<int32_t>(locals.size());
         for (size_t p = 0; p < locals.size(); ++p)
             f.eq.locals[p].name = locals[p];
+        // As compiled code: an array of live values for its local parameters.
+        f.code.localValues = formula::LocalValues::Of(f.eq);
         return f;
     }
 

@@ -1,7 +1,7 @@
 // The fitting dialog's rules without widgets: which parameter a grid row
 // shows, the rows and their texts, setting and storing parameter values
-// (the model-data question, graph marks, local parameters whose code keeps
-// no values), cell edits, function and dataset choice, and the commands that
+// (the model-data question, graph marks, local parameters in their formula's
+// live values), cell edits, function and dataset choice, and the commands that
 // remove rows.
 #include <cfloat>
 #include <cmath>
@@ -51,7 +51,7 @@ protected:
     void ListOneOfEachKind()
     {
         FakeFitGraphs::Formula& f = graphs.AddFormula(0, "F1", {"k"});
-        f.eq.locals[0].value = 4.0;
+        f.code.localValues[0] = 4.0;
         state().globalParms[1].listed = 1;
         Model().AddFunction(0, 0);
         state().functions[0].localParms[0].listed = 1;
@@ -207,8 +207,8 @@ TEST_F(FitDialogModelTest, StoredValuesMarkTheGraphsThatReadThem)
     EXPECT_EQ(app->workspace().globalParameters().values[0], 3.25);
     EXPECT_EQ(graphs.updated, std::vector<int>{2});
     EXPECT_EQ(Model().SetParameterValue(0, 3.25, false, true), 0) << "an unchanged value";
-    // Only the graph of a local parameter is marked; while its code keeps no
-    // local values the formula's record takes the value.
+    // Only the graph of a local parameter is marked; the value goes into the
+    // formula's live values, which its code reads.
     graphs.updated.clear();
     graphs.AddFormula(1, "Local", {"k"});
     Model().AddFunction(1, 1);
@@ -216,13 +216,13 @@ TEST_F(FitDialogModelTest, StoredValuesMarkTheGraphsThatReadThem)
     Model().ParameterRows();
     ASSERT_EQ(Model().parameterRowCount(), 2);
     EXPECT_EQ(Model().StoreParameterValue(1, 9.5, false), 1);
-    EXPECT_EQ(graphs.graphs[1].formulas[1].eq.locals[0].value, 9.5);
+    EXPECT_EQ(graphs.graphs[1].formulas[1].code.localValues[0], 9.5);
     Model().UpdateMarkedGraphs();
     EXPECT_EQ(graphs.updated, std::vector<int>{1});
     // Restoring the initial value writes the record's initial value.
     state().functions.back().localParms[0].initialValue = -2.0;
     EXPECT_EQ(Model().StoreParameterValue(1, 0.0, true), 1);
-    EXPECT_EQ(graphs.graphs[1].formulas[1].eq.locals[0].value, -2.0);
+    EXPECT_EQ(graphs.graphs[1].formulas[1].code.localValues[0], -2.0);
 }
 
 TEST_F(FitDialogModelTest, CellEditsThatAreNotNumbersPutTheirReasonIntoTheStatusLine)
