@@ -34,8 +34,11 @@ public:
         return graph == 0 && index == 0 ? FitFormula{&m_code, &m_eq, &m_graph, nullptr, 0, "F1"} : FitFormula();
     }
 
+    void refreshGraph(int graph) override { refreshed.push_back(graph); }
+
     std::vector<double> x = {1, 2, 3, 4, 5};
     std::vector<double> y = {2.5, 5, 7.5, 10, 12.5};
+    std::vector<int> refreshed;
 
 private:
     formula::EQDATA& m_eq;
@@ -79,7 +82,10 @@ TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
     observer.ended.wait();
     control.OnFitEnded();
     EXPECT_NEAR(code.localValues[0], 2.5, 1e-9);
+    // The code read the varied value: its curve now meets the data, and the
+    // graph is computed anew with it.
     EXPECT_NEAR(state.results.sse, 0.0, 1e-12);
+    EXPECT_EQ(graphs.refreshed, std::vector<int>{0});
 }
 
 } // namespace
