@@ -7,7 +7,7 @@
 #include "analysis/FitStrings.h"
 #include "analysis/ui/NLSFDialog.h"
 #include "analysis/ui/NLSFNewFormula.h"
-#include "app/testing/StartedProgram.h"
+#include "app/testing/ProgramWindowTest.h"
 #include "core/FormulaData.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/InformationWindow.h"
@@ -36,14 +36,8 @@ using analysis::CNLSFDialog;
 
 namespace {
 
-class FittingDialogTest : public StartedProgramTest {
+class FittingDialogTest : public ProgramWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
-        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
-        ASSERT_NE(graph, nullptr);
-    }
     void RunDialog(const std::function<void(CNLSFDialog&)>& drive)
     {
         RunModalCommand(*frame, cmd::NonlinearFitting, drive);
@@ -73,13 +67,10 @@ protected:
     {
         frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
         ASSERT_TRUE(frame->ExecuteCommand(32810));
-        auto* document = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
-        ASSERT_NE(document, nullptr);
-        static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(text);
+        ASSERT_NE(active(), nullptr);
+        viewOf(*active()).edit().InsertAtCaret(text);
         ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     }
-
-    CGraphView* graph = nullptr;
 };
 
 TEST_F(FittingDialogTest, AnEmptyProjectOpensWithEmptyGridsAndTheTimeGraphDatasetColumns)

@@ -2,7 +2,7 @@
 // moving, duplicating and deleting through the subroutine store with the
 // formulas that call them, the windows it opens, and the call it inserts
 // into the program window it was opened from.
-#include "app/testing/StartedProgram.h"
+#include "app/testing/ProgramWindowTest.h"
 #include "core/CurveUpdates.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
@@ -35,18 +35,10 @@ using namespace program;
 
 namespace {
 
-class SubroutinesDialogTest : public StartedProgramTest {
+class SubroutinesDialogTest : public ProgramWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
-        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
-        ASSERT_NE(graph, nullptr);
-    }
-
     Subroutines& subroutines() { return app->workspace().subroutines(); }
     ProgramWindows& windows() { return program->programWindows(); }
-    CProgramDoc* active() const { return dynamic_cast<CProgramDoc*>(frame->activeProgramDocument()); }
 
     void AddSubroutines(std::initializer_list<std::pair<const char*, const char*>> namesAndTexts)
     {
@@ -63,7 +55,7 @@ protected:
         CProgramDoc* document = active();
         if (!document || !document->isFormula())
             return nullptr;
-        static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(text);
+        viewOf(*document).edit().InsertAtCaret(text);
         frame->ExecuteCommand(cmd::ApplyCodeChanges);
         return document;
     }
@@ -88,7 +80,6 @@ protected:
     }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
-    CGraphView* graph = nullptr;
 };
 
 TEST_F(SubroutinesDialogTest, MovingAndDuplicatingKeepTheFormulasCallingTheSameSubroutines)
@@ -152,7 +143,7 @@ TEST_F(SubroutinesDialogTest, ADuplicateContinuesTheUndoHistoryOfItsOriginal)
     AddSubroutines({{"one", "1"}});
     CProgramDoc* window = windows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(window, nullptr);
-    CProgramEdit& edit = static_cast<CProgramView*>(window->GetViews().front())->edit();
+    CProgramEdit& edit = viewOf(*window).edit();
     edit.moveCursor(QTextCursor::End);
     edit.InsertAtCaret("+1");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
@@ -199,7 +190,7 @@ TEST_F(SubroutinesDialogTest, InsertReferenceInsertsACallAtTheCaretOfTheProgramW
     subroutines().Add("pair", "a+b", formals);
     CProgramDoc* formula = AddFormula("1+");
     ASSERT_NE(formula, nullptr);
-    static_cast<CProgramView*>(formula->GetViews().front())->edit().moveCursor(QTextCursor::End);
+    viewOf(*formula).edit().moveCursor(QTextCursor::End);
 
     RunDialog([&](CSubroutineDialog& dialog) {
         EXPECT_EQ(dialog.list()->item(0)->text(), "1\tpair(a, b)");
@@ -286,8 +277,8 @@ TEST_F(SubroutinesDialogTest, TheNameDialogRenamesTheSubroutineAndSetsItsFormalP
     AddSubroutines({{"one", "1"}});
     CProgramDoc* window = windows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(window, nullptr);
-    static_cast<CProgramView*>(window->GetViews().front())->edit().selectAll();
-    static_cast<CProgramView*>(window->GetViews().front())->edit().InsertAtCaret("f(p)*2");
+    viewOf(*window).edit().selectAll();
+    viewOf(*window).edit().InsertAtCaret("f(p)*2");
 
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     RunNameDialog(*frame, [](CSubroutineNameDlg& dialog) {
@@ -388,7 +379,7 @@ TEST_F(SubroutinesDialogTest, DeletingAWindowsOwnSubroutineFromItsContextMenuClo
     AddSubroutines({{"one", "1"}});
     CProgramDoc* window = windows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(window, nullptr);
-    auto* view = static_cast<CProgramView*>(window->GetViews().front());
+    CProgramView* view = &viewOf(*window);
     bool driven = false;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
