@@ -74,7 +74,7 @@ std::vector<PARMDATA> Rows(std::initializer_list<const char*> names)
 // calculation of its expressions in no graph.
 struct GlobalCommand {
     GlobalCommand(CGraphApp& app, std::function<void()> resetFitting = {})
-        : windows({app.workspace(), app.formulas(), app.settings(), app.windows(), app.host()})
+        : windows({app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(), nullptr, {}})
         , command(windows, app.fitting(), std::move(resetFitting))
         , calculation(app.formulas(), app.workspace(), program::CalculationHooks(windows, {}), false, {})
     {
