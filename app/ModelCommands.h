@@ -1,5 +1,5 @@
 #pragma once
-#include "app/FileChoice.h"
+#include "frame/ui/FileChoice.h"
 
 #include <functional>
 #include <optional>

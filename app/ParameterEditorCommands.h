@@ -1,5 +1,5 @@
 #pragma once
-#include "app/FileChoice.h"
+#include "frame/ui/FileChoice.h"
 
 // The application's commands of the parameter editor, "Model parameters..."
 // (32772) and "Parameter editor file..." (32774); the wiring of the editor's

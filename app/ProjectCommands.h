@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FileChoice.h"
+#include "frame/ui/FileChoice.h"
 #include "app/LibraryApprovalDialog.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"

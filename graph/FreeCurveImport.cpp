@@ -2,6 +2,7 @@
 
 #include "core/UniqueCurveName.h"
 #include "graph/GraphViewState.h"
+#include "platform/TextLines.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ void makeUpNames(plotdata::PlotColumns& columns, const ImportFileRequest& reques
 
 } // namespace
 
-std::string FileStem(std::string_view path)
-{
-    const size_t slash = path.find_last_of('/');
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string_view::npos && dot > 0)
-        name = name.substr(0, dot);
-    return std::string(name);
-}
-
 ImportFileResult ImportFreeCurveFile(GraphViewState& s, std::string_view text, const ImportFileRequest& request)
 {
     ImportFileResult result;
@@ -50,7 +41,7 @@ ImportFileResult ImportFreeCurveFile(GraphViewState& s, std::string_view text, c
     if (result.read.error != plotdata::ReadError::None)
         return result;
 
-    const std::string stem = FileStem(request.path);
+    const std::string stem = platform::FileStem(request.path);
     plotdata::PlotColumns& columns = creation.columns;
     if (request.headerLine) {
         if (request.fileNameInCurveNames)

@@ -41,9 +41,6 @@ struct ImportFileResult {
 // on a new X dataset of the graph; on a refusal the graph stays as it was.
 ImportFileResult ImportFreeCurveFile(GraphViewState& s, std::string_view text, const ImportFileRequest& request);
 
-// The file name without folder and extension.
-std::string FileStem(std::string_view path);
-
 // A delimiter set as its edit shows it: every tab written as \t.
 std::string EscapeTabs(std::string_view delimiters);
 // What a delimiter edit holds as a delimiter set: \t and \T become a tab,

@@ -4,6 +4,7 @@
 #include "frame/PasteMenuItems.h"
 #include "platform/NoCase.h"
 #include "platform/NumberText.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,50 +13,6 @@
 namespace plotdata {
 
 namespace {
-
-// Cuts `text` into lines at CR LF, LF or a lone CR.
-class LineCutter {
-public:
-    explicit LineCutter(std::string_view text)
-        : m_text(text)
-    {
-    }
-
-    bool next(std::string_view& line)
-    {
-        if (m_position >= m_text.size())
-            return false;
-        const size_t end = m_text.find_first_of("\r\n", m_position);
-        const size_t stop = end == std::string_view::npos ? m_text.size() : end;
-        line = m_text.substr(m_position, stop - m_position);
-        m_position = stop;
-        if (m_position == m_text.size())
-            return true;
-        // The line end: CR LF, a lone CR or a lone LF.
-        const bool carriageReturn = m_text[m_position] == '\r';
-        ++m_position;
-        if (carriageReturn && m_position < m_text.size() && m_text[m_position] == '\n')
-            ++m_position;
-        return true;
-    }
-
-private:
-    std::string_view m_text;
-    size_t m_position = 0;
-};
-
-// The fields of `line` between runs of `delimiters`; none are empty.
-void cutFields(std::string_view line, std::string_view delimiters, std::vector<std::string_view>& fields)
-{
-    fields.clear();
-    size_t position = line.find_first_not_of(delimiters);
-    while (position != std::string_view::npos) {
-        const size_t end = line.find_first_of(delimiters, position);
-        const size_t stop = end == std::string_view::npos ? line.size() : end;
-        fields.push_back(line.substr(position, stop - position));
-        position = stop == line.size() ? std::string_view::npos : line.find_first_not_of(delimiters, stop);
-    }
-}
 
 bool onlyDelimiters(std::string_view line, std::string_view delimiters)
 {
@@ -104,7 +61,7 @@ public:
 
     ReadResult read(std::string_view text)
     {
-        LineCutter lines(text);
+        platform::LineCutter lines(text);
         std::string_view line;
         int64_t skipped = 0;
         bool headerSeen = !m_settings.requireHeader;
@@ -134,7 +91,7 @@ public:
             const std::string_view delimiters = namesLine ? m_settings.nameDelimiters : m_settings.valueDelimiters;
             if (onlyDelimiters(line, delimiters))
                 continue;
-            cutFields(line, delimiters, m_fields);
+            platform::CutFields(line, delimiters, m_fields);
             if (!counted && !m_settings.requireHeader &&
                 (frame::StartsWithPlotDataHeader(line) || equalsHeader(m_fields.front())))
                 continue;

@@ -41,7 +41,14 @@ size_t parseDouble(std::string_view text, double& value)
     return used;
 }
 
-size_t decimalNumberLength(std::string_view text)
+namespace {
+
+bool isExponentLetter(char c, bool exponentD)
+{
+    return c == 'e' || c == 'E' || (exponentD && (c == 'd' || c == 'D'));
+}
+
+size_t scanDecimal(std::string_view text, bool exponentD)
 {
     size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
@@ -59,7 +66,7 @@ size_t decimalNumberLength(std::string_view text)
     }
     if (digits == 0)
         return 0;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    if (at < text.size() && isExponentLetter(text[at], exponentD)) {
         size_t exponent = at + 1;
         if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
             ++exponent;
@@ -68,6 +75,47 @@ size_t decimalNumberLength(std::string_view text)
             at = end;
     }
     return at;
+}
+
+// Converts the number of `length` characters that scanDecimal found; the
+// usual short number is copied to the stack, since readers convert millions.
+void convertDecimal(std::string_view text, size_t length, double& value)
+{
+    char buffer[96];
+    std::string longNumber;
+    char* number = buffer;
+    if (length >= sizeof buffer) {
+        longNumber.resize(length + 1);
+        number = longNumber.data();
+    }
+    for (size_t i = 0; i < length; ++i)
+        number[i] = text[i] == 'd' || text[i] == 'D' ? 'e' : text[i];
+    number[length] = '\0';
+    value = strtod_l(number, nullptr, classicLocale());
+}
+
+} // namespace
+
+size_t decimalNumberLength(std::string_view text)
+{
+    return scanDecimal(text, false);
+}
+
+size_t parseDecimal(std::string_view text, double& value, DecimalOptions options)
+{
+    value = 0;
+    size_t length = scanDecimal(text, options.exponentD);
+    if (options.commaAsPoint && length < text.size() && text[length] == ',') {
+        std::string pointed(text);
+        pointed[length] = '.';
+        length = scanDecimal(pointed, options.exponentD);
+        if (length > 0)
+            convertDecimal(pointed, length, value);
+        return length;
+    }
+    if (length > 0)
+        convertDecimal(text, length, value);
+    return length;
 }
 
 } // namespace platform

@@ -17,4 +17,18 @@ size_t parseDouble(std::string_view text, double& value);
 // "inf" and texts such as "0x10" then keep their letters.
 size_t decimalNumberLength(std::string_view text);
 
+// How parseDecimal reads a number besides decimalNumberLength's rules.
+struct DecimalOptions {
+    // An exponent may also be introduced by d or D, as Fortran writes it.
+    bool exponentD = false;
+    // When the number stops at a comma, the comma is taken as the decimal
+    // point and the text read once more.
+    bool commaAsPoint = false;
+};
+
+// Reads the decimal number that starts `text` (decimalNumberLength's rules
+// with `options`); an overflow gives an infinite value. Returns the number
+// of characters used, 0 when no number starts the text (then `value` is 0).
+size_t parseDecimal(std::string_view text, double& value, DecimalOptions options = {});
+
 } // namespace platform

@@ -1,6 +1,6 @@
-#include "TemporaryFolder.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
+#include "core/testing/TemporaryFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"

@@ -1,7 +1,7 @@
-#include "TemporaryFolder.h"
 #include "core/DefaultsFile.h"
 #include "core/RecordFields.h"
 #include "core/Sha1Digest.h"
+#include "core/testing/TemporaryFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"

@@ -1,6 +1,6 @@
-#include "TemporaryFolder.h"
 #include "core/LanguageChoice.h"
 #include "core/LanguageFile.h"
+#include "core/testing/TemporaryFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"

@@ -1,5 +1,5 @@
-#include "TemporaryFolder.h"
 #include "core/LanguageScan.h"
+#include "core/testing/TemporaryFolder.h"
 #include "platform/LanguageTable.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "TemporaryFolder.h"
 #include "core/LibraryApprovals.h"
+#include "core/testing/TemporaryFolder.h"
 
 namespace {
 

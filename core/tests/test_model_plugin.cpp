@@ -2,10 +2,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "TemporaryFolder.h"
 #include "core/HostCallbacks.h"
 #include "core/ModelHostStrings.h"
 #include "core/testing/ModelHostFixture.h"
+#include "core/testing/TemporaryFolder.h"
 #include "formula/Opcodes.h"
 
 namespace {

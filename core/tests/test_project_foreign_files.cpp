@@ -8,7 +8,6 @@
 #include <iterator>
 #include <random>
 
-#include "TemporaryFolder.h"
 #include "blocks/ChangeBlock.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
@@ -18,6 +17,7 @@
 #include "core/testing/ForeignProjects.h"
 #include "core/testing/ModelHostFixture.h"
 #include "core/testing/ProjectRewrite.h"
+#include "core/testing/TemporaryFolder.h"
 
 namespace {
 

@@ -83,6 +83,4 @@ TEST(ImportDelimiters, TabsAreEditedAsBackslashT)
                  {std::string(120, ';'), std::string(99, ';')}};
     for (const Case& c : cases)
         EXPECT_EQ(UnescapeTabs(c.typed), c.stored) << c.typed;
-    EXPECT_EQ(FileStem("/a/b.c/data.txt"), "data");
-    EXPECT_EQ(FileStem("noext"), "noext");
 }

@@ -96,3 +96,29 @@ TEST(NumberText, DecimalNumberLengthReadsOnlyDecimalNumbers)
     for (const Case& c : cases)
         EXPECT_EQ(platform::decimalNumberLength(c.text), c.length) << '"' << c.text << '"';
 }
+
+TEST(NumberText, ParseDecimalTakesFortranExponentsAndACommaOnlyWhenAsked)
+{
+    struct Case {
+        const char* text;
+        platform::DecimalOptions options;
+        size_t length;
+        double value;
+    };
+    const platform::DecimalOptions plain, withD{true, false}, withComma{false, true}, both{true, true};
+    const Case cases[] = {
+        {"1.5d3", plain, 3, 1.5},     {"1.5d3", withD, 5, 1500.0},  {"-2D-2x", withD, 5, -0.02},
+        {"3,25", plain, 1, 3.0},      {"3,25", withComma, 4, 3.25}, {",5", withComma, 2, 0.5},
+        {"1,5,3", withComma, 3, 1.5}, {"1,5d1", both, 5, 15.0},     {"3,x", withComma, 2, 3.0},
+        {"inf", both, 0, 0.0},        {"0x10", both, 1, 0.0},       {" +7.E1 ", both, 6, 70.0},
+        {"1.#INF", both, 2, 1.0},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        EXPECT_EQ(platform::parseDecimal(c.text, value, c.options), c.length) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    }
+    double huge = 0;
+    EXPECT_EQ(platform::parseDecimal("-1d999", huge, withD), 6u);
+    EXPECT_TRUE(std::isinf(huge) && huge < 0);
+}

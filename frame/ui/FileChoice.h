@@ -5,14 +5,15 @@
 
 class QWidget;
 
-// What a dialog for choosing an existing file offers: its title, its name
+// What a dialog for choosing a file or folder offers: its title, its name
 // filter, and the file it starts at (empty: none), or else the folder it
-// opens in.
+// opens in; a file to write takes the default suffix when typed without one.
 struct FileChoice {
     std::string title;
     std::string filter;
     std::string initialPath;
     std::string initialFolder;
+    std::string defaultSuffix = "kpf";
 };
 
 // Shows the dialog; the chosen path, or nothing when cancelled. Commands hold
@@ -25,6 +26,10 @@ std::optional<std::string> BrowseForExistingFile(const FileChoice& choice, QWidg
 // The dialog for a file to write: an existing one is confirmed before it is
 // replaced; a name without an extension takes the filter's first.
 std::optional<std::string> BrowseForSaveFile(const FileChoice& choice, QWidget* owner);
+
+// The dialog for a folder, which shows the files in it too; a chosen file
+// stands for its folder.
+std::optional<std::string> BrowseForFolder(const FileChoice& choice, QWidget* owner);
 
 // A filter of the program's form "Text (*.a)|*.a|All (*.*)|*.*||" as the Qt
 // dialogs take it.

@@ -1,4 +1,4 @@
-#include "app/FileChoice.h"
+#include "frame/ui/FileChoice.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,11 +28,24 @@ std::optional<std::string> BrowseForSaveFile(const FileChoice& choice, QWidget* 
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QString::fromStdString(choice.filter));
-    dialog.setDefaultSuffix(QStringLiteral("kpf"));
+    dialog.setDefaultSuffix(QString::fromStdString(choice.defaultSuffix));
     if (!choice.initialFolder.empty())
         dialog.setDirectory(QString::fromStdString(choice.initialFolder));
     if (!choice.initialPath.empty())
         dialog.selectFile(QString::fromStdString(choice.initialPath));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> BrowseForFolder(const FileChoice& choice, QWidget* owner)
+{
+    QFileDialog dialog(owner, QString::fromStdString(choice.title));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::ShowDirsOnly, false);
+    if (!choice.initialFolder.empty())
+        dialog.setDirectory(QString::fromStdString(choice.initialFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
