@@ -421,6 +421,8 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
     ProjectReadContext context = BuiltInReadContext();
     context.project = m_parts.settings.Settings(SettingCopy::ProgramDefault);
+    // A file that lacks the text roads' settings leaves them as they are.
+    context.textExchange = TextExchangeOf(m_parts.settings);
     ProjectFileLoad load(path, context);
     if (mainFrame)
         mainFrame->SetStatusText(Text(projectString::Loading));

@@ -44,11 +44,10 @@ AppSettings::AppSettings()
     for (SettingCopy copy : {SettingCopy::BuiltIn, SettingCopy::ProgramDefault, SettingCopy::Project})
         StoreSettings(copy, builtIn);
 
-    for (FixedText<100>(&pair)[2] : m_textDelimiters) {
+    for (FixedText<100>(&pair)[2] : m_delimiters) {
         SetFixedText(pair[0], "\t");
         SetFixedText(pair[1], " \t");
     }
-    m_linkOptions[0] = 1;
     m_analysisTemplate = AnalysisOptionsTemplate();
     m_smoothingTemplate = SmoothingOptionsTemplate();
     m_arrayViewTemplate = ArrayViewTemplate();
@@ -106,6 +105,14 @@ void AppSettings::StoreSettings(SettingCopy copy, const DefaultSettings& setting
     m_importOptions[r] = settings.importOptions;
     m_infoFontSize[r] = settings.infoFontSize;
     m_infoPlacement[r] = settings.infoPlacement;
+}
+
+void AppSettings::SetDelimiters(TextRoad road, std::string_view header, std::string_view values)
+{
+    if (road == TextRoad::Paste)
+        return;
+    SetFixedText(m_delimiters[static_cast<size_t>(road)][0], header);
+    SetFixedText(m_delimiters[static_cast<size_t>(road)][1], values);
 }
 
 void AppSettings::ApplyProgramDefaultsToProject()

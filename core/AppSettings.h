@@ -4,9 +4,9 @@
 // defaults file at start, changed by the options and axis sheets, written
 // back on exit) and the project value (taken from the program defaults for
 // every new project, saved with the project). Besides the copies that the
-// defaults file keeps (DefaultSettings): the text delimiters of curve import
-// and export and the options of linked free curves, and the templates that
-// new curves and array windows start from.
+// defaults file keeps (DefaultSettings): the delimiter sets of the roads
+// that read text and the other settings of the free-curve import, and the
+// templates that new curves and array windows start from.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,19 +38,19 @@ public:
     std::string_view numberFormat(size_t format) const { return FixedTextView(m_numberFormat[format]); }
     void SetNumberFormat(size_t format, std::string_view text) { SetFixedText(m_numberFormat[format], text); }
 
-    // Delimiter sets of the text import and export of curves: a pair per copy.
+    // The delimiter sets (header line, value lines) of the three roads that
+    // read text: pasted plot data (fixed), the free-curve import and the
+    // model data import (both kept with the project, and kept by a new
+    // project until a project file brings others).
+    enum class TextRoad { Paste = 0, FreeCurves = 1, ModelData = 2 };
     using DelimiterPair = FixedText<100>[2];
-    const DelimiterPair& textDelimiters(SettingCopy copy) const { return m_textDelimiters[static_cast<size_t>(copy)]; }
-    // The header and value delimiters of one copy, each cut to its field.
-    void SetTextDelimiters(SettingCopy copy, std::string_view header, std::string_view values)
-    {
-        SetFixedText(m_textDelimiters[static_cast<size_t>(copy)][0], header);
-        SetFixedText(m_textDelimiters[static_cast<size_t>(copy)][1], values);
-    }
+    const DelimiterPair& delimiters(TextRoad road) const { return m_delimiters[static_cast<size_t>(road)]; }
+    // The header and value delimiters of a road, each cut to its field; the
+    // paste's stay as they are.
+    void SetDelimiters(TextRoad road, std::string_view header, std::string_view values);
     // The other settings of the free-curve import.
     FreeCurveImportOptions& freeCurveImport() { return m_freeCurveImport; }
-    // Options of the text import of free curves and of their links to files.
-    const int32_t (&linkOptions() const)[8] { return m_linkOptions; }
+    const FreeCurveImportOptions& freeCurveImport() const { return m_freeCurveImport; }
 
     // The defaults file: where it lies, and whether a program default was
     // changed so that it is written on exit.
@@ -75,9 +75,8 @@ private:
     void StoreSettings(SettingCopy copy, const DefaultSettings& settings);
 
     // Indexed by SettingCopy unless noted.
-    FixedText<100> m_textDelimiters[3][2] = {};
+    FixedText<100> m_delimiters[3][2] = {}; // by TextRoad
     FreeCurveImportOptions m_freeCurveImport;
-    int32_t m_linkOptions[8] = {};
     PRGVIEWDATA m_importOptions[3];      // project, program default, built-in
     int32_t m_curveIdOptions[3][3] = {}; // [option][copy]
     double m_timeMultiplier[3] = {};

@@ -348,7 +348,7 @@ TEST_F(CurveClipboardTest, ImportPanelKeepsTheHideLimitAndLinesToSkipWithinTheir
 
     auto* values = dialog.findChild<QLineEdit*>("1414");
     values->setText("\\t;");
-    EXPECT_EQ(FixedTextView(app->settings().textDelimiters(SettingCopy::Project)[1]), "\t;");
+    EXPECT_EQ(FixedTextView(app->settings().delimiters(AppSettings::TextRoad::FreeCurves)[1]), "\t;");
     boxes.shown.clear();
     values->clear();
     dialog.accept();

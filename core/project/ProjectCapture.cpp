@@ -129,6 +129,7 @@ void CaptureSettings(const AppSettings& settings, ProjectImage& image)
     for (size_t i = 0; i < image.titles.numberFormats.size(); ++i)
         image.titles.numberFormats[i] = std::string(settings.numberFormat(i));
     image.defaults = DefaultsSectionOf(project);
+    image.textExchange = TextExchangeOf(settings);
 }
 
 void CaptureModel(ModelHost& host, ProjectImage& image)
@@ -171,12 +172,21 @@ void CaptureModel(ModelHost& host, ProjectImage& image)
 
 } // namespace
 
+TextExchangeOptions TextExchangeOf(const AppSettings& settings)
+{
+    TextExchangeOptions options;
+    size_t line = 0;
+    for (AppSettings::TextRoad road : {AppSettings::TextRoad::FreeCurves, AppSettings::TextRoad::ModelData})
+        for (const FixedText<100>& set : settings.delimiters(road))
+            options.delimiters[line++] = std::string(FixedTextView(set));
+    options.importOptions = {settings.freeCurveImport().skipLines, settings.freeCurveImport().reserved};
+    return options;
+}
+
 ProjectImage NewProjectImage()
 {
-    const ProjectReadContext context = BuiltInReadContext();
     ProjectImage image;
-    image.textExchange.delimiters = context.textDelimiters;
-    image.textExchange.importOptions = context.importOptions;
+    image.textExchange = BuiltInReadContext().textExchange;
     return image;
 }
 

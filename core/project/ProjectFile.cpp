@@ -8,6 +8,7 @@
 #include "core/ProgramVersion.h"
 #include "core/project/AnalysisSections.h"
 #include "core/project/OldProjectFiles.h"
+#include "core/project/ProjectCapture.h"
 #include "core/project/ProjectFileStrings.h"
 #include "core/project/WorkspaceSections.h"
 #include "platform/NoCase.h"
@@ -95,8 +96,7 @@ ProjectImage StartImage(const ProjectReadContext& context, const ProjectOpening&
     image.titles.coordinateAxisTitle = std::string(FixedTextView(context.project.axisTitles[1]));
     for (size_t i = 0; i < image.titles.numberFormats.size(); ++i)
         image.titles.numberFormats[i] = std::string(FixedTextView(context.project.numberFormats[i]));
-    image.textExchange.delimiters = context.textDelimiters;
-    image.textExchange.importOptions = context.importOptions;
+    image.textExchange = context.textExchange;
     image.closing.timeLimitOptions = context.timeLimitOptions;
     return image;
 }
@@ -124,11 +124,7 @@ ProjectReadContext BuiltInReadContext()
     context.arrayViewTemplate = settings.arrayViewTemplate();
     context.analysisTemplate = settings.analysisTemplate();
     context.smoothingTemplate = settings.smoothingTemplate();
-    for (size_t i = 0; i < 2; ++i)
-        for (size_t j = 0; j < 2; ++j)
-            context.textDelimiters[2 * i + j] =
-                std::string(FixedTextView(settings.textDelimiters(SettingCopy::Project)[j]));
-    context.importOptions = {settings.linkOptions()[0], settings.linkOptions()[1]};
+    context.textExchange = TextExchangeOf(settings);
     return context;
 }
 

@@ -30,8 +30,7 @@ struct ProjectReadContext {
     CURVEFORMAT modelFormatTemplate;
     ANALYSISOPTIONS analysisTemplate;
     SMOOTHINGOPTIONS smoothingTemplate;
-    std::array<std::string, 4> textDelimiters;
-    std::array<int32_t, 2> importOptions{};
+    TextExchangeOptions textExchange; // the settings of the text roads now
     TimeLimitOptions timeLimitOptions{};
     ReferenceSize referenceSize; // the current one, for files that carry none
 };

@@ -21,6 +21,25 @@
 
 namespace {
 
+// The text roads' settings of the file; an empty delimiter set, which no
+// dialog lets through, and a count of lines to skip beyond its range keep
+// the values the program has.
+void RestoreTextExchange(AppSettings& settings, const TextExchangeOptions& options)
+{
+    size_t line = 0;
+    for (AppSettings::TextRoad road : {AppSettings::TextRoad::FreeCurves, AppSettings::TextRoad::ModelData}) {
+        const std::string& header = options.delimiters[line++];
+        const std::string& values = options.delimiters[line++];
+        const AppSettings::DelimiterPair& current = settings.delimiters(road);
+        settings.SetDelimiters(road, header.empty() ? FixedTextView(current[0]) : std::string_view(header),
+                               values.empty() ? FixedTextView(current[1]) : std::string_view(values));
+    }
+    FreeCurveImportOptions& import = settings.freeCurveImport();
+    if (options.importOptions[0] >= 0 && options.importOptions[0] <= kMaxSkipLines)
+        import.skipLines = options.importOptions[0];
+    import.reserved = options.importOptions[1];
+}
+
 void RestoreSettings(AppSettings& settings, const ProjectImage& image)
 {
     DefaultSettings project = settings.Settings(SettingCopy::Project);
@@ -38,6 +57,7 @@ void RestoreSettings(AppSettings& settings, const ProjectImage& image)
     for (size_t i = 0; i < image.titles.numberFormats.size(); ++i)
         SetFixedText(project.numberFormats[i], image.titles.numberFormats[i]);
     settings.SetSettings(SettingCopy::Project, project);
+    RestoreTextExchange(settings, image.textExchange);
 }
 
 void RestoreGlobalParameters(GlobalParameters& globals, const std::vector<ParameterImage>& images)

@@ -36,8 +36,9 @@ TEST_F(DefaultSettingsTest, BuiltInValues)
 
 TEST_F(DefaultSettingsTest, ThreeCopiesAreEqualAtStart)
 {
-    for (SettingCopy copy : {SettingCopy::BuiltIn, SettingCopy::ProgramDefault, SettingCopy::Project}) {
-        const AppSettings::DelimiterPair& pair = app->settings().textDelimiters(copy);
+    using Road = AppSettings::TextRoad;
+    for (Road road : {Road::Paste, Road::FreeCurves, Road::ModelData}) {
+        const AppSettings::DelimiterPair& pair = app->settings().delimiters(road);
         EXPECT_EQ(FixedTextView(pair[0]), "\t");
         EXPECT_EQ(FixedTextView(pair[1]), " \t");
     }

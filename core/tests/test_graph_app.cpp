@@ -151,9 +151,9 @@ TEST_F(GraphAppTest, WorkerRecordsAndFlags)
     EXPECT_TRUE(app->windows().sliderSyncEnabled());
     EXPECT_FALSE(app->language().rewriteLanguageFile);
     EXPECT_FALSE(app->windows().startupComplete());
-    EXPECT_EQ(app->settings().linkOptions()[0], 1);
-    for (int i = 1; i < 8; ++i)
-        EXPECT_EQ(app->settings().linkOptions()[i], 0);
+    // A new project's import skips no line.
+    EXPECT_EQ(app->settings().freeCurveImport().skipLines, 0);
+    EXPECT_EQ(app->settings().freeCurveImport().reserved, 0);
     for (size_t i = 0; i < WindowState::kDialogLayoutCount; ++i)
         EXPECT_EQ(app->windows().dialogLayout(i), SIZINGLAYOUT());
     EXPECT_EQ(app->fitting().state().options, FitOptions());

@@ -36,7 +36,7 @@ TEST(ProjectOldFiles, OlderVersionsBecomeTheCurrentImage)
     context.referenceSize = {1024, 700};
     context.project.infoFontSize = 77;
     context.timeLimitOptions[5] = 55;
-    context.textDelimiters = {"a", "b", "c", "d"};
+    context.textExchange.delimiters = {"a", "b", "c", "d"};
     context.project.importOptions.fontSize = 9; // the defaults of program windows
     context.project.importOptions.statusBar = 5;
     struct Case {

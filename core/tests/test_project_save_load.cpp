@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "TemporaryFolder.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectRestore.h"
@@ -11,6 +10,7 @@
 #include "core/project/StoreModelData.h"
 #include "core/testing/ModelHostFixture.h"
 #include "core/testing/ProjectFixtures.h"
+#include "core/testing/TemporaryFolder.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/CalcContext.h"
 #include "formula/Compiler.h"
@@ -397,3 +397,32 @@ TEST_F(ProjectSaveLoadTest, ASubroutineOfAnOlderFileBearingALaterBuiltInNameIsRe
 }
 
 } // namespace
+
+TEST_F(ProjectSaveLoadTest, TheTextRoadsSettingsAndTheHideThresholdTravelWithTheProject)
+{
+    AppSettings& settings = app->settings();
+    settings.SetDelimiters(AppSettings::TextRoad::FreeCurves, ";", "; \t");
+    settings.SetDelimiters(AppSettings::TextRoad::ModelData, ",", ",\t");
+    settings.freeCurveImport().skipLines = 3;
+    settings.freeCurveImport().reserved = 9;
+    DefaultSettings project = settings.Settings(SettingCopy::Project);
+    project.curveIdOptions[2] = ~7; // every new curve hidden, 7 kept
+    settings.SetSettings(SettingCopy::Project, project);
+    const std::string path = folder.path() + "roads.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
+
+    CGraphApp fresh;
+    ProjectFileLoad load(path, BuiltInReadContext());
+    ASSERT_NO_FATAL_FAILURE(Open(fresh, load, RestoreHooks{}));
+    const AppSettings& read = fresh.settings();
+    EXPECT_EQ(FixedTextView(read.delimiters(AppSettings::TextRoad::FreeCurves)[0]), ";");
+    EXPECT_EQ(FixedTextView(read.delimiters(AppSettings::TextRoad::FreeCurves)[1]), "; \t");
+    EXPECT_EQ(FixedTextView(read.delimiters(AppSettings::TextRoad::ModelData)[0]), ",");
+    EXPECT_EQ(FixedTextView(read.delimiters(AppSettings::TextRoad::ModelData)[1]), ",\t");
+    EXPECT_EQ(FixedTextView(read.delimiters(AppSettings::TextRoad::Paste)[1]), " \t");
+    EXPECT_EQ(fresh.settings().freeCurveImport().skipLines, 3);
+    EXPECT_EQ(fresh.settings().freeCurveImport().reserved, 9);
+    EXPECT_EQ(read.Settings(SettingCopy::Project).curveIdOptions[2], ~7);
+    ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+}

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr double kMaxHideLimit = 100000;
-constexpr double kMaxSkipLines = 10000000;
 
 template <typename Widget> Widget* named(Widget* widget, int id)
 {
@@ -103,7 +102,7 @@ QWidget* CFileDialogEx::BuildPanel()
     const auto storeDelimiters = [this] {
         if (m_initializing)
             return;
-        m_settings.SetTextDelimiters(SettingCopy::Project, UnescapeTabs(m_headerDelimiters->text().toStdString()),
+        m_settings.SetDelimiters(AppSettings::TextRoad::FreeCurves, UnescapeTabs(m_headerDelimiters->text().toStdString()),
                                      UnescapeTabs(m_valueDelimiters->text().toStdString()));
     };
     connect(m_headerDelimiters, &QLineEdit::textChanged, this, storeDelimiters);
@@ -130,7 +129,7 @@ void CFileDialogEx::OnInitDone()
     // Linking the new curves to an X dataset waits for the X dataset dialog.
     m_linkDialog->setEnabled(false);
     m_headerDelimiters->setEnabled(options.headerLine != 0);
-    const auto& delimiters = m_settings.textDelimiters(SettingCopy::Project);
+    const auto& delimiters = m_settings.delimiters(AppSettings::TextRoad::FreeCurves);
     m_headerDelimiters->setText(QString::fromStdString(EscapeTabs(FixedTextView(delimiters[0]))));
     m_valueDelimiters->setText(QString::fromStdString(EscapeTabs(FixedTextView(delimiters[1]))));
     const bool hideAll = m_hideLimit < 0;
@@ -223,10 +222,10 @@ void CFileDialogEx::accept()
     options.headerLine = header ? 1 : 0;
     options.fileNameInCurveNames = m_fileNameInCurveNames->isChecked() ? 1 : 0;
     options.fileNameInXName = m_fileNameInXName->isChecked() ? 1 : 0;
-    const auto& current = m_settings.textDelimiters(SettingCopy::Project);
+    const auto& current = m_settings.delimiters(AppSettings::TextRoad::FreeCurves);
     const std::string headerDelimiters =
         header ? UnescapeTabs(m_headerDelimiters->text().toStdString()) : std::string(FixedTextView(current[0]));
-    m_settings.SetTextDelimiters(SettingCopy::Project, headerDelimiters,
+    m_settings.SetDelimiters(AppSettings::TextRoad::FreeCurves, headerDelimiters,
                                  UnescapeTabs(m_valueDelimiters->text().toStdString()));
     QFileDialog::accept();
 }

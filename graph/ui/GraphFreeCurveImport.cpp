@@ -31,7 +31,7 @@ bool importFiles(CGraphView& view, GraphViewState& state, const std::vector<std:
 {
     const GraphWindowParts& parts = view.parts();
     const FreeCurveImportOptions options = parts.settings.freeCurveImport();
-    const auto& delimiters = parts.settings.textDelimiters(SettingCopy::Project);
+    const auto& delimiters = parts.settings.delimiters(AppSettings::TextRoad::FreeCurves);
     const DefaultSettings project = parts.settings.Settings(SettingCopy::Project);
     const int32_t firstNew = state.m_curves.freeCurveCount();
     bool hiddenReported = false;
