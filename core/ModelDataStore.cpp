@@ -405,6 +405,8 @@ void ModelDataStore::AllocateModelDataStorage(bool /*refresh*/)
             i2fx[r * largestFx + k] = m_firstFx[r] + k + 1;
     }
     RefreshModelArrayRows();
+    if (m_hooks.modelDataAllocated)
+        m_hooks.modelDataAllocated(records);
 }
 
 void ModelDataStore::MarkModelFunctionsUpdated()
@@ -539,10 +541,38 @@ void ModelDataStore::InitModelDataStore(bool deleteAll, bool resetComputeTime, d
     RefreshModelArrayRows();
     if (m_hooks.modelDataTrimmed)
         m_hooks.modelDataTrimmed(first, kept);
+    if (deleteAll && m_hooks.modelDataReset)
+        m_hooks.modelDataReset();
     if (m_hooks.updateSimulationMenuItem)
         m_hooks.updateSimulationMenuItem();
     s.bytesStored = static_cast<int32_t>(std::min<uint32_t>(m_storedBytes, INT32_MAX));
     m_countedTimes = kept;
+}
+
+void ModelDataStore::DiscardAllModelData()
+{
+    HOSTSERVICES& s = m_model.services;
+    s.computeTime = 0.0;
+    KeepTimeWindow(m_model, 0, 0);
+    s.nTimes = 0;
+    m_storedBytes = 0;
+    m_countedTimes = 0;
+    s.bytesStored = 0;
+    RefreshModelArrayRows();
+    if (m_hooks.modelDataReset)
+        m_hooks.modelDataReset();
+}
+
+void ModelDataStore::ShareGridOfRecordOne()
+{
+    LAYERRECORD& record0 = m_model.records[0];
+    const LAYERRECORD& record1 = m_model.records[1];
+    ReleaseOwnGridOfRecord0(record0);
+    record0.nodesDoublePrecision = record1.nodesDoublePrecision;
+    record0.xMin = record1.xMin;
+    record0.xMax = record1.xMax;
+    m_gridSharing = 1;
+    RefreshModelArrayRows();
 }
 
 bool ModelDataStore::StoredGridRange(int r, double& low, double& high) const

@@ -90,6 +90,9 @@ public:
 
     // ---- Trimming and counting.
     void InitModelDataStore(bool deleteAll, bool resetComputeTime, double tLow, double tHigh);
+    // Empties the whole store after a failed import: every time value, node
+    // array and profile goes; the model's definitions and numbering stay.
+    void DiscardAllModelData();
     void ApplyTimeLimits(bool deleteAll, bool resetComputeTime);
     // After model data were read from a project: the display limits of the
     // model data widen to the x range of the stored grids.
@@ -105,6 +108,11 @@ public:
     {
         return model.services.gridSharingSupported != 0 && records == 2;
     }
+    // An import decides the sharing by what its files hold.
+    void setGridSharing(bool shared) { m_gridSharing = shared ? 1 : 0; }
+    // Record 0 gives up the node arrays it was given and takes record 1's
+    // grid: its precision and range, the built-in row of its nodes.
+    void ShareGridOfRecordOne();
     uint16_t ftTotal() const { return m_ftTotal; }
     uint16_t fxTotal() const { return m_fxTotal; }
     const CurveIds& curveIds() const { return m_curveIds; }

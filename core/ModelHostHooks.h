@@ -18,6 +18,12 @@ struct ModelHostHooks {
     // store now holds `count`: graphs move and cut their per-curve arrays and
     // mark their model data as reset.
     std::function<void(int32_t removedFront, int32_t count)> modelDataTrimmed;
+    // The store was emptied as a whole (all its data deleted or discarded):
+    // no graph keeps a selected curve.
+    std::function<void()> modelDataReset;
+    // The store's arrays were shaped anew for `records` records: formulas
+    // that wait for model data take provisional points.
+    std::function<void(int records)> modelDataAllocated;
     // The store changed outside a run: graphs take over the data from the
     // count they already have (redraw: draw them as well).
     std::function<void(bool redraw)> takeOverModelData;

@@ -223,6 +223,30 @@ TEST_F(ModelStoreTest, DeletingAllDataReleasesEveryBlockAndTheState)
     EXPECT_EQ(Array(ArrTA).extents[0], 0u);
 }
 
+TEST_F(ModelStoreTest, DiscardingAllDataKeepsTheModelAndTellsTheGraphs)
+{
+    LoadTestModel();
+    const long definitions = HostLiveBlocks();
+    int resets = 0;
+    int allocated = -1;
+    app->host().hooks().modelDataReset = [&resets] { ++resets; };
+    app->host().hooks().modelDataAllocated = [&allocated](int records) { allocated = records; };
+    RunToEnd(3);
+    app->host().store().DiscardAllModelData();
+    EXPECT_EQ(Services().nTimes, 0);
+    EXPECT_EQ(Services().computeTime, 0.0);
+    EXPECT_EQ(HostLiveBlocks(), definitions);
+    EXPECT_EQ(app->host().store().storedBytes(), 0u);
+    EXPECT_EQ(Array(ArrTA).extents[0], 0u);
+    EXPECT_EQ(Model().nRecords, 2);
+    EXPECT_EQ(app->host().store().fxTotal(), 3);
+    EXPECT_EQ(resets, 1);
+    app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
+    EXPECT_EQ(resets, 2);
+    app->host().store().AllocateModelDataStorage(false);
+    EXPECT_EQ(allocated, 2);
+}
+
 // Memory the host refused the model, or memory the model could not get for
 // itself: either way the run ends with the message, once.
 TEST_F(ModelStoreTest, RunOutOfMemoryEndsWithTheMemoryMessage)

@@ -1,0 +1,66 @@
+#pragma once
+// The choices of the model data export dialog without its widgets: which
+// buttons are set and enabled, how a click changes them so that the choice
+// stays whole, the export mode they make, and what the dialog asks for next.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace modeldata {
+
+struct ExportSituation {
+    bool coordinateGraph = false; // the active graph shows f(x,t) functions (the dialog with 1071 and 1072)
+    bool graphOpen = false;       // a graph window is open (the active one is taken)
+    int32_t shownFunctions = 0;   // model functions the active graph shows
+    bool hasCurrentTime = false;  // the active graph has a current stored time
+    int32_t timeCount = 0;        // stored time values
+    int32_t ftCount = 0;          // f(t) functions of the model
+    int32_t fxCount = 0;          // f(x,t) functions
+};
+
+class ExportChoices {
+public:
+    enum Button : int {
+        Shown = 1065,         // the functions plotted in the active graph
+        AllFt = 1069,         // every f(t) function
+        AllFx = 1073,         // every f(x,t) function
+        FxCurrent = 1068,     // ... at the current time
+        FxAllTimes = 1070,    // ... at every time
+        ShownCurrent = 1071,  // the plotted f(x,t) functions at the current time
+        ShownAllTimes = 1072, // ... at every time
+    };
+    static constexpr std::array<Button, 7> kButtons = {Shown,      AllFt,        AllFx,        FxCurrent,
+                                                       FxAllTimes, ShownCurrent, ShownAllTimes};
+    struct State {
+        bool checked = false;
+        bool enabled = true;
+    };
+
+    explicit ExportChoices(const ExportSituation& situation);
+
+    const State& state(Button button) const { return m_states[Index(button)]; }
+    // The user clicked `button`; check boxes toggle, radio buttons are set.
+    void Click(Button button);
+    // The export mode (ExportMode) the buttons make, -1 for none.
+    int32_t Mode() const;
+
+private:
+    static size_t Index(Button button);
+    State& at(Button button) { return m_states[Index(button)]; }
+    void Set(Button button, bool checked) { at(button).checked = checked; }
+    void Enable(Button button, bool enabled) { at(button).enabled = enabled; }
+    void ClearShownChoice();
+    void OnShown();
+    void OnAllFt();
+    void OnAllFx();
+
+    ExportSituation m_situation;
+    std::array<State, 7> m_states;
+};
+
+// What the export asks for next for `mode`: a file for the f(t) table, a
+// file for one profile table, or a folder for several files.
+enum class ExportTarget { FtFile, ProfileFile, Folder, None };
+ExportTarget TargetOf(int32_t mode, bool coordinateGraph, bool singleGroup);
+
+} // namespace modeldata

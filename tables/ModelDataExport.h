@@ -1,0 +1,77 @@
+#pragma once
+// The export of model data to text files: which functions and times a
+// choice of the export dialog writes, into which files and folders, and the
+// writing itself with its questions and messages. The caller holds the data
+// lock while the files are written.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "interface/PluginInterface.h"
+#include "tables/ModelDataWriter.h"
+
+class ModelDataStore;
+
+namespace modeldata {
+
+// What the export writes.
+enum ExportMode : int32_t {
+    kExportNothing = -1,
+    kExportShown = 0,           // the active graph's functions (a coordinate graph's at its current time)
+    kExportShownAllTimes = 1,   // a coordinate graph's functions at every stored time
+    kExportAllFt = 2,           // every f(t) function
+    kExportAllFxCurrent = 3,    // every f(x,t) function at the active graph's current time
+    kExportAllFtFxCurrent = 4,  // 2 and 3
+    kExportAllFxAllTimes = 5,   // every f(x,t) function at every stored time
+    kExportAllFtFxAllTimes = 6, // 2 and 5
+};
+
+// The active graph as the export sees it.
+struct ExportGraph {
+    bool timeGraph = true;
+    std::vector<int32_t> shownFunctions; // global numbers of its shown model functions, in its order
+    int32_t currentTimeIndex = -1;       // -1: it has no current time
+};
+
+// The profile files' groups of functions: for the shown functions of a
+// coordinate graph (modes 0 and 1) each run of functions of one record, for
+// modes 3 and 5 every record with f(x,t) functions; two groups that share
+// one grid (record 0 on layer 1's) make one.
+std::vector<ProfileGroup> ExportGroups(const ModelDataStore& store, int32_t mode, bool coordinateGraph,
+                                       const ExportGraph* graph);
+
+class ModelDataExport {
+public:
+    // `owner`: the window that owns the questions and messages.
+    ModelDataExport(const MODELRECORD& model, const ModelDataStore& store, std::string timeTitle,
+                    std::string coordinateTitle, void* owner);
+
+    // Writes what `mode` asks for: into the file `path`, or into the folder
+    // `path` (ending with "/") when the export makes several files. The
+    // answer to a question that a file or folder exists holds for the rest
+    // of the export. False after a refusal, a failure (with its message) or
+    // Cancel; files written before stay.
+    bool WriteModelDataFiles(const std::string& path, int32_t mode, bool coordinateGraph, const ExportGraph* graph);
+
+private:
+    enum class Answer { Write, Skip, Stop };
+    // Asks, while the answer is undecided, whether an existing file or folder
+    // may be replaced.
+    Answer AskReplace(uint32_t question, const std::string& path);
+    bool WriteFile(const std::string& path, const std::function<bool(TextSink&)>& write);
+    bool WriteProfilesAtCurrentTime(const std::string& path, const std::vector<ProfileGroup>& groups, int32_t index);
+    bool WriteProfilesAtAllTimes(const std::string& folder, const std::vector<ProfileGroup>& groups);
+    std::string LayerName(int32_t record) const;
+    void ShowError(uint32_t message, const std::string& path) const;
+
+    const MODELRECORD& m_model;
+    const ModelDataStore& m_store;
+    ModelDataTables m_tables;
+    std::string m_timeTitle;
+    std::string m_coordinateTitle;
+    void* m_owner;
+    bool m_replaceAll = false;
+};
+
+} // namespace modeldata

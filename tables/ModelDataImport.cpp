@@ -1,0 +1,207 @@
+#include "tables/ModelDataImport.h"
+
+#include "core/AppSettings.h"
+#include "core/HostArrays.h"
+#include "core/ModelHost.h"
+#include "core/StoreCounts.h"
+#include "graph/FreeCurveImport.h"
+#include "platform/MessageBox.h"
+#include "tables/ModelDataReaders.h"
+#include "tables/ModelDataStrings.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace modeldata {
+
+namespace {
+
+template <typename Hook, typename... Args> void Call(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// A chosen path as the folder of profile files: a file stands for its folder.
+std::string FolderOfChoice(const std::string& chosen)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(chosen, error))
+        return std::filesystem::path(chosen).parent_path().string() + "/";
+    return chosen.empty() || chosen.back() == '/' ? chosen : chosen + "/";
+}
+
+void SetAxisTitle(AppSettings& settings, size_t axis, const std::optional<std::string>& title)
+{
+    if (!title)
+        return;
+    DefaultSettings project = settings.Settings(SettingCopy::Project);
+    SetFixedText(project.axisTitles[axis], *title);
+    settings.SetSettings(SettingCopy::Project, project);
+}
+
+} // namespace
+
+ModelDataImport::ModelDataImport(ModelHost& host, AppSettings& settings, ImportHooks hooks, void* owner)
+    : m_host(host)
+    , m_settings(settings)
+    , m_hooks(std::move(hooks))
+    , m_owner(owner)
+{
+}
+
+ImportOutcome ModelDataImport::Run(const ImportChoices& choices, std::string_view headerDelimiters,
+                                   std::string_view valueDelimiters)
+{
+    for (const auto& [text, message] : {std::pair{headerDelimiters, modelDataString::HeaderDelimiterMissing},
+                                        std::pair{valueDelimiters, modelDataString::ValueDelimiterMissing}}) {
+        if (!text.empty())
+            continue;
+        platform::MessageBoxRequest request;
+        request.owner = m_owner;
+        request.text = Message(message);
+        request.type = platform::mb::Ok | platform::mb::IconStop;
+        platform::showMessageBox(request);
+        return ImportOutcome::StayOpen;
+    }
+    m_settings.SetDelimiters(AppSettings::TextRoad::ModelData, UnescapeTabs(headerDelimiters),
+                             UnescapeTabs(valueDelimiters));
+    if (!ResetStore(choices))
+        return ImportOutcome::StayOpen;
+
+    MODELRECORD& model = m_host.model();
+    model.services.nTimes = -1; // no time value read yet
+    if (!choices.currentModel()) {
+        // The files define the records and their functions.
+        model.nRecords = 0;
+        model.records[0].nFt = -1;
+        for (LAYERRECORD& record : model.records) {
+            record.nFx = -1;
+            record.nPrimary = 0;
+            record.nFxFloat = 0;
+            record.nFxDouble = 0;
+        }
+    }
+    Call(m_hooks.importRunning, true);
+    const bool imported = ReadFiles(choices);
+    FillNodeCounts();
+    Call(m_hooks.recompilePrograms);
+    Finish(imported, choices.currentModel());
+    Call(m_hooks.refillTables);
+    Call(m_hooks.projectModified);
+    Call(m_hooks.updateSimulationMenuItem);
+    return imported ? ImportOutcome::Imported : ImportOutcome::Failed;
+}
+
+bool ModelDataImport::ResetStore(const ImportChoices& choices)
+{
+    const bool currentModel = choices.currentModel();
+    if (!choices.replacesProjectData()) {
+        if (!currentModel)
+            Call(m_hooks.initFormulaCurvePoints, 0);
+        return !m_hooks.closeProject || m_hooks.closeProject(!currentModel);
+    }
+    if (m_hooks.askSaveChanges && !m_hooks.askSaveChanges())
+        return false;
+    if (currentModel) {
+        m_host.StopSimulation(true, true);
+        Call(m_hooks.stopAnimation);
+        m_host.store().InitModelDataStore(true, true, 0.0, 0.0);
+    } else {
+        Call(m_hooks.initFormulaCurvePoints, 0);
+        m_host.ResetModel(true);
+    }
+    Call(m_hooks.updateGraphs, -1, 0, 1, 1);
+    return true;
+}
+
+bool ModelDataImport::ReadFiles(const ImportChoices& choices)
+{
+    ReaderSettings settings;
+    const AppSettings::DelimiterPair& delimiters = m_settings.delimiters(AppSettings::TextRoad::ModelData);
+    settings.headerDelimiters = std::string(FixedTextView(delimiters[0]));
+    settings.valueDelimiters = std::string(FixedTextView(delimiters[1]));
+    settings.doublePrecision = m_host.store().allDouble();
+    settings.owner = m_owner;
+    ModelDataReaders readers(m_host, settings, !choices.currentModel());
+
+    bool result = true;
+    std::string timeFunctionFile;
+    if (choices.readsTimeFunctionFile()) {
+        const std::optional<std::string> path =
+            m_hooks.chooseTimeFunctionFile ? m_hooks.chooseTimeFunctionFile() : std::nullopt;
+        result = path.has_value();
+        if (path) {
+            timeFunctionFile = *path;
+            Status(Message(modelDataString::ImportingStatus));
+            result = readers.ReadTimeFunctionFile(timeFunctionFile);
+            Status(std::string());
+        }
+    }
+    if (result && choices.readsFolder()) {
+        std::error_code error;
+        const std::string offered = timeFunctionFile.empty()
+            ? std::filesystem::current_path(error).string()
+            : std::filesystem::path(timeFunctionFile).parent_path().string();
+        const std::optional<std::string> chosen = m_hooks.chooseFolder ? m_hooks.chooseFolder(offered) : std::nullopt;
+        result = chosen.has_value();
+        if (chosen) {
+            Status(Message(modelDataString::ImportingStatus));
+            result = readers.ReadProfileFolder(FolderOfChoice(*chosen), timeFunctionFile);
+            Status(std::string());
+        }
+    }
+    SetAxisTitle(m_settings, 0, readers.titles().time);
+    SetAxisTitle(m_settings, 1, readers.titles().coordinate);
+    return result;
+}
+
+// Every record (record 0 through layer 1 when they share a grid) keeps one
+// node count per stored time.
+void ModelDataImport::FillNodeCounts()
+{
+    MODELRECORD& model = m_host.model();
+    const int32_t times = std::max(model.services.nTimes, 0);
+    for (int r = 0; r < RecordCount(model); ++r) {
+        if (r == 0 && m_host.store().gridSharing())
+            continue;
+        DynArray<int32_t>& counts = model.records[r].nodeCounts;
+        while (counts.count < times && DynArrayAppend(counts, 0)) { }
+    }
+}
+
+void ModelDataImport::Finish(bool imported, bool currentModel)
+{
+    HOSTSERVICES& s = m_host.model().services;
+    if (!imported) {
+        Call(m_hooks.importRunning, false);
+        m_host.store().DiscardAllModelData();
+        if (!currentModel) {
+            m_host.ResetModel(true); // a failed new model leaves no model
+            Call(m_hooks.modelFunctionsReplaced);
+        }
+        Call(m_hooks.updateGraphs, -1, 0, 0, 0);
+        return;
+    }
+    if (s.nTimes > 0 && s.times.data) {
+        const double first = s.times.data[0];
+        const double last = s.times.data[s.nTimes - 1];
+        s.tMin = first;
+        s.tCurrent = s.tNext = s.tFinal = last;
+        s.tCurrentInc = s.tNextInc = 0.0;
+    }
+    s.nTimes = std::max(s.nTimes, 0);
+    Call(currentModel ? m_hooks.modelFunctionsRenamed : m_hooks.modelFunctionsReplaced);
+    Call(m_hooks.importRunning, false);
+    if (currentModel)
+        Call(m_hooks.updateGraphs, 0, 1, 1, 1);
+    else
+        Call(m_hooks.updateGraphs, -1, 2, 1, 0);
+}
+
+void ModelDataImport::Status(const std::string& text) const
+{
+    Call(m_hooks.showStatus, text);
+}
+
+} // namespace modeldata

@@ -1,0 +1,84 @@
+#pragma once
+// The import of model data from text files, as the import dialog's OK runs
+// it: the delimiters are taken, the project's data are replaced (or a new
+// project started), the store is emptied, the readers fill it and every
+// graph is computed anew. Once the store was touched the import ends,
+// whether the files could be read or not; a failure leaves an empty store
+// and, for a new model, no model.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tables/ImportChoices.h"
+
+class AppSettings;
+class ModelHost;
+
+namespace modeldata {
+
+// What the import asks of the rest of the program; an empty hook does nothing.
+struct ImportHooks {
+    // The save question before the project's data are replaced (2153, and
+    // 2154 when saving failed); false when the user stopped.
+    std::function<bool()> askSaveChanges;
+    // Closes the project after its own save question, the model too when
+    // asked; false when the user cancelled.
+    std::function<bool(bool releaseModel)> closeProject;
+    // The time slider's animation stops.
+    std::function<void()> stopAnimation;
+    // The open-file dialog of the time-function file; the folder browser,
+    // starting at `offered`. Nothing when cancelled.
+    std::function<std::optional<std::string>()> chooseTimeFunctionFile;
+    std::function<std::optional<std::string>(const std::string& offered)> chooseFolder;
+    // The main frame's computing of the graphs from the store
+    // (first time index, formula mode, rescale, tables).
+    std::function<void(int first, int mode, int rescale, int tables)> updateGraphs;
+    // Every subroutine, then every formula of every graph, compiled anew.
+    std::function<void()> recompilePrograms;
+    // Formulas that wait for model data take provisional points.
+    std::function<void(int level)> initFormulaCurvePoints;
+    // While the import runs the graphs skip their live time-window check.
+    std::function<void(bool running)> importRunning;
+    // The functions were renamed (every legend is built anew), or are new
+    // (every graph shows none of them).
+    std::function<void()> modelFunctionsRenamed;
+    std::function<void()> modelFunctionsReplaced;
+    // The data tables that show all data are refilled.
+    std::function<void()> refillTables;
+    std::function<void()> projectModified;
+    std::function<void()> updateSimulationMenuItem;
+    // The status line; an empty text gives back its resting text.
+    std::function<void(const std::string& text)> showStatus;
+};
+
+enum class ImportOutcome {
+    StayOpen, // refused before the data were touched: the dialog stays
+    Imported,
+    Failed, // the store is empty
+};
+
+class ModelDataImport {
+public:
+    // `owner`: the window that owns the messages.
+    ModelDataImport(ModelHost& host, AppSettings& settings, ImportHooks hooks, void* owner);
+
+    // The import with the dialog's choices and its delimiter fields as typed
+    // ("\t" for a TAB).
+    ImportOutcome Run(const ImportChoices& choices, std::string_view headerDelimiters,
+                      std::string_view valueDelimiters);
+
+private:
+    bool ResetStore(const ImportChoices& choices);
+    bool ReadFiles(const ImportChoices& choices);
+    void FillNodeCounts();
+    void Finish(bool imported, bool currentModel);
+    void Status(const std::string& text) const;
+
+    ModelHost& m_host;
+    AppSettings& m_settings;
+    ImportHooks m_hooks;
+    void* m_owner;
+};
+
+} // namespace modeldata
