@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -77,8 +78,10 @@ size_t scanDecimal(std::string_view text, bool exponentD)
     return at;
 }
 
-// Converts the number of `length` characters that scanDecimal found; the
-// usual short number is copied to the stack, since readers convert millions.
+// Converts the number of `length` characters that scanDecimal found. Readers
+// convert millions of them: the usual number goes through from_chars,
+// after the blanks and a plus sign it does not take; one beyond the range
+// of a double goes to the C run time, which gives it an infinity or zero.
 void convertDecimal(std::string_view text, size_t length, double& value)
 {
     char buffer[96];
@@ -91,7 +94,14 @@ void convertDecimal(std::string_view text, size_t length, double& value)
     for (size_t i = 0; i < length; ++i)
         number[i] = text[i] == 'd' || text[i] == 'D' ? 'e' : text[i];
     number[length] = '\0';
-    value = strtod_l(number, nullptr, classicLocale());
+    const char* first = number;
+    while (std::isspace(static_cast<unsigned char>(*first)))
+        ++first;
+    if (*first == '+')
+        ++first;
+    const std::from_chars_result r = std::from_chars(first, number + length, value);
+    if (r.ec != std::errc() || r.ptr != number + length)
+        value = strtod_l(number, nullptr, classicLocale());
 }
 
 } // namespace

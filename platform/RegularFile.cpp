@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <vector>
@@ -13,6 +14,9 @@ namespace platform {
 namespace {
 
 constexpr size_t kChunkBytes = 1 << 16;
+// A larger file grows its text as it is read, so that one whose line runs
+// past the limit early costs no more than it read.
+constexpr uint64_t kReserveLimit = uint64_t(1) << 28;
 
 class Descriptor {
 public:
@@ -57,11 +61,15 @@ int OpenRegularFile(const std::string& path, uint64_t* size)
 TextFileRead ReadTextFile(const std::string& path, size_t maxLineLength, std::string& text)
 {
     text.clear();
-    const Descriptor file(OpenRegularFile(path));
+    uint64_t size = 0;
+    const Descriptor file(OpenRegularFile(path, &size));
     if (file.get() < 0)
         return TextFileRead::CannotOpen;
     try {
-        std::vector<char> chunk(kChunkBytes);
+        // Room for the whole of a file of usual size at once (a file that
+        // grows meanwhile still is read to its end).
+        text.reserve(static_cast<size_t>(std::min<uint64_t>(size, kReserveLimit)));
+        std::vector<char> chunk(static_cast<size_t>(std::min<uint64_t>(kChunkBytes, size + 1)));
         size_t lineLength = 0;
         for (;;) {
             const ssize_t n = ::read(file.get(), chunk.data(), chunk.size());

@@ -1,5 +1,6 @@
 #include "TextFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -238,6 +239,53 @@ std::string formatDouble(double value, std::string_view conversion)
     if (!isFloatingConversion(conversion))
         return {};
     return renderFloating(value, parseConversion(conversion));
+}
+
+DoubleFormatter::DoubleFormatter(std::string_view conversion)
+    : m_conversion(conversion)
+{
+    // Without a width a widened exponent takes no padding back, so the
+    // digits are widened in place.
+    if (isFloatingConversion(conversion)) {
+        const Conversion c = parseConversion(conversion);
+        if (c.width < 0)
+            m_spec = conversionText(c, "", c.kind);
+        if (c.width < 0 && c.kind == 'e' && c.precision >= 0 && c.precision <= 60 &&
+            c.flags.find_first_not_of('-') == std::string::npos)
+            m_scientificPrecision = c.precision;
+    }
+}
+
+void DoubleFormatter::Append(double value, std::string& out) const
+{
+    char buffer[128];
+    int written = -1;
+    if (m_scientificPrecision >= 0 && std::isfinite(value)) {
+        // The same digits as the run time's %.Ne, without its format parsing.
+        const std::to_chars_result r =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, m_scientificPrecision);
+        written = r.ec == std::errc() ? static_cast<int>(r.ptr - buffer) : -1;
+    } else if (!m_spec.empty() && std::isfinite(value)) {
+        written = std::snprintf(buffer, sizeof buffer, m_spec.c_str(), value);
+    }
+    if (written <= 0 || static_cast<size_t>(written) + 2 >= sizeof buffer) {
+        out += formatDouble(value, m_conversion);
+        return;
+    }
+    size_t length = static_cast<size_t>(written);
+    const char* e = static_cast<const char*>(std::memchr(buffer, 'e', length));
+    if (!e)
+        e = static_cast<const char*>(std::memchr(buffer, 'E', length));
+    if (e && e + 1 < buffer + length && (e[1] == '+' || e[1] == '-')) {
+        char* digits = buffer + (e - buffer) + 2;
+        const size_t count = static_cast<size_t>(buffer + length - digits);
+        if (count < 3) {
+            std::memmove(digits + 3 - count, digits, count);
+            std::memset(digits, '0', 3 - count);
+            length += 3 - count;
+        }
+    }
+    out.append(buffer, length);
 }
 
 } // namespace platform

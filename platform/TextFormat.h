@@ -68,6 +68,20 @@ std::string formatText(std::string_view format, std::initializer_list<FormatArgu
 // empty text when `conversion` is not exactly one floating conversion.
 std::string formatDouble(double value, std::string_view conversion);
 
+// formatDouble with one conversion for many values: the conversion is read
+// once, and a value is printed straight into the caller's text.
+class DoubleFormatter {
+public:
+    explicit DoubleFormatter(std::string_view conversion);
+    // Appends what formatDouble(value, conversion) gives.
+    void Append(double value, std::string& out) const;
+
+private:
+    std::string m_conversion;
+    std::string m_spec;             // the C run time's conversion for finite values; empty: none that is quick
+    int m_scientificPrecision = -1; // ".Ne" without flags that pad or sign: the shortest path
+};
+
 // True when `conversion` is exactly one floating conversion (what number
 // formats taken from settings must be).
 bool isFloatingConversion(std::string_view conversion);

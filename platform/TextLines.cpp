@@ -1,13 +1,16 @@
 #include "platform/TextLines.h"
 
+#include <array>
+
 namespace platform {
 
 bool LineCutter::next(std::string_view& line)
 {
     if (m_position >= m_text.size())
         return false;
-    const size_t end = m_text.find_first_of("\r\n", m_position);
-    const size_t stop = end == std::string_view::npos ? m_text.size() : end;
+    size_t stop = m_position;
+    while (stop < m_text.size() && m_text[stop] != '\n' && m_text[stop] != '\r')
+        ++stop;
     line = m_text.substr(m_position, stop - m_position);
     m_position = stop;
     if (m_position == m_text.size())
@@ -22,12 +25,22 @@ bool LineCutter::next(std::string_view& line)
 void CutFields(std::string_view line, std::string_view delimiters, std::vector<std::string_view>& fields)
 {
     fields.clear();
-    size_t position = line.find_first_not_of(delimiters);
-    while (position != std::string_view::npos) {
-        const size_t end = line.find_first_of(delimiters, position);
-        const size_t stop = end == std::string_view::npos ? line.size() : end;
+    // A table of the delimiters: readers cut millions of lines.
+    std::array<bool, 256> delimiter{};
+    for (char c : delimiters)
+        delimiter[static_cast<unsigned char>(c)] = true;
+    auto isDelimiter = [&delimiter](char c) { return delimiter[static_cast<unsigned char>(c)]; };
+    size_t position = 0;
+    while (true) {
+        while (position < line.size() && isDelimiter(line[position]))
+            ++position;
+        if (position == line.size())
+            return;
+        size_t stop = position;
+        while (stop < line.size() && !isDelimiter(line[stop]))
+            ++stop;
         fields.push_back(line.substr(position, stop - position));
-        position = stop == line.size() ? std::string_view::npos : line.find_first_not_of(delimiters, stop);
+        position = stop;
     }
 }
 

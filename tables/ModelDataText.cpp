@@ -59,7 +59,9 @@ int Compare(const SortKey& a, const SortKey& b)
 
 void AppendCell(std::string& line, double value, bool single)
 {
-    line += platform::formatDouble(value, single ? "%-.6e" : "%-.14e");
+    static const platform::DoubleFormatter singleCell("%-.6e");
+    static const platform::DoubleFormatter doubleCell("%-.14e");
+    (single ? singleCell : doubleCell).Append(value, line);
 }
 
 std::string HeaderCell(std::string_view name)

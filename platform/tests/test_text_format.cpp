@@ -122,3 +122,31 @@ TEST(NumberText, ParseDecimalTakesFortranExponentsAndACommaOnlyWhenAsked)
     EXPECT_EQ(platform::parseDecimal("-1d999", huge, withD), 6u);
     EXPECT_TRUE(std::isinf(huge) && huge < 0);
 }
+
+TEST(TextFormat, ADoubleFormatterWritesWhatFormatDoubleWrites)
+{
+    const double values[] = {0.0, -1234.5, 1e-300, 6.02e23, 1e100, -0.0, 1.0 / 3.0, HUGE_VAL, -HUGE_VAL, NAN};
+    for (const char* conversion : {"%-.14e", "%-.6e", "%21.13e", "%g", "%E", "%.3f", "%s"}) {
+        const platform::DoubleFormatter formatter(conversion);
+        for (double value : values) {
+            std::string out = "x";
+            formatter.Append(value, out);
+            EXPECT_EQ(out, "x" + formatDouble(value, conversion)) << conversion << " " << value;
+        }
+    }
+}
+
+TEST(TextFormat, TheQuickScientificPathGivesTheRunTimesDigits)
+{
+    const platform::DoubleFormatter formatter("%-.14e");
+    for (double value = 1e-310; value < 1e300; value *= -7.3e7) {
+        std::string out;
+        formatter.Append(value, out);
+        EXPECT_EQ(out, formatDouble(value, "%-.14e")) << value;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.14e", value);
+        double back = 0;
+        EXPECT_EQ(std::sscanf(out.c_str(), "%lf", &back), 1);
+        EXPECT_EQ(back, std::strtod(expected, nullptr));
+    }
+}
