@@ -57,6 +57,7 @@ std::string ProgramName()
 CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     : m_app(app)
     , m_modelCommands(app.host(), app.workspace().userArrays())
+    , m_modelDataCommands(app.host(), app.settings(), app.project())
     , m_editorCommands(app.host(), app.parameterEditor(), app.fitting(),
                        [&app] { return app.ProgramsReferenceModelData(); })
     , m_workspaceCommands(m_workspaceDialogs, app.workspace().subroutines(), app.workspace().additionalTimes(),
@@ -153,6 +154,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_editorCommands.Connect(*m_mainFrame);
     m_curveCommands.Connect(*m_mainFrame);
     m_fittingCommands->Connect(*m_mainFrame);
+    m_modelDataCommands.Connect(*m_mainFrame, *m_projectCommands, [this] { return m_curveCommands.updates(); });
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
     m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });
@@ -202,6 +204,7 @@ void CCurvidorProgram::RegisterApplicationCommands()
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
     m_modelCommands.Register(*this);
+    m_modelDataCommands.Register(*this);
     m_editorCommands.Register(*this);
     OnCommand(cmd::TimeLimits, [this] {
         if (m_mainFrame)

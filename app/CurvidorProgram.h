@@ -4,6 +4,7 @@
 #include "app/CurveCommands.h"
 #include "app/FittingCommands.h"
 #include "app/ModelCommands.h"
+#include "app/ModelDataCommands.h"
 #include "app/ParameterEditorCommands.h"
 #include "app/ProjectCommands.h"
 #include "app/WindowActivation.h"
@@ -56,6 +57,7 @@ public:
     frame::CMainFrame* mainFrame() const { return m_mainFrame.get(); }
     frame::CDocManager& documents() const { return *m_documents; }
     CModelCommands& modelCommands() { return m_modelCommands; }
+    CModelDataCommands& modelDataCommands() { return m_modelDataCommands; }
     CParameterEditorCommands& parameterEditorCommands() { return m_editorCommands; }
     // Program editor and array windows brought to the front or made; null
     // before the main frame exists.
@@ -94,6 +96,7 @@ private:
     CGraphApp& m_app;
     platform::ProgramLocation m_program;
     CModelCommands m_modelCommands;
+    CModelDataCommands m_modelDataCommands;
     CParameterEditorCommands m_editorCommands;
     frame::WorkspaceDialogs m_workspaceDialogs;
     frame::WorkspaceCommands m_workspaceCommands;

@@ -5,6 +5,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/WindowThreadBoxes.h"
+#include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
 
 #include <QThread>
@@ -83,6 +84,21 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
     };
     hooks.chooseModelFile = [this] { OnModelFunctionFile(); };
     hooks.waitingForSimulation = [] { frame::ServeWaitingMessageBoxes(kRunWaitStep); };
+    // The store emptied: no graph keeps a selected curve.
+    hooks.modelDataReset = [target] {
+        OnFrameThread(target, [target] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs()))
+                graph->SelectStroke(GraphViewState::kNothingSelected);
+        });
+    };
+    // The store's arrays shaped anew: formulas waiting for model data take
+    // provisional points.
+    hooks.modelDataAllocated = [target](int) {
+        OnFrameThread(target, [target] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs()))
+                graph->InitFormulaCurvePoints();
+        });
+    };
 }
 
 void CModelCommands::Disconnect()
@@ -96,6 +112,8 @@ void CModelCommands::Disconnect()
     hooks.takeOverModelData = nullptr;
     hooks.chooseModelFile = nullptr;
     hooks.waitingForSimulation = nullptr;
+    hooks.modelDataReset = nullptr;
+    hooks.modelDataAllocated = nullptr;
     m_frame = nullptr;
 }
 

@@ -43,15 +43,6 @@ bool IsModalDialog(QObject* object)
     return dialog && dialog->isWindow() && dialog->isModal();
 }
 
-std::vector<CGraphView*> GraphViews(const frame::CMainFrame& frame)
-{
-    std::vector<CGraphView*> graphs;
-    for (frame::CView* view : frame.graphs().views())
-        if (auto* graph = dynamic_cast<CGraphView*>(view))
-            graphs.push_back(graph);
-    return graphs;
-}
-
 } // namespace
 
 CParameterEditorCommands::CParameterEditorCommands(ModelHost& host, ParameterEditor& editor, FittingState& fitting,
@@ -84,20 +75,20 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
     hooks.programsReferenceModelData = [this, &frame] {
         if (m_programsReferenceModelData && m_programsReferenceModelData())
             return true;
-        for (const CGraphView* graph : GraphViews(frame))
+        for (const CGraphView* graph : GraphViewsOf(frame.graphs()))
             for (const FormulaCurve& formula : graph->curves().formulas())
                 if (ProgramTextReferencesModelData(formula.text))
                     return true;
         return false;
     };
     hooks.modelCurvesShown = [&frame] {
-        const std::vector<CGraphView*> graphs = GraphViews(frame);
+        const std::vector<CGraphView*> graphs = GraphViewsOf(frame.graphs());
         return std::any_of(graphs.begin(), graphs.end(), [](const CGraphView* graph) {
             return graph->curves().modelFunctionCount() > 0 || graph->curves().modelCurveCount() > 0;
         });
     };
     hooks.clearModelCurves = [&frame] {
-        for (CGraphView* graph : GraphViews(frame))
+        for (CGraphView* graph : GraphViewsOf(frame.graphs()))
             graph->ClearModelCurves();
     };
     hooks.recompilePrograms = [this] { WithCurveUpdates([](CurveUpdates& updates) { updates.CompileAllPrograms(); }); };

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/ui/FileChoice.h"
 #include "app/LibraryApprovalDialog.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
 #include "core/project/ProjectWindowRecords.h"
+#include "frame/ui/FileChoice.h"
 
 class QWidget;
 class WindowState;
@@ -59,6 +59,9 @@ public:
     // when `unloadModel`); the outcome is in ProjectState::lastAnswer() (2:
     // cancelled).
     void CloseProject(bool unloadModel);
+    // Nothing to lose: not started, no model, data, graph window or
+    // information text.
+    bool NothingToLose() const { return ProjectIsEmptyFor(false); }
     void OnNewProject();
     void OnOpenProject();
     void OnCloseProject() { CloseProject(true); }

@@ -4,6 +4,7 @@
 
 #include "formula/DatasetInterpolation.h"
 #include "formula/NumericRoutines.h"
+#include "graph/FormulaPoints.h"
 #include "graph/LiveRanges.h"
 #include "platform/TextFormat.h"
 
@@ -122,13 +123,7 @@ void CurvePipeline::BuildFormulaXGrid(int formula)
         x.clear();
         return;
     }
-    const double low = m_state.m_xMin;
-    const double high = m_state.m_xMax;
-    x.resize(index(p));
-    x[0] = low;
-    // One point has no second limit to place: it lies at the minimum.
-    for (int32_t i = 1; i < p; ++i)
-        x[index(i)] = i == p - 1 ? high : (high - low) * i / (p - 1) + low;
+    EvenlySpacedGrid(p, m_state.m_xMin, m_state.m_xMax, x);
 }
 
 AbscissaView CurvePipeline::FormulaAbscissas(int formula) const

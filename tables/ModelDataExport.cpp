@@ -4,11 +4,14 @@
 #include "core/StoreCounts.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
+#include "platform/RecursiveLock.h"
+#include "tables/ExportChoices.h"
 #include "tables/ModelDataStrings.h"
 #include "tables/ModelDataText.h"
 
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
 
 namespace modeldata {
@@ -117,6 +120,52 @@ bool ModelDataExport::WriteModelDataFiles(const std::string& path, int32_t mode,
     }
     if (mode == kExportShownAllTimes || mode == kExportAllFxAllTimes)
         return WriteProfilesAtAllTimes(path, groups);
+    return false;
+}
+
+bool ModelDataExport::Run(int32_t mode, bool coordinateGraph, const ExportGraph* graph, const std::string& profileName,
+                          const ExportDialogs& dialogs, platform::RecursiveLock& lock)
+{
+    std::string folder;
+    while (mode >= 0) {
+        const bool singleGroup = ExportGroups(m_store, mode, coordinateGraph, graph).size() < 2;
+        std::optional<std::string> target;
+        switch (TargetOf(mode, coordinateGraph, singleGroup)) {
+        case ExportTarget::FtFile:
+            target =
+                dialogs.saveFile ? dialogs.saveFile(Message(modelDataString::FtFileTitle), "", folder) : std::nullopt;
+            break;
+        case ExportTarget::ProfileFile:
+            target = dialogs.saveFile ? dialogs.saveFile(Message(modelDataString::FxFileTitle), profileName, folder)
+                                      : std::nullopt;
+            break;
+        case ExportTarget::Folder:
+            target = dialogs.chooseFolder ? dialogs.chooseFolder(Message(modelDataString::ExportFolderTitle), folder)
+                                          : std::nullopt;
+            if (target)
+                target = ChosenFolder(*target);
+            break;
+        case ExportTarget::None: return false;
+        }
+        if (!target)
+            return false;
+        bool written = false;
+        {
+            std::lock_guard<platform::RecursiveLock> guard(lock);
+            if (dialogs.writing)
+                dialogs.writing(true);
+            written = WriteModelDataFiles(*target, mode, coordinateGraph, graph);
+            if (dialogs.writing)
+                dialogs.writing(false);
+        }
+        if (!written)
+            return false;
+        if (mode != kExportAllFtFxCurrent && mode != kExportAllFtFxAllTimes)
+            return true;
+        // The f(t) part is done; the profiles follow, offered beside it.
+        mode = mode == kExportAllFtFxCurrent ? kExportAllFxCurrent : kExportAllFxAllTimes;
+        folder = std::filesystem::path(*target).parent_path().string();
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 // lock while the files are written.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "tables/ModelDataWriter.h"
 
 class ModelDataStore;
+
+namespace platform {
+class RecursiveLock;
+}
 
 namespace modeldata {
 
@@ -41,6 +46,19 @@ struct ExportGraph {
 std::vector<ProfileGroup> ExportGroups(const ModelDataStore& store, int32_t mode, bool coordinateGraph,
                                        const ExportGraph* graph);
 
+// What the export asks of the window side.
+struct ExportDialogs {
+    // The save dialog titled `title`, starting in `folder` with the name
+    // `name`; nothing when cancelled.
+    std::function<std::optional<std::string>(const std::string& title, const std::string& name,
+                                             const std::string& folder)>
+        saveFile;
+    // The folder browser starting at `folder`; nothing when cancelled.
+    std::function<std::optional<std::string>(const std::string& title, const std::string& folder)> chooseFolder;
+    // Before and after the files are written under the data lock.
+    std::function<void(bool writing)> writing;
+};
+
 class ModelDataExport {
 public:
     // `owner`: the window that owns the questions and messages.
@@ -53,6 +71,14 @@ public:
     // of the export. False after a refusal, a failure (with its message) or
     // Cancel; files written before stay.
     bool WriteModelDataFiles(const std::string& path, int32_t mode, bool coordinateGraph, const ExportGraph* graph);
+
+    // The export dialog's OK: asks for the file or folder of `mode` and
+    // writes under `lock`; with f(t) and f(x,t) functions chosen the f(t)
+    // file comes first and the profiles' dialog starts in its folder.
+    // `profileName` is offered for a single profile file. False when the
+    // dialog is to stay (a Cancel, a refusal or a failure).
+    bool Run(int32_t mode, bool coordinateGraph, const ExportGraph* graph, const std::string& profileName,
+             const ExportDialogs& dialogs, platform::RecursiveLock& lock);
 
 private:
     enum class Answer { Write, Skip, Stop };

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "tables/ModelDataReaders.h"
 #include "tables/ModelDataStrings.h"
+#include "tables/ModelDataText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,15 +21,6 @@ template <typename Hook, typename... Args> void Call(const Hook& hook, Args&&...
 {
     if (hook)
         hook(std::forward<Args>(args)...);
-}
-
-// A chosen path as the folder of profile files: a file stands for its folder.
-std::string FolderOfChoice(const std::string& chosen)
-{
-    std::error_code error;
-    if (std::filesystem::is_regular_file(chosen, error))
-        return std::filesystem::path(chosen).parent_path().string() + "/";
-    return chosen.empty() || chosen.back() == '/' ? chosen : chosen + "/";
 }
 
 void SetAxisTitle(AppSettings& settings, size_t axis, const std::optional<std::string>& title)
@@ -147,7 +139,7 @@ bool ModelDataImport::ReadFiles(const ImportChoices& choices)
         result = chosen.has_value();
         if (chosen) {
             Status(Message(modelDataString::ImportingStatus));
-            result = readers.ReadProfileFolder(FolderOfChoice(*chosen), timeFunctionFile);
+            result = readers.ReadProfileFolder(ChosenFolder(*chosen), timeFunctionFile);
             Status(std::string());
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/TextLines.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 namespace modeldata {
@@ -116,6 +117,14 @@ std::string TimeSeriesPrefix(const std::string& folder, const std::string* layer
 std::string TimeSeriesFileName(const std::string& prefix, int index, double t)
 {
     return prefix + std::to_string(index) + "=" + TimeInName(t) + ".txt";
+}
+
+std::string ChosenFolder(const std::string& chosen)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(chosen, error))
+        return std::filesystem::path(chosen).parent_path().string() + "/";
+    return chosen.empty() || chosen.back() == '/' ? chosen : chosen + "/";
 }
 
 bool TimeFromFileName(std::string_view path, double& t)

@@ -55,6 +55,10 @@ std::string TimeSeriesPrefix(const std::string& folder, const std::string* layer
 // The file of time index i: "<prefix><i>=<time>.txt".
 std::string TimeSeriesFileName(const std::string& prefix, int index, double t);
 
+// What a folder browser's choice names as a folder: a chosen file stands
+// for the folder that holds it; the result ends with "/".
+std::string ChosenFolder(const std::string& chosen);
+
 // ---- Reading a profile file's name.
 // The time a name carries: the text after its last "=" (the last non-empty
 // piece between "=" signs), read as a cell of the first column. False when

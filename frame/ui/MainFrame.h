@@ -141,6 +141,11 @@ public:
     // run; the tick ends it when it finds the run ended.
     void StartProgressTimer(bool unattended);
     void KillProgressTimer();
+    // The progress timer waits while the window thread holds the data lock
+    // and asks the user (a tick there could stop the run, which waits for
+    // that lock), and goes on afterwards when a run still wants it.
+    void PauseProgressTimer();
+    void ResumeProgressTimer();
     // One tick of the timer `timerId`.
     void OnTimer(int timerId);
     // The store changed outside a run: the graphs take over the data from

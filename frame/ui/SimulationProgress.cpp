@@ -88,6 +88,18 @@ void CMainFrame::KillProgressTimer()
     SetStatusText(kIdleStatusText);
 }
 
+void CMainFrame::PauseProgressTimer()
+{
+    if (m_simTimer)
+        m_simTimer->stop();
+}
+
+void CMainFrame::ResumeProgressTimer()
+{
+    if (m_simTimer && m_progress.simTimerId != 0)
+        m_simTimer->start();
+}
+
 void CMainFrame::OnTimer(int timerId)
 {
     if (!m_modelRecord)

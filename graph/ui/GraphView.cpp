@@ -14,6 +14,7 @@
 #include "graph/CurveVisibility.h"
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
+#include "graph/FormulaPoints.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphContextMenu.h"
 #include "graph/GraphStrings.h"
@@ -550,6 +551,18 @@ void CGraphView::ClearModelCurves()
     RecalcPlotRect();
 }
 
+void CGraphView::ForgetModelFunctions()
+{
+    ClearModelCurves();
+    ChooseModelFunctions({});
+}
+
+void CGraphView::InitFormulaCurvePoints()
+{
+    if (::InitFormulaCurvePoints(m_state))
+        update();
+}
+
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
 {
     const bool legendShown = m_pLegend && !m_pLegend->isHidden();
@@ -774,4 +787,13 @@ void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
         m_strokePainter.Draw(painter, stroke, split, area, StrokeFormat(i).symbols > 0);
     }
     painter.setClipping(false);
+}
+
+std::vector<CGraphView*> GraphViewsOf(const frame::GraphRegistry& graphs)
+{
+    std::vector<CGraphView*> views;
+    for (frame::CView* view : graphs.views())
+        if (auto* graph = dynamic_cast<CGraphView*>(view))
+            views.push_back(graph);
+    return views;
 }

@@ -35,7 +35,8 @@ class WindowState;
 
 namespace frame {
 class CMainFrame;
-}
+class GraphRegistry;
+} // namespace frame
 
 // What a graph window takes of the application and the main frame.
 struct GraphWindowParts {
@@ -178,6 +179,12 @@ public:
     // The model's functions changed in number or meaning: the graph's model
     // curves go (formulas and free curves stay).
     void ClearModelCurves();
+    // The model's functions are new ones (an import made the model): the
+    // model curves go and none of the new functions is shown.
+    void ForgetModelFunctions();
+    // Formulas that take their abscissas from model data that are not there
+    // get provisional points (InitFormulaCurvePoints), and the graph is drawn anew.
+    void InitFormulaCurvePoints();
     // The menu bar's graph options popup holds the entries of this graph's
     // kind and legend.
     void OnInitGraphOptionsMenu(QMenu& popup) override;
@@ -382,3 +389,6 @@ private:
     PixelPoint m_lastPressPoint;
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
 };
+
+// The graph windows of `graphs` in window order.
+std::vector<CGraphView*> GraphViewsOf(const frame::GraphRegistry& graphs);

@@ -218,3 +218,34 @@ TEST(ExportChoices, TargetsFollowTheModeAndTheGroups)
     EXPECT_EQ(TargetOf(kExportAllFxAllTimes, false, true), ExportTarget::Folder);
     EXPECT_EQ(TargetOf(kExportNothing, false, true), ExportTarget::None);
 }
+
+TEST_F(ModelDataExportTest, BothKindsAskForTheTimeFunctionFileThenForAFolderBesideIt)
+{
+    Run(true);
+    std::vector<std::string> asked;
+    int writing = 0;
+    ExportDialogs dialogs;
+    dialogs.saveFile = [&](const std::string& title, const std::string& name, const std::string& start) {
+        asked.push_back(title + "|" + name + "|" + start);
+        return std::optional(folder.path() + "ft.txt");
+    };
+    dialogs.chooseFolder = [&](const std::string& title, const std::string& start) {
+        asked.push_back(title + "|" + start);
+        return std::optional(folder.path() + "ft.txt"); // a file stands for its folder
+    };
+    dialogs.writing = [&](bool on) {
+        EXPECT_EQ(on, writing == 0);
+        writing += on ? 1 : -1;
+    };
+    ModelDataExport exporter = Export();
+    ASSERT_TRUE(exporter.Run(kExportAllFtFxAllTimes, false, nullptr, "x.txt", dialogs, app->host().dataLock()));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "Enter the name of file for f(t) function data||");
+    EXPECT_EQ(asked[1] + "/", "Browse for a folder to store the files with f(x,t) function data|" + folder.path());
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "%02d/x_%02d_t2= 2.0000000000000e-001.txt"));
+
+    // A Cancel keeps the dialog.
+    dialogs.chooseFolder = [](const std::string&, const std::string&) { return std::optional<std::string>(); };
+    EXPECT_FALSE(exporter.Run(kExportAllFxAllTimes, false, nullptr, "x.txt", dialogs, app->host().dataLock()));
+    EXPECT_EQ(writing, 0);
+}

@@ -1,0 +1,97 @@
+// Ctrl+E and Ctrl+I in the running program: the bundled model's data
+// exported through the export dialog, and read back as a new model through
+// the import dialog; the graphs follow.
+#include "app/testing/StartedProgram.h"
+
+#include "core/ModelHost.h"
+#include "core/testing/TemporaryFolder.h"
+#include "frame/CommandIds.h"
+#include "graph/ui/GraphView.h"
+#include "platform/SystemInfo.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "tables/ModelDataExport.h"
+#include "tables/ui/ExportDialog.h"
+#include "tables/ui/ImportDialog.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <filesystem>
+
+namespace {
+
+class ModelDataCommandsTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        ModelHost& host = app->host();
+        ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+        host.model().services.tFinal = 1e-6;
+        host.setEditorCalled(true);
+        host.StartStopSimulation(false, true);
+        host.WaitForSimulation();
+        host.FinishEndedSimulation();
+        frame->TakeOverModelData(true);
+        graph = GraphViewsOf(frame->graphs()).front();
+        graph->ChooseModelFunctions({0, 1});
+        CModelDataCommands& commands = program->modelDataCommands();
+        commands.m_chooseSaveFile = [this](const FileChoice& choice, QWidget*) {
+            asked.push_back(choice.title);
+            return std::optional(folder.path() + "ft.txt");
+        };
+        commands.m_chooseFile = commands.m_chooseSaveFile;
+        commands.m_chooseFolder = [this](const FileChoice& choice, QWidget*) {
+            asked.push_back(choice.title);
+            std::filesystem::create_directories(folder.path() + "fx");
+            return std::optional(folder.path() + "fx");
+        };
+    }
+
+    TemporaryFolder folder;
+    std::vector<std::string> asked;
+    CGraphView* graph = nullptr;
+};
+
+} // namespace
+
+TEST_F(ModelDataCommandsTest, ExportedDataBecomeANewModelWhoseGraphsShowThem)
+{
+    const int32_t times = app->host().model().services.nTimes;
+    ASSERT_GT(times, 1);
+    RunModalCommand<modeldata::CExportDialog>(*frame, cmd::ExportModelData, [](modeldata::CExportDialog& dialog) {
+        // The active time graph's functions are offered first; every f(t)
+        // and every f(x,t) function at every time is chosen instead.
+        EXPECT_TRUE(dialog.button(modeldata::ExportChoices::Shown)->isChecked());
+        dialog.button(modeldata::ExportChoices::AllFt)->click();
+        dialog.button(modeldata::ExportChoices::AllFx)->click();
+        dialog.button(modeldata::ExportChoices::FxAllTimes)->click();
+        EXPECT_EQ(dialog.choices().Mode(), modeldata::kExportAllFtFxAllTimes);
+        dialog.accept();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "ft.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "fx/x_t0= 0.0000000000000e+000.txt"));
+
+    ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the new project
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        EXPECT_EQ(dialog.headerDelimiters()->text(), "\\t");
+        EXPECT_EQ(dialog.valueDelimiters()->text(), " \\t");
+        dialog.button(modeldata::ImportChoices::NewModel)->click();
+        EXPECT_TRUE(dialog.button(modeldata::ImportChoices::BothKinds)->isChecked());
+        dialog.accept();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ModelHost& host = app->host();
+    EXPECT_FALSE(host.modelBound());
+    EXPECT_EQ(host.model().services.nTimes, times);
+    EXPECT_GT(host.store().ftTotal(), 0);
+    EXPECT_GT(host.store().fxTotal(), 0);
+    EXPECT_TRUE(app->project().projectModified());
+    // The graph shows none of the new functions until chosen; then it draws them.
+    EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
+    graph->ChooseModelFunctions({0});
+    EXPECT_EQ(graph->curves().modelFunctionCount(), 1);
+}

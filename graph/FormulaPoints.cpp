@@ -1,0 +1,34 @@
+#include "graph/FormulaPoints.h"
+
+#include "graph/GraphViewState.h"
+
+#include <algorithm>
+
+void EvenlySpacedGrid(int32_t n, double low, double high, std::vector<double>& x)
+{
+    x.assign(static_cast<size_t>(std::max(n, 0)), low);
+    for (int32_t i = 1; i < n; ++i)
+        x[static_cast<size_t>(i)] = i == n - 1 ? high : (high - low) * i / (n - 1) + low;
+}
+
+bool InitFormulaCurvePoints(GraphViewState& s)
+{
+    bool changed = false;
+    for (FormulaCurve& f : s.m_curves.formulas()) {
+        if (f.xLink < 0 || f.eqData.ownPointCount >= 0)
+            continue;
+        // A count no formula window can set (a damaged or foreign file) is
+        // held to the largest it can, rather than filling the memory.
+        const int32_t n =
+            static_cast<int32_t>(std::min<int64_t>(-int64_t{f.eqData.ownPointCount}, kMaxFormulaOwnPoints));
+        f.eqData.ownPointCount = n;
+        EvenlySpacedGrid(n, s.m_xMin, s.m_xMax, f.x);
+        f.y.assign(f.x.size(), 0.0);
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    s.CountFormulas();
+    s.m_rebuildStrokes = 1;
+    return true;
+}
