@@ -1,5 +1,7 @@
 #include "app/CurvidorProgram.h"
 
+#include "tables/ui/LinkDialog.h"
+
 #include "analysis/FitState.h"
 #include "app/DocumentTemplates.h"
 #include "app/HandedProjects.h"
@@ -37,6 +39,7 @@
 #include "program/ui/LocalParametersCommand.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
+#include "tables/ui/LinkDialog.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -286,7 +289,10 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            &m_app.fitting(),
                            [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); },
                            &m_app.workspace().additionalTimes(),
-                           [this] { m_curveCommands.OnGraphsChanged(); }};
+                           [this] { m_curveCommands.OnGraphsChanged(); },
+                           [this](CGraphView& view, XDatasetLinkRequest& request) {
+                               return RunLinkDialog(view, m_app.settings(), request);
+                           }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

@@ -1,9 +1,11 @@
 #include "graph/FreeCurveCreation.h"
 
 #include "core/GraphRecord.h"
+#include "core/UniqueCurveName.h"
 #include "formula/NumericRoutines.h"
 #include "formula/TableInterpolation.h"
 #include "graph/FormatChooser.h"
+#include "graph/FormulaPoints.h"
 #include "graph/GraphViewState.h"
 
 #include <algorithm>
@@ -88,6 +90,49 @@ bool ResampleOntoXDataset(const std::vector<double>& x, std::vector<std::vector<
         onTarget.push_back(resampled(x, curves[c], target, intervals, c == 0));
     curves = std::move(onTarget);
     return false;
+}
+
+void ApplyLink(const GraphViewState& s, const FreeCurveLink& link, plotdata::ReadSettings& settings)
+{
+    settings.mode = link.mode;
+    if (link.mode == plotdata::ColumnMode::XAndCurves || link.xDataset < 0 ||
+        link.xDataset >= s.m_curves.xDatasetCount())
+        return;
+    settings.xDatasetSize = static_cast<int64_t>(s.m_curves.xDataset(link.xDataset).values.size());
+    settings.direction = link.reverse ? -1 : 1;
+}
+
+FreeCurveRequest ConstantFreeCurves(const GraphViewState& s, const ConstantCurves& curves,
+                                    const std::vector<std::string>& namesInUse)
+{
+    FreeCurveRequest request;
+    request.xDataset = curves.xDataset;
+    request.mode = curves.xDataset >= 0 ? plotdata::ColumnMode::AllCurves : plotdata::ColumnMode::XAndCurves;
+    request.showForFreePlaces = true;
+    plotdata::PlotColumns& columns = request.columns;
+    size_t values = 0;
+    if (curves.xDataset >= 0) {
+        values = s.m_curves.xDataset(curves.xDataset).values.size();
+    } else {
+        EvenlySpacedGrid(curves.points, curves.xMin, curves.xMax, columns.x);
+        columns.xTitle = curves.xName;
+        values = columns.x.size();
+    }
+    columns.points = static_cast<int64_t>(values);
+    columns.direction = 1;
+    std::vector<std::string> names = namesInUse;
+    for (int32_t m = 0; m < curves.count; ++m) {
+        double y = curves.yMin;
+        if (m > 0 && m == curves.count - 1)
+            y = curves.yMax;
+        else if (m > 0)
+            y = curves.yMin + m * (curves.yMax - curves.yMin) / (curves.count - 1);
+        columns.curves.emplace_back(values, y);
+        const std::vector<std::string_view> views(names.begin(), names.end());
+        names.push_back("A" + std::to_string(GenerateUniqueCurveName("A", 0, 0, views)));
+        columns.names.push_back(names.back());
+    }
+    return request;
 }
 
 int32_t FreePlaces(const GraphViewState& s)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 class GraphViewState;
@@ -36,6 +37,37 @@ struct FreeCurveResult {
     int32_t shown = 0;   // of these, those plotted
     int64_t addedBytes = 0;
 };
+
+// How read columns join an X dataset the user chose (the link dialog).
+struct FreeCurveLink {
+    int32_t xDataset = -1; // -1: a new X dataset made from the X column
+    plotdata::ColumnMode mode = plotdata::ColumnMode::XAndCurves;
+    bool reverse = false; // modes 1 and 2: the Y values come in reverse order
+};
+
+// The reader's settings for columns that join `link`: in modes 1 and 2
+// exactly as many points as the dataset has values, in the order asked.
+void ApplyLink(const GraphViewState& s, const FreeCurveLink& link, plotdata::ReadSettings& settings);
+
+// Free curves made from nothing: `count` constant curves on X dataset
+// `xDataset`, or on a new one of `points` values from xMin to xMax named
+// `xName`; the values run evenly from yMin (the first) to yMax (the last).
+// X and Y are in data units.
+struct ConstantCurves {
+    int32_t xDataset = -1;
+    int32_t count = 1;
+    int32_t points = 101;
+    double xMin = 0.0;
+    double xMax = 1.0;
+    double yMin = 0.0;
+    double yMax = 0.0;
+    std::string xName;
+};
+
+// The request that makes `curves`: named "A%d" by the smallest numbers that
+// `namesInUse` leaves free, shown as far as the graph's hide limit allows.
+FreeCurveRequest ConstantFreeCurves(const GraphViewState& s, const ConstantCurves& curves,
+                                    const std::vector<std::string>& namesInUse);
 
 // The number of further curves the graph may plot before new ones are
 // created hidden (0 for a hide limit of 0 or below).

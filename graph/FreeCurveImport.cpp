@@ -35,7 +35,10 @@ ImportFileResult ImportFreeCurveFile(GraphViewState& s, std::string_view text, c
     settings.nameDelimiters = request.nameDelimiters;
     settings.valueDelimiters = request.valueDelimiters;
     settings.skipLines = request.skipLines;
+    ApplyLink(s, request.link, settings);
     FreeCurveRequest creation;
+    creation.xDataset = request.link.xDataset;
+    creation.mode = request.link.mode;
     result.read = plotdata::ReadPlotData(text, settings, creation.columns);
     result.points = creation.columns.points;
     if (result.read.error != plotdata::ReadError::None)

@@ -29,6 +29,8 @@ struct ImportFileRequest {
     std::vector<std::string> namesInUse;
     ANALYSISOPTIONS analysis;
     SMOOTHINGOPTIONS smoothing;
+    // The X dataset the curves join, the column use and the Y order.
+    FreeCurveLink link;
 };
 
 struct ImportFileResult {

@@ -116,10 +116,10 @@ TEST_F(CurveClipboardTest, ACopiedCurvePastesIntoAnotherGraphWithItsValuesAndFor
 
     QMenu menu;
     EXPECT_TRUE(frame->AppendPasteMenuItems(&menu));
-    // The active graph has an X dataset: linking is offered, but waits for its dialog.
+    // The active graph has an X dataset: linking is offered.
     ASSERT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(menu.actions()[0]->text().toStdString(), "Paste free curve\tCtrl+V");
-    EXPECT_FALSE(menu.actions()[1]->isEnabled());
+    EXPECT_TRUE(menu.actions()[1]->isEnabled());
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     CGraphView& second = graph(1);

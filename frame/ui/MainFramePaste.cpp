@@ -66,8 +66,6 @@ bool CMainFrame::AppendPasteMenuItems(QMenu* popup, bool separator)
         // handles itself, which must not become a second shortcut here.
         auto* entry = new QAction(QString::fromStdString(platform::loadString(item.text)), popup);
         entry->setProperty(kPasteItemProperty, true);
-        const bool linkDialogBuilt = item.command != cmd::PasteLinkedFreeCurve;
-        entry->setEnabled(linkDialogBuilt);
         connect(entry, &QAction::triggered, this, [this, id = item.command] { ExecuteCommand(id); });
         popup->addAction(entry);
     }

@@ -128,3 +128,40 @@ TEST(ResampleOntoXDataset, EqualValuesStayAndOthersAreInterpolated)
     EXPECT_FALSE(ResampleOntoXDataset({5}, single, {0, 1}));
     EXPECT_EQ(single, (std::vector<std::vector<double>>{{7, 7}, {8, 8}}));
 }
+
+TEST(ConstantFreeCurves, CurvesFromNothingTakeEvenValuesAndTheSmallestFreeNames)
+{
+    GraphViewState s = graphWithLimit(2);
+    ConstantCurves three;
+    three.count = 3;
+    three.points = 5;
+    three.xMin = 0.0;
+    three.xMax = 2.0;
+    three.yMax = 1.0;
+    three.xName = "t";
+    const FreeCurveResult result = CreateFreeCurves(s, ConstantFreeCurves(s, three, {"A2", "B1"}));
+    ASSERT_EQ(s.m_curves.freeCurveCount(), 3);
+    EXPECT_EQ(s.m_curves.xDataset(0).values, (std::vector<double>{0.0, 0.5, 1.0, 1.5, 2.0}));
+    EXPECT_EQ(s.m_curves.xDataset(0).name, "t");
+    EXPECT_EQ(testcurves::Fields(s.m_curves.freeCurves(), &FreeCurve::name),
+              (std::vector<std::string>{"A1", "A3", "A4"}));
+    EXPECT_EQ(s.m_curves.freeCurve(1).values, std::vector<double>(5, 0.5));
+    EXPECT_EQ(s.m_curves.freeCurve(2).values, std::vector<double>(5, 1.0));
+    EXPECT_EQ(result.shown, 2); // the hide limit
+    EXPECT_FALSE(s.m_curves.freeCurve(2).format.IsPlotted());
+
+    // Linked to the dataset: its values, no new dataset; one value gives a
+    // curve drawn as its symbol.
+    ConstantCurves linked;
+    linked.xDataset = 0;
+    linked.yMin = 7.0;
+    CreateFreeCurves(s, ConstantFreeCurves(s, linked, {}));
+    EXPECT_EQ(s.m_curves.xDatasetCount(), 1);
+    EXPECT_EQ(s.m_curves.freeCurve(3).values, std::vector<double>(5, 7.0));
+    ConstantCurves single;
+    single.points = 1;
+    GraphViewState one = graphWithLimit(5);
+    CreateFreeCurves(one, ConstantFreeCurves(one, single, {}));
+    EXPECT_EQ(one.m_curves.freeCurve(0).format.line, 0);
+    EXPECT_EQ(one.m_curves.freeCurve(0).format.symbols, 1);
+}

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -36,10 +37,11 @@ bool blank(const QString& text)
 
 } // namespace
 
-CFileDialogEx::CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hideLimit)
+CFileDialogEx::CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hideLimit, bool linkOffered)
     : QFileDialog(parent)
     , m_settings(settings)
     , m_hideLimit(hideLimit)
+    , m_linkOffered(linkOffered)
 {
     RegisterCurveTransferStrings();
     setOption(QFileDialog::DontUseNativeDialog, true);
@@ -60,7 +62,7 @@ QWidget* CFileDialogEx::BuildPanel()
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     m_headerLine = named(new QCheckBox(QStringLiteral("A line with column headers is present"), panel), 1411);
-    m_linkDialog = named(new QCheckBox(QStringLiteral("Open the X dataset selection dialog"), panel), 1412);
+    m_linkDialog = named(new QCheckBox(QStringLiteral("Link to an existing X set"), panel), 1412);
     m_headerDelimiters = named(new QLineEdit(panel), 1413);
     m_valueDelimiters = named(new QLineEdit(panel), 1414);
     m_skipLines = named(new QLineEdit(panel), 1416);
@@ -125,9 +127,6 @@ void CFileDialogEx::OnInitDone()
     m_headerLine->setChecked(options.headerLine != 0);
     m_fileNameInCurveNames->setChecked(options.fileNameInCurveNames != 0);
     m_fileNameInXName->setChecked(options.fileNameInXName != 0);
-    m_linkDialog->setChecked(options.linkMode > 0);
-    // Linking the new curves to an X dataset waits for the X dataset dialog.
-    m_linkDialog->setEnabled(false);
     m_headerDelimiters->setEnabled(options.headerLine != 0);
     const auto& delimiters = m_settings.delimiters(AppSettings::TextRoad::FreeCurves);
     m_headerDelimiters->setText(QString::fromStdString(EscapeTabs(FixedTextView(delimiters[0]))));
@@ -138,6 +137,16 @@ void CFileDialogEx::OnInitDone()
     m_hideLimitEdit->setEnabled(!hideAll);
     m_skipLines->setText(QString::number(options.skipLines));
     m_initializing = false;
+    InitImportFileDialogControls();
+}
+
+void CFileDialogEx::InitImportFileDialogControls()
+{
+    selectFile(QString());
+    const int32_t mode = m_settings.freeCurveImport().linkMode;
+    const QSignalBlocker quiet(m_linkDialog);
+    m_linkDialog->setChecked(mode > 0);
+    m_linkDialog->setEnabled(m_linkOffered && mode != 2 && mode != -2);
 }
 
 void CFileDialogEx::OnHideAllNewCurves()

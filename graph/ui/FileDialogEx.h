@@ -19,13 +19,20 @@ class CFileDialogEx : public QFileDialog {
 public:
     // `hideLimit` is the active graph's hide limit: >= 0 hides new curves
     // from that many plotted curves on, its complement (< 0) hides all.
-    CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hideLimit);
+    // `linkOffered`: the X dataset link dialog can be opened.
+    CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hideLimit, bool linkOffered = false);
+
+    // Before every showing: no file name, and the link box as the link mode
+    // has it (ticked when positive, fixed while the link dialog shows the
+    // dialog with modes 2 and -2).
+    void InitImportFileDialogControls();
 
     // The paths chosen, in the order the dialog gives them.
     std::vector<std::string> selectedPaths() const;
 
     // What the X dataset dialog chose for the import: the X dataset (-1
-    // none), the column mode and the reverse order of Y values.
+    // none), the column use (plotdata::ColumnMode) and the reverse order of
+    // Y values.
     int32_t m_xDataset = -1;
     int32_t m_linkMode = 0;
     int32_t m_reverse = 0;
@@ -45,6 +52,7 @@ private:
 
     AppSettings& m_settings;
     int32_t& m_hideLimit;
+    bool m_linkOffered;
     bool m_initializing = true;
     QCheckBox* m_headerLine = nullptr;
     QCheckBox* m_linkDialog = nullptr;

@@ -102,12 +102,14 @@ GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
     m_view.OnCommand(cmd::CutFormula, [this] { OnCutFormula(); });
     m_view.OnCommand(cmd::PasteFreeCurve, [this] { PasteFromClipboard(true, false); });
     m_view.OnCommand(cmd::PasteFormula, [this] { OnPasteFormula(); });
-    // Linking to an X dataset waits for its dialog.
-    m_view.OnCommand(
-        cmd::PasteLinkedFreeCurve, [] {}, [](frame::CCmdUI& ui) { ui.Enable(false); });
-    m_view.OnCommand(cmd::ImportFreeCurves, [this] { OnImportFreeCurves(); });
-    m_view.OnCommand(
-        cmd::ImportLinkedFreeCurves, [] {}, [](frame::CCmdUI& ui) { ui.Enable(false); });
+    m_view.OnCommand(cmd::ImportFreeCurves, [this] { OnImportFreeCurves(false); });
+    // The linked paste and import and the making of free curves go through
+    // the X dataset link dialog.
+    const auto linkOffered = [this](frame::CCmdUI& ui) { ui.Enable(m_view.parts().linkDialog != nullptr); };
+    m_view.OnCommand(cmd::PasteLinkedFreeCurve, [this] { PasteFromClipboard(true, true); }, linkOffered);
+    m_view.OnCommand(cmd::ImportLinkedFreeCurves, [this] { OnImportFreeCurves(true); }, linkOffered);
+    m_view.OnCommand(cmd::CreateFreeCurves, [this] { OnCreateFreeCurves(false); }, linkOffered);
+    m_view.OnCommand(graphCmd::CreateLinkedFreeCurves, [this] { OnCreateFreeCurves(true); }, linkOffered);
     // The keys reach the graph once a click gave it the focus.
     if (m_view.focusPolicy() == Qt::NoFocus)
         m_view.setFocusPolicy(Qt::ClickFocus);
@@ -231,7 +233,7 @@ void GraphCurveClipboard::PasteFromClipboard(bool fromPasteCommand, bool linked)
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return;
-    if (data->hasText() && !linked) {
+    if (data->hasText()) {
         // The text is copied whole before it is read.
         const std::string text = data->text().toStdString();
         if (frame::StartsWithPlotDataHeader(firstNonEmptyLine(text))) {
@@ -240,7 +242,7 @@ void GraphCurveClipboard::PasteFromClipboard(bool fromPasteCommand, bool linked)
                 const QByteArray bytes = data->data(mimeType(ClipboardFormat::CurveFormat));
                 format.emplace(bytes.begin(), bytes.end());
             }
-            PastePlotData(text, format);
+            PastePlotData(text, format, linked);
             return;
         }
     }
@@ -252,14 +254,32 @@ void GraphCurveClipboard::PasteFromClipboard(bool fromPasteCommand, bool linked)
         OnPasteFormula();
 }
 
-void GraphCurveClipboard::PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format)
+void GraphCurveClipboard::PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format,
+                                        bool linked)
 {
+    FreeCurveLink link;
+    if (linked) {
+        XDatasetLinkRequest choice;
+        choice.form = XDatasetLinkRequest::Form::Paste;
+        choice.linkIndex = OnlyXDataset();
+        if (!m_view.parts().linkDialog || !m_view.parts().linkDialog(m_view, choice))
+            return;
+        link = {choice.linkIndex, static_cast<plotdata::ColumnMode>(choice.columnMode), choice.reverse != 0};
+    }
     FreeCurveRequest request;
-    const plotdata::ReadResult read = plotdata::ReadPlotData(text, plotdata::ReadSettings{}, request.columns);
+    plotdata::ReadSettings settings;
+    ApplyLink(m_view.m_state, link, settings);
+    const plotdata::ReadResult read = plotdata::ReadPlotData(text, settings, request.columns);
     if (read.error != plotdata::ReadError::None) {
-        Message(PlotDataErrorMessage(read, {}), platform::mb::IconStop);
+        const int64_t size = link.xDataset >= 0
+            ? static_cast<int64_t>(m_view.m_state.m_curves.xDataset(link.xDataset).values.size())
+            : 0;
+        Message(PlotDataErrorMessage(read, {false, {}, link.xDataset, size, request.columns.points}),
+                platform::mb::IconStop);
         return;
     }
+    request.xDataset = link.xDataset;
+    request.mode = link.mode;
     CURVEFORMAT record;
     if (format && ReadCurveFormatBlock(format->data(), format->size(), record))
         request.format = record;
@@ -364,7 +384,22 @@ void GraphCurveClipboard::OnPasteFormula()
         ShowHiddenCurvesMessage(1, 0);
 }
 
-void GraphCurveClipboard::OnImportFreeCurves()
+void GraphCurveClipboard::OnImportFreeCurves(bool linked)
 {
-    RunFreeCurveImport(m_view, m_view.m_state, m_runImportDialog);
+    RunFreeCurveImport(m_view, m_view.m_state, m_runImportDialog, linked);
+}
+
+int32_t GraphCurveClipboard::OnlyXDataset() const
+{
+    return m_view.m_state.m_curves.xDatasetCount() == 1 ? 0 : -1;
+}
+
+void GraphCurveClipboard::OnCreateFreeCurves(bool linked)
+{
+    if (!m_view.parts().linkDialog)
+        return;
+    XDatasetLinkRequest request;
+    request.form = linked ? XDatasetLinkRequest::Form::CreateAndLink : XDatasetLinkRequest::Form::Create;
+    request.linkIndex = linked ? OnlyXDataset() : -1;
+    m_view.parts().linkDialog(m_view, request);
 }

@@ -34,13 +34,18 @@ public:
     // Command 32847: the current formula with its format; 32848 then deletes it.
     void OnCopyFormula();
     void OnCutFormula();
-    // Ctrl+V (fromPasteCommand 0) and the free-curve paste commands (1).
+    // Ctrl+V (fromPasteCommand 0) and the free-curve paste commands (1);
+    // `linked`: command 32858, the X dataset chosen in the link dialog first.
     void PasteFromClipboard(bool fromPasteCommand, bool linked);
     // Command 32849.
     void OnPasteFormula();
 
-    // Command 32799: free curves from text files through the import dialog.
-    void OnImportFreeCurves();
+    // Commands 32799 and 32856: free curves from text files through the
+    // import dialog, the second through the link dialog as well.
+    void OnImportFreeCurves(bool linked);
+    // Commands 32851 and 32859: free curves made in the link dialog on a new
+    // X dataset, or on one chosen there.
+    void OnCreateFreeCurves(bool linked);
     void setImportDialogRunner(ImportDialogRunner runner) { m_runImportDialog = std::move(runner); }
 
     // Every curve name of the project: model functions and the curves of
@@ -48,7 +53,9 @@ public:
     std::vector<std::string> CurveNamesInUse() const;
 
 private:
-    void PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format);
+    void PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format, bool linked);
+    // The link index the link dialog starts from: 0 with one X dataset, else -1.
+    int32_t OnlyXDataset() const;
     // Shows `text` in the program's message box owned by the graph.
     int Message(const std::string& text, unsigned type) const;
     void ShowHiddenCurvesMessage(int32_t created, int32_t shown) const;

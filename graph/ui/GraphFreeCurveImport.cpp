@@ -25,9 +25,10 @@ bool reportFailedFile(CGraphView& view, const std::string& text, const char* cap
                                  platform::mb::YesNo | platform::mb::IconExclamation) == platform::answer::Yes;
 }
 
-// Imports `paths` in order until one fails; true when the user asks to
-// browse again after a failure.
-bool importFiles(CGraphView& view, GraphViewState& state, const std::vector<std::string>& paths)
+} // namespace
+
+bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::vector<std::string>& paths,
+                          const FreeCurveLink& link)
 {
     const GraphWindowParts& parts = view.parts();
     const FreeCurveImportOptions options = parts.settings.freeCurveImport();
@@ -66,9 +67,13 @@ bool importFiles(CGraphView& view, GraphViewState& state, const std::vector<std:
         request.namesInUse = view.curveClipboard().CurveNamesInUse();
         request.analysis = parts.settings.analysisTemplate();
         request.smoothing = parts.settings.smoothingTemplate();
+        request.link = link;
         const ImportFileResult result = ImportFreeCurveFile(state, text, request);
         if (result.read.error != plotdata::ReadError::None) {
-            PlotDataSource source{true, path, -1, 0, result.points};
+            const int64_t linkedSize = link.xDataset >= 0 && link.xDataset < state.m_curves.xDatasetCount()
+                ? static_cast<int64_t>(state.m_curves.xDataset(link.xDataset).values.size())
+                : 0;
+            PlotDataSource source{true, path, link.xDataset, linkedSize, result.points};
             browseAgain = reportFailedFile(view, PlotDataErrorMessage(result.read, source), nullptr);
             break;
         }
@@ -86,8 +91,6 @@ bool importFiles(CGraphView& view, GraphViewState& state, const std::vector<std:
     return browseAgain;
 }
 
-} // namespace
-
 std::optional<std::vector<std::string>> ShowImportDialog(CFileDialogEx& dialog)
 {
     if (dialog.exec() != QDialog::Accepted)
@@ -95,15 +98,40 @@ std::optional<std::vector<std::string>> ShowImportDialog(CFileDialogEx& dialog)
     return dialog.selectedPaths();
 }
 
-void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDialogRunner& runDialog)
+void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDialogRunner& runDialog, bool linked)
 {
     AppSettings& settings = view.parts().settings;
-    settings.freeCurveImport().linkMode = -1;
-    CFileDialogEx dialog(&view, settings, state.m_hideNewCurvesLimit);
+    FreeCurveImportOptions& options = settings.freeCurveImport();
+    options.linkMode = linked && view.parts().linkDialog ? 1 : -1;
+    CFileDialogEx dialog(&view, settings, state.m_hideNewCurvesLimit, view.parts().linkDialog != nullptr);
+    dialog.m_xDataset = 0;
+    dialog.m_linkMode = 0;
+    dialog.m_reverse = 0;
     for (;;) {
-        dialog.selectFile(QString());
+        dialog.InitImportFileDialogControls();
         const std::optional<std::vector<std::string>> paths = runDialog(dialog);
-        if (!paths || paths->empty() || !importFiles(view, state, *paths))
+        if (!paths || paths->empty())
+            return;
+        FreeCurveLink link;
+        std::vector<std::string> files = *paths;
+        if (options.linkMode > 0) {
+            XDatasetLinkRequest request;
+            request.form = XDatasetLinkRequest::Form::Import;
+            request.linkIndex = dialog.m_xDataset;
+            request.columnMode = dialog.m_linkMode;
+            request.reverse = dialog.m_reverse;
+            request.fileDialog = &dialog;
+            request.files = files;
+            const bool accepted = view.parts().linkDialog(view, request);
+            dialog.m_xDataset = request.linkIndex;
+            dialog.m_linkMode = request.columnMode;
+            dialog.m_reverse = request.reverse;
+            if (!accepted)
+                return;
+            files = request.files;
+            link = {request.linkIndex, static_cast<plotdata::ColumnMode>(request.columnMode), request.reverse != 0};
+        }
+        if (files.empty() || !ImportFreeCurveFiles(view, state, files, link))
             return;
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The import of free curves from text files into a graph: the import file
-// dialog, then every chosen file in turn into new free curves, until a file
-// fails; the graph and the formulas that read its curves are refreshed once
-// for all files.
+// dialog, the X dataset link dialog when the curves are to be linked, then
+// every chosen file in turn into new free curves, until a file fails; the
+// graph and the formulas that read its curves are refreshed once for all
+// files.
+#include "graph/FreeCurveCreation.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,9 +19,15 @@ class GraphViewState;
 // in the dialog's place.
 using ImportDialogRunner = std::function<std::optional<std::vector<std::string>>(CFileDialogEx& dialog)>;
 
-// Command 32799: the import file dialog, as often as the user asks to browse
-// again after a failed file; the curves go into `state`, the view's.
-void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDialogRunner& runDialog);
+// Commands 32799 and 32856: the import file dialog, as often as the user
+// asks to browse again after a failed file; `linked`: the link dialog opens
+// before the files are read.
+void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDialogRunner& runDialog, bool linked);
+
+// Imports `paths` joined to `link` until one fails; true when the user then
+// asks to browse again.
+bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::vector<std::string>& paths,
+                          const FreeCurveLink& link);
 
 // The dialog shown modally.
 std::optional<std::vector<std::string>> ShowImportDialog(CFileDialogEx& dialog);

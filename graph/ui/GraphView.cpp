@@ -15,6 +15,8 @@
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
 #include "graph/FormulaPoints.h"
+#include "graph/FreeCurveCreation.h"
+#include "graph/ui/GraphFreeCurveImport.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphContextMenu.h"
 #include "graph/GraphStrings.h"
@@ -555,6 +557,18 @@ void CGraphView::ForgetModelFunctions()
 {
     ClearModelCurves();
     ChooseModelFunctions({});
+}
+
+FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
+{
+    const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
+    UpdateAfterCurveSetChange(true);
+    return result;
+}
+
+bool CGraphView::ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link)
+{
+    return ::ImportFreeCurveFiles(*this, m_state, paths, link);
 }
 
 void CGraphView::InitFormulaCurvePoints()

@@ -8,6 +8,7 @@
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
 #include "graph/FormulaArrayRows.h"
+#include "graph/FreeCurveCreation.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
@@ -15,6 +16,7 @@
 #include "graph/SetLimitsDialogLogic.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
+#include "graph/XDatasetLink.h"
 
 #include <QElapsedTimer>
 
@@ -62,6 +64,9 @@ struct GraphWindowParts {
     // built-in arrays with an entry per graph follow, and the formulas of
     // every graph that read them are computed anew.
     std::function<void()> curvesChanged;
+    // The X dataset link dialog; without it the linked paste, the linked
+    // import and the making of free curves are not offered.
+    XDatasetLinkDialog linkDialog;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -182,6 +187,15 @@ public:
     // The model's functions are new ones (an import made the model): the
     // model curves go and none of the new functions is shown.
     void ForgetModelFunctions();
+    // Adds the free curves of `request` (CreateFreeCurves) and brings the
+    // graph up to date.
+    FreeCurveResult AddFreeCurves(FreeCurveRequest request);
+    // Free curves from the text files `paths`, joined to `link`, until a file
+    // fails; true when the user then asks to choose other files.
+    bool ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link);
+    // The graph's threshold for hiding new curves (encoded as the settings keep it).
+    int32_t hideNewCurvesLimit() const { return m_state.m_hideNewCurvesLimit; }
+    void SetHideNewCurvesLimit(int32_t limit) { m_state.m_hideNewCurvesLimit = limit; }
     // Formulas that take their abscissas from model data that are not there
     // get provisional points (InitFormulaCurvePoints), and the graph is drawn anew.
     void InitFormulaCurvePoints();
