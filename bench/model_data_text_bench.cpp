@@ -9,36 +9,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "core/FormulaData.h"
 #include "core/HostCallbacks.h"
 #include "core/ModelHost.h"
+#include "core/testing/TemporaryFolder.h"
 #include "platform/MessageBox.h"
 #include "tables/ModelDataExport.h"
 #include "tables/ModelDataReaders.h"
 #include "tables/ModelDataText.h"
 
 namespace {
-
-// A scratch folder under the system's temporary folder, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "curvidor-bench-XXXXXX").string();
-        m_path = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-    }
-    ~ScratchFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 float* Profile(int32_t nodes, double scale)
 {
@@ -91,7 +72,7 @@ void ExportEveryTime(benchmark::State& state)
 {
     FilledStore store(1000, 1000, 20);
     for (auto _ : state) {
-        ScratchFolder folder;
+        TemporaryFolder folder;
         if (!store.ExportAllTimes(folder.path()))
             state.SkipWithError("the export failed");
     }
@@ -102,7 +83,7 @@ BENCHMARK(ExportEveryTime)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRea
 // The folder of 10,000 profile files, written once.
 const std::string& ProfileFolder()
 {
-    static ScratchFolder folder;
+    static TemporaryFolder folder;
     static const bool written = [] {
         FilledStore store(10000, 1000, 1);
         return store.ExportAllTimes(folder.path());

@@ -48,11 +48,6 @@ ExportChoices::ExportChoices(const ExportSituation& situation)
     }
 }
 
-size_t ExportChoices::Index(Button button)
-{
-    return static_cast<size_t>(std::find(kButtons.begin(), kButtons.end(), button) - kButtons.begin());
-}
-
 void ExportChoices::Click(Button button)
 {
     if (!state(button).enabled)

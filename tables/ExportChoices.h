@@ -3,6 +3,8 @@
 // buttons are set and enabled, how a click changes them so that the choice
 // stays whole, the export mode they make, and what the dialog asks for next.
 #include <array>
+
+#include "tables/ButtonStates.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -31,31 +33,26 @@ public:
     };
     static constexpr std::array<Button, 7> kButtons = {Shown,      AllFt,        AllFx,        FxCurrent,
                                                        FxAllTimes, ShownCurrent, ShownAllTimes};
-    struct State {
-        bool checked = false;
-        bool enabled = true;
-    };
+    using State = ButtonStates<Button, 7>::State;
 
     explicit ExportChoices(const ExportSituation& situation);
 
-    const State& state(Button button) const { return m_states[Index(button)]; }
+    const State& state(Button button) const { return m_states.state(button); }
     // The user clicked `button`; check boxes toggle, radio buttons are set.
     void Click(Button button);
     // The export mode (ExportMode) the buttons make, -1 for none.
     int32_t Mode() const;
 
 private:
-    static size_t Index(Button button);
-    State& at(Button button) { return m_states[Index(button)]; }
-    void Set(Button button, bool checked) { at(button).checked = checked; }
-    void Enable(Button button, bool enabled) { at(button).enabled = enabled; }
+    void Set(Button button, bool checked) { m_states.Set(button, checked); }
+    void Enable(Button button, bool enabled) { m_states.Enable(button, enabled); }
     void ClearShownChoice();
     void OnShown();
     void OnAllFt();
     void OnAllFx();
 
     ExportSituation m_situation;
-    std::array<State, 7> m_states;
+    ButtonStates<Button, 7> m_states{kButtons};
 };
 
 // What the export asks for next for `mode`: a file for the f(t) table, a

@@ -25,11 +25,6 @@ ImportChoices::ImportChoices(const ImportSituation& situation)
         Enable(b, false);
 }
 
-size_t ImportChoices::Index(Button button)
-{
-    return static_cast<size_t>(std::find(kButtons.begin(), kButtons.end(), button) - kButtons.begin());
-}
-
 void ImportChoices::SetKind(Button kind)
 {
     for (Button b : {BothKinds, OnlyFx, OnlyFt})

@@ -4,6 +4,8 @@
 // model the data belong to (the current one, or a new one made of the
 // files) and which files a new model is read from.
 #include <array>
+
+#include "tables/ButtonStates.h"
 #include <cstddef>
 
 namespace modeldata {
@@ -28,14 +30,11 @@ public:
     };
     static constexpr std::array<Button, 7> kButtons = {Replace,   NewProject, CurrentModel, NewModel,
                                                        BothKinds, OnlyFx,     OnlyFt};
-    struct State {
-        bool checked = false;
-        bool enabled = true;
-    };
+    using State = ButtonStates<Button, 7>::State;
 
     explicit ImportChoices(const ImportSituation& situation);
 
-    const State& state(Button button) const { return m_states[Index(button)]; }
+    const State& state(Button button) const { return m_states.state(button); }
     void Click(Button button);
 
     bool replacesProjectData() const { return state(Replace).checked; }
@@ -44,15 +43,14 @@ public:
     bool readsFolder() const { return state(BothKinds).checked || state(OnlyFx).checked; }
 
 private:
-    static size_t Index(Button button);
-    void Set(Button button, bool checked) { m_states[Index(button)].checked = checked; }
-    void Enable(Button button, bool enabled) { m_states[Index(button)].enabled = enabled; }
+    void Set(Button button, bool checked) { m_states.Set(button, checked); }
+    void Enable(Button button, bool enabled) { m_states.Enable(button, enabled); }
     // The kinds of the current model's functions choose the files.
     void ChooseKindsOfModel();
     void SetKind(Button kind);
 
     ImportSituation m_situation;
-    std::array<State, 7> m_states;
+    ButtonStates<Button, 7> m_states{kButtons};
 };
 
 } // namespace modeldata

@@ -180,14 +180,7 @@ bool ModelDataExport::WriteProfilesAtCurrentTime(const std::string& path, const 
     const double t = m_tables.time(index);
     for (const ProfileGroup& group : groups) {
         const std::string layer = LayerName(group.record);
-        const std::string name = ProfileFileName(path, group.record > 0 ? &layer : nullptr, t);
-        const Answer answer = EntryExists(name) ? AskReplace(modelDataString::FileExists, name) : Answer::Write;
-        if (answer == Answer::Stop)
-            return false;
-        if (answer == Answer::Skip)
-            continue;
-        if (!WriteFile(name,
-                       [&](TextSink& out) { return m_tables.WriteProfile(group, index, m_coordinateTitle, out); }))
+        if (!WriteProfileFile(ProfileFileName(path, group.record > 0 ? &layer : nullptr, t), group, index))
             return false;
     }
     return true;
@@ -215,19 +208,19 @@ bool ModelDataExport::WriteProfilesAtAllTimes(const std::string& folder, const s
             }
             prefix = TimeSeriesPrefix(folder, &layer);
         }
-        for (int32_t i = 0; i < m_tables.timeCount(); ++i) {
-            const std::string name = TimeSeriesFileName(prefix, i, m_tables.time(i));
-            const Answer answer = EntryExists(name) ? AskReplace(modelDataString::FileExists, name) : Answer::Write;
-            if (answer == Answer::Stop)
+        for (int32_t i = 0; i < m_tables.timeCount(); ++i)
+            if (!WriteProfileFile(TimeSeriesFileName(prefix, i, m_tables.time(i)), group, i))
                 return false;
-            if (answer == Answer::Skip)
-                continue;
-            if (!WriteFile(name,
-                           [&](TextSink& out) { return m_tables.WriteProfile(group, i, m_coordinateTitle, out); }))
-                return false;
-        }
     }
     return true;
+}
+
+bool ModelDataExport::WriteProfileFile(const std::string& name, const ProfileGroup& group, int32_t index)
+{
+    const Answer answer = EntryExists(name) ? AskReplace(modelDataString::FileExists, name) : Answer::Write;
+    if (answer != Answer::Write)
+        return answer == Answer::Skip;
+    return WriteFile(name, [&](TextSink& out) { return m_tables.WriteProfile(group, index, m_coordinateTitle, out); });
 }
 
 ModelDataExport::Answer ModelDataExport::AskReplace(uint32_t question, const std::string& path)

@@ -86,6 +86,9 @@ private:
     // may be replaced.
     Answer AskReplace(uint32_t question, const std::string& path);
     bool WriteFile(const std::string& path, const std::function<bool(TextSink&)>& write);
+    // The profile of `group` at time `index` into the file `name`, asked
+    // about first when it exists; false when the export stops.
+    bool WriteProfileFile(const std::string& name, const ProfileGroup& group, int32_t index);
     bool WriteProfilesAtCurrentTime(const std::string& path, const std::vector<ProfileGroup>& groups, int32_t index);
     bool WriteProfilesAtAllTimes(const std::string& folder, const std::vector<ProfileGroup>& groups);
     std::string LayerName(int32_t record) const;

@@ -4,7 +4,9 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "core/GraphApp.h"
+#include "core/ModelHost.h"
 #include "frame/ui/MainFrame.h"
+#include "platform/SystemInfo.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,6 +35,18 @@ protected:
     std::unique_ptr<CCurvidorProgram> program;
     frame::CMainFrame* frame = nullptr;
 };
+
+// Loads the bundled model and runs it to `finalTime` with the parameters it
+// starts with, to the end of the run's thread.
+inline void RunBundledModel(ModelHost& host, double finalTime)
+{
+    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    host.model().services.tFinal = finalTime;
+    host.setEditorCalled(true);
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+}
 
 // Runs `command` as from the menu; `drive` works the modal `Dialog` it
 // opens, which is cancelled afterwards when it is still open.

@@ -26,13 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
-        ModelHost& host = app->host();
-        ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-        host.model().services.tFinal = 1e-6;
-        host.setEditorCalled(true);
-        host.StartStopSimulation(false, true);
-        host.WaitForSimulation();
-        host.FinishEndedSimulation();
+        ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
         frame->TakeOverModelData(true);
         graph = GraphViewsOf(frame->graphs()).front();
         graph->ChooseModelFunctions({0, 1});

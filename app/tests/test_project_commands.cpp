@@ -1,4 +1,5 @@
 #include "app/CurvidorProgram.h"
+#include "app/testing/StartedProgram.h"
 #include "core/GraphApp.h"
 #include "core/ProjectState.h"
 #include "core/ReservedNames.h"
@@ -268,12 +269,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
 {
     ScriptedMessageBoxes boxes(platform::answer::Yes);
     ModelHost& host = app->host();
-    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-    host.model().services.tFinal = 1e-6;
-    host.setEditorCalled(true);
-    host.StartStopSimulation(false, true);
-    host.WaitForSimulation();
-    host.FinishEndedSimulation();
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(host, 1e-6));
     ASSERT_GT(host.model().services.nTimes, 1);
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     ASSERT_EQ(graphCount(), 2);

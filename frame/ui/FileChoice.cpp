@@ -3,6 +3,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+namespace {
+
+// The first path chosen in `dialog`, nothing when it was cancelled.
+std::optional<std::string> Run(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+} // namespace
+
 std::optional<std::string> BrowseForExistingFile(const FileChoice& choice, QWidget* owner)
 {
     QFileDialog dialog(owner, QString::fromStdString(choice.title));
@@ -17,9 +29,7 @@ std::optional<std::string> BrowseForExistingFile(const FileChoice& choice, QWidg
     } else if (!choice.initialFolder.empty()) {
         dialog.setDirectory(QString::fromStdString(choice.initialFolder));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return Run(dialog);
 }
 
 std::optional<std::string> BrowseForSaveFile(const FileChoice& choice, QWidget* owner)
@@ -33,22 +43,15 @@ std::optional<std::string> BrowseForSaveFile(const FileChoice& choice, QWidget* 
         dialog.setDirectory(QString::fromStdString(choice.initialFolder));
     if (!choice.initialPath.empty())
         dialog.selectFile(QString::fromStdString(choice.initialPath));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return Run(dialog);
 }
 
 std::optional<std::string> BrowseForFolder(const FileChoice& choice, QWidget* owner)
 {
-    QFileDialog dialog(owner, QString::fromStdString(choice.title));
+    QFileDialog dialog(owner, QString::fromStdString(choice.title), QString::fromStdString(choice.initialFolder));
     dialog.setFileMode(QFileDialog::Directory);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ShowDirsOnly, false);
-    if (!choice.initialFolder.empty())
-        dialog.setDirectory(QString::fromStdString(choice.initialFolder));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return Run(dialog);
 }
 
 std::string QtNameFilter(const std::string& barFilter)

@@ -75,11 +75,7 @@ CExportDialog::CExportDialog(const ExportSituation& situation, std::function<boo
 
 void CExportDialog::Show()
 {
-    for (const auto& [id, button] : m_buttons) {
-        const ExportChoices::State& state = m_choices.state(id);
-        button->setChecked(state.checked);
-        button->setEnabled(state.enabled);
-    }
+    ShowButtonStates(m_choices, m_buttons);
 }
 
 void CExportDialog::accept()

@@ -83,11 +83,7 @@ CImportDialog::CImportDialog(const ImportSituation& situation, const std::string
 
 void CImportDialog::Show()
 {
-    for (const auto& [id, button] : m_buttons) {
-        const ImportChoices::State& state = m_choices.state(id);
-        button->setChecked(state.checked);
-        button->setEnabled(state.enabled);
-    }
+    ShowButtonStates(m_choices, m_buttons);
 }
 
 void CImportDialog::accept()
