@@ -7,6 +7,7 @@
 #include "core/testing/TemporaryFolder.h"
 #include "frame/CommandIds.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/Legend.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tables/ModelDataExport.h"
@@ -84,8 +85,11 @@ TEST_F(ModelDataCommandsTest, ExportedDataBecomeANewModelWhoseGraphsShowThem)
     EXPECT_GT(host.store().ftTotal(), 0);
     EXPECT_GT(host.store().fxTotal(), 0);
     EXPECT_TRUE(app->project().projectModified());
-    // The graph shows none of the new functions until chosen; then it draws them.
+    // The graph shows none of the new functions until chosen, and its legend
+    // is built anew without the old names; then it draws them.
     EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
+    graph->repaint();
+    EXPECT_TRUE(!graph->m_pLegend || graph->m_pLegend->entryCount() == 0);
     graph->ChooseModelFunctions({0});
     EXPECT_EQ(graph->curves().modelFunctionCount(), 1);
 }

@@ -16,7 +16,6 @@
 #include "graph/DuplicateGraphName.h"
 #include "graph/FormulaPoints.h"
 #include "graph/FreeCurveCreation.h"
-#include "graph/ui/GraphFreeCurveImport.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphContextMenu.h"
 #include "graph/GraphStrings.h"
@@ -30,6 +29,7 @@
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphFreeCurveImport.h"
 #include "platform/TextFormat.h"
 
 #include <QGuiApplication>
@@ -555,8 +555,9 @@ void CGraphView::ClearModelCurves()
 
 void CGraphView::ForgetModelFunctions()
 {
-    ClearModelCurves();
+    // Showing none first leaves the legend to be rebuilt without them.
     ChooseModelFunctions({});
+    ClearModelCurves();
 }
 
 FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
