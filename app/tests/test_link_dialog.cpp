@@ -160,3 +160,44 @@ TEST_F(LinkDialogTest, ImportLinkedReadsTheFilesOntoTheChosenDataset)
     EXPECT_EQ(curves().freeCurve(3).values, (std::vector<double>{0.5, 1.5, 2.5, 3.5, 4.5}));
     EXPECT_EQ(fileDialogs, 1) << "an import that went through ends the command";
 }
+
+TEST_F(LinkDialogTest, ImportDataInTheDialogKeepsItOpenAndItsNextFileChoiceFixesTheLinkBox)
+{
+    MakeThreeCurves();
+    const std::string file = folder.write("u.txt", "x\tU\tV\n0\t1\t2\n4\t5\t6\n");
+    view->curveClipboard().setImportDialogRunner(
+        [&](CFileDialogEx&) -> std::optional<std::vector<std::string>> { return std::vector<std::string>{file}; });
+    struct Shown {
+        bool linkTicked, linkEnabled;
+        QString name;
+    };
+    std::vector<Shown> shown;
+    RunModalCommand<CLinkDialog>(*frame, cmd::ImportLinkedFreeCurves, [&](CLinkDialog& dialog) {
+        dialog.setFileDialogRunner([&](CFileDialogEx& files) -> std::optional<std::vector<std::string>> {
+            const auto* link = files.findChild<QCheckBox*>("1412");
+            auto* name = files.findChild<QLineEdit*>("fileNameEdit");
+            shown.push_back({link->isChecked(), link->isEnabled(), name->text()});
+            // A name typed, then the dialog cancelled.
+            name->setText("u.txt");
+            return std::nullopt;
+        });
+        dialog.OnAction();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.actionButton()->text(), QStringLiteral("Import data..."));
+        EXPECT_EQ(dialog.findChild<QListWidget*>("1081")->count(), 0);
+        ASSERT_EQ(dialog.linkedList()->count(), 5);
+        EXPECT_EQ(dialog.linkedList()->currentItem()->text(), QStringLiteral("FC5 : V")) << "the last one added";
+
+        // Button 5 asks for files again, with the link box ticked and fixed;
+        // OK asks with it clear and fixed; neither shows a name typed before.
+        dialog.OnAction();
+        dialog.accept();
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].linkTicked);
+    EXPECT_FALSE(shown[0].linkEnabled);
+    EXPECT_FALSE(shown[1].linkTicked);
+    EXPECT_FALSE(shown[1].linkEnabled);
+    EXPECT_EQ(shown[1].name, QString());
+    EXPECT_EQ(curves().freeCurveCount(), 5);
+}

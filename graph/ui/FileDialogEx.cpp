@@ -104,8 +104,9 @@ QWidget* CFileDialogEx::BuildPanel()
     const auto storeDelimiters = [this] {
         if (m_initializing)
             return;
-        m_settings.SetDelimiters(AppSettings::TextRoad::FreeCurves, UnescapeTabs(m_headerDelimiters->text().toStdString()),
-                                     UnescapeTabs(m_valueDelimiters->text().toStdString()));
+        m_settings.SetDelimiters(AppSettings::TextRoad::FreeCurves,
+                                 UnescapeTabs(m_headerDelimiters->text().toStdString()),
+                                 UnescapeTabs(m_valueDelimiters->text().toStdString()));
     };
     connect(m_headerDelimiters, &QLineEdit::textChanged, this, storeDelimiters);
     connect(m_valueDelimiters, &QLineEdit::textChanged, this, storeDelimiters);
@@ -142,7 +143,10 @@ void CFileDialogEx::OnInitDone()
 
 void CFileDialogEx::InitImportFileDialogControls()
 {
-    selectFile(QString());
+    // selectFile() ignores an empty name: the name typed or chosen last
+    // would stay and a second Open would import the same files again.
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
     const int32_t mode = m_settings.freeCurveImport().linkMode;
     const QSignalBlocker quiet(m_linkDialog);
     m_linkDialog->setChecked(mode > 0);
@@ -235,7 +239,7 @@ void CFileDialogEx::accept()
     const std::string headerDelimiters =
         header ? UnescapeTabs(m_headerDelimiters->text().toStdString()) : std::string(FixedTextView(current[0]));
     m_settings.SetDelimiters(AppSettings::TextRoad::FreeCurves, headerDelimiters,
-                                 UnescapeTabs(m_valueDelimiters->text().toStdString()));
+                             UnescapeTabs(m_valueDelimiters->text().toStdString()));
     QFileDialog::accept();
 }
 

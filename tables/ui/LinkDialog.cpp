@@ -377,10 +377,7 @@ void CLinkDialog::OnAction()
     m_view.ImportFreeCurveFiles(
         m_request.files, {chosen, static_cast<plotdata::ColumnMode>(m_choice.columnMode()), m_choice.reverseChecked()});
     m_settings.freeCurveImport().linkMode = 1;
-    const bool added = m_view.curves().xDatasetCount() > datasetsBefore ||
-        (chosen >= 0 && m_view.curves().xDataset(chosen).members.size() > linkedBefore);
-    FillTable();
-    ShowChoice();
+    const bool added = ShowAdded(datasetsBefore, linkedBefore);
     if (added) {
         // The next press asks for new files.
         m_filesImported = true;
@@ -436,6 +433,7 @@ bool CLinkDialog::CreateCurves(bool underOk)
     const DefaultSettings project = m_settings.Settings(SettingCopy::Project);
     request.xName = std::string(FixedTextView(project.axisTitles[time ? 0 : 1]));
     const int32_t datasetsBefore = m_view.curves().xDatasetCount();
+    const size_t linkedBefore = chosen >= 0 ? m_view.curves().xDataset(chosen).members.size() : 0;
     const FreeCurveResult result =
         m_view.AddFreeCurves(ConstantFreeCurves(s, request, m_view.curveClipboard().CurveNamesInUse()));
     m_request.linkIndex = chosen;
@@ -445,15 +443,26 @@ bool CLinkDialog::CreateCurves(bool underOk)
                                   platform::mb::Ok | platform::mb::IconInformation);
         return true;
     }
+    ShowAdded(datasetsBefore, linkedBefore);
+    return true;
+}
+
+bool CLinkDialog::ShowAdded(int32_t datasetsBefore, size_t linkedBefore)
+{
+    const int32_t chosen = m_choice.chosen();
     FillTable();
+    ShowChoice();
     if (m_view.curves().xDatasetCount() > datasetsBefore) {
         m_table->scrollToBottom();
-        m_table->setCurrentCell(m_table->rowCount() - 1, 1);
-        m_table->clearSelection();
+        m_table->setCurrentCell(m_table->rowCount() - 1, 1, QItemSelectionModel::NoUpdate);
+        m_table->setFocus();
+        return true;
     }
-    ShowChoice();
-    if (chosen >= 0 && m_linked->count() > 0)
-        m_linked->setCurrentRow(m_linked->count() - 1);
+    if (chosen < 0 || m_view.curves().xDataset(chosen).members.size() <= linkedBefore)
+        return false;
+    // The new free curves come last among the free curves, before the formulas.
+    const linkdialog::LinkedCurves linked = linkdialog::LinkedCurvesOf(m_view.curves(), chosen);
+    m_linked->setCurrentRow(linked.freeCurves - 1);
     return true;
 }
 

@@ -66,6 +66,10 @@ private:
     bool ApplyStart();
     // Forms 2 and 3: the curves made; false when a field was refused.
     bool CreateCurves(bool underOk);
+    // After button 5: the table and the list anew, the focus on the last
+    // new dataset or on the last curve added to the chosen one; whether
+    // anything was added.
+    bool ShowAdded(int32_t datasetsBefore, size_t linkedBefore);
     // Form 0: the file dialog in link mode `linkMode`; false when cancelled.
     bool ChooseFiles(int32_t linkMode);
     bool ReadField(int id, const std::string& name, double lower, const std::string& lowerText, double upper,
