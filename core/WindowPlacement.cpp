@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -16,7 +17,16 @@ int32_t HalfWithin(int32_t extent, int32_t smallest, int32_t largest)
 
 int32_t Scaled(int32_t value, double factor)
 {
-    return static_cast<int32_t>(std::lround(value * factor));
+    const double scaled = std::clamp(std::round(value * factor), double{INT32_MIN}, double{INT32_MAX});
+    return static_cast<int32_t>(scaled);
+}
+
+// The extent between two stored edges; a pair of edges too far apart for a
+// window (a damaged or foreign file) gives no rectangle rather than overflowing.
+int32_t Extent(int32_t from, int32_t to)
+{
+    const int64_t extent = int64_t{to} - from;
+    return extent > INT32_MAX ? 0 : static_cast<int32_t>(std::max<int64_t>(extent, INT32_MIN));
 }
 
 } // namespace
@@ -26,8 +36,8 @@ WindowGeometry GeometryOf(const WINDOWPLACEMENT& placement)
     WindowGeometry geometry;
     geometry.x = placement.normalLeft;
     geometry.y = placement.normalTop;
-    geometry.width = placement.normalRight - placement.normalLeft;
-    geometry.height = placement.normalBottom - placement.normalTop;
+    geometry.width = Extent(placement.normalLeft, placement.normalRight);
+    geometry.height = Extent(placement.normalTop, placement.normalBottom);
     switch (placement.showCommand) {
     case showCommand::Maximized: geometry.show = WindowShow::Maximized; break;
     case showCommand::Minimized:

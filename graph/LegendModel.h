@@ -7,6 +7,7 @@
 #include "frame/FormatTables.h"
 #include "graph/AnnotationAnchor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,12 +64,16 @@ LegendLayout ComputeLegendLayout(const std::vector<LegendRow>& rows, int textHei
 // The font of a legend.
 struct LegendFont {
     std::string face;
-    int32_t size = 10; // points
+    int32_t size = 10; // points, as stored
     int32_t bold = 0;
     int32_t italic = 0;
     int32_t underline = 0;
     int32_t textColor = 0; // palette index
     int32_t border = 0;
+
+    // The size drawn: a stored size out of any sensible range (a damaged
+    // file) is drawn at the nearest end of it.
+    int32_t PointSize() const { return std::clamp(size, 1, 1000); }
 
     bool operator==(const LegendFont&) const = default;
 };

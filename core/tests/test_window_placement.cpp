@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 WINDOWPLACEMENT Placement(int32_t show, int32_t flags = 0)
@@ -41,6 +43,15 @@ TEST(WindowPlacement, ShowCommandsReadAsTheWindowsState)
         EXPECT_EQ(g, (WindowGeometry{12, 34, 600, 400, c.expected, c.restoreMaximized}));
     }
     EXPECT_FALSE(GeometryOf(WINDOWPLACEMENT{}).hasRectangle()) << "nothing stored";
+    WINDOWPLACEMENT farApart{};
+    farApart.normalLeft = -1549234500;
+    farApart.normalRight = 998102182;
+    farApart.normalTop = 0;
+    farApart.normalBottom = 100;
+    EXPECT_FALSE(GeometryOf(farApart).hasRectangle()) << "edges too far apart for a window";
+    ScalePlacement(farApart, {4.0, 1.0});
+    EXPECT_EQ(farApart.normalLeft, INT32_MIN);
+    EXPECT_EQ(farApart.normalRight, INT32_MAX);
 }
 
 // What the program writes reads back to the same bytes: normal, maximised,

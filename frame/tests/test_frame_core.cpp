@@ -175,7 +175,8 @@ TEST(MenuLayout, TheFilePopupGivesEachEntryAKeyOfItsOwn)
 {
     // The recent files take the digits 1 to 4.
     std::set<char> keys = {'1', '2', '3', '4'};
-    for (const MenuEntry& entry : MenuBarLayout(ChildKind::Graph).front().entries) {
+    const auto layout = MenuBarLayout(ChildKind::Graph); // the loop must not outlive it
+    for (const MenuEntry& entry : layout.front().entries) {
         const std::string text = CommandMenuText(entry.id);
         const size_t amp = text.find('&');
         if (entry.id == 0 || amp == std::string::npos || amp + 1 >= text.size())

@@ -21,14 +21,14 @@ CLegend::CLegend(QWidget& view, LegendHost& host, std::vector<LegendRow> rows, c
 {
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_position.height = 2 * m_font.size;
+    m_position.height = 2 * m_font.PointSize();
     hide();
 }
 
 void CLegend::ComputeLayout()
 {
     m_qfont = QFont(QString::fromStdString(m_font.face));
-    m_qfont.setPointSize(std::max(m_font.size, 1));
+    m_qfont.setPointSize(m_font.PointSize());
     m_qfont.setBold(m_font.bold != 0);
     m_qfont.setItalic(m_font.italic != 0);
     m_qfont.setUnderline(m_font.underline != 0);
