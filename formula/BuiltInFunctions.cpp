@@ -158,7 +158,7 @@ template <std::size_t... opcodes> constexpr void addUnaryRoutines(MathRoutineTab
 
 template <int... opcodes> constexpr void addOperatorRoutines(MathRoutineTable& t)
 {
-    ((t[opcodes] = [](Args a) { return applyOperator<opcodes>(*a[0], *a[1]); }), ...);
+    ((t[opcodes] = [](Args a) { return applyOperatorInOrder<opcodes>(*a[0], *a[1]); }), ...);
 }
 
 constexpr MathRoutineTable makeRoutineTable()

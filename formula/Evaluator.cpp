@@ -9,6 +9,7 @@
 #include "formula/Operators.h"
 #include "formula/PowerRoutine.h"
 #include "formula/RuntimeErrors.h"
+#include "formula/StraightCode.h"
 
 #include <algorithm>
 #include <atomic>
@@ -78,8 +79,6 @@ Evaluator::Evaluator(EvalEnvironment& environment, ValueTables tables)
     for (MathRoutine& routine : m_routines)
         if (!routine)
             routine = &noRoutine;
-    for (int opcode = 0; opcode < kRoutineCount; ++opcode)
-        m_unary[static_cast<std::size_t>(opcode)] = unaryFunction(opcode);
     registerRuntimeMessages();
 }
 
@@ -169,29 +168,24 @@ void Evaluator::popActivation()
         !(request.graph && request.graph->timeGraph);
 }
 
-// Evaluate for code that runs straight: the steps of the activation, the
-// binding and the segment walk that such code takes, without the record of
-// an activation on the stack of calls and without what only calls, errors
-// and formal parameters need. A stop seen before the run goes the whole
-// way; one that comes while it runs cuts it off at its end, as the walk
-// would.
-EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
+// Evaluate for code that runs straight: the binding that such code takes and
+// its resolved steps (StraightCode.h), without an activation and the segment
+// walk. A stop seen before the run goes the whole way; one that comes while
+// it runs cuts it off at its end, as the walk would.
+[[gnu::always_inline]] inline EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
 {
     const std::atomic<bool>* const stop = request.stop;
-    if (stop && stop->load(std::memory_order_relaxed))
+    if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]]
         return evaluateActivation(request, code);
-    Activation& activation = m_straight;
-    activation.frame.code = &code;
-    activation.values = code.values;
-    activation.args = code.argPtrs.data();
-    activation.instructions = code.instructions.data();
     noteEarlierCutOff(code);
-    bindCoordinateGraph(activation, request);
-    runInstructions<true>(activation, 0, code.nInstr);
+    const double start = bindCoordinateGraph(code, code.values, request);
+    const double result = RunStraightCode(code.straightSteps, code.argPtrs.data(), start);
     if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]] {
         // Cut off at the segment's end, as a new job.
         m_callDepth = 0;
         m_cutOffCodes.clear();
+        Activation& activation = m_straight;
+        activation.frame.code = &code;
         activation.cutPos = -1;
         const EvalStatus status = stopAt(activation, code.nInstr - 1);
         markCutOff(activation);
@@ -199,19 +193,20 @@ EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
         return status;
     }
     endRun(code);
-    request.result = activation.accumulator;
+    request.result = result;
     return EvalStatus::Done;
 }
 
 EvalStatus Evaluator::Evaluate(EvalRequest& request)
 {
     OPDATA* code = request.code;
+    // Straight code is whole by construction.
+    if (code && runsStraight(*code, request)) [[likely]]
+        return evaluateStraight(request, *code);
     if (!code || !code->values || static_cast<int>(code->instructions.size()) != code->nInstr) {
         request.result = kNotANumber;
         return EvalStatus::Error;
     }
-    if (runsStraight(*code, request))
-        return evaluateStraight(request, *code);
     return evaluateActivation(request, *code);
 }
 
@@ -377,10 +372,10 @@ void Evaluator::applyInvariants(Activation& activation)
 [[gnu::always_inline]] inline double Evaluator::computeRoutine(int opcode, double* const* a) const
 {
     switch (opcode) {
-    case OpAdd: return applyOperator<OpAdd>(*a[0], *a[1]);
-    case OpSubtract: return applyOperator<OpSubtract>(*a[0], *a[1]);
-    case OpDivide: return applyOperator<OpDivide>(*a[0], *a[1]);
-    case OpMultiply: return applyOperator<OpMultiply>(*a[0], *a[1]);
+    case OpAdd: return applyOperatorInOrder<OpAdd>(*a[0], *a[1]);
+    case OpSubtract: return applyOperatorInOrder<OpSubtract>(*a[0], *a[1]);
+    case OpDivide: return applyOperatorInOrder<OpDivide>(*a[0], *a[1]);
+    case OpMultiply: return applyOperatorInOrder<OpMultiply>(*a[0], *a[1]);
     case OpPower: return Power(*a[0], *a[1]);
     default: return m_routines[opcode](a);
     }
@@ -412,7 +407,7 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation)
             }
             values[SysX] = callerX;
             if (code.nXBlocks > 0)
-                recomputeFx(activation, code.xBlockFxList[0], callerX, m_request->timeIndex);
+                recomputeFx(code, values, code.xBlockFxList[0], callerX, m_request->timeIndex);
         }
     }
     values[SysT] = t;
@@ -420,111 +415,104 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation)
     return EvalStatus::Done;
 }
 
-[[gnu::always_inline]] inline void Evaluator::bindCoordinateGraph(Activation& activation, EvalRequest& request)
+// Binds X and T, and the model data the code reads with them. Returns the
+// value the run starts from (T).
+[[gnu::always_inline]] inline double Evaluator::bindCoordinateGraph(const OPDATA& code, double* values,
+                                                                    EvalRequest& request)
 {
-    OPDATA& code = *activation.frame.code;
-    double* values = activation.values;
-    double x = request.x;
-    activation.state.x = x;
-    bool xChanged = differs(x, values[SysX]);
+    const double x = request.x;
+    const bool xChanged = differs(x, values[SysX]);
     values[SysX] = x;
-    bool timeChanged = false;
-    int firstModel = code.firstModelSlot;
-    if (!code.fcUsed.empty()) {
-        int firstCurve = firstModel + m_environment.ftTotal() + m_environment.fxTotal();
-        for (std::int32_t n : code.fcUsed)
-            values[firstCurve + n] = m_environment.freeCurveAt(request.graph, n, x);
-    }
+    TimeBinding time = TimeBinding::Kept;
     if (request.timeIndex >= 0) {
-        double t = m_environment.storedTime(request.timeIndex);
+        const double t = m_environment.storedTime(request.timeIndex);
         request.t = t;
         if (differs(t, values[SysT])) {
             values[SysT] = t;
-            for (std::int32_t n : code.ftUsed)
-                values[firstModel + n] = m_environment.ftAtTimeIndex(n, request.timeIndex);
-            timeChanged = true;
+            time = TimeBinding::ByIndex;
         }
     } else if (request.graph && differs(request.t, values[SysT])) {
         values[SysT] = request.t;
+        time = TimeBinding::ByValue;
+    }
+    if ((code.nFcUsed | code.nFtUsed | code.nFxUsed) != 0) [[unlikely]]
+        bindModelData(code, values, request, xChanged, time);
+    return values[SysT];
+}
+
+void Evaluator::bindModelData(const OPDATA& code, double* values, const EvalRequest& request, bool xChanged,
+                              TimeBinding time)
+{
+    const int firstModel = code.firstModelSlot;
+    if (!code.fcUsed.empty()) {
+        const int firstCurve = firstModel + m_environment.ftTotal() + m_environment.fxTotal();
+        for (std::int32_t n : code.fcUsed)
+            values[firstCurve + n] = m_environment.freeCurveAt(request.graph, n, request.x);
+    }
+    if (time == TimeBinding::ByIndex) {
+        for (std::int32_t n : code.ftUsed)
+            values[firstModel + n] = m_environment.ftAtTimeIndex(n, request.timeIndex);
+    } else if (time == TimeBinding::ByValue) {
         for (std::int32_t n : code.ftUsed)
             values[firstModel + n] = m_environment.ftAt(n, request.t);
     }
-    if ((xChanged || timeChanged) && !code.fxUsed.empty())
-        recomputeFx(activation, code.fxUsed, x, request.timeIndex);
-    activation.accumulator = values[SysT];
+    // The f(x,t) functions are read at X and at the time index, which a time
+    // given by value leaves as it is.
+    if ((xChanged || time == TimeBinding::ByIndex) && !code.fxUsed.empty())
+        recomputeFx(code, values, code.fxUsed, request.x, request.timeIndex);
 }
 
-void Evaluator::recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x, int timeIndex)
+void Evaluator::recomputeFx(const OPDATA& code, double* values, const std::vector<std::int32_t>& list, double x,
+                            int timeIndex)
 {
-    int first = activation.frame.code->firstModelSlot + m_environment.ftTotal();
+    int first = code.firstModelSlot + m_environment.ftTotal();
     int hint = 0;
     for (std::int32_t n : list)
-        activation.values[first + n] = m_environment.fxAt(n, x, timeIndex, hint);
+        values[first + n] = m_environment.fxAt(n, x, timeIndex, hint);
 }
 
 // The dispatch loop over the instructions first..end-1 of one segment. The
 // operators that make up most formulas run inline; the other routines by
-// table, everything else (special built-ins, user objects) out of line. For
-// code that runs straight (Straight) the loop leaves out what such code never
-// holds: stores into arrays, objects and formal parameters.
-template <bool Straight>
+// table, everything else (special built-ins, user objects) out of line.
 [[gnu::always_inline]] inline EvalStatus Evaluator::runInstructions(Activation& activation, int first, int end)
 {
     const Instruction* const instructions = activation.instructions;
     double* const values = activation.values;
     double* const* const args = activation.args;
     double accumulator = activation.accumulator;
-    // Straight code takes an operand that the instruction before wrote from
-    // a register instead of waiting for it to come back from memory: most
-    // formulas are one chain of results, each the next one's operand.
-    const double* lastSlot = nullptr;
-    const auto operand = [&](const double* slot) {
-        if constexpr (Straight) {
-            if (slot == lastSlot)
-                return accumulator;
-        }
-        return *slot;
-    };
     for (int pc = first; pc < end; ++pc) {
         const Instruction& instruction = instructions[pc];
         double* const* const a = args + instruction.argStart;
         const int opcode = instruction.opcode;
         double value;
         switch (opcode) {
-        case OpAdd: value = applyOperator<OpAdd>(operand(a[0]), operand(a[1])); break;
-        case OpSubtract: value = applyOperator<OpSubtract>(operand(a[0]), operand(a[1])); break;
-        case OpDivide: value = applyOperator<OpDivide>(operand(a[0]), operand(a[1])); break;
-        case OpMultiply: value = applyOperator<OpMultiply>(operand(a[0]), operand(a[1])); break;
-        case OpPower: value = Power(operand(a[0]), operand(a[1])); break;
+        case OpAdd: value = applyOperatorInOrder<OpAdd>(*a[0], *a[1]); break;
+        case OpSubtract: value = applyOperatorInOrder<OpSubtract>(*a[0], *a[1]); break;
+        case OpDivide: value = applyOperatorInOrder<OpDivide>(*a[0], *a[1]); break;
+        case OpMultiply: value = applyOperatorInOrder<OpMultiply>(*a[0], *a[1]); break;
+        case OpPower: value = Power(*a[0], *a[1]); break;
         case kOpSkipInvariants:
             // The run's values stand in their slots; the accumulator takes
             // the last one's, as if the run had been executed.
             pc = std::min(instruction.innerStart, end) - 1;
             accumulator = values[instructions[pc].resultSlot];
-            lastSlot = nullptr;
             continue;
         case OpEquality:
-            value = operand(a[1]);
+            value = *a[1];
             values[instruction.resultSlot] = value;
             accumulator = value;
-            if (!Straight && instruction.storeFlag) {
+            if (instruction.storeFlag) {
                 activation.accumulator = accumulator;
                 EvalStatus status = storeIntoTarget(activation, pc);
                 if (status != EvalStatus::Done)
                     return status;
             } else {
                 *a[0] = value;
-                lastSlot = a[0]; // the variable is what the next instruction reads
-                if (!Straight && activation.state.formalCount != 0)
+                if (activation.state.formalCount != 0)
                     assignFormal(activation, a[0], value);
             }
             continue;
         default:
-            if constexpr (Straight) {
-                const UnaryFunction unary = m_unary[opcode];
-                value = unary ? unary(operand(a[0])) : m_routines[opcode](a);
-                break;
-            }
             if (static_cast<unsigned>(opcode) < static_cast<unsigned>(kRoutineCount)) [[likely]] {
                 value = m_routines[opcode](a);
                 break;
@@ -536,9 +524,8 @@ template <bool Straight>
             continue;
         }
         values[instruction.resultSlot] = value;
-        lastSlot = values + instruction.resultSlot;
         accumulator = value;
-        if (!Straight && instruction.storeFlag) [[unlikely]] {
+        if (instruction.storeFlag) [[unlikely]] {
             activation.accumulator = accumulator;
             if (EvalStatus status = storeIntoTarget(activation, pc); status != EvalStatus::Done)
                 return status;
@@ -567,7 +554,7 @@ template <bool Straight>
     while ((pc < instructionCount && k < segmentCount) || k < segmentCount - 1) {
         const int end = segEnd[k];
         if (pc < end) {
-            EvalStatus status = runInstructions<false>(activation, pc, end);
+            EvalStatus status = runInstructions(activation, pc, end);
             if (status != EvalStatus::Done) [[unlikely]]
                 return status;
             pc = end;
@@ -606,7 +593,7 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation)
                 // Up to the segment end, or to the block end unless the last
                 // block's loops keep the walk going regardless of it.
                 const int end = lastBlockLoops ? code.segEnd[k] : std::min(code.segEnd[k], code.xBlockEnd[j] + 1);
-                EvalStatus status = runInstructions<false>(activation, pc, end);
+                EvalStatus status = runInstructions(activation, pc, end);
                 if (status != EvalStatus::Done)
                     return status;
                 pc = end;
@@ -625,7 +612,7 @@ EvalStatus Evaluator::walkXBlocks(Activation& activation)
             }
         }
         if (j >= 0 && pc > code.xBlockEnd[j] && !code.xBlockFxList[j].empty())
-            recomputeFx(activation, code.xBlockFxList[j], activation.values[SysX], m_request->timeIndex);
+            recomputeFx(code, activation.values, code.xBlockFxList[j], activation.values[SysX], m_request->timeIndex);
     }
     return EvalStatus::Done;
 }
@@ -679,7 +666,8 @@ EvalStatus Evaluator::runBoundActivation(Activation& activation)
         if (status == EvalStatus::Done)
             status = walkXBlocks(activation);
     } else {
-        bindCoordinateGraph(activation, *m_request);
+        activation.state.x = m_request->x;
+        activation.accumulator = bindCoordinateGraph(code, activation.values, *m_request);
         status = walkSegments(activation);
     }
     if (status == EvalStatus::Returned)
@@ -729,7 +717,7 @@ EvalStatus Evaluator::EvaluateRange(Activation& activation, int first, int last,
         // To the end of the segment (where the walk wraps round) or of the range.
         const bool wraps = k < segmentCount && code.segEnd[k] > pc;
         const int end = wraps ? std::min(code.segEnd[k], last + 1) : last + 1;
-        status = runInstructions<false>(activation, pc, end);
+        status = runInstructions(activation, pc, end);
         pc = end;
         if (status == EvalStatus::Done && wraps && pc == code.segEnd[k]) {
             int left = k;

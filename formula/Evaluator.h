@@ -177,11 +177,16 @@ private:
     std::size_t evaluatePoints(const double* xs, double* out, std::size_t count);
     double computeRoutine(int opcode, double* const* a) const;
     EvalStatus bindTimeGraph(Activation& activation);
-    void bindCoordinateGraph(Activation& activation, EvalRequest& request);
+    double bindCoordinateGraph(const OPDATA& code, double* values, EvalRequest& request);
+    // How a run's binding changed T: not at all, to a stored time by its
+    // index, or to the request's time.
+    enum class TimeBinding { Kept, ByIndex, ByValue };
+    void bindModelData(const OPDATA& code, double* values, const EvalRequest& request, bool xChanged, TimeBinding time);
     EvalStatus walkSegments(Activation& activation);
     EvalStatus walkXBlocks(Activation& activation);
-    void recomputeFx(Activation& activation, const std::vector<std::int32_t>& list, double x, int timeIndex);
-    template <bool Straight> EvalStatus runInstructions(Activation& activation, int first, int end);
+    void recomputeFx(const OPDATA& code, double* values, const std::vector<std::int32_t>& list, double x,
+                     int timeIndex);
+    EvalStatus runInstructions(Activation& activation, int first, int end);
     EvalStatus stopAt(Activation& activation, int position);
     void markCutOff(Activation& activation);
     const NESTSTATE& objectRanges(Activation& activation);
@@ -205,7 +210,6 @@ private:
     EvalEnvironment& m_environment;
     ValueTables m_tables;
     MathRoutineTable m_routines;
-    std::array<UnaryFunction, kRoutineCount> m_unary; // the one-argument routines' functions, else null
     EvalRequest* m_request = nullptr;
     const std::atomic<bool>* m_stop = nullptr;
     int m_callDepth = 0;
@@ -217,8 +221,8 @@ private:
     // Code objects whose position a cut-off job has marked already.
     std::vector<const OPDATA*> m_cutOffCodes;
     CurveState m_curve;
-    // The activation of code that runs straight (evaluateStraight), bound
-    // anew for each evaluation and never on the stack of calls.
+    // The record of a run of straight code that a stop cut off
+    // (evaluateStraight), never on the stack of calls.
     Activation m_straight;
 };
 

@@ -67,6 +67,7 @@ void OPDATA::Prepare(const PrepareCounts& c)
     instructions.clear();
     argSlots.clear();
     argPtrs.clear();
+    straightSteps.clear();
     xBlockEnd.clear();
     xBlockFxList.clear();
     segEnd.clear();

@@ -16,6 +16,7 @@
 // still runs. Everything else a copy owns by value.
 
 #include "formula/LocalValues.h"
+#include "formula/StraightCode.h"
 
 #include <array>
 #include <cstdint>
@@ -96,6 +97,8 @@ public:
     std::vector<Instruction> instructions;
     std::vector<std::int32_t> argSlots;
     std::vector<double*> argPtrs;
+    // Code that runs straight, resolved for single evaluations (StraightCode.h).
+    std::vector<StraightStep> straightSteps;
     std::vector<std::int32_t> xBlockEnd;
     std::vector<std::vector<std::int32_t>> xBlockFxList;
     std::vector<std::int32_t> segEnd;

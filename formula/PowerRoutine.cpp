@@ -74,7 +74,7 @@ const bool kHasAvx2Fma = kHasFma && processorHasAvx2();
 
 using PowerParts = double (*)(double, double&);
 
-template <PowerParts parts> __attribute__((target("fma"))) double shortcutPower(double x, double exponent)
+template <PowerParts parts, int exponent> __attribute__((target("fma"))) double shortcutPower(double x)
 {
     double tail;
     const double value = parts(x, tail);
@@ -143,12 +143,27 @@ double Power(double base, double exponent)
 #ifdef CURVIDOR_FMA_SHORTCUT
     if (kHasFma) {
         if (exponent == 2.0)
-            return shortcutPower<squareParts>(base, exponent);
+            return shortcutPower<squareParts, 2>(base);
         if (exponent == 3.0)
-            return shortcutPower<cubeParts>(base, exponent);
+            return shortcutPower<cubeParts, 3>(base);
     }
 #endif
     return LibraryPower(base, exponent);
+}
+
+FixedPowerFunction FixedPower(double exponent)
+{
+#ifdef CURVIDOR_FMA_SHORTCUT
+    if (kHasFma) {
+        if (exponent == 2.0)
+            return &shortcutPower<squareParts, 2>;
+        if (exponent == 3.0)
+            return &shortcutPower<cubeParts, 3>;
+    }
+#else
+    (void)exponent;
+#endif
+    return nullptr;
 }
 
 void PowerOfBlock(const double* base, double exponent, double* out, std::size_t count)

@@ -11,6 +11,7 @@
 #include "formula/Opcodes.h"
 #include "formula/ProgramText.h"
 #include "formula/StatementTranslator.h"
+#include "formula/StraightCode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -458,6 +459,11 @@ void ProgramCompiler::finish()
     }
     computeSummaryFlags(code);
     code.straight = RunsStraight(code) ? 1 : 0;
+    if (code.straight)
+        code.straightSteps = ResolveStraightCode(code, [&](int slot) {
+            return slot >= 0 && slot < static_cast<int>(m_state.slotKinds.size()) &&
+                m_state.slotKinds[slot] == SlotKind::Constant;
+        });
 }
 
 void writeFailure(EQDATA& eq, OPDATA& code, const CompileError& error)

@@ -184,6 +184,11 @@ TEST(Evaluator, StraightCodeGivesTheWalksResultsBitForBit)
         "y=X\ny=y*y-1\nz=arctg2(y,X)+sqrt(y*y)\nz-y^3",
         "FX2+FT1+FC1*T",
         "X>1",
+        // Two NaNs of opposite signs: the first operand's passes on, also
+        // where the second is the value the step before computed.
+        "abs(0/0)+sqrt(-1-X*X)",
+        "abs(0/0)*ln(-1-X*X)",
+        "X^2.5+X^X+(X+1)^3",
     };
     const double xs[] = {0.5, -2.25, 1e-300, 1e300, 0.0, std::numeric_limits<double>::infinity(), std::nan("")};
     for (const char* text : texts) {

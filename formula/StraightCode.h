@@ -1,0 +1,83 @@
+#pragma once
+// Code that runs straight (RunsStraight), resolved once when it is compiled
+// into the steps a single evaluation runs: each instruction with the
+// addresses of its operands and of its result, the operator or function it
+// computes, and which operand is the value the step before left, which the
+// run keeps in a register instead of reading it back from memory (most
+// formulas are one chain of results, each the next one's operand).
+//
+// A single evaluation thus spends nothing per step on what the compiler
+// already knew: no argument index to follow, no opcode range to test, no
+// routine table to look up, no comparison of addresses. A power with a
+// written exponent of 2 or 3 becomes a function of its base (FixedPower).
+// Every step computes what the dispatch loop computes for its instruction,
+// bit for bit, and writes the same slots.
+//
+// The addresses are those of the code's argument list (its value table, the
+// project's global parameters and system values, the owner's local
+// parameters): valid as long as that list is, and shared by every copy of
+// the code object, as the value table is.
+
+#include "formula/BuiltInFunctions.h"
+#include "formula/Operators.h"
+#include "formula/PowerRoutine.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace formula {
+
+class OPDATA;
+
+struct StraightStep {
+    enum class Kind : std::uint8_t { Add, Subtract, Multiply, Divide, Power, Function, Routine, Assign };
+    Kind kind = Kind::Add;
+    bool firstIsLast = false;  // the first operand is the value the step before left
+    bool secondIsLast = false; // the second operand is
+    double* result = nullptr;  // the instruction's result slot
+    const double* first = nullptr;
+    const double* second = nullptr;   // Assign: the value assigned
+    double* target = nullptr;         // Assign: the variable assigned
+    UnaryFunction function = nullptr; // Function: of the first operand
+    MathRoutine routine = nullptr;    // Routine: of the instruction's arguments
+    std::int32_t argStart = 0;        // Routine: the first argument in the code's argPtrs
+};
+
+// The steps of `code`, which runs straight and has its argument addresses
+// bound. `isConstant` tells a slot that holds a written number.
+std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::function<bool(int slot)>& isConstant);
+
+// Runs `steps` once and returns the value of the last one; `start` stands
+// for the value before the first. `args` is the code's argPtrs.
+[[gnu::always_inline]] inline double RunStraightCode(const std::vector<StraightStep>& steps, double* const* args,
+                                                     double start)
+{
+    double last = start;
+    for (const StraightStep& step : steps) {
+        const auto first = [&] { return step.firstIsLast ? last : *step.first; };
+        const auto second = [&] { return step.secondIsLast ? last : *step.second; };
+        double value;
+        switch (step.kind) {
+        case StraightStep::Kind::Add: value = applyOperatorInOrder<OpAdd>(first(), second()); break;
+        case StraightStep::Kind::Subtract: value = applyOperatorInOrder<OpSubtract>(first(), second()); break;
+        case StraightStep::Kind::Multiply: value = applyOperatorInOrder<OpMultiply>(first(), second()); break;
+        case StraightStep::Kind::Divide: value = applyOperatorInOrder<OpDivide>(first(), second()); break;
+        case StraightStep::Kind::Power: value = Power(first(), second()); break;
+        case StraightStep::Kind::Function: value = step.function(first()); break;
+        case StraightStep::Kind::Assign:
+            value = second();
+            *step.result = value;
+            *step.target = value;
+            last = value;
+            continue;
+        case StraightStep::Kind::Routine:
+        default: value = step.routine(args + step.argStart); break;
+        }
+        *step.result = value;
+        last = value;
+    }
+    return last;
+}
+
+} // namespace formula
