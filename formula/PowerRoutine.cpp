@@ -12,18 +12,32 @@ namespace {
 constexpr std::uint64_t kExponentBits = 0x7FF0000000000000ull;
 constexpr std::uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFull;
 
-// True when every double within 0.56 units in the last place of the exact
-// power value + tail (|tail| at most half a unit of value) is `value` itself.
-// Free of branches, so that a loop over a block of powers runs as vectors.
+// The library's pow errs by at most 0.509 units in the last place (its exp,
+// rounding included) plus |ln p| * 1.3 * 2^-68 relative (its log, carried
+// through the exponent), 0.54 units in all. A power p within 2^+-90 (|ln p|
+// below 64) thus lies within 0.512 units of pow's result, and any other
+// double at least 0.52 units away when p lies within 0.48 units of the double
+// nearest to it; over the whole range 0.4375 keeps the other double 0.5625
+// units away.
+constexpr std::uint64_t kModerateExponents = 90;
+constexpr double kModerateLimit = 0.48;
+constexpr double kWholeRangeLimit = 0.4375;
+
+// True when pow rounds the exact power value + tail (|tail| at most half a
+// unit of value) to `value` itself. Free of branches, so that a loop over a
+// block of powers runs as vectors.
 [[gnu::always_inline]] inline bool roundsSafely(double value, double tail)
 {
     const double magnitude = std::fabs(value);
     const bool inRange = (magnitude >= 0x1p-960) & (magnitude <= 0x1p1000);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     const double unit = std::bit_cast<double>(bits & kExponentBits) * 0x1p-52;
+    const std::uint64_t exponent = bits >> 52;
+    const bool moderate = (exponent >= 1023 - kModerateExponents) & (exponent <= 1023 + kModerateExponents);
+    const double limit = moderate ? kModerateLimit : kWholeRangeLimit;
     // Below a power of two the doubles lie twice as dense.
     const bool powerOfTwo = (bits & kMantissaBits) == 0;
-    const bool close = (powerOfTwo & (tail == 0.0)) | (!powerOfTwo & (std::fabs(tail) <= 0.4375 * unit));
+    const bool close = (powerOfTwo & (tail == 0.0)) | (!powerOfTwo & (std::fabs(tail) <= limit * unit));
     return inRange & close;
 }
 

@@ -59,6 +59,45 @@ TEST(PowerRoutine, SquareAndCubeMatchPowOverRandomDoubles)
     EXPECT_GT(shortcutDiffersFromProduct, 0) << "pow(x, 2) and x * x agree on every sample";
 }
 
+// How far value + tail (the exact power) lies from value, in units of
+// value's last place.
+double unitsAway(double value, double tail)
+{
+    const double magnitude = std::fabs(value);
+    return std::fabs(tail) / (magnitude - std::nextafter(magnitude, 0.0));
+}
+
+// Where the exact power lies near the middle between two doubles, pow may
+// give either; the shortcut must leave every such case to pow.
+TEST(PowerRoutine, SquareAndCubeMatchPowNearTheMiddleBetweenDoubles)
+{
+    std::mt19937_64 random(99);
+    int squares = 0, cubes = 0;
+    for (int i = 0; i < 400000; ++i) {
+        // Moderate exponents mostly, some across the whole range.
+        const std::uint64_t exponent = i % 4 == 0 ? random() % 2046 + 1 : 1023 - 40 + random() % 81;
+        const double x = std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFull) | (exponent << 52));
+        // x^2 = square + squareTail exactly; x^3 = h + he + squareTail * x
+        // to about 2^-104 of it.
+        const double square = x * x;
+        const double squareTail = std::fma(x, x, -square);
+        const double h = square * x;
+        const double he = std::fma(square, x, -h);
+        const double cube = h + (he + squareTail * x);
+        const double cubeTail = (he + squareTail * x) - (cube - h);
+        if (unitsAway(square, squareTail) > 0.4) {
+            ++squares;
+            expectSameBits(x, 2);
+        }
+        if (unitsAway(cube, cubeTail) > 0.4) {
+            ++cubes;
+            expectSameBits(x, 3);
+        }
+    }
+    EXPECT_GT(squares, 30000);
+    EXPECT_GT(cubes, 30000);
+}
+
 TEST(PowerRoutine, OtherExponentsAndTheOperatorRoutineArePow)
 {
     const double one = 1;
