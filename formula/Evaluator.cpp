@@ -178,8 +178,9 @@ void Evaluator::popActivation()
     if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]]
         return evaluateActivation(request, code);
     noteEarlierCutOff(code);
+    const double x = request.x;
     const double start = bindCoordinateGraph(code, code.values, request);
-    const double result = RunStraightCode(code.straightSteps, code.argPtrs.data(), start);
+    const double result = RunStraightCode(code.straightSteps, code.argPtrs.data(), start, x);
     if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]] {
         // Cut off at the segment's end, as a new job.
         m_callDepth = 0;
@@ -197,7 +198,13 @@ void Evaluator::popActivation()
     return EvalStatus::Done;
 }
 
-EvalStatus Evaluator::Evaluate(EvalRequest& request)
+// Straight code runs its powers of 2 and 3 inline (StraightCode.h), with
+// fused multiply-add where the processor has it.
+#if defined(__x86_64__)
+__attribute__((target_clones("fma", "default")))
+#endif
+EvalStatus
+Evaluator::Evaluate(EvalRequest& request)
 {
     OPDATA* code = request.code;
     // Straight code is whole by construction.

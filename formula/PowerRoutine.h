@@ -24,12 +24,10 @@ double Power(double base, double exponent);
 // the loop free of calls and of hard-to-predict branches.
 void PowerOfBlock(const double* base, double exponent, double* out, std::size_t count);
 
-// Power(base, exponent) as a function of the base, bit for bit, where the
-// exponent takes the shortcut (2 and 3 with fused multiply-add): code whose
-// exponent is written as a number calls it without testing the exponent at
-// every call. Null for every other exponent.
-using FixedPowerFunction = double (*)(double base);
-FixedPowerFunction FixedPower(double exponent);
+// True where the exponents 2 and 3 take the shortcut (the processor has
+// fused multiply-add); code built for it may then run the shortcut inline
+// (PowerShortcut.h).
+bool HasPowerShortcut();
 
 // The library's pow, without the shortcut (for tests that compare the two).
 double LibraryPower(double base, double exponent);

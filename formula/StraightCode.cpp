@@ -33,6 +33,13 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
     std::vector<StraightStep> steps;
     steps.reserve(code.instructions.size());
     const double* last = nullptr; // what the step before wrote last
+    const double* const x = code.values + SysX;
+    bool xAssigned = false;
+    const auto source = [&](const double* address) {
+        if (address && address == last)
+            return StraightStep::Source::Last;
+        return address == x && !xAssigned ? StraightStep::Source::X : StraightStep::Source::Address;
+    };
     for (const Instruction& instruction : code.instructions) {
         double* const* const a = code.argPtrs.data() + instruction.argStart;
         const int opcode = instruction.opcode;
@@ -48,9 +55,8 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
             step.first = a[0];
             step.second = a[1];
             if (opcode == OpPower && isConstant(code.argSlots[static_cast<std::size_t>(instruction.argStart) + 1])) {
-                if (const FixedPowerFunction power = FixedPower(*a[1])) {
-                    step.kind = StraightStep::Kind::Function;
-                    step.function = power;
+                if (HasPowerShortcut() && (*a[1] == 2.0 || *a[1] == 3.0)) {
+                    step.kind = *a[1] == 2.0 ? StraightStep::Kind::Square : StraightStep::Kind::Cube;
                     step.second = nullptr;
                 }
             }
@@ -73,9 +79,10 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
             }
             break;
         }
-        step.firstIsLast = step.first && step.first == last;
-        step.secondIsLast = step.second && step.second == last;
+        step.firstSource = source(step.first);
+        step.secondSource = source(step.second);
         last = step.kind == StraightStep::Kind::Assign ? step.target : step.result;
+        xAssigned = xAssigned || step.result == x || step.target == x;
         steps.push_back(step);
     }
     return steps;

@@ -4,12 +4,15 @@
 // addresses of its operands and of its result, the operator or function it
 // computes, and which operand is the value the step before left, which the
 // run keeps in a register instead of reading it back from memory (most
-// formulas are one chain of results, each the next one's operand).
+// formulas are one chain of results, each the next one's operand), and
+// which operand is X, which the run takes as it was bound.
 //
 // A single evaluation thus spends nothing per step on what the compiler
 // already knew: no argument index to follow, no opcode range to test, no
 // routine table to look up, no comparison of addresses. A power with a
-// written exponent of 2 or 3 becomes a function of its base (FixedPower).
+// written exponent of 2 or 3 runs the shortcut inline (PowerShortcut.h),
+// where the processor has it: the caller of RunStraightCode is then built
+// for fused multiply-add.
 // Every step computes what the dispatch loop computes for its instruction,
 // bit for bit, and writes the same slots.
 //
@@ -21,6 +24,7 @@
 #include "formula/BuiltInFunctions.h"
 #include "formula/Operators.h"
 #include "formula/PowerRoutine.h"
+#include "formula/PowerShortcut.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,11 +35,14 @@ namespace formula {
 class OPDATA;
 
 struct StraightStep {
-    enum class Kind : std::uint8_t { Add, Subtract, Multiply, Divide, Power, Function, Routine, Assign };
+    enum class Kind : std::uint8_t { Add, Subtract, Multiply, Divide, Power, Square, Cube, Function, Routine, Assign };
+    // Where an operand comes from: its address, the value the step before
+    // left, or X (not assigned before).
+    enum class Source : std::uint8_t { Address, Last, X };
     Kind kind = Kind::Add;
-    bool firstIsLast = false;  // the first operand is the value the step before left
-    bool secondIsLast = false; // the second operand is
-    double* result = nullptr;  // the instruction's result slot
+    Source firstSource = Source::Address;
+    Source secondSource = Source::Address;
+    double* result = nullptr; // the instruction's result slot
     const double* first = nullptr;
     const double* second = nullptr;   // Assign: the value assigned
     double* target = nullptr;         // Assign: the variable assigned
@@ -49,14 +56,18 @@ struct StraightStep {
 std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::function<bool(int slot)>& isConstant);
 
 // Runs `steps` once and returns the value of the last one; `start` stands
-// for the value before the first. `args` is the code's argPtrs.
+// for the value before the first and `x` is X as bound. `args` is the code's
+// argPtrs.
 [[gnu::always_inline]] inline double RunStraightCode(const std::vector<StraightStep>& steps, double* const* args,
-                                                     double start)
+                                                     double start, double x)
 {
     double last = start;
+    const auto operand = [&](StraightStep::Source source, const double* address) {
+        return source == StraightStep::Source::Last ? last : source == StraightStep::Source::X ? x : *address;
+    };
     for (const StraightStep& step : steps) {
-        const auto first = [&] { return step.firstIsLast ? last : *step.first; };
-        const auto second = [&] { return step.secondIsLast ? last : *step.second; };
+        const auto first = [&] { return operand(step.firstSource, step.first); };
+        const auto second = [&] { return operand(step.secondSource, step.second); };
         double value;
         switch (step.kind) {
         case StraightStep::Kind::Add: value = applyOperatorInOrder<OpAdd>(first(), second()); break;
@@ -64,6 +75,8 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
         case StraightStep::Kind::Multiply: value = applyOperatorInOrder<OpMultiply>(first(), second()); break;
         case StraightStep::Kind::Divide: value = applyOperatorInOrder<OpDivide>(first(), second()); break;
         case StraightStep::Kind::Power: value = Power(first(), second()); break;
+        case StraightStep::Kind::Square: value = power_shortcut::shortcutPower<2>(first()); break;
+        case StraightStep::Kind::Cube: value = power_shortcut::shortcutPower<3>(first()); break;
         case StraightStep::Kind::Function: value = step.function(first()); break;
         case StraightStep::Kind::Assign:
             value = second();
@@ -71,8 +84,8 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
             *step.target = value;
             last = value;
             continue;
-        case StraightStep::Kind::Routine:
-        default: value = step.routine(args + step.argStart); break;
+        case StraightStep::Kind::Routine: value = step.routine(args + step.argStart); break;
+        default: __builtin_unreachable();
         }
         *step.result = value;
         last = value;

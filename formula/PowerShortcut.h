@@ -1,0 +1,92 @@
+#pragma once
+// The shortcut of the power operator for the exponents 2 and 3 (see
+// PowerRoutine.h), inline for the loops that run it: the exact power as a
+// rounded value and its tail, and the test whether pow rounds it the same.
+// Only code built for fused multiply-add may run it (there __builtin_fma is
+// one instruction), and only where HasPowerShortcut() says the processor has
+// it.
+
+#include "formula/PowerRoutine.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace formula::power_shortcut {
+
+constexpr std::uint64_t kSignBit = 0x8000000000000000ull;
+constexpr std::uint64_t kExponentBits = 0x7FF0000000000000ull;
+constexpr std::uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFull;
+
+// The library's pow errs by at most 0.509 units in the last place (its exp,
+// rounding included) plus |ln p| * 1.3 * 2^-68 relative (its log, carried
+// through the exponent), 0.54 units in all. A power p within 2^+-90 (|ln p|
+// below 64) thus lies within 0.512 units of pow's result, and any other
+// double at least 0.52 units away when p lies within 0.48 units of the double
+// nearest to it; over the whole range 0.4375 keeps the other double 0.5625
+// units away.
+constexpr std::uint64_t kModerateExponents = 90;
+constexpr double kModerateLimit = 0.48;
+constexpr double kWholeRangeLimit = 0.4375;
+
+// The shortcut covers powers in [2^-960, 2^1000].
+constexpr std::uint64_t kLeastPower = std::bit_cast<std::uint64_t>(0x1p-960);
+constexpr std::uint64_t kGreatestPower = std::bit_cast<std::uint64_t>(0x1p1000);
+
+// limit * unit, for a value whose unit in the last place is 2^(E - 1075)
+// (E its exponent bits), is limit scaled by that power of two: its bits are
+// E's plus these (modulo 2^64), exactly, for every value in the range.
+constexpr std::uint64_t kModerateOffset = std::bit_cast<std::uint64_t>(kModerateLimit) - (std::uint64_t{1075} << 52);
+constexpr std::uint64_t kWholeRangeOffset =
+    std::bit_cast<std::uint64_t>(kWholeRangeLimit) - (std::uint64_t{1075} << 52);
+
+// True when pow rounds the exact power value + tail (|tail| at most half a
+// unit of value) to `value` itself: |tail| at most the limit times the unit,
+// compared as the bits of non-negative doubles, which order them as their
+// values. Free of branches, so that a loop over a block of powers runs as
+// vectors.
+[[gnu::always_inline]] inline bool roundsSafely(double value, double tail)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~kSignBit;
+    const bool inRange = bits - kLeastPower <= kGreatestPower - kLeastPower;
+    const bool moderate = (bits >> 52) - (1023 - kModerateExponents) <= 2 * kModerateExponents;
+    const std::uint64_t offset = moderate ? kModerateOffset : kWholeRangeOffset;
+    // Below a power of two the doubles lie twice as dense: there only an
+    // exact power is safe.
+    const bool powerOfTwo = (bits & kMantissaBits) == 0;
+    const std::uint64_t limit = powerOfTwo ? 0 : (bits & kExponentBits) + offset;
+    return inRange & ((std::bit_cast<std::uint64_t>(tail) & ~kSignBit) <= limit);
+}
+
+// x^2 = square + tail exactly.
+[[gnu::always_inline]] inline double squareParts(double x, double& tail)
+{
+    const double square = x * x;
+    tail = __builtin_fma(x, x, -square);
+    return square;
+}
+
+// x^3 = cube + tail up to about 2^-104 |x^3|: x^2 = p + pe and p x = h + he
+// exactly, pe x is rounded once, and cube + tail = h + (he + pe x) exactly.
+[[gnu::always_inline]] inline double cubeParts(double x, double& tail)
+{
+    const double p = x * x;
+    const double pe = __builtin_fma(x, x, -p);
+    const double h = p * x;
+    const double he = __builtin_fma(p, x, -h);
+    const double low = pe * x;
+    const double sum = he + low;
+    const double cube = h + sum;
+    tail = sum - (cube - h);
+    return cube;
+}
+
+// Power(base, exponent) bit for bit for the exponent 2 or 3.
+template <int exponent> [[gnu::always_inline]] inline double shortcutPower(double base)
+{
+    static_assert(exponent == 2 || exponent == 3);
+    double tail;
+    const double value = exponent == 2 ? squareParts(base, tail) : cubeParts(base, tail);
+    return roundsSafely(value, tail) ? value : LibraryPower(base, exponent);
+}
+
+} // namespace formula::power_shortcut
