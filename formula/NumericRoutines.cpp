@@ -1,6 +1,7 @@
 #include "formula/NumericRoutines.h"
 
 #include "platform/NumberText.h"
+#include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
@@ -8,7 +9,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace formula {
 
@@ -312,10 +318,96 @@ double RoundToSignificantDigits(float x, int n)
     return roundToSignificantDigits(x, n, significantDigitScales());
 }
 
+namespace {
+
+#if defined(__x86_64__)
+#define CURVIDOR_ROUND_IN_VECTORS 1
+
+const bool kRoundsInVectors = platform::processorHasAvx2();
+
+// The 32-bit lanes 0, 2, 4 and 6 of a vector of four 64-bit lanes: their low
+// halves, where a lane holds a small integer or a comparison's mask.
+__attribute__((target("avx2"))) __m128i lowHalves(__m256i lanes)
+{
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lanes, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+}
+
+// table[index] for four indices.
+__attribute__((target("avx2"))) __m256d gather(const double* table, __m128i index)
+{
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, index, all, 8);
+}
+
+// roundToSignificantDigits on four values at a time, each lane computing
+// the same operations on the same values (a division, a multiplication,
+// truncation) as the scalar form, bit for bit. A group with zero, infinity,
+// NaN or a scale beyond the tables goes the scalar way. Returns the values
+// done: all groups of four.
+__attribute__((target("avx2"))) std::size_t roundInVectors(const float* values, double* rounded, std::size_t count,
+                                                           int n, const SignificantDigitScales& scales)
+{
+    using Scales = SignificantDigitScales;
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d largest = _mm256_set1_pd(std::numeric_limits<double>::max());
+    const __m128i one = _mm_set1_epi32(1);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(values + i));
+        const __m256d c = _mm256_andnot_pd(sign, x);
+        const __m256d ordinary =
+            _mm256_and_pd(_mm256_cmp_pd(c, _mm256_setzero_pd(), _CMP_GT_OQ), _mm256_cmp_pd(c, largest, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(ordinary) != 0xF) {
+            for (std::size_t j = i; j < i + 4; ++j)
+                rounded[j] = roundToSignificantDigits(values[j], n, scales);
+            continue;
+        }
+        // decimalExponent: the decade by the binary exponent, then one
+        // comparison with the decade's start.
+        const __m128i binaryExponent =
+            _mm_sub_epi32(lowHalves(_mm256_srli_epi64(_mm256_castpd_si256(c), 52)), _mm_set1_epi32(1023));
+        __m128i exponent = _mm_srai_epi32(_mm_mullo_epi32(binaryExponent, _mm_set1_epi32(78913)), 18);
+        const __m256d decadeStart =
+            gather(scales.decadeStarts, _mm_sub_epi32(exponent, _mm_set1_epi32(Scales::kLowestDecade - 1)));
+        exponent = _mm_sub_epi32(exponent, lowHalves(_mm256_castpd_si256(_mm256_cmp_pd(c, decadeStart, _CMP_GE_OQ))));
+        const __m128i k = _mm_sub_epi32(_mm_add_epi32(exponent, one), _mm_set1_epi32(n));
+        const __m128i scale = _mm_abs_epi32(k);
+        if (_mm_movemask_epi8(_mm_cmpgt_epi32(scale, _mm_set1_epi32(Scales::kMaxScale))) != 0) {
+            for (std::size_t j = i; j < i + 4; ++j)
+                rounded[j] = roundToSignificantDigits(values[j], n, scales);
+            continue;
+        }
+        const __m256d power = gather(scales.powers, scale);
+        // Lanes with k < 0 scale up by the power, the others down; only the
+        // operations some lane needs are done.
+        const __m256d up = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmplt_epi32(k, _mm_setzero_si128())));
+        const int upLanes = _mm256_movemask_pd(up);
+        const bool anyUp = upLanes != 0;
+        const bool anyDown = upLanes != 0xF;
+        const __m256d scaled =
+            _mm256_blendv_pd(anyDown ? _mm256_div_pd(c, power) : c, anyUp ? _mm256_mul_pd(c, power) : c, up);
+        const __m256d m = _mm256_round_pd(_mm256_add_pd(scaled, half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d magnitude =
+            _mm256_blendv_pd(anyDown ? _mm256_mul_pd(m, power) : m, anyUp ? _mm256_div_pd(m, power) : m, up);
+        _mm256_storeu_pd(rounded + i, _mm256_or_pd(magnitude, _mm256_and_pd(sign, x)));
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
 void RoundToSignificantDigits(const float* values, double* rounded, std::size_t count, int n)
 {
     const SignificantDigitScales& scales = significantDigitScales();
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t i = 0;
+#ifdef CURVIDOR_ROUND_IN_VECTORS
+    // Digit counts whose scales stay well within the 32-bit lanes.
+    if (kRoundsInVectors && n >= -1000 && n <= 1000)
+        i = roundInVectors(values, rounded, count, n, scales);
+#endif
+    for (; i < count; ++i)
         rounded[i] = roundToSignificantDigits(values[i], n, scales);
 }
 

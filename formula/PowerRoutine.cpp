@@ -1,6 +1,7 @@
 #include "formula/PowerRoutine.h"
 
 #include "formula/PowerShortcut.h"
+#include "platform/SystemInfo.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,21 +17,9 @@ using namespace power_shortcut;
 #if defined(__x86_64__) || defined(__i386__)
 #define CURVIDOR_FMA_SHORTCUT 1
 
-bool processorHasFma()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma");
-}
-
-bool processorHasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-const bool kHasFma = processorHasFma();
+const bool kHasFma = platform::processorHasFma();
 // The block kernel runs four powers at once with AVX2.
-const bool kHasAvx2Fma = kHasFma && processorHasAvx2();
+const bool kHasAvx2Fma = kHasFma && platform::processorHasAvx2();
 
 using PowerParts = double (*)(double, double&);
 

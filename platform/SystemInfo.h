@@ -18,6 +18,10 @@ MemoryStatus systemMemory();
 uint64_t processMemoryBytes();
 // Processors this process may run on.
 int processorCount();
+// The processor runs fused multiply-add, and AVX2 vector instructions
+// (x86-64; false elsewhere).
+bool processorHasFma();
+bool processorHasAvx2();
 
 // A monotonic high-resolution counter and its ticks per second.
 int64_t highResolutionCounter();

@@ -184,6 +184,9 @@ TEST(RoundToSignificantDigits, GivesTheLogarithmsDigitsForFloatsOfEveryDecade)
         const float power = static_cast<float>(std::pow(10.0, e));
         values.insert(values.end(), {std::nextafter(power, 0.0f), power, std::nextafter(power, INFINITY)});
     }
+    // Zero, infinity and NaN among them, which the array form computes
+    // apart from their neighbours.
+    values.insert(values.begin() + 5, {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 1.0f, -3.0f});
     for (int n : {1, 7, 12}) {
         std::vector<double> rounded(values.size());
         RoundToSignificantDigits(values.data(), rounded.data(), values.size(), n);
