@@ -4,17 +4,13 @@
 // in a row. The rate counts the single-precision bytes, so 1 GB/s converts a
 // gigabyte of profiles in a second.
 //
-// Going to double precision needs twice the memory in new blocks. Where the
-// system is slow to hand out fresh pages, that dominates the first
-// conversion; with --keep-freed-memory the allocator keeps what was freed, as
-// a program's heap does after its data were deleted or converted once, and
-// the rate is that of the conversion itself.
+// Going to double precision needs twice the memory in new blocks, which the
+// system hands out as fresh pages that it clears first: where it is slow to,
+// that dominates the conversion.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <malloc.h>
 #include <memory>
-#include <string>
 
 #include "core/FormulaData.h"
 #include "core/HostCallbacks.h"
@@ -126,10 +122,6 @@ BENCHMARK(BM_FloatToDoubleAndBack)->Unit(benchmark::kMillisecond)->UseRealTime()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--keep-freed-memory") {
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
-        mallopt(M_TRIM_THRESHOLD, -1);
-    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }
