@@ -5,6 +5,7 @@
 #include "tables/GridText.h"
 #include "tables/ui/GridOwner.h"
 #include "tables/ui/InPlaceEdit2.h"
+#include "tables/ui/NumberGlyphs.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -333,6 +334,7 @@ private:
     mutable std::vector<qreal> m_asciiAdvances; // of the grid font, filled on first use
     mutable qreal m_asciiAscent = 0;
     mutable qreal m_asciiHeight = 0;
+    mutable std::optional<NumberGlyphs> m_numberGlyphs; // of the grid font, made with the advances
 
     // Editing.
     bool m_editing = false;

@@ -284,6 +284,7 @@ bool CGridCtrl2::DrawFittingLine(QPainter& painter, const DrawTextFormat& format
             m_asciiAdvances[c] = metrics.horizontalAdvance(QChar(c));
         m_asciiAscent = metrics.ascent();
         m_asciiHeight = metrics.height();
+        m_numberGlyphs.emplace(m_gridFont);
     }
     qreal width = 0;
     for (const QChar c : text) {
@@ -300,13 +301,21 @@ bool CGridCtrl2::DrawFittingLine(QPainter& painter, const DrawTextFormat& format
     const qreal top = format.vertical == DrawTextFormat::Bottom ? rect.top() + rect.height() - m_asciiHeight
         : format.vertical == DrawTextFormat::Middle             ? rect.top() + (rect.height() - m_asciiHeight) / 2
                                                                 : rect.top();
+    // Numbers go as glyph runs, which spares the layout as well.
+    const QPointF origin(x, top + m_asciiAscent);
+    const auto draw = [&] {
+        if (m_numberGlyphs->Width(text))
+            m_numberGlyphs->Draw(painter, origin, text);
+        else
+            painter.drawText(origin, text);
+    };
     if (m_asciiHeight <= rect.height()) {
-        painter.drawText(QPointF(x, top + m_asciiAscent), text);
+        draw();
         return true;
     }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(QPointF(x, top + m_asciiAscent), text);
+    draw();
     painter.restore();
     return true;
 }
