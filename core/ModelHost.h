@@ -115,6 +115,10 @@ public:
     // for its definitions of them; for a positive code the function names and
     // concentration lists are new as well.
     void ApplyFullParameterChanges(const editor::ChangeBlock& block);
+    // A name typed for output function `index` of record `record` (an f(t)
+    // function, else an f(x,t) function) replaces the model's, under the
+    // data lock. False for a function the record does not have.
+    bool RenameOutputFunction(bool timeFunction, int record, int index, const std::string& name);
 
     // ---- Run control.
     void StartStopSimulation(bool unattended, bool quiet);

@@ -257,6 +257,19 @@ void ModelHost::ApplyKeyedParameterChanges(const editor::ChangeBlock& block, Ren
     }
 }
 
+bool ModelHost::RenameOutputFunction(bool timeFunction, int record, int index, const std::string& name)
+{
+    std::lock_guard<platform::RecursiveLock> guard(m_dataLock);
+    if (record < 0 || record >= Clamped(m_modelContext.nRecords, kModelRecordCount))
+        return false;
+    LAYERRECORD& r = m_modelContext.records[record];
+    const int count = Clamped(timeFunction ? r.nFt : r.nFx, kMaxFunctions);
+    if (index < 0 || index >= count)
+        return false;
+    ReplaceName(timeFunction ? r.ftNames[index] : r.fxNames[index], name);
+    return true;
+}
+
 void ModelHost::ApplyFullParameterChanges(const editor::ChangeBlock& block)
 {
     std::lock_guard<platform::RecursiveLock> guard(m_dataLock);

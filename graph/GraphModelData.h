@@ -59,6 +59,9 @@ public:
     virtual int FxTotal() const = 0;
     virtual std::string FtName(int ft) const = 0;
     virtual std::string FxName(int fx) const = 0;
+    // A typed name replaces the model's name of f(t) function `f` (else
+    // f(x,t) function `f`), under the data lock; false for no such function.
+    virtual bool RenameFunction(bool timeFunction, int f, const std::string& name) = 0;
     virtual ModelLimits Limits() const = 0;
     // The range of the stored times, or with `withLimits` and a loaded model
     // of the stored times and the run's limits; never empty. Takes the lock.

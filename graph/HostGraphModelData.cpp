@@ -4,6 +4,7 @@
 #include "core/ModelHost.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -121,6 +122,17 @@ std::string HostGraphModelData::FxName(int fx) const
         return {};
     const LAYERRECORD& r = m_host.model().records[record];
     return nameOf(r.fxNames, r.nFx, m_host.store().curveIds().fxIndex[fx]);
+}
+
+bool HostGraphModelData::RenameFunction(bool timeFunction, int f, const std::string& name)
+{
+    std::lock_guard<platform::RecursiveLock> guard(m_host.dataLock());
+    if (f < 0 || f >= (timeFunction ? FtTotal() : FxTotal()))
+        return false;
+    const ModelDataStore::CurveIds& ids = m_host.store().curveIds();
+    const int record = timeFunction ? ids.ftRecord[f] : FxRecord(f);
+    const int index = timeFunction ? ids.ftIndex[f] : ids.fxIndex[f];
+    return m_host.RenameOutputFunction(timeFunction, record, index, name);
 }
 
 ModelLimits HostGraphModelData::Limits() const

@@ -28,6 +28,7 @@ public:
     int FxTotal() const override;
     std::string FtName(int ft) const override;
     std::string FxName(int fx) const override;
+    bool RenameFunction(bool timeFunction, int f, const std::string& name) override;
     ModelLimits Limits() const override;
     void GetModelTimeRange(double& low, double& high, bool withLimits) override;
 

@@ -102,6 +102,19 @@ public:
     {
         return fx >= 0 && fx < FxTotal() ? coordinateFunctions[static_cast<size_t>(fx)].name : std::string();
     }
+    bool RenameFunction(bool timeFunction, int f, const std::string& name) override
+    {
+        if (timeFunction) {
+            if (f < 0 || static_cast<size_t>(f) >= timeFunctionNames.size())
+                return false;
+            timeFunctionNames[static_cast<size_t>(f)] = name;
+            return true;
+        }
+        if (f < 0 || f >= FxTotal())
+            return false;
+        coordinateFunctions[static_cast<size_t>(f)].name = name;
+        return true;
+    }
     ModelLimits Limits() const override { return limits; }
     void GetModelTimeRange(double& low, double& high, bool withLimits) override
     {
