@@ -209,13 +209,12 @@ void CurveFormatDialogLogic::SetUnlinkAll(bool on)
     SetUnlinkThis(on);
 }
 
-bool CurveFormatDialogLogic::ReadPoints(frame::NumberEditField& edit, void* owner,
-                                        const platform::StringTable* strings)
+bool CurveFormatDialogLogic::ReadPoints(frame::NumberEditField& edit, void* owner, const platform::StringTable* strings)
 {
     double value = 0.0;
-    const int code = frame::ReadNumberFromEdit(owner, &edit, value, platform::loadString(graphString::MaximumPoints), 0,
-                                               kFewestPoints, "2", 0, kMostPoints, "100001", strings, 1, 1, 0, 1,
-                                               nullptr);
+    const int code =
+        frame::ReadNumberFromEdit(owner, &edit, value, platform::loadString(graphString::MaximumPoints), 0,
+                                  kFewestPoints, "2", 0, kMostPoints, "100001", strings, 1, 1, 0, 1, nullptr);
     if (code != frame::entry::Ok)
         return false;
     m_enteredPoints = static_cast<int32_t>(value);

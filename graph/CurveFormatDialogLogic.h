@@ -10,8 +10,8 @@
 #include "graph/GraphViewState.h"
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 

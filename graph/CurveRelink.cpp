@@ -61,8 +61,9 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
     CurveSet& curves = s.m_curves;
     const bool isFormula = request.curve >= 0;
     const bool unlinkedFormula = isFormula && request.curve >= curves.formulaCount();
-    const int32_t index = !isFormula ? ~request.curve : unlinkedFormula ? request.curve - curves.formulaCount()
-                                                                        : request.curve;
+    const int32_t index = !isFormula ? ~request.curve
+        : unlinkedFormula            ? request.curve - curves.formulaCount()
+                                     : request.curve;
     if (isFormula ? index >= curves.formulaCount() : index >= curves.freeCurveCount())
         return {};
     const int32_t memberId = isFormula ? index : ~index;
@@ -168,9 +169,7 @@ std::vector<int32_t> PropagateMaxPoints(GraphViewState& s, const GraphModelData&
         if (shownAs && (mode > 0 || (mode < 0 && changed)))
             reset.push_back(curves.StrokeOf(*shownAs));
     };
-    auto formulaOn = [&](int32_t j) {
-        give(curves.formula(j).format, CurveRef{CurveKind::Formula, j});
-    };
+    auto formulaOn = [&](int32_t j) { give(curves.formula(j).format, CurveRef{CurveKind::Formula, j}); };
     if (set < 0) {
         for (int32_t member : curves.xDataset(~set).members) {
             if (member >= 0 && member < curves.formulaCount())

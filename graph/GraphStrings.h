@@ -16,11 +16,11 @@ constexpr uint32_t MaximumPoints = 2077;             // "Maximum number of point
 constexpr uint32_t GraphTitleCaption = 2897;         // "Title of graph No. %d"
 constexpr uint32_t LinkedFormulasCaption = 2624;     // "Formulas linked to the current formula"
 constexpr uint32_t FixedXOnlyInTimeGraphs = 2351;
-constexpr uint32_t ChangeXValue = 2355;              // "Change X value..."
+constexpr uint32_t ChangeXValue = 2355;               // "Change X value..."
 constexpr uint32_t CoordinateFunctionsCaption = 2356; // "Model f(x,t) functions"
 constexpr uint32_t XBelowLayer = 2357;
 constexpr uint32_t XAboveLayer = 2358;
-constexpr uint32_t DeleteCurveItem = 2341;            // "Delete curve"
+constexpr uint32_t DeleteCurveItem = 2341; // "Delete curve"
 constexpr uint32_t DeleteAllFixedXQuestion = 2693;
 } // namespace graphString
 
