@@ -55,8 +55,14 @@ void CChildFrame::OnSelectFunctions()
     if (!graph)
         return;
     const bool timeGraph = graph->m_state.m_isTimeGraph != 0;
+    auto format = [graph, timeGraph](int32_t f) -> std::optional<std::string> {
+        const std::optional<graph::CurveFormatOutcome> outcome = graph->RunCurveFormat(~f);
+        if (!outcome || !outcome->nameChanged)
+            return std::nullopt;
+        return ModelFunctionEntries(graph->modelData(), timeGraph)[static_cast<size_t>(f)];
+    };
     CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph),
-                                 graph->m_state.m_curves.shownModelFunctions(), this);
+                                 graph->m_state.m_curves.shownModelFunctions(), format, this);
     if (dialog.exec() == QDialog::Accepted)
         graph->ChooseModelFunctions(dialog.chosen());
 }

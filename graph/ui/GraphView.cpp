@@ -87,6 +87,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
     OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
     RegisterTimeMarkerCommands();
+    RegisterFormatCommands();
     OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });

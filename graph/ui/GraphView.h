@@ -6,6 +6,7 @@
 #include "graph/AnnotationGroup.h"
 #include "graph/AxisLimits.h"
 #include "graph/CurrentCurve.h"
+#include "graph/CurveFormatDialogLogic.h"
 #include "graph/CurvePipeline.h"
 #include "graph/FormulaArrayRows.h"
 #include "graph/FreeCurveCreation.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct AdditionalTimes;
@@ -257,6 +259,22 @@ public:
     graph::GraphLimitValues LimitValues() const;
     void ApplyLimitValues(const graph::GraphLimitValues& values);
 
+    // ---- Curve formats (GraphViewFormat.cpp).
+    // "Curve format and name" on stroke `index`, or on model function ~index
+    // of the graph's family: after OK the graph takes the values and brings
+    // itself up to date. The outcome, or none after Cancel.
+    std::optional<graph::CurveFormatOutcome> RunCurveFormat(int32_t index);
+    // The same on stroke `stroke`, and the graph redrawn, rescaled or
+    // computed anew as the change asks.
+    std::optional<graph::CurveFormatOutcome> FormatCurve(int32_t stroke);
+    // Command 1037 on a curve: the format dialog of the selected curve.
+    void OnFormatSelectedObject();
+    // Model function f of a graph of `timeFunctions` got a new name: a graph
+    // of that kind that shows it rebuilds its legend.
+    void ModelFunctionRenamed(bool timeFunctions, int32_t f);
+    // The list of the curves linked to formula j, or to free curve ~j.
+    void ShowLinkedCurves(int32_t curve);
+
     // Commands 1039 and 1040: the current-time marker of a time graph.
     void OnShowTimeMarker();
     void OnHideTimeMarker();
@@ -372,6 +390,7 @@ private:
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
     void RegisterTimeMarkerCommands();
+    void RegisterFormatCommands();
     // The marker line at the current time, when it lies in the X window.
     void DrawTimeMarker(QPainter& painter);
     // Joins the t-sync group, handing it this graph's time state, or leaves it.

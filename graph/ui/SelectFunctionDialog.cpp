@@ -46,8 +46,10 @@ QString text(uint32_t id)
 } // namespace
 
 CSelectFunctionDialog::CSelectFunctionDialog(bool timeGraph, const std::vector<std::string>& entries,
-                                             const std::vector<int32_t>& shown, QWidget* parent)
+                                             const std::vector<int32_t>& shown, FormatFunction formatFunction,
+                                             QWidget* parent)
     : QDialog(parent)
+    , m_formatFunction(std::move(formatFunction))
 {
     setWindowTitle(text(timeGraph ? kTimeCaption : kCoordinateCaption));
     m_list = new QListWidget(this);
@@ -61,10 +63,11 @@ CSelectFunctionDialog::CSelectFunctionDialog(bool timeGraph, const std::vector<s
         wanted = std::min(wanted, shown->availableGeometry().width() / 2);
     m_list->setMinimumWidth(wanted);
     m_deselectAll = new QPushButton(text(kDeselectAll), this);
-    // The curve format dialog is not in the program yet.
     m_curveFormat = new QPushButton(text(kCurveFormat), this);
-    m_curveFormat->setEnabled(false);
+    m_curveFormat->setEnabled(!entries.empty() && m_formatFunction);
     m_deselectAll->setEnabled(!entries.empty());
+    connect(m_curveFormat, &QPushButton::clicked, this, [this] { OnCurveFormat(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnCurveFormat(); });
     connect(m_deselectAll, &QPushButton::clicked, m_list, &QListWidget::clearSelection);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -95,6 +98,21 @@ CSelectFunctionDialog::CSelectFunctionDialog(bool timeGraph, const std::vector<s
     if (first >= 0)
         m_list->setCurrentRow(first, QItemSelectionModel::NoUpdate);
     m_list->setFocus();
+}
+
+void CSelectFunctionDialog::OnCurveFormat()
+{
+    const int row = m_list->currentRow();
+    if (row < 0 || !m_formatFunction)
+        return;
+    QListWidgetItem* item = m_list->item(row);
+    // A double click toggled the entry's selection: the dialog keeps it.
+    const bool selected = item->isSelected();
+    if (const std::optional<std::string> renamed = m_formatFunction(row))
+        item->setText(QString::fromStdString(*renamed));
+    item->setSelected(selected);
+    m_list->setFocus();
+    m_list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
 }
 
 std::vector<int32_t> CSelectFunctionDialog::chosen() const

@@ -2,6 +2,8 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,15 @@ public:
     static constexpr uint32_t kDeselectAllId = 3;
     static constexpr uint32_t kCurveFormatId = 9;
 
+    // Runs the curve format dialog on function f; after OK with a new name
+    // the function's new entry text.
+    using FormatFunction = std::function<std::optional<std::string>(int32_t function)>;
+
     // `entries`: the "%d\t%s" texts of every function of the kind; `shown`:
-    // the functions the graph shows now, selected at the start.
+    // the functions the graph shows now, selected at the start;
+    // `formatFunction` serves "Curve format and name..." and a double click.
     CSelectFunctionDialog(bool timeGraph, const std::vector<std::string>& entries, const std::vector<int32_t>& shown,
-                          QWidget* parent = nullptr);
+                          FormatFunction formatFunction, QWidget* parent = nullptr);
 
     // The selected functions in ascending order.
     std::vector<int32_t> chosen() const;
@@ -32,6 +39,10 @@ public:
     QPushButton& curveFormatButton() const { return *m_curveFormat; }
 
 private:
+    // The curve format dialog on the function under the caret.
+    void OnCurveFormat();
+
+    FormatFunction m_formatFunction;
     QListWidget* m_list = nullptr;
     QPushButton* m_deselectAll = nullptr;
     QPushButton* m_curveFormat = nullptr;

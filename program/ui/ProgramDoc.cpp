@@ -75,6 +75,11 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
     OnCommand(
         cmd::NameAndFormalParameters, [this] { OnSubroutineName(); },
         [this](frame::CCmdUI& ui) { ui.Enable(!isFormula()); });
+    OnCommand(
+        cmd::CurveFormatAndName, [this] { OnCurveFormat(); },
+        [this](frame::CCmdUI& ui) {
+            ui.Enable(m_pGraphView && m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount());
+        });
     OnCommand(cmd::EditorOptions, [this] {
         CTextEditorOptionsDlg options(*this, m_pFrame);
         options.exec();
@@ -654,6 +659,16 @@ void CProgramDoc::OnCloseDocument()
     if (m_pGraphView && isFormula())
         m_pGraphView->SelectStroke(GraphViewState::kNothingSelected);
     m_windows.Forget(this);
+}
+
+void CProgramDoc::OnCurveFormat()
+{
+    if (!m_pGraphView || m_formulaIndex < 0 || m_formulaIndex >= m_pGraphView->curves().formulaCount())
+        return;
+    const auto outcome =
+        m_pGraphView->FormatCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
+    if (outcome && outcome->nameChanged)
+        UpdateTitle();
 }
 
 void CProgramDoc::OnActivateGraphWindow()

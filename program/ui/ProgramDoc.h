@@ -164,6 +164,8 @@ private:
     formula::OPDATA* storedCode() const;
     formula::EQDATA* storedRecord() const;
     void OnActivateGraphWindow();
+    // "Curve format and name..." of the formula, on its graph.
+    void OnCurveFormat();
     int FindFitFunction() const;
     // The argument fields of a formula just loaded.
     void LoadArgumentFields();

@@ -39,7 +39,7 @@ TEST(TabStops, NamesAfterNumbersOfAnyWidthStartInOneColumn)
     std::vector<std::string> entries;
     for (int f = 1; f <= 100; ++f)
         entries.push_back(std::to_string(f) + "\tElectric charge");
-    CSelectFunctionDialog dialog(true, entries, {});
+    CSelectFunctionDialog dialog(true, entries, {}, {});
     QListWidget& list = dialog.list();
     // The first tab stop lies right of the widest of the numbers.
     const int stop = list.fontMetrics().horizontalAdvance(QStringLiteral("100 "));
@@ -65,7 +65,7 @@ int FirstInkColumn(const QImage& image, int left, int top, int bottom)
 TEST(TabStops, TheHeadingsNameStandsOverTheNames)
 {
     testApplication();
-    CSelectFunctionDialog dialog(true, {"1\t Name", "2\t Name"}, {});
+    CSelectFunctionDialog dialog(true, {"1\t Name", "2\t Name"}, {}, {});
     dialog.show();
     const QImage image = dialog.grab().toImage();
     const QWidget* heading = dialog.layout()->itemAt(0)->widget();

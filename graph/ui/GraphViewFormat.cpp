@@ -1,0 +1,105 @@
+// The curve format dialog on the graph's curves, and what follows its OK.
+#include "core/AppSettings.h"
+#include "core/FixedText.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/CurveRelink.h"
+#include "graph/GraphCommands.h"
+#include "graph/ui/CurveFormatDlg.h"
+#include "graph/ui/GraphView.h"
+#include "graph/ui/LinkedDlg.h"
+
+void CGraphView::RegisterFormatCommands()
+{
+    OnCommand(
+        graphCmd::FormatSelectedObject, [this] { OnFormatSelectedObject(); },
+        [this](frame::CCmdUI& ui) {
+            // Lines have their own format dialogs, which are not in the program yet.
+            ui.Enable(m_state.m_curves.CurveOfStroke(m_state.m_selectedStroke).has_value());
+        });
+}
+
+void CGraphView::OnFormatSelectedObject()
+{
+    FormatCurve(m_state.m_selectedStroke);
+}
+
+std::optional<graph::CurveFormatOutcome> CGraphView::FormatCurve(int32_t stroke)
+{
+    if (!m_state.m_curves.CurveOfStroke(stroke))
+        return std::nullopt;
+    const std::optional<graph::CurveFormatOutcome> outcome = RunCurveFormat(stroke);
+    if (!outcome)
+        return outcome;
+    m_state.m_legendOutdated = 1;
+    if (outcome->hiddenBefore != outcome->hiddenAfter) {
+        UpdateAfterDataChange(true);
+    } else if (!outcome->pointsChanged) {
+        m_state.m_rebuildStrokes = 1;
+        update();
+    } else {
+        if (m_state.m_yAxis.rescaleOnCurveChange != 0) {
+            RescaleY();
+        } else {
+            m_state.m_rebuildStrokes = 1;
+            RecalcPlotRect();
+        }
+    }
+    return outcome;
+}
+
+std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t index)
+{
+    const std::optional<graph::CurveFormatSubject> subject = graph::SubjectOf(m_state, index);
+    if (!subject)
+        return std::nullopt;
+    CCurveFormatDlg dialog(
+        m_state, m_modelData, *subject, m_parts.frame.formatTables(),
+        [this, subject] {
+            if (subject->kind == CurveKind::Formula)
+                ShowLinkedCurves(subject->index);
+            else if (subject->kind == CurveKind::FreeCurve)
+                ShowLinkedCurves(~subject->index);
+        },
+        this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+
+    graph::CurveFormatContext context;
+    const DefaultSettings settings = m_parts.settings.Settings(SettingCopy::Project);
+    context.axisTitle = std::string(FixedTextView(settings.axisTitles[m_state.m_isTimeGraph != 0 ? 0 : 1]));
+    context.sharedLayers = m_modelData.GridSharing();
+    const graph::CurveFormatOutcome outcome = graph::ApplyCurveFormat(m_state, m_modelData, dialog.logic(), context);
+
+    for (int32_t stroke : outcome.resetPoints)
+        m_currentCurve.SetPointOf(m_state, stroke, -1);
+    if (outcome.nameChanged || outcome.legendChanged || outcome.hiddenBefore != outcome.hiddenAfter)
+        m_state.m_legendOutdated = 1;
+    if (outcome.modelFunctionRenamed) {
+        const bool timeFunctions = m_state.m_isTimeGraph != 0;
+        for (frame::CView* view : m_parts.frame.graphs().views())
+            if (auto* graph = dynamic_cast<CGraphView*>(view))
+                graph->ModelFunctionRenamed(timeFunctions, subject->index);
+    }
+    if (outcome.relinked) {
+        // The curves that left their set take their X values from their
+        // own now: the built-in arrays and the curves on them follow first.
+        RecompileFormulas();
+    }
+    m_state.m_rebuildStrokes = 1;
+    update();
+    return outcome;
+}
+
+void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
+{
+    if ((m_state.m_isTimeGraph != 0) != timeFunctions || m_state.m_curves.ModelFunctionPosition(f) < 0)
+        return;
+    m_state.m_legendOutdated = 1;
+    update();
+}
+
+void CGraphView::ShowLinkedCurves(int32_t curve)
+{
+    CLinkedDlg dialog(LinkedCurves(m_state, curve), this);
+    dialog.exec();
+}
