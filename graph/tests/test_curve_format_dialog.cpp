@@ -246,3 +246,17 @@ TEST_F(CurveFormatFixture, TheSolidNoteShowsForWideDashedLines)
 }
 
 } // namespace
+
+#include "graph/GraphTitleEntry.h"
+
+namespace {
+
+TEST(GraphTitleEntry, CaptionNumbersFromOneAndNamesAreCutTo499Characters)
+{
+    EXPECT_EQ(GraphTitleCaption(2), "Title of graph No. 3");
+    EXPECT_EQ(GraphTitleFromEntry(""), "");
+    EXPECT_EQ(GraphTitleFromEntry("Current\nsecond line"), "Current");
+    EXPECT_EQ(GraphTitleFromEntry(std::string(600, 'a') + "%s").size(), 499u);
+}
+
+} // namespace

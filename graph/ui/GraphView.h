@@ -275,6 +275,13 @@ public:
     // The list of the curves linked to formula j, or to free curve ~j.
     void ShowLinkedCurves(int32_t curve);
 
+    // Command 1061: "New graph title", the graph's name into the titles of
+    // its document and frame.
+    void OnChangeGraphTitle();
+    // The graph takes name `title`: its document title and its frame's
+    // caption follow.
+    void Rename(const std::string& title);
+
     // Commands 1039 and 1040: the current-time marker of a time graph.
     void OnShowTimeMarker();
     void OnHideTimeMarker();

@@ -1,15 +1,18 @@
 // The curve format dialog on the graph's curves, and what follows its OK.
 #include "core/AppSettings.h"
 #include "core/FixedText.h"
+#include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveRelink.h"
 #include "graph/GraphCommands.h"
+#include "graph/ui/ChangeTitleDlg.h"
 #include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/LinkedDlg.h"
 
 void CGraphView::RegisterFormatCommands()
 {
+    OnCommand(cmd::RenameGraph, [this] { OnChangeGraphTitle(); });
     OnCommand(
         graphCmd::FormatSelectedObject, [this] { OnFormatSelectedObject(); },
         [this](frame::CCmdUI& ui) {
@@ -102,4 +105,28 @@ void CGraphView::ShowLinkedCurves(int32_t curve)
 {
     CLinkedDlg dialog(LinkedCurves(m_state, curve), this);
     dialog.exec();
+}
+
+void CGraphView::OnChangeGraphTitle()
+{
+    CChangeTitleDlg dialog(m_state.m_windowNumber, m_state.m_title, this);
+    if (dialog.exec() == QDialog::Accepted)
+        Rename(dialog.title());
+}
+
+void CGraphView::Rename(const std::string& title)
+{
+    m_state.SetTitle(title);
+    UpdateDocumentTitle();
+    if (GraphFrameWindow* frame = Frame()) {
+        frame->SetOwnTitle(m_state.m_title);
+        frame->RebuildCaption();
+    }
+    // The main window's title names the active graph.
+    frame::CMainFrame& main = m_parts.frame;
+    if (main.graphs().activeGraph() == m_state.m_windowNumber) {
+        main.graphs().Activate(m_state.m_windowNumber, m_state.m_title);
+        main.UpdateTitle();
+    }
+    update();
 }
