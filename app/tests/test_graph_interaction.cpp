@@ -231,7 +231,7 @@ TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
 
     const auto legendRow = menuAt(*view->m_pLegend, {10, 5});
     EXPECT_TRUE(Has(legendRow, "Delete legend", true));
-    EXPECT_TRUE(Has(legendRow, "Curve format and name...", false));
+    EXPECT_TRUE(Has(legendRow, "Curve format and name...", true)) << "the row's curve can be formatted";
 }
 
 TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)

@@ -145,7 +145,10 @@ void CSymbolListBox::DrawItem(QPainter& painter, const QRect& rect, int entry, b
     }
     const int32_t color = value(Color, 0);
     if (m_showLine > 0) {
-        painter.setPen(CurvePen(color, value(LineStyle, 0), value(LineWidth, 1)));
+        // The style list shows each style as it draws: a broken line one pixel wide.
+        const int style = value(LineStyle, 0);
+        const int width = m_kind == LineStyle && style != 0 ? 1 : value(LineWidth, 1);
+        painter.setPen(CurvePen(color, style, width));
         painter.drawLine(left, centreY, rect.right(), centreY);
     }
     if (m_showSymbol > 0) {
