@@ -34,6 +34,7 @@
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
+#include "program/ui/ArrayWindows.h"
 #include "program/ui/CodeEditorSettings.h"
 #include "program/ui/GlobalParametersCommand.h"
 #include "program/ui/LocalParametersCommand.h"
@@ -73,6 +74,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
                              &app.fitting(),
                              [&app] { analysis::ResetFitting(app.fitting().state(), true, false); }}))
     , m_programmingTools(std::make_unique<ProgrammingTools>(*m_programWindows, app.windows()))
+    , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), app.host(), *m_programWindows}))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     CProjectCommands::Windows windows;
@@ -191,6 +193,7 @@ void CCurvidorProgram::BindWorkspaceDialogs()
         return m_programWindows->OnSubroutines(dynamic_cast<CProgramDoc*>(document));
     };
     m_workspaceDialogs.formulaList = [this] { m_fittingCommands->OnFormulaList(); };
+    m_workspaceDialogs.arrays = [this](frame::ProgramDocumentPort* document) { m_arrayWindows->OnArrays(document); };
 }
 
 void CCurvidorProgram::RegisterApplicationCommands()
@@ -269,7 +272,8 @@ void CCurvidorProgram::AddDocumentTemplates()
         return new CChildFrame(static_cast<CGraphView*>(view), *m_mainFrame, m_app.project());
     };
     AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows), *m_information,
-                                 m_programWindows->MakeTemplate(kProgramTemplateId));
+                                 m_programWindows->MakeTemplate(kProgramTemplateId),
+                                 m_arrayWindows->MakeTemplate(kArrayTemplateId));
 }
 
 frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphSource source)
@@ -337,6 +341,8 @@ bool CCurvidorProgram::CreateMainFrame()
     m_programWindows->SetMainFrame(m_mainFrame.get());
     m_programWindows->SetActivateMdiChild(
         [this](int subroutine, int graph) { return m_windowActivation->ActivateMdiChild(subroutine, graph); });
+    m_arrayWindows->SetActivateArrayWindow(
+        [this](int array) { return m_windowActivation->ActivateArrayWindow(array); });
     return true;
 }
 
@@ -379,6 +385,10 @@ frame::ProjectWindow* CCurvidorProgram::OpenProjectWindow(ProjectImage& image, c
     case ProjectWindowKind::Program:
         return m_windowActivation
             ? windowOfDocument(m_windowActivation->RestoreProgramWindow(image.programWindows.at(window.record)))
+            : nullptr;
+    case ProjectWindowKind::Array:
+        return m_windowActivation
+            ? windowOfDocument(m_windowActivation->ActivateArrayWindow(static_cast<int>(window.record)))
             : nullptr;
     }
     return nullptr;

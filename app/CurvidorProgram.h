@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class ArrayWindows;
 class CGraphApp;
 class CProgramDoc;
 class GlobalParametersCommand;
@@ -66,6 +67,7 @@ public:
     // Where the parts of the program register the workspace commands' dialogs.
     frame::WorkspaceDialogs& workspaceDialogs() { return m_workspaceDialogs; }
     ProgramWindows& programWindows() { return *m_programWindows; }
+    ArrayWindows& arrayWindows() { return *m_arrayWindows; }
     CFittingCommands& fittingCommands() { return *m_fittingCommands; }
     ProgrammingTools& programmingTools() { return *m_programmingTools; }
 
@@ -109,6 +111,7 @@ private:
     // The program windows' kept texts outlive the windows.
     std::unique_ptr<ProgramWindows> m_programWindows;
     std::unique_ptr<ProgrammingTools> m_programmingTools;
+    std::unique_ptr<ArrayWindows> m_arrayWindows;
     std::unique_ptr<GlobalParametersCommand> m_globalParameters;
     std::unique_ptr<CFittingCommands> m_fittingCommands;
     std::unique_ptr<LocalParametersCommand> m_localParameters;

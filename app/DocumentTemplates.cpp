@@ -20,7 +20,8 @@ std::unique_ptr<frame::CDocTemplate> placeholderTemplate(int id, frame::ChildKin
 
 void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows,
                                   frame::CInformationWindow& information,
-                                  std::unique_ptr<frame::CDocTemplate> programEditor)
+                                  std::unique_ptr<frame::CDocTemplate> programEditor,
+                                  std::unique_ptr<frame::CDocTemplate> arrays)
 {
     using frame::ChildKind;
     documents.AddDocTemplate(std::make_unique<frame::CDocTemplate>(
@@ -29,5 +30,5 @@ void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMake
     documents.AddDocTemplate(information.MakeTemplate(kInformationTemplateId));
     documents.AddDocTemplate(placeholderTemplate(kDataTableTemplateId, ChildKind::DataTable, "Table"));
     documents.AddDocTemplate(std::move(programEditor));
-    documents.AddDocTemplate(placeholderTemplate(kArrayTemplateId, ChildKind::Array, "Array"));
+    documents.AddDocTemplate(std::move(arrays));
 }

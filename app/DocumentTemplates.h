@@ -28,7 +28,9 @@ struct GraphWindowMakers {
 
 // Adds the document templates in their fixed order: graph, information, data
 // table, program editor, array. `information` makes the information window,
-// `programEditor` is the program editor's template.
+// `programEditor` and `arrays` are the program editor's and the array
+// windows' templates.
 void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows,
                                   frame::CInformationWindow& information,
-                                  std::unique_ptr<frame::CDocTemplate> programEditor);
+                                  std::unique_ptr<frame::CDocTemplate> programEditor,
+                                  std::unique_ptr<frame::CDocTemplate> arrays);

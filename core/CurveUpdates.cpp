@@ -577,6 +577,58 @@ void CurveUpdates::UpdateCurvesAfterExpression(const ExpressionEffects& effects)
     }
 }
 
+bool CurveUpdates::reachedByArrayChanges(const ArrayDependants& what, int graph, int formula)
+{
+    const formula::OPDATA& code = m_graphs.formulaCode(graph, formula);
+    if (m_graphs.formulaRecord(graph, formula).errorFlag)
+        return true;
+    if (!what.changes)
+        return code.usesUserArrays || code.usesGlobals;
+    const std::array<int, 3>& changes = *what.changes;
+    if ((changes[0] && code.usesUserArrays) || (changes[1] && code.usesGlobals))
+        return true;
+    if (!changes[2])
+        return false;
+    if (what.contextSubroutine < 0)
+        return graph == what.contextGraph && formula == what.contextFormula && code.usesLocals;
+    return flagAt(code.subDepends, what.contextSubroutine);
+}
+
+void CurveUpdates::UpdateArrayDependants(const ArrayDependants& what)
+{
+    m_project.RecompileAllSubroutines(-1);
+    m_project.requestSubroutineReset();
+    bool anyMarked = false;
+    for (int g = 0; g < m_graphs.graphCount(); ++g) {
+        for (int f = 0; f < m_graphs.formulaCount(g); ++f) {
+            const formula::OPDATA& code = m_graphs.formulaCode(g, f);
+            bool compiled = false;
+            bool marked = false;
+            if (what.recompileAll) {
+                const bool before = m_graphs.formulaRecord(g, f).errorFlag || code.usesUserArrays;
+                m_graphs.compileFormula(g, f);
+                compiled = true;
+                marked = before || m_graphs.formulaRecord(g, f).errorFlag || code.usesUserArrays;
+            } else if (NamesArrays(code)) {
+                m_graphs.compileFormula(g, f);
+                compiled = true;
+            }
+            marked = marked || reachedByArrayChanges(what, g, f);
+            if (!marked)
+                continue;
+            if (!compiled)
+                m_graphs.compileFormula(g, f);
+            setUpdateWord(g, f, 1);
+            anyMarked = true;
+        }
+    }
+    if (anyMarked) {
+        UpdateFormulaCurvesFrom(false, false, 0, 0);
+        UpdateAllFormulaCurves(false);
+    }
+    m_project.RefreshProgramDocuments();
+}
+
 void CurveUpdates::OnUpdateAllGraphs()
 {
     m_windows.setSliderSyncEnabled(false);

@@ -9,6 +9,7 @@
 #include "core/CurveUpdateTargets.h"
 #include "core/WindowState.h"
 
+#include <array>
 #include <vector>
 
 class CurveUpdates {
@@ -68,6 +69,23 @@ public:
         int formula = -1;
     };
     void UpdateCurvesAfterExpression(const ExpressionEffects& effects);
+    // After user arrays were defined, changed, moved or taken out: every
+    // subroutine compiles anew, then the formulas that name arrays; with
+    // `recompileAll` every formula. The formulas that have a compile error,
+    // had or have user arrays (with recompileAll), or that the changes reach
+    // (changes: [0] user arrays, [1] global parameters, [2] the local
+    // parameters of the context program: formula (contextGraph,
+    // contextFormula) or the callers of subroutine contextSubroutine) are
+    // computed anew; without changes those that use user arrays or global
+    // parameters.
+    struct ArrayDependants {
+        bool recompileAll = false;
+        const std::array<int, 3>* changes = nullptr;
+        int contextSubroutine = -1;
+        int contextGraph = -1;
+        int contextFormula = -1;
+    };
+    void UpdateArrayDependants(const ArrayDependants& what);
     // Compiles every subroutine anew (their code binds global values by
     // address).
     void RecompileAllSubroutines() { m_project.RecompileAllSubroutines(-1); }
@@ -87,6 +105,7 @@ private:
     // Refreshes a changed graph: redraw only, or a full refresh with rescaling.
     void refreshGraph(int graph, bool redrawOnly, int a);
     bool followArray(int array, bool modelArrays, Pass& pass);
+    bool reachedByArrayChanges(const ArrayDependants& what, int graph, int formula);
     void RecompileSubroutinesAndCallers(bool libraryAndArrayUsers);
 
     WindowState& m_windows;

@@ -15,4 +15,5 @@ enum class DialogLayoutSlot : size_t {
     FitModelFunctionChoice = 7,
     FitParameterChoice = 8,
     FitDatasetOptions = 9,
+    Arrays = 10,
 };

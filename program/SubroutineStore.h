@@ -40,6 +40,7 @@ public:
     using FormulaCodes = std::function<void(const std::function<void(formula::OPDATA&)>& visit)>;
 
     SubroutineStore(Subroutines& subroutines, FormulaCodes formulaCodes);
+    const FormulaCodes& formulaCodes() const { return m_formulaCodes; }
 
     // Inserts `subroutine` at k (0 <= k <= count) and renumbers the compiled
     // code of every program that was there before: the subroutines, their

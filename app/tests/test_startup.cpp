@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(CommandLine, NamesFileAndOptions)
 {
     CCommandLineInfo none = ParseCommandLine({});
@@ -79,13 +81,14 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         EXPECT_EQ(frame->activeKind(), frame::ChildKind::Graph);
         EXPECT_EQ(frame->windowTitle(), "Curvidor - 1: Graph1");
         EXPECT_TRUE(frame->action(cmd::AppAbout)->isEnabled());
-        // A workspace command stays greyed until its dialog is registered.
+        // A workspace command is greyed while its dialog is not registered.
         QAction* arrays = frame->action(cmd::Arrays);
         frame->UpdateCommandUI({arrays});
-        EXPECT_FALSE(arrays->isEnabled());
-        program.workspaceDialogs().arrays = [](frame::ProgramDocumentPort*) {};
-        frame->UpdateCommandUI({arrays});
         EXPECT_TRUE(arrays->isEnabled());
+        auto registered = std::exchange(program.workspaceDialogs().arrays, nullptr);
+        frame->UpdateCommandUI({arrays});
+        EXPECT_FALSE(arrays->isEnabled());
+        program.workspaceDialogs().arrays = std::move(registered);
         // The subroutine list is the program windows' and is always there.
         QAction* subroutines = frame->action(cmd::Subroutines);
         frame->UpdateCommandUI({subroutines});

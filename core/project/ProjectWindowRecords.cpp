@@ -26,6 +26,8 @@ void ClearOpenWindowRecords(ProjectImage& image)
     image.graphs.clear();
     image.infoWindow.orderCounter = -1;
     std::erase_if(image.programWindows, StandsForAWindow);
+    for (UserArrayEntry& entry : image.arrays)
+        entry.view.orderCounter = -1;
 }
 
 void AddGraphRecord(ProjectImage& image, GRAPHRECORD record, int32_t order)
@@ -39,6 +41,15 @@ void AddProgramWindowRecord(ProjectImage& image, PRGVIEWDATA record, int32_t ord
     record.orderCounter = order;
     std::vector<PRGVIEWDATA>& records = image.programWindows;
     records.insert(std::find_if_not(records.begin(), records.end(), StandsForAWindow), record);
+}
+
+void AddArrayWindowRecord(ProjectImage& image, int position, ARRAYVIEWDATA view, int32_t order)
+{
+    if (position < 0 || static_cast<size_t>(position) >= image.arrays.size())
+        return;
+    view.orderCounter = order;
+    view.arrayPosition = position;
+    image.arrays[static_cast<size_t>(position)].view = view;
 }
 
 void AddInformationWindowRecord(ProjectImage& image, const WINDOWPLACEMENT& placement, int32_t order)
@@ -58,5 +69,8 @@ std::vector<std::vector<WindowToOpen>> WindowsToOpen(const ProjectImage& image)
     for (size_t i = 0; i < image.programWindows.size(); ++i)
         if (StandsForAWindow(image.programWindows[i]))
             programs.push_back({ProjectWindowKind::Program, i, image.programWindows[i].orderCounter});
+    for (size_t i = 0; i < image.arrays.size(); ++i)
+        if (image.arrays[i].view.orderCounter >= 0 && !image.arrays[i].elements.empty())
+            programs.push_back({ProjectWindowKind::Array, i, image.arrays[i].view.orderCounter});
     return {FromTheBottomUp(std::move(graphs)), FromTheBottomUp(std::move(programs))};
 }

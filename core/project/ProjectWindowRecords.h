@@ -11,9 +11,9 @@
 #include "core/project/ProjectImage.h"
 
 // The image without open windows: no graph, the information window closed,
-// and of the program-window records only those read from the file that
-// stand for no window (order counter -1): they carry settings of their
-// programs and go back unchanged.
+// of the program-window records only those read from the file that stand
+// for no window (order counter -1): they carry settings of their programs
+// and go back unchanged; no user array's view data stands for a window.
 void ClearOpenWindowRecords(ProjectImage& image);
 
 // An open graph window; the file holds the graphs from the bottom of the
@@ -22,10 +22,12 @@ void AddGraphRecord(ProjectImage& image, GRAPHRECORD record, int32_t order);
 // An open program window; the records of open windows come before those
 // that stand for no window.
 void AddProgramWindowRecord(ProjectImage& image, PRGVIEWDATA record, int32_t order);
+// The open window of user array `position`, showing `view`.
+void AddArrayWindowRecord(ProjectImage& image, int position, ARRAYVIEWDATA view, int32_t order);
 // The open information window at `placement`.
 void AddInformationWindowRecord(ProjectImage& image, const WINDOWPLACEMENT& placement, int32_t order);
 
-enum class ProjectWindowKind { Graph, Information, Program };
+enum class ProjectWindowKind { Graph, Information, Program, Array };
 
 // A window a loaded project opens: its kind, the number of its record in the
 // image's list of that kind (0 for the information window) and its stacking
@@ -40,5 +42,7 @@ struct WindowToOpen {
 // The windows of `image` to open, in rounds: the windows of one round open
 // from the bottom of the stacking order up, and are finished once all of them
 // stand, before the next round opens. First the graphs and the information
-// window, then the program windows, which show formulas of the graphs.
+// window, then the program windows, which show formulas of the graphs, and
+// the windows of the user arrays (the record number is the array's position)
+// that have storage.
 std::vector<std::vector<WindowToOpen>> WindowsToOpen(const ProjectImage& image);

@@ -1,0 +1,117 @@
+#pragma once
+// The "Arrays" dialog (CArrayDialog) with its list (CArrayList): a thin
+// shell over program::ArrayOperations; the buttons' states come from
+// program::ArrayButtonsFor.
+#include "frame/ui/SizingDialog.h"
+#include "program/ArrayOperations.h"
+
+#include <QListWidget>
+
+#include <functional>
+#include <map>
+
+class ArrayWindows;
+class QMenu;
+class QPushButton;
+
+// The list handles the mouse itself: a left click selects a line or clears
+// the selection of the selected one, a double click opens the array's window
+// (or its properties while it has no storage), a right click selects the
+// line and opens the menu of the dialog's commands.
+class CArrayList : public QListWidget {
+public:
+    enum Command {
+        View = 32777,
+        Properties = 32810,
+        InsertBefore = 34,
+        Duplicate = 35,
+        Copy = 36,
+        PasteBefore = 37,
+        Cut = 38,
+        Delete = 39,
+        Allocation = 40,
+        Initialize = 41,
+    };
+    struct Handlers {
+        std::function<void(int row)> click;
+        std::function<void(int row)> select;
+        std::function<void(Command command)> command;
+        std::function<bool(int row)> allocated;
+    };
+    using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& at)>;
+
+    explicit CArrayList(QWidget* parent);
+    void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
+    void setMenuRunner(MenuRunner runner) { m_runMenu = std::move(runner); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    Handlers m_handlers;
+    MenuRunner m_runMenu;
+};
+
+class CArrayDialog : public frame::CSizingDialog {
+public:
+    // The buttons, by their control numbers.
+    enum Button {
+        New = 3,
+        InsertBefore = 1361,
+        Duplicate = 5,
+        Delete = 6,
+        DeleteAll = 4,
+        View = 1372,
+        Properties = 8,
+        Copy = 1214,
+        CopyAll = 1213,
+        Cut = 1363,
+        Paste = 1360,
+        PasteBefore = 1362,
+        Allocation = 1364,
+        AllocationAll = 1366,
+        MoveUp = 1385,
+        MoveDown = 1386,
+        Close = 2,
+    };
+
+    CArrayDialog(ArrayWindows& windows, SIZINGLAYOUT& layout, QWidget* parent);
+
+    CArrayList* list() const { return m_list; }
+    QPushButton* button(Button id) const { return m_buttons.at(id); }
+    int selected() const { return m_selected; }
+    bool changed() const { return m_changed; }
+    void Select(int row);
+    // The dialog's commands.
+    void OnNew();
+    void OnInsertBefore();
+    void OnDuplicate();
+    void OnDelete();
+    void OnDeleteAll();
+    void OnView();
+    void OnProperties();
+    void OnCopy(bool all);
+    void OnCut();
+    void OnPaste(bool before);
+    void OnAllocation();
+    void OnAllocationAll();
+    void OnInitialize();
+    void OnMove(int d);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Refill();
+    void Refresh();
+    void OnListCommand(CArrayList::Command command);
+
+    ArrayWindows& m_windows;
+    program::ArrayOperations m_operations;
+    CArrayList* m_list;
+    std::map<int, QPushButton*> m_buttons;
+    int m_selected = -1;
+    bool m_changed = false;
+};

@@ -1,0 +1,225 @@
+#include "program/ui/ArrayViewOptDlg.h"
+
+#include "formula/ArrayData.h"
+#include "platform/NumberText.h"
+#include "program/ArrayDefinition.h"
+#include "program/ui/ArrayWindow.h"
+#include "program/ui/ArrayWindows.h"
+#include "tables/ui/GridCtrl.h"
+#include "tables/ui/GridCtrl2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using Flag = program::ArrayViewOptionsLogic::Flag;
+
+namespace {
+
+std::string Caption(const formula::ARRAYDATA& array)
+{
+    std::string caption = "Array view options: " + program::FieldText(array.name, sizeof array.name) + "[";
+    for (int d = 0; d < array.dimensionCount; ++d)
+        caption += (d ? ", " : "") + std::to_string(array.extents[d]);
+    return caption + "]";
+}
+
+} // namespace
+
+CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
+    : QDialog(parent)
+    , m_window(window)
+    , m_model(window.array(), window.viewData())
+{
+    const formula::ARRAYDATA& array = window.array();
+    setWindowTitle(QString::fromStdString(Caption(array)));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("All indices:"), this));
+    m_grid = new tables::CGridCtrl(this);
+    std::vector<std::string> headers;
+    for (int d = 0; d < array.dimensionCount; ++d)
+        headers.push_back(std::to_string(d + 1));
+    m_grid->SetColumns(headers);
+    m_grid->SetRowCount(1);
+    m_grid->setMaximumHeight(70);
+    layout->addWidget(m_grid);
+
+    layout->addWidget(new QLabel(QStringLiteral("Variable indices:"), this));
+    auto* indices = new QGridLayout;
+    const char* rows[] = {"Index No. 1:", "Index No. 2:"};
+    indices->addWidget(new QLabel(QStringLiteral("Start value:"), this), 0, 3);
+    indices->addWidget(new QLabel(QStringLiteral("End value:"), this), 0, 5);
+    indices->addWidget(new QLabel(QStringLiteral("Number of values:"), this), 0, 7);
+    for (int i = 0; i < 2; ++i) {
+        const int row = i + 1;
+        indices->addWidget(new QLabel(QString::fromUtf8(rows[i]), this), row, 0);
+        m_index[i] = new QComboBox(this);
+        m_index[i]->addItem(QString());
+        for (int d = 0; d < array.dimensionCount; ++d)
+            m_index[i]->addItem(QString::number(d + 1));
+        m_startGiven[i] = new QCheckBox(this);
+        m_start[i] = new QLineEdit(this);
+        m_endGiven[i] = new QCheckBox(this);
+        m_end[i] = new QLineEdit(this);
+        m_countGiven[i] = new QCheckBox(this);
+        m_count[i] = new QLineEdit(this);
+        m_useMaximum[i] = new QCheckBox(QStringLiteral("use maximum"), this);
+        int column = 1;
+        for (QWidget* widget : {static_cast<QWidget*>(m_index[i]), static_cast<QWidget*>(m_startGiven[i]),
+                                static_cast<QWidget*>(m_start[i]), static_cast<QWidget*>(m_endGiven[i]),
+                                static_cast<QWidget*>(m_end[i]), static_cast<QWidget*>(m_countGiven[i]),
+                                static_cast<QWidget*>(m_count[i]), static_cast<QWidget*>(m_useMaximum[i])}) {
+            // The labels of the edits stand above them.
+            indices->addWidget(widget, row, column++);
+        }
+    }
+    layout->addLayout(indices);
+    if (array.dimensionCount < 2)
+        m_index[1]->setEnabled(false);
+
+    auto* options = new QGridLayout;
+    options->addWidget(new QLabel(QStringLiteral("Maximum number of cells:"), this), 0, 0);
+    m_maximumCells = new QLineEdit(this);
+    options->addWidget(m_maximumCells, 0, 1);
+    m_transpose = new QCheckBox(QStringLiteral("Transpose"), this);
+    options->addWidget(m_transpose, 0, 2);
+    options->addWidget(new QLabel(QStringLiteral("Column width:"), this), 1, 0);
+    m_columnWidth = new QLineEdit(this);
+    options->addWidget(m_columnWidth, 1, 1);
+    options->addWidget(new QLabel(QStringLiteral("Row height:"), this), 2, 0);
+    m_rowHeight = new QLineEdit(this);
+    options->addWidget(m_rowHeight, 2, 1);
+    m_recalculate = new QCheckBox(QStringLiteral("Automatically recalculate formulas on edit"), this);
+    options->addWidget(m_recalculate, 3, 0, 1, 3);
+    layout->addLayout(options);
+
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CArrayViewOptDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { OnApply(); });
+
+    const ARRAYVIEWDATA& view = window.viewData();
+    m_transpose->setChecked(view.transpose != 0);
+    m_recalculate->setChecked(view.recalculateOnEdit != 0);
+    const tables::CGridCtrl2& grid = *window.grid();
+    m_columnWidth->setText(QString::number(grid.GetColumnWidth(grid.GetFixedColumnCount())));
+    m_rowHeight->setText(QString::number(grid.GetRowHeight(grid.GetFixedRowCount())));
+
+    for (int i = 0; i < 2; ++i) {
+        connect(m_index[i], &QComboBox::activated, this, [this, i](int item) {
+            m_model.ChooseIndex(i, item - 1);
+            Show();
+        });
+        auto onFlag = [this, i](QCheckBox* box, Flag flag) {
+            connect(box, &QCheckBox::clicked, this, [this, i, flag](bool on) {
+                m_model.ClickFlag(i, flag, on);
+                Show();
+            });
+        };
+        onFlag(m_startGiven[i], Flag::Start);
+        onFlag(m_endGiven[i], Flag::End);
+        onFlag(m_countGiven[i], Flag::Count);
+        onFlag(m_useMaximum[i], Flag::UseMaximum);
+        connect(m_start[i], &QLineEdit::editingFinished, this, [this, i] {
+            m_model.TypeStart(i, Number(m_start[i]));
+            Show();
+        });
+        connect(m_end[i], &QLineEdit::editingFinished, this, [this, i] {
+            m_model.TypeEnd(i, Number(m_end[i]));
+            Show();
+        });
+        connect(m_count[i], &QLineEdit::editingFinished, this, [this, i] {
+            m_model.TypeCount(i, Number(m_count[i]));
+            Show();
+        });
+    }
+    connect(m_maximumCells, &QLineEdit::editingFinished, this, [this] {
+        m_model.TypeMaximumCells(Number(m_maximumCells));
+        Show();
+    });
+    connect(m_grid, &QTableWidget::currentCellChanged, this,
+            [this](int, int col) { m_grid->SetEditableColumn(m_model.dimensionReadOnly(col) ? -1 : col); });
+    tables::CGridCtrl::Callbacks callbacks;
+    callbacks.endEdit = [this](int, int col, const std::string& text, bool) {
+        double value = 0.0;
+        platform::parseDouble(text, value);
+        m_model.TypeFixedValue(col, value);
+        QMetaObject::invokeMethod(
+            this, [this] { Show(); }, Qt::QueuedConnection);
+        return true;
+    };
+    m_grid->SetCallbacks(std::move(callbacks));
+    Show();
+}
+
+double CArrayViewOptDlg::Number(const QLineEdit* edit) const
+{
+    double value = 0.0;
+    platform::parseDouble(edit->text().toStdString(), value);
+    return value;
+}
+
+void CArrayViewOptDlg::Show()
+{
+    if (m_showing)
+        return;
+    m_showing = true;
+    for (int i = 0; i < 2; ++i) {
+        const bool shown = m_model.shown(i);
+        m_index[i]->setCurrentIndex(m_model.dimension(i) + 1);
+        m_startGiven[i]->setChecked(m_model.flag(i, Flag::Start));
+        m_endGiven[i]->setChecked(m_model.flag(i, Flag::End));
+        m_countGiven[i]->setChecked(m_model.flag(i, Flag::Count));
+        m_useMaximum[i]->setChecked(m_model.flag(i, Flag::UseMaximum));
+        m_startGiven[i]->setEnabled(shown);
+        m_endGiven[i]->setEnabled(shown);
+        m_countGiven[i]->setEnabled(m_model.countBoxesEnabled(i));
+        m_useMaximum[i]->setEnabled(m_model.countBoxesEnabled(i));
+        m_start[i]->setEnabled(m_model.startEnabled(i));
+        m_end[i]->setEnabled(m_model.endEnabled(i));
+        m_count[i]->setEnabled(m_model.countEnabled(i));
+        m_start[i]->setText(QString::fromStdString(m_model.startText(i)));
+        m_end[i]->setText(QString::fromStdString(m_model.endText(i)));
+        m_count[i]->setText(QString::fromStdString(m_model.countText(i)));
+    }
+    m_maximumCells->setText(QString::fromStdString(m_model.maximumCellsText()));
+    for (int d = 0; d < m_grid->GetColumnCount(); ++d)
+        m_grid->SetItemText(0, d, m_model.dimensionText(d));
+    m_showing = false;
+}
+
+void CArrayViewOptDlg::OnApply()
+{
+    const bool transpose = m_transpose->isChecked();
+    const int columnWidth = std::clamp(static_cast<int>(Number(m_columnWidth)), 0, m_model.columnWidthLimit(transpose));
+    const int rowHeight = std::clamp(static_cast<int>(Number(m_rowHeight)), 0, m_model.rowHeightLimit(transpose));
+    const ARRAYVIEWDATA previous = m_window.viewData();
+    const program::ArrayViewOptionsLogic::Applied applied =
+        m_model.Apply(transpose, m_recalculate->isChecked(), columnWidth, rowHeight);
+    Show();
+    if (!applied.structural) {
+        ARRAYVIEWDATA kept = applied.view;
+        kept.frameWidth = previous.frameWidth;
+        kept.frameHeight = previous.frameHeight;
+        m_window.TakeViewData(kept);
+        m_window.StoreViewData();
+        return;
+    }
+    if (!m_window.TakeViewData(applied.view, false))
+        m_window.TakeViewData(previous);
+    m_window.StoreViewData();
+    m_window.AutoSizeFrame();
+}
+
+void CArrayViewOptDlg::accept()
+{
+    OnApply();
+    QDialog::accept();
+}

@@ -1,0 +1,356 @@
+#include "program/ui/ArrayWindow.h"
+
+#include "core/AppSettings.h"
+#include "core/FormulaWorkspace.h"
+#include "core/WindowPlacement.h"
+#include "core/project/ProjectWindowRecords.h"
+#include "formula/ArrayData.h"
+#include "frame/CommandIds.h"
+#include "platform/StringTable.h"
+#include "program/ArraySlice.h"
+#include "program/ArrayStrings.h"
+#include "program/ui/ArrayViewOptDlg.h"
+#include "program/ui/ArrayWindows.h"
+#include "program/ui/ProgramWindows.h"
+#include "tables/GridTypes.h"
+#include "tables/ui/GridCtrl2.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMdiArea>
+#include <QMenu>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr unsigned kCellFormat = 0x8824;   // vertically centred, one line, no prefix, ellipsis
+constexpr unsigned kRightAligned = 0x0002; // integers stand at the right
+constexpr int kSmallestAutoSize = 200;
+
+int CappedCount(int64_t count)
+{
+    return static_cast<int>(std::clamp<int64_t>(count, 1, INT_MAX - 1));
+}
+
+} // namespace
+
+CArrayDoc::CArrayDoc(ArrayWindows& windows, int array)
+    : m_windows(windows)
+    , m_array(array)
+{
+}
+
+CArrayView::CArrayView(CArrayDoc& document)
+    : CView(document)
+    , m_doc(document)
+{
+    UserArrays& arrays = document.windows().operations().arrays();
+    const int p = arrayPosition();
+    m_view = p < static_cast<int>(arrays.views.size())
+        ? arrays.views[static_cast<size_t>(p)]
+        : program::FreshArrayView(document.windows().settings().arrayViewTemplate(), array(), p);
+    program::NormalizeArrayView(m_view, array());
+    m_grid = new tables::CGridCtrl2(0, 0, 0, 0);
+    m_grid->NoClearing = true;
+    m_grid->CallbackData = this;
+    m_grid->RowsFillCallback = &CArrayView::FillRows;
+    m_grid->CopyTextCallback = &CArrayView::CopyText;
+    m_grid->CellEditedCallback = &CArrayView::CellEdited;
+    m_grid->PasteDoneCallback = &CArrayView::PasteDone;
+    m_grid->SetOwner(this);
+    m_grid->Create(rect(), this, 100);
+    document.windows().m_views.push_back(this);
+
+    OnCommand(cmd::InitializeArray, [this] { OnInitializeArray(); });
+    OnCommand(cmd::ArrayProperties, [this] { OnArrayProperties(); });
+    OnCommand(cmd::ArrayViewOptions, [this] { OnArrayViewOptions(); });
+    OnCommand(cmd::ApplyArrayValues, [this] { OnApplyArrayValues(); });
+    OnCommand(cmd::EditCopy, [this] { m_grid->OnEditCopy(); });
+    OnCommand(cmd::EditPaste, [this] { m_grid->OnEditPaste(); });
+    OnCommand(cmd::EditSelectAll, [this] { m_grid->OnEditSelectAll(); });
+}
+
+CArrayView::~CArrayView()
+{
+    m_doc.windows().Forget(this);
+}
+
+formula::ARRAYDATA& CArrayView::array() const
+{
+    return m_doc.windows().operations().array(arrayPosition());
+}
+
+std::string CArrayView::numberFormat() const
+{
+    return std::string(m_doc.windows().settings().numberFormat(program::NumberFormatFor(array().elementType)));
+}
+
+void CArrayView::OnInitialUpdate()
+{
+    SetupGrid();
+}
+
+void CArrayView::OnActivateView(bool active)
+{
+    if (active)
+        m_grid->setFocus();
+}
+
+bool CArrayView::TakeViewData(const ARRAYVIEWDATA& view, bool report)
+{
+    m_view = view;
+    program::NormalizeArrayView(m_view, array());
+    return SetupGrid(report);
+}
+
+bool CArrayView::SetupGrid(bool /*report*/)
+{
+    const program::ArraySlice slice(m_view, array());
+    const int rows = CappedCount(slice.rowCount());
+    const int columns = CappedCount(slice.columnCount());
+    m_grid->SetFixedRowCount(0);
+    m_grid->SetFixedColumnCount(0);
+    bool ok = true;
+    if (rows < columns)
+        ok = m_grid->SetRowCount(rows) && m_grid->SetColumnCount(columns);
+    else
+        ok = m_grid->SetColumnCount(columns) && m_grid->SetRowCount(rows);
+    if (!ok)
+        return false;
+    m_grid->SetFixedRowCount(slice.headerRows());
+    m_grid->SetFixedColumnCount(slice.headerColumns());
+
+    const QFontMetrics metrics(m_grid->GridFont());
+    // The header column fits the largest index it shows.
+    const int shownAlongRows = m_view.transpose ? 1 : 0;
+    const int64_t largest = slice.shown(shownAlongRows) ? int64_t(m_view.end[shownAlongRows]) + 1 : 1;
+    const int headerWidth = metrics.horizontalAdvance(QString::number(largest)) + 12;
+    const int headerHeight = metrics.height() + 5;
+    const int rowHeight = m_view.rowHeight > 0 ? m_view.rowHeight : headerHeight;
+    const int columnWidth = m_view.columnWidth > 0
+        ? m_view.columnWidth
+        : std::max(80, metrics.horizontalAdvance(QStringLiteral("-0.000000e+000")) + 8);
+    m_grid->SetUniformSizes(rowHeight, headerHeight, columnWidth, headerWidth);
+    m_grid->CellFormat = array().elementType > 1 ? (kCellFormat | kRightAligned) : kCellFormat;
+    m_grid->ResetScrollBars();
+    m_grid->Refresh();
+    UpdateTitle();
+    return true;
+}
+
+void CArrayView::Redraw()
+{
+    m_grid->CellFormat = array().elementType > 1 ? (kCellFormat | kRightAligned) : kCellFormat;
+    m_grid->Refresh();
+    UpdateTitle();
+}
+
+void CArrayView::UpdateTitle()
+{
+    const std::string title = program::ArraySlice(m_view, array()).Title();
+    m_doc.SetTitle(title);
+    if (QWidget* frame = parentWidget())
+        frame->setWindowTitle(QString::fromStdString(title));
+}
+
+void CArrayView::AutoSizeFrame()
+{
+    QWidget* frame = parentWidget();
+    if (!frame)
+        return;
+    const QSize margin = frame->size() - size() + QSize(20, 20);
+    const int columns = m_grid->GetColumnCount();
+    auto wanted = [](int64_t content, int stored) {
+        const int cap = stored > 0 ? stored : INT_MAX;
+        return static_cast<int>(
+            std::clamp<int64_t>(content, std::min(stored > 0 ? stored : kSmallestAutoSize, kSmallestAutoSize), cap));
+    };
+    const int width = wanted(int64_t(m_grid->GetVirtualWidth()) + columns * 5 / 6 + margin.width(), m_view.frameWidth);
+    const int height = wanted(int64_t(m_grid->GetVirtualHeight()) + margin.height(), m_view.frameHeight);
+    if (frame->width() < width || frame->height() < height)
+        frame->resize(std::max(frame->width(), width), std::max(frame->height(), height));
+}
+
+void CArrayView::StoreViewData()
+{
+    if (m_grid->GetColumnCount() > m_grid->GetFixedColumnCount() && m_view.columnWidth > 0)
+        m_view.columnWidth = static_cast<int16_t>(m_grid->GetColumnWidth(m_grid->GetFixedColumnCount()));
+    if (m_grid->GetRowCount() > m_grid->GetFixedRowCount() && m_view.rowHeight > 0)
+        m_view.rowHeight = static_cast<int16_t>(m_grid->GetRowHeight(m_grid->GetFixedRowCount()));
+    UserArrays& arrays = m_doc.windows().operations().arrays();
+    const int p = arrayPosition();
+    if (p < 0 || p >= arrays.count)
+        return;
+    arrays.views.resize(static_cast<size_t>(arrays.count));
+    ARRAYVIEWDATA stored = m_view;
+    stored.orderCounter = -1;
+    stored.arrayPosition = p;
+    arrays.views[static_cast<size_t>(p)] = stored;
+}
+
+void CArrayView::ArrayMoved(int position)
+{
+    m_doc.setShownArray(position);
+    m_view.arrayPosition = position;
+}
+
+void CArrayView::OnInitializeArray()
+{
+    ArrayWindows& windows = m_doc.windows();
+    windows.setOwner(this);
+    windows.setContext(nullptr);
+    windows.operations().Initialize(arrayPosition());
+}
+
+void CArrayView::OnArrayProperties()
+{
+    m_doc.windows().RunProperties(arrayPosition(), this);
+}
+
+void CArrayView::OnArrayViewOptions()
+{
+    CArrayViewOptDlg dialog(*this, this);
+    dialog.exec();
+}
+
+void CArrayView::OnApplyArrayValues()
+{
+    m_doc.windows().operations().UpdateCurvesUsing(arrayPosition(), false);
+}
+
+int CArrayView::OnGridNotify(tables::CGridCtrl2& grid, int code, int row, int col)
+{
+    if (code != tables::notify::EndLabelEdit)
+        return 0;
+    // A typed comma is a decimal point.
+    const program::ArraySlice slice(m_view, array());
+    slice.SetCellText(row, col, grid.GetItemText(row, col), true);
+    m_doc.windows().operations().UpdateCurvesUsing(arrayPosition());
+    return 0;
+}
+
+void CArrayView::FillRow(int row)
+{
+    const program::ArraySlice slice(m_view, array());
+    const std::string format = numberFormat();
+    const int fixedColumns = m_grid->GetFixedColumnCount();
+    for (int col = 0; col < fixedColumns; ++col)
+        m_grid->SetItemText(row, col, slice.CellText(row, col, format));
+    const tables::CCellRange visible = m_grid->GetVisibleNonFixedCellRange();
+    const int last = std::min(visible.maxCol, m_grid->GetColumnCount() - 1);
+    for (int col = std::max(visible.minCol, fixedColumns); col <= last; ++col)
+        m_grid->SetItemText(row, col, slice.CellText(row, col, format));
+}
+
+void CArrayView::FillRows(int firstRow, int lastRow, void* data)
+{
+    auto* view = static_cast<CArrayView*>(data);
+    for (int row = 0; row < view->m_grid->GetFixedRowCount(); ++row)
+        view->FillRow(row);
+    for (int row = firstRow; row <= lastRow; ++row)
+        view->FillRow(row);
+}
+
+std::string CArrayView::CopyText(int row, int col, void* data)
+{
+    auto* view = static_cast<CArrayView*>(data);
+    return program::ArraySlice(view->m_view, view->array()).CellText(row, col, view->numberFormat());
+}
+
+void CArrayView::CellEdited(int row, int col, void* data, const char* text)
+{
+    auto* view = static_cast<CArrayView*>(data);
+    program::ArraySlice(view->m_view, view->array()).SetCellText(row, col, text, false);
+}
+
+void CArrayView::PasteDone(void* data)
+{
+    auto* view = static_cast<CArrayView*>(data);
+    view->m_doc.windows().operations().UpdateCurvesUsing(view->arrayPosition());
+}
+
+void CArrayView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    m_grid->setGeometry(rect());
+}
+
+void CArrayView::contextMenuEvent(QContextMenuEvent* event)
+{
+    program::RegisterArrayStrings();
+    QMenu menu(this);
+    auto add = [&](int command, const QString& text) {
+        QAction* action = menu.addAction(text);
+        connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
+    };
+    add(cmd::InitializeArray, QStringLiteral("Initialize array"));
+    add(cmd::ArrayProperties, QStringLiteral("Array properties..."));
+    add(cmd::ArrayViewOptions, QStringLiteral("Array view options..."));
+    menu.addSeparator();
+    add(cmd::ApplyArrayValues, QStringLiteral("Apply current array element values"));
+    menu.addSeparator();
+    add(cmd::EditCopy, QStringLiteral("Copy\tCtrl+C"));
+    add(cmd::EditPaste, QStringLiteral("Paste\tCtrl+V"));
+    add(cmd::EditSelectAll, QStringLiteral("Select All\tCtrl+A"));
+    menu.exec(event->globalPos());
+}
+
+CArrayFrame::CArrayFrame(CArrayView* view, CArrayDoc& document)
+    : CMDIChildWnd(view, frame::ChildKind::Array)
+    , m_view(view)
+    , m_doc(document)
+{
+}
+
+void CArrayFrame::showEvent(QShowEvent* event)
+{
+    CMDIChildWnd::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    const ARRAYVIEWDATA& view = m_view->viewData();
+    if (view.orderCounter >= 0 && view.placement.normalLeft < view.placement.normalRight) {
+        placement().Apply(view.placement);
+        return;
+    }
+    if (QMdiArea* area = mdiArea()) {
+        const QSize client = area->viewport()->size();
+        const ChildWindowSize size = DefaultChildWindowSize(client.width(), client.height());
+        ARRAYVIEWDATA sized = view;
+        if (sized.frameWidth <= 0 || sized.frameHeight <= 0) {
+            sized.frameWidth = size.width;
+            sized.frameHeight = size.height;
+            m_view->TakeViewData(sized);
+        }
+    }
+    resize(kSmallestAutoSize, kSmallestAutoSize);
+    m_view->AutoSizeFrame();
+}
+
+void CArrayFrame::closeEvent(QCloseEvent* event)
+{
+    m_view->StoreViewData();
+    CMDIChildWnd::closeEvent(event);
+}
+
+void CArrayFrame::StoreWindowState()
+{
+    m_view->StoreViewData();
+}
+
+void CArrayFrame::CaptureRecord(ProjectImage& image, int32_t order)
+{
+    ARRAYVIEWDATA view = m_view->viewData();
+    view.placement = placement().Capture();
+    view.frameWidth = width();
+    view.frameHeight = height();
+    AddArrayWindowRecord(image, m_view->arrayPosition(), view, order);
+}
+
+void CArrayFrame::FinishRestore()
+{
+    // The window stands: its view data stand for no window to be made any more.
+    m_view->StoreViewData();
+}

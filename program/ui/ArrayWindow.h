@@ -1,0 +1,111 @@
+#pragma once
+// The array window: CArrayDoc (the array shown), CArrayView (a grid in
+// virtual mode over one slice of the array: every visible cell asks for its
+// text when it is drawn) and CArrayFrame (the child window, kept with the
+// project through its array's view data).
+#include "core/ViewRecords.h"
+#include "frame/DocumentSubject.h"
+#include "frame/ui/DocView.h"
+#include "frame/ui/ProjectWindow.h"
+#include "tables/ui/GridOwner.h"
+
+#include <string>
+
+class ArrayWindows;
+
+namespace formula {
+struct ARRAYDATA;
+}
+namespace tables {
+class CGridCtrl2;
+}
+
+class CArrayDoc : public frame::CDocument, public frame::DocumentSubject {
+public:
+    CArrayDoc(ArrayWindows& windows, int array);
+
+    int shownArray() const override { return m_array; }
+    void setShownArray(int array) { m_array = array; }
+    ArrayWindows& windows() const { return m_windows; }
+    // The program closes the window (its array goes or loses its storage).
+    bool m_closedByProgram = false;
+
+private:
+    ArrayWindows& m_windows;
+    int m_array;
+};
+
+class CArrayView : public frame::CView, public tables::GridOwner {
+public:
+    explicit CArrayView(CArrayDoc& document);
+    ~CArrayView() override;
+
+    CArrayDoc& document() const { return m_doc; }
+    int arrayPosition() const { return m_doc.shownArray(); }
+    formula::ARRAYDATA& array() const;
+    // The window's working copy of its array's view data.
+    const ARRAYVIEWDATA& viewData() const { return m_view; }
+    tables::CGridCtrl2* grid() const { return m_grid; }
+
+    void OnInitialUpdate() override;
+    void OnActivateView(bool active) override;
+    // Takes `view` as its settings and rebuilds the grid; false when memory
+    // ran out (reported when `report`).
+    bool TakeViewData(const ARRAYVIEWDATA& view, bool report = true);
+    // The grid's rows and columns for the slice; false when memory ran out.
+    bool SetupGrid(bool report = true);
+    // Redraws the values and the title.
+    void Redraw();
+    void UpdateTitle();
+    // Sizes the frame to the grid within the stored frame size.
+    void AutoSizeFrame();
+    // The view data back into the store (column width and row height included).
+    void StoreViewData();
+    // The array moved to `position`.
+    void ArrayMoved(int position);
+
+    // The commands of the window.
+    void OnInitializeArray();
+    void OnArrayProperties();
+    void OnArrayViewOptions();
+    void OnApplyArrayValues();
+
+    // GridOwner: the end of an in-place edit stores the typed value.
+    int OnGridNotify(tables::CGridCtrl2& grid, int code, int row, int col) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    static void FillRows(int firstRow, int lastRow, void* data);
+    static std::string CopyText(int row, int col, void* data);
+    static void CellEdited(int row, int col, void* data, const char* text);
+    static void PasteDone(void* data);
+    std::string numberFormat() const;
+    void FillRow(int row);
+
+    CArrayDoc& m_doc;
+    ARRAYVIEWDATA m_view;
+    tables::CGridCtrl2* m_grid = nullptr;
+    int m_fillColumnsFrom = 0;
+};
+
+class CArrayFrame : public frame::CMDIChildWnd, public frame::ProjectWindow {
+public:
+    CArrayFrame(CArrayView* view, CArrayDoc& document);
+
+    QMdiSubWindow* stackingKey() override { return this; }
+    void StoreWindowState() override;
+    void CaptureRecord(ProjectImage& image, int32_t order) override;
+    void FinishRestore() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CArrayView* m_view;
+    CArrayDoc& m_doc;
+    bool m_placed = false;
+};

@@ -1,0 +1,235 @@
+#include "program/ui/NewArrayDialog.h"
+
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+#include "program/ArrayStrings.h"
+#include "program/ui/ArrayWindows.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using program::TypeButton;
+
+CNewArrayDialog::CNewArrayDialog(program::ArrayOperations& operations, const formula::ARRAYDATA& record, int insertAt,
+                                 std::function<std::string(int32_t type)> format, QWidget* parent)
+    : QDialog(parent)
+    , m_model(operations, record, insertAt)
+    , m_format(std::move(format))
+{
+    Build();
+}
+
+CNewArrayDialog::CNewArrayDialog(program::ArrayOperations& operations, int position,
+                                 std::function<std::string(int32_t type)> format, QWidget* parent)
+    : QDialog(parent)
+    , m_model(operations, position)
+    , m_format(std::move(format))
+{
+    Build();
+}
+
+QRadioButton* CNewArrayDialog::typeButton(TypeButton button) const
+{
+    return m_types[static_cast<int>(button)];
+}
+
+void CNewArrayDialog::Build()
+{
+    setWindowTitle(QStringLiteral("Array properties"));
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QGridLayout;
+    auto addEdit = [&](int row, const char* label, int limit) {
+        fields->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        auto* edit = new QLineEdit(this);
+        if (limit > 0)
+            edit->setMaxLength(limit);
+        fields->addWidget(edit, row, 1);
+        return edit;
+    };
+    m_name = addEdit(0, "Name:", 50);
+    m_dimensions = addEdit(1, "Dimensions:", 0);
+    m_indexNames = addEdit(2, "Index identifiers:", 0);
+    m_initializer = addEdit(3, "Expression:", 100);
+    m_name->setObjectName(QStringLiteral("nameEdit"));
+    m_dimensions->setObjectName(QStringLiteral("dimensionsEdit"));
+    m_initializer->setObjectName(QStringLiteral("initializerEdit"));
+    layout->addLayout(fields);
+    m_sameValue = new QCheckBox(QStringLiteral("Use same value for all elements"), this);
+    layout->addWidget(m_sameValue);
+
+    auto* types = new QGroupBox(QStringLiteral("Array data type:"), this);
+    auto* typeLayout = new QGridLayout(types);
+    const char* texts[] = {"Floating-point", "Integer", "8 bytes", "4 bytes", "Signed",
+                           "Unsigned",       "4 bytes", "2 bytes", "1 byte"};
+    for (int k = 0; k < 9; ++k)
+        m_types[k] = new QRadioButton(QString::fromUtf8(texts[k]), types);
+    // One choice per group: the kind, the floating-point width, the
+    // signedness and the integer width.
+    for (const auto& group : {std::vector<int>{0, 1}, {2, 3}, {4, 5}, {6, 7, 8}}) {
+        auto* buttons = new QButtonGroup(types);
+        for (int k : group)
+            buttons->addButton(m_types[k]);
+    }
+    typeLayout->addWidget(m_types[0], 0, 0);
+    typeLayout->addWidget(m_types[2], 0, 1);
+    typeLayout->addWidget(m_types[3], 0, 2);
+    typeLayout->addWidget(m_types[1], 1, 0);
+    typeLayout->addWidget(m_types[4], 1, 1);
+    typeLayout->addWidget(m_types[5], 1, 2);
+    typeLayout->addWidget(m_types[6], 2, 1);
+    typeLayout->addWidget(m_types[7], 2, 2);
+    typeLayout->addWidget(m_types[8], 2, 3);
+    layout->addWidget(types);
+
+    auto* first = new QHBoxLayout;
+    first->addWidget(new QLabel(QStringLiteral("Value of the first element:"), this));
+    m_firstValue = new QLabel(this);
+    first->addWidget(m_firstValue, 1);
+    layout->addLayout(first);
+    m_message = new QLabel(this);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: transparent;"));
+    layout->addWidget(m_message);
+
+    auto* buttons = new QHBoxLayout;
+    auto make = [&](const char* text) {
+        auto* button = new QPushButton(QString::fromUtf8(text), this);
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        return button;
+    };
+    QPushButton* initialize = make("Initialize");
+    QPushButton* apply = make("Apply");
+    QPushButton* import = make("Import from a file...");
+    buttons->addStretch();
+    QPushButton* ok = make("OK");
+    ok->setDefault(true);
+    QPushButton* cancel = make("Cancel");
+    layout->addLayout(buttons);
+
+    connect(initialize, &QPushButton::clicked, this, [this] { OnApply(true); });
+    connect(apply, &QPushButton::clicked, this, [this] { OnApply(false); });
+    connect(import, &QPushButton::clicked, this, [this] { OnImport(); });
+    connect(ok, &QPushButton::clicked, this, &CNewArrayDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        if (m_name->isModified())
+            m_name->setText(QString::fromStdString(m_model.LeaveName(m_name->text().toStdString())));
+    });
+    connect(m_dimensions, &QLineEdit::editingFinished, this, [this] {
+        if (m_dimensions->isModified())
+            m_dimensions->setText(QString::fromStdString(m_model.LeaveDimensions(m_dimensions->text().toStdString())));
+    });
+    connect(m_indexNames, &QLineEdit::editingFinished, this, [this] {
+        if (!m_indexNames->isModified())
+            return;
+        m_indexNames->setText(QString::fromStdString(m_model.LeaveIndexNames(m_indexNames->text().toStdString())));
+        m_message->setText(QString::fromStdString(m_model.messageLine()));
+    });
+    connect(m_initializer, &QLineEdit::editingFinished, this, [this] {
+        if (!m_initializer->isModified())
+            return;
+        bool truncated = false;
+        m_initializer->setText(
+            QString::fromStdString(m_model.LeaveInitializer(m_initializer->text().toStdString(), truncated)));
+        m_message->setText(QString::fromStdString(m_model.messageLine()));
+        if (truncated) {
+            program::RegisterArrayStrings();
+            m_model.operations().services().Message(
+                platform::formatText(platform::loadString(program::array_ids::ExpressionTruncated), {100}), false);
+            m_initializer->setFocus();
+        }
+    });
+    connect(m_sameValue, &QCheckBox::toggled, this, [this](bool on) { m_model.SetSameValue(on); });
+    for (int k = 0; k < 9; ++k)
+        connect(m_types[k], &QRadioButton::clicked, this, [this, k] {
+            m_model.ClickType(static_cast<TypeButton>(k));
+            ShowType();
+        });
+    ShowRecord();
+}
+
+void CNewArrayDialog::ShowType()
+{
+    const int32_t code = m_model.elementType();
+    const program::TypeButtonMemory& memory = m_model.typeMemory();
+    const bool isFloat = code <= 1;
+    m_types[0]->setChecked(isFloat);
+    m_types[1]->setChecked(!isFloat);
+    m_types[isFloat ? (code == 0 ? 2 : 3) : (memory.float8 ? 2 : 3)]->setChecked(true);
+    m_types[memory.isSigned ? 4 : 5]->setChecked(true);
+    m_types[memory.integerBytes == 4 ? 6 : memory.integerBytes == 2 ? 7 : 8]->setChecked(true);
+    for (int k : {2, 3})
+        m_types[k]->setEnabled(isFloat);
+    for (int k : {4, 5, 6, 7, 8})
+        m_types[k]->setEnabled(!isFloat);
+}
+
+void CNewArrayDialog::ShowRecord()
+{
+    m_name->setText(QString::fromStdString(m_model.nameText()));
+    m_dimensions->setText(QString::fromStdString(m_model.dimensionText()));
+    m_indexNames->setText(QString::fromStdString(m_model.indexNamesText()));
+    m_initializer->setText(QString::fromStdString(m_model.initializerText()));
+    for (QLineEdit* edit : {m_name, m_dimensions, m_indexNames, m_initializer})
+        edit->setModified(false);
+    m_sameValue->setChecked(m_model.sameValue());
+    ShowType();
+    m_firstValue->setText(QString::fromStdString(m_model.FirstElementText(m_format(m_model.elementType()))));
+    m_message->setText(QString::fromStdString(m_model.messageLine()));
+}
+
+void CNewArrayDialog::LeaveEdits()
+{
+    // The edit with the focus is left when a button is pressed.
+    for (QLineEdit* edit : {m_name, m_dimensions, m_indexNames, m_initializer})
+        if (edit->isModified())
+            emit edit->editingFinished();
+}
+
+int CNewArrayDialog::OnApply(bool initialise, const std::string& importPath)
+{
+    LeaveEdits();
+    const int mask = m_model.ApplyDefinition(initialise, importPath);
+    if (mask < 0) {
+        using Field = program::ArrayPropertiesDialogLogic::Field;
+        QLineEdit* edit = m_model.focusField() == Field::Name ? m_name
+            : m_model.focusField() == Field::Dimensions       ? m_dimensions
+            : m_model.focusField() == Field::IndexNames       ? m_indexNames
+                                                              : nullptr;
+        ShowType();
+        if (edit) {
+            edit->setFocus();
+            edit->selectAll();
+        }
+        return mask;
+    }
+    ShowRecord();
+    return mask;
+}
+
+void CNewArrayDialog::OnImport()
+{
+    program::RegisterArrayStrings();
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString::fromStdString(platform::loadString(program::array_ids::ImportCaption)), QString(),
+        QStringLiteral("Text files (*.txt);;All files (*)"));
+    if (!path.isEmpty())
+        OnApply(false, path.toStdString());
+}
+
+void CNewArrayDialog::accept()
+{
+    if (OnApply(false) >= 0)
+        QDialog::accept();
+}
