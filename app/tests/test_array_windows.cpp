@@ -1,0 +1,148 @@
+// The user arrays in the running program: "Arrays..." defines an array
+// through "Array properties", initialises it and opens its window; an edited
+// cell redraws the formula that reads the array; the window comes back with
+// the project in its stacking place, with its slice.
+#include "app/testing/StartedProgram.h"
+#include "core/FormulaData.h"
+#include "core/FormulaWorkspace.h"
+#include "formula/ArrayRuntime.h"
+#include "frame/CommandIds.h"
+#include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/ui/ArrayDialog.h"
+#include "program/ui/ArrayWindow.h"
+#include "program/ui/ArrayWindows.h"
+#include "program/ui/NewArrayDialog.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
+#include "tables/GridTypes.h"
+#include "tables/ui/GridCtrl2.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+class ArrayWindowsTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(graph, nullptr);
+    }
+    UserArrays& arrays() { return app->workspace().userArrays(); }
+    // "Arrays...", New: the properties dialog takes `dimensions` and
+    // `expression` and initialises the array; then OK, and View.
+    void DefineAndView(const char* dimensions, const char* expression)
+    {
+        RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+            QTimer::singleShot(0, [&] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                properties->dimensionsEdit()->setText(QString::fromUtf8(dimensions));
+                properties->dimensionsEdit()->setModified(true);
+                properties->initializerEdit()->setText(QString::fromUtf8(expression));
+                properties->initializerEdit()->setModified(true);
+                EXPECT_GE(properties->OnApply(true), 0) << properties->messageLine()->text().toStdString();
+                EXPECT_EQ(properties->messageLine()->text(), "");
+                properties->accept();
+            });
+            dialog.OnNew();
+            ASSERT_EQ(dialog.list()->count(), 1);
+            EXPECT_EQ(dialog.list()->item(0)->text().toStdString(), std::string("1\tArray1[") + dimensions + "]");
+            EXPECT_EQ(dialog.selected(), 0);
+            EXPECT_EQ(dialog.button(CArrayDialog::Allocation)->text(), "Deallocate");
+            dialog.OnView();
+        });
+    }
+    CArrayView* ArrayView() { return dynamic_cast<CArrayView*>(frame->activeArrayView()); }
+    void AddFormula(const QString& text)
+    {
+        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+        ASSERT_TRUE(frame->ExecuteCommand(32810));
+        auto* document = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
+        ASSERT_NE(document, nullptr);
+        static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(text);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    }
+
+    CGraphView* graph = nullptr;
+};
+
+TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormula)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("4, 5", "i1*10+i2"));
+    ASSERT_EQ(arrays().count, 1);
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget()->windowTitle(), "Array1[1 - 4, 1 - 5]");
+    tables::CGridCtrl2& grid = *view->grid();
+    EXPECT_EQ(grid.GetRowCount(), 5);
+    EXPECT_EQ(grid.GetColumnCount(), 6);
+    EXPECT_EQ(grid.GetCopyText(2, 3), "23");
+
+    ASSERT_NO_FATAL_FAILURE(AddFormula("Array1[2, 3]+T"));
+    const GraphViewState& state = GraphState(*graph);
+    ASSERT_EQ(state.m_curves.formulaCount(), 1);
+    ASSERT_FALSE(state.m_curves.formula(0).y.empty());
+    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 23.0);
+
+    // An edited cell (a comma is a decimal point) redraws the formula.
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+    grid.SetItemText(2, 3, "2,5");
+    view->OnGridNotify(grid, tables::notify::EndLabelEdit, 2, 3);
+    EXPECT_EQ(grid.GetCopyText(2, 3), "2.5");
+    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.5);
+}
+
+TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3, 200", "i2"));
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    // Dimension 2 alone, dimension 1 fixed at its third value.
+    ARRAYVIEWDATA shown = view->viewData();
+    shown.shownIndexCount = 1;
+    shown.shownIndex[0] = 1;
+    shown.shownIndex[1] = -1;
+    shown.fixedValues[0] = 2;
+    ASSERT_TRUE(view->TakeViewData(shown));
+    const std::string title = view->parentWidget()->windowTitle().toStdString();
+    EXPECT_EQ(title, "Array1[3, 1 - 200]");
+    // The graph on top, the array window behind it.
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+
+    const std::string path = testing::TempDir() + "array_window_" + std::to_string(::getpid()) + ".kpf";
+    CProjectCommands& commands = program->projectCommands();
+    commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return path; };
+    commands.m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    QCoreApplication::processEvents();
+    commands.OnSaveProjectAs();
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    commands.CloseProject(false);
+    EXPECT_EQ(arrays().count, 0);
+    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
+    std::remove(path.c_str());
+
+    ASSERT_EQ(arrays().count, 1);
+    ASSERT_NE(arrays().arrays[0].data, nullptr);
+    const QList<QMdiSubWindow*> stack = frame->mdiArea().subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stack.size(), 2);
+    auto* restored = dynamic_cast<CArrayView*>(stack.front()->widget());
+    ASSERT_NE(restored, nullptr) << "the array window stands behind the graph";
+    EXPECT_EQ(stack.front()->windowTitle().toStdString(), title);
+    EXPECT_EQ(restored->grid()->GetCopyText(5, 1), "6");
+    EXPECT_EQ(arrays().views[0].orderCounter, -1) << "once restored, the view data stand for no window";
+}
+
+} // namespace
