@@ -12,29 +12,12 @@ namespace {
 // Object kind of the first loc() argument that names an array.
 constexpr double kLocArray = 2.0;
 
-// Calls `renumber` on the array index of every loc() that passes an array.
-template <typename Renumber> void RenumberPassedArrays(formula::OPDATA& code, Renumber renumber)
-{
-    if (!code.values)
-        return;
-    for (const formula::Instruction& instruction : code.instructions) {
-        if (instruction.opcode != formula::OpLoc || instruction.argCount < 2)
-            continue;
-        const int kindSlot = code.argSlots[instruction.argStart];
-        const int indexSlot = code.argSlots[instruction.argStart + 1];
-        if (kindSlot < 0 || indexSlot < 0 || kindSlot >= code.nSlots || indexSlot >= code.nSlots)
-            continue;
-        if (code.values[kindSlot] == kLocArray)
-            code.values[indexSlot] = renumber(static_cast<int>(code.values[indexSlot]));
-    }
-}
-
 template <typename Renumber> void RenumberArrays(formula::OPDATA& code, int firstArrayCode, Renumber renumber)
 {
     for (formula::Instruction& instruction : code.instructions)
         if (instruction.opcode >= firstArrayCode)
             instruction.opcode = firstArrayCode + renumber(instruction.opcode - firstArrayCode);
-    RenumberPassedArrays(code, renumber);
+    RenumberPassedObjects(code, kLocArray, renumber);
 }
 
 bool Marked(const std::vector<std::uint8_t>& marks, int a)

@@ -7,12 +7,7 @@
 
 namespace program {
 
-namespace {
-
-// Object kind of the first loc() argument that names a subroutine.
-constexpr double kLocSubroutine = 4.0;
-
-void ShiftPassedSubroutines(formula::OPDATA& code, int k, int shift)
+void RenumberPassedObjects(formula::OPDATA& code, double kind, const std::function<int(int index)>& renumber)
 {
     if (!code.values)
         return;
@@ -23,12 +18,19 @@ void ShiftPassedSubroutines(formula::OPDATA& code, int k, int shift)
         const int indexSlot = code.argSlots[instruction.argStart + 1];
         if (kindSlot < 0 || indexSlot < 0 || kindSlot >= code.nSlots || indexSlot >= code.nSlots)
             continue;
-        if (code.values[kindSlot] != kLocSubroutine)
-            continue;
-        double& index = code.values[indexSlot];
-        if (index >= k)
-            index += shift;
+        if (code.values[kindSlot] == kind)
+            code.values[indexSlot] = renumber(static_cast<int>(code.values[indexSlot]));
     }
+}
+
+namespace {
+
+// Object kind of the first loc() argument that names a subroutine.
+constexpr double kLocSubroutine = 4.0;
+
+void ShiftPassedSubroutines(formula::OPDATA& code, int k, int shift)
+{
+    RenumberPassedObjects(code, kLocSubroutine, [k, shift](int index) { return index >= k ? index + shift : index; });
 }
 
 } // namespace

@@ -20,6 +20,11 @@ namespace program {
 // subroutine passed by loc() from k on, and the call marks of the code.
 void ShiftSubroutineReferences(formula::OPDATA& code, int formalCount, int k, int shift);
 
+// Replaces the index of every object of `kind` (the first argument of loc():
+// 2 an array, 4 a subroutine) that `code` passes by loc() with what
+// `renumber` gives for it.
+void RenumberPassedObjects(formula::OPDATA& code, double kind, const std::function<int(int index)>& renumber);
+
 // True when `code`, as last compiled, calls subroutine k or j.
 bool CallsEither(const formula::OPDATA& code, int k, int j);
 

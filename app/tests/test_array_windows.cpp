@@ -10,12 +10,11 @@
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/GraphFormulas.h"
 #include "program/ui/ArrayDialog.h"
 #include "program/ui/ArrayWindow.h"
 #include "program/ui/ArrayWindows.h"
 #include "program/ui/NewArrayDialog.h"
-#include "program/ui/ProgramDoc.h"
-#include "program/ui/ProgramView.h"
 #include "tables/GridTypes.h"
 #include "tables/ui/GridCtrl2.h"
 
@@ -65,14 +64,14 @@ protected:
         });
     }
     CArrayView* ArrayView() { return dynamic_cast<CArrayView*>(frame->activeArrayView()); }
-    void AddFormula(const QString& text)
+    // A formula of the graph, compiled and computed.
+    void AddFormula(const std::string& text)
     {
-        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
-        ASSERT_TRUE(frame->ExecuteCommand(32810));
-        auto* document = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
-        ASSERT_NE(document, nullptr);
-        static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(text);
-        ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+        FormulaCurve formula = program::NewFormula("reads the array", 0, GraphState(*graph).m_defaultFormulaFormat,
+                                                   GraphState(*graph).m_windowNumber);
+        formula.text = text;
+        graph->AppendFormula(std::move(formula), true);
+        graph->RecompileFormulas();
     }
 
     CGraphView* graph = nullptr;
@@ -90,7 +89,7 @@ TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormu
     EXPECT_EQ(grid.GetColumnCount(), 6);
     EXPECT_EQ(grid.GetCopyText(2, 3), "23");
 
-    ASSERT_NO_FATAL_FAILURE(AddFormula("Array1[2, 3]+T"));
+    AddFormula("Array1[2, 3]+T");
     const GraphViewState& state = GraphState(*graph);
     ASSERT_EQ(state.m_curves.formulaCount(), 1);
     ASSERT_FALSE(state.m_curves.formula(0).y.empty());
