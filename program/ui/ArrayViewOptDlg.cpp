@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +47,7 @@ CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
         headers.push_back(std::to_string(d + 1));
     m_grid->SetColumns(headers);
     m_grid->SetRowCount(1);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->setMaximumHeight(70);
     layout->addWidget(m_grid);
 

@@ -181,18 +181,50 @@ const ARRAYVIEWDATA* ArrayWindows::WindowView(int a) const
     return view ? &view->viewData() : nullptr;
 }
 
+namespace {
+
+// The graph an initialiser sees: its number and its current time.
+void SeeGraph(program::InitializerContext& context, CGraphView* view, int number)
+{
+    if (!view)
+        return;
+    context.graph = &view->formulaGraph();
+    context.graphNumber = number;
+    context.graphTime = view->state().m_currentTime;
+    context.graphTimeIndex = view->state().m_currentTimeIndex;
+}
+
+} // namespace
+
 program::InitializerContext ArrayWindows::initializerContext()
 {
     program::InitializerContext context;
-    frame::CMainFrame* mainFrame = m_parts.programs.mainFrame();
+    ProgramWindows& programs = m_parts.programs;
+    frame::CMainFrame* mainFrame = programs.mainFrame();
     if (!mainFrame)
         return context;
+    // A formula's window: its graph and its stored record and code, so that
+    // its local parameters are seen; a subroutine's: the active graph and
+    // the subroutine's record and code.
+    if (m_context && m_context->isFormula()) {
+        CGraphView* view = m_context->graph();
+        const int formula = m_context->shownFormula();
+        SeeGraph(context, view, programs.graphIndex(view));
+        if (view && formula >= 0 && formula < view->curves().formulaCount()) {
+            context.formula = formula;
+            context.programRecord = &view->curves().formula(formula).eqData;
+            context.programCode = &view->curves().formula(formula).code;
+        }
+        return context;
+    }
     const int graph = mainFrame->graphs().activeGraph();
-    if (auto* view = dynamic_cast<CGraphView*>(mainFrame->GraphView(graph))) {
-        context.graph = &view->formulaGraph();
-        context.graphNumber = graph;
-        context.graphTime = view->state().m_currentTime;
-        context.graphTimeIndex = view->state().m_currentTimeIndex;
+    SeeGraph(context, dynamic_cast<CGraphView*>(mainFrame->GraphView(graph)), graph);
+    Subroutines& subroutines = programs.parts().workspace.subroutines();
+    const int subroutine = m_context ? m_context->shownSubroutine() : -1;
+    if (subroutine >= 0 && subroutine < subroutines.Count()) {
+        context.subroutine = subroutine;
+        context.programRecord = &subroutines.equations[static_cast<size_t>(subroutine)];
+        context.programCode = &subroutines.codes[static_cast<size_t>(subroutine)];
     }
     return context;
 }
