@@ -77,6 +77,12 @@ CArrayView::~CArrayView()
     m_doc.windows().Forget(this);
 }
 
+bool CArrayView::showsArray() const
+{
+    const int p = arrayPosition();
+    return p >= 0 && p < m_doc.windows().operations().count();
+}
+
 formula::ARRAYDATA& CArrayView::array() const
 {
     return m_doc.windows().operations().array(arrayPosition());
@@ -100,6 +106,8 @@ void CArrayView::OnActivateView(bool active)
 
 bool CArrayView::TakeViewData(const ARRAYVIEWDATA& view, bool report)
 {
+    if (!showsArray())
+        return false;
     m_view = view;
     program::NormalizeArrayView(m_view, array());
     return SetupGrid(report);
@@ -107,6 +115,8 @@ bool CArrayView::TakeViewData(const ARRAYVIEWDATA& view, bool report)
 
 bool CArrayView::SetupGrid(bool /*report*/)
 {
+    if (!showsArray())
+        return false;
     const program::ArraySlice slice(m_view, array());
     const int rows = CappedCount(slice.rowCount());
     const int columns = CappedCount(slice.columnCount());
@@ -142,6 +152,8 @@ bool CArrayView::SetupGrid(bool /*report*/)
 
 void CArrayView::Redraw()
 {
+    if (!showsArray())
+        return;
     m_grid->CellFormat = array().elementType > 1 ? (kCellFormat | kRightAligned) : kCellFormat;
     m_grid->Refresh();
     UpdateTitle();
@@ -222,7 +234,7 @@ void CArrayView::OnApplyArrayValues()
 
 int CArrayView::OnGridNotify(tables::CGridCtrl2& grid, int code, int row, int col)
 {
-    if (code != tables::notify::EndLabelEdit)
+    if (code != tables::notify::EndLabelEdit || !showsArray())
         return 0;
     // A typed comma is a decimal point.
     const program::ArraySlice slice(m_view, array());
@@ -247,6 +259,8 @@ void CArrayView::FillRow(int row)
 void CArrayView::FillRows(int firstRow, int lastRow, void* data)
 {
     auto* view = static_cast<CArrayView*>(data);
+    if (!view->showsArray())
+        return;
     for (int row = 0; row < view->m_grid->GetFixedRowCount(); ++row)
         view->FillRow(row);
     for (int row = firstRow; row <= lastRow; ++row)
@@ -256,13 +270,16 @@ void CArrayView::FillRows(int firstRow, int lastRow, void* data)
 std::string CArrayView::CopyText(int row, int col, void* data)
 {
     auto* view = static_cast<CArrayView*>(data);
+    if (!view->showsArray())
+        return {};
     return program::ArraySlice(view->m_view, view->array()).CellText(row, col, view->numberFormat());
 }
 
 void CArrayView::CellEdited(int row, int col, void* data, const char* text)
 {
     auto* view = static_cast<CArrayView*>(data);
-    program::ArraySlice(view->m_view, view->array()).SetCellText(row, col, text, false);
+    if (view->showsArray())
+        program::ArraySlice(view->m_view, view->array()).SetCellText(row, col, text, false);
 }
 
 void CArrayView::PasteDone(void* data)

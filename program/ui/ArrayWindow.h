@@ -42,6 +42,8 @@ public:
 
     CArrayDoc& document() const { return m_doc; }
     int arrayPosition() const { return m_doc.shownArray(); }
+    // Its array is still in the store (a window the program closes has none).
+    bool showsArray() const;
     formula::ARRAYDATA& array() const;
     // The window's working copy of its array's view data.
     const ARRAYVIEWDATA& viewData() const { return m_view; }
