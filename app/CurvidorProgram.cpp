@@ -70,11 +70,10 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_information(std::make_unique<frame::CInformationWindow>(app.windows(), app.settings()))
     , m_formulaRunner(app.formulas())
     , m_programWindows(std::make_unique<ProgramWindows>(
-          ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(),
-                             &app.fitting(),
+          ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(), &app.fitting(),
                              [&app] { analysis::ResetFitting(app.fitting().state(), true, false); }}))
     , m_programmingTools(std::make_unique<ProgrammingTools>(*m_programWindows, app.windows()))
-    , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), app.host(), *m_programWindows}))
+    , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), *m_programWindows}))
     , m_documents(std::make_unique<frame::CDocManager>())
 {
     CProjectCommands::Windows windows;

@@ -623,7 +623,7 @@ void CurveUpdates::UpdateArrayDependants(const ArrayDependants& what)
         }
     }
     if (anyMarked) {
-        UpdateFormulaCurvesFrom(false, false, 0, 0);
+        UpdateFormulaCurvesFrom(!m_project.recalcAfterBuiltInArrays(), false, 0, 0);
         UpdateAllFormulaCurves(false);
     }
     m_project.RefreshProgramDocuments();

@@ -231,7 +231,7 @@ program::InitializerContext ArrayWindows::initializerContext()
 
 int ArrayWindows::storedTimes() const
 {
-    return m_parts.host.model().services.nTimes;
+    return m_parts.programs.parts().host.model().services.nTimes;
 }
 
 void ArrayWindows::Message(const std::string& text, bool error)

@@ -16,7 +16,6 @@
 class AppSettings;
 class CArrayView;
 class CProgramDoc;
-class ModelHost;
 class ProgramWindows;
 class QWidget;
 
@@ -29,7 +28,6 @@ class ProgramDocumentPort;
 // What the array windows take of the application.
 struct ArrayWindowParts {
     AppSettings& settings;
-    ModelHost& host;
     // The program windows: the formulas' code, the graphs, the curve
     // updates and the main frame.
     ProgramWindows& programs;
