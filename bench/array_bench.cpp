@@ -86,7 +86,7 @@ void BM_RepaintScrolledSlice(benchmark::State& state)
     formula::ARRAYDATA& array = AddArray(app, {3000, 3000}, 0, "0");
     for (int64_t k = 0; k < array.elementCount; ++k)
         static_cast<double*>(array.data)[k] = k * 0.001;
-    ProgramWindows programs({app.workspace(), app.formulas(), app.settings(), app.windows(), app.host()});
+    ProgramWindows programs({app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(), nullptr, {}});
     ArrayWindows windows({app.settings(), programs});
     std::unique_ptr<frame::CDocTemplate> arrayTemplate = windows.MakeTemplate(174);
     QMdiArea area;

@@ -31,8 +31,9 @@ TEST(ArrayDefinition, TypedDimensionsBecomeExtentsAndTheirText)
         EXPECT_EQ(parsed.count, c.count) << c.typed;
         for (size_t d = 0; d < c.extents.size(); ++d)
             EXPECT_EQ(parsed.extents[d], c.extents[d]) << c.typed << " dimension " << d;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(parsed.text, c.text);
+        }
     }
 }
 
