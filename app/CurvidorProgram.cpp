@@ -12,6 +12,7 @@
 #include "core/GraphApp.h"
 #include "core/LanguageScan.h"
 #include "core/ProgramVersion.h"
+#include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
@@ -122,6 +123,11 @@ CCurvidorProgram::~CCurvidorProgram()
     m_windowActivation.reset();
     m_mainFrame.reset();
     m_documents.reset();
+    // The user arrays' data was allocated by the array commands; it goes
+    // with the program, after the windows that showed it.
+    UserArrays& arrays = m_app.workspace().userArrays();
+    for (int32_t i = 0; i < arrays.count; ++i)
+        formula::FreeArrayData(arrays.arrays[static_cast<size_t>(i)]);
 }
 
 bool CCurvidorProgram::InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine)
