@@ -12,7 +12,6 @@
 #include "core/GraphApp.h"
 #include "core/LanguageScan.h"
 #include "core/ProgramVersion.h"
-#include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
@@ -125,9 +124,7 @@ CCurvidorProgram::~CCurvidorProgram()
     m_documents.reset();
     // The user arrays' data was allocated by the array commands; it goes
     // with the program, after the windows that showed it.
-    UserArrays& arrays = m_app.workspace().userArrays();
-    for (int32_t i = 0; i < arrays.count; ++i)
-        formula::FreeArrayData(arrays.arrays[static_cast<size_t>(i)]);
+    m_app.workspace().userArrays().FreeData();
 }
 
 bool CCurvidorProgram::InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine)

@@ -1,5 +1,7 @@
 #include "core/FormulaData.h"
 
+#include "formula/ArrayRuntime.h"
+
 #include <algorithm>
 
 namespace {
@@ -137,4 +139,10 @@ uint64_t UserArrays::DataBytes() const
             bytes += static_cast<uint64_t>(array.memorySize);
     }
     return bytes;
+}
+
+void UserArrays::FreeData()
+{
+    for (int i = 0; i < Bounded(count, {arrays.size()}); ++i)
+        formula::FreeArrayData(arrays[static_cast<size_t>(i)]);
 }

@@ -109,6 +109,9 @@ struct UserArrays {
 
     // Bytes of data the user arrays hold (those that have data).
     uint64_t DataBytes() const;
+    // Frees the data of every user array (the array runtime allocated it);
+    // the arrays stay listed, without data.
+    void FreeData();
 };
 
 // A set of equidistant additional times.

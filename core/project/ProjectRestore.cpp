@@ -237,8 +237,7 @@ void ResetProjectWorkspace(FormulaWorkspace& workspace, AppSettings& settings)
         subroutines.Remove(subroutines.Count() - 1);
     workspace.dllFunctions() = {};
     UserArrays& arrays = workspace.userArrays();
-    for (int i = 0; i < arrays.count; ++i)
-        formula::FreeArrayData(arrays.arrays[static_cast<size_t>(i)]);
+    arrays.FreeData();
     arrays.arrays.erase(arrays.arrays.begin(), arrays.arrays.begin() + arrays.count);
     arrays.views.clear();
     arrays.count = 0;
