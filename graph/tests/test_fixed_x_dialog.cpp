@@ -1,4 +1,5 @@
 #include "graph/FixedXDialogLogic.h"
+#include "graph/FixedXRename.h"
 
 #include "core/FixedText.h"
 #include "graph/testing/FakeModelData.h"
@@ -304,6 +305,30 @@ TEST(FixedXDialog, NewXValuesAreBoundedByTheStoredGridElseTheLastCoordinateWindo
     EXPECT_EQ(graph::NewXBounds(data, ordered).high, 5);
     EXPECT_EQ(graph::NewXBounds(data, empty).low, -1e150);
     EXPECT_EQ(graph::NewXBounds(data, empty).high, 1e150);
+}
+
+TEST(FixedXRename, ARenamedFunctionRenamesItsCurvesAtEveryX)
+{
+    FakeModelData data = model();
+    GraphViewState s = graphWithCurves(data);
+    CurvePipeline pipeline(s, data, nullptr, nullptr);
+    pipeline.AddFixedXCurve(2, 1.5, 0, "my own name");
+    pipeline.AddFixedXCurve(3, 3, 2, "");
+    data.coordinateFunctions[0].name = "electrons %s";
+    struct Case {
+        std::vector<std::pair<int, int>> renamed; // (record, index in the record)
+        bool any;
+        std::vector<std::string> names;
+    } cases[] = {
+        {{}, false, {"n (x = 0.5)", "p (x = 1)", "my own name", "E (x = 3)"}},
+        {{{2, 0}, {1, 5}}, true, {"n (x = 0.5)", "p (x = 1)", "my own name", "E (x = 3)"}},
+        {{{1, 0}}, true, {"electrons %s (x = 0.5)", "p (x = 1)", "electrons %s (x = 1.5)", "E (x = 3)"}},
+    };
+    for (const Case& c : cases) {
+        GraphViewState copy = s;
+        EXPECT_EQ(RenameFixedXCurves(copy, data, c.renamed), c.any);
+        EXPECT_EQ(curveNames(copy), c.names);
+    }
 }
 
 } // namespace

@@ -275,8 +275,15 @@ public:
     // Command 1037 on a curve: the format dialog of the selected curve.
     void OnFormatSelectedObject();
     // Model function f of a graph of `timeFunctions` got a new name: a graph
-    // of that kind that shows it rebuilds its legend.
+    // of that kind that draws it rebuilds its legend, when it has one.
     void ModelFunctionRenamed(bool timeFunctions, int32_t f);
+    // The parameter editor renamed model functions: `functions` of the
+    // graph's kind (numbers in its family), and the f(x,t) functions
+    // `coordinateFunctions` (record, index within the record), whose model
+    // curves at fixed coordinates take new names. A legend that lists one of
+    // them is built anew.
+    void FunctionsRenamed(const std::vector<int32_t>& functions,
+                          const std::vector<std::pair<int, int>>& coordinateFunctions);
     // The list of the curves linked to formula j, or to free curve ~j.
     void ShowLinkedCurves(int32_t curve);
 
