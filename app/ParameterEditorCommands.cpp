@@ -13,6 +13,7 @@
 #include "core/CurveUpdates.h"
 #include "core/FittingState.h"
 #include "core/ModelDataReferences.h"
+#include "core/ModelDataStore.h"
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
@@ -41,6 +42,18 @@ bool IsModalDialog(QObject* object)
 {
     auto* dialog = qobject_cast<QDialog*>(object);
     return dialog && dialog->isWindow() && dialog->isModal();
+}
+
+// The model's numbers of the functions that `renamed` gives by record and
+// index within the record, in a family of `count` with the tables given.
+std::vector<int32_t> FunctionNumbers(const std::vector<std::pair<int, int>>& renamed, const int32_t* records,
+                                     const int32_t* indices, int count)
+{
+    std::vector<int32_t> numbers;
+    for (int f = 0; f < std::min<int>(count, ModelDataStore::kMaxModelFunctions); ++f)
+        if (std::find(renamed.begin(), renamed.end(), std::pair<int, int>{records[f], indices[f]}) != renamed.end())
+            numbers.push_back(f);
+    return numbers;
 }
 
 } // namespace
@@ -90,6 +103,14 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
     hooks.clearModelCurves = [&frame] {
         for (CGraphView* graph : GraphViewsOf(frame.graphs()))
             graph->ClearModelCurves();
+    };
+    hooks.functionsRenamed = [this, &frame](const RenamedFunctions& renamed) {
+        const ModelDataStore& store = m_host.store();
+        const ModelDataStore::CurveIds& ids = store.curveIds();
+        const std::vector<int32_t> ft = FunctionNumbers(renamed.ft, ids.ftRecord, ids.ftIndex, store.ftTotal());
+        const std::vector<int32_t> fx = FunctionNumbers(renamed.fx, ids.fxRecord, ids.fxIndex, store.fxTotal());
+        for (CGraphView* graph : GraphViewsOf(frame.graphs()))
+            graph->FunctionsRenamed(graph->isTimeGraph() ? ft : fx, renamed.fx);
     };
     hooks.recompilePrograms = [this] { WithCurveUpdates([](CurveUpdates& updates) { updates.CompileAllPrograms(); }); };
     hooks.updateCurvesUsingModelData = [this] {

@@ -20,6 +20,11 @@ size_t index(int i)
 
 } // namespace
 
+std::string FixedXCurveName(const std::string& functionName, double x)
+{
+    return platform::formatText("%s (x = %-.6g)", {functionName, x});
+}
+
 void ResetEvaluationState(formula::OPDATA& code)
 {
     const formula::OPDATA fresh;
@@ -88,13 +93,14 @@ void CurvePipeline::AddFixedXCurve(int position, double x, int function, const s
         for (int f = 0; f < function; ++f)
             withinLayer += m_data.FxRecord(f) == record.layer ? 1 : 0;
         record.layerFunction = withinLayer;
-        SetFixedText(record.name,
-                     name.empty() ? platform::formatText("%s (x = %-.6g)", {m_data.FxName(function), x}) : name);
+        SetFixedText(record.name, name.empty() ? FixedXCurveName(m_data.FxName(function), x) : name);
     }
     GraphViewState& s = m_state;
     ModelCurve curve;
     curve.curve = record;
     curve.format = s.m_defaultModelFormat;
+    if (s.m_modelMaxPoints > 0)
+        curve.format.maxPoints = s.m_modelMaxPoints;
     curve.analysis = s.m_curves.modelFunction(0).analysis;
     s.m_curves.InsertModelCurve(position, std::move(curve));
     ++s.m_curveCount;

@@ -20,6 +20,10 @@ struct AbscissaView {
     double at(int32_t i) const { return xDouble ? xDouble[i] : static_cast<double>(xFloat[i]); }
 };
 
+// The name a model curve at fixed x takes from its function: "%s (x = %-.6g)"
+// of the function's name and x. The function's name is text, never a format.
+std::string FixedXCurveName(const std::string& functionName, double x);
+
 // Clears the run state that an evaluation leaves in compiled code (errors,
 // positions, activation count), so that the next evaluation starts afresh.
 void ResetEvaluationState(formula::OPDATA& code);
@@ -41,9 +45,10 @@ public:
     // data lock.
     void AppendModelCurvePoint(int curve, int32_t timeIndex);
     // Inserts an f(x=const,t) curve of f(x,t) function `function` at x with
-    // the graph's default format, named `name` or, when that is empty,
-    // "%s (x = %-.6g)" of the function's name and x. Its points are computed
-    // by the caller (LoadModelCurve).
+    // the graph's default model format (its largest number of points the
+    // graph's common one for "t", when there is one), named `name` or, when
+    // that is empty, FixedXCurveName; names are cut to the record's field.
+    // Its points are computed by the caller (LoadModelCurve).
     void AddFixedXCurve(int position, double x, int function, const std::string& name);
 
     // ---- Formulas.

@@ -53,6 +53,9 @@ public:
     // functions of one record.
     virtual int RecordCount() const = 0;
     virtual int FxCountOf(int record) const = 0;
+    // The smallest and largest node coordinate of `record`'s layer; false
+    // for no such record.
+    virtual bool LayerRange(int record, double& low, double& high) const = 0;
     virtual bool GridSharing() const = 0;
     virtual bool ModelLoaded() const = 0;
     virtual int FtTotal() const = 0;

@@ -83,6 +83,15 @@ int HostGraphModelData::FxCountOf(int record) const
     return std::clamp<int>(m_host.model().records[record].nFx, 0, kMaxFunctions);
 }
 
+bool HostGraphModelData::LayerRange(int record, double& low, double& high) const
+{
+    if (record < 0 || record >= RecordCount())
+        return false;
+    low = m_host.model().records[record].xMin;
+    high = m_host.model().records[record].xMax;
+    return true;
+}
+
 bool HostGraphModelData::GridSharing() const
 {
     return m_host.store().gridSharing();

@@ -22,6 +22,7 @@ public:
     int FxRecord(int fx) const override;
     int RecordCount() const override;
     int FxCountOf(int record) const override;
+    bool LayerRange(int record, double& low, double& high) const override;
     bool GridSharing() const override;
     bool ModelLoaded() const override;
     int FtTotal() const override;

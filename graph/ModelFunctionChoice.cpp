@@ -24,7 +24,9 @@ std::vector<int32_t> drawnFunctions(const GraphViewState& s)
     return drawn;
 }
 
-ChoiceScaling scalingFor(const GraphViewState& s, bool drawnChanged)
+} // namespace
+
+ChoiceScaling ScalingAfterCurveChange(const GraphViewState& s, bool drawnChanged)
 {
     const bool x = s.m_xAxis.rescaleOnCurveChange != 0;
     const bool y = s.m_yAxis.rescaleOnCurveChange != 0;
@@ -34,8 +36,6 @@ ChoiceScaling scalingFor(const GraphViewState& s, bool drawnChanged)
         return y ? ChoiceScaling::RescaleBoth : ChoiceScaling::RescaleX;
     return y ? ChoiceScaling::RescaleY : ChoiceScaling::RecalcPlotRect;
 }
-
-} // namespace
 
 std::vector<std::string> ModelFunctionEntries(const GraphModelData& data, bool timeGraph)
 {
@@ -75,5 +75,5 @@ ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> c
     s.m_legendOutdated = s.m_hasLegend != 0 ? (drawnChanged ? 1 : 0) : (!drawnNow.empty() && drawnBefore.empty());
     s.m_selectedStroke = GraphViewState::kNothingSelected;
     s.m_rebuildStrokes = 1;
-    return scalingFor(s, drawnChanged);
+    return ScalingAfterCurveChange(s, drawnChanged);
 }

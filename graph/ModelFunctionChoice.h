@@ -16,6 +16,10 @@ std::vector<std::string> ModelFunctionEntries(const GraphModelData& data, bool t
 // How the graph is brought up to date after a choice.
 enum class ChoiceScaling { RecalcPlotRect, RescaleX, RescaleY, RescaleBoth };
 
+// The scaling after the drawn curves changed, or not, as the axes' settings
+// for curve changes ask.
+ChoiceScaling ScalingAfterCurveChange(const GraphViewState& s, bool drawnChanged);
+
 // Shows the functions `chosen` (kept in ascending order, without repeats and
 // numbers outside 0 .. familyCount - 1, at most 2000): the list, its slots
 // and the curve count follow; every function drawn now that was not before

@@ -90,6 +90,22 @@ public:
         return static_cast<int>(std::count_if(coordinateFunctions.begin(), coordinateFunctions.end(),
                                               [record](const CoordinateFunction& f) { return f.record == record; }));
     }
+    // The range of the record's grid over every stored time.
+    bool LayerRange(int record, double& low, double& high) const override
+    {
+        const int owner = record == 0 && gridSharing ? 1 : record;
+        if (owner < 0 || static_cast<size_t>(owner) >= grids.size())
+            return false;
+        low = HUGE_VAL;
+        high = -HUGE_VAL;
+        for (const std::vector<double>& nodes : grids[static_cast<size_t>(owner)]) {
+            for (double x : nodes) {
+                low = std::min(low, x);
+                high = std::max(high, x);
+            }
+        }
+        return low <= high;
+    }
     bool GridSharing() const override { return gridSharing; }
     bool ModelLoaded() const override { return modelLoaded; }
     int FtTotal() const override { return static_cast<int>(timeFunctions.size()); }

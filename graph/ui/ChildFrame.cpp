@@ -47,6 +47,10 @@ CChildFrame::CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, Project
             ui.SetText(platform::loadString(timeGraph ? graphString::SelectTimeFunctions
                                                       : graphString::SelectCoordinateFunctions));
         });
+    OnCommand(cmd::SelectFixedXFunctions, [this] {
+        if (CGraphView* graph = OwnGraph())
+            graph->OnSelectFixedXFunctions();
+    });
 }
 
 void CChildFrame::OnSelectFunctions()

@@ -522,7 +522,12 @@ void CGraphView::RescaleBoth()
 
 void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 {
-    switch (ApplyModelFunctionChoice(m_state, chosen, FamilyCount())) {
+    RescaleAfterChoice(ApplyModelFunctionChoice(m_state, chosen, FamilyCount()));
+}
+
+void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
+{
+    switch (scaling) {
     case ChoiceScaling::RescaleX: RescaleX(); break;
     case ChoiceScaling::RescaleY: RescaleY(); break;
     case ChoiceScaling::RescaleBoth: RescaleBoth(); break;

@@ -14,10 +14,11 @@
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
+#include "graph/ModelFunctionChoice.h"
 #include "graph/SetLimitsDialogLogic.h"
+#include "graph/XDatasetLink.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
-#include "graph/XDatasetLink.h"
 
 #include <QElapsedTimer>
 
@@ -183,6 +184,10 @@ public:
     void RescaleBoth();
     // Shows the model functions `chosen` and brings the graph up to date.
     void ChooseModelFunctions(const std::vector<int32_t>& chosen);
+    // Command 1165 "Select f(x=const,t) functions..." (GraphViewFixedX.cpp):
+    // the dialog on the graph's model curves at fixed coordinates, and the
+    // graph brought up to date after OK; refused in a coordinate graph.
+    void OnSelectFixedXFunctions();
     // The model's functions changed in number or meaning: the graph's model
     // curves go (formulas and free curves stay).
     void ClearModelCurves();
@@ -270,8 +275,15 @@ public:
     // Command 1037 on a curve: the format dialog of the selected curve.
     void OnFormatSelectedObject();
     // Model function f of a graph of `timeFunctions` got a new name: a graph
-    // of that kind that shows it rebuilds its legend.
+    // of that kind that draws it rebuilds its legend, when it has one.
     void ModelFunctionRenamed(bool timeFunctions, int32_t f);
+    // The parameter editor renamed model functions: `functions` of the
+    // graph's kind (numbers in its family), and the f(x,t) functions
+    // `coordinateFunctions` (record, index within the record), whose model
+    // curves at fixed coordinates take new names. A legend that lists one of
+    // them is built anew.
+    void FunctionsRenamed(const std::vector<int32_t>& functions,
+                          const std::vector<std::pair<int, int>>& coordinateFunctions);
     // The list of the curves linked to formula j, or to free curve ~j.
     void ShowLinkedCurves(int32_t curve);
 
@@ -381,6 +393,8 @@ private:
     void RegisterLegendCommands();
     // The live legend's block and stacking place into `record`.
     void WriteLiveLegend(GRAPHRECORD& record) const;
+    // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
+    void RescaleAfterChoice(ChoiceScaling scaling);
     void BuildRestoredGraph(GRAPHRECORD&& record);
     void BuildNewGraph(bool timeGraph);
     void CompileFormulas();

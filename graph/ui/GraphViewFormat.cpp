@@ -4,11 +4,14 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveRelink.h"
+#include "graph/FixedXRename.h"
 #include "graph/GraphCommands.h"
 #include "graph/ui/ChangeTitleDlg.h"
 #include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/LinkedDlg.h"
+
+#include <algorithm>
 
 void CGraphView::RegisterFormatCommands()
 {
@@ -95,7 +98,23 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
 
 void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
 {
-    if ((m_state.m_isTimeGraph != 0) != timeFunctions || m_state.m_curves.ModelFunctionPosition(f) < 0)
+    // Only a legend that lists the function changes; a graph without one
+    // does not get one for a new name.
+    if ((m_state.m_isTimeGraph != 0) != timeFunctions || m_state.m_curves.ModelFunctionPosition(f) < 0 ||
+        !m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_pLegend)
+        return;
+    m_state.m_legendOutdated = 1;
+    update();
+}
+
+void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
+                                  const std::vector<std::pair<int, int>>& coordinateFunctions)
+{
+    bool listed = std::any_of(functions.begin(), functions.end(),
+                              [this](int32_t f) { return m_state.m_curves.ModelFunctionPosition(f) >= 0; });
+    if (m_state.m_isTimeGraph != 0 && RenameFixedXCurves(m_state, m_modelData, coordinateFunctions))
+        listed = true;
+    if (!listed || !m_pLegend)
         return;
     m_state.m_legendOutdated = 1;
     update();

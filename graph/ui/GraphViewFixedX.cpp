@@ -1,0 +1,48 @@
+// "Select f(x=const,t) functions...": the graph's model curves at fixed
+// coordinates edited in their dialog and applied after OK.
+#include "core/FixedText.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/FixedXDialogLogic.h"
+#include "graph/GraphStrings.h"
+#include "graph/ModelFunctionChoice.h"
+#include "graph/ui/GraphView.h"
+#include "graph/ui/SelectXTimeDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+void CGraphView::OnSelectFixedXFunctions()
+{
+    RegisterGraphStrings();
+    if (m_state.m_isTimeGraph == 0) {
+        frame::ShowMessageBox(platform::languageStrings().get(), this,
+                              platform::loadString(graphString::FixedXOnlyInTimeGraphs), m_state.m_title.c_str(),
+                              platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    graph::FixedXDialogLogic logic(m_state, m_modelData);
+    CSelectXTimeDialog::Services services;
+    services.numberFormat = numberFormat();
+    services.newXBounds = graph::NewXBounds(m_modelData, m_parts.frame.graphs().sliderState().xLimits);
+    services.functionEntries = ModelFunctionEntries(m_modelData, false);
+    services.formatCurve = [this](int32_t stroke) -> std::optional<std::string> {
+        m_state.m_selectedStroke = stroke;
+        const std::optional<graph::CurveFormatOutcome> outcome = FormatCurve(stroke);
+        m_state.m_selectedStroke = GraphViewState::kNothingSelected;
+        const std::optional<CurveRef> curve = m_state.m_curves.CurveOfStroke(stroke);
+        if (!outcome || !outcome->nameChanged || !curve || curve->kind != CurveKind::FixedX)
+            return std::nullopt;
+        return std::string(FixedTextView(m_state.m_curves.modelCurve(curve->index).curve.name));
+    };
+    CSelectXTimeDialog dialog(logic, m_state, std::move(services), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        if (m_state.m_hasLegend == 0)
+            m_state.m_legendOutdated = 0;
+        return;
+    }
+    CurvePipeline pipeline = Pipeline();
+    // The data table joins here with its mode once graphs have one.
+    const graph::FixedXOutcome outcome = logic.Apply(m_state, pipeline, graph::FixedXTableMode::None);
+    m_currentCurve = CurrentCurve();
+    RescaleAfterChoice(outcome.scaling);
+}

@@ -1,0 +1,301 @@
+#include "graph/ui/SelectXTimeDialog.h"
+
+#include "frame/FrameStrings.h"
+#include "frame/MessageBoxes.h"
+#include "graph/GraphStrings.h"
+#include "graph/ui/NewXDialog.h"
+#include "graph/ui/TabStops.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+namespace {
+
+constexpr uint32_t kNew = 3, kInsertBefore = 1361, kDuplicate = 5, kDelete = 6, kDeleteAll = 4, kChangeX = 8,
+                   kCurveFormat = 9;
+constexpr uint32_t kListId = 1003, kHeadingId = 1004, kXLabelId = 1166;
+// The list's context menu.
+constexpr uint32_t kCurveFormatItem = 2337;
+
+constexpr uint32_t id(uint32_t control)
+{
+    return platform::DialogTextId(CSelectXTimeDialog::kDialogId, control);
+}
+
+QString text(uint32_t textId)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        frame::RegisterFrameStrings();
+        RegisterGraphStrings();
+        static const platform::StringEntry strings[] = {
+            {id(0), "Model f(x=const,t) functions"},
+            {id(kHeadingId), " No.\t Name"},
+            {id(kXLabelId), "X ="},
+            {id(kNew), "New"},
+            {id(kInsertBefore), "Insert before"},
+            {id(kDuplicate), "Duplicate"},
+            {id(kDelete), "Delete"},
+            {id(kDeleteAll), "Delete All"},
+            {id(kChangeX), "Change X"},
+            {id(kCurveFormat), "Curve format and name..."},
+            {kCurveFormatItem, "Curve format and name..."},
+        };
+        platform::addBuiltInStrings(strings);
+    });
+    return QString::fromStdString(platform::loadString(textId));
+}
+
+} // namespace
+
+CSelectFunctionDialog2::CSelectFunctionDialog2(const std::vector<std::string>& entries, Refusal refusal,
+                                               QWidget* parent)
+    : CSelectFunctionDialog(false, entries, {}, nullptr, parent)
+    , m_refusal(std::move(refusal))
+{
+    setWindowTitle(text(graphString::CoordinateFunctionsCaption));
+    deselectAllButton().hide();
+    curveFormatButton().hide();
+}
+
+void CSelectFunctionDialog2::accept()
+{
+    const std::vector<int32_t> functions = chosen();
+    if (functions.empty()) {
+        reject();
+        return;
+    }
+    if (const std::optional<std::string> message = m_refusal ? m_refusal(functions) : std::nullopt) {
+        frame::ShowMessageBox(platform::languageStrings().get(), this, *message, nullptr,
+                              platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    QDialog::accept();
+}
+
+CSelectXTimeDialog::CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const GraphViewState& graph, Services services,
+                                       QWidget* parent)
+    : QDialog(parent)
+    , m_logic(logic)
+    , m_graph(graph)
+    , m_services(std::move(services))
+{
+    setWindowTitle(text(id(0)));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QString::number(kListId));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMinimumWidth(320);
+    m_list->viewport()->installEventFilter(this);
+    auto* heading = new CTabStopLabel(text(id(kHeadingId)), this);
+    heading->setContentsMargins(ListTextIndent(*m_list), 0, 0, 0);
+    m_x = new QLabel(this);
+    m_x->setObjectName(QStringLiteral("1020"));
+
+    auto* buttons = new QGridLayout;
+    const std::pair<uint32_t, void (CSelectXTimeDialog::*)()> commands[] = {
+        {kNew, &CSelectXTimeDialog::OnNew},
+        {kInsertBefore, &CSelectXTimeDialog::OnInsertBefore},
+        {kDuplicate, &CSelectXTimeDialog::OnDuplicate},
+        {kChangeX, &CSelectXTimeDialog::OnChangeX},
+        {kDelete, &CSelectXTimeDialog::OnDelete},
+        {kDeleteAll, &CSelectXTimeDialog::OnDeleteAll},
+    };
+    int cell = 0;
+    for (const auto& [control, handler] : commands) {
+        auto* button = new QPushButton(text(id(control)), this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, handler);
+        buttons->addWidget(button, cell / 2, cell % 2);
+        m_buttons.push_back({control, button});
+        ++cell;
+    }
+    auto* format = new QPushButton(text(id(kCurveFormat)), this);
+    format->setAutoDefault(false);
+    connect(format, &QPushButton::clicked, this, &CSelectXTimeDialog::OnCurveFormat);
+    m_buttons.push_back({kCurveFormat, format});
+
+    auto* okCancel = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    okCancel->button(QDialogButtonBox::Ok)->setText(text(frame::ids::ButtonOk));
+    okCancel->button(QDialogButtonBox::Cancel)->setText(text(frame::ids::ButtonCancel));
+    connect(okCancel, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(okCancel, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* xRow = new QHBoxLayout;
+    xRow->addWidget(new QLabel(text(id(kXLabelId)), this));
+    xRow->addWidget(m_x, 1);
+    auto* side = new QVBoxLayout;
+    side->addLayout(xRow);
+    side->addLayout(buttons);
+    side->addStretch();
+    auto* top = new QHBoxLayout;
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(heading);
+    listColumn->addWidget(m_list, 1);
+    top->addLayout(listColumn, 1);
+    top->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(format);
+    bottom->addStretch();
+    bottom->addWidget(okCancel);
+    layout->addLayout(bottom);
+
+    // The selection, not the caret, is the selected entry: a list that takes
+    // the focus has a caret without a selection.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_refilling)
+            return;
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        m_logic.Select(selected.isEmpty() ? -1 : m_list->row(selected.front()));
+        OnSelectionChanged();
+    });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnChangeX(); });
+    Refill();
+}
+
+QPushButton& CSelectXTimeDialog::button(uint32_t control) const
+{
+    for (const auto& [id, button] : m_buttons)
+        if (id == control)
+            return *button;
+    return *m_buttons.front().second;
+}
+
+void CSelectXTimeDialog::Refill()
+{
+    m_refilling = true;
+    m_list->clear();
+    for (int32_t i = 0; i < m_logic.entryCount(); ++i)
+        m_list->addItem(QString::fromStdString(m_logic.EntryText(i)));
+    if (m_logic.selected() >= 0)
+        m_list->setCurrentRow(m_logic.selected());
+    else
+        m_list->clearSelection();
+    m_refilling = false;
+    OnSelectionChanged();
+}
+
+void CSelectXTimeDialog::OnSelectionChanged()
+{
+    const graph::FixedXButtons states = m_logic.buttons();
+    for (const auto& [control, button] : m_buttons) {
+        if (control == kNew)
+            continue;
+        button->setEnabled(control == kDeleteAll         ? states.deleteAll
+                               : control == kCurveFormat ? states.curveFormat
+                                                         : states.changeX);
+    }
+    m_x->setText(QString::fromStdString(graph::NumberText(m_logic.currentX(), m_services.numberFormat)));
+    if (m_logic.selected() >= 0)
+        m_list->setFocus();
+}
+
+void CSelectXTimeDialog::AddEntries(bool atSelection)
+{
+    double x = m_logic.currentX();
+    CNewXDialog newX(x, m_services.numberFormat, m_services.newXBounds, this);
+    if (!m_services.run(newX))
+        return;
+    m_logic.SetCurrentX(x);
+    OnSelectionChanged();
+    CSelectFunctionDialog2 functions(
+        m_services.functionEntries,
+        [this](const std::vector<int32_t>& chosen) { return m_logic.RefusalOfChoice(chosen, m_services.numberFormat); },
+        this);
+    if (!m_services.run(functions))
+        return;
+    const int32_t position = atSelection && m_logic.selected() >= 0 ? m_logic.selected() : m_logic.entryCount();
+    const int32_t first = m_logic.InsertFunctions(position, functions.chosen());
+    m_logic.Select(first);
+    Refill();
+}
+
+void CSelectXTimeDialog::OnNew()
+{
+    AddEntries(false);
+}
+
+void CSelectXTimeDialog::OnInsertBefore()
+{
+    AddEntries(true);
+}
+
+void CSelectXTimeDialog::OnDuplicate()
+{
+    m_logic.Duplicate();
+    Refill();
+}
+
+void CSelectXTimeDialog::OnDelete()
+{
+    m_logic.Delete();
+    Refill();
+}
+
+void CSelectXTimeDialog::OnDeleteAll()
+{
+    const int answer = frame::ShowMessageBox(platform::languageStrings().get(), this,
+                                             platform::loadString(graphString::DeleteAllFixedXQuestion), nullptr,
+                                             platform::mb::YesNo | platform::mb::IconExclamation);
+    if (answer != platform::answer::Yes)
+        return;
+    m_logic.DeleteAll();
+    Refill();
+}
+
+void CSelectXTimeDialog::OnChangeX()
+{
+    if (m_logic.selected() < 0)
+        return;
+    double x = m_logic.currentX();
+    CNewXDialog newX(x, m_services.numberFormat, m_services.newXBounds, this);
+    if (m_services.run(newX) && m_logic.ChangeX(x))
+        Refill();
+}
+
+void CSelectXTimeDialog::OnCurveFormat()
+{
+    const int32_t stroke = m_logic.SelectedStroke(m_graph);
+    if (stroke < 0 || !m_services.formatCurve)
+        return;
+    if (const std::optional<std::string> name = m_services.formatCurve(stroke)) {
+        m_logic.CurveRenamed(m_logic.selected(), *name);
+        Refill();
+    }
+}
+
+void CSelectXTimeDialog::ShowContextMenu(const QPoint& at)
+{
+    QListWidgetItem* item = m_list->itemAt(at);
+    if (!item)
+        return;
+    m_list->setCurrentItem(item);
+    QMenu menu(this);
+    connect(menu.addAction(text(graphString::ChangeXValue)), &QAction::triggered, this, &CSelectXTimeDialog::OnChangeX);
+    if (m_logic.buttons().curveFormat)
+        connect(menu.addAction(text(kCurveFormatItem)), &QAction::triggered, this, &CSelectXTimeDialog::OnCurveFormat);
+    connect(menu.addAction(text(graphString::DeleteCurveItem)), &QAction::triggered, this,
+            &CSelectXTimeDialog::OnDelete);
+    menu.exec(m_list->viewport()->mapToGlobal(at));
+}
+
+bool CSelectXTimeDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
+        ShowContextMenu(static_cast<QContextMenuEvent*>(event)->pos());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
