@@ -15,9 +15,9 @@
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
 #include "graph/SetLimitsDialogLogic.h"
+#include "graph/XDatasetLink.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
-#include "graph/XDatasetLink.h"
 
 #include <QElapsedTimer>
 
@@ -258,6 +258,9 @@ public:
     // The values the dialog edits, and taking them back.
     graph::GraphLimitValues LimitValues() const;
     void ApplyLimitValues(const graph::GraphLimitValues& values);
+    // Command 1041: the current time typed in a one-value dialog; the graph
+    // and its t-sync group follow a new value.
+    void OnCurrentTimeValue();
 
     // ---- Curve formats (GraphViewFormat.cpp).
     // "Curve format and name" on stroke `index`, or on model function ~index
@@ -398,6 +401,8 @@ private:
     const StrokeList& DeviceStrokes();
     void RegisterTimeMarkerCommands();
     void RegisterFormatCommands();
+    // Command 1041 and the axis sheet's commands (GraphViewAxes.cpp).
+    void RegisterAxisCommands();
     // The marker line at the current time, when it lies in the X window.
     void DrawTimeMarker(QPainter& painter);
     // Joins the t-sync group, handing it this graph's time state, or leaves it.
