@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 struct AdditionalTimes;
 class AppSettings;
@@ -41,6 +42,10 @@ namespace frame {
 class CMainFrame;
 class GraphRegistry;
 } // namespace frame
+namespace graph {
+enum class AxisSheetPage;
+struct AppliedAxes;
+} // namespace graph
 
 // What a graph window takes of the application and the main frame.
 struct GraphWindowParts {
@@ -261,6 +266,14 @@ public:
     // Command 1041: the current time typed in a one-value dialog; the graph
     // and its t-sync group follow a new value.
     void OnCurrentTimeValue();
+    // Commands 32786 to 32788: "Margins and axis options" opened on the
+    // margins, X axis or Y axis page.
+    void OnAxisSheet(graph::AxisSheetPage page);
+    // What the sheet's Apply builds, into this graph; the Y limits after it.
+    std::pair<double, double> ApplyAxisSheet(const graph::AppliedAxes& axes);
+    // Another graph's sheet wrote both axis records ("all existing graphs"):
+    // drawn anew in full after new margins, else repainted.
+    void SetAxisRecords(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged);
 
     // ---- Curve formats (GraphViewFormat.cpp).
     // "Curve format and name" on stroke `index`, or on model function ~index
