@@ -20,8 +20,9 @@ namespace graph {
 enum class AxisSheetPage { Margins = 0, XAxis = 1, YAxis = 2 };
 inline constexpr int kAxisSheetPageCount = 3;
 
-// What the sheet edits of its graph.
-struct AxisSheetGraph {
+// A graph's two axis records, its limits and its log10(|y|) switch: what
+// the sheet starts from, and what Apply builds.
+struct AxisSheetValues {
     AXISOPTIONS x;
     AXISOPTIONS y;
     double xMin = 0.0;
@@ -29,6 +30,11 @@ struct AxisSheetGraph {
     double yMin = 0.0;
     double yMax = 1.0;
     bool logAbsY = false;
+};
+using AppliedAxes = AxisSheetValues;
+
+// What the sheet edits of its graph.
+struct AxisSheetGraph : AxisSheetValues {
     TimeAxisValues time;
 };
 
@@ -45,17 +51,6 @@ AxisApplyFlags InitialAxisApplyFlags(int graphCount);
 bool AllGraphsBoxEnabled(int graphCount);
 // A click on a box: checking "new projects" checks "new graphs" too.
 void ClickAxisApplyBox(AxisApplyFlags& flags, AxisApplyBox box, bool checked);
-
-// The graph's new records and limits as Apply builds them.
-struct AppliedAxes {
-    AXISOPTIONS x;
-    AXISOPTIONS y;
-    double xMin = 0.0;
-    double xMax = 1.0;
-    double yMin = 0.0;
-    double yMax = 1.0;
-    bool logAbsY = false;
-};
 
 // Copies `source` whole into `target` but for the target's multiplier.
 void CopyKeepingMultiplier(AXISOPTIONS& target, const AXISOPTIONS& source);

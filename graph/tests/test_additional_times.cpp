@@ -1,6 +1,7 @@
 // The additional times dialog's rules: list texts, the ordered individual
 // times without duplicates, the equidistant sets and their N bound, and the
 // abscissa choice kept per graph.
+#include "frame/testing/FakeNumberEdit.h"
 #include "graph/AdditionalTimesLogic.h"
 #include "graph/CurveSet.h"
 #include "graph/testing/TestCurves.h"
@@ -20,13 +21,7 @@ AdditionalTimesLogic Logic(std::vector<double> times, std::vector<TimeGraphEntry
     return AdditionalTimesLogic(t, std::move(graphs), active, "%g");
 }
 
-class FakeEdit : public frame::NumberEditField {
-public:
-    std::string text;
-    std::string firstLine() const override { return text; }
-    void setText(const std::string& value) override { text = value; }
-    void selectAllAndFocus() override { }
-};
+using FakeEdit = frame::FakeNumberEdit;
 
 class FakeTimeSetView : public TimeSetView {
 public:

@@ -3,6 +3,7 @@
 // refusal of a page change, and Apply with what it hands on.
 #include "core/AppSettings.h"
 #include "core/SettingsRecords.h"
+#include "frame/testing/FakeNumberEdit.h"
 #include "graph/AxisSheetLogic.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -12,14 +13,7 @@ using namespace graph;
 
 namespace {
 
-class FakeEdit : public frame::NumberEditField {
-public:
-    std::string text;
-    int focused = 0;
-    std::string firstLine() const override { return text; }
-    void setText(const std::string& value) override { text = value; }
-    void selectAllAndFocus() override { ++focused; }
-};
+using FakeEdit = frame::FakeNumberEdit;
 
 class FakeMargins : public MarginsPageView {
 public:

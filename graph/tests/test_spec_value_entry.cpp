@@ -1,5 +1,6 @@
 // The one-value dialog's rules: the first text of its edit and the reading
 // of the value on OK.
+#include "frame/testing/FakeNumberEdit.h"
 #include "graph/SpecValueEntry.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -11,14 +12,7 @@ using namespace graph;
 
 namespace {
 
-class FakeEdit : public frame::NumberEditField {
-public:
-    std::string text;
-    int focused = 0;
-    std::string firstLine() const override { return text; }
-    void setText(const std::string& value) override { text = value; }
-    void selectAllAndFocus() override { ++focused; }
-};
+using FakeEdit = frame::FakeNumberEdit;
 
 } // namespace
 

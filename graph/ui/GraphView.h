@@ -44,7 +44,7 @@ class GraphRegistry;
 } // namespace frame
 namespace graph {
 enum class AxisSheetPage;
-struct AppliedAxes;
+struct AxisSheetValues;
 } // namespace graph
 
 // What a graph window takes of the application and the main frame.
@@ -270,7 +270,7 @@ public:
     // margins, X axis or Y axis page.
     void OnAxisSheet(graph::AxisSheetPage page);
     // What the sheet's Apply builds, into this graph; the Y limits after it.
-    std::pair<double, double> ApplyAxisSheet(const graph::AppliedAxes& axes);
+    std::pair<double, double> ApplyAxisSheet(const graph::AxisSheetValues& axes);
     // Another graph's sheet wrote both axis records ("all existing graphs"):
     // drawn anew in full after new margins, else repainted.
     void SetAxisRecords(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged);

@@ -103,7 +103,7 @@ void CGraphView::OnAxisSheet(graph::AxisSheetPage page)
     sheet.exec();
 }
 
-std::pair<double, double> CGraphView::ApplyAxisSheet(const graph::AppliedAxes& axes)
+std::pair<double, double> CGraphView::ApplyAxisSheet(const graph::AxisSheetValues& axes)
 {
     const auto r = RoundToFourteenDigits;
     const bool xChanged = r(axes.xMin) != r(m_state.m_xMin) || r(axes.xMax) != r(m_state.m_xMax);
