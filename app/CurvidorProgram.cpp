@@ -3,6 +3,7 @@
 #include "tables/ui/LinkDialog.h"
 
 #include "analysis/FitState.h"
+#include "app/AdditionalTimesCommand.h"
 #include "app/DocumentTemplates.h"
 #include "app/HandedProjects.h"
 #include "app/LibraryApprovalDialog.h"
@@ -196,6 +197,9 @@ void CCurvidorProgram::BindWorkspaceDialogs()
     };
     m_workspaceDialogs.formulaList = [this] { m_fittingCommands->OnFormulaList(); };
     m_workspaceDialogs.arrays = [this](frame::ProgramDocumentPort* document) { m_arrayWindows->OnArrays(document); };
+    m_workspaceDialogs.additionalTimes = [this](AdditionalTimes& times) {
+        RunAdditionalTimesDialog(times, *m_mainFrame, m_app.host(), m_app.settings());
+    };
 }
 
 void CCurvidorProgram::RegisterApplicationCommands()

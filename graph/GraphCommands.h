@@ -6,6 +6,7 @@ constexpr int DeleteLegend = 1036;
 constexpr int FormatSelectedObject = 1037;
 constexpr int ShowTimeMarker = 1039;
 constexpr int HideTimeMarker = 1040;
+constexpr int CurrentTimeValue = 1041;
 constexpr int NewTextLabel = 1032;
 constexpr int AddVerticalLine = 1043;
 constexpr int AddHorizontalLine = 1044;

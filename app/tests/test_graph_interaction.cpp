@@ -226,7 +226,7 @@ TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
     EXPECT_FALSE(Has(empty, "Add legend", true)) << "the graph has a legend";
 
     const auto xEdge = menuAt(*view, {(plot.left + plot.right) / 2, plot.bottom});
-    EXPECT_TRUE(Has(xEdge, "X axis options...", false));
+    EXPECT_TRUE(Has(xEdge, "X axis options...", true));
     EXPECT_EQ(xEdge.size(), 1u) << "no curve needs rescaling";
 
     const auto legendRow = menuAt(*view->m_pLegend, {10, 5});

@@ -1,5 +1,6 @@
 // "Curve format and name": what it shows of each kind of curve, its boxes,
 // and OK storing name, look, points and links into the graph.
+#include "frame/testing/FakeNumberEdit.h"
 #include "graph/CurveFormatDialogLogic.h"
 #include "graph/CurveRelink.h"
 #include "graph/GraphStrings.h"
@@ -15,13 +16,7 @@ namespace {
 
 constexpr int32_t kWidths[] = {1, 2, 3};
 
-class FakeEdit : public frame::NumberEditField {
-public:
-    std::string text;
-    std::string firstLine() const override { return text; }
-    void setText(const std::string& value) override { text = value; }
-    void selectAllAndFocus() override { }
-};
+using FakeEdit = frame::FakeNumberEdit;
 
 CURVEFORMAT Plotted()
 {

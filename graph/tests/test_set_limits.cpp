@@ -4,6 +4,7 @@
 #include "core/AppSettings.h"
 #include "core/SettingsRecords.h"
 #include "frame/OptionsGraphs.h"
+#include "frame/testing/FakeNumberEdit.h"
 #include "graph/LimitMultipliers.h"
 #include "graph/SetLimitsDialogLogic.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -14,14 +15,7 @@ using namespace graph;
 
 namespace {
 
-class FakeEdit : public frame::NumberEditField {
-public:
-    std::string text;
-    int focused = 0;
-    std::string firstLine() const override { return text; }
-    void setText(const std::string& value) override { text = value; }
-    void selectAllAndFocus() override { ++focused; }
-};
+using FakeEdit = frame::FakeNumberEdit;
 
 class FakeLimitsView : public SetLimitsView {
 public:

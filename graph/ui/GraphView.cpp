@@ -88,6 +88,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
     RegisterTimeMarkerCommands();
     RegisterFormatCommands();
+    RegisterAxisCommands();
     OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 struct AdditionalTimes;
 class AppSettings;
@@ -42,6 +43,10 @@ namespace frame {
 class CMainFrame;
 class GraphRegistry;
 } // namespace frame
+namespace graph {
+enum class AxisSheetPage;
+struct AxisSheetValues;
+} // namespace graph
 
 // What a graph window takes of the application and the main frame.
 struct GraphWindowParts {
@@ -263,6 +268,17 @@ public:
     // The values the dialog edits, and taking them back.
     graph::GraphLimitValues LimitValues() const;
     void ApplyLimitValues(const graph::GraphLimitValues& values);
+    // Command 1041: the current time typed in a one-value dialog; the graph
+    // and its t-sync group follow a new value.
+    void OnCurrentTimeValue();
+    // Commands 32786 to 32788: "Margins and axis options" opened on the
+    // margins, X axis or Y axis page.
+    void OnAxisSheet(graph::AxisSheetPage page);
+    // What the sheet's Apply builds, into this graph; the Y limits after it.
+    std::pair<double, double> ApplyAxisSheet(const graph::AxisSheetValues& axes);
+    // Another graph's sheet wrote both axis records ("all existing graphs"):
+    // drawn anew in full after new margins, else repainted.
+    void SetAxisRecords(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged);
 
     // ---- Curve formats (GraphViewFormat.cpp).
     // "Curve format and name" on stroke `index`, or on model function ~index
@@ -412,6 +428,8 @@ private:
     const StrokeList& DeviceStrokes();
     void RegisterTimeMarkerCommands();
     void RegisterFormatCommands();
+    // Command 1041 and the axis sheet's commands (GraphViewAxes.cpp).
+    void RegisterAxisCommands();
     // The marker line at the current time, when it lies in the X window.
     void DrawTimeMarker(QPainter& painter);
     // Joins the t-sync group, handing it this graph's time state, or leaves it.

@@ -1,0 +1,69 @@
+#pragma once
+// "Additional times" (CAdditionalTimesDlg) and "Set of equidistant
+// additional times" (CNewTimeSetDlg): the widgets over
+// graph::AdditionalTimesLogic and graph::TimeSetLogic.
+#include "frame/ui/LineEditNumber.h"
+#include "graph/AdditionalTimesLogic.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QListWidget;
+class QPushButton;
+
+class CNewTimeSetDlg : public QDialog, public graph::TimeSetView {
+public:
+    CNewTimeSetDlg(const SPECPOINTSET& set, const std::string& numberFormat, QWidget* parent = nullptr);
+    ~CNewTimeSetDlg() override;
+    // The set as OK read it.
+    const SPECPOINTSET& set() const { return m_logic->set(); }
+    QLineEdit& edit(graph::TimeSetField which) const { return *m_edits[static_cast<size_t>(which)]; }
+    QPushButton& okButton() const { return *m_ok; }
+
+    // graph::TimeSetView.
+    frame::NumberEditField& field(graph::TimeSetField which) override { return *m_fields[static_cast<size_t>(which)]; }
+    void* owner() override { return static_cast<QWidget*>(this); }
+
+private:
+    std::unique_ptr<graph::TimeSetLogic> m_logic;
+    QLineEdit* m_edits[graph::kTimeSetFieldCount] = {};
+    std::unique_ptr<frame::LineEditField> m_fields[graph::kTimeSetFieldCount];
+    QPushButton* m_ok = nullptr;
+};
+
+class CAdditionalTimesDlg : public QDialog {
+public:
+    CAdditionalTimesDlg(const AdditionalTimes& times, std::vector<graph::TimeGraphEntry> graphs, int32_t activeWindow,
+                        const std::string& numberFormat, QWidget* parent = nullptr);
+    // The working copy as OK left it.
+    const AdditionalTimes& times() const { return m_logic.times(); }
+
+    QListWidget& graphList() const { return *m_graphs; }
+    QListWidget& datasetList() const { return *m_datasets; }
+    QListWidget& timeSetList() const { return *m_timeSets; }
+    QListWidget& timeList() const { return *m_times; }
+
+    // The buttons' handlers; the small dialogs they open run modally.
+    void OnAddTimeSet();
+    void OnChangeTimeSet();
+    void OnDeleteTimeSet();
+    void OnAddTime();
+    void OnChangeTime();
+    void OnDeleteTime();
+
+private:
+    std::vector<int> ChosenDatasets() const;
+    void FillDatasets();
+    void FillTimeSets(int select);
+    void FillTimes(int select);
+    // A time through the one-value dialog; false after Cancel.
+    bool EditTime(double& value);
+    void OnOK();
+
+    graph::AdditionalTimesLogic m_logic;
+    QListWidget* m_graphs = nullptr;
+    QListWidget* m_datasets = nullptr;
+    QListWidget* m_timeSets = nullptr;
+    QListWidget* m_times = nullptr;
+};

@@ -1,0 +1,388 @@
+#include "graph/ui/AxisPages.h"
+
+#include "frame/FormatTables.h"
+#include "graph/ui/FormatPickers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using graph::AxisApplyBox;
+using graph::AxisEdit;
+using graph::MarginEdit;
+
+namespace {
+
+QString Text(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr int kTickLengths[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14};
+constexpr int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+QComboBox* TableCombo(const frame::FormatTable& table, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (int i = 0; i < table.count; ++i)
+        box->addItem(QString::fromStdString(table.texts[static_cast<size_t>(i)]));
+    return box;
+}
+
+template <size_t N> QComboBox* NumberCombo(const int (&numbers)[N], QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (int number : numbers)
+        box->addItem(QString::number(number));
+    return box;
+}
+
+} // namespace
+
+CAxisSheetPage::CAxisSheetPage(Hooks hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_hooks(std::move(hooks))
+{
+}
+
+void CAxisSheetPage::AddApplyGroup(QVBoxLayout& layout)
+{
+    auto* group = new QGroupBox(Text("Apply margins and axis formats to:"), this);
+    auto* grid = new QGridLayout(group);
+    const char* const boxes[] = {"all existing graphs", "new graphs", "new projects"};
+    const char* const buttons[] = {"Set to project defaults", "Set to Curvidor defaults", "Reset"};
+    for (int i = 0; i < 3; ++i) {
+        m_applyBoxes[i] = new QCheckBox(Text(boxes[i]), group);
+        grid->addWidget(m_applyBoxes[i], 0, i);
+        const auto box = static_cast<AxisApplyBox>(i);
+        connect(m_applyBoxes[i], &QCheckBox::clicked, this,
+                [this, box](bool checked) { m_hooks.applyBoxClicked(box, checked); });
+        m_loadButtons[i] = new QPushButton(Text(buttons[i]), group);
+        grid->addWidget(m_loadButtons[i], 1, i);
+        const auto button = static_cast<LoadButton>(i);
+        connect(m_loadButtons[i], &QPushButton::clicked, this, [this, button] { m_hooks.load(button); });
+    }
+    layout.addWidget(group);
+}
+
+void CAxisSheetPage::ShowApplyFlags(const graph::AxisApplyFlags& flags, bool allGraphsEnabled)
+{
+    m_applyBoxes[0]->setChecked(flags.allGraphs);
+    m_applyBoxes[0]->setEnabled(allGraphsEnabled);
+    m_applyBoxes[1]->setChecked(flags.newGraphs);
+    m_applyBoxes[2]->setChecked(flags.newProjects);
+}
+
+CMarginsPage::CMarginsPage(Hooks hooks, QWidget* parent)
+    : CAxisSheetPage(std::move(hooks), parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    const char* const labels[] = {
+        "Left margin (in percent of window width):", "Right margin (in percent of window width):",
+        "Top margin (in percent of window height):", "Bottom margin (in percent of window height):"};
+    for (int i = 0; i < graph::kMarginEditCount; ++i) {
+        grid->addWidget(new QLabel(Text(labels[i]), this), i, 0);
+        m_edits[i] = new QLineEdit(this);
+        m_edits[i]->setMaximumWidth(100);
+        grid->addWidget(m_edits[i], i, 1);
+        grid->addWidget(new QLabel(Text("%"), this), i, 2);
+        m_fields[i] = std::make_unique<frame::LineEditField>(*m_edits[i]);
+    }
+    layout->addLayout(grid);
+    layout->addStretch();
+    AddApplyGroup(*layout);
+}
+
+CMarginsPage::~CMarginsPage() = default;
+
+std::vector<QLineEdit*> CMarginsPage::edits() const
+{
+    return {std::begin(m_edits), std::end(m_edits)};
+}
+
+void CMarginsPage::OnSetActive(const graph::AxisApplyFlags& flags, bool allGraphsEnabled)
+{
+    if (m_logic->reloadPending())
+        m_logic->ShowMargins();
+    ShowApplyFlags(flags, allGraphsEnabled);
+}
+
+CAxisParmPage::CAxisParmPage(bool yAxis, const frame::FormatTables& tables, Hooks hooks, QWidget* parent)
+    : CAxisSheetPage(std::move(hooks), parent)
+    , m_yAxis(yAxis)
+{
+    BuildControls(tables);
+    for (int i = 0; i < graph::kAxisEditCount; ++i)
+        m_fields[i] = std::make_unique<frame::LineEditField>(*m_edits[i]);
+}
+
+CAxisParmPage::~CAxisParmPage() = default;
+
+QCheckBox* CAxisParmPage::AddCheck(const char* text, int32_t AXISOPTIONS::*field)
+{
+    auto* box = new QCheckBox(Text(text), this);
+    m_checks.push_back({box, field});
+    connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+        m_logic->Set(field, on ? 1 : 0);
+        UpdateEnabling();
+        m_hooks.changed();
+    });
+    return box;
+}
+
+QComboBox* CAxisParmPage::AddCombo(QComboBox* box, int32_t AXISOPTIONS::*field, bool numbers)
+{
+    m_combos.push_back({box, field, numbers});
+    connect(box, &QComboBox::activated, this, [this, box, field, numbers](int index) {
+        m_logic->Set(field, numbers ? box->itemText(index).toInt() : index);
+        UpdateEnabling();
+        m_hooks.changed();
+    });
+    return box;
+}
+
+QRadioButton* CAxisParmPage::AddRadioPair(const char* first, const char* second, int32_t AXISOPTIONS::*field,
+                                          QWidget* parent, QRadioButton*& secondButton)
+{
+    auto* one = new QRadioButton(Text(first), parent);
+    auto* two = new QRadioButton(Text(second), parent);
+    auto* group = new QButtonGroup(parent);
+    group->addButton(one);
+    group->addButton(two);
+    m_radios.push_back({one, two, field});
+    connect(one, &QRadioButton::toggled, this, [this, field](bool on) {
+        m_logic->Set(field, on ? 1 : 0);
+        m_hooks.changed();
+    });
+    secondButton = two;
+    return one;
+}
+
+void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
+{
+    const bool y = m_yAxis;
+    auto* layout = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    layout->addLayout(columns);
+
+    // Axis lines.
+    auto* axisGroup = new QGroupBox(Text("Axis line format"), this);
+    auto* axisGrid = new QGridLayout(axisGroup);
+    axisGrid->addWidget(AddCheck(y ? "Show left axis" : "Show bottom axis", &AXISOPTIONS::axisLineSide1), 0, 0);
+    axisGrid->addWidget(AddCheck(y ? "Show right axis" : "Show top axis", &AXISOPTIONS::axisLineSide2), 0, 1);
+    m_axisLineGroup = new QWidget(axisGroup);
+    auto* axisRow = new QHBoxLayout(m_axisLineGroup);
+    axisRow->setContentsMargins(0, 0, 0, 0);
+    axisRow->addWidget(new QLabel(Text("Color:"), m_axisLineGroup));
+    axisRow->addWidget(AddCombo(new CColorListBox(tables.palette, m_axisLineGroup), &AXISOPTIONS::axisColor, false));
+    axisRow->addWidget(new QLabel(Text("Width:"), m_axisLineGroup));
+    axisRow->addWidget(AddCombo(TableCombo(tables.lineWidths, m_axisLineGroup), &AXISOPTIONS::axisWidth, false));
+    axisGrid->addWidget(m_axisLineGroup, 1, 0, 1, 2);
+    left->addWidget(axisGroup);
+
+    // Tick marks.
+    auto* tickGroup = new QGroupBox(Text("Tick marks"), this);
+    auto* tickGrid = new QGridLayout(tickGroup);
+    tickGrid->addWidget(AddCheck(y ? "At left axis" : "At bottom axis", &AXISOPTIONS::ticksSide1), 0, 0);
+    tickGrid->addWidget(AddCheck(y ? "At right axis" : "At top axis", &AXISOPTIONS::ticksSide2), 0, 1);
+    m_tickControls = new QWidget(tickGroup);
+    auto* tickRow = new QHBoxLayout(m_tickControls);
+    tickRow->setContentsMargins(0, 0, 0, 0);
+    auto* widths = new QComboBox(m_tickControls);
+    for (int i = 1; i <= 10; ++i)
+        widths->addItem(QString::number(i));
+    tickRow->addWidget(new QLabel(Text("Width:"), m_tickControls));
+    tickRow->addWidget(AddCombo(widths, &AXISOPTIONS::tickWidth, false));
+    tickRow->addWidget(new QLabel(Text("Length:"), m_tickControls));
+    tickRow->addWidget(AddCombo(NumberCombo(kTickLengths, m_tickControls), &AXISOPTIONS::tickLength, true));
+    QRadioButton* inside = nullptr;
+    tickRow->addWidget(AddRadioPair("Outside", "Inside", &AXISOPTIONS::ticksOutside, m_tickControls, inside));
+    tickRow->addWidget(inside);
+    tickGrid->addWidget(m_tickControls, 1, 0, 1, 2);
+    auto* density = new QHBoxLayout;
+    density->addWidget(new QLabel(Text("Tick density:"), tickGroup));
+    QRadioButton* small = nullptr;
+    QRadioButton* large = AddRadioPair("large", "small", &AXISOPTIONS::largeTickDensity, tickGroup, small);
+    density->addWidget(small);
+    density->addWidget(large);
+    tickGrid->addLayout(density, 2, 0, 1, 2);
+    left->addWidget(tickGroup);
+
+    // Grid lines.
+    auto* gridGroup = new QGroupBox(Text("Grid line format"), this);
+    auto* gridGrid = new QGridLayout(gridGroup);
+    gridGrid->addWidget(
+        AddCheck(y ? "Show horizontal grid lines" : "Show vertical grid lines", &AXISOPTIONS::gridLines), 0, 0);
+    m_gridControls = new QWidget(gridGroup);
+    auto* gridRow = new QHBoxLayout(m_gridControls);
+    gridRow->setContentsMargins(0, 0, 0, 0);
+    gridRow->addWidget(new QLabel(Text("Color:"), m_gridControls));
+    gridRow->addWidget(AddCombo(new CColorListBox(tables.palette, m_gridControls), &AXISOPTIONS::gridColor, false));
+    gridRow->addWidget(new QLabel(Text("Width:"), m_gridControls));
+    gridRow->addWidget(AddCombo(TableCombo(tables.lineWidths, m_gridControls), &AXISOPTIONS::gridWidth, false));
+    gridRow->addWidget(new QLabel(Text("Style:"), m_gridControls));
+    gridRow->addWidget(AddCombo(TableCombo(tables.lineStyles, m_gridControls), &AXISOPTIONS::gridStyle, false));
+    gridGrid->addWidget(m_gridControls, 1, 0);
+    m_thinOnly = new QLabel(Text("(only when line width = 1)"), gridGroup);
+    gridGrid->addWidget(m_thinOnly, 2, 0);
+    left->addWidget(gridGroup);
+
+    // Tick labels.
+    auto* labelGroup = new QGroupBox(Text("Tick labels"), this);
+    auto* labelGrid = new QGridLayout(labelGroup);
+    labelGrid->addWidget(AddCheck(y ? "At left axis" : "At bottom axis", &AXISOPTIONS::labelsSide1), 0, 0);
+    labelGrid->addWidget(AddCheck(y ? "At right axis" : "At top axis", &AXISOPTIONS::labelsSide2), 0, 1);
+    m_labelControls = new QWidget(labelGroup);
+    auto* labelForm = new QGridLayout(m_labelControls);
+    labelForm->setContentsMargins(0, 0, 0, 0);
+    m_edits[static_cast<size_t>(AxisEdit::Format)] = new QLineEdit(m_labelControls);
+    labelForm->addWidget(new QLabel(Text("Format:"), m_labelControls), 0, 0);
+    labelForm->addWidget(m_edits[static_cast<size_t>(AxisEdit::Format)], 0, 1);
+    m_font = new QComboBox(m_labelControls);
+    QString previous;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family.compare(previous, Qt::CaseInsensitive) != 0)
+            m_font->addItem(family);
+        previous = family;
+    }
+    connect(m_font, &QComboBox::activated, this, [this](int index) {
+        AXISOPTIONS record = m_logic->record();
+        if (std::string(FixedTextView(record.fontName)) == m_font->itemText(index).toStdString())
+            return;
+        m_logic->SetFontName(m_font->itemText(index).toStdString());
+        m_hooks.changed();
+    });
+    labelForm->addWidget(new QLabel(Text("Font:"), m_labelControls), 1, 0);
+    labelForm->addWidget(m_font, 1, 1);
+    labelForm->addWidget(new QLabel(Text("Font size:"), m_labelControls), 2, 0);
+    labelForm->addWidget(AddCombo(NumberCombo(kFontSizes, m_labelControls), &AXISOPTIONS::labelFontSize, true), 2, 1);
+    labelForm->addWidget(new QLabel(Text("Color:"), m_labelControls), 3, 0);
+    labelForm->addWidget(AddCombo(new CColorListBox(tables.palette, m_labelControls), &AXISOPTIONS::labelColor, false),
+                         3, 1);
+    labelGrid->addWidget(m_labelControls, 1, 0, 1, 2);
+    m_exponentRow = new QWidget(labelGroup);
+    auto* exponentRow = new QHBoxLayout(m_exponentRow);
+    exponentRow->setContentsMargins(0, 0, 0, 0);
+    exponentRow->addWidget(new QLabel(Text("Decimal exponent:"), m_exponentRow));
+    QRadioButton* raised = nullptr;
+    exponentRow->addWidget(AddRadioPair("1.2E6", "1.2x10^6", &AXISOPTIONS::exponentWithE, m_exponentRow, raised));
+    exponentRow->addWidget(raised);
+    labelGrid->addWidget(m_exponentRow, 2, 0, 1, 2);
+    if (y) {
+        m_tenPrefix = new QCheckBox(Text("Insert \"10\" before log10 value: 1.23 --> 10^1.23"), labelGroup);
+        labelGrid->addWidget(m_tenPrefix, 3, 0, 1, 2);
+        connect(m_tenPrefix, &QCheckBox::clicked, this, [this](bool checked) {
+            m_logic->SetTenPrefix(checked);
+            m_hooks.changed();
+        });
+    }
+    right->addWidget(labelGroup);
+
+    // Rescaling, limits and multiplier.
+    auto* scaleGroup = new QGroupBox(Text("Rescale:"), this);
+    auto* scaleGrid = new QGridLayout(scaleGroup);
+    scaleGrid->addWidget(AddCheck(y ? "after a change of curves" : "Rescale after adding or deleting a curve",
+                                  &AXISOPTIONS::rescaleOnCurveChange),
+                         0, 0, 1, 2);
+    if (y) {
+        scaleGrid->addWidget(
+            AddCheck("after a change of current time or of X-axis limits", &AXISOPTIONS::rescaleOnTimeOrXChange), 1, 0,
+            1, 2);
+        m_log = new QCheckBox(Text("log10"), scaleGroup);
+        scaleGrid->addWidget(m_log, 2, 0);
+        connect(m_log, &QCheckBox::clicked, this, [this](bool on) {
+            m_logic->SetLog10(on);
+            ShowLogRule();
+            m_hooks.changed();
+        });
+    }
+    const char* const names[] = {"Minimum value:", "Maximum value:", "Multiplier:"};
+    for (int i = 0; i < 3; ++i) {
+        m_edits[i] = new QLineEdit(scaleGroup);
+        scaleGrid->addWidget(new QLabel(Text(names[i]), scaleGroup), 3 + i, 0);
+        scaleGrid->addWidget(m_edits[i], 3 + i, 1);
+    }
+    right->addWidget(scaleGroup);
+    right->addStretch();
+    AddApplyGroup(*layout);
+}
+
+std::vector<QLineEdit*> CAxisParmPage::edits() const
+{
+    return {std::begin(m_edits), std::end(m_edits)};
+}
+
+void CAxisParmPage::ShowLogRule()
+{
+    const bool log = m_logic->yAxis() && m_logic->logAbsY();
+    m_exponentRow->setVisible(!log);
+    if (m_tenPrefix) {
+        m_tenPrefix->setVisible(log);
+        m_tenPrefix->setChecked(m_logic->record().noTenPrefix == 0);
+    }
+}
+
+void CAxisParmPage::UpdateEnabling()
+{
+    const AXISOPTIONS& r = m_logic->record();
+    m_axisLineGroup->setEnabled(r.axisLineSide1 != 0 || r.axisLineSide2 != 0);
+    m_tickControls->setEnabled(r.ticksSide1 != 0 || r.ticksSide2 != 0);
+    m_gridControls->setEnabled(r.gridLines != 0);
+    m_labelControls->setEnabled(r.labelsSide1 != 0 || r.labelsSide2 != 0);
+    // Wide lines are drawn solid.
+    m_thinOnly->setVisible(r.gridWidth > 0 && r.gridStyle != 0);
+}
+
+void CAxisParmPage::RefreshControls()
+{
+    const AXISOPTIONS& r = m_logic->record();
+    for (const BoundCheck& check : m_checks) {
+        const QSignalBlocker block(check.box);
+        check.box->setChecked(r.*check.field != 0);
+    }
+    for (const BoundCombo& combo : m_combos) {
+        const int value = r.*combo.field;
+        // A number that no item holds shows no selection and stays.
+        combo.box->setCurrentIndex(combo.numbers ? combo.box->findText(QString::number(value)) : value);
+    }
+    for (const BoundRadio& radio : m_radios) {
+        const QSignalBlocker first(radio.first);
+        const QSignalBlocker second(radio.second);
+        (r.*radio.field != 0 ? radio.first : radio.second)->setChecked(true);
+    }
+    const QString font = QString::fromUtf8(FixedTextView(r.fontName).data());
+    int fontIndex = -1;
+    for (int i = 0; i < m_font->count() && fontIndex < 0; ++i) {
+        if (m_font->itemText(i).startsWith(font))
+            fontIndex = i;
+    }
+    m_font->setCurrentIndex(fontIndex);
+    if (m_log)
+        m_log->setChecked(m_logic->logAbsY());
+    m_logic->ShowFormat();
+    ShowLogRule();
+    UpdateEnabling();
+    m_logic->Reloaded();
+}
+
+void CAxisParmPage::OnSetActive(const graph::AxisApplyFlags& flags, bool allGraphsEnabled)
+{
+    if (m_logic->reloadPending())
+        RefreshControls();
+    m_logic->ShowLimits();
+    ShowApplyFlags(flags, allGraphsEnabled);
+}
