@@ -93,8 +93,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
     RegisterLegendCommands();
+    RegisterLabelCommands();
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
+    MakeTextBoxes();
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -724,6 +726,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     // tiling: the legend goes to its anchors, or inside the smaller window.
     PlaceLegendInWindow();
     UpkeepLegend();
+    PlaceTextLabels();
 
     const frame::FormatTables& tables = m_parts.frame.formatTables();
     DrawAxis(painter, AxisKind::X, m_state.m_xMin * m_state.m_xAxis.multiplier,

@@ -3,6 +3,7 @@
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
+#include "graph/AnnotationClipboardBlocks.h"
 #include "graph/AnnotationGroup.h"
 #include "graph/AxisLimits.h"
 #include "graph/CurrentCurve.h"
@@ -19,6 +20,7 @@
 #include "graph/XDatasetLink.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
+#include "graph/ui/TextBox.h"
 
 #include <QElapsedTimer>
 
@@ -102,7 +104,11 @@ public:
 // strokes of its document. Other windows read the state and change it
 // through the operations below; only the graph's own helpers in graph/ui
 // write it.
-class CGraphView : public frame::CView, public frame::LiveGraphWindow, public frame::TimeBarGraph, public LegendHost {
+class CGraphView : public frame::CView,
+                   public frame::LiveGraphWindow,
+                   public frame::TimeBarGraph,
+                   public LegendHost,
+                   public TextLabelHost {
 public:
     // Builds the graph from the source's record, or without one as a new
     // graph of its kind from the project's settings. The record must make a
@@ -343,7 +349,32 @@ public:
     void OnKeyDownFromChild(int key);
     // The client point of the last context menu, where commands place things.
     PixelPoint m_placePoint;
-    PixelPoint m_pastePoint;
+    // Where a paste from the context menu puts the pasted objects; x < 0: none.
+    PixelPoint m_pastePoint{-1, -1};
+
+    // ---- Text labels (GraphViewLabels.cpp).
+    // Command 32789: the next left click on the graph places a new label.
+    void OnCreateTextLabel();
+    // Command 1032: a new label at `at`, being edited.
+    CTextBox* NewTextLabelAt(PixelPoint at);
+    // Commands 32832, 32834 and 32841: a label, a free-form line or a group
+    // of both from the clipboard, at the paste point when there is one.
+    void OnPasteTextLabel();
+    void OnPasteLine();
+    void OnPasteObjectGroup();
+    // The label windows, by label index.
+    const std::vector<CTextBox*>& textBoxes() const { return m_textBoxes; }
+
+    // TextLabelHost.
+    const LABELRECORD& labelRecord(int32_t index) const override;
+    const std::string& labelText(int32_t index) const override;
+    bool LabelPressed(int32_t index, PixelPoint at, bool shift) override;
+    void LabelMoved(int32_t index, PixelPoint at) override;
+    void LabelEditingStarted(int32_t index) override;
+    void LabelEditingEnded(int32_t index, const std::string& text) override;
+    void CopyLabel(int32_t index) override;
+    void CutLabel(int32_t index) override;
+    void DeleteLabel(int32_t index) override;
 
     // LegendHost.
     AnchorGeometry LegendGeometry() const override;
@@ -427,6 +458,17 @@ private:
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
     void RegisterTimeMarkerCommands();
+    void RegisterLabelCommands();
+    // A window for every label of the state, stacked as the state orders them.
+    void MakeTextBoxes();
+    // The labels follow their anchors after the geometry changed.
+    void PlaceTextLabels();
+    // Places a pasted label at the paste point (relative to `groupReference`
+    // for a group member) and measures its anchors there.
+    void PasteLabel(TextLabelBlock block, std::optional<PixelPoint> groupReference);
+    void PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoint> groupReference);
+    // The geometry the anchors of the labels measure against.
+    AnchorGeometry AnnotationGeometry() const { return LegendGeometry(); }
     void RegisterFormatCommands();
     // Command 1041 and the axis sheet's commands (GraphViewAxes.cpp).
     void RegisterAxisCommands();
@@ -460,6 +502,9 @@ private:
     QElapsedTimer m_lastPressTime;
     PixelPoint m_lastPressPoint;
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
+    std::vector<CTextBox*> m_textBoxes;
+    // Command 32789 was given: the next left click places a label.
+    bool m_placingTextLabel = false;
 };
 
 // The graph windows of `graphs` in window order.

@@ -200,6 +200,10 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     // A press that ends the wait for a long calculation does nothing else.
     if (ConsumeBreakMark())
         return;
+    if (m_placingTextLabel) {
+        NewTextLabelAt(at);
+        return;
+    }
     // A press outside the selected group dissolves it.
     if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::ClearAndSingleObject)
         m_objectGroup.Clear();

@@ -1,0 +1,183 @@
+// Text labels in the real program: placed by the tool command and a click,
+// edited, copied into another graph, deleted when emptied, and carried by the
+// graph's record into a duplicated graph.
+#include "app/testing/StartedProgram.h"
+#include "core/ClipboardFormats.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/AnnotationClipboardBlocks.h"
+#include "graph/GraphCommands.h"
+#include "graph/TextLabels.h"
+#include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextLabelTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        QGuiApplication::clipboard()->clear();
+    }
+
+    CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
+
+    // A label typed at `at` through the tool command and a click.
+    static CTextBox& typeLabel(CGraphView& view, PixelPoint at, const QString& text)
+    {
+        view.OnCreateTextLabel();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(at.x, at.y));
+        CTextBox* box = view.textBoxes().back();
+        auto* editor = box->findChild<QPlainTextEdit*>();
+        EXPECT_TRUE(box->editing() && editor);
+        editor->setPlainText(text);
+        box->FinishEditing();
+        return *box;
+    }
+
+    static QByteArray clipboardData(ClipboardFormat format)
+    {
+        const std::string name = ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]);
+        return QGuiApplication::clipboard()->mimeData()->data(QString::fromStdString(name));
+    }
+};
+
+} // namespace
+
+TEST_F(TextLabelTest, ATypedLabelIsMeasuredAnchoredAndEmptiedAway)
+{
+    CGraphView& view = graph(0);
+    CTextBox& box = typeLabel(view, {120, 80}, "a\nbc\nd");
+    ASSERT_EQ(view.state().m_labelTexts.size(), 1u);
+    EXPECT_EQ(view.state().m_labelTexts[0], "a\r\nbc\r\nd");
+    const LABELRECORD& record = view.labelRecord(0);
+    EXPECT_EQ(record.textLength, 8);
+    EXPECT_EQ(record.x, 120);
+    EXPECT_EQ(record.xOffset, 120); // anchored to the window's left edge
+    EXPECT_EQ(QSize(record.width, record.height), MeasureLabel(record, view.labelText(0)));
+    EXPECT_EQ(box.geometry(), QRect(120, 80, record.width, record.height));
+
+    // A turned label exchanges width and height.
+    LABELRECORD turned = record;
+    turned.direction = label::kBottomToTop;
+    EXPECT_EQ(MeasureLabel(turned, view.labelText(0)), MeasureLabel(record, view.labelText(0)).transposed());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first edit goes
+    box.StartEditing();
+    box.findChild<QPlainTextEdit*>()->setPlainText(" \n\t ");
+    box.FinishEditing();
+    EXPECT_TRUE(view.state().m_labelTexts.empty());
+    EXPECT_TRUE(view.textBoxes().empty());
+}
+
+TEST_F(TextLabelTest, ACopiedLabelPastesIntoAnotherGraphAtThePastePoint)
+{
+    CGraphView& first = graph(0);
+    typeLabel(first, {50, 60}, "first");
+    typeLabel(first, {200, 60}, "second");
+    first.CopyLabel(1);
+    const std::optional<TextLabelBlock> block = ReadTextLabelBlock(
+        std::span(reinterpret_cast<const uint8_t*>(clipboardData(ClipboardFormat::TextLabel).constData()),
+                  static_cast<size_t>(clipboardData(ClipboardFormat::TextLabel).size())));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->text, "second");
+
+    // Deleting the first label leaves the second one as label 0.
+    first.DeleteLabel(0);
+    ASSERT_EQ(first.textBoxes().size(), 1u);
+    EXPECT_EQ(first.textBoxes()[0]->index(), 0);
+    EXPECT_EQ(first.labelText(0), "second");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView& second = graph(1);
+    second.m_pastePoint = {300, 150};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteTextLabel));
+    ASSERT_EQ(second.state().m_labelTexts.size(), 1u);
+    EXPECT_EQ(second.labelText(0), "second");
+    const LABELRECORD& pasted = second.labelRecord(0);
+    EXPECT_EQ(pasted.x, 300 - block->width / 2);
+    EXPECT_EQ(pasted.y, 150 - block->height / 2);
+    EXPECT_EQ(second.m_pastePoint.x, -1); // the paste point serves one paste
+
+    // Cut from the second graph: gone there, on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    second.CutLabel(0);
+    EXPECT_TRUE(second.state().m_labelTexts.empty());
+    EXPECT_FALSE(clipboardData(ClipboardFormat::TextLabel).isEmpty());
+}
+
+TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
+{
+    ObjectGroupBlock group;
+    group.referenceX = 100;
+    group.referenceY = 100;
+    TextLabelBlock label;
+    label.width = 60;
+    label.height = 18;
+    label.record = NewLabelRecord({});
+    label.record.x = 110;
+    label.record.y = 90;
+    label.text = "in a group";
+    GraphFreeLineRecord line;
+    line.record.x = 80;
+    line.record.y = 120;
+    line.record.width = 21;
+    line.record.height = 11;
+    line.vertices = {0, 0, 20, 10};
+    line.outline = std::vector<int32_t>(10, 0);
+    group.items = {line, label};
+    const std::vector<uint8_t> image = ObjectGroupBlockImage(group);
+    auto* data = new QMimeData;
+    data->setData(QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
+                  QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    CGraphView& view = graph(0);
+    view.m_pastePoint = {400, 300};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
+    ASSERT_EQ(view.state().m_labelRecords.size(), 1u);
+    ASSERT_EQ(view.state().m_freeLineRecords.size(), 1u);
+    EXPECT_EQ(view.state().m_freeLineCount, 1);
+    EXPECT_EQ(view.labelRecord(0).x, 410);
+    EXPECT_EQ(view.labelRecord(0).y, 290);
+    EXPECT_EQ(view.state().m_freeLineRecords[0].record.x, 380);
+    EXPECT_EQ(view.state().m_freeLineRecords[0].record.y, 320);
+
+    // A broken block pastes nothing.
+    std::vector<uint8_t> broken = image;
+    broken[0] = 0xFF;
+    auto* brokenData = new QMimeData;
+    brokenData->setData(
+        QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
+        QByteArray(reinterpret_cast<const char*>(broken.data()), static_cast<qsizetype>(broken.size())));
+    QGuiApplication::clipboard()->setMimeData(brokenData);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
+    EXPECT_EQ(view.state().m_labelRecords.size(), 1u);
+}
+
+TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
+{
+    CGraphView& source = graph(0);
+    typeLabel(source, {70, 90}, "kept");
+    GRAPHRECORD record;
+    source.SaveToGraphRecord(record);
+    ASSERT_EQ(record.labels.size(), 1u);
+    EXPECT_EQ(record.labelTexts[0], "kept");
+    ASSERT_EQ(record.annotations.size(), 1u);
+    EXPECT_EQ(record.annotations[0], (GraphAnnotationRef{GraphAnnotationRef::TextLabel, 0}));
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
+    CGraphView& copy = graph(1);
+    ASSERT_EQ(copy.textBoxes().size(), 1u);
+    EXPECT_EQ(copy.labelText(0), "kept");
+    EXPECT_EQ(copy.textBoxes()[0]->pos(), QPoint(70, 90));
+}
