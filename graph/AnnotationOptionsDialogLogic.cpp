@@ -91,6 +91,82 @@ AnchorRows YRowsOfType(int32_t type)
     return rowsOfType(kYReferenceTypes, type);
 }
 
+AnnotationOptions OptionsOfLabel(const LABELRECORD& label)
+{
+    AnnotationOptions o;
+    o.face = std::string(FixedTextView(label.faceName));
+    o.size = label.fontSize;
+    o.bold = label.bold;
+    o.italic = label.italic;
+    o.underline = label.underline;
+    o.color = label.textColor;
+    o.direction = label.direction;
+    o.border = label.border;
+    o.x = {label.xReferenceType, label.xOffset, label.xValue};
+    o.y = {label.yReferenceType, label.yOffset, label.yValue};
+    return o;
+}
+
+void StoreLabelOptions(const AnnotationOptions& o, LABELRECORD& label)
+{
+    SetFixedText(label.faceName, o.face);
+    label.fontSize = o.size;
+    label.bold = o.bold;
+    label.italic = o.italic;
+    label.underline = o.underline;
+    label.textColor = o.color;
+    label.direction = o.direction;
+    label.border = o.border;
+    label.xReferenceType = o.x.type;
+    label.xValue = o.x.value;
+    label.yReferenceType = o.y.type;
+    label.yValue = o.y.value;
+}
+
+AnnotationOptions OptionsOfFreeLine(const LINERECORD& line)
+{
+    AnnotationOptions o;
+    o.x = {line.xReferenceType, line.xOffset, line.xValue};
+    o.y = {line.yReferenceType, line.yOffset, line.yValue};
+    o.lineColor = line.color;
+    o.lineWidth = line.penWidth;
+    o.lineStyle = line.penStyle;
+    return o;
+}
+
+void StoreFreeLineOptions(const AnnotationOptions& o, LINERECORD& line)
+{
+    line.xReferenceType = o.x.type;
+    line.xValue = o.x.value;
+    line.yReferenceType = o.y.type;
+    line.yValue = o.y.value;
+    line.color = o.lineColor;
+    line.penWidth = o.lineWidth;
+    line.penStyle = o.lineStyle;
+}
+
+AnnotationOptions OptionsOfStraightLine(const StraightLineRecord& line)
+{
+    AnnotationOptions o;
+    o.lineColor = line.color;
+    o.lineWidth = line.width;
+    o.lineStyle = line.style;
+    o.lineKind = line.kind;
+    o.lineValue = line.kind == kHorizontalLine ? line.y : line.x;
+    return o;
+}
+
+void StoreStraightLineOptions(const AnnotationOptions& o, StraightLineRecord& line)
+{
+    line.color = o.lineColor;
+    line.width = o.lineWidth;
+    line.style = o.lineStyle;
+    if (line.kind == kHorizontalLine)
+        line.y = o.lineValue;
+    else
+        line.x = o.lineValue;
+}
+
 AnnotationOptionsDialogLogic::AnnotationOptionsDialogLogic(OptionsKind kind, AnnotationOptions values,
                                                            const AnchorGeometry& geometry, const PixelRect& box,
                                                            double xMultiplier, double yMultiplier,

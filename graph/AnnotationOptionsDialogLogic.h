@@ -3,6 +3,7 @@
 // reference type each row of the anchor lists stands for, what the value
 // edits show for a type, and the checks and results of OK for its five
 // forms (text label, legend, free-form line, object group, straight line).
+#include "core/GraphAnnotationRecords.h"
 #include "frame/NumberEntry.h"
 #include "graph/AnnotationAnchor.h"
 #include "graph/PlotGeometry.h"
@@ -62,6 +63,14 @@ struct AnnotationOptions {
     int32_t lineKind = 1;
     double lineValue = 0.0;
 };
+
+// What the dialog edits of each kind of record, and the results written back.
+AnnotationOptions OptionsOfLabel(const LABELRECORD& label);
+void StoreLabelOptions(const AnnotationOptions& options, LABELRECORD& label);
+AnnotationOptions OptionsOfFreeLine(const LINERECORD& line);
+void StoreFreeLineOptions(const AnnotationOptions& options, LINERECORD& line);
+AnnotationOptions OptionsOfStraightLine(const StraightLineRecord& line);
+void StoreStraightLineOptions(const AnnotationOptions& options, StraightLineRecord& line);
 
 // The dialog's value edits: 1005 (X, or a straight line's value) and 1006 (Y).
 enum class OptionsEdit { X, Y };

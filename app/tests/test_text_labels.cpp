@@ -10,9 +10,14 @@
 #include "graph/TextLabels.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/OptionsDialog.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -180,4 +185,90 @@ TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
     ASSERT_EQ(copy.textBoxes().size(), 1u);
     EXPECT_EQ(copy.labelText(0), "kept");
     EXPECT_EQ(copy.textBoxes()[0]->pos(), QPoint(70, 90));
+}
+
+namespace {
+
+// Clicks row `row` of `list` as the user would.
+void clickRow(QListWidget& list, int row)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+}
+
+} // namespace
+
+TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
+{
+    CGraphView& view = graph(0);
+    view.resize(600, 400);
+    typeLabel(view, {100, 100}, "turned");
+    const LABELRECORD before = view.labelRecord(0);
+    view.setOptionsDialogRunner([](COptionsDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Text label options");
+        dialog.directionBox()->setCurrentIndex(label::kBottomToTop);
+        // "X = label center X coordinate": the centre's value, not editable.
+        clickRow(*dialog.xValues(), 1);
+        EXPECT_TRUE(dialog.xReferences()->selectedItems().isEmpty());
+        EXPECT_FALSE(dialog.xEdit()->isEnabled());
+        EXPECT_FALSE(dialog.xEdit()->text().isEmpty());
+        // "Bottom X axis".
+        clickRow(*dialog.yReferences(), 3);
+        EXPECT_TRUE(dialog.yEdit()->text().isEmpty());
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    view.OnLabelOptions(0);
+    const LABELRECORD& after = view.labelRecord(0);
+    EXPECT_EQ(after.direction, label::kBottomToTop);
+    EXPECT_EQ(FixedTextView(after.faceName), FixedTextView(before.faceName));
+    EXPECT_EQ(QSize(after.width, after.height), QSize(before.width, before.height).transposed());
+    EXPECT_EQ(after.xReferenceType, anchor::kCentreAt);
+    EXPECT_EQ(after.yReferenceType, anchor::kPlotLow);
+    EXPECT_EQ(view.textBoxes()[0]->size(), QSize(after.width, after.height));
+}
+
+TEST_F(TextLabelTest, ARefusedValueKeepsTheDialogOpenAndTheLabelAsItWas)
+{
+    CGraphView& view = graph(0);
+    typeLabel(view, {100, 100}, "kept");
+    const LABELRECORD before = view.labelRecord(0);
+    ScriptedMessageBoxes boxes;
+    bool stayedOpen = false;
+    view.setOptionsDialogRunner([&stayedOpen](COptionsDialog& dialog) {
+        clickRow(*dialog.xValues(), 3); // "X = ..."
+        EXPECT_TRUE(dialog.xEdit()->isEnabled());
+        dialog.xEdit()->setText("abc");
+        dialog.accept();
+        stayedOpen = dialog.result() != QDialog::Accepted;
+        return !stayedOpen;
+    });
+    view.OnLabelOptions(0);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "X: Incorrect number format.");
+    EXPECT_EQ(view.labelRecord(0), before);
+}
+
+TEST_F(TextLabelTest, TheDialogOffersTheSizesAndNotesOfItsForms)
+{
+    LABELRECORD record = NewLabelRecord({});
+    record.fontSize = 13;
+    COptionsDialog label(graph::OptionsKind::TextLabel, graph::OptionsOfLabel(record), {}, {}, 1, 1, "%g",
+                         frame->formatTables());
+    EXPECT_EQ(label.sizeBox()->count(), 16);
+    EXPECT_EQ(label.sizeBox()->currentIndex(), -1) << "13 points is not in the list";
+
+    // A two-pixel line: the note shows for a dashed style, not for a solid one.
+    StraightLineRecord line;
+    line.kind = 1;
+    line.width = 1;
+    line.style = 1;
+    COptionsDialog dashed(graph::OptionsKind::StraightLine, graph::OptionsOfStraightLine(line), {}, {}, 1, 1, "%g",
+                          frame->formatTables());
+    EXPECT_FALSE(dashed.lineWidthNote()->isHidden());
+    line.style = 0;
+    COptionsDialog solid(graph::OptionsKind::StraightLine, graph::OptionsOfStraightLine(line), {}, {}, 1, 1, "%g",
+                         frame->formatTables());
+    EXPECT_TRUE(solid.lineWidthNote()->isHidden());
+    EXPECT_EQ(solid.xReferences(), nullptr);
 }

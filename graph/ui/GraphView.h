@@ -5,6 +5,7 @@
 #include "frame/ui/DocView.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/AnnotationGroup.h"
+#include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/AxisLimits.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurveFormatDialogLogic.h"
@@ -33,6 +34,7 @@
 struct AdditionalTimes;
 class AppSettings;
 class CGraphDoc;
+class COptionsDialog;
 class FittingState;
 class GraphCurveClipboard;
 class ModelHost;
@@ -362,6 +364,20 @@ public:
     void OnPasteTextLabel();
     void OnPasteLine();
     void OnPasteObjectGroup();
+    // ---- The annotation options dialog (GraphViewAnnotationOptions.cpp):
+    // "Text label options...", "Legend options..." (1076), "Object group
+    // position..." (32842), and the two line forms on line `index` of the
+    // state, whose record takes the results after OK (true). The line's
+    // window follows when its caller redraws it.
+    void OnLabelOptions(int32_t index);
+    void OnLegendOptions();
+    void OnObjectGroupPosition();
+    bool EditFreeLineOptions(int32_t index);
+    bool EditStraightLineOptions(int32_t index);
+    // Runs the dialog; true after OK. Tests answer in the dialog's place.
+    using OptionsDialogRunner = std::function<bool(COptionsDialog& dialog)>;
+    void setOptionsDialogRunner(OptionsDialogRunner runner) { m_runOptionsDialog = std::move(runner); }
+
     // The label windows, by label index.
     const std::vector<CTextBox*>& textBoxes() const { return m_textBoxes; }
 
@@ -375,6 +391,7 @@ public:
     void CopyLabel(int32_t index) override;
     void CutLabel(int32_t index) override;
     void DeleteLabel(int32_t index) override;
+    void LabelOptions(int32_t index) override { OnLabelOptions(index); }
 
     // LegendHost.
     AnchorGeometry LegendGeometry() const override;
@@ -469,6 +486,13 @@ private:
     void PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoint> groupReference);
     // The geometry the anchors of the labels measure against.
     AnchorGeometry AnnotationGeometry() const { return LegendGeometry(); }
+    // The options dialog of `kind` over the annotation at `box`; the values
+    // after OK, none after Cancel.
+    std::optional<graph::AnnotationOptions>
+    RunOptionsDialog(graph::OptionsKind kind, const graph::AnnotationOptions& values, const PixelRect& box);
+    // Label `index` takes its new font and look: measured again and placed
+    // by its old anchor, then anchored by its new one.
+    void RepositionLabel(int32_t index, const LABELRECORD& old);
     void RegisterFormatCommands();
     // Command 1041 and the axis sheet's commands (GraphViewAxes.cpp).
     void RegisterAxisCommands();
@@ -503,6 +527,7 @@ private:
     PixelPoint m_lastPressPoint;
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     std::vector<CTextBox*> m_textBoxes;
+    OptionsDialogRunner m_runOptionsDialog;
     // Command 32789 was given: the next left click places a label.
     bool m_placingTextLabel = false;
 };

@@ -99,6 +99,7 @@ CTextBox::CTextBox(QWidget& view, TextLabelHost& host, const frame::FormatTables
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     OnCommand(graphCmd::EditLabelText, [this] { StartEditing(); });
+    OnCommand(graphCmd::LabelOptions, [this] { m_host.LabelOptions(m_index); });
     OnCommand(graphCmd::CopyLabel, [this] { m_host.CopyLabel(m_index); });
     OnCommand(graphCmd::CutLabel, [this] { m_host.CutLabel(m_index); });
     OnCommand(graphCmd::DeleteLabel, [this] { m_host.DeleteLabel(m_index); });

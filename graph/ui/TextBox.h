@@ -32,10 +32,11 @@ public:
     // Editing starts, or ends with `text`.
     virtual void LabelEditingStarted(int32_t index) = 0;
     virtual void LabelEditingEnded(int32_t index, const std::string& text) = 0;
-    // The label's commands: copy, cut and delete it.
+    // The label's commands: copy, cut, delete it and its options.
     virtual void CopyLabel(int32_t index) = 0;
     virtual void CutLabel(int32_t index) = 0;
     virtual void DeleteLabel(int32_t index) = 0;
+    virtual void LabelOptions(int32_t index) = 0;
 };
 
 // The label font of a record: face, size (a size out of any sensible range
