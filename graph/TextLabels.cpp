@@ -81,6 +81,19 @@ int32_t AddTextLabel(GraphViewState& graph, const LABELRECORD& record, std::stri
     return index;
 }
 
+namespace {
+
+// The annotation leaves the stacking order; those of its kind after it move up one index.
+void dropFromOrder(GraphViewState& graph, int32_t kind, int32_t index)
+{
+    std::erase(graph.m_annotationOrder, GraphAnnotationRef{kind, index});
+    for (GraphAnnotationRef& a : graph.m_annotationOrder)
+        if (a.kind == kind && a.index > index)
+            --a.index;
+}
+
+} // namespace
+
 void DeleteTextLabel(GraphViewState& graph, int32_t index)
 {
     if (index < 0 || index >= static_cast<int32_t>(graph.m_labelRecords.size()))
@@ -88,10 +101,16 @@ void DeleteTextLabel(GraphViewState& graph, int32_t index)
     graph.m_labelRecords.erase(graph.m_labelRecords.begin() + index);
     if (index < static_cast<int32_t>(graph.m_labelTexts.size()))
         graph.m_labelTexts.erase(graph.m_labelTexts.begin() + index);
-    std::erase(graph.m_annotationOrder, GraphAnnotationRef{GraphAnnotationRef::TextLabel, index});
-    for (GraphAnnotationRef& a : graph.m_annotationOrder)
-        if (a.kind == GraphAnnotationRef::TextLabel && a.index > index)
-            --a.index;
+    dropFromOrder(graph, GraphAnnotationRef::TextLabel, index);
+}
+
+void DeleteFreeLine(GraphViewState& graph, int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(graph.m_freeLineRecords.size()))
+        return;
+    graph.m_freeLineRecords.erase(graph.m_freeLineRecords.begin() + index);
+    dropFromOrder(graph, GraphAnnotationRef::FreeLine, index);
+    graph.CountStrokes();
 }
 
 int32_t AddFreeLine(GraphViewState& graph, GraphFreeLineRecord line)

@@ -55,5 +55,6 @@ PixelPoint PastedPosition(PixelPoint stored, int width, int height, std::optiona
 int32_t AddTextLabel(GraphViewState& graph, const LABELRECORD& record, std::string text);
 void DeleteTextLabel(GraphViewState& graph, int32_t index);
 int32_t AddFreeLine(GraphViewState& graph, GraphFreeLineRecord line);
+void DeleteFreeLine(GraphViewState& graph, int32_t index);
 // The annotation goes to the top of the stacking order.
 void RaiseAnnotation(GraphViewState& graph, GraphAnnotationRef annotation);

@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -271,4 +273,95 @@ TEST_F(TextLabelTest, TheDialogOffersTheSizesAndNotesOfItsForms)
                          frame->formatTables());
     EXPECT_TRUE(solid.lineWidthNote()->isHidden());
     EXPECT_EQ(solid.xReferences(), nullptr);
+}
+
+namespace {
+
+// Ctrl + `code` (or the key alone without Ctrl) pressed and released on `view`.
+void chord(CGraphView& view, int code, bool ctrl = true)
+{
+    auto send = [&view, ctrl](QEvent::Type type, int key) {
+        QKeyEvent event(type, key, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    if (ctrl)
+        send(QEvent::KeyPress, Qt::Key_Control);
+    send(QEvent::KeyPress, code);
+    send(QEvent::KeyRelease, code);
+    if (ctrl)
+        send(QEvent::KeyRelease, Qt::Key_Control);
+}
+
+void drag(QWidget& widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(&widget, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, widget.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopyCutAndDelete)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    typeLabel(view, {300, 200}, "one");
+    typeLabel(view, {360, 240}, "two");
+    typeLabel(view, {600, 400}, "outside");
+
+    // Without a selection Ctrl+X and Delete change nothing, Ctrl+C copies the image.
+    chord(view, Qt::Key_X);
+    chord(view, Qt::Key_Delete, false);
+    EXPECT_EQ(view.state().m_labelRecords.size(), 3u);
+    chord(view, Qt::Key_C);
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+
+    drag(view, {290, 190}, {500, 300});
+    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+
+    // Dragging inside the group moves both labels and anchors them there.
+    drag(view, {302, 201}, {322, 231});
+    EXPECT_EQ(view.labelRecord(0).x, 320);
+    EXPECT_EQ(view.labelRecord(0).y, 230);
+    EXPECT_EQ(view.labelRecord(1).xOffset, 380);
+    EXPECT_EQ(view.textBoxes()[1]->pos(), QPoint(380, 270));
+    EXPECT_EQ(view.labelRecord(2).x, 600);
+
+    chord(view, Qt::Key_C);
+    const QByteArray group = clipboardData(ClipboardFormat::ObjectGroup);
+    EXPECT_FALSE(group.isEmpty());
+    chord(view, Qt::Key_X);
+    ASSERT_EQ(view.state().m_labelTexts, std::vector<std::string>{"outside"});
+    EXPECT_EQ(clipboardData(ClipboardFormat::ObjectGroup), group);
+
+    // One selected label alone travels as a label; Delete removes it.
+    drag(view, {590, 390}, {790, 490});
+    chord(view, Qt::Key_C);
+    EXPECT_FALSE(clipboardData(ClipboardFormat::TextLabel).isEmpty());
+    chord(view, Qt::Key_Delete, false);
+    EXPECT_TRUE(view.state().m_labelTexts.empty());
+}
+
+TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
+{
+    CGraphView& view = graph(0);
+    view.resize(640, 480);
+    typeLabel(view, {100, 100}, "lowerlabel");
+    typeLabel(view, {110, 105}, "upperlabel");
+    const auto svgOrder = [&view]() {
+        QGuiApplication::clipboard()->clear();
+        view.OnCopyImage();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), view.size());
+        const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+        const qsizetype lower = svg.indexOf("lowerlabel"), upper = svg.indexOf("upperlabel");
+        EXPECT_GE(lower, 0);
+        EXPECT_GE(upper, 0);
+        return lower < upper ? std::string("lower first") : std::string("upper first");
+    };
+    EXPECT_EQ(svgOrder(), "lower first");
+    // Dragging the lower label brings it to the top.
+    drag(*view.textBoxes()[0], {5, 5}, {6, 6});
+    EXPECT_EQ(svgOrder(), "upper first");
 }

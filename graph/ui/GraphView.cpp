@@ -694,6 +694,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     OnDraw(painter, event->rect());
+    DrawSelection(painter);
     if (m_zoomBandActive) {
         // The band inverts what lies under it; the next paint without it
         // gives the graph back as it was.

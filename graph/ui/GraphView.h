@@ -378,6 +378,21 @@ public:
     using OptionsDialogRunner = std::function<bool(COptionsDialog& dialog)>;
     void setOptionsDialogRunner(OptionsDialogRunner runner) { m_runOptionsDialog = std::move(runner); }
 
+    // ---- Selected labels and free-form lines, and the graph's image
+    // (GraphViewSelection.cpp).
+    // Command 32785 and Ctrl+C with nothing selected: the graph with its
+    // annotations as image/png and image/svg+xml.
+    void OnCopyImage();
+    // The graph as the image copy draws it: the view and its annotation
+    // windows in their stacking order.
+    QImage GraphImage();
+    // Ctrl+C, Ctrl+X and Delete with objects selected, and commands 32838,
+    // 32839, 32840: a label or a line alone as its own block, else the group.
+    void CopySelectedObjects();
+    void CutSelectedObjects();
+    void DeleteSelectedObjects();
+    const AnnotationGroup& objectGroup() const { return m_objectGroup; }
+
     // The label windows, by label index.
     const std::vector<CTextBox*>& textBoxes() const { return m_textBoxes; }
 
@@ -386,6 +401,8 @@ public:
     const std::string& labelText(int32_t index) const override;
     bool LabelPressed(int32_t index, PixelPoint at, bool shift) override;
     void LabelMoved(int32_t index, PixelPoint at) override;
+    void LabelPointerMoved(PixelPoint at) override { FollowObjectGesture(at); }
+    void LabelPointerReleased() override { EndObjectGesture(); }
     void LabelEditingStarted(int32_t index) override;
     void LabelEditingEnded(int32_t index, const std::string& text) override;
     void CopyLabel(int32_t index) override;
@@ -493,6 +510,14 @@ private:
     // Label `index` takes its new font and look: measured again and placed
     // by its old anchor, then anchored by its new one.
     void RepositionLabel(int32_t index, const LABELRECORD& old);
+    void RegisterSelectionCommands();
+    // The selection rectangle and the group: start, follow the mouse, end.
+    // True when the press started one of them.
+    bool BeginObjectGesture(PixelPoint at, bool overCurve);
+    void FollowObjectGesture(PixelPoint at);
+    void EndObjectGesture();
+    // The dotted selection rectangle or group frame.
+    void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
     // Command 1041 and the axis sheet's commands (GraphViewAxes.cpp).
     void RegisterAxisCommands();
@@ -528,6 +553,12 @@ private:
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     std::vector<CTextBox*> m_textBoxes;
     OptionsDialogRunner m_runOptionsDialog;
+    // The selection rectangle while the left button is held, or the group
+    // drag: its start and last point.
+    bool m_rubberBandActive = false;
+    bool m_draggingGroup = false;
+    PixelPoint m_dragAnchor;
+    PixelPoint m_dragLast;
     // Command 32789 was given: the next left click places a label.
     bool m_placingTextLabel = false;
 };

@@ -110,24 +110,13 @@ void CGraphView::OnKeyDownFromChild(int key)
 
 void CGraphView::RunKeyAction(KeyChord::Action action)
 {
-    // The clipboard keys act on the current curve; copying the graph's image
-    // and cutting or deleting selected objects are not built yet.
-    GraphCurveClipboard& clipboard = curveClipboard();
-    const bool curveSelected = m_state.m_selectedStroke >= 0;
+    // Ctrl+C copies the selected labels and lines, or the graph's image when
+    // none is selected; Ctrl+X and Delete act on the selected objects only.
     switch (action) {
-    case KeyChord::Action::Copy:
-        if (curveSelected)
-            clipboard.OnCopyCurve();
-        break;
-    case KeyChord::Action::Cut:
-        if (curveSelected)
-            clipboard.OnCutCurve();
-        break;
-    case KeyChord::Action::Delete:
-        if (curveSelected)
-            clipboard.OnDeleteCurve();
-        break;
-    case KeyChord::Action::Paste: clipboard.PasteFromClipboard(false, false); break;
+    case KeyChord::Action::Copy: OnCopyImage(); break;
+    case KeyChord::Action::Cut: CutSelectedObjects(); break;
+    case KeyChord::Action::Delete: DeleteSelectedObjects(); break;
+    case KeyChord::Action::Paste: curveClipboard().PasteFromClipboard(false, false); break;
     case KeyChord::Action::None: break;
     }
 }
@@ -177,6 +166,8 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_rubberBandActive || m_draggingGroup)
+        FollowObjectGesture(PointOf(event));
     if (!m_zoomBandActive)
         return;
     // Only the old and the new band need painting again.
@@ -189,6 +180,8 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::MiddleButton)
         OnMButtonUp(PointOf(event));
+    else if (event->button() == Qt::LeftButton)
+        EndObjectGesture();
 }
 
 void CGraphView::OnLButtonDown(PixelPoint at)
@@ -204,10 +197,14 @@ void CGraphView::OnLButtonDown(PixelPoint at)
         NewTextLabelAt(at);
         return;
     }
-    // A press outside the selected group dissolves it.
-    if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::ClearAndSingleObject)
-        m_objectGroup.Clear();
+    // A press inside the selected group drags it; elsewhere it dissolves the
+    // group and, off the curves, starts a selection rectangle.
+    if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
+        BeginObjectGesture(at, false);
+        return;
+    }
     const GraphHit hit = m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at);
+    BeginObjectGesture(at, hit.selection >= 0);
     if (hit.selection >= 0) {
         m_lastPressTime.start();
         m_lastPressPoint = at;

@@ -142,14 +142,25 @@ const std::string& CGraphView::labelText(int32_t index) const
     return m_state.m_labelTexts.at(static_cast<size_t>(index));
 }
 
-bool CGraphView::LabelPressed(int32_t, PixelPoint at, bool)
+bool CGraphView::LabelPressed(int32_t index, PixelPoint at, bool shift)
 {
     // A press while placing a new label places it, also over another label.
     if (m_placingTextLabel) {
         NewTextLabelAt(at);
         return true;
     }
+    const auto& selected = m_objectGroup.labels();
+    const bool inGroup = std::find(selected.begin(), selected.end(), index) != selected.end();
+    if (shift && !inGroup) {
+        const LABELRECORD& r = labelRecord(index);
+        m_objectGroup.SelectTextLabel(index, {r.x, r.y, r.x + r.width, r.y + r.height}, true);
+        update();
+        return true;
+    }
+    if (inGroup)
+        return BeginObjectGesture(at, false);
     m_objectGroup.Clear();
+    update();
     return false;
 }
 

@@ -213,15 +213,24 @@ void CTextBox::mousePressEvent(QMouseEvent* event)
 
 void CTextBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging)
+    if (!m_dragging) {
+        if (event->buttons() & Qt::LeftButton) {
+            const QPoint at = mapToParent(event->position().toPoint());
+            m_host.LabelPointerMoved({at.x(), at.y()});
+        }
         return;
+    }
     move(pos() + event->position().toPoint() - m_grabPoint);
 }
 
 void CTextBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_dragging || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
         return;
+    if (!m_dragging) {
+        m_host.LabelPointerReleased();
+        return;
+    }
     m_dragging = false;
     move(pos() + event->position().toPoint() - m_grabPoint);
     m_host.LabelMoved(m_index, {x(), y()});

@@ -27,6 +27,10 @@ public:
     // it (placing an object, or the label's selection); otherwise the label
     // starts its own drag.
     virtual bool LabelPressed(int32_t index, PixelPoint at, bool shift) = 0;
+    // The mouse moved to, or was released at, the view's point `at` after a
+    // press the view took (a group drag).
+    virtual void LabelPointerMoved(PixelPoint at) = 0;
+    virtual void LabelPointerReleased() = 0;
     // The label was dragged to the top-left corner `at`.
     virtual void LabelMoved(int32_t index, PixelPoint at) = 0;
     // Editing starts, or ends with `text`.
