@@ -365,3 +365,30 @@ TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
     drag(*view.textBoxes()[0], {5, 5}, {6, 6});
     EXPECT_EQ(svgOrder(), "upper first");
 }
+
+TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    typeLabel(view, {300, 200}, "one");
+    typeLabel(view, {360, 240}, "two");
+    EXPECT_FALSE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition) && view.objectGroup().exists());
+
+    drag(view, {290, 190}, {500, 300});
+    // "Object group position...": the group's centre as "X = ...", each label
+    // keeping a constant distance to it.
+    view.setOptionsDialogRunner([](COptionsDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Object group position");
+        clickRow(*dialog.xValues(), 1);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition));
+    for (int32_t index : {0, 1})
+        EXPECT_EQ(view.labelRecord(index).xReferenceType, anchor::kValueLine) << index;
+    EXPECT_FALSE(view.objectGroup().exists());
+
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(frame->ExecuteCommand(32785));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+}

@@ -70,6 +70,11 @@ void CGraphView::RegisterLabelCommands()
             ui.Enable(data && data->hasFormat(mimeType(format)));
         };
     };
+    RegisterSelectionCommands();
+    OnCommand(graphCmd::LegendOptions, [this] { OnLegendOptions(); });
+    OnCommand(
+        graphCmd::ObjectGroupPosition, [this] { OnObjectGroupPosition(); },
+        [this](frame::CCmdUI& ui) { ui.Enable(m_objectGroup.exists()); });
     OnCommand(
         cmd::PasteTextLabel, [this] { OnPasteTextLabel(); }, offered(ClipboardFormat::TextLabel));
     OnCommand(
