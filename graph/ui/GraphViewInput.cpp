@@ -327,10 +327,13 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
         state.pasteEntries = m_parts.frame.AppendPasteMenuItems(&menu);
     const frame::CCommandRoute route = ViewCommandRoute();
     AppendContextMenuEntries(menu, ContextMenuEntries(choice.menu, state), route);
-    const int command = RunContextMenu(menu, global);
+    // The paste entries run their commands from the menu itself: the points
+    // are set before it opens, and the paste point serves only this menu.
     m_placePoint = at;
     if (state.pasteEntries)
         m_pastePoint = at;
+    const int command = RunContextMenu(menu, global);
     if (command != 0)
         route.Execute(command);
+    m_pastePoint = {-1, -1};
 }
