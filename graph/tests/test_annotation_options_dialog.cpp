@@ -1,6 +1,8 @@
 // The rules of the annotation options dialog: the anchor lists' rows, what
 // the value edits show, and OK's refusals and results in each form.
+#include "frame/testing/FakeNumberEdit.h"
 #include "graph/AnnotationOptionsDialogLogic.h"
+#include "graph/testing/TestAnchorGeometry.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -9,45 +11,21 @@ using namespace graph;
 
 namespace {
 
-class FakeEdit : public frame::NumberEditField {
-public:
-    std::string text;
-    int focused = 0;
-    std::string firstLine() const override { return text; }
-    void setText(const std::string& value) override { text = value; }
-    void selectAllAndFocus() override { ++focused; }
-};
-
 class FakeOptionsView : public AnnotationOptionsView {
 public:
-    FakeEdit x, y;
+    frame::FakeNumberEdit x, y;
     frame::NumberEditField& field(OptionsEdit edit) override { return edit == OptionsEdit::X ? x : y; }
     void* owner() override { return nullptr; }
 };
 
-// A 600 x 400 window; the plot spans x 0..10 over pixels 60..560 and y 0..3
-// over pixels 340..40. The annotation's box is (110, 140) - (150, 160).
-AnchorGeometry geometry()
-{
-    AnchorGeometry g;
-    g.windowRight = 600;
-    g.windowBottom = 400;
-    g.plot = {60, 40, 560, 340};
-    g.xMax = 10;
-    g.xMinPixel = 60;
-    g.xPixelsPerUnit = 50;
-    g.yMax = 3;
-    g.yMinPixel = 340;
-    g.yPixelsPerUnit = 100;
-    return g;
-}
-
+// The annotation's box in the test geometry.
 constexpr PixelRect kBox{110, 140, 150, 160};
 
 AnnotationOptionsDialogLogic dialog(OptionsKind kind, FakeOptionsView& view, AnnotationOptions values = {},
                                     double xMultiplier = 1.0)
 {
-    return AnnotationOptionsDialogLogic(kind, std::move(values), geometry(), kBox, xMultiplier, 1.0, "%g", view);
+    return AnnotationOptionsDialogLogic(kind, std::move(values), TestAnchorGeometry(), kBox, xMultiplier, 1.0, "%g",
+                                        view);
 }
 
 } // namespace

@@ -1,28 +1,11 @@
 #include "graph/TextLabels.h"
 
 #include "graph/GraphViewState.h"
+#include "graph/testing/TestAnchorGeometry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A 600 x 400 window; the plot spans x 0..10 over pixels 60..560 and y 0..3
-// over pixels 340..40.
-AnchorGeometry geometry()
-{
-    AnchorGeometry g;
-    g.windowRight = 600;
-    g.windowBottom = 400;
-    g.plot = {60, 40, 560, 340};
-    g.xMax = 10;
-    g.xMinPixel = 60;
-    g.xPixelsPerUnit = 50;
-    g.yMax = 3;
-    g.yMinPixel = 340;
-    g.yPixelsPerUnit = 100;
-    g.clamp = PixelClampForScreen(1920, 1080);
-    return g;
-}
 
 LABELRECORD labelAnchoredAt(int32_t xType, int32_t yType)
 {
@@ -57,7 +40,7 @@ TEST(TextLabels, DraggedLabelIsAnchoredAgainAtItsNewPlace)
     };
     for (const Case& c : cases) {
         LABELRECORD label = labelAnchoredAt(c.type, c.type);
-        AnchorLabelAt(label, geometry(), {110, 140}, 40, 20);
+        AnchorLabelAt(label, TestAnchorGeometry(), {110, 140}, 40, 20);
         EXPECT_EQ(label.x, 110);
         EXPECT_EQ(label.y, 140);
         EXPECT_EQ(label.xOffset, c.xOffset) << c.type;
