@@ -39,7 +39,6 @@ class ModelHost;
 class ProjectState;
 class QKeyEvent;
 class QPainter;
-class QPainterPath;
 class WindowState;
 
 namespace frame {
@@ -466,12 +465,8 @@ private:
     bool LineRightPress(PixelPoint at);
     void FollowDraggedVertex(PixelPoint at);
     void DrawLines(QPainter& painter);
-    void DrawStraightLine(QPainter& painter, const std::array<PixelPoint, 2>& segment, lines::LinePen pen);
-    void DrawPolyline(QPainter& painter, const std::vector<PixelPoint>& vertices, lines::LinePen pen);
-    void DrawVertexHandles(QPainter& painter);
     void HideOwnCross();
     QRect CrossRect() const;
-    QPainterPath CrossPath() const;
     void OnConvertToFreeLine();
     void OnConvertToFunctionGraph(int32_t line);
     // Joins the t-sync group, handing it this graph's time state, or leaves it.

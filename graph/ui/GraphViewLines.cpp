@@ -15,12 +15,12 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphLineHooks.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/LinePainter.h"
 #include "graph/ui/NewFuncNameDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 GraphLineHooks& graphLineHooks()
 {
@@ -36,30 +36,6 @@ CrossMarkerOwner& CrossOwner()
     static CrossMarkerOwner owner;
     return owner;
 }
-
-QPoint ToQPoint(PixelPoint p)
-{
-    return {p.x, p.y};
-}
-
-// A painter's pen walking a thin line.
-class PainterLineSink : public LineSink {
-public:
-    explicit PainterLineSink(QPainter& painter)
-        : m_painter(painter)
-    {
-    }
-    void MoveTo(PixelPoint point) override { m_at = point; }
-    void LineTo(PixelPoint point) override
-    {
-        m_painter.drawLine(ToQPoint(m_at), ToQPoint(point));
-        m_at = point;
-    }
-
-private:
-    QPainter& m_painter;
-    PixelPoint m_at;
-};
 
 using LineTool = LineEditing::Tool;
 
@@ -334,108 +310,13 @@ void CGraphView::FollowDraggedVertex(PixelPoint at)
 
 void CGraphView::DrawLines(QPainter& painter)
 {
-    const frame::FormatTables& tables = m_parts.frame.formatTables();
     lines::PlaceFreeLines(m_state, LineGeometry(), PixelRect{0, 0, width(), height()});
+    // Lines may reach beyond the plot into the margins.
     painter.setClipping(false);
-    for (const GraphAnnotationRef& a : lines::LinesBottomUp(m_state)) {
-        if (a.kind == GraphAnnotationRef::StraightLine) {
-            const StraightLineRecord& r = m_state.m_straightLineRecords[static_cast<size_t>(a.index)];
-            if (const std::optional<std::array<PixelPoint, 2>> segment = lines::StraightLineSegment(m_state, a.index))
-                DrawStraightLine(painter, *segment, {r.style, r.width, r.color});
-            continue;
-        }
-        const GraphFreeLineRecord& l = m_state.m_freeLineRecords[static_cast<size_t>(a.index)];
-        if (l.record.visible == 0)
-            continue;
-        std::vector<PixelPoint> vertices = lines::FreeLineVertices(l);
-        if (a.index == m_lineEditing.editedLine() && m_lineEditing.vertexDragged())
-            vertices[static_cast<size_t>(m_lineEditing.currentVertex())] = m_lineEditing.draggedVertexPosition();
-        DrawPolyline(painter, vertices, {l.record.penStyle, l.record.penWidth, l.record.color});
-    }
-    if (m_lineEditing.drawing()) {
-        std::vector<PixelPoint> drawn = m_lineEditing.drawnVertices();
-        drawn.push_back(m_lineEditing.rubberEnd());
-        DrawPolyline(painter, drawn, lines::kNewFreeLinePen);
-    }
-    DrawVertexHandles(painter);
+    const LinePainter lines(m_parts.frame.formatTables());
+    lines.PaintLines(painter, m_state, m_lineEditing);
     if (m_cross)
-        painter.fillPath(CrossPath(), ColorFromColorRef(lines::TableEntry(tables.palette, m_cross->colorIndex)));
-}
-
-void CGraphView::DrawStraightLine(QPainter& painter, const std::array<PixelPoint, 2>& segment, lines::LinePen pen)
-{
-    const frame::FormatTables& tables = m_parts.frame.formatTables();
-    const int32_t color = lines::TableEntry(tables.palette, pen.color);
-    const int width = LinePenWidth(pen.width);
-    if (width > 1) {
-        // A wide line fills the band its pen covers across the plot.
-        const int g = width / 2;
-        const bool vertical = segment[0].x == segment[1].x;
-        const QRect band = vertical ? QRect(segment[0].x - g, segment[0].y, width, segment[1].y - segment[0].y)
-                                    : QRect(segment[0].x, segment[0].y - g, segment[1].x - segment[0].x, width);
-        painter.fillRect(band, ColorFromColorRef(color));
-        return;
-    }
-    painter.setPen(CurvePen(color, lines::TableEntry(tables.lineStyles, pen.style), 1));
-    const PixelPoint end = segment[0].x == segment[1].x ? PixelPoint{segment[1].x, segment[1].y - 1}
-                                                        : PixelPoint{segment[1].x - 1, segment[1].y};
-    painter.drawLine(ToQPoint(segment[0]), ToQPoint(end));
-}
-
-void CGraphView::DrawPolyline(QPainter& painter, const std::vector<PixelPoint>& vertices, lines::LinePen pen)
-{
-    if (vertices.size() < 2)
-        return;
-    const frame::FormatTables& tables = m_parts.frame.formatTables();
-    const int32_t color = lines::TableEntry(tables.palette, pen.color);
-    const int width = LinePenWidth(pen.width);
-    if (width > 1) {
-        // A wide line is the union of its segments' outlines.
-        const LineShape shape = BuildLineShape(vertices, width);
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        for (size_t i = 0; i + 4 < shape.outline.size(); i += 5) {
-            QPolygon polygon;
-            for (size_t k = 0; k < 4; ++k)
-                polygon << ToQPoint(shape.outline[i + k]);
-            path.addPolygon(polygon);
-            path.closeSubpath();
-        }
-        painter.fillPath(path, ColorFromColorRef(color));
-        return;
-    }
-    painter.setPen(CurvePen(color, lines::TableEntry(tables.lineStyles, pen.style), 1));
-    const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
-    PainterLineSink sink(painter);
-    sink.MoveTo(vertices.front());
-    for (size_t i = 1; i < vertices.size(); ++i) {
-        SplitThinLine(sink, vertices[i - 1], vertices[i], split);
-        sink.LineTo(vertices[i]);
-    }
-}
-
-void CGraphView::DrawVertexHandles(QPainter& painter)
-{
-    const int32_t line = m_lineEditing.editedLine();
-    if (line < 0 || line >= static_cast<int32_t>(m_state.m_freeLineRecords.size()) || m_lineEditing.vertexDragged())
-        return;
-    const auto count = static_cast<int32_t>(m_state.m_freeLineRecords[static_cast<size_t>(line)].vertices.size() / 2);
-    const auto draw = [&](int32_t vertex) {
-        const PixelRect r = m_lineEditing.HandleRect(m_state, vertex);
-        const QRect handle(r.left, r.top, r.Width(), r.Height());
-        painter.fillRect(handle, Qt::white);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(handle.adjusted(0, 0, -1, -1));
-        if (vertex == m_lineEditing.currentVertex()) {
-            painter.setPen(QPen(Qt::red, 1));
-            painter.drawRect(handle.adjusted(1, 1, -2, -2));
-        }
-    };
-    // The highlighted handle lies on top.
-    for (int32_t v = 0; v < count; ++v)
-        if (v != m_lineEditing.currentVertex())
-            draw(v);
-    draw(m_lineEditing.currentVertex());
+        lines.PaintCross(painter, *m_cross, m_crossCentre);
 }
 
 // ---- The cross marker.
@@ -492,19 +373,6 @@ QRect CGraphView::CrossRect() const
     return QRect(m_crossCentre.x - h, m_crossCentre.y - h, m_cross->extent + 1, m_cross->extent + 1);
 }
 
-QPainterPath CGraphView::CrossPath() const
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    QPolygon polygon;
-    const int h = m_cross->halfArm;
-    for (PixelPoint p : m_cross->polygon)
-        polygon << QPoint(m_crossCentre.x - h + p.x, m_crossCentre.y - h + p.y);
-    path.addPolygon(polygon);
-    path.closeSubpath();
-    return path;
-}
-
 // ---- Curves and lines into each other.
 
 void CGraphView::OnConvertToFreeLine()
@@ -544,7 +412,10 @@ void CGraphView::OnConvertToFunctionGraph(int32_t line)
     FreeCurveRequest request = lines::LineCurveRequest(m_state, std::move(*values), dialog.name(), xName);
     request.analysis = m_parts.settings.analysisTemplate();
     request.smoothing = m_parts.settings.smoothingTemplate();
-    const FreeCurveResult result = AddFreeCurves(std::move(request));
+    // The axes stay: the curve lies exactly where the line was.
+    const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
+    m_state.m_legendOutdated = 1;
+    RecompileFormulas();
     if (LineMessage(lineString::DeleteLineQuestion, platform::mb::YesNo | platform::mb::IconQuestion) ==
         platform::answer::Yes)
         DeleteLine(GraphAnnotationRef::FreeLine, line);
