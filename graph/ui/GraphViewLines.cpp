@@ -276,6 +276,8 @@ bool CGraphView::LineLeftRelease(PixelPoint at)
     }
     if (!m_lineEditing.dragging())
         return false;
+    // The release point is the drag's last.
+    LineMouseMove(at);
     m_lineEditing.EndLineDrag();
     return true;
 }
