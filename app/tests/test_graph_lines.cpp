@@ -106,6 +106,27 @@ TEST_F(GraphLinesTest, TheToolsPlaceStraightLinesOnlyAcrossThePlot)
     EXPECT_NEAR(state().m_straightLineRecords[0].x, 0.5, 0.01);
 }
 
+TEST_F(GraphLinesTest, DraggedStraightLinesStopAtThePlotAndTheMarkerMovesTheTime)
+{
+    ASSERT_TRUE(state().m_isTimeGraph);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ShowTimeMarker));
+    const PixelRect p = plot();
+    const int midY = (p.top + p.bottom) / 2;
+    const int quarter = p.left + p.Width() / 4;
+    frame->ExecuteCommand(cmd::AddVerticalLine);
+    click({quarter, midY});
+    view->grab();
+    ASSERT_EQ(state().m_straightLineRecords.size(), 2u);
+    const int32_t vertical = state().m_straightLineRecords[0].kind == lines::kVertical ? 0 : 1;
+
+    drag({quarter, midY}, {p.right + 40, midY});
+    EXPECT_EQ(state().m_straightLineRecords[static_cast<size_t>(vertical)].x, state().m_xMax);
+    const int markerColumn = lines::StraightLineSegment(state(), 1 - vertical)->front().x;
+    drag({markerColumn, midY}, {markerColumn + p.Width() / 2, midY});
+    EXPECT_NEAR(state().m_currentTime, state().m_xMin + (state().m_xMax - state().m_xMin) / 2, 0.01);
+    EXPECT_EQ(state().m_straightLineRecords[static_cast<size_t>(1 - vertical)].x, state().m_currentTime);
+}
+
 TEST_F(GraphLinesTest, AFreeFormLineIsDrawnSelectedAndReshapedOneVertexAtATime)
 {
     const std::vector<PixelPoint> vertices = {{150, 300}, {250, 150}, {350, 250}, {450, 120}};

@@ -22,6 +22,8 @@
 
 #include <QPainter>
 
+#include <mutex>
+
 GraphLineHooks& graphLineHooks()
 {
     static GraphLineHooks hooks;
@@ -191,9 +193,11 @@ void CGraphView::OnDeleteLine()
 void CGraphView::MoveTimeMarkerTime(double t)
 {
     m_state.m_currentTime = t;
-    MoveCurrentTime(t);
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        MoveCurrentTime(t);
+    }
     ShowNewTimeState();
-    UpdateFrameTitle();
     if (m_state.m_tSync != 0)
         m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
 }
