@@ -6,7 +6,7 @@
 
 void RegisterLineStrings()
 {
-    static constexpr std::array<platform::StringEntry, 8> entries = {{
+    static constexpr std::array<platform::StringEntry, 7> entries = {{
         {lineString::VerticalInMargin,
          "A vertical line can not be inside left or right margin (the line must "
          "intersect with the plotting area)."},
@@ -21,7 +21,6 @@ void RegisterLineStrings()
         {lineString::NotSorted,
          "This line can not be converted to a function graph, because X values are not "
          "sorted in ascending or descending order."},
-        {lineString::NewCurveHidden, "The new curve is hidden."},
         {lineString::CanNotBeEmpty, "%s can not be empty."},
         {lineString::FunctionName, "Function name "},
     }};

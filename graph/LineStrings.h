@@ -8,7 +8,6 @@ constexpr uint32_t HorizontalInMargin = 2317;
 constexpr uint32_t CurveToLineDone = 2530;
 constexpr uint32_t DeleteLineQuestion = 2531;
 constexpr uint32_t NotSorted = 2534;
-constexpr uint32_t NewCurveHidden = 2877;
 constexpr uint32_t CanNotBeEmpty = 2238; // "%s can not be empty."
 constexpr uint32_t FunctionName = 2549;  // "Function name "
 } // namespace lineString

@@ -7,6 +7,7 @@
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphLineHooks.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/NewFuncNameDlg.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -168,6 +169,8 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
         std::vector<std::string> typed; // names typed until the dialog is left
         std::vector<std::string> messages;
         int curves;
+        bool hideNew = false;           // the graph hides new curves
+        bool tableShowsAllData = false; // the graph's data table shows all data
     } cases[] = {
         {"zig-zag", {{150, 300}, {250, 150}, {200, 250}}, {}, {"This line can not be converted"}, 0},
         {"empty name, then a name",
@@ -175,10 +178,15 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
          {"  ", "Drawn"},
          {"Function name  can not be empty.", "A curve whose shape"},
          1},
+        {"hidden", {{150, 200}, {350, 250}}, {"Hidden"}, {"A curve whose shape", "The new curve is hidden."}, 1, true},
+        {"hidden but in the table", {{150, 200}, {350, 250}}, {"Listed"}, {"A curve whose shape"}, 1, true, true},
     };
+    const int32_t shownLimit = view->hideNewCurvesLimit();
     int curves = 0;
     size_t drawn = 0;
     for (const auto& c : cases) {
+        view->SetHideNewCurvesLimit(c.hideNew ? 0 : shownLimit);
+        graphLineHooks().tableShowsAllData = [&c](const CGraphView&) { return c.tableShowsAllData; };
         drawLine(c.vertices);
         ++drawn;
         boxes.shown.clear();
@@ -205,9 +213,10 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
         EXPECT_EQ(state().m_curves.freeCurveCount(), curves) << c.what;
         EXPECT_EQ(state().m_freeLineRecords.size(), drawn) << "the line stays when the user keeps it";
         if (c.curves > 0) {
-            EXPECT_EQ(state().m_curves.Names().back(), "Drawn");
+            EXPECT_EQ(state().m_curves.Names().back(), c.typed.back());
         }
     }
+    graphLineHooks() = {};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/CurveTransferMessages.h"
 #include "graph/FreeLineConversion.h"
 #include "graph/GraphCommands.h"
 #include "graph/LineStrings.h"
@@ -427,6 +428,8 @@ void CGraphView::OnConvertToFunctionGraph(int32_t line)
         DeleteLine(GraphAnnotationRef::FreeLine, line);
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
     const bool tableShowsIt = graphLineHooks().tableShowsAllData && graphLineHooks().tableShowsAllData(*this);
-    if (result.created > result.shown && !tableShowsIt)
-        LineMessage(lineString::NewCurveHidden, platform::mb::Ok | platform::mb::IconInformation);
+    if (const uint32_t hidden = HiddenCurvesMessage(result.created, result.shown); hidden != 0 && !tableShowsIt) {
+        RegisterCurveTransferStrings();
+        LineMessage(hidden, platform::mb::Ok | platform::mb::IconInformation);
+    }
 }
