@@ -3,6 +3,7 @@
 #include "graph/GraphLines.h"
 #include "graph/GraphViewState.h"
 #include "graph/LineEditing.h"
+#include "graph/TimeMarker.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,29 @@ TEST(StraightLines, OnTheLogAxisADragBeyondThePlotStaysJustInside)
     EXPECT_DOUBLE_EQ(s.m_straightLineRecords[0].y, -1000.0 * 0.99999999999999) << "the sign stays";
     lines::DragStraightLine(s, 0, s.m_plotRect.bottom + 10);
     EXPECT_DOUBLE_EQ(s.m_straightLineRecords[0].y, -0.01 * 1.000000000000001);
+}
+
+TEST(StraightLines, DeletedWithTheLaterOnesAndTheMarkerRenumbered)
+{
+    GraphViewState s = Graph();
+    s.m_isTimeGraph = 1;
+    const PixelPoint centre{(s.m_plotRect.left + s.m_plotRect.right) / 2, (s.m_plotRect.top + s.m_plotRect.bottom) / 2};
+    lines::AddStraightLine(s, lines::kVertical, centre);
+    AddTimeMarker(s, 4, 0, 1);
+    lines::AddStraightLine(s, lines::kHorizontal, centre);
+    ASSERT_EQ(s.m_timeMarkerLine, 1);
+    s.m_selectedStroke = lines::StraightLineStroke(s, 0);
+
+    lines::DeleteStraightLine(s, 0);
+    EXPECT_EQ(s.m_timeMarkerLine, 0);
+    EXPECT_EQ(s.m_curveCount, 2);
+    EXPECT_EQ(s.m_selectedStroke, GraphViewState::kNothingSelected);
+    using Ref = GraphAnnotationRef;
+    EXPECT_EQ(s.m_annotationOrder, (std::vector<Ref>{{Ref::StraightLine, 1}, {Ref::StraightLine, 0}}));
+    lines::DeleteStraightLine(s, 0);
+    EXPECT_EQ(s.m_timeMarkerLine, -1);
+    ASSERT_EQ(s.m_straightLineRecords.size(), 1u);
+    EXPECT_EQ(s.m_straightLineRecords[0].kind, lines::kHorizontal);
 }
 
 TEST(FreeLines, DrawnVertexByVertexFitTheirWindowAndAreHitNearTheLine)

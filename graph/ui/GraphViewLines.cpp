@@ -302,6 +302,11 @@ bool CGraphView::LineRightPress(PixelPoint at)
         LineLeftRelease(at);
         return true;
     }
+    // A menu puts a waiting drawing tool away.
+    if (m_lineEditing.tool() != LineTool::None) {
+        m_lineEditing.TakeTool();
+        unsetCursor();
+    }
     EndShapeEditing();
     return false;
 }
