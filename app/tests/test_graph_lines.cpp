@@ -161,6 +161,28 @@ TEST_F(GraphLinesTest, AFreeFormLineIsDrawnSelectedAndReshapedOneVertexAtATime)
     EXPECT_EQ(lines::FreeLineVertices(record.freeLines[0]), expected);
 }
 
+TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)
+{
+    const std::vector<PixelPoint> vertices = {{150, 300}, {250, 150}, {350, 250}};
+    drawLine(vertices);
+    const LINERECORD before = state().m_freeLineRecords[0].record;
+    std::vector<LineFormatTarget> asked;
+    graphLineHooks().formatLine = [&](CGraphView&, const LineFormatTarget& line) {
+        asked.push_back(line);
+        line.freeLine->penWidth = 4; // 5 pixels
+        return true;
+    };
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
+    graphLineHooks() = {};
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].straightLine, nullptr);
+    const GraphFreeLineRecord& after = state().m_freeLineRecords[0];
+    EXPECT_EQ(lines::FreeLineVertices(after), vertices);
+    EXPECT_GT(after.record.width, before.width);
+    EXPECT_GT(after.record.height, before.height);
+    EXPECT_LT(after.record.x, before.x);
+}
+
 TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
 {
     const struct {

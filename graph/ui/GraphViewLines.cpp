@@ -100,7 +100,14 @@ void CGraphView::FormatLine(int32_t stroke)
 {
     EndShapeEditing();
     const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, stroke);
-    if (!line || !graphLineHooks().formatLine || !graphLineHooks().formatLine(*this, stroke))
+    if (!line || !graphLineHooks().formatLine)
+        return;
+    LineFormatTarget target{stroke};
+    if (line->kind == GraphAnnotationRef::FreeLine)
+        target.freeLine = &m_state.m_freeLineRecords[static_cast<size_t>(line->index)].record;
+    else
+        target.straightLine = &m_state.m_straightLineRecords[static_cast<size_t>(line->index)];
+    if (!graphLineHooks().formatLine(*this, target))
         return;
     if (line->kind == GraphAnnotationRef::FreeLine) {
         // A new pen width gives new outlines; the vertices stay in place.
