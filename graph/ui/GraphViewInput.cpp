@@ -177,6 +177,8 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (LineMouseMove(PointOf(event)))
+        return;
     if (!m_zoomBandActive)
         return;
     // Only the old and the new band need painting again.
@@ -189,6 +191,8 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::MiddleButton)
         OnMButtonUp(PointOf(event));
+    else if (event->button() == Qt::LeftButton)
+        LineLeftRelease(PointOf(event));
 }
 
 void CGraphView::OnLButtonDown(PixelPoint at)
@@ -199,6 +203,8 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     setFocus();
     // A press that ends the wait for a long calculation does nothing else.
     if (ConsumeBreakMark())
+        return;
+    if (LineLeftPress(at))
         return;
     // A press outside the selected group dissolves it.
     if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::ClearAndSingleObject)
@@ -289,6 +295,8 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
 void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
 {
     CancelZoomBand();
+    if (LineRightPress(at))
+        return;
     if (m_pLegend)
         m_pLegend->ClearSelection();
     if (m_objectGroup.exists() && !m_objectGroup.Contains(at))
