@@ -1,6 +1,7 @@
 // Stroke building and painting at the sizes a long run reaches: 20 model
 // f(t) curves of 100,001 stored points each on a 1600 x 1000 plot, first
-// with every point drawn, then skipped to the default 501 points shown. The
+// with every point drawn, then skipped to the default 501 points shown; and
+// the same repaint with 50 free-form lines of 200 vertices over the curves. The
 // stroke build holds the data lock for its whole run, so its time is also
 // how long the simulation thread may wait. Painting draws the built strokes
 // into an off-screen image on Qt's offscreen platform.
@@ -10,6 +11,7 @@
 #include "graph/StrokeBuilder.h"
 #include "graph/testing/FakeModelData.h"
 #include "graph/testing/TestCurves.h"
+#include "graph/ui/LinePainter.h"
 #include "graph/ui/StrokePainter.h"
 
 #include <QGuiApplication>
@@ -133,9 +135,11 @@ public:
             stroke.ConvertToDevice(kWidth, kHeight, m_graph.s.m_pixelClamp);
             m_painter.DrawThin(p, stroke, m_split);
         }
+        LinePainter(m_graph.tables).PaintLines(p, m_graph.s, m_lineEditing);
     }
 
 private:
+    LineEditing m_lineEditing;
     GraphFixture& m_graph;
     QImage m_image;
     ThinLineSplit m_split;
@@ -165,6 +169,30 @@ void PaintStrokes20x100001Shown501(benchmark::State& state)
     paintStrokes(state, GraphViewState::kDefaultMaxPoints);
 }
 BENCHMARK(PaintStrokes20x100001Shown501)->Unit(benchmark::kMillisecond);
+
+// The 501-point repaint with 50 free-form lines of 200 vertices each, zig-zags
+// across the plot, half of them two pixels wide.
+void PaintStrokes20x100001Shown501With50Lines(benchmark::State& state)
+{
+    constexpr int kLines = 50, kVertices = 200;
+    GraphFixture graph(GraphViewState::kDefaultMaxPoints);
+    graph.Build();
+    const PixelRect plot = graph.s.m_plotRect;
+    const AnchorGeometry geometry = AnchorGeometry::Of(graph.s, kWidth, kHeight);
+    for (int l = 0; l < kLines; ++l) {
+        std::vector<PixelPoint> vertices;
+        for (int v = 0; v < kVertices; ++v)
+            vertices.push_back({plot.left + v * plot.Width() / kVertices,
+                                plot.top + (l * 17 + (v % 2 == 0 ? 0 : 60)) % plot.Height()});
+        const lines::LinePen pen{0, l % 2, l % kPaletteColorCount};
+        lines::AddFreeLine(graph.s, vertices, pen, 1 + l % 2, geometry);
+    }
+    OffscreenPaint paint(graph);
+    paint.Paint();
+    for (auto _ : state)
+        paint.Paint();
+}
+BENCHMARK(PaintStrokes20x100001Shown501With50Lines)->Unit(benchmark::kMillisecond);
 
 // The paint that follows a stroke build, as at every tick of a run: the
 // strokes are converted to device points first.

@@ -17,8 +17,9 @@ double scaleFactor(int current, int built)
     return built > 0 ? static_cast<double>(current) / built : 1.0;
 }
 
-// The pieces of a slanted one-pixel line from `from` to `to`, without its end.
-void splitThinLine(LineSink& sink, PixelPoint from, PixelPoint to, const ThinLineSplit& split)
+} // namespace
+
+void SplitThinLine(LineSink& sink, PixelPoint from, PixelPoint to, const ThinLineSplit& split)
 {
     const int dx = to.x - from.x;
     const int dy = to.y - from.y;
@@ -34,8 +35,6 @@ void splitThinLine(LineSink& sink, PixelPoint from, PixelPoint to, const ThinLin
     for (int j = 1; j <= pieces; ++j)
         sink.LineTo({formula::RoundToInteger(from.x + j * stepX), formula::RoundToInteger(from.y + j * stepY)});
 }
-
-} // namespace
 
 void CStroke::Resize(int count)
 {
@@ -107,7 +106,7 @@ void CStroke::TraceLine(LineSink& sink) const
 
 void CStroke::TraceThinLine(LineSink& sink, const ThinLineSplit& split) const
 {
-    walk(sink, [&](PixelPoint from, PixelPoint to) { splitThinLine(sink, from, to, split); });
+    walk(sink, [&](PixelPoint from, PixelPoint to) { SplitThinLine(sink, from, to, split); });
 }
 
 CStroke& StrokeList::NewStroke()

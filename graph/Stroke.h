@@ -32,6 +32,10 @@ struct ThinLineSplit {
     double upperRatio = 0.0;
 };
 
+// The pieces of a slanted one-pixel line from `from` to `to` by `split`: the
+// intermediate points, without the end.
+void SplitThinLine(LineSink& sink, PixelPoint from, PixelPoint to, const ThinLineSplit& split);
+
 // CStroke: one curve as it is drawn, in client pixels of the size it was built
 // for. The stroke builder fills it; painting scales it to the current client
 // size and walks its line. Point i is drawn at m_points[i] when m_visible[i]

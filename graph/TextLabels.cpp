@@ -1,6 +1,7 @@
 #include "graph/TextLabels.h"
 
 #include "core/GraphRecord.h"
+#include "graph/GraphLines.h"
 #include "graph/GraphViewState.h"
 
 #include <algorithm>
@@ -81,19 +82,6 @@ int32_t AddTextLabel(GraphViewState& graph, const LABELRECORD& record, std::stri
     return index;
 }
 
-namespace {
-
-// The annotation leaves the stacking order; those of its kind after it move up one index.
-void dropFromOrder(GraphViewState& graph, int32_t kind, int32_t index)
-{
-    std::erase(graph.m_annotationOrder, GraphAnnotationRef{kind, index});
-    for (GraphAnnotationRef& a : graph.m_annotationOrder)
-        if (a.kind == kind && a.index > index)
-            --a.index;
-}
-
-} // namespace
-
 void DeleteTextLabel(GraphViewState& graph, int32_t index)
 {
     if (index < 0 || index >= static_cast<int32_t>(graph.m_labelRecords.size()))
@@ -101,29 +89,5 @@ void DeleteTextLabel(GraphViewState& graph, int32_t index)
     graph.m_labelRecords.erase(graph.m_labelRecords.begin() + index);
     if (index < static_cast<int32_t>(graph.m_labelTexts.size()))
         graph.m_labelTexts.erase(graph.m_labelTexts.begin() + index);
-    dropFromOrder(graph, GraphAnnotationRef::TextLabel, index);
-}
-
-void DeleteFreeLine(GraphViewState& graph, int32_t index)
-{
-    if (index < 0 || index >= static_cast<int32_t>(graph.m_freeLineRecords.size()))
-        return;
-    graph.m_freeLineRecords.erase(graph.m_freeLineRecords.begin() + index);
-    dropFromOrder(graph, GraphAnnotationRef::FreeLine, index);
-    graph.CountStrokes();
-}
-
-int32_t AddFreeLine(GraphViewState& graph, GraphFreeLineRecord line)
-{
-    const auto index = static_cast<int32_t>(graph.m_freeLineRecords.size());
-    graph.m_freeLineRecords.push_back(std::move(line));
-    graph.m_annotationOrder.insert(graph.m_annotationOrder.begin(), {GraphAnnotationRef::FreeLine, index});
-    graph.CountStrokes();
-    return index;
-}
-
-void RaiseAnnotation(GraphViewState& graph, GraphAnnotationRef annotation)
-{
-    std::erase(graph.m_annotationOrder, annotation);
-    graph.m_annotationOrder.insert(graph.m_annotationOrder.begin(), annotation);
+    lines::RemoveAnnotation(graph.m_annotationOrder, GraphAnnotationRef::TextLabel, index);
 }

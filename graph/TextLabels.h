@@ -49,12 +49,8 @@ void AnchorLabelAt(LABELRECORD& label, const AnchorGeometry& geometry, PixelPoin
 PixelPoint PastedPosition(PixelPoint stored, int width, int height, std::optional<PixelPoint> pastePoint,
                           std::optional<PixelPoint> groupReference);
 
-// The graph's labels and free-form lines: a new one goes on top of the
-// stacking order; a label that goes takes its place in the order with it and
-// those after it move up one index.
+// The graph's labels: a new one goes on top of the stacking order; a label
+// that goes takes its place in the order with it and those after it move up
+// one index. (Free-form lines and the stacking order: graph/GraphLines.)
 int32_t AddTextLabel(GraphViewState& graph, const LABELRECORD& record, std::string text);
 void DeleteTextLabel(GraphViewState& graph, int32_t index);
-int32_t AddFreeLine(GraphViewState& graph, GraphFreeLineRecord line);
-void DeleteFreeLine(GraphViewState& graph, int32_t index);
-// The annotation goes to the top of the stacking order.
-void RaiseAnnotation(GraphViewState& graph, GraphAnnotationRef annotation);

@@ -1,5 +1,7 @@
 #include "graph/TimeMarker.h"
 
+#include "graph/GraphLines.h"
+
 #include <cmath>
 
 int32_t FindTimeMarker(const GraphViewState& s)
@@ -35,15 +37,7 @@ void RemoveTimeMarker(GraphViewState& s)
     if (marker < 0)
         return;
     s.m_straightLineRecords.erase(s.m_straightLineRecords.begin() + marker);
-    std::vector<GraphAnnotationRef> order;
-    for (GraphAnnotationRef a : s.m_annotationOrder) {
-        if (a.kind == GraphAnnotationRef::StraightLine && a.index == marker)
-            continue;
-        if (a.kind == GraphAnnotationRef::StraightLine && a.index > marker)
-            --a.index;
-        order.push_back(a);
-    }
-    s.m_annotationOrder = std::move(order);
+    lines::RemoveAnnotation(s.m_annotationOrder, GraphAnnotationRef::StraightLine, marker);
     s.m_timeMarkerLine = -1;
     s.m_timeMarkerVisible = 0;
     s.m_selectedStroke = GraphViewState::kNothingSelected;

@@ -1,3 +1,4 @@
+#include "graph/GraphLines.h"
 #include "graph/ObjectSelection.h"
 
 #include "graph/GraphViewState.h"
@@ -51,7 +52,7 @@ TEST(ObjectSelection, TheBandTakesObjectsWithBothCornersInside)
     LABELRECORD hidden = labelAt(120, 160, 10, 10);
     hidden.visible = 0;
     AddTextLabel(graph, hidden, "hidden");
-    AddFreeLine(graph, lineAt(105, 170, 50, 20));
+    lines::AppendFreeLine(graph, lineAt(105, 170, 50, 20));
     const AnnotationGroup group = SelectInBand(graph, band);
     EXPECT_EQ(group.labels(), std::vector<int32_t>{0});
     EXPECT_EQ(group.lines(), std::vector<int32_t>{0});
@@ -74,7 +75,7 @@ TEST(ObjectSelection, CtrlCCopiesTheImageOneObjectOrTheGroup)
 TEST(ObjectSelection, AGroupListsItsMembersFromTheOldest)
 {
     GraphViewState graph;
-    AddFreeLine(graph, lineAt(10, 10, 30, 30)); // the line before the label
+    lines::AppendFreeLine(graph, lineAt(10, 10, 30, 30)); // the line before the label
     AddTextLabel(graph, labelAt(50, 50, 40, 20), "label");
     AddTextLabel(graph, labelAt(300, 300, 40, 20), "not selected");
     AnnotationGroup group;

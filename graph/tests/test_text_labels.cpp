@@ -1,3 +1,4 @@
+#include "graph/GraphLines.h"
 #include "graph/TextLabels.h"
 
 #include "graph/GraphViewState.h"
@@ -83,9 +84,9 @@ TEST(TextLabels, DeletedLabelTakesItsPlaceInTheStackingOrderWithIt)
     GraphViewState graph;
     for (const char* text : {"first", "second", "third"})
         AddTextLabel(graph, labelAnchoredAt(0, 0), text);
-    AddFreeLine(graph, {});
+    lines::AppendFreeLine(graph, {});
     EXPECT_EQ(graph.m_freeLineCount, 1);
-    RaiseAnnotation(graph, {GraphAnnotationRef::TextLabel, 0});
+    lines::RaiseAnnotation(graph.m_annotationOrder, {GraphAnnotationRef::TextLabel, 0});
     // From the top: label 0, the line, labels 2 and 1.
     DeleteTextLabel(graph, 0);
     EXPECT_EQ(graph.m_labelTexts, (std::vector<std::string>{"second", "third"}));

@@ -1,5 +1,7 @@
 #include "graph/ui/GraphView.h"
 
+#include "graph/GraphLines.h"
+
 #include "core/AppSettings.h"
 #include "core/FittingState.h"
 #include "core/ModelHost.h"
@@ -89,6 +91,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     RegisterTimeMarkerCommands();
     RegisterFormatCommands();
     RegisterAxisCommands();
+    RegisterLineCommands();
     OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
@@ -741,7 +744,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
                  m_state.m_yMax * m_state.m_yAxis.multiplier, m_state, tables);
     }
     DrawStrokes(painter, clip);
-    DrawTimeMarker(painter);
+    DrawLines(painter);
     m_state.m_rebuildStrokes = 0;
 }
 
@@ -778,6 +781,9 @@ const StrokeList& CGraphView::DeviceStrokes()
 
 GraphHit CGraphView::HitTest(int x, int y)
 {
+    // Lines lie over the curves.
+    if (const int32_t line = lines::HitTestLines(m_state, {x, y}, m_parts.frame.formatTables().lineWidths); line >= 0)
+        return {line, -1};
     return HitTestGraph({x, y}, HitAreas(), m_state, DeviceStrokes());
 }
 

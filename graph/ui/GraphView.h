@@ -7,6 +7,7 @@
 #include "graph/AnnotationGroup.h"
 #include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/AxisLimits.h"
+#include "graph/CrossMarker.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurveFormatDialogLogic.h"
 #include "graph/CurvePipeline.h"
@@ -16,6 +17,7 @@
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
+#include "graph/LineEditing.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/SetLimitsDialogLogic.h"
 #include "graph/XDatasetLink.h"
@@ -328,6 +330,20 @@ public:
     // The current curve and the current points of the graph's curves.
     CurrentCurve& currentCurve() { return m_currentCurve; }
 
+    // ---- Lines (GraphViewLines.cpp).
+    // The cross marker centred on client point (x, y); `keep` moves a shown
+    // cross without choosing its form again. The cross of any other graph
+    // goes.
+    void ShowPointMarker(int x, int y, bool keep);
+    void HidePointMarker();
+    bool pointMarkerShown() const { return m_cross.has_value(); }
+    // Ends the editing of a free-form line's shape; nothing when none is edited.
+    void EndShapeEditing();
+    // The lines as the mouse and the drawing tools change them.
+    const LineEditing& lineEditing() const { return m_lineEditing; }
+    // Command 1084: deletes the selected free-form line.
+    void OnDeleteLine();
+
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
@@ -521,8 +537,29 @@ private:
     void RegisterFormatCommands();
     // Command 1041 and the axis sheet's commands (GraphViewAxes.cpp).
     void RegisterAxisCommands();
-    // The marker line at the current time, when it lies in the X window.
-    void DrawTimeMarker(QPainter& painter);
+    // Lines (GraphViewLines.cpp): commands, the mouse (true when a line took
+    // the event), painting, the cross marker and the conversions.
+    void RegisterLineCommands();
+    bool FormatsLine(int32_t stroke) const;
+    void FormatLine(int32_t stroke);
+    void ChooseLineTool(LineEditing::Tool tool);
+    void PlaceStraightLine(int32_t kind, PixelPoint at);
+    void BeginFreeLine(PixelPoint at);
+    int LineMessage(uint32_t text, unsigned type);
+    int LinePenWidth(int32_t widthIndex) const;
+    AnchorGeometry LineGeometry() const;
+    void DeleteLine(int32_t kind, int32_t index);
+    void MoveTimeMarkerTime(double t);
+    bool LineLeftPress(PixelPoint at);
+    bool LineMouseMove(PixelPoint at);
+    bool LineLeftRelease(PixelPoint at);
+    bool LineRightPress(PixelPoint at);
+    void FollowDraggedVertex(PixelPoint at);
+    void DrawLines(QPainter& painter);
+    void HideOwnCross();
+    QRect CrossRect() const;
+    void OnConvertToFreeLine();
+    void OnConvertToFunctionGraph(int32_t line);
     // Joins the t-sync group, handing it this graph's time state, or leaves it.
     void JoinTimeSync(bool synced);
     // What outside the graph refers to its curves by number.
@@ -561,6 +598,10 @@ private:
     PixelPoint m_dragLast;
     // Command 32789 was given: the next left click places a label.
     bool m_placingTextLabel = false;
+    LineEditing m_lineEditing;
+    // The cross marker while it is shown, and its centre.
+    std::optional<CrossShape> m_cross;
+    PixelPoint m_crossCentre;
 };
 
 // The graph windows of `graphs` in window order.

@@ -1,5 +1,6 @@
 // The annotation options dialog on the labels, the legend, the object group
 // and the lines of a graph view, and the results written back.
+#include "graph/GraphLines.h"
 #include "graph/ui/GraphView.h"
 
 #include "frame/ui/MainFrame.h"
@@ -65,7 +66,7 @@ void CGraphView::RepositionLabel(int32_t index, const LABELRECORD& old)
                      ResizeY(size.width(), size.height(), old.width, old.height, drawn),
                      {old.yReferenceType, old.yOffset, old.yValue});
     AnchorLabelAt(r, geometry, {r.x, r.y}, size.width(), size.height());
-    RaiseAnnotation(m_state, {GraphAnnotationRef::TextLabel, index});
+    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
     CTextBox* box = m_textBoxes[static_cast<size_t>(index)];
     box->ApplyRecord();
     box->raise();

@@ -19,13 +19,17 @@ void CGraphView::RegisterFormatCommands()
     OnCommand(
         graphCmd::FormatSelectedObject, [this] { OnFormatSelectedObject(); },
         [this](frame::CCmdUI& ui) {
-            // Lines have their own format dialogs, which are not in the program yet.
-            ui.Enable(m_state.m_curves.CurveOfStroke(m_state.m_selectedStroke).has_value());
+            ui.Enable(m_state.m_curves.CurveOfStroke(m_state.m_selectedStroke).has_value() ||
+                      FormatsLine(m_state.m_selectedStroke));
         });
 }
 
 void CGraphView::OnFormatSelectedObject()
 {
+    if (FormatsLine(m_state.m_selectedStroke)) {
+        FormatLine(m_state.m_selectedStroke);
+        return;
+    }
     FormatCurve(m_state.m_selectedStroke);
 }
 

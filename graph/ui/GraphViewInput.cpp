@@ -166,6 +166,8 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (LineMouseMove(PointOf(event)))
+        return;
     if (m_rubberBandActive || m_draggingGroup)
         FollowObjectGesture(PointOf(event));
     if (!m_zoomBandActive)
@@ -180,7 +182,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::MiddleButton)
         OnMButtonUp(PointOf(event));
-    else if (event->button() == Qt::LeftButton)
+    else if (event->button() == Qt::LeftButton && !LineLeftRelease(PointOf(event)))
         EndObjectGesture();
 }
 
@@ -197,12 +199,16 @@ void CGraphView::OnLButtonDown(PixelPoint at)
         NewTextLabelAt(at);
         return;
     }
-    // A press inside the selected group drags it; elsewhere it dissolves the
-    // group and, off the curves, starts a selection rectangle.
-    if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
+    // A press inside the selected group drags it, unless a line tool waits
+    // for this click; elsewhere it dissolves the group and, off the curves
+    // and lines, starts a selection rectangle.
+    const bool lineToolWaits = m_lineEditing.drawing() || m_lineEditing.tool() != LineEditing::Tool::None;
+    if (!lineToolWaits && m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
         BeginObjectGesture(at, false);
         return;
     }
+    if (LineLeftPress(at))
+        return;
     const GraphHit hit = m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at);
     BeginObjectGesture(at, hit.selection >= 0);
     if (hit.selection >= 0) {
@@ -290,6 +296,8 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
 void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
 {
     CancelZoomBand();
+    if (LineRightPress(at))
+        return;
     if (m_pLegend)
         m_pLegend->ClearSelection();
     if (m_objectGroup.exists() && !m_objectGroup.Contains(at))

@@ -1,6 +1,7 @@
 // The text labels of a graph view: creation, editing, dragging, the label's
 // own copy, cut and delete, and the paste of labels, free-form lines and
 // groups of both from the clipboard.
+#include "graph/GraphLines.h"
 #include "graph/ui/GraphView.h"
 
 #include "core/AppSettings.h"
@@ -173,7 +174,7 @@ void CGraphView::LabelMoved(int32_t index, PixelPoint at)
 {
     LABELRECORD& r = m_state.m_labelRecords.at(static_cast<size_t>(index));
     AnchorLabelAt(r, AnnotationGeometry(), at, r.width, r.height);
-    RaiseAnnotation(m_state, {GraphAnnotationRef::TextLabel, index});
+    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
 }
 
 void CGraphView::LabelEditingStarted(int32_t)
@@ -202,7 +203,7 @@ void CGraphView::LabelEditingEnded(int32_t index, const std::string& text)
     r.xReferencePixel = referenceX;
     r.yReferencePixel = referenceY;
     AnchorLabelAt(r, geometry, {r.x, r.y}, size.width(), size.height());
-    RaiseAnnotation(m_state, {GraphAnnotationRef::TextLabel, index});
+    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
     m_textBoxes.at(static_cast<size_t>(index))->ApplyRecord();
 }
 
@@ -264,7 +265,7 @@ void CGraphView::PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoin
     const AnchorGeometry geometry = AnnotationGeometry();
     r.xOffset = PixelToAnchorX(geometry, r.x, r.width, r.xReferenceType, r.xValue);
     r.yOffset = PixelToAnchorY(geometry, r.y, r.height, r.yReferenceType, r.yValue);
-    const int32_t index = AddFreeLine(m_state, std::move(line));
+    const int32_t index = lines::AppendFreeLine(m_state, std::move(line));
     m_objectGroup.SelectLine(index, {at.x, at.y, at.x + r.width, at.y + r.height}, true);
     update();
 }

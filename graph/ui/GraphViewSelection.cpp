@@ -1,6 +1,7 @@
 // The selected text labels and free-form lines of a graph view: the
 // selection rectangle, the group drag, their copy, cut and delete, and the
 // image of the graph on the clipboard.
+#include "graph/GraphLines.h"
 #include "graph/ui/GraphView.h"
 
 #include "core/ClipboardError.h"
@@ -182,7 +183,7 @@ void CGraphView::DeleteSelectedObjects()
     for (int32_t index : labels)
         DeleteLabel(index);
     for (int32_t index : lines)
-        DeleteFreeLine(m_state, index);
+        lines::DeleteFreeLine(m_state, index);
     update();
 }
 

@@ -1,5 +1,5 @@
-// CGraphView's current-time marker: the commands that show and hide it, and
-// its line over the plot.
+// CGraphView's current-time marker: the commands that show and hide it; it is
+// drawn with the other lines.
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
@@ -9,17 +9,10 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
-#include <QPainter>
-
 namespace {
 
 // The format of new markers: palette, width and style indices.
 constexpr int32_t kMarkerColor = 4, kMarkerWidth = 0, kMarkerStyle = 1;
-
-int32_t TableValue(const frame::FormatTable& table, int32_t index)
-{
-    return index >= 0 && index < table.count ? table.values[static_cast<size_t>(index)] : table.values[0];
-}
 
 } // namespace
 
@@ -59,16 +52,4 @@ void CGraphView::OnHideTimeMarker()
 {
     RemoveTimeMarker(m_state);
     update();
-}
-
-void CGraphView::DrawTimeMarker(QPainter& painter)
-{
-    const std::optional<int> column = PositionTimeMarker(m_state);
-    if (!column)
-        return;
-    const StraightLineRecord& marker = m_state.m_straightLineRecords[static_cast<size_t>(m_state.m_timeMarkerLine)];
-    const frame::FormatTables& tables = m_parts.frame.formatTables();
-    painter.setPen(CurvePen(TableValue(tables.palette, marker.color), TableValue(tables.lineStyles, marker.style),
-                            TableValue(tables.lineWidths, marker.width)));
-    painter.drawLine(*column, m_state.m_plotRect.top, *column, m_state.m_plotRect.bottom - 1);
 }

@@ -44,6 +44,7 @@ public:
     QComboBox* faceBox() const { return m_face; }
     QComboBox* sizeBox() const { return m_size; }
     QComboBox* directionBox() const { return m_direction; }
+    CSymbolListBox* lineWidthBox() const { return m_lineWidth; }
     CListBoxEx* xReferences() const { return m_xReferences; }
     CListBoxEx* xValues() const { return m_xValues; }
     CListBoxEx* yReferences() const { return m_yReferences; }

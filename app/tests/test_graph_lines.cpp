@@ -1,0 +1,247 @@
+// Lines on a graph through the program's own commands and mouse: the drawing
+// tools, a free-form line drawn and reshaped, the refusals, and a line turned
+// into a free curve.
+#include "app/testing/StartedProgram.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/GraphCommands.h"
+#include "graph/GraphLines.h"
+#include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphLineHooks.h"
+#include "graph/ui/GraphView.h"
+#include "graph/ui/NewFuncNameDlg.h"
+#include "graph/ui/FormatPickers.h"
+#include "graph/ui/OptionsDialog.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GraphLinesTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        view = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(view, nullptr);
+        view->parentWidget()->resize(640, 480);
+        view->grab();
+    }
+
+    GraphViewState& state() { return GraphState(*view); }
+    PixelRect plot() { return state().m_plotRect; }
+
+    void send(QEvent::Type type, PixelPoint at, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        const QPointF point(at.x, at.y);
+        QMouseEvent event(type, point, view->mapToGlobal(point), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    }
+    void click(PixelPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonPress, at, button);
+        send(QEvent::MouseButtonRelease, at, button);
+    }
+    void drag(PixelPoint from, PixelPoint to)
+    {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, {(from.x + to.x) / 2, (from.y + to.y) / 2}, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    }
+    // Draws a free-form line through `vertices` with the drawing tool.
+    void drawLine(const std::vector<PixelPoint>& vertices)
+    {
+        frame->ExecuteCommand(cmd::DrawFreeLine);
+        for (size_t i = 0; i + 1 < vertices.size(); ++i) {
+            send(QEvent::MouseMove, vertices[i], Qt::NoButton);
+            click(vertices[i]);
+        }
+        click(vertices.back(), Qt::RightButton);
+    }
+
+    ScriptedMessageBoxes boxes{platform::answer::No};
+    CGraphView* view = nullptr;
+};
+
+TEST_F(GraphLinesTest, TheToolsPlaceStraightLinesOnlyAcrossThePlot)
+{
+    const PixelRect p = plot();
+    const PixelPoint inside{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
+    const struct {
+        int tool;
+        PixelPoint at;
+        uint32_t message; // 0: a line is made
+    } cases[] = {
+        {cmd::AddVerticalLine, {p.left - 5, inside.y}, 2316},
+        {cmd::AddVerticalLine, {p.right + 5, inside.y}, 2316},
+        {cmd::AddHorizontalLine, {inside.x, p.top - 5}, 2317},
+        {cmd::AddHorizontalLine, {inside.x, p.bottom + 5}, 2317},
+        {cmd::AddVerticalLine, inside, 0},
+        {cmd::AddHorizontalLine, inside, 0},
+    };
+    size_t lines = 0;
+    for (const auto& c : cases) {
+        boxes.shown.clear();
+        ASSERT_TRUE(frame->ExecuteCommand(c.tool));
+        click(c.at);
+        if (c.message != 0) {
+            ASSERT_EQ(boxes.shown.size(), 1u) << c.tool;
+            EXPECT_NE(boxes.shown[0].text.find(c.message == 2316 ? "A vertical line" : "A horizontal line"),
+                      std::string::npos);
+        } else {
+            EXPECT_TRUE(boxes.shown.empty());
+            ++lines;
+        }
+        EXPECT_EQ(state().m_straightLineRecords.size(), lines) << c.tool;
+        // The tool is used up by its click, refused or not.
+        click(inside);
+        EXPECT_EQ(state().m_straightLineRecords.size(), lines);
+    }
+    EXPECT_EQ(state().m_straightLineRecords[0].kind, lines::kVertical);
+    EXPECT_NEAR(state().m_straightLineRecords[0].x, 0.5, 0.01);
+}
+
+TEST_F(GraphLinesTest, DraggedStraightLinesStopAtThePlotAndTheMarkerMovesTheTime)
+{
+    ASSERT_TRUE(state().m_isTimeGraph);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ShowTimeMarker));
+    const PixelRect p = plot();
+    const int midY = (p.top + p.bottom) / 2;
+    const int quarter = p.left + p.Width() / 4;
+    frame->ExecuteCommand(cmd::AddVerticalLine);
+    click({quarter, midY});
+    view->grab();
+    ASSERT_EQ(state().m_straightLineRecords.size(), 2u);
+    const int32_t vertical = state().m_straightLineRecords[0].kind == lines::kVertical ? 0 : 1;
+
+    drag({quarter, midY}, {p.right + 40, midY});
+    EXPECT_EQ(state().m_straightLineRecords[static_cast<size_t>(vertical)].x, state().m_xMax);
+    const int markerColumn = lines::StraightLineSegment(state(), 1 - vertical)->front().x;
+    drag({markerColumn, midY}, {markerColumn + p.Width() / 2, midY});
+    EXPECT_NEAR(state().m_currentTime, state().m_xMin + (state().m_xMax - state().m_xMin) / 2, 0.01);
+    EXPECT_EQ(state().m_straightLineRecords[static_cast<size_t>(1 - vertical)].x, state().m_currentTime);
+}
+
+TEST_F(GraphLinesTest, AFreeFormLineIsDrawnSelectedAndReshapedOneVertexAtATime)
+{
+    const std::vector<PixelPoint> vertices = {{150, 300}, {250, 150}, {350, 250}, {450, 120}};
+    drawLine(vertices);
+    ASSERT_EQ(state().m_freeLineRecords.size(), 1u);
+    EXPECT_EQ(lines::FreeLineVertices(state().m_freeLineRecords[0]), vertices);
+    EXPECT_EQ(state().m_selectedStroke, lines::FreeLineStroke(state(), 0));
+
+    // The line's context menu reshapes it; a handle dragged moves its vertex.
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+    EXPECT_EQ(view->lineEditing().editedLine(), 0);
+    drag({251, 151}, {271, 191});
+    std::vector<PixelPoint> expected = vertices;
+    expected[1] = {270, 190};
+    EXPECT_EQ(lines::FreeLineVertices(state().m_freeLineRecords[0]), expected);
+    EXPECT_EQ(view->lineEditing().currentVertex(), 1);
+
+    // A click away from the handles ends the editing; the line itself is
+    // dragged as a whole.
+    click({600, 40});
+    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    drag({400, 185}, {410, 195});
+    for (PixelPoint& v : expected)
+        v = {v.x + 10, v.y + 10};
+    EXPECT_EQ(lines::FreeLineVertices(state().m_freeLineRecords[0]), expected);
+
+    // It comes back with a copy of the graph.
+    GRAPHRECORD record;
+    view->SaveToGraphRecord(record);
+    ASSERT_EQ(record.freeLines.size(), 1u);
+    EXPECT_EQ(lines::FreeLineVertices(record.freeLines[0]), expected);
+}
+
+TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)
+{
+    const std::vector<PixelPoint> vertices = {{150, 300}, {250, 150}, {350, 250}};
+    drawLine(vertices);
+    const LINERECORD before = state().m_freeLineRecords[0].record;
+    std::vector<std::string> asked;
+    view->setOptionsDialogRunner([&asked](COptionsDialog& dialog) {
+        asked.push_back(dialog.windowTitle().toStdString());
+        dialog.lineWidthBox()->setCurrentIndex(4); // 5 pixels
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
+    view->setOptionsDialogRunner({});
+    EXPECT_EQ(asked, std::vector<std::string>{"Free-form line format and position"});
+    const GraphFreeLineRecord& after = state().m_freeLineRecords[0];
+    EXPECT_EQ(lines::FreeLineVertices(after), vertices);
+    EXPECT_GT(after.record.width, before.width);
+    EXPECT_GT(after.record.height, before.height);
+    EXPECT_LT(after.record.x, before.x);
+}
+
+TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
+{
+    const struct {
+        const char* what;
+        std::vector<PixelPoint> vertices;
+        std::vector<std::string> typed; // names typed until the dialog is left
+        std::vector<std::string> messages;
+        int curves;
+        bool hideNew = false;           // the graph hides new curves
+        bool tableShowsAllData = false; // the graph's data table shows all data
+    } cases[] = {
+        {"zig-zag", {{150, 300}, {250, 150}, {200, 250}}, {}, {"This line can not be converted"}, 0},
+        {"empty name, then a name",
+         {{150, 300}, {250, 150}, {350, 250}},
+         {"  ", "Drawn"},
+         {"Function name  can not be empty.", "A curve whose shape"},
+         1},
+        {"hidden", {{150, 200}, {350, 250}}, {"Hidden"}, {"A curve whose shape", "The new curve is hidden."}, 1, true},
+        {"hidden but in the table", {{150, 200}, {350, 250}}, {"Listed"}, {"A curve whose shape"}, 1, true, true},
+    };
+    const int32_t shownLimit = view->hideNewCurvesLimit();
+    int curves = 0;
+    size_t drawn = 0;
+    for (const auto& c : cases) {
+        view->SetHideNewCurvesLimit(c.hideNew ? 0 : shownLimit);
+        graphLineHooks().tableShowsAllData = [&c](const CGraphView&) { return c.tableShowsAllData; };
+        drawLine(c.vertices);
+        ++drawn;
+        boxes.shown.clear();
+        size_t next = 0;
+        std::function<void()> typeName = [&] {
+            auto* dialog = dynamic_cast<CNewFuncNameDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (next == 0) {
+                EXPECT_EQ(dialog->name(), "A1") << "the first free name is proposed";
+            }
+            dialog->edit().setText(QString::fromStdString(c.typed[next++]));
+            dialog->accept();
+            if (dialog->isVisible() && next < c.typed.size())
+                QTimer::singleShot(0, typeName);
+        };
+        if (!c.typed.empty())
+            QTimer::singleShot(0, typeName);
+        ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ConvertToFunctionGraph)) << c.what;
+        ASSERT_EQ(boxes.shown.size(), c.messages.size()) << c.what;
+        for (size_t m = 0; m < c.messages.size(); ++m)
+            EXPECT_EQ(boxes.shown[m].text.rfind(c.messages[m], 0), 0u) << boxes.shown[m].text;
+        curves += c.curves;
+        EXPECT_EQ(state().m_curves.freeCurveCount(), curves) << c.what;
+        EXPECT_EQ(state().m_freeLineRecords.size(), drawn) << "the line stays when the user keeps it";
+        if (c.curves > 0) {
+            EXPECT_EQ(state().m_curves.Names().back(), c.typed.back());
+        }
+    }
+    graphLineHooks() = {};
+}
+
+} // namespace

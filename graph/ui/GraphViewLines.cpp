@@ -1,0 +1,446 @@
+// CGraphView's lines: the drawing tools and context-menu commands that add
+// vertical, horizontal and free-form lines, the mouse on lines (drawing,
+// dragging, editing a free-form line's vertices), their painting with the
+// vertex handles and the cross marker, deleting, turning a curve into a line
+// and a line into a free curve.
+#include "core/AppSettings.h"
+#include "core/UniqueCurveName.h"
+#include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/CurveTransferMessages.h"
+#include "graph/FreeLineConversion.h"
+#include "graph/GraphCommands.h"
+#include "graph/LineStrings.h"
+#include "graph/TimeMarker.h"
+#include "graph/ui/GraphCurveClipboard.h"
+#include "graph/ui/GraphLineHooks.h"
+#include "graph/ui/GraphView.h"
+#include "graph/ui/LinePainter.h"
+#include "graph/ui/NewFuncNameDlg.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+#include <QPainter>
+
+#include <mutex>
+
+GraphLineHooks& graphLineHooks()
+{
+    static GraphLineHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+// The graph that shows the program's one visible cross.
+CrossMarkerOwner& CrossOwner()
+{
+    static CrossMarkerOwner owner;
+    return owner;
+}
+
+using LineTool = LineEditing::Tool;
+
+} // namespace
+
+void CGraphView::RegisterLineCommands()
+{
+    RegisterLineStrings();
+    const auto tool = [this](int command, LineTool kind) {
+        OnCommand(command, [this, kind] { ChooseLineTool(kind); });
+    };
+    tool(cmd::AddVerticalLine, LineTool::VerticalLine);
+    tool(cmd::AddHorizontalLine, LineTool::HorizontalLine);
+    tool(cmd::DrawFreeLine, LineTool::FreeLine);
+    OnCommand(graphCmd::AddVerticalLine, [this] { PlaceStraightLine(lines::kVertical, m_placePoint); });
+    OnCommand(graphCmd::AddHorizontalLine, [this] { PlaceStraightLine(lines::kHorizontal, m_placePoint); });
+    OnCommand(graphCmd::DrawLine, [this] { BeginFreeLine(m_placePoint); });
+
+    const auto selectedLine = [this](int32_t kind) {
+        const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, m_state.m_selectedStroke);
+        return line && line->kind == kind ? line->index : -1;
+    };
+    const auto enableFor = [selectedLine](int32_t kind) {
+        return [selectedLine, kind](frame::CCmdUI& ui) { ui.Enable(selectedLine(kind) >= 0); };
+    };
+    OnCommand(
+        graphCmd::DeleteFreeLine, [this] { OnDeleteLine(); }, enableFor(GraphAnnotationRef::FreeLine));
+    OnCommand(
+        graphCmd::DeleteStraightLine,
+        [this, selectedLine] {
+            DeleteLine(GraphAnnotationRef::StraightLine, selectedLine(GraphAnnotationRef::StraightLine));
+        },
+        enableFor(GraphAnnotationRef::StraightLine));
+    OnCommand(
+        graphCmd::ChangeLineShape,
+        [this, selectedLine] {
+            m_objectGroup.Clear();
+            m_lineEditing.EditShape(selectedLine(GraphAnnotationRef::FreeLine));
+            update();
+        },
+        enableFor(GraphAnnotationRef::FreeLine));
+    OnCommand(
+        graphCmd::ConvertToFunctionGraph,
+        [this, selectedLine] { OnConvertToFunctionGraph(selectedLine(GraphAnnotationRef::FreeLine)); },
+        enableFor(GraphAnnotationRef::FreeLine));
+    OnCommand(
+        graphCmd::ConvertToFreeLine, [this] { OnConvertToFreeLine(); },
+        [this](frame::CCmdUI& ui) {
+            ui.Enable(m_state.m_selectedStroke >= 0 && m_state.m_selectedStroke < m_state.m_curves.curveStrokeCount());
+        });
+}
+
+bool CGraphView::FormatsLine(int32_t stroke) const
+{
+    return lines::LineOfStroke(m_state, stroke).has_value();
+}
+
+void CGraphView::FormatLine(int32_t stroke)
+{
+    EndShapeEditing();
+    const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, stroke);
+    if (!line)
+        return;
+    // "Line position and format" for a straight line, "Free-form line format
+    // and position" for a free-form one; a new pen rebuilds the outlines.
+    const bool changed = line->kind == GraphAnnotationRef::FreeLine ? EditFreeLineOptions(line->index)
+                                                                    : EditStraightLineOptions(line->index);
+    if (!changed)
+        return;
+    if (line->kind == GraphAnnotationRef::FreeLine) {
+        // A new pen width gives new outlines; the vertices stay in place.
+        GraphFreeLineRecord& l = m_state.m_freeLineRecords[static_cast<size_t>(line->index)];
+        lines::SetFreeLineShape(l, lines::FreeLineVertices(l), LinePenWidth(l.record.penWidth), LineGeometry());
+        lines::RaiseAnnotation(m_state.m_annotationOrder, *line);
+    } else if (m_state.m_straightLineRecords[static_cast<size_t>(line->index)].kind == kTimeMarkerKind) {
+        MoveTimeMarkerTime(m_state.m_straightLineRecords[static_cast<size_t>(line->index)].x);
+    }
+    update();
+}
+
+void CGraphView::ChooseLineTool(LineEditing::Tool tool)
+{
+    EndShapeEditing();
+    m_objectGroup.Clear();
+    m_lineEditing.SetTool(tool);
+    setFocus();
+    setCursor(Qt::CrossCursor);
+}
+
+void CGraphView::PlaceStraightLine(int32_t kind, PixelPoint at)
+{
+    EndShapeEditing();
+    const lines::PlaceRefusal refusal = lines::CheckStraightLinePlace(m_state, kind, at);
+    if (refusal != lines::PlaceRefusal::None) {
+        LineMessage(static_cast<uint32_t>(refusal), platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    lines::AddStraightLine(m_state, kind, at);
+    update();
+}
+
+void CGraphView::BeginFreeLine(PixelPoint at)
+{
+    EndShapeEditing();
+    m_objectGroup.Clear();
+    m_lineEditing.BeginFreeLine(at);
+    // The line is selected the moment it starts: it is the next stroke.
+    m_state.m_selectedStroke = m_state.m_curveCount;
+    setMouseTracking(true);
+    grabMouse();
+    update();
+}
+
+int CGraphView::LineMessage(uint32_t text, unsigned type)
+{
+    return frame::ShowMessageBox(platform::languageStrings().get(), window(), platform::loadString(text),
+                                 m_state.m_title.c_str(), type);
+}
+
+int CGraphView::LinePenWidth(int32_t widthIndex) const
+{
+    return lines::TableEntry(m_parts.frame.formatTables().lineWidths, widthIndex);
+}
+
+AnchorGeometry CGraphView::LineGeometry() const
+{
+    return AnchorGeometry::Of(m_state, width(), height());
+}
+
+void CGraphView::EndShapeEditing()
+{
+    if (m_lineEditing.editedLine() < 0)
+        return;
+    m_lineEditing.EndShapeEditing();
+    update();
+}
+
+void CGraphView::DeleteLine(int32_t kind, int32_t index)
+{
+    EndShapeEditing();
+    m_objectGroup.Clear();
+    HidePointMarker();
+    if (index < 0)
+        return;
+    m_lineEditing.Forget();
+    if (kind == GraphAnnotationRef::FreeLine)
+        lines::DeleteFreeLine(m_state, index);
+    else
+        lines::DeleteStraightLine(m_state, index);
+    update();
+}
+
+void CGraphView::OnDeleteLine()
+{
+    const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, m_state.m_selectedStroke);
+    DeleteLine(GraphAnnotationRef::FreeLine, line && line->kind == GraphAnnotationRef::FreeLine ? line->index : -1);
+}
+
+void CGraphView::MoveTimeMarkerTime(double t)
+{
+    m_state.m_currentTime = t;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        MoveCurrentTime(t);
+    }
+    ShowNewTimeState();
+    if (m_state.m_tSync != 0)
+        m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
+}
+
+// ---- Mouse.
+
+bool CGraphView::LineLeftPress(PixelPoint at)
+{
+    if (m_lineEditing.drawing()) {
+        m_lineEditing.AddVertex(at);
+        update();
+        return true;
+    }
+    switch (m_lineEditing.tool()) {
+    case LineTool::VerticalLine:
+    case LineTool::HorizontalLine: {
+        const LineTool tool = m_lineEditing.TakeTool();
+        unsetCursor();
+        PlaceStraightLine(tool == LineTool::VerticalLine ? lines::kVertical : lines::kHorizontal, at);
+        return true;
+    }
+    case LineTool::FreeLine:
+        m_lineEditing.TakeTool();
+        unsetCursor();
+        BeginFreeLine(at);
+        return true;
+    default: break;
+    }
+    if (const std::optional<int32_t> vertex = m_lineEditing.HandleAt(m_state, at)) {
+        m_lineEditing.BeginVertexDrag(m_state, *vertex, at);
+        FollowDraggedVertex(at);
+        update();
+        return true;
+    }
+    EndShapeEditing();
+    const int32_t stroke = lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths);
+    if (stroke < 0)
+        return false;
+    m_objectGroup.Clear();
+    m_state.m_selectedStroke = stroke;
+    m_lineEditing.BeginLineDrag(m_state, stroke, at);
+    update();
+    return true;
+}
+
+bool CGraphView::LineMouseMove(PixelPoint at)
+{
+    if (m_lineEditing.drawing()) {
+        if (m_lineEditing.MoveRubber(at))
+            update();
+        return true;
+    }
+    if (m_lineEditing.vertexDragged()) {
+        m_lineEditing.VertexDragTo(at);
+        FollowDraggedVertex(at);
+        update();
+        return true;
+    }
+    if (!m_lineEditing.dragging())
+        return false;
+    if (m_lineEditing.DragTo(m_state, at, LineGeometry())) {
+        const GraphAnnotationRef line = *m_lineEditing.draggedLine();
+        if (line.kind == GraphAnnotationRef::StraightLine &&
+            m_state.m_straightLineRecords[static_cast<size_t>(line.index)].kind == kTimeMarkerKind)
+            MoveTimeMarkerTime(m_state.m_currentTime);
+        update();
+    }
+    return true;
+}
+
+bool CGraphView::LineLeftRelease(PixelPoint at)
+{
+    if (m_lineEditing.vertexDragged()) {
+        const int32_t line = m_lineEditing.editedLine();
+        FollowDraggedVertex(at);
+        const int penWidth = LinePenWidth(m_state.m_freeLineRecords[static_cast<size_t>(line)].record.penWidth);
+        m_lineEditing.EndVertexDrag(m_state, at, penWidth, LineGeometry());
+        update();
+        return true;
+    }
+    if (!m_lineEditing.dragging())
+        return false;
+    // The release point is the drag's last.
+    LineMouseMove(at);
+    m_lineEditing.EndLineDrag();
+    return true;
+}
+
+bool CGraphView::LineRightPress(PixelPoint at)
+{
+    if (m_lineEditing.drawing()) {
+        const std::optional<int32_t> line =
+            m_lineEditing.FinishFreeLine(m_state, at, LinePenWidth(lines::kNewFreeLinePen.width), LineGeometry());
+        setMouseTracking(false);
+        releaseMouse();
+        m_state.m_selectedStroke = line ? lines::FreeLineStroke(m_state, *line) : GraphViewState::kNothingSelected;
+        update();
+        return true;
+    }
+    if (m_lineEditing.dragging()) {
+        LineLeftRelease(at);
+        return true;
+    }
+    // A menu puts a waiting drawing tool away.
+    if (m_lineEditing.tool() != LineTool::None) {
+        m_lineEditing.TakeTool();
+        unsetCursor();
+    }
+    EndShapeEditing();
+    return false;
+}
+
+void CGraphView::FollowDraggedVertex(PixelPoint at)
+{
+    if (graphLineHooks().vertexMoved)
+        graphLineHooks().vertexMoved(*this, m_lineEditing.editedLine(), m_lineEditing.currentVertex(),
+                                     m_lineEditing.VertexPosition(at));
+}
+
+// ---- Painting.
+
+void CGraphView::DrawLines(QPainter& painter)
+{
+    lines::PlaceFreeLines(m_state, LineGeometry(), PixelRect{0, 0, width(), height()});
+    // Lines may reach beyond the plot into the margins.
+    painter.setClipping(false);
+    const LinePainter lines(m_parts.frame.formatTables());
+    lines.PaintLines(painter, m_state, m_lineEditing);
+    if (m_cross)
+        lines.PaintCross(painter, *m_cross, m_crossCentre);
+}
+
+// ---- The cross marker.
+
+void CGraphView::ShowPointMarker(int x, int y, bool keep)
+{
+    const int32_t hideIn = CrossOwner().Show(m_state.m_windowNumber);
+    if (hideIn != CrossMarkerOwner::kNone)
+        if (auto* other = dynamic_cast<CGraphView*>(m_parts.frame.GraphView(hideIn)))
+            other->HideOwnCross();
+    // The form follows the current curve when the cross appears, and stays
+    // while it is shown.
+    if (!m_cross) {
+        const frame::FormatTables& tables = m_parts.frame.formatTables();
+        int32_t colorIndex = 2, sizeIndex = 4;
+        const int32_t stroke = m_state.m_selectedStroke;
+        if (stroke >= 0 && stroke < m_state.m_curves.curveStrokeCount()) {
+            const CURVEFORMAT& format = StrokeFormat(stroke);
+            colorIndex = format.color;
+            if (format.symbols > 0)
+                sizeIndex = format.size;
+        } else if (const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, stroke);
+                   line && line->kind == GraphAnnotationRef::FreeLine) {
+            colorIndex = m_state.m_freeLineRecords[static_cast<size_t>(line->index)].record.color;
+        }
+        m_cross = MakeCrossShape(sizeIndex, 1, CrossColorIndex(colorIndex), tables.markerSizes);
+    }
+    // Kept in place, only the cross's squares need painting again.
+    const QRect old = CrossRect();
+    m_crossCentre = {x, y};
+    if (keep)
+        update(old.united(CrossRect()));
+    else
+        update();
+}
+
+void CGraphView::HidePointMarker()
+{
+    CrossOwner().Hidden(m_state.m_windowNumber);
+    HideOwnCross();
+}
+
+void CGraphView::HideOwnCross()
+{
+    if (!m_cross)
+        return;
+    m_cross.reset();
+    update();
+}
+
+QRect CGraphView::CrossRect() const
+{
+    const int h = m_cross->halfArm;
+    return QRect(m_crossCentre.x - h, m_crossCentre.y - h, m_cross->extent + 1, m_cross->extent + 1);
+}
+
+// ---- Curves and lines into each other.
+
+void CGraphView::OnConvertToFreeLine()
+{
+    EndShapeEditing();
+    const int32_t stroke = m_state.m_selectedStroke;
+    const StrokeList& strokes = DeviceStrokes();
+    if (stroke < 0 || stroke >= m_state.m_curves.curveStrokeCount() || static_cast<size_t>(stroke) >= strokes.size())
+        return;
+    const std::optional<std::vector<PixelPoint>> points = lines::StrokeLinePoints(strokes[static_cast<size_t>(stroke)]);
+    if (!points)
+        return;
+    const CURVEFORMAT& format = StrokeFormat(stroke);
+    lines::AddFreeLine(m_state, *points, {format.style, format.width, format.color}, LinePenWidth(format.width),
+                       LineGeometry());
+    update();
+    LineMessage(lineString::CurveToLineDone, platform::mb::Ok | platform::mb::IconInformation);
+}
+
+void CGraphView::OnConvertToFunctionGraph(int32_t line)
+{
+    EndShapeEditing();
+    if (line < 0)
+        return;
+    std::optional<lines::LineValues> values = lines::FreeLineValues(m_state, line);
+    if (!values) {
+        LineMessage(lineString::NotSorted, platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    const std::vector<std::string> names = curveClipboard().CurveNamesInUse();
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    CNewFuncNameDlg dialog("A" + std::to_string(GenerateUniqueCurveName("A", 0, 0, views)), window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const DefaultSettings project = m_parts.settings.Settings(SettingCopy::Project);
+    const std::string xName(FixedTextView(project.axisTitles[m_state.m_isTimeGraph != 0 ? 0 : 1]));
+    FreeCurveRequest request = lines::LineCurveRequest(m_state, std::move(*values), dialog.name(), xName);
+    request.analysis = m_parts.settings.analysisTemplate();
+    request.smoothing = m_parts.settings.smoothingTemplate();
+    // The axes stay: the curve lies exactly where the line was.
+    const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
+    m_state.m_legendOutdated = 1;
+    RecompileFormulas();
+    if (LineMessage(lineString::DeleteLineQuestion, platform::mb::YesNo | platform::mb::IconQuestion) ==
+        platform::answer::Yes)
+        DeleteLine(GraphAnnotationRef::FreeLine, line);
+    m_state.m_selectedStroke = GraphViewState::kNothingSelected;
+    const bool tableShowsIt = graphLineHooks().tableShowsAllData && graphLineHooks().tableShowsAllData(*this);
+    if (const uint32_t hidden = HiddenCurvesMessage(result.created, result.shown); hidden != 0 && !tableShowsIt) {
+        RegisterCurveTransferStrings();
+        LineMessage(hidden, platform::mb::Ok | platform::mb::IconInformation);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Painting a graph's lines over its curves, bottom of the stacking order
+// first: straight lines across the plot, free-form lines (thin pens with the
+// splitting of long slanted segments, wide pens as their filled outlines),
+// the line being drawn with its rubber segment, the vertex handles of the
+// line whose shape is edited, and the cross marker.
+#include "frame/FormatTables.h"
+#include "graph/CrossMarker.h"
+#include "graph/GraphLines.h"
+#include "graph/LineEditing.h"
+
+#include <array>
+#include <vector>
+
+class GraphViewState;
+class QPainter;
+
+class LinePainter {
+public:
+    explicit LinePainter(const frame::FormatTables& tables)
+        : m_tables(tables)
+    {
+    }
+
+    // Every shown line of the graph; the line whose vertex is dragged shows
+    // that vertex where the drag has it, the line being drawn its rubber
+    // segment, the edited line its handles.
+    void PaintLines(QPainter& painter, GraphViewState& s, const LineEditing& editing) const;
+    // The cross of `shape` centred on `centre`.
+    void PaintCross(QPainter& painter, const CrossShape& shape, PixelPoint centre) const;
+
+    void PaintStraightLine(QPainter& painter, const std::array<PixelPoint, 2>& segment, lines::LinePen pen) const;
+    void PaintPolyline(QPainter& painter, const std::vector<PixelPoint>& vertices, lines::LinePen pen) const;
+
+private:
+    void PaintVertexHandles(QPainter& painter, const GraphViewState& s, const LineEditing& editing) const;
+    int PenWidth(const lines::LinePen& pen) const { return lines::TableEntry(m_tables.lineWidths, pen.width); }
+
+    const frame::FormatTables& m_tables;
+};
