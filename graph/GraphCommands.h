@@ -8,6 +8,12 @@ constexpr int ShowTimeMarker = 1039;
 constexpr int HideTimeMarker = 1040;
 constexpr int CurrentTimeValue = 1041;
 constexpr int NewTextLabel = 1032;
+// Commands of a text label's own menu.
+constexpr int EditLabelText = 1033;
+constexpr int LabelOptions = 1032; // the label's own, apart from the view's NewTextLabel
+constexpr int DeleteLabel = 1021;
+constexpr int CopyLabel = 32831;
+constexpr int CutLabel = 32836;
 constexpr int AddVerticalLine = 1043;
 constexpr int AddHorizontalLine = 1044;
 constexpr int DeleteStraightLine = 1046;

@@ -22,7 +22,8 @@ constexpr uint32_t AddLegend = 2302, Formula = 2303, SelectFt = 2321, SelectFxCo
                    CopyLine = 2501, CutLine = 2504, CutCurve = 2505, CopyGroup = 2506, CutGroup = 2507,
                    DeleteGroup = 2508, GroupPosition = 2510, ChangeShape = 2514, ToFreeLine = 2529,
                    ToFunctionGraph = 2533, CopyFormula = 2589, CutFormula = 2590, FreeCurves = 2633, XDatasets = 2634,
-                   OpenTable = 2635, CreateFreeCurves = 2637, Formulas = 2639, CreateLinkedFreeCurves = 2874;
+                   OpenTable = 2635, CreateFreeCurves = 2637, Formulas = 2639, CreateLinkedFreeCurves = 2874,
+                   EditText = 2080, DeleteLabel = 2091, LabelOptions = 2096;
 } // namespace text
 
 void CurveEntries(std::vector<ContextMenuEntry>& e, bool formula)
@@ -176,9 +177,19 @@ std::vector<ContextMenuEntry> LegendMenuEntries(bool formulaCurve)
     return e;
 }
 
+std::vector<ContextMenuEntry> TextLabelMenuEntries()
+{
+    return {{text::EditText, graphCmd::EditLabelText}, {text::LabelOptions, graphCmd::LabelOptions}, kSeparator,
+            {text::CopyLine, graphCmd::CopyLabel},     {text::CutLine, graphCmd::CutLabel},          kSeparator,
+            {text::DeleteLabel, graphCmd::DeleteLabel}};
+}
+
 void RegisterContextMenuStrings()
 {
-    static constexpr std::array<platform::StringEntry, 49> entries = {{
+    static constexpr std::array<platform::StringEntry, 52> entries = {{
+        {text::LabelOptions, "Text label options..."},
+        {text::EditText, "Edit text"},
+        {text::DeleteLabel, "Delete text label"},
         {text::AddLegend, "Add legend"},
         {text::Formula, "Formula..."},
         {text::ShowTimeMarker, "Show current time marker"},

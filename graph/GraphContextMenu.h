@@ -69,5 +69,8 @@ std::vector<ContextMenuEntry> ContextMenuEntries(ContextMenuCase menu, const Con
 // The entries of the legend's menu on a row of curve `formulaCurve`.
 std::vector<ContextMenuEntry> LegendMenuEntries(bool formulaCurve);
 
+// The entries of a text label's own menu.
+std::vector<ContextMenuEntry> TextLabelMenuEntries();
+
 // Registers the English texts of the menus.
 void RegisterContextMenuStrings();

@@ -198,6 +198,11 @@ int32_t AddFreeLine(GraphViewState& s, std::span<const PixelPoint> vertices, Lin
     line.record.penWidth = pen.width;
     line.record.color = pen.color;
     SetFreeLineShape(line, vertices, penWidth, geometry);
+    return AppendFreeLine(s, std::move(line));
+}
+
+int32_t AppendFreeLine(GraphViewState& s, GraphFreeLineRecord line)
+{
     s.m_freeLineRecords.push_back(std::move(line));
     const int32_t index = SizeOf(s.m_freeLineRecords) - 1;
     RaiseAnnotation(s.m_annotationOrder, {GraphAnnotationRef::FreeLine, index});

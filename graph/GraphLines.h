@@ -69,6 +69,9 @@ std::vector<PixelPoint> FreeLineVertices(const GraphFreeLineRecord& line);
 void SetFreeLineShape(GraphFreeLineRecord& line, std::span<const PixelPoint> vertices, int penWidth,
                       const AnchorGeometry& geometry);
 
+// Free-form line `line`, as a record that a paste or a file gives, on top of
+// the annotations; its index.
+int32_t AppendFreeLine(GraphViewState& s, GraphFreeLineRecord line);
 // A new free-form line through `vertices` (client pixels, at least two),
 // anchored to the window's top-left corner, on top of the annotations; its
 // index.

@@ -222,7 +222,8 @@ TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
     const auto empty = menuAt(*view, {(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2});
     EXPECT_TRUE(Has(empty, "Select f(t) functions...", true));
     EXPECT_TRUE(Has(empty, "Create a formula...", true)) << "a command of the program";
-    EXPECT_TRUE(Has(empty, "Create a text label", false)) << "built by a later step: shown disabled";
+    EXPECT_TRUE(Has(empty, "Create a text label", true)) << "a command of the graph";
+    EXPECT_TRUE(Has(empty, "Draw a line", true)) << "a line tool of the graph";
     EXPECT_FALSE(Has(empty, "Add legend", true)) << "the graph has a legend";
 
     const auto xEdge = menuAt(*view, {(plot.left + plot.right) / 2, plot.bottom});

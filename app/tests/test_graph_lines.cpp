@@ -10,9 +10,12 @@
 #include "graph/ui/GraphLineHooks.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/NewFuncNameDlg.h"
+#include "graph/ui/FormatPickers.h"
+#include "graph/ui/OptionsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
@@ -166,16 +169,16 @@ TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)
     const std::vector<PixelPoint> vertices = {{150, 300}, {250, 150}, {350, 250}};
     drawLine(vertices);
     const LINERECORD before = state().m_freeLineRecords[0].record;
-    std::vector<LineFormatTarget> asked;
-    graphLineHooks().formatLine = [&](CGraphView&, const LineFormatTarget& line) {
-        asked.push_back(line);
-        line.freeLine->penWidth = 4; // 5 pixels
-        return true;
-    };
+    std::vector<std::string> asked;
+    view->setOptionsDialogRunner([&asked](COptionsDialog& dialog) {
+        asked.push_back(dialog.windowTitle().toStdString());
+        dialog.lineWidthBox()->setCurrentIndex(4); // 5 pixels
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
-    graphLineHooks() = {};
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].straightLine, nullptr);
+    view->setOptionsDialogRunner({});
+    EXPECT_EQ(asked, std::vector<std::string>{"Free-form line format and position"});
     const GraphFreeLineRecord& after = state().m_freeLineRecords[0];
     EXPECT_EQ(lines::FreeLineVertices(after), vertices);
     EXPECT_GT(after.record.width, before.width);

@@ -1,4 +1,5 @@
 #include "graph/AnnotationAnchor.h"
+#include "graph/testing/TestAnchorGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +7,9 @@
 
 namespace {
 
-// A 600 x 400 window; the plot spans x 0..10 over pixels 60..560 and y 0..3
-// over pixels 340..40.
 AnchorGeometry Geometry()
 {
-    AnchorGeometry g;
-    g.windowRight = 600;
-    g.windowBottom = 400;
-    g.plot = {60, 40, 560, 340};
-    g.xMin = 0;
-    g.xMax = 10;
-    g.xMinPixel = 60;
-    g.xPixelsPerUnit = 50;
-    g.yMin = 0;
-    g.yMax = 3;
-    g.yMinPixel = 340;
-    g.yPixelsPerUnit = 100;
-    g.clamp = PixelClampForScreen(1920, 1080);
-    return g;
+    return TestAnchorGeometry();
 }
 
 // The same plot with a log10 |y| axis from 0.01 to 10.

@@ -1,7 +1,7 @@
 #pragma once
 // What the graph's lines need of windows that other parts of the program
-// provide: the line format dialogs, the point dialog that follows a vertex,
-// and the data table that may show a new hidden curve. Each is empty until
+// provide: the point dialog that follows a vertex, and the data table that
+// may show a new hidden curve. Each is empty until
 // the program fills it; the lines then do without.
 #include "core/GraphAnnotationRecords.h"
 
@@ -11,20 +11,7 @@
 class CGraphView;
 struct PixelPoint;
 
-// The line a format dialog edits: exactly one of the two records is given.
-struct LineFormatTarget {
-    int32_t stroke = -1;
-    StraightLineRecord* straightLine = nullptr; // pen indices and value
-    LINERECORD* freeLine = nullptr;             // pen indices and anchors
-};
-
 struct GraphLineHooks {
-    // Command 1037 on a line: its format dialog ("Line position and format"
-    // for a straight line, "Free-form line format and position" for a
-    // free-form one), which changes the line's record. True after OK; the
-    // graph then rebuilds the line's outlines from its vertices and pen.
-    // Without it the command is not offered for lines.
-    std::function<bool(CGraphView& graph, const LineFormatTarget& line)> formatLine;
     // Vertex `vertex` of free-form line `line` is dragged to client point
     // `at` (also at the press and the release): the point dialog shows it
     // and the cross marker with it.

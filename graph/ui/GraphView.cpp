@@ -96,8 +96,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
     RegisterLegendCommands();
+    RegisterLabelCommands();
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
+    MakeTextBoxes();
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -695,6 +697,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     OnDraw(painter, event->rect());
+    DrawSelection(painter);
     if (m_zoomBandActive) {
         // The band inverts what lies under it; the next paint without it
         // gives the graph back as it was.
@@ -727,6 +730,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     // tiling: the legend goes to its anchors, or inside the smaller window.
     PlaceLegendInWindow();
     UpkeepLegend();
+    PlaceTextLabels();
 
     const frame::FormatTables& tables = m_parts.frame.formatTables();
     DrawAxis(painter, AxisKind::X, m_state.m_xMin * m_state.m_xAxis.multiplier,

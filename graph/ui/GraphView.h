@@ -3,7 +3,9 @@
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
+#include "graph/AnnotationClipboardBlocks.h"
 #include "graph/AnnotationGroup.h"
+#include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/AxisLimits.h"
 #include "graph/CrossMarker.h"
 #include "graph/CurrentCurve.h"
@@ -21,6 +23,7 @@
 #include "graph/XDatasetLink.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
+#include "graph/ui/TextBox.h"
 
 #include <QElapsedTimer>
 
@@ -33,6 +36,7 @@
 struct AdditionalTimes;
 class AppSettings;
 class CGraphDoc;
+class COptionsDialog;
 class FittingState;
 class GraphCurveClipboard;
 class ModelHost;
@@ -104,7 +108,11 @@ public:
 // strokes of its document. Other windows read the state and change it
 // through the operations below; only the graph's own helpers in graph/ui
 // write it.
-class CGraphView : public frame::CView, public frame::LiveGraphWindow, public frame::TimeBarGraph, public LegendHost {
+class CGraphView : public frame::CView,
+                   public frame::LiveGraphWindow,
+                   public frame::TimeBarGraph,
+                   public LegendHost,
+                   public TextLabelHost {
 public:
     // Builds the graph from the source's record, or without one as a new
     // graph of its kind from the project's settings. The record must make a
@@ -359,7 +367,64 @@ public:
     void OnKeyDownFromChild(int key);
     // The client point of the last context menu, where commands place things.
     PixelPoint m_placePoint;
-    PixelPoint m_pastePoint;
+    // Where a paste from the context menu puts the pasted objects; x < 0: none.
+    PixelPoint m_pastePoint{-1, -1};
+
+    // ---- Text labels (GraphViewLabels.cpp).
+    // Command 32789: the next left click on the graph places a new label.
+    void OnCreateTextLabel();
+    // Command 1032: a new label at `at`, being edited.
+    CTextBox* NewTextLabelAt(PixelPoint at);
+    // Commands 32832, 32834 and 32841: a label, a free-form line or a group
+    // of both from the clipboard, at the paste point when there is one.
+    void OnPasteTextLabel();
+    void OnPasteLine();
+    void OnPasteObjectGroup();
+    // ---- The annotation options dialog (GraphViewAnnotationOptions.cpp):
+    // "Text label options...", "Legend options..." (1076), "Object group
+    // position..." (32842), and the two line forms on line `index` of the
+    // state, whose record takes the results after OK (true). The line's
+    // window follows when its caller redraws it.
+    void OnLabelOptions(int32_t index);
+    void OnLegendOptions();
+    void OnObjectGroupPosition();
+    bool EditFreeLineOptions(int32_t index);
+    bool EditStraightLineOptions(int32_t index);
+    // Runs the dialog; true after OK. Tests answer in the dialog's place.
+    using OptionsDialogRunner = std::function<bool(COptionsDialog& dialog)>;
+    void setOptionsDialogRunner(OptionsDialogRunner runner) { m_runOptionsDialog = std::move(runner); }
+
+    // ---- Selected labels and free-form lines, and the graph's image
+    // (GraphViewSelection.cpp).
+    // Command 32785 and Ctrl+C with nothing selected: the graph with its
+    // annotations as image/png and image/svg+xml.
+    void OnCopyImage();
+    // The graph as the image copy draws it: the view and its annotation
+    // windows in their stacking order.
+    QImage GraphImage();
+    // Ctrl+C, Ctrl+X and Delete with objects selected, and commands 32838,
+    // 32839, 32840: a label or a line alone as its own block, else the group.
+    void CopySelectedObjects();
+    void CutSelectedObjects();
+    void DeleteSelectedObjects();
+    const AnnotationGroup& objectGroup() const { return m_objectGroup; }
+
+    // The label windows, by label index.
+    const std::vector<CTextBox*>& textBoxes() const { return m_textBoxes; }
+
+    // TextLabelHost.
+    const LABELRECORD& labelRecord(int32_t index) const override;
+    const std::string& labelText(int32_t index) const override;
+    bool LabelPressed(int32_t index, PixelPoint at, bool shift) override;
+    void LabelMoved(int32_t index, PixelPoint at) override;
+    void LabelPointerMoved(PixelPoint at) override { FollowObjectGesture(at); }
+    void LabelPointerReleased() override { EndObjectGesture(); }
+    void LabelEditingStarted(int32_t index) override;
+    void LabelEditingEnded(int32_t index, const std::string& text) override;
+    void CopyLabel(int32_t index) override;
+    void CutLabel(int32_t index) override;
+    void DeleteLabel(int32_t index) override;
+    void LabelOptions(int32_t index) override { OnLabelOptions(index); }
 
     // LegendHost.
     AnchorGeometry LegendGeometry() const override;
@@ -443,6 +508,32 @@ private:
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
     void RegisterTimeMarkerCommands();
+    void RegisterLabelCommands();
+    // A window for every label of the state, stacked as the state orders them.
+    void MakeTextBoxes();
+    // The labels follow their anchors after the geometry changed.
+    void PlaceTextLabels();
+    // Places a pasted label at the paste point (relative to `groupReference`
+    // for a group member) and measures its anchors there.
+    void PasteLabel(TextLabelBlock block, std::optional<PixelPoint> groupReference);
+    void PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoint> groupReference);
+    // The geometry the anchors of the labels measure against.
+    AnchorGeometry AnnotationGeometry() const { return LegendGeometry(); }
+    // The options dialog of `kind` over the annotation at `box`; the values
+    // after OK, none after Cancel.
+    std::optional<graph::AnnotationOptions>
+    RunOptionsDialog(graph::OptionsKind kind, const graph::AnnotationOptions& values, const PixelRect& box);
+    // Label `index` takes its new font and look: measured again and placed
+    // by its old anchor, then anchored by its new one.
+    void RepositionLabel(int32_t index, const LABELRECORD& old);
+    void RegisterSelectionCommands();
+    // The selection rectangle and the group: start, follow the mouse, end.
+    // True when the press started one of them.
+    bool BeginObjectGesture(PixelPoint at, bool overCurve);
+    void FollowObjectGesture(PixelPoint at);
+    void EndObjectGesture();
+    // The dotted selection rectangle or group frame.
+    void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
     // Command 1041 and the axis sheet's commands (GraphViewAxes.cpp).
     void RegisterAxisCommands();
@@ -497,6 +588,16 @@ private:
     QElapsedTimer m_lastPressTime;
     PixelPoint m_lastPressPoint;
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
+    std::vector<CTextBox*> m_textBoxes;
+    OptionsDialogRunner m_runOptionsDialog;
+    // The selection rectangle while the left button is held, or the group
+    // drag: its start and last point.
+    bool m_rubberBandActive = false;
+    bool m_draggingGroup = false;
+    PixelPoint m_dragAnchor;
+    PixelPoint m_dragLast;
+    // Command 32789 was given: the next left click places a label.
+    bool m_placingTextLabel = false;
     LineEditing m_lineEditing;
     // The cross marker while it is shown, and its centre.
     std::optional<CrossShape> m_cross;

@@ -110,24 +110,13 @@ void CGraphView::OnKeyDownFromChild(int key)
 
 void CGraphView::RunKeyAction(KeyChord::Action action)
 {
-    // The clipboard keys act on the current curve; copying the graph's image
-    // and cutting or deleting selected objects are not built yet.
-    GraphCurveClipboard& clipboard = curveClipboard();
-    const bool curveSelected = m_state.m_selectedStroke >= 0;
+    // Ctrl+C copies the selected labels and lines, or the graph's image when
+    // none is selected; Ctrl+X and Delete act on the selected objects only.
     switch (action) {
-    case KeyChord::Action::Copy:
-        if (curveSelected)
-            clipboard.OnCopyCurve();
-        break;
-    case KeyChord::Action::Cut:
-        if (curveSelected)
-            clipboard.OnCutCurve();
-        break;
-    case KeyChord::Action::Delete:
-        if (curveSelected)
-            clipboard.OnDeleteCurve();
-        break;
-    case KeyChord::Action::Paste: clipboard.PasteFromClipboard(false, false); break;
+    case KeyChord::Action::Copy: OnCopyImage(); break;
+    case KeyChord::Action::Cut: CutSelectedObjects(); break;
+    case KeyChord::Action::Delete: DeleteSelectedObjects(); break;
+    case KeyChord::Action::Paste: curveClipboard().PasteFromClipboard(false, false); break;
     case KeyChord::Action::None: break;
     }
 }
@@ -179,6 +168,8 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
     if (LineMouseMove(PointOf(event)))
         return;
+    if (m_rubberBandActive || m_draggingGroup)
+        FollowObjectGesture(PointOf(event));
     if (!m_zoomBandActive)
         return;
     // Only the old and the new band need painting again.
@@ -191,8 +182,8 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::MiddleButton)
         OnMButtonUp(PointOf(event));
-    else if (event->button() == Qt::LeftButton)
-        LineLeftRelease(PointOf(event));
+    else if (event->button() == Qt::LeftButton && !LineLeftRelease(PointOf(event)))
+        EndObjectGesture();
 }
 
 void CGraphView::OnLButtonDown(PixelPoint at)
@@ -204,12 +195,22 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     // A press that ends the wait for a long calculation does nothing else.
     if (ConsumeBreakMark())
         return;
+    if (m_placingTextLabel) {
+        NewTextLabelAt(at);
+        return;
+    }
+    // A press inside the selected group drags it, unless a line tool waits
+    // for this click; elsewhere it dissolves the group and, off the curves
+    // and lines, starts a selection rectangle.
+    const bool lineToolWaits = m_lineEditing.drawing() || m_lineEditing.tool() != LineEditing::Tool::None;
+    if (!lineToolWaits && m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
+        BeginObjectGesture(at, false);
+        return;
+    }
     if (LineLeftPress(at))
         return;
-    // A press outside the selected group dissolves it.
-    if (m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::ClearAndSingleObject)
-        m_objectGroup.Clear();
     const GraphHit hit = m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at);
+    BeginObjectGesture(at, hit.selection >= 0);
     if (hit.selection >= 0) {
         m_lastPressTime.start();
         m_lastPressPoint = at;
@@ -334,10 +335,13 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
         state.pasteEntries = m_parts.frame.AppendPasteMenuItems(&menu);
     const frame::CCommandRoute route = ViewCommandRoute();
     AppendContextMenuEntries(menu, ContextMenuEntries(choice.menu, state), route);
-    const int command = RunContextMenu(menu, global);
+    // The paste entries run their commands from the menu itself: the points
+    // are set before it opens, and the paste point serves only this menu.
     m_placePoint = at;
     if (state.pasteEntries)
         m_pastePoint = at;
+    const int command = RunContextMenu(menu, global);
     if (command != 0)
         route.Execute(command);
+    m_pastePoint = {-1, -1};
 }

@@ -170,6 +170,8 @@ std::vector<GraphAnnotationRef> CGraphView::ListAnnotationsInZOrder() const
     for (auto child = list.rbegin(); child != list.rend(); ++child) {
         if (m_pLegend && *child == m_pLegend)
             children.push_back(GraphAnnotationRef{GraphAnnotationRef::Legend, 0});
+        else if (const auto* box = dynamic_cast<const CTextBox*>(*child))
+            children.push_back(GraphAnnotationRef{GraphAnnotationRef::TextLabel, box->index()});
         else
             children.push_back(std::nullopt);
     }
@@ -183,8 +185,10 @@ void CGraphView::WriteLiveLegend(GRAPHRECORD& record) const
     // The annotations with windows in their stacking order, then those whose
     // windows are not made yet in their stored order.
     std::vector<GraphAnnotationRef> order = ListAnnotationsInZOrder();
+    const std::vector<GraphAnnotationRef> withWindows = order;
     for (const GraphAnnotationRef& a : record.annotations)
-        if (a.kind != GraphAnnotationRef::Legend)
+        if (a.kind != GraphAnnotationRef::Legend &&
+            std::find(withWindows.begin(), withWindows.end(), a) == withWindows.end())
             order.push_back(a);
     record.annotations = std::move(order);
 }

@@ -93,21 +93,20 @@ void CGraphView::RegisterLineCommands()
 
 bool CGraphView::FormatsLine(int32_t stroke) const
 {
-    return graphLineHooks().formatLine && lines::LineOfStroke(m_state, stroke).has_value();
+    return lines::LineOfStroke(m_state, stroke).has_value();
 }
 
 void CGraphView::FormatLine(int32_t stroke)
 {
     EndShapeEditing();
     const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, stroke);
-    if (!line || !graphLineHooks().formatLine)
+    if (!line)
         return;
-    LineFormatTarget target{stroke};
-    if (line->kind == GraphAnnotationRef::FreeLine)
-        target.freeLine = &m_state.m_freeLineRecords[static_cast<size_t>(line->index)].record;
-    else
-        target.straightLine = &m_state.m_straightLineRecords[static_cast<size_t>(line->index)];
-    if (!graphLineHooks().formatLine(*this, target))
+    // "Line position and format" for a straight line, "Free-form line format
+    // and position" for a free-form one; a new pen rebuilds the outlines.
+    const bool changed = line->kind == GraphAnnotationRef::FreeLine ? EditFreeLineOptions(line->index)
+                                                                    : EditStraightLineOptions(line->index);
+    if (!changed)
         return;
     if (line->kind == GraphAnnotationRef::FreeLine) {
         // A new pen width gives new outlines; the vertices stay in place.

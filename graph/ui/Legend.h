@@ -53,6 +53,8 @@ public:
     LegendPosition& position() { return m_position; }
     const LegendPosition& position() const { return m_position; }
     const LegendFont& font() const { return m_font; }
+    // The font the next rebuild takes.
+    void SetFont(const LegendFont& font) { m_font = font; }
     int selectedRow() const { return m_selectedRow; }
     void ClearSelection();
     int64_t creationStamp() const { return m_creationStamp; }

@@ -1,0 +1,394 @@
+// Text labels in the real program: placed by the tool command and a click,
+// edited, copied into another graph, deleted when emptied, and carried by the
+// graph's record into a duplicated graph.
+#include "app/testing/StartedProgram.h"
+#include "core/ClipboardFormats.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "graph/AnnotationClipboardBlocks.h"
+#include "graph/GraphCommands.h"
+#include "graph/TextLabels.h"
+#include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphView.h"
+#include "graph/ui/OptionsDialog.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextLabelTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        QGuiApplication::clipboard()->clear();
+    }
+
+    CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
+
+    // A label typed at `at` through the tool command and a click.
+    static CTextBox& typeLabel(CGraphView& view, PixelPoint at, const QString& text)
+    {
+        view.OnCreateTextLabel();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(at.x, at.y));
+        CTextBox* box = view.textBoxes().back();
+        auto* editor = box->findChild<QPlainTextEdit*>();
+        EXPECT_TRUE(box->editing() && editor);
+        editor->setPlainText(text);
+        box->FinishEditing();
+        return *box;
+    }
+
+    static QByteArray clipboardData(ClipboardFormat format)
+    {
+        const std::string name = ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]);
+        return QGuiApplication::clipboard()->mimeData()->data(QString::fromStdString(name));
+    }
+};
+
+} // namespace
+
+TEST_F(TextLabelTest, ATypedLabelIsMeasuredAnchoredAndEmptiedAway)
+{
+    CGraphView& view = graph(0);
+    CTextBox& box = typeLabel(view, {120, 80}, "a\nbc\nd");
+    ASSERT_EQ(view.state().m_labelTexts.size(), 1u);
+    EXPECT_EQ(view.state().m_labelTexts[0], "a\r\nbc\r\nd");
+    const LABELRECORD& record = view.labelRecord(0);
+    EXPECT_EQ(record.textLength, 8);
+    EXPECT_EQ(record.x, 120);
+    EXPECT_EQ(record.xOffset, 120); // anchored to the window's left edge
+    EXPECT_EQ(QSize(record.width, record.height), MeasureLabel(record, view.labelText(0)));
+    EXPECT_EQ(box.geometry(), QRect(120, 80, record.width, record.height));
+
+    // A turned label exchanges width and height.
+    LABELRECORD turned = record;
+    turned.direction = label::kBottomToTop;
+    EXPECT_EQ(MeasureLabel(turned, view.labelText(0)), MeasureLabel(record, view.labelText(0)).transposed());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first edit goes
+    box.StartEditing();
+    box.findChild<QPlainTextEdit*>()->setPlainText(" \n\t ");
+    box.FinishEditing();
+    EXPECT_TRUE(view.state().m_labelTexts.empty());
+    EXPECT_TRUE(view.textBoxes().empty());
+}
+
+TEST_F(TextLabelTest, ACopiedLabelPastesIntoAnotherGraphAtThePastePoint)
+{
+    CGraphView& first = graph(0);
+    typeLabel(first, {50, 60}, "first");
+    typeLabel(first, {200, 60}, "second");
+    first.CopyLabel(1);
+    const std::optional<TextLabelBlock> block = ReadTextLabelBlock(
+        std::span(reinterpret_cast<const uint8_t*>(clipboardData(ClipboardFormat::TextLabel).constData()),
+                  static_cast<size_t>(clipboardData(ClipboardFormat::TextLabel).size())));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->text, "second");
+
+    // Deleting the first label leaves the second one as label 0.
+    first.DeleteLabel(0);
+    ASSERT_EQ(first.textBoxes().size(), 1u);
+    EXPECT_EQ(first.textBoxes()[0]->index(), 0);
+    EXPECT_EQ(first.labelText(0), "second");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView& second = graph(1);
+    second.m_pastePoint = {300, 150};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteTextLabel));
+    ASSERT_EQ(second.state().m_labelTexts.size(), 1u);
+    EXPECT_EQ(second.labelText(0), "second");
+    const LABELRECORD& pasted = second.labelRecord(0);
+    EXPECT_EQ(pasted.x, 300 - block->width / 2);
+    EXPECT_EQ(pasted.y, 150 - block->height / 2);
+    EXPECT_EQ(second.m_pastePoint.x, -1); // the paste point serves one paste
+
+    // Cut from the second graph: gone there, on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    second.CutLabel(0);
+    EXPECT_TRUE(second.state().m_labelTexts.empty());
+    EXPECT_FALSE(clipboardData(ClipboardFormat::TextLabel).isEmpty());
+}
+
+TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
+{
+    ObjectGroupBlock group;
+    group.referenceX = 100;
+    group.referenceY = 100;
+    TextLabelBlock label;
+    label.width = 60;
+    label.height = 18;
+    label.record = NewLabelRecord({});
+    label.record.x = 110;
+    label.record.y = 90;
+    label.text = "in a group";
+    GraphFreeLineRecord line;
+    line.record.x = 80;
+    line.record.y = 120;
+    line.record.width = 21;
+    line.record.height = 11;
+    line.vertices = {0, 0, 20, 10};
+    line.outline = std::vector<int32_t>(10, 0);
+    group.items = {line, label};
+    const std::vector<uint8_t> image = ObjectGroupBlockImage(group);
+    auto* data = new QMimeData;
+    data->setData(QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
+                  QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    CGraphView& view = graph(0);
+    view.m_pastePoint = {400, 300};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
+    ASSERT_EQ(view.state().m_labelRecords.size(), 1u);
+    ASSERT_EQ(view.state().m_freeLineRecords.size(), 1u);
+    EXPECT_EQ(view.state().m_freeLineCount, 1);
+    EXPECT_EQ(view.labelRecord(0).x, 410);
+    EXPECT_EQ(view.labelRecord(0).y, 290);
+    EXPECT_EQ(view.state().m_freeLineRecords[0].record.x, 380);
+    EXPECT_EQ(view.state().m_freeLineRecords[0].record.y, 320);
+
+    // A broken block pastes nothing.
+    std::vector<uint8_t> broken = image;
+    broken[0] = 0xFF;
+    auto* brokenData = new QMimeData;
+    brokenData->setData(
+        QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
+        QByteArray(reinterpret_cast<const char*>(broken.data()), static_cast<qsizetype>(broken.size())));
+    QGuiApplication::clipboard()->setMimeData(brokenData);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
+    EXPECT_EQ(view.state().m_labelRecords.size(), 1u);
+}
+
+TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
+{
+    CGraphView& source = graph(0);
+    typeLabel(source, {70, 90}, "kept");
+    GRAPHRECORD record;
+    source.SaveToGraphRecord(record);
+    ASSERT_EQ(record.labels.size(), 1u);
+    EXPECT_EQ(record.labelTexts[0], "kept");
+    ASSERT_EQ(record.annotations.size(), 1u);
+    EXPECT_EQ(record.annotations[0], (GraphAnnotationRef{GraphAnnotationRef::TextLabel, 0}));
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
+    CGraphView& copy = graph(1);
+    ASSERT_EQ(copy.textBoxes().size(), 1u);
+    EXPECT_EQ(copy.labelText(0), "kept");
+    EXPECT_EQ(copy.textBoxes()[0]->pos(), QPoint(70, 90));
+}
+
+namespace {
+
+// Clicks row `row` of `list` as the user would.
+void clickRow(QListWidget& list, int row)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+}
+
+} // namespace
+
+TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
+{
+    CGraphView& view = graph(0);
+    view.resize(600, 400);
+    typeLabel(view, {100, 100}, "turned");
+    const LABELRECORD before = view.labelRecord(0);
+    view.setOptionsDialogRunner([](COptionsDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Text label options");
+        dialog.directionBox()->setCurrentIndex(label::kBottomToTop);
+        // "X = label center X coordinate": the centre's value, not editable.
+        clickRow(*dialog.xValues(), 1);
+        EXPECT_TRUE(dialog.xReferences()->selectedItems().isEmpty());
+        EXPECT_FALSE(dialog.xEdit()->isEnabled());
+        EXPECT_FALSE(dialog.xEdit()->text().isEmpty());
+        // "Bottom X axis".
+        clickRow(*dialog.yReferences(), 3);
+        EXPECT_TRUE(dialog.yEdit()->text().isEmpty());
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    view.OnLabelOptions(0);
+    const LABELRECORD& after = view.labelRecord(0);
+    EXPECT_EQ(after.direction, label::kBottomToTop);
+    EXPECT_EQ(FixedTextView(after.faceName), FixedTextView(before.faceName));
+    EXPECT_EQ(QSize(after.width, after.height), QSize(before.width, before.height).transposed());
+    EXPECT_EQ(after.xReferenceType, anchor::kCentreAt);
+    EXPECT_EQ(after.yReferenceType, anchor::kPlotLow);
+    EXPECT_EQ(view.textBoxes()[0]->size(), QSize(after.width, after.height));
+}
+
+TEST_F(TextLabelTest, ARefusedValueKeepsTheDialogOpenAndTheLabelAsItWas)
+{
+    CGraphView& view = graph(0);
+    typeLabel(view, {100, 100}, "kept");
+    const LABELRECORD before = view.labelRecord(0);
+    ScriptedMessageBoxes boxes;
+    bool stayedOpen = false;
+    view.setOptionsDialogRunner([&stayedOpen](COptionsDialog& dialog) {
+        clickRow(*dialog.xValues(), 3); // "X = ..."
+        EXPECT_TRUE(dialog.xEdit()->isEnabled());
+        dialog.xEdit()->setText("abc");
+        dialog.accept();
+        stayedOpen = dialog.result() != QDialog::Accepted;
+        return !stayedOpen;
+    });
+    view.OnLabelOptions(0);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "X: Incorrect number format.");
+    EXPECT_EQ(view.labelRecord(0), before);
+}
+
+TEST_F(TextLabelTest, TheDialogOffersTheSizesAndNotesOfItsForms)
+{
+    LABELRECORD record = NewLabelRecord({});
+    record.fontSize = 13;
+    COptionsDialog label(graph::OptionsKind::TextLabel, graph::OptionsOfLabel(record), {}, {}, 1, 1, "%g",
+                         frame->formatTables());
+    EXPECT_EQ(label.sizeBox()->count(), 16);
+    EXPECT_EQ(label.sizeBox()->currentIndex(), -1) << "13 points is not in the list";
+
+    // A two-pixel line: the note shows for a dashed style, not for a solid one.
+    StraightLineRecord line;
+    line.kind = 1;
+    line.width = 1;
+    line.style = 1;
+    COptionsDialog dashed(graph::OptionsKind::StraightLine, graph::OptionsOfStraightLine(line), {}, {}, 1, 1, "%g",
+                          frame->formatTables());
+    EXPECT_FALSE(dashed.lineWidthNote()->isHidden());
+    line.style = 0;
+    COptionsDialog solid(graph::OptionsKind::StraightLine, graph::OptionsOfStraightLine(line), {}, {}, 1, 1, "%g",
+                         frame->formatTables());
+    EXPECT_TRUE(solid.lineWidthNote()->isHidden());
+    EXPECT_EQ(solid.xReferences(), nullptr);
+}
+
+namespace {
+
+// Ctrl + `code` (or the key alone without Ctrl) pressed and released on `view`.
+void chord(CGraphView& view, int code, bool ctrl = true)
+{
+    auto send = [&view, ctrl](QEvent::Type type, int key) {
+        QKeyEvent event(type, key, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    if (ctrl)
+        send(QEvent::KeyPress, Qt::Key_Control);
+    send(QEvent::KeyPress, code);
+    send(QEvent::KeyRelease, code);
+    if (ctrl)
+        send(QEvent::KeyRelease, Qt::Key_Control);
+}
+
+void drag(QWidget& widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(&widget, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, widget.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopyCutAndDelete)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    typeLabel(view, {300, 200}, "one");
+    typeLabel(view, {360, 240}, "two");
+    typeLabel(view, {600, 400}, "outside");
+
+    // Without a selection Ctrl+X and Delete change nothing, Ctrl+C copies the image.
+    chord(view, Qt::Key_X);
+    chord(view, Qt::Key_Delete, false);
+    EXPECT_EQ(view.state().m_labelRecords.size(), 3u);
+    chord(view, Qt::Key_C);
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+
+    drag(view, {290, 190}, {500, 300});
+    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+
+    // Dragging inside the group moves both labels and anchors them there.
+    drag(view, {302, 201}, {322, 231});
+    EXPECT_EQ(view.labelRecord(0).x, 320);
+    EXPECT_EQ(view.labelRecord(0).y, 230);
+    EXPECT_EQ(view.labelRecord(1).xOffset, 380);
+    EXPECT_EQ(view.textBoxes()[1]->pos(), QPoint(380, 270));
+    EXPECT_EQ(view.labelRecord(2).x, 600);
+
+    chord(view, Qt::Key_C);
+    const QByteArray group = clipboardData(ClipboardFormat::ObjectGroup);
+    EXPECT_FALSE(group.isEmpty());
+    chord(view, Qt::Key_X);
+    ASSERT_EQ(view.state().m_labelTexts, std::vector<std::string>{"outside"});
+    EXPECT_EQ(clipboardData(ClipboardFormat::ObjectGroup), group);
+
+    // One selected label alone travels as a label; Delete removes it.
+    drag(view, {590, 390}, {790, 490});
+    chord(view, Qt::Key_C);
+    EXPECT_FALSE(clipboardData(ClipboardFormat::TextLabel).isEmpty());
+    chord(view, Qt::Key_Delete, false);
+    EXPECT_TRUE(view.state().m_labelTexts.empty());
+}
+
+TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
+{
+    CGraphView& view = graph(0);
+    view.resize(640, 480);
+    typeLabel(view, {100, 100}, "lowerlabel");
+    typeLabel(view, {110, 105}, "upperlabel");
+    const auto svgOrder = [&view]() {
+        QGuiApplication::clipboard()->clear();
+        view.OnCopyImage();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), view.size());
+        const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+        const qsizetype lower = svg.indexOf("lowerlabel"), upper = svg.indexOf("upperlabel");
+        EXPECT_GE(lower, 0);
+        EXPECT_GE(upper, 0);
+        return lower < upper ? std::string("lower first") : std::string("upper first");
+    };
+    EXPECT_EQ(svgOrder(), "lower first");
+    // Dragging the lower label brings it to the top.
+    drag(*view.textBoxes()[0], {5, 5}, {6, 6});
+    EXPECT_EQ(svgOrder(), "upper first");
+}
+
+TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    typeLabel(view, {300, 200}, "one");
+    typeLabel(view, {360, 240}, "two");
+    EXPECT_FALSE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition) && view.objectGroup().exists());
+
+    drag(view, {290, 190}, {500, 300});
+    // "Object group position...": the group's centre as "X = ...", each label
+    // keeping a constant distance to it.
+    view.setOptionsDialogRunner([](COptionsDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Object group position");
+        clickRow(*dialog.xValues(), 1);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition));
+    for (int32_t index : {0, 1})
+        EXPECT_EQ(view.labelRecord(index).xReferenceType, anchor::kValueLine) << index;
+    EXPECT_FALSE(view.objectGroup().exists());
+
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(frame->ExecuteCommand(32785));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+}

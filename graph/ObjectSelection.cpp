@@ -1,0 +1,75 @@
+#include "graph/ObjectSelection.h"
+
+#include "graph/GraphViewState.h"
+
+#include <algorithm>
+
+PixelRect LabelWindow(const LABELRECORD& label)
+{
+    return {label.x, label.y, label.x + label.width, label.y + label.height};
+}
+
+PixelRect FreeLineWindow(const LINERECORD& line)
+{
+    return {line.x, line.y, line.x + line.width, line.y + line.height};
+}
+
+bool InsideBand(const PixelRect& band, const PixelRect& window)
+{
+    const auto inside = [&band](int x, int y) {
+        return band.left <= x && x < band.right && band.top <= y && y < band.bottom;
+    };
+    return inside(window.left, window.top) && inside(window.right, window.bottom);
+}
+
+AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band)
+{
+    AnnotationGroup group;
+    for (size_t i = 0; i < graph.m_labelRecords.size(); ++i) {
+        const LABELRECORD& label = graph.m_labelRecords[i];
+        if (label.visible != 0 && InsideBand(band, LabelWindow(label)))
+            group.SelectTextLabel(static_cast<int32_t>(i), LabelWindow(label), true);
+    }
+    for (size_t i = 0; i < graph.m_freeLineRecords.size(); ++i) {
+        const LINERECORD& line = graph.m_freeLineRecords[i].record;
+        if (InsideBand(band, FreeLineWindow(line)))
+            group.SelectLine(static_cast<int32_t>(i), FreeLineWindow(line), true);
+    }
+    return group;
+}
+
+SelectionCopy SelectionCopyOf(const AnnotationGroup& group)
+{
+    const size_t labels = group.labels().size(), lines = group.lines().size();
+    if (labels + lines == 0)
+        return SelectionCopy::Image;
+    if (labels == 1 && lines == 0)
+        return SelectionCopy::Label;
+    if (labels == 0 && lines == 1)
+        return SelectionCopy::Line;
+    return SelectionCopy::Group;
+}
+
+ObjectGroupBlock MakeObjectGroup(const GraphViewState& graph, const AnnotationGroup& group)
+{
+    ObjectGroupBlock block;
+    const PixelRect& rect = group.rect();
+    block.referenceX = (rect.left + rect.right) / 2;
+    block.referenceY = (rect.top + rect.bottom) / 2;
+    // The stacking order lists the newest first.
+    for (auto a = graph.m_annotationOrder.rbegin(); a != graph.m_annotationOrder.rend(); ++a) {
+        const auto selected = [a](const std::vector<int32_t>& members) {
+            return std::find(members.begin(), members.end(), a->index) != members.end();
+        };
+        if (a->kind == GraphAnnotationRef::TextLabel && selected(group.labels()) &&
+            a->index < static_cast<int32_t>(graph.m_labelRecords.size())) {
+            const LABELRECORD& label = graph.m_labelRecords[static_cast<size_t>(a->index)];
+            block.items.emplace_back(
+                TextLabelBlock{label.width, label.height, label, graph.m_labelTexts[static_cast<size_t>(a->index)]});
+        } else if (a->kind == GraphAnnotationRef::FreeLine && selected(group.lines()) &&
+                   a->index < static_cast<int32_t>(graph.m_freeLineRecords.size())) {
+            block.items.emplace_back(graph.m_freeLineRecords[static_cast<size_t>(a->index)]);
+        }
+    }
+    return block;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The rules of the selected text labels and free-form lines of a graph
+// without windows: which objects a selection rectangle takes, what the
+// clipboard keys copy, and the group block of a selection.
+#include "graph/AnnotationClipboardBlocks.h"
+#include "graph/AnnotationGroup.h"
+#include "graph/PlotGeometry.h"
+
+#include <cstddef>
+
+class GraphViewState;
+
+// The window of a label, and of a free-form line (its record's place and
+// size, which the line's drawing keeps).
+PixelRect LabelWindow(const LABELRECORD& label);
+PixelRect FreeLineWindow(const LINERECORD& line);
+
+// An object lies in a selection rectangle when both its top-left and its
+// bottom-right corner do (left <= x < right, top <= y < bottom).
+bool InsideBand(const PixelRect& band, const PixelRect& window);
+
+// The selection `band` of `graph`: every visible label, then every free-form
+// line, inside it.
+AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band);
+
+// What Ctrl+C copies: the graph's image when nothing is selected, a label or
+// a line alone as its own block, else the group.
+enum class SelectionCopy { Image, Label, Line, Group };
+SelectionCopy SelectionCopyOf(const AnnotationGroup& group);
+
+// The group block of a selection: the centre of the group rectangle, the
+// members from the oldest to the newest on the stacking order.
+ObjectGroupBlock MakeObjectGroup(const GraphViewState& graph, const AnnotationGroup& group);

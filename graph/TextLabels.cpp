@@ -1,0 +1,93 @@
+#include "graph/TextLabels.h"
+
+#include "core/GraphRecord.h"
+#include "graph/GraphLines.h"
+#include "graph/GraphViewState.h"
+
+#include <algorithm>
+
+LABELRECORD NewLabelRecord(const GraphFontBlock& font)
+{
+    LABELRECORD label;
+    label.visible = 1;
+    label.faceName = font.faceName;
+    label.faceName.back() = '\0';
+    label.fontSize = font.size;
+    label.border = font.border;
+    label.width = label::kNewWidth;
+    label.height = label::kNewHeight;
+    label.horizontalMargin = label::kMargin;
+    label.verticalMargin = label::kMargin;
+    label.textLimit = label::kTextLimit;
+    return label;
+}
+
+std::vector<std::string> LabelLines(std::string_view text)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(text[i]);
+    }
+    return lines;
+}
+
+std::string JoinLabelLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+bool IsBlankLabelText(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+void AnchorLabelAt(LABELRECORD& label, const AnchorGeometry& geometry, PixelPoint at, int width, int height)
+{
+    label.x = at.x;
+    label.y = at.y;
+    label.width = width;
+    label.height = height;
+    label.xOffset = PixelToAnchorX(geometry, at.x, width, label.xReferenceType, label.xValue);
+    label.yOffset = PixelToAnchorY(geometry, at.y, height, label.yReferenceType, label.yValue);
+}
+
+PixelPoint PastedPosition(PixelPoint stored, int width, int height, std::optional<PixelPoint> pastePoint,
+                          std::optional<PixelPoint> groupReference)
+{
+    if (!pastePoint || pastePoint->x < 0)
+        return stored;
+    if (groupReference)
+        return {pastePoint->x + stored.x - groupReference->x, pastePoint->y + stored.y - groupReference->y};
+    return {pastePoint->x - width / 2, pastePoint->y - height / 2};
+}
+
+int32_t AddTextLabel(GraphViewState& graph, const LABELRECORD& record, std::string text)
+{
+    const auto index = static_cast<int32_t>(graph.m_labelRecords.size());
+    graph.m_labelRecords.push_back(record);
+    graph.m_labelRecords.back().textLength = static_cast<int32_t>(text.size());
+    graph.m_labelTexts.push_back(std::move(text));
+    graph.m_annotationOrder.insert(graph.m_annotationOrder.begin(), {GraphAnnotationRef::TextLabel, index});
+    return index;
+}
+
+void DeleteTextLabel(GraphViewState& graph, int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(graph.m_labelRecords.size()))
+        return;
+    graph.m_labelRecords.erase(graph.m_labelRecords.begin() + index);
+    if (index < static_cast<int32_t>(graph.m_labelTexts.size()))
+        graph.m_labelTexts.erase(graph.m_labelTexts.begin() + index);
+    lines::RemoveAnnotation(graph.m_annotationOrder, GraphAnnotationRef::TextLabel, index);
+}

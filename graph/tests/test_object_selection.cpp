@@ -1,0 +1,90 @@
+#include "graph/GraphLines.h"
+#include "graph/ObjectSelection.h"
+
+#include "graph/GraphViewState.h"
+#include "graph/TextLabels.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LABELRECORD labelAt(int x, int y, int width, int height)
+{
+    LABELRECORD label = NewLabelRecord({});
+    label.x = x;
+    label.y = y;
+    label.width = width;
+    label.height = height;
+    return label;
+}
+
+GraphFreeLineRecord lineAt(int x, int y, int width, int height)
+{
+    GraphFreeLineRecord line;
+    line.record.x = x;
+    line.record.y = y;
+    line.record.width = width;
+    line.record.height = height;
+    line.vertices = {0, 0, width - 1, height - 1};
+    line.outline = std::vector<int32_t>(10, 0);
+    return line;
+}
+
+} // namespace
+
+TEST(ObjectSelection, TheBandTakesObjectsWithBothCornersInside)
+{
+    const PixelRect band{100, 100, 200, 200};
+    struct Case {
+        PixelRect window;
+        bool inside;
+    } cases[] = {
+        {{100, 100, 150, 150}, true},                                // the band's own corner counts
+        {{120, 120, 199, 199}, true}, {{120, 120, 200, 150}, false}, // the right edge does not
+        {{99, 120, 150, 150}, false}, {{120, 120, 150, 200}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InsideBand(band, c.window), c.inside) << c.window.left << "," << c.window.right;
+
+    GraphViewState graph;
+    AddTextLabel(graph, labelAt(110, 110, 40, 20), "in");
+    AddTextLabel(graph, labelAt(150, 150, 60, 20), "across the edge");
+    LABELRECORD hidden = labelAt(120, 160, 10, 10);
+    hidden.visible = 0;
+    AddTextLabel(graph, hidden, "hidden");
+    lines::AppendFreeLine(graph, lineAt(105, 170, 50, 20));
+    const AnnotationGroup group = SelectInBand(graph, band);
+    EXPECT_EQ(group.labels(), std::vector<int32_t>{0});
+    EXPECT_EQ(group.lines(), std::vector<int32_t>{0});
+    EXPECT_EQ(group.rect(), (PixelRect{104, 109, 156, 191}));
+}
+
+TEST(ObjectSelection, CtrlCCopiesTheImageOneObjectOrTheGroup)
+{
+    AnnotationGroup group;
+    EXPECT_EQ(SelectionCopyOf(group), SelectionCopy::Image);
+    group.SelectTextLabel(0, {}, true);
+    EXPECT_EQ(SelectionCopyOf(group), SelectionCopy::Label);
+    group.SelectLine(0, {}, true);
+    EXPECT_EQ(SelectionCopyOf(group), SelectionCopy::Group);
+    group.Clear();
+    group.SelectLine(2, {}, true);
+    EXPECT_EQ(SelectionCopyOf(group), SelectionCopy::Line);
+}
+
+TEST(ObjectSelection, AGroupListsItsMembersFromTheOldest)
+{
+    GraphViewState graph;
+    lines::AppendFreeLine(graph, lineAt(10, 10, 30, 30)); // the line before the label
+    AddTextLabel(graph, labelAt(50, 50, 40, 20), "label");
+    AddTextLabel(graph, labelAt(300, 300, 40, 20), "not selected");
+    AnnotationGroup group;
+    group.SelectTextLabel(0, LabelWindow(graph.m_labelRecords[0]), true); // selected first
+    group.SelectLine(0, FreeLineWindow(graph.m_freeLineRecords[0].record), true);
+    const ObjectGroupBlock block = MakeObjectGroup(graph, group);
+    ASSERT_EQ(block.items.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<GraphFreeLineRecord>(block.items[0]));
+    EXPECT_EQ(std::get<TextLabelBlock>(block.items[1]).text, "label");
+    EXPECT_EQ(block.referenceX, (9 + 91) / 2);
+    EXPECT_EQ(block.referenceY, (9 + 71) / 2);
+}

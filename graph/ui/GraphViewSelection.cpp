@@ -1,0 +1,226 @@
+// The selected text labels and free-form lines of a graph view: the
+// selection rectangle, the group drag, their copy, cut and delete, and the
+// image of the graph on the clipboard.
+#include "graph/GraphLines.h"
+#include "graph/ui/GraphView.h"
+
+#include "core/ClipboardError.h"
+#include "core/ClipboardFormats.h"
+#include "frame/CommandIds.h"
+#include "graph/GraphCommands.h"
+#include "graph/ObjectSelection.h"
+#include "graph/TextLabels.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <functional>
+#include <new>
+
+namespace {
+
+QString mimeOf(ClipboardFormat format)
+{
+    return QString::fromStdString(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]));
+}
+
+QByteArray bytesOf(const std::vector<uint8_t>& block)
+{
+    return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+}
+
+QRect rectOf(const PixelRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+PixelRect bandBetween(PixelPoint a, PixelPoint b)
+{
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+} // namespace
+
+void CGraphView::RegisterSelectionCommands()
+{
+    OnCommand(32785, [this] { OnCopyImage(); });
+    const auto selected = [this](frame::CCmdUI& ui) { ui.Enable(m_objectGroup.exists()); };
+    OnCommand(
+        graphCmd::CopyObjectGroup, [this] { CopySelectedObjects(); }, selected);
+    OnCommand(
+        graphCmd::CutObjectGroup, [this] { CutSelectedObjects(); }, selected);
+    OnCommand(
+        graphCmd::DeleteObjectGroup, [this] { DeleteSelectedObjects(); }, selected);
+}
+
+bool CGraphView::BeginObjectGesture(PixelPoint at, bool overCurve)
+{
+    if (m_objectGroup.exists() && m_objectGroup.Contains(at)) {
+        m_draggingGroup = true;
+    } else {
+        if (m_objectGroup.exists()) {
+            m_objectGroup.Clear();
+            update();
+        }
+        // A press on a curve picks the curve, not a selection rectangle.
+        if (overCurve)
+            return false;
+        m_rubberBandActive = true;
+    }
+    m_dragAnchor = m_dragLast = at;
+    return true;
+}
+
+void CGraphView::FollowObjectGesture(PixelPoint at)
+{
+    if (m_rubberBandActive) {
+        m_dragLast = at;
+        m_objectGroup = SelectInBand(m_state, bandBetween(m_dragAnchor, at));
+        update();
+        return;
+    }
+    if (!m_draggingGroup)
+        return;
+    const int dx = at.x - m_dragLast.x, dy = at.y - m_dragLast.y;
+    m_dragLast = at;
+    if (dx == 0 && dy == 0)
+        return;
+    for (int32_t index : m_objectGroup.labels()) {
+        LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(index)];
+        r.x += dx;
+        r.y += dy;
+        m_textBoxes[static_cast<size_t>(index)]->move(r.x, r.y);
+    }
+    for (int32_t index : m_objectGroup.lines()) {
+        LINERECORD& r = m_state.m_freeLineRecords[static_cast<size_t>(index)].record;
+        r.x += dx;
+        r.y += dy;
+    }
+    const AnnotationGroup moved = m_objectGroup;
+    m_objectGroup.Clear();
+    for (int32_t index : moved.labels())
+        m_objectGroup.SelectTextLabel(index, LabelWindow(labelRecord(index)), true);
+    for (int32_t index : moved.lines())
+        m_objectGroup.SelectLine(index, FreeLineWindow(m_state.m_freeLineRecords[static_cast<size_t>(index)].record),
+                                 true);
+    update();
+}
+
+void CGraphView::EndObjectGesture()
+{
+    if (m_draggingGroup) {
+        // Each moved object is anchored at its new place.
+        const AnchorGeometry geometry = AnnotationGeometry();
+        for (int32_t index : m_objectGroup.labels()) {
+            LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(index)];
+            AnchorLabelAt(r, geometry, {r.x, r.y}, r.width, r.height);
+        }
+        for (int32_t index : m_objectGroup.lines()) {
+            LINERECORD& r = m_state.m_freeLineRecords[static_cast<size_t>(index)].record;
+            r.xOffset = PixelToAnchorX(geometry, r.x, r.width, r.xReferenceType, r.xValue);
+            r.yOffset = PixelToAnchorY(geometry, r.y, r.height, r.yReferenceType, r.yValue);
+        }
+    }
+    m_rubberBandActive = false;
+    m_draggingGroup = false;
+    update();
+}
+
+void CGraphView::DrawSelection(QPainter& painter)
+{
+    QPen dotted(Qt::black, 1, Qt::DotLine);
+    painter.save();
+    painter.setPen(dotted);
+    painter.setBrush(Qt::NoBrush);
+    if (m_rubberBandActive)
+        painter.drawRect(rectOf(bandBetween(m_dragAnchor, m_dragLast)));
+    else if (m_objectGroup.exists())
+        painter.drawRect(rectOf(m_objectGroup.rect()));
+    painter.restore();
+}
+
+void CGraphView::CopySelectedObjects()
+{
+    std::vector<uint8_t> block;
+    ClipboardFormat format = ClipboardFormat::ObjectGroup;
+    switch (SelectionCopyOf(m_objectGroup)) {
+    case SelectionCopy::Image: return;
+    case SelectionCopy::Label: CopyLabel(m_objectGroup.labels().front()); return;
+    case SelectionCopy::Line:
+        format = ClipboardFormat::Line;
+        block = LineBlockImage(m_state.m_freeLineRecords[static_cast<size_t>(m_objectGroup.lines().front())]);
+        break;
+    case SelectionCopy::Group: block = ObjectGroupBlockImage(MakeObjectGroup(m_state, m_objectGroup)); break;
+    }
+    try {
+        auto* data = new QMimeData;
+        data->setData(mimeOf(format), bytesOf(block));
+        QGuiApplication::clipboard()->setMimeData(data);
+    } catch (const std::bad_alloc&) {
+        ShowClipboardError(this, 1);
+    }
+}
+
+void CGraphView::CutSelectedObjects()
+{
+    CopySelectedObjects();
+    DeleteSelectedObjects();
+}
+
+void CGraphView::DeleteSelectedObjects()
+{
+    std::vector<int32_t> labels = m_objectGroup.labels();
+    std::vector<int32_t> lines = m_objectGroup.lines();
+    m_objectGroup.Clear();
+    // From the last index down, so that the indices still to go stay valid.
+    std::sort(labels.begin(), labels.end(), std::greater<>());
+    std::sort(lines.begin(), lines.end(), std::greater<>());
+    for (int32_t index : labels)
+        DeleteLabel(index);
+    for (int32_t index : lines)
+        lines::DeleteFreeLine(m_state, index);
+    update();
+}
+
+QImage CGraphView::GraphImage()
+{
+    // A label being edited ends its editing first: the picture shows labels as painted.
+    for (CTextBox* box : m_textBoxes)
+        box->FinishEditing();
+    return grab().toImage();
+}
+
+void CGraphView::OnCopyImage()
+{
+    if (SelectionCopyOf(m_objectGroup) != SelectionCopy::Image) {
+        CopySelectedObjects();
+        return;
+    }
+    const QImage image = GraphImage();
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size());
+    generator.setViewBox(rect());
+    {
+        // The view's children (the legend, the labels) paint themselves in
+        // their stacking order over the graph.
+        QPainter painter(&generator);
+        render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    try {
+        auto* data = new QMimeData;
+        data->setImageData(image);
+        data->setData(QStringLiteral("image/svg+xml"), svg);
+        QGuiApplication::clipboard()->setMimeData(data);
+    } catch (const std::bad_alloc&) {
+        ShowClipboardError(this, 1);
+    }
+}

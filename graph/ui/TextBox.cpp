@@ -1,0 +1,243 @@
+#include "graph/ui/TextBox.h"
+
+#include "frame/FormatTables.h"
+#include "graph/GraphCommands.h"
+#include "graph/GraphContextMenu.h"
+#include "graph/TextLabels.h"
+#include "graph/ui/ContextMenuBuilder.h"
+#include "graph/ui/StrokePainter.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+QString lineText(const std::string& line)
+{
+    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+// The widest line and the lines' height of a text in `font`, unturned.
+QSize textExtent(const QFont& font, const std::vector<std::string>& lines)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(lineText(line)));
+    return {widest, metrics.height() * static_cast<int>(lines.size())};
+}
+
+} // namespace
+
+QFont LabelFont(const LABELRECORD& record)
+{
+    QFont font(QString::fromLocal8Bit(FixedTextView(record.faceName).data(),
+                                      static_cast<qsizetype>(FixedTextView(record.faceName).size())));
+    font.setPointSize(std::clamp(record.fontSize, 1, 1000));
+    font.setBold(record.bold != 0);
+    font.setItalic(record.italic != 0);
+    font.setUnderline(record.underline != 0);
+    return font;
+}
+
+QSize MeasureLabel(const LABELRECORD& record, const std::string& text)
+{
+    const QSize extent = textExtent(LabelFont(record), LabelLines(text));
+    const int height = std::max(extent.height() + label::kMargin, QFontMetrics(LabelFont(record)).height());
+    const QSize size(extent.width() + 2 * label::kMargin, height);
+    return record.direction == label::kHorizontal ? size : size.transposed();
+}
+
+void PaintLabel(QPainter& painter, QPoint origin, const LABELRECORD& record, const std::string& text,
+                const frame::FormatTables& tables)
+{
+    const QRect box(origin, QSize(record.width, record.height));
+    painter.save();
+    painter.setClipRect(box);
+    painter.fillRect(box, Qt::white);
+    const QFont font = LabelFont(record);
+    painter.setFont(font);
+    const int index = record.textColor;
+    painter.setPen(ColorFromColorRef(
+        index >= 0 && index < tables.palette.count ? tables.palette.values[static_cast<size_t>(index)] : 0));
+    // A turned label is drawn as a horizontal one in a turned frame: bottom to
+    // top puts the first line leftmost, top to bottom the last one.
+    painter.translate(origin);
+    if (record.direction == label::kBottomToTop) {
+        painter.translate(0, record.height);
+        painter.rotate(-90);
+    } else if (record.direction == label::kTopToBottom) {
+        painter.translate(record.width, 0);
+        painter.rotate(90);
+    }
+    const QFontMetrics metrics(font);
+    int baseline = metrics.ascent();
+    for (const std::string& line : LabelLines(text)) {
+        painter.drawText(label::kMargin, baseline, lineText(line));
+        baseline += metrics.height();
+    }
+    painter.restore();
+    if (record.border != 0) {
+        painter.setPen(Qt::black);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+}
+
+CTextBox::CTextBox(QWidget& view, TextLabelHost& host, const frame::FormatTables& tables, int32_t index)
+    : QWidget(&view)
+    , m_host(host)
+    , m_tables(tables)
+    , m_index(index)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::ArrowCursor);
+    OnCommand(graphCmd::EditLabelText, [this] { StartEditing(); });
+    OnCommand(graphCmd::LabelOptions, [this] { m_host.LabelOptions(m_index); });
+    OnCommand(graphCmd::CopyLabel, [this] { m_host.CopyLabel(m_index); });
+    OnCommand(graphCmd::CutLabel, [this] { m_host.CutLabel(m_index); });
+    OnCommand(graphCmd::DeleteLabel, [this] { m_host.DeleteLabel(m_index); });
+}
+
+void CTextBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_dragging = false;
+    QMenu menu(this);
+    frame::CCommandRoute route;
+    route.Add(this);
+    AppendContextMenuEntries(menu, TextLabelMenuEntries(), route);
+    if (const int command = RunContextMenu(menu, event->globalPos()))
+        route.Execute(command);
+}
+
+void CTextBox::ApplyRecord()
+{
+    const LABELRECORD& record = m_host.labelRecord(m_index);
+    if (!m_editor)
+        setGeometry(record.x, record.y, std::max(record.width, 1), std::max(record.height, 1));
+    setVisible(record.visible != 0);
+    update();
+}
+
+void CTextBox::paintEvent(QPaintEvent*)
+{
+    if (m_editor)
+        return;
+    QPainter painter(this);
+    PaintLabel(painter, QPoint(0, 0), m_host.labelRecord(m_index), m_host.labelText(m_index), m_tables);
+}
+
+void CTextBox::StartEditing()
+{
+    if (m_editor)
+        return;
+    m_host.LabelEditingStarted(m_index);
+    const LABELRECORD& record = m_host.labelRecord(m_index);
+    m_editor = new QPlainTextEdit(this);
+    m_editor->setFont(LabelFont(record));
+    m_editor->setFrameShape(record.border != 0 ? QFrame::Box : QFrame::NoFrame);
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->document()->setDocumentMargin(label::kMargin);
+    m_editor->setPlainText(QString::fromLocal8Bit(m_host.labelText(m_index).c_str()).replace("\r\n", "\n"));
+    m_editor->installEventFilter(this);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { FitEditorToText(); });
+    // A turned label is edited unturned.
+    FitEditorToText();
+    m_editor->show();
+    raise();
+    m_editor->setFocus();
+    m_editor->moveCursor(QTextCursor::End);
+}
+
+void CTextBox::FitEditorToText()
+{
+    if (!m_editor)
+        return;
+    const QFont font = LabelFont(m_host.labelRecord(m_index));
+    const std::string text = m_editor->toPlainText().toLocal8Bit().toStdString();
+    const QSize extent = textExtent(font, LabelLines(text));
+    const int eightLetters = QFontMetrics(font).horizontalAdvance(QStringLiteral("AAAAAAAA"));
+    // Room for the caret's next letter and the edit's own margins.
+    const QSize size(std::max(extent.width(), eightLetters) + 6 * label::kMargin + QFontMetrics(font).maxWidth(),
+                     extent.height() + 4 * label::kMargin + 2);
+    resize(size);
+    m_editor->setGeometry(0, 0, size.width(), size.height());
+}
+
+void CTextBox::FinishEditing()
+{
+    if (!m_editor)
+        return;
+    QPlainTextEdit* editor = m_editor;
+    m_editor = nullptr;
+    const std::vector<std::string> lines = LabelLines(editor->toPlainText().toLocal8Bit().toStdString());
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    // The host may delete this label (an empty text): nothing of it after.
+    m_host.LabelEditingEnded(m_index, JoinLabelLines(lines));
+}
+
+bool CTextBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A popup (the edit's own menu) keeps the editing.
+        if (reason != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(
+                this, [this] { FinishEditing(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CTextBox::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint viewPoint = mapToParent(event->position().toPoint());
+    const PixelPoint at{viewPoint.x(), viewPoint.y()};
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_host.LabelPressed(m_index, at, (event->modifiers() & Qt::ShiftModifier) != 0))
+        return;
+    m_dragging = true;
+    m_grabPoint = event->position().toPoint();
+    raise();
+}
+
+void CTextBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging) {
+        if (event->buttons() & Qt::LeftButton) {
+            const QPoint at = mapToParent(event->position().toPoint());
+            m_host.LabelPointerMoved({at.x(), at.y()});
+        }
+        return;
+    }
+    move(pos() + event->position().toPoint() - m_grabPoint);
+}
+
+void CTextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (!m_dragging) {
+        m_host.LabelPointerReleased();
+        return;
+    }
+    m_dragging = false;
+    move(pos() + event->position().toPoint() - m_grabPoint);
+    m_host.LabelMoved(m_index, {x(), y()});
+}
+
+void CTextBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        StartEditing();
+}
