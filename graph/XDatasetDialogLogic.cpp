@@ -1,6 +1,7 @@
 #include "graph/XDatasetDialogLogic.h"
 
 #include "frame/NumberEntry.h"
+#include "platform/HugePages.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -382,17 +383,19 @@ std::optional<std::vector<double>> EvenValues(double min, double max, int32_t co
         return std::nullopt;
     std::vector<double> values;
     try {
-        values.resize(static_cast<size_t>(count));
+        values.reserve(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     } catch (const std::length_error&) {
         return std::nullopt;
     }
+    // Filled once, in place: large sets fault in huge pages.
+    platform::AdviseHugePages(values.data(), values.capacity() * sizeof(double));
     const double span = max - min;
     const double last = static_cast<double>(count - 1);
     for (int32_t j = 0; j + 1 < count; ++j)
-        values[static_cast<size_t>(j)] = min + span * static_cast<double>(j) / last;
-    values.back() = count > 1 ? max : min;
+        values.push_back(min + span * static_cast<double>(j) / last);
+    values.push_back(count > 1 ? max : min);
     return values;
 }
 
