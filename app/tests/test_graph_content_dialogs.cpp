@@ -104,7 +104,7 @@ TEST_F(GraphContentDialogsTest, FreeCurvesAreMadeHiddenShownAndDeleted)
         dialog.button(CFreeCurvesDlg::kDeleteId).click();
         ASSERT_EQ(boxes.shown.size(), 2u);
         EXPECT_EQ(boxes.shown[1].text, "Do you want to delete the selected free curves from this graph?");
-        EXPECT_EQ(Entries(dialog.curveList()), (std::vector<std::string>{"1    A1", "2    A3"}));
+        EXPECT_EQ(Entries(dialog.curveList()), (std::vector<std::string>{"1\tA1", "2\tA3"}));
         EXPECT_EQ(view->selectedStroke(), GraphViewState::kNothingSelected);
 
         boxes.answers = {platform::answer::Yes};

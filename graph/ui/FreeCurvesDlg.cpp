@@ -22,16 +22,12 @@ namespace {
 
 constexpr int kDeleteCommand = 1055, kCopyCommand = 36, kFormatCommand = 32808;
 
-QString ListText(const std::string& entry)
-{
-    return QString::fromStdString(entry).replace(QLatin1Char('\t'), QLatin1String("    "));
-}
-
+// The entries keep their tab: the list view stops it where the heading does.
 void FillList(QListWidget& list, const std::vector<std::string>& entries)
 {
     list.clear();
     for (const std::string& entry : entries)
-        list.addItem(ListText(entry));
+        list.addItem(QString::fromStdString(entry));
 }
 
 } // namespace
@@ -43,9 +39,10 @@ CFreeCurvesDlg::CFreeCurvesDlg(frame::GraphRegistry& graphs, SIZINGLAYOUT& layou
     , m_curveList(new QListWidget(this))
 {
     setWindowTitle(QStringLiteral("Free curves"));
-    resize(420, 420);
+    resize(460, 420);
     auto* graphHeader = new CTabStopLabel(QStringLiteral(" No.\t Title"), this);
     graphHeader->setGeometry(10, 8, 300, 18);
+    graphHeader->setContentsMargins(ListTextIndent(*m_graphList), 0, 0, 0);
     m_graphList->setObjectName(QString::number(kGraphListId));
     m_graphList->setGeometry(10, 26, 300, 120);
     auto* curvesLabel = new QLabel(QStringLiteral("Free curves:"), this);
@@ -54,6 +51,7 @@ CFreeCurvesDlg::CFreeCurvesDlg(frame::GraphRegistry& graphs, SIZINGLAYOUT& layou
     auto* curveHeader = new CTabStopLabel(QStringLiteral(" No.\t Name"), this);
     curveHeader->setObjectName(QStringLiteral("1424"));
     curveHeader->setGeometry(10, 180, 300, 18);
+    curveHeader->setContentsMargins(ListTextIndent(*m_curveList), 0, 0, 0);
     m_curveList->setObjectName(QString::number(kCurveListId));
     m_curveList->setGeometry(10, 198, 300, 210);
     m_curveList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -80,7 +78,7 @@ CFreeCurvesDlg::CFreeCurvesDlg(frame::GraphRegistry& graphs, SIZINGLAYOUT& layou
         auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
         button->setObjectName(QString::number(spec.id));
         button->setAutoDefault(false);
-        button->setGeometry(320, top, 90, 26);
+        button->setGeometry(320, top, 130, 26);
         top += 30;
         connect(button, &QPushButton::clicked, this, spec.handler);
         m_buttons.push_back(button);
@@ -197,7 +195,7 @@ void CFreeCurvesDlg::OnNew()
     view->parts().linkDialog(*view, request);
     const int32_t after = view->curves().freeCurveCount();
     for (int32_t e = before; e < after; ++e)
-        m_curveList->addItem(ListText(freecurves::ListEntry(e, view->curves().freeCurve(e).name)));
+        m_curveList->addItem(QString::fromStdString(freecurves::ListEntry(e, view->curves().freeCurve(e).name)));
     if (after > before)
         SelectOnly(after - 1);
     m_curveList->setFocus();
@@ -213,7 +211,8 @@ void CFreeCurvesDlg::OnFormat()
     const int32_t stroke = view->curves().StrokeOf({CurveKind::FreeCurve, row});
     view->SelectStroke(stroke);
     if (view->FormatCurve(stroke))
-        m_curveList->item(row)->setText(ListText(freecurves::ListEntry(row, view->curves().freeCurve(row).name)));
+        m_curveList->item(row)->setText(
+            QString::fromStdString(freecurves::ListEntry(row, view->curves().freeCurve(row).name)));
     SelectOnly(row);
     view->SelectStroke(GraphViewState::kNothingSelected);
 }

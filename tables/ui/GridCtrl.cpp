@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -68,18 +69,30 @@ void CGridCtrl::SetColumns(const std::vector<std::string>& headers)
 
 void CGridCtrl::FitColumnWidths()
 {
-    const int last = m_stretchColumn >= 0 && m_stretchColumn < columnCount() ? columnCount() : columnCount() - 1;
-    int used = 0;
-    for (int col = 0; col < last; ++col) {
+    const int fitted = m_stretchColumn >= 0 ? columnCount() : columnCount() - 1;
+    for (int col = 0; col < fitted; ++col)
         setColumnWidth(col, std::max(horizontalHeader()->sectionSizeHint(col), sizeHintForColumn(col)));
+    StretchColumn();
+}
+
+void CGridCtrl::StretchColumn()
+{
+    if (m_stretchColumn < 0 || m_stretchColumn >= columnCount())
+        return;
+    horizontalHeader()->setStretchLastSection(false);
+    int others = 0;
+    for (int col = 0; col < columnCount(); ++col)
         if (col != m_stretchColumn)
-            used += columnWidth(col);
-    }
-    if (last == columnCount()) {
-        horizontalHeader()->setStretchLastSection(false);
-        const int left = viewport()->width() - used;
-        setColumnWidth(m_stretchColumn, std::max(left, columnWidth(m_stretchColumn)));
-    }
+            others += columnWidth(col);
+    const int least =
+        std::max(horizontalHeader()->sectionSizeHint(m_stretchColumn), sizeHintForColumn(m_stretchColumn));
+    setColumnWidth(m_stretchColumn, std::max(viewport()->width() - others, least));
+}
+
+void CGridCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    StretchColumn();
 }
 
 void CGridCtrl::SetCellReadOnly(int row, int col, bool readOnly)

@@ -77,7 +77,8 @@ public:
 
     // Columns with their header texts; the rows are kept.
     void SetColumns(const std::vector<std::string>& headers);
-    // Widens every column but the last to its header and texts.
+    // Widens every column but the last to its header and texts; with a
+    // stretched column, every column, and that one fills what is left.
     void FitColumnWidths();
     int GetColumnCount() const { return columnCount(); }
     int GetRowCount() const { return rowCount(); }
@@ -127,11 +128,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Taking the focus makes no row current by itself.
     void focusInEvent(QFocusEvent* event) override;
+    // The stretched column keeps filling the width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTableWidgetItem* Cell(int row, int col);
     const QTableWidgetItem* Cell(int row, int col) const;
     void EndSeries();
+    // The stretched column takes the width the others leave, at least its own.
+    void StretchColumn();
     void SetPending(bool pending);
 
     Callbacks m_callbacks;

@@ -51,7 +51,7 @@ CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SI
     , m_curveGrid(MakeGrid(this, kCurveGridId, xdatasets::CurveGridTitles(), 2))
 {
     setWindowTitle(QStringLiteral("X datasets"));
-    resize(720, 560);
+    resize(760, 560);
     m_graphGrid->setGeometry(10, 10, 500, 130);
     m_setGrid->setGeometry(10, 176, 560, 140);
     m_curveGrid->setGeometry(10, 360, 500, 140);
@@ -89,14 +89,14 @@ CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SI
         std::function<void()> run;
     };
     const ButtonSpec buttons[] = {
-        {kPropertiesId, "Properties of the selected X set...", QRect(520, 10, 190, 26), [this] { OnSetProperties(); }},
-        {kRecalculateId, "Recalculate the selected X sets", QRect(520, 42, 190, 26), [this] { OnRecalculate(); }},
-        {kApplyId, "Apply changes", QRect(520, 74, 190, 26), [this] { OnApplyChanges(); }},
-        {kDeleteSetsId, "Delete the selected X sets", QRect(520, 106, 190, 26), [this] { OnDeleteSets(); }},
-        {kUnlinkId, "Unlink the selected curves", QRect(520, 430, 190, 26), [this] { OnUnlinkCurves(); }},
-        {kDeleteCurvesId, "Delete the selected curves", QRect(520, 462, 190, 26), [this] { OnDeleteCurves(); }},
-        {1, "OK", QRect(520, 520, 90, 26), [this] { accept(); }},
-        {2, "Cancel", QRect(620, 520, 90, 26), [this] { reject(); }},
+        {kPropertiesId, "Properties of the selected X set...", QRect(520, 10, 230, 26), [this] { OnSetProperties(); }},
+        {kRecalculateId, "Recalculate the selected X sets", QRect(520, 42, 230, 26), [this] { OnRecalculate(); }},
+        {kApplyId, "Apply changes", QRect(520, 74, 230, 26), [this] { OnApplyChanges(); }},
+        {kDeleteSetsId, "Delete the selected X sets", QRect(520, 106, 230, 26), [this] { OnDeleteSets(); }},
+        {kUnlinkId, "Unlink the selected curves", QRect(520, 430, 230, 26), [this] { OnUnlinkCurves(); }},
+        {kDeleteCurvesId, "Delete the selected curves", QRect(520, 462, 230, 26), [this] { OnDeleteCurves(); }},
+        {1, "OK", QRect(560, 520, 90, 26), [this] { accept(); }},
+        {2, "Cancel", QRect(660, 520, 90, 26), [this] { reject(); }},
     };
     for (const ButtonSpec& spec : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
