@@ -37,7 +37,7 @@ void BM_XDatasetApply(benchmark::State& state)
         bench::resetPeakBytes();
         const size_t before = bench::liveBytes();
         state.ResumeTiming();
-        const xdatasets::SetTable::Plan plan = table.PlanApply(graph.m_curves);
+        const xdatasets::SetTable::Plan plan = table.PlanApply();
         if (!xdatasets::Regenerate(graph.m_curves, plan.sets)) {
             state.SkipWithError("out of memory");
             return;

@@ -322,7 +322,7 @@ std::string SetTable::CheckRow(int32_t r, Regeneration& out) const
     return {};
 }
 
-SetTable::Plan SetTable::PlanApply(const CurveSet&) const
+SetTable::Plan SetTable::PlanApply() const
 {
     Plan plan;
     for (int32_t r = m_systemCount; r < rowCount(); ++r) {

@@ -115,7 +115,7 @@ public:
         std::string error;
         std::vector<Regeneration> sets;
     };
-    Plan PlanApply(const CurveSet& curves) const;
+    Plan PlanApply() const;
     // "Recalculate": the user rows among `rows` whose members are all
     // formulas (checked as Apply checks); system rows are left to the caller.
     Plan PlanRecalculate(const std::vector<int32_t>& rows, const CurveSet& curves) const;

@@ -97,6 +97,20 @@ std::string ReadField(const std::string& text, const std::string& title, double 
     return code == frame::entry::Ok ? std::string() : (buffer.empty() ? title : buffer);
 }
 
+// A limit that passed its check: a modified field gives the checked value
+// and counts as changed; an untouched one keeps the value of its text.
+double TakeLimit(bool modified, const std::string& text, double checked, std::string_view format,
+                 std::optional<std::string>& changed)
+{
+    if (modified) {
+        changed = platform::formatDouble(checked, format);
+        return checked;
+    }
+    double value = 0.0;
+    platform::parseDouble(text, value);
+    return value;
+}
+
 } // namespace
 
 PropertiesOutcome ConfirmProperties(const CurveSet& curves, const SetTable& table, int32_t r,
@@ -118,26 +132,17 @@ PropertiesOutcome ConfirmProperties(const CurveSet& curves, const SetTable& tabl
         } else {
             set.count = std::max(1, std::atoi(fields.count.c_str()));
         }
-        double max = 0.0;
-        out.error = ReadField(fields.max, Text(text::MaximumValue), -1e150, "-1e150", 1e150, "1e150", max);
+        double checked = 0.0;
+        out.error = ReadField(fields.max, Text(text::MaximumValue), -1e150, "-1e150", 1e150, "1e150", checked);
         if (!out.error.empty())
             return out;
-        if (fields.maxModified)
-            out.max = platform::formatDouble(max, format);
-        else
-            platform::parseDouble(fields.max, max);
-        set.max = max;
-        double min = 0.0;
+        set.max = TakeLimit(fields.maxModified, fields.max, checked, format, out.max);
         const bool bounded = set.count >= 2;
-        out.error = ReadField(fields.min, Text(text::MinimumValue), -1e150, "-1e150", bounded ? max : 1e150,
-                              bounded ? Text(text::MaximumValueBound) : "1e150", min);
+        out.error = ReadField(fields.min, Text(text::MinimumValue), -1e150, "-1e150", bounded ? set.max : 1e150,
+                              bounded ? Text(text::MaximumValueBound) : "1e150", checked);
         if (!out.error.empty())
             return out;
-        if (fields.minModified)
-            out.min = platform::formatDouble(min, format);
-        else
-            platform::parseDouble(fields.min, min);
-        set.min = min;
+        set.min = TakeLimit(fields.minModified, fields.min, checked, format, out.min);
     }
     if (fields.pointsModified || fields.sameAbscissas != fields.initialSameAbscissas) {
         out.maxPoints = -1;

@@ -156,7 +156,7 @@ TEST(XDatasetApply, ChecksEveryStagedRowBeforeChangingAny)
     for (const Case& c : cases) {
         Fixture f;
         f.table.Stage(1, c.min, c.max, c.count);
-        const SetTable::Plan plan = f.table.PlanApply(f.s.m_curves);
+        const SetTable::Plan plan = f.table.PlanApply();
         EXPECT_EQ(plan.error, c.error) << c.min << " " << c.max << " " << c.count;
         EXPECT_EQ(plan.sets.size(), c.error.empty() ? 1u : 0u);
     }
@@ -168,7 +168,7 @@ TEST(XDatasetApply, RegeneratesEvenlySpacedValuesAndClearsTheStaging)
     ASSERT_TRUE(f.Edit(1, CountCol, "3").accepted);
     ASSERT_TRUE(f.Edit(1, MinCol, "0").accepted);
     ASSERT_TRUE(f.Edit(1, MaxCol, "1").accepted);
-    const SetTable::Plan plan = f.table.PlanApply(f.s.m_curves);
+    const SetTable::Plan plan = f.table.PlanApply();
     ASSERT_TRUE(plan.error.empty());
     f.s.m_curves.xDataset(0).firstVisible = 2;
     ASSERT_TRUE(Regenerate(f.s.m_curves, plan.sets));

@@ -400,7 +400,7 @@ bool CXSetDialog::OnApplyChanges()
     CGraphView* view = selectedGraph();
     if (!view)
         return false;
-    const xdatasets::SetTable::Plan plan = m_table.PlanApply(view->curves());
+    const xdatasets::SetTable::Plan plan = m_table.PlanApply();
     if (!plan.error.empty()) {
         ShowError(plan.error);
         return false;
