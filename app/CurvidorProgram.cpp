@@ -1,6 +1,7 @@
 #include "app/CurvidorProgram.h"
 
 #include "tables/ui/LinkDialog.h"
+#include "tables/ui/XSetDialog.h"
 
 #include "analysis/FitState.h"
 #include "app/AdditionalTimesCommand.h"
@@ -26,7 +27,9 @@
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/OptionsSheet.h"
 #include "frame/ui/ProjectWindow.h"
+#include "graph/GraphCommands.h"
 #include "graph/ui/ChildFrame.h"
+#include "graph/ui/FreeCurvesDlg.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
@@ -200,6 +203,10 @@ void CCurvidorProgram::BindWorkspaceDialogs()
     m_workspaceDialogs.additionalTimes = [this](AdditionalTimes& times) {
         RunAdditionalTimesDialog(times, *m_mainFrame, m_app.host(), m_app.settings());
     };
+    m_workspaceDialogs.freeCurves = [this] {
+        if (m_mainFrame)
+            CFreeCurvesDlg::Run(m_mainFrame->graphs(), m_app.windows(), m_mainFrame.get());
+    };
 }
 
 void CCurvidorProgram::RegisterApplicationCommands()
@@ -223,6 +230,9 @@ void CCurvidorProgram::RegisterApplicationCommands()
             RunTimeLimitsDialog(m_app.host(), m_app.workspace().userArrays(), m_app.settings(), *m_mainFrame);
     });
     m_workspaceCommands.Register(*this);
+    OnCommand(
+        graphCmd::XDatasets, [this] { OnXDatasets(); },
+        [this](frame::CCmdUI& ui) { ui.Enable(m_mainFrame && !m_mainFrame->graphs().views().empty()); });
     m_analysisCommands->Register(*this);
     m_fittingCommands->Register(*this);
     OnCommand(
@@ -252,6 +262,17 @@ frame::WorkspaceCommands::Frame CCurvidorProgram::WorkspaceFrame()
     };
     frame.owner = [this]() -> void* { return m_mainFrame.get(); };
     return frame;
+}
+
+void CCurvidorProgram::OnXDatasets()
+{
+    if (!m_mainFrame)
+        return;
+    // The parameter editor keeps out of the way while the dialog is open.
+    m_app.parameterEditor().NotifyEditorDialogState(false);
+    CXSetDialog::Run(m_mainFrame->graphs(), m_app.settings(), m_app.windows().dialogLayout(DialogLayoutSlot::XDatasets),
+                     m_mainFrame.get());
+    m_app.parameterEditor().NotifyEditorDialogState(true);
 }
 
 void CCurvidorProgram::OnOptions()

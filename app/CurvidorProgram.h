@@ -94,6 +94,8 @@ private:
     void OnUserInterfaceLanguage();
     // "Options...": the "Project defaults" sheet over the open graphs.
     void OnOptions();
+    // Command 32850: "X datasets" over the open graphs.
+    void OnXDatasets();
 
     CGraphApp& m_app;
     platform::ProgramLocation m_program;

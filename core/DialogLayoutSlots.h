@@ -16,4 +16,6 @@ enum class DialogLayoutSlot : size_t {
     FitParameterChoice = 8,
     FitDatasetOptions = 9,
     Arrays = 10,
+    FreeCurves = 11,
+    XDatasets = 12,
 };

@@ -18,6 +18,7 @@
 #include "graph/DuplicateGraphName.h"
 #include "graph/FormulaPoints.h"
 #include "graph/FreeCurveCreation.h"
+#include "graph/FreeCurvesDialogLogic.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphContextMenu.h"
 #include "graph/GraphStrings.h"
@@ -210,14 +211,39 @@ void CGraphView::LinkFormula(int32_t j, int32_t link)
 
 void CGraphView::DeleteCurve(int32_t stroke)
 {
-    const CurveRemoval removal =
-        m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr, m_parts.additionalTimes);
-    if (!removal.removed)
+    DeleteCurves({stroke});
+}
+
+void CGraphView::DeleteCurves(const std::vector<int32_t>& strokes)
+{
+    bool removed = false;
+    bool formulasOrFreeCurves = false;
+    bool resetFitting = false;
+    for (int32_t stroke : strokes) {
+        const CurveRemoval removal =
+            m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr, m_parts.additionalTimes);
+        removed = removed || removal.removed;
+        formulasOrFreeCurves = formulasOrFreeCurves || removal.formulaOrFreeCurve;
+        resetFitting = resetFitting || removal.fittingResetNeeded;
+    }
+    if (!removed)
         return;
-    if (removal.fittingResetNeeded && m_parts.resetFitting)
+    if (resetFitting && m_parts.resetFitting)
         m_parts.resetFitting();
     m_currentCurve = CurrentCurve();
-    UpdateAfterCurveSetChange(removal.formulaOrFreeCurve);
+    UpdateAfterCurveSetChange(formulasOrFreeCurves);
+}
+
+void CGraphView::HideFreeCurves(const std::vector<int32_t>& selected)
+{
+    if (freecurves::HideFreeCurves(m_state, selected))
+        UpdateAfterDataChange(true);
+}
+
+void CGraphView::ShowFreeCurves(const std::vector<int32_t>& selected)
+{
+    if (freecurves::ShowFreeCurves(m_state, selected))
+        UpdateAfterDataChange(true);
 }
 
 void CGraphView::StoreFormula(int32_t j, std::string text, std::string name)

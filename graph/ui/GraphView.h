@@ -20,6 +20,7 @@
 #include "graph/LineEditing.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/SetLimitsDialogLogic.h"
+#include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
@@ -257,6 +258,13 @@ public:
     // Deletes the curve drawn as stroke `stroke` with every reference to the
     // curves after it (CurveSet::DeleteCurve), and brings the graph up to date.
     void DeleteCurve(int32_t stroke);
+    // Deletes the curves of `strokes` in that order (each stroke counted
+    // after the deletions before it), then brings the graph up to date once.
+    void DeleteCurves(const std::vector<int32_t>& strokes);
+    // Free curves `selected` hidden or shown (graph/FreeCurvesDialogLogic);
+    // the graph follows when any changed.
+    void HideFreeCurves(const std::vector<int32_t>& selected);
+    void ShowFreeCurves(const std::vector<int32_t>& selected);
     // Computes formula j's curve anew. While curve updates are deferred a
     // formula that was already waiting keeps waiting, its update word set.
     void EvaluateFormulaCurve(int32_t j);
@@ -312,6 +320,20 @@ public:
                           const std::vector<std::pair<int, int>>& coordinateFunctions);
     // The list of the curves linked to formula j, or to free curve ~j.
     void ShowLinkedCurves(int32_t curve);
+
+    // ---- X datasets (GraphViewXDatasets.cpp), as the X dataset dialogs
+    // change them.
+    void RenameXDataset(int32_t k, const std::string& name);
+    // The user sets of `plan` take new evenly spaced values, all or none:
+    // false when the memory cannot be had. The curve arrays follow before
+    // the formulas are computed anew; the graph is drawn anew.
+    bool RegenerateXDatasets(const std::vector<xdatasets::Regeneration>& plan);
+    // The common largest number of points of abscissa set `set` (-1: none).
+    void SetCommonMaxPoints(int32_t set, int32_t largest);
+    // Curve `member` (formula j, or free curve ~e) leaves the X dataset it
+    // shares, with a set of its own copied from `source` (RelinkCurve); the
+    // graph is brought up to date. Whether anything changed.
+    bool UnlinkFromXDataset(int32_t member, int32_t source);
 
     // Command 1061: "New graph title", the graph's name into the titles of
     // its document and frame.

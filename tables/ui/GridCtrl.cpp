@@ -1,10 +1,13 @@
 #include "tables/ui/GridCtrl.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -14,6 +17,7 @@ namespace {
 
 constexpr int kItemDataRole = Qt::UserRole;
 constexpr int kCheckCellRole = Qt::UserRole + 1;
+constexpr int kReadOnlyRole = Qt::UserRole + 2;
 
 QString Q(const std::string& text)
 {
@@ -65,8 +69,94 @@ void CGridCtrl::SetColumns(const std::vector<std::string>& headers)
 
 void CGridCtrl::FitColumnWidths()
 {
-    for (int col = 0; col + 1 < columnCount(); ++col)
+    const int fitted = m_stretchColumn >= 0 ? columnCount() : columnCount() - 1;
+    for (int col = 0; col < fitted; ++col)
         setColumnWidth(col, std::max(horizontalHeader()->sectionSizeHint(col), sizeHintForColumn(col)));
+    StretchColumn();
+}
+
+void CGridCtrl::StretchColumn()
+{
+    if (m_stretchColumn < 0 || m_stretchColumn >= columnCount())
+        return;
+    horizontalHeader()->setStretchLastSection(false);
+    int others = 0;
+    for (int col = 0; col < columnCount(); ++col)
+        if (col != m_stretchColumn)
+            others += columnWidth(col);
+    const int least =
+        std::max(horizontalHeader()->sectionSizeHint(m_stretchColumn), sizeHintForColumn(m_stretchColumn));
+    setColumnWidth(m_stretchColumn, std::max(viewport()->width() - others, least));
+}
+
+void CGridCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    StretchColumn();
+}
+
+void CGridCtrl::SetCellReadOnly(int row, int col, bool readOnly)
+{
+    if (QTableWidgetItem* cell = Cell(row, col))
+        cell->setData(kReadOnlyRole, readOnly);
+}
+
+bool CGridCtrl::IsCellEditable(int row, int col) const
+{
+    if (m_readOnlyColumns.empty())
+        return col == m_editableColumn;
+    if (col < 0 || static_cast<size_t>(col) >= m_readOnlyColumns.size() || m_readOnlyColumns[static_cast<size_t>(col)])
+        return false;
+    const QTableWidgetItem* cell = Cell(row, col);
+    return cell && !cell->data(kReadOnlyRole).toBool();
+}
+
+void CGridCtrl::SetRowRangeSelection(bool range)
+{
+    setSelectionMode(range ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int> CGridCtrl::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void CGridCtrl::PasteText(const std::string& text)
+{
+    const QModelIndex focus = currentIndex();
+    if (!focus.isValid())
+        return;
+    QStringList lines = Q(text).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().trimmed().isEmpty())
+        lines.removeLast();
+    m_pasting = true;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (int j = 0; j < cells.size(); ++j) {
+            const int row = focus.row() + i, col = focus.column() + j;
+            if (row >= rowCount() || col >= columnCount() || !IsCellEditable(row, col))
+                continue;
+            if (m_callbacks.beginEdit && !m_callbacks.beginEdit(row, col))
+                continue;
+            QTableWidgetItem* cell = Cell(row, col);
+            const QString old = cell->text();
+            cell->setText(cells[j]);
+            if (m_callbacks.endEdit && !m_callbacks.endEdit(row, col, cells[j].toStdString(), true))
+                if ((cell = Cell(row, col)))
+                    cell->setText(old);
+        }
+    }
+    m_pasting = false;
+    if (m_callbacks.afterPaste)
+        m_callbacks.afterPaste();
 }
 
 void CGridCtrl::SetRowCount(int rows)
@@ -197,7 +287,7 @@ bool CGridCtrl::EditCurrentCell()
 
 bool CGridCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (!index.isValid() || index.column() != m_editableColumn || state() == QAbstractItemView::EditingState)
+    if (!index.isValid() || !IsCellEditable(index.row(), index.column()) || state() == QAbstractItemView::EditingState)
         return QTableWidget::edit(index, trigger, event);
     const bool triggered = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
     if (!triggered)
@@ -240,8 +330,10 @@ void CGridCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         const QString old = cell ? cell->text() : QString();
         if (cell)
             cell->setText(m_committedText);
+        m_endedByKey = hint != QAbstractItemDelegate::NoHint;
         const bool accepted =
             !m_callbacks.endEdit || m_callbacks.endEdit(row, col, m_committedText.toStdString(), !continues);
+        m_endedByKey = false;
         if (!accepted && (cell = Cell(row, col)))
             cell->setText(old);
         ++m_seriesCount;
@@ -275,6 +367,12 @@ void CGridCtrl::SetPending(bool pending)
 
 void CGridCtrl::mousePressEvent(QMouseEvent* event)
 {
+    if (m_swallow && *m_swallow != 0 && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+        *m_swallow = 0;
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     // The right button only opens the context menu (contextMenuEvent).
     if (event->button() == Qt::RightButton) {
         event->accept();
@@ -300,7 +398,14 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex focus = currentIndex();
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focus.isValid() && focus.column() == m_editableColumn) {
+    if (event->matches(QKeySequence::Paste) && !m_readOnlyColumns.empty()) {
+        if (const QClipboard* clipboard = QGuiApplication::clipboard())
+            PasteText(clipboard->text().toStdString());
+        event->accept();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focus.isValid() &&
+        IsCellEditable(focus.row(), focus.column())) {
         EditCurrentCell();
         event->accept();
         return;
@@ -333,6 +438,10 @@ void CGridCtrl::contextMenuEvent(QContextMenuEvent* event)
     // A right click while an entry of the owner is pending only clears it.
     if (m_editPending && *m_editPending) {
         *m_editPending = 0;
+        return;
+    }
+    if (m_swallow && *m_swallow) {
+        *m_swallow = 0;
         return;
     }
     const QModelIndex hit = indexAt(event->pos());

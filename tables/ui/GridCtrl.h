@@ -43,6 +43,9 @@ public:
         std::function<bool(int row, int col, const std::string& text, bool endsSeries)> endEdit;
         // A series of edits has ended.
         std::function<void()> seriesEnded;
+        // Text was pasted into cells (each cell through beginEdit and
+        // endEdit, with pasting() set).
+        std::function<void()> afterPaste;
     };
 
     explicit CGridCtrl(QWidget* parent = nullptr);
@@ -53,12 +56,29 @@ public:
     void SetEditPendingFlag(int* flag) { m_editPending = flag; }
     // The column edited in place, -1 for none.
     void SetEditableColumn(int col) { m_editableColumn = col; }
+    // Grids whose cells are edited in many columns: a read-only flag per
+    // column (every other column may be edited, and pasted into with
+    // Ctrl+V), and per cell.
+    void SetReadOnlyColumns(std::vector<bool> readOnly) { m_readOnlyColumns = std::move(readOnly); }
+    void SetCellReadOnly(int row, int col, bool readOnly);
+    bool IsCellEditable(int row, int col) const;
+    // An int shared by several grids: while it is non-zero a left or right
+    // press on the grid only clears it (the press ended an edit whose
+    // refusal was just shown).
+    void SetSwallowFlag(int* flag) { m_swallow = flag; }
+    // Rows may be selected as a range (Shift, Ctrl) instead of one row.
+    void SetRowRangeSelection(bool range);
+    // The selected rows, ascending.
+    std::vector<int> SelectedRows() const;
+    // Column `col` takes the width the others leave over (FitColumnWidths).
+    void SetStretchColumn(int col) { m_stretchColumn = col; }
     // Data rows `rowHeight` high, the header row `headerHeight`.
     void SetRowHeights(int rowHeight, int headerHeight);
 
     // Columns with their header texts; the rows are kept.
     void SetColumns(const std::vector<std::string>& headers);
-    // Widens every column but the last to its header and texts.
+    // Widens every column but the last to its header and texts; with a
+    // stretched column, every column, and that one fills what is left.
     void FitColumnWidths();
     int GetColumnCount() const { return columnCount(); }
     int GetRowCount() const { return rowCount(); }
@@ -90,6 +110,13 @@ public:
     bool cellEditActive() const { return m_editActive; }
     // Opens the editor of the current cell when it may be edited.
     bool EditCurrentCell();
+    // Pastes tab-separated rows of text from the current cell on, into the
+    // cells that may be edited.
+    void PasteText(const std::string& text);
+    // A paste is under way: the edit that ends comes from it.
+    bool pasting() const { return m_pasting; }
+    // The edit that ends was ended by Enter, Tab or an arrow key.
+    bool endedByKey() const { return m_endedByKey; }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -101,16 +128,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Taking the focus makes no row current by itself.
     void focusInEvent(QFocusEvent* event) override;
+    // The stretched column keeps filling the width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTableWidgetItem* Cell(int row, int col);
     const QTableWidgetItem* Cell(int row, int col) const;
     void EndSeries();
+    // The stretched column takes the width the others leave, at least its own.
+    void StretchColumn();
     void SetPending(bool pending);
 
     Callbacks m_callbacks;
     int* m_editPending = nullptr;
     int m_editableColumn = -1;
+    std::vector<bool> m_readOnlyColumns;
+    int* m_swallow = nullptr;
+    int m_stretchColumn = -1;
+    bool m_pasting = false;
+    bool m_endedByKey = false;
     bool m_editActive = false;
     bool m_inSeries = false;
     int m_seriesCount = 0;

@@ -149,3 +149,55 @@ TEST_F(DialogGridTest, TheContextMenuBelongsToCellsAndAPendingEntryOnlyClearsIts
 }
 
 } // namespace
+
+TEST(DialogGridColumns, PasteWritesOnlyEditableCellsThroughTheOwnersCheck)
+{
+    tables::CGridCtrl grid;
+    grid.resize(400, 200);
+    grid.SetColumns({"No.", "ID", "Name", "Value"});
+    grid.SetRowCount(3);
+    grid.SetReadOnlyColumns({true, true, false, false});
+    grid.SetCellReadOnly(1, 3, true);
+    std::vector<std::string> ended;
+    int pastes = 0;
+    tables::CGridCtrl::Callbacks callbacks;
+    callbacks.endEdit = [&](int row, int col, const std::string& text, bool) {
+        EXPECT_TRUE(grid.pasting());
+        ended.push_back(std::to_string(row) + ":" + std::to_string(col) + "=" + text);
+        return text != "bad";
+    };
+    callbacks.afterPaste = [&] {
+        EXPECT_FALSE(grid.pasting());
+        ++pastes;
+    };
+    grid.SetCallbacks(std::move(callbacks));
+    grid.SetItemText(2, 3, "old");
+    grid.setCurrentCell(0, 1);
+    grid.PasteText("x\ta\t1\r\ny\tb\t2\r\nz\tc\tbad\r\n");
+    // Column 1 is read-only, and so is cell (1, 3); the refused value keeps the old text.
+    EXPECT_EQ(ended, (std::vector<std::string>{"0:2=a", "0:3=1", "1:2=b", "2:2=c", "2:3=bad"}));
+    EXPECT_EQ(grid.GetItemText(0, 1), "");
+    EXPECT_EQ(grid.GetItemText(1, 3), "");
+    EXPECT_EQ(grid.GetItemText(2, 3), "old");
+    EXPECT_EQ(pastes, 1);
+    EXPECT_FALSE(grid.IsCellEditable(1, 3));
+    EXPECT_TRUE(grid.IsCellEditable(1, 2));
+}
+
+TEST(DialogGridColumns, ASetSwallowFlagDropsOnePress)
+{
+    tables::CGridCtrl grid;
+    grid.resize(400, 200);
+    grid.SetColumns({"No.", "Name"});
+    grid.SetRowCount(3);
+    int swallow = 1;
+    grid.SetSwallowFlag(&swallow);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QPoint cell = grid.visualItemRect(grid.item(2, 1)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(swallow, 0);
+    EXPECT_EQ(grid.GetCurrentRow(), -1) << "the press was dropped";
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(grid.GetCurrentRow(), 2);
+}

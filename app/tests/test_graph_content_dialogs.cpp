@@ -1,0 +1,165 @@
+// "Free curves" and "X datasets" run from their commands in the running
+// program: free curves made, hidden, shown and deleted; an X dataset renamed,
+// edited and applied, with its formula computed on the new values.
+#include "app/testing/StartedProgram.h"
+
+#include "frame/CommandIds.h"
+#include "graph/GraphCommands.h"
+#include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/FreeCurvesDlg.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/GraphFormulas.h"
+#include "tables/ui/GridCtrl.h"
+#include "tables/ui/LinkDialog.h"
+#include "tables/ui/XSetDialog.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class GraphContentDialogsTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        view = GraphViewsOf(frame->graphs()).front();
+    }
+    const CurveSet& curves() const { return view->curves(); }
+    static std::vector<std::string> Entries(const QListWidget& list)
+    {
+        std::vector<std::string> entries;
+        for (int row = 0; row < list.count(); ++row)
+            entries.push_back(list.item(row)->text().toStdString());
+        return entries;
+    }
+    static void Select(QListWidget& list, const std::vector<int>& rows)
+    {
+        list.clearSelection();
+        for (int row : rows)
+            list.item(row)->setSelected(true);
+        list.setCurrentRow(rows.front(), QItemSelectionModel::NoUpdate);
+    }
+    // Formula "y = 2*t" on X dataset X1 of {0, 1, 2}, computed.
+    void AddFormulaOnXDataset()
+    {
+        GraphViewState& s = GraphState(*view);
+        s.m_curves.AddXDataset({{0, 1, 2}, {}, -1, -1, "abscissas", -1});
+        FormulaCurve formula = program::NewFormula("double", 0, s.m_defaultFormulaFormat, s.m_windowNumber);
+        formula.text = "y = 2*t";
+        formula.xLink = ~0;
+        formula.eqData.ownPointCount = -100;
+        const int32_t j = view->AppendFormula(std::move(formula), true);
+        view->RecompileFormulas();
+        ASSERT_EQ(curves().formula(j).eqData.errorFlag, 0) << curves().formula(j).eqData.message;
+        ASSERT_EQ(curves().formula(j).y, (std::vector<double>{0, 2, 4}));
+    }
+
+    CGraphView* view = nullptr;
+    ScriptedMessageBoxes boxes;
+};
+
+} // namespace
+
+TEST_F(GraphContentDialogsTest, FreeCurvesAreMadeHiddenShownAndDeleted)
+{
+    RunModalCommand<CFreeCurvesDlg>(*frame, cmd::FreeCurves, [this](CFreeCurvesDlg& dialog) {
+        EXPECT_EQ(dialog.graphList().currentRow(), 0) << "the only graph is chosen";
+        EXPECT_EQ(dialog.curveList().count(), 0);
+        EXPECT_FALSE(dialog.button(CFreeCurvesDlg::kDeleteAllId).isEnabled());
+        // "New...": the link dialog makes three curves on a new X dataset.
+        QTimer::singleShot(0, [] {
+            auto* link = dynamic_cast<CLinkDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->windowTitle(), QStringLiteral("Create linked free curves"));
+            link->field(1467)->setText("3");
+            link->field(1196)->setText("5");
+            link->field(1151)->setText("0");
+            link->field(1152)->setText("4");
+            link->field(1469)->setText("1");
+            link->accept();
+        });
+        dialog.button(CFreeCurvesDlg::kNewId).click();
+        ASSERT_EQ(dialog.curveList().count(), 3);
+        EXPECT_EQ(dialog.curveList().currentRow(), 2) << "the last new curve is selected";
+        EXPECT_TRUE(dialog.button(CFreeCurvesDlg::kFormatId).isEnabled());
+
+        Select(dialog.curveList(), {0, 2});
+        EXPECT_FALSE(dialog.button(CFreeCurvesDlg::kCopyId).isEnabled());
+        dialog.button(CFreeCurvesDlg::kHideId).click();
+        EXPECT_LT(curves().freeCurve(0).format.line, 0);
+        EXPECT_GT(curves().freeCurve(1).format.line, 0);
+        EXPECT_LT(curves().freeCurve(2).format.line, 0);
+        EXPECT_EQ(curves().shownCurveCount(), 1);
+        dialog.button(CFreeCurvesDlg::kShowId).click();
+        EXPECT_GT(curves().freeCurve(0).format.line, 0);
+        EXPECT_EQ(curves().shownCurveCount(), 3);
+
+        Select(dialog.curveList(), {1});
+        boxes.answers = {platform::answer::No, platform::answer::Yes};
+        dialog.button(CFreeCurvesDlg::kDeleteId).click();
+        EXPECT_EQ(curves().freeCurveCount(), 3) << "No keeps the curves";
+        dialog.button(CFreeCurvesDlg::kDeleteId).click();
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, "Do you want to delete the selected free curves from this graph?");
+        EXPECT_EQ(Entries(dialog.curveList()), (std::vector<std::string>{"1\tA1", "2\tA3"}));
+        EXPECT_EQ(view->selectedStroke(), GraphViewState::kNothingSelected);
+
+        boxes.answers = {platform::answer::Yes};
+        dialog.button(CFreeCurvesDlg::kDeleteAllId).click();
+        EXPECT_EQ(dialog.curveList().count(), 0);
+    });
+    EXPECT_EQ(curves().freeCurveCount(), 0);
+    EXPECT_EQ(curves().xDatasetCount(), 0);
+}
+
+TEST_F(GraphContentDialogsTest, AnXDatasetIsRenamedEditedAndAppliedWithItsFormulaComputedAnew)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnXDataset());
+    RunModalCommand<CXSetDialog>(*frame, graphCmd::XDatasets, [this](CXSetDialog& dialog) {
+        tables::CGridCtrl& grid = dialog.setGrid();
+        ASSERT_EQ(grid.GetRowCount(), 1) << "no model: no system rows";
+        EXPECT_EQ(grid.GetItemText(0, 1), "X1");
+        EXPECT_EQ(dialog.selectedSet(), 0) << "the only user set is selected";
+        EXPECT_EQ(dialog.curveGrid().GetItemText(0, 1), "F1");
+        EXPECT_FALSE(dialog.button(CXSetDialog::kUnlinkId).isEnabled()) << "the only member stays";
+
+        EXPECT_TRUE(dialog.OnEndEditSetCell(0, xdatasets::NameCol, "grid"));
+        EXPECT_EQ(curves().xDataset(0).name, "grid");
+        EXPECT_FALSE(dialog.OnEndEditSetCell(0, xdatasets::CountCol, "0"));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text,
+                  "Error in row 1: parameter N assigned illegal value. 0 Previous value restored.");
+        EXPECT_TRUE(dialog.OnEndEditSetCell(0, xdatasets::CountCol, "5"));
+        EXPECT_TRUE(dialog.OnEndEditSetCell(0, xdatasets::MaxCol, "1"));
+        EXPECT_EQ(grid.GetItemText(0, xdatasets::ModCol), "*");
+        EXPECT_TRUE(dialog.button(CXSetDialog::kApplyId).isEnabled());
+        EXPECT_EQ(curves().xDataset(0).values.size(), 3u) << "staged, not applied";
+
+        ASSERT_TRUE(dialog.OnApplyChanges());
+        EXPECT_EQ(grid.GetItemText(0, xdatasets::ModCol), "");
+        EXPECT_FALSE(dialog.button(CXSetDialog::kApplyId).isEnabled());
+    });
+    EXPECT_EQ(curves().xDataset(0).values, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    EXPECT_EQ(curves().formula(0).y, (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+}
+
+TEST_F(GraphContentDialogsTest, EscapeDropsStagedLimitsAndDeletingTheOnlyMemberDeletesTheSet)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnXDataset());
+    RunModalCommand<CXSetDialog>(*frame, graphCmd::XDatasets, [](CXSetDialog& dialog) {
+        EXPECT_TRUE(dialog.OnEndEditSetCell(0, xdatasets::CountCol, "7"));
+        dialog.reject();
+    });
+    EXPECT_EQ(curves().xDataset(0).values.size(), 3u);
+    RunModalCommand<CXSetDialog>(*frame, graphCmd::XDatasets, [](CXSetDialog& dialog) {
+        EXPECT_EQ(dialog.setGrid().GetItemText(0, xdatasets::CountCol), "3");
+        dialog.curveGrid().SelectRow(0);
+        dialog.OnDeleteCurves();
+        EXPECT_EQ(dialog.setGrid().GetRowCount(), 0);
+    });
+    EXPECT_EQ(curves().formulaCount(), 0);
+    EXPECT_EQ(curves().xDatasetCount(), 0);
+}

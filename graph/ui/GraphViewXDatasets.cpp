@@ -1,0 +1,52 @@
+// The graph's X datasets as the X dataset dialogs change them.
+#include "graph/ui/GraphView.h"
+
+#include "core/AppSettings.h"
+#include "core/FixedText.h"
+#include "graph/CurveRelink.h"
+#include "graph/XDatasetProperties.h"
+
+#include <mutex>
+
+void CGraphView::RenameXDataset(int32_t k, const std::string& name)
+{
+    if (k < 0 || k >= m_state.m_curves.xDatasetCount())
+        return;
+    m_state.m_curves.xDataset(k).name = name;
+}
+
+bool CGraphView::RegenerateXDatasets(const std::vector<xdatasets::Regeneration>& plan)
+{
+    {
+        // The strokes are built from the X values under the data lock.
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        if (!xdatasets::Regenerate(m_state.m_curves, plan))
+            return false;
+    }
+    if (plan.empty())
+        return true;
+    // RecompileFormulas lets the curve arrays follow before any formula runs.
+    RecompileFormulas();
+    UpdateAfterDataChange();
+    return true;
+}
+
+void CGraphView::SetCommonMaxPoints(int32_t set, int32_t largest)
+{
+    xdatasets::StoreCommonMaxPoints(m_state, m_modelData, set, largest);
+    m_state.m_rebuildStrokes = 1;
+    m_state.m_needsRepaint = 1;
+    update();
+}
+
+bool CGraphView::UnlinkFromXDataset(int32_t member, int32_t source)
+{
+    const DefaultSettings settings = m_parts.settings.Settings(SettingCopy::Project);
+    const std::string axisTitle(FixedTextView(settings.axisTitles[m_state.m_isTimeGraph != 0 ? 0 : 1]));
+    const RelinkResult result = RelinkCurve(m_state, m_modelData, {member, source, true}, axisTitle);
+    if (result.set < 0)
+        return false;
+    RecompileFormulas();
+    UpdateAfterDataChange(true);
+    return true;
+}
