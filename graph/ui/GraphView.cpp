@@ -30,6 +30,7 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphFreeCurveImport.h"
+#include "graph/ui/GraphPointSubject.h"
 #include "platform/TextFormat.h"
 
 #include <QGuiApplication>
@@ -95,6 +96,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     RegisterLegendCommands();
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
+    m_pointSubject = std::make_unique<GraphPointSubject>(*this);
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -280,6 +282,7 @@ void CGraphView::MoveCurrentTime(double t)
 
 CGraphView::~CGraphView()
 {
+    HidePointDialog();
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
         document->m_closing = 1;
     frame::CMainFrame& frame = m_parts.frame;
@@ -466,6 +469,8 @@ void CGraphView::resizeEvent(QResizeEvent* event)
 {
     frame::CView::resizeEvent(event);
     m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
+    // The point it showed is drawn elsewhere now.
+    HidePointDialog();
 }
 
 void CGraphView::BuildStrokes(bool measuring)

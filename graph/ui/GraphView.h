@@ -15,6 +15,7 @@
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
 #include "graph/ModelFunctionChoice.h"
+#include "graph/PointDialogPort.h"
 #include "graph/SetLimitsDialogLogic.h"
 #include "graph/XDatasetLink.h"
 #include "graph/ui/Legend.h"
@@ -33,6 +34,7 @@ class AppSettings;
 class CGraphDoc;
 class FittingState;
 class GraphCurveClipboard;
+class GraphPointSubject;
 class ModelHost;
 class ProjectState;
 class QKeyEvent;
@@ -75,6 +77,9 @@ struct GraphWindowParts {
     // The X dataset link dialog; without it the linked paste, the linked
     // import and the making of free curves are not offered.
     XDatasetLinkDialog linkDialog;
+    // The point dialog, which shows the current point of a curve clicked;
+    // null while there is none.
+    std::function<PointDialogPort*()> pointDialog;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -386,6 +391,7 @@ private:
     friend class CGraphOptionsTarget;
     friend class CChildFrame;
     friend class GraphViewTesting;
+    friend class GraphPointSubject;
     // The analysis and smoothing dialogs work on the graphs' states, which
     // their services hand them.
     friend class ProgramAnalysisServices;
@@ -460,6 +466,13 @@ private:
     QElapsedTimer m_lastPressTime;
     PixelPoint m_lastPressPoint;
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
+    // The graph as the point dialog sees it.
+    std::unique_ptr<GraphPointSubject> m_pointSubject;
+    // The current curve's point in the point dialog, from its first point
+    // inside the plot when it has none yet.
+    void ShowCurrentPoint();
+    // The point dialog leaves this graph.
+    void HidePointDialog();
 };
 
 // The graph windows of `graphs` in window order.
