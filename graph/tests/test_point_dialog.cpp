@@ -3,7 +3,7 @@
 #include "graph/CurrentCurve.h"
 #include "graph/GraphViewState.h"
 #include "graph/Stroke.h"
-#include "graph/testing/FakeModelData.h"
+#include "graph/testing/FakePointGraph.h"
 #include "graph/testing/TestCurves.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -21,52 +21,13 @@ using What = PointDataChange::What;
 
 namespace {
 
-// A graph window as the dialog sees it: its state, strokes with every data
-// point plotted, and the marker it last showed.
-class FakeGraph : public PointDialogGraph {
-public:
-    GraphViewState s;
-    StrokeList lines;
-    CurrentCurve current;
-    FakeModelData data;
-    std::optional<PixelPoint> marker;
-    int legendCleared = 0;
-
-    GraphViewState& state() override { return s; }
-    const StrokeList& strokes() override { return lines; }
-    CurrentCurve& currentCurve() override { return current; }
-    GraphModelData& modelData() override { return data; }
-    void ShowPointMarker(PixelPoint at, bool) override { marker = at; }
-    void HidePointMarker() override { marker.reset(); }
-    void ClearLegendSelection() override { ++legendCleared; }
-
-    // A stroke through data points `first` .. `first + xs.size() - 1`.
-    void AddStroke(const std::vector<double>& xs, const std::vector<double>& ys, int32_t first = 0)
-    {
-        CStroke& stroke = lines.NewStroke();
-        stroke.Resize(static_cast<int>(xs.size()));
-        for (size_t i = 0; i < xs.size(); ++i) {
-            stroke.m_dataPoints[i] = {xs[i], ys[i]};
-            stroke.m_dataIndices[i] = first + static_cast<int32_t>(i);
-            stroke.m_points[i] = {static_cast<int>(100 + 10 * xs[i]), static_cast<int>(350 - ys[i])};
-            stroke.m_visible[i] = 1;
-        }
-    }
-};
-
-class RecordedRefresh : public PointDataRefresh {
-public:
-    std::vector<PointDataChange> changes;
-    void DataChanged(PointDialogGraph&, const PointDataChange& change) override { changes.push_back(change); }
-};
-
 // A time graph 0 .. 10 over a 400 x 300 plot: model function 0 on the stored
 // times 0 .. 4; f(x=const,t) curve 0; formula 0 on its own grid; formula 1 in
 // X dataset 0; free curve 0 on X dataset 0 (0, 2, 4).
 struct PointDialogTest : ::testing::Test {
     PointDialogTest()
     {
-        FakeGraph& g = graph;
+        FakePointGraph& g = graph;
         g.data.times = {0, 1, 2, 3, 4};
         g.data.timeFunctions = {{10, 11, 12, 13, 14}};
         GraphViewState& s = g.s;
@@ -105,7 +66,7 @@ struct PointDialogTest : ::testing::Test {
         return logic.Resolve();
     }
 
-    FakeGraph graph;
+    FakePointGraph graph;
     RecordedRefresh refresh;
     PointDialogLogic logic{refresh, {"%g", "%g"}};
     ScriptedMessageBoxes boxes;
