@@ -29,6 +29,9 @@ public:
     virtual void HidePointMarker() = 0;
     // The legend shows no curve as selected.
     virtual void ClearLegendSelection() = 0;
+    // Ctrl+C and Ctrl+X in the dialog: the current curve copied to the
+    // clipboard, or cut.
+    virtual void CopyCurrentCurve(bool cut) = 0;
 };
 
 // The vertices of one free-form line, in client pixels of its graph.

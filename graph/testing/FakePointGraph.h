@@ -20,6 +20,7 @@ public:
     FakeModelData data;
     std::optional<PixelPoint> marker;
     int legendCleared = 0;
+    std::vector<bool> copies; // cut or copied, in order
 
     GraphViewState& state() override { return s; }
     const StrokeList& strokes() override { return lines; }
@@ -28,6 +29,7 @@ public:
     void ShowPointMarker(PixelPoint at, bool) override { marker = at; }
     void HidePointMarker() override { marker.reset(); }
     void ClearLegendSelection() override { ++legendCleared; }
+    void CopyCurrentCurve(bool cut) override { copies.push_back(cut); }
 
     // A stroke through data points `first` .. `first + xs.size() - 1`.
     void AddStroke(const std::vector<double>& xs, const std::vector<double>& ys, int32_t first = 0)

@@ -1,5 +1,6 @@
 #include "graph/ui/GraphPointSubject.h"
 
+#include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 
@@ -41,4 +42,12 @@ void GraphPointSubject::ClearLegendSelection()
 {
     if (m_view.m_pLegend)
         m_view.m_pLegend->ClearSelection();
+}
+
+void GraphPointSubject::CopyCurrentCurve(bool cut)
+{
+    if (cut)
+        m_view.curveClipboard().OnCutCurve();
+    else
+        m_view.curveClipboard().OnCopyCurve();
 }

@@ -22,6 +22,7 @@ public:
     void ShowPointMarker(PixelPoint at, bool keep) override;
     void HidePointMarker() override;
     void ClearLegendSelection() override;
+    void CopyCurrentCurve(bool cut) override;
     CGraphView& view() const { return m_view; }
 
     // The graph's cross marker, which the line code draws; the dialog works

@@ -179,6 +179,8 @@ void CGraphView::RecompileFormulas()
 
 void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
 {
+    // The curves were renumbered: the dialog's point may be another curve's.
+    HidePointDialog();
     if (formulasOrFreeCurves)
         RecompileFormulas();
     UpdateAfterDataChange(true);

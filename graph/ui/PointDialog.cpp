@@ -217,6 +217,16 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
         changed = ctrl ? m_logic.NudgeY(down ? -1 : 1) : m_logic.SelectAdjacentCurve(down);
         break;
     }
+    case Qt::Key_C:
+    case Qt::Key_X:
+        // Once per press: the copy or cut of the curve whose point is shown.
+        if (!ctrl || event->isAutoRepeat() || m_logic.vertexMode() || !m_logic.graph()) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        m_logic.graph()->CopyCurrentCurve(event->key() == Qt::Key_X);
+        changed = event->key() == Qt::Key_X;
+        break;
     case Qt::Key_Escape: HideDialog(); return;
     default: QDialog::keyPressEvent(event); return;
     }

@@ -86,6 +86,11 @@ TEST_F(PointDialogWidgetTest, KeysStepThroughThePointsWhileNoEditHasTheFocus)
     }
     Type("1128", "3");
     EXPECT_EQ(Edit("1020").text(), "2");
+
+    count.setFocus();
+    QTest::keyClick(&dialog, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&dialog, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(graph.copies, (std::vector<bool>{false, true}));
 }
 
 } // namespace
