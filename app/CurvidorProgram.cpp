@@ -323,8 +323,24 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            [this] { m_curveCommands.OnGraphsChanged(); },
                            [this](CGraphView& view, XDatasetLinkRequest& request) {
                                return RunLinkDialog(view, m_app.settings(), request);
-                           }};
+                           },
+                           [this]() -> PointDialogPort* { return m_pointDialog.data(); }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
+}
+
+void CCurvidorProgram::CreatePointDialog()
+{
+    m_pointRefresh = std::make_unique<ProgramPointRefresh>(AnalysisProgramParts{
+        *m_mainFrame, m_app.host(), m_app.workspace(), m_app.windows(), *m_information,
+        [this] { return m_curveCommands.updates(); }, [this] { m_programWindows->RefreshProgramDocuments(); }});
+    const AppSettings& settings = m_app.settings();
+    m_pointDialog = new CPointDialog(
+        *m_pointRefresh,
+        [&settings] {
+            return graph::PointNumberFormats{std::string(settings.numberFormat(0)),
+                                             std::string(settings.numberFormat(1))};
+        },
+        m_mainFrame.get());
 }
 
 bool CCurvidorProgram::CreateMainFrame()
@@ -361,6 +377,7 @@ bool CCurvidorProgram::CreateMainFrame()
         return false;
     }
     m_information->SetMainFrame(m_mainFrame.get());
+    CreatePointDialog();
     m_windowActivation = std::make_unique<CWindowActivation>(*m_mainFrame, m_app.windows(), [this](int graph) {
         const auto* view = m_mainFrame ? dynamic_cast<const CGraphView*>(m_mainFrame->GraphView(graph)) : nullptr;
         return view ? view->selectedFormula() : -1;

@@ -6,6 +6,7 @@
 #include "app/ModelCommands.h"
 #include "app/ModelDataCommands.h"
 #include "app/ParameterEditorCommands.h"
+#include "app/PointDialogRefresh.h"
 #include "app/ProjectCommands.h"
 #include "app/WindowActivation.h"
 #include "core/SettingsFiles.h"
@@ -13,6 +14,9 @@
 #include "frame/WorkspaceCommands.h"
 #include "frame/WorkspaceDialogs.h"
 #include "graph/ProjectFormulaRunner.h"
+#include "graph/ui/PointDialog.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -81,6 +85,8 @@ private:
     CProgramDoc* ActiveProgramDocument() const;
     void AddDocumentTemplates();
     bool CreateMainFrame();
+    // The point dialog, hidden, as a window of the main frame.
+    void CreatePointDialog();
     // "New graph of time functions" and "New graph of coordinate functions".
     void OnNewGraph(bool timeGraph);
     // A graph window built from the source's record, or a new graph of its
@@ -120,6 +126,10 @@ private:
     std::unique_ptr<frame::CDocManager> m_documents;
     std::unique_ptr<CProjectCommands> m_projectCommands;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
+    // The point dialog, a window of the main frame, and what follows the
+    // values typed into it.
+    std::unique_ptr<ProgramPointRefresh> m_pointRefresh;
+    QPointer<CPointDialog> m_pointDialog;
     std::unique_ptr<CWindowActivation> m_windowActivation;
     std::unique_ptr<HandedProjects> m_handedProjects;
 };

@@ -613,21 +613,68 @@ void ModelDataStore::ApplyTimeLimits(bool deleteAll, bool resetComputeTime)
     HOSTSERVICES& s = model.services;
     const int32_t before = s.nTimes;
     InitModelDataStore(deleteAll, resetComputeTime, s.tMin, s.tNext);
-    if (s.nTimes != before && s.nTimes > 0) {
-        bool anyRange = false;
-        for (int r = 0; r < RecordCount(model); ++r) {
-            LAYERRECORD& record = model.records[r];
-            double low = 0.0;
-            double high = 0.0;
-            if (!StoredGridRange(r, low, high))
-                continue;
-            record.xMin = low;
-            record.xMax = high;
-            s.xMin = anyRange ? std::min(s.xMin, low) : low;
-            s.xMax = anyRange ? std::max(s.xMax, high) : high;
-            anyRange = true;
-        }
-    }
+    if (s.nTimes != before && s.nTimes > 0)
+        RecomputeGridRanges();
     if (m_hooks.takeOverModelData)
         m_hooks.takeOverModelData(true);
+}
+
+void ModelDataStore::RecomputeGridRanges()
+{
+    MODELRECORD& model = m_model;
+    HOSTSERVICES& s = model.services;
+    bool anyRange = false;
+    for (int r = 0; r < RecordCount(model); ++r) {
+        LAYERRECORD& record = model.records[r];
+        double low = 0.0;
+        double high = 0.0;
+        if (!StoredGridRange(r, low, high))
+            continue;
+        record.xMin = low;
+        record.xMax = high;
+        s.xMin = anyRange ? std::min(s.xMin, low) : low;
+        s.xMax = anyRange ? std::max(s.xMax, high) : high;
+        anyRange = true;
+    }
+}
+
+bool ModelDataStore::ReplaceStoredTime(int32_t index, double t)
+{
+    HOSTSERVICES& s = m_model.services;
+    const int32_t count = std::clamp(s.nTimes, 0, std::max(s.times.count, 0));
+    if (!s.times.data || index < 0 || index >= count)
+        return false;
+    s.times.data[index] = t;
+    if (index == 0 && s.tMin > t)
+        s.tMin = t;
+    if (index == count - 1) {
+        // The run cannot continue from a step whose time was changed.
+        ReleaseContinuationState(s);
+        s.tCurrent = t;
+        s.tCurrentInc = 0.0;
+    }
+    return true;
+}
+
+bool ModelDataStore::ReplaceNodeCoordinate(int record, int32_t timeIndex, int32_t node, double x)
+{
+    MODELRECORD& model = m_model;
+    if (record < 0 || record >= RecordCount(model) || timeIndex < 0 || timeIndex >= model.services.nTimes)
+        return false;
+    LAYERRECORD& owner = model.records[(record == 0 && m_gridSharing) ? 1 : record];
+    if (timeIndex >= owner.nodeCounts.count || !owner.nodeCounts.data)
+        return false;
+    if (node < 0 || node >= owner.nodeCounts.data[timeIndex])
+        return false;
+    if (owner.nodesDoublePrecision) {
+        if (timeIndex >= owner.nodesDouble.count || !owner.nodesDouble.data[timeIndex])
+            return false;
+        owner.nodesDouble.data[timeIndex][node] = x;
+    } else {
+        if (timeIndex >= owner.nodesFloat.count || !owner.nodesFloat.data[timeIndex])
+            return false;
+        owner.nodesFloat.data[timeIndex][node] = static_cast<float>(x);
+    }
+    RecomputeGridRanges();
+    return true;
 }

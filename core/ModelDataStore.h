@@ -99,6 +99,16 @@ public:
     void WidenDisplayLimits();
     void UpdateStoredDataSize(bool recount);
 
+    // ---- Values typed over stored ones (the caller holds the data lock).
+    // Stored time `index` becomes `t`: a first time below the initial time
+    // lowers it; a new last time drops the run's continuation state and
+    // becomes the latest time. False for no such time.
+    bool ReplaceStoredTime(int32_t index, double t);
+    // Node `node` of `record`'s grid at stored time `timeIndex` becomes `x`
+    // (in the grid's precision), and the coordinate ranges follow. False for
+    // no such node.
+    bool ReplaceNodeCoordinate(int record, int32_t timeIndex, int32_t node, double x);
+
     // ---- State.
     // Record 0 uses record 1's node grid (grid sharing supported, one layer).
     bool gridSharing() const { return m_gridSharing != 0; }
@@ -133,6 +143,8 @@ private:
     // The x range of record r's stored grids (its own or the one it
     // shares); false when it has no coordinate functions or no grids.
     bool StoredGridRange(int r, double& low, double& high) const;
+    // The coordinate ranges of every record and of the model from the stored grids.
+    void RecomputeGridRanges();
 
     MODELRECORD& m_model;
     UserArrays& m_arrays;

@@ -69,6 +69,13 @@ public:
     // The range of the stored times, or with `withLimits` and a loaded model
     // of the stored times and the run's limits; never empty. Takes the lock.
     virtual void GetModelTimeRange(double& low, double& high, bool withLimits) = 0;
+    // A typed value replaces stored time value `index` (the caller holds the
+    // data lock); false for no such value.
+    virtual bool ReplaceTime(int32_t index, double t) = 0;
+    // A typed value replaces the coordinate of node `node` of `record`'s grid
+    // at stored time `timeIndex`, in the grid's precision (the caller holds
+    // the data lock); false for no such node.
+    virtual bool ReplaceNode(int record, int32_t timeIndex, int32_t node, double x) = 0;
 
     // The last stored time, or the model's initial time when none is stored.
     double NewestTime() const

@@ -154,3 +154,13 @@ void HostGraphModelData::GetModelTimeRange(double& low, double& high, bool withL
 {
     m_host.GetModelTimeRange(low, high, withLimits);
 }
+
+bool HostGraphModelData::ReplaceTime(int32_t index, double t)
+{
+    return m_host.store().ReplaceStoredTime(index, t);
+}
+
+bool HostGraphModelData::ReplaceNode(int record, int32_t timeIndex, int32_t node, double x)
+{
+    return m_host.store().ReplaceNodeCoordinate(record, timeIndex, node, x);
+}

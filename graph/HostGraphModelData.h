@@ -32,6 +32,8 @@ public:
     bool RenameFunction(bool timeFunction, int f, const std::string& name) override;
     ModelLimits Limits() const override;
     void GetModelTimeRange(double& low, double& high, bool withLimits) override;
+    bool ReplaceTime(int32_t index, double t) override;
+    bool ReplaceNode(int record, int32_t timeIndex, int32_t node, double x) override;
 
 private:
     ModelHost& m_host;

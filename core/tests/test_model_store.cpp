@@ -322,3 +322,43 @@ TEST_F(ModelStoreTest, StoringAtAnIndexOverwritesWithoutGrowing)
     EXPECT_EQ(layer.ftValues[0].data[0], -3.0);
     EXPECT_EQ(layer.ftValues[0].count, 2);
 }
+
+TEST_F(ModelStoreTest, TypedTimesAndNodesReplaceStoredValues)
+{
+    LoadTestModel();
+    RunToEnd(3); // times 0, 0.1, 0.2; layer 1's nodes 0, 2, 4, 6, 8
+    HOSTSERVICES& s = Services();
+    ModelDataStore& store = app->host().store();
+    s.pState = HostAllocBytes(16);
+    s.stateSize = 16;
+    s.tMin = 0.0;
+
+    // A lower first time takes the initial time with it; the run may still
+    // continue from its last step.
+    EXPECT_TRUE(store.ReplaceStoredTime(0, -1.0));
+    EXPECT_EQ(s.times.data[0], -1.0);
+    EXPECT_EQ(s.tMin, -1.0);
+    EXPECT_NE(s.pState, nullptr);
+    // A changed last time is the latest one, and the run cannot continue.
+    EXPECT_TRUE(store.ReplaceStoredTime(2, 0.5));
+    EXPECT_EQ(s.pState, nullptr);
+    EXPECT_EQ(s.tCurrent, 0.5);
+    EXPECT_EQ(s.tCurrentInc, 0.0);
+
+    EXPECT_TRUE(store.ReplaceNodeCoordinate(1, 1, 4, 20.0));
+    EXPECT_EQ(Model().records[1].nodesFloat.data[1][4], 20.0f);
+    EXPECT_EQ(Model().records[1].nodesFloat.data[0][4], 8.0f);
+    EXPECT_EQ(Model().records[1].xMax, 20.0);
+    EXPECT_EQ(s.xMax, 20.0);
+
+    struct Refused {
+        int record;
+        int32_t timeIndex;
+        int32_t node;
+    };
+    const Refused refused[] = {{1, 3, 0}, {1, 0, 5}, {1, -1, 0}, {kModelRecordCount, 0, 0}};
+    for (const Refused& r : refused)
+        EXPECT_FALSE(store.ReplaceNodeCoordinate(r.record, r.timeIndex, r.node, 1.0)) << r.record << r.timeIndex;
+    EXPECT_FALSE(store.ReplaceStoredTime(3, 1.0));
+    EXPECT_FALSE(store.ReplaceStoredTime(-1, 1.0));
+}

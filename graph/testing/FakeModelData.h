@@ -149,6 +149,23 @@ public:
         }
     }
 
+    bool ReplaceTime(int32_t index, double t) override
+    {
+        if (index < 0 || index >= TimeCount())
+            return false;
+        times[static_cast<size_t>(index)] = t;
+        return true;
+    }
+    bool ReplaceNode(int record, int32_t timeIndex, int32_t node, double x) override
+    {
+        const int owner = record == 0 && gridSharing ? 1 : record;
+        const formula::NodeProfileData grid = Grid(owner, timeIndex);
+        if (node < 0 || node >= grid.nodeCount)
+            return false;
+        grids[static_cast<size_t>(owner)][static_cast<size_t>(timeIndex)][static_cast<size_t>(node)] = x;
+        return true;
+    }
+
 private:
     // Copies of a store share its lock.
     std::shared_ptr<platform::RecursiveLock> m_lock = std::make_shared<platform::RecursiveLock>();

@@ -33,6 +33,7 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphFreeCurveImport.h"
+#include "graph/ui/GraphPointSubject.h"
 #include "platform/TextFormat.h"
 
 #include <QGuiApplication>
@@ -101,6 +102,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
     MakeTextBoxes();
+    m_pointSubject = std::make_unique<GraphPointSubject>(*this);
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -183,6 +185,8 @@ void CGraphView::RecompileFormulas()
 
 void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
 {
+    // The curves were renumbered: the dialog's point may be another curve's.
+    HidePointDialog();
     if (formulasOrFreeCurves)
         RecompileFormulas();
     UpdateAfterDataChange(true);
@@ -311,6 +315,7 @@ void CGraphView::MoveCurrentTime(double t)
 
 CGraphView::~CGraphView()
 {
+    HidePointDialog();
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
         document->m_closing = 1;
     frame::CMainFrame& frame = m_parts.frame;
@@ -497,6 +502,8 @@ void CGraphView::resizeEvent(QResizeEvent* event)
 {
     frame::CView::resizeEvent(event);
     m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
+    // The point it showed is drawn elsewhere now.
+    HidePointDialog();
 }
 
 void CGraphView::BuildStrokes(bool measuring)

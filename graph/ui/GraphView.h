@@ -19,6 +19,7 @@
 #include "graph/KeyChord.h"
 #include "graph/LineEditing.h"
 #include "graph/ModelFunctionChoice.h"
+#include "graph/PointDialogPort.h"
 #include "graph/SetLimitsDialogLogic.h"
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
@@ -40,6 +41,7 @@ class CGraphDoc;
 class COptionsDialog;
 class FittingState;
 class GraphCurveClipboard;
+class GraphPointSubject;
 class ModelHost;
 class ProjectState;
 class QKeyEvent;
@@ -82,6 +84,9 @@ struct GraphWindowParts {
     // The X dataset link dialog; without it the linked paste, the linked
     // import and the making of free curves are not offered.
     XDatasetLinkDialog linkDialog;
+    // The point dialog, which shows the current point of a curve clicked;
+    // null while there is none.
+    std::function<PointDialogPort*()> pointDialog;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -489,6 +494,7 @@ private:
     friend class CGraphOptionsTarget;
     friend class CChildFrame;
     friend class GraphViewTesting;
+    friend class GraphPointSubject;
     // The analysis and smoothing dialogs work on the graphs' states, which
     // their services hand them.
     friend class ProgramAnalysisServices;
@@ -624,6 +630,13 @@ private:
     // The cross marker while it is shown, and its centre.
     std::optional<CrossShape> m_cross;
     PixelPoint m_crossCentre;
+    // The graph as the point dialog sees it.
+    std::unique_ptr<GraphPointSubject> m_pointSubject;
+    // The current curve's point in the point dialog, from its first point
+    // inside the plot when it has none yet.
+    void ShowCurrentPoint();
+    // The point dialog leaves this graph.
+    void HidePointDialog();
 };
 
 // The graph windows of `graphs` in window order.

@@ -9,6 +9,7 @@
 #include "graph/ui/ContextMenuBuilder.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,23 @@ bool CGraphView::IsFormulaStroke(int32_t stroke) const
 void CGraphView::PickLegendCurve(int32_t stroke)
 {
     m_state.m_selectedStroke = stroke;
+    ShowCurrentPoint();
     update();
+}
+
+void CGraphView::ShowCurrentPoint()
+{
+    PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
+    if (!dialog || !m_state.m_curves.CurveOfStroke(m_state.m_selectedStroke))
+        return;
+    if (m_currentCurve.BeginCurrentCurve(m_state, m_pointSubject->strokes(), 0, m_state.m_plotRect) >= 0)
+        dialog->ShowCurrentCurve(*m_pointSubject);
+}
+
+void CGraphView::HidePointDialog()
+{
+    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
+        dialog->HideFor(*m_pointSubject);
 }
 
 void CGraphView::OpenLegendCurve(int32_t stroke)
@@ -214,6 +231,7 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     if (hit.selection >= 0) {
         m_lastPressTime.start();
         m_lastPressPoint = at;
+        ShowCurrentPoint();
     }
 }
 

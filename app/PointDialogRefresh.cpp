@@ -1,0 +1,89 @@
+#include "app/PointDialogRefresh.h"
+
+#include "analysis/SmoothingRefresh.h"
+#include "core/CurveUpdates.h"
+#include "graph/GraphModelData.h"
+#include "graph/GraphViewState.h"
+
+#include <algorithm>
+
+namespace {
+
+using What = PointDataChange::What;
+
+// The model data changed in time values or node coordinates: the formulas
+// that read model data are computed anew, and every graph that draws on the
+// changed values is redrawn (f(x=const,t) curves of the layer read anew).
+void RefreshAfterModelX(analysis::AnalysisServices& services, CurveUpdates* updates,
+                        const std::vector<GraphViewState*>& graphs, const PointDataChange& change)
+{
+    if (updates)
+        updates->UpdateCurvesUsingArray(-2);
+    GraphModelData& data = services.modelData();
+    for (GraphViewState* view : graphs) {
+        bool changed = false;
+        if (change.what == What::StoredTime) {
+            changed = view->m_isTimeGraph != 0;
+        } else if (view->m_isTimeGraph == 0) {
+            changed = view->m_currentTimeIndex == change.timeIndex;
+        } else {
+            for (int k = 0; k < view->m_curves.modelCurveCount(); ++k) {
+                if (data.FxRecord(view->m_curves.modelCurve(k).curve.function) != change.index)
+                    continue;
+                services.ReloadFixedXCurve(*view, k);
+                changed = true;
+            }
+        }
+        if (changed)
+            services.UpdateAfterDataChange(*view);
+    }
+}
+
+// A value of X dataset `k` of `view` changed: its members are computed or
+// drawn anew, and so are the formulas that read the graphs' curves.
+void RefreshAfterXDataset(analysis::AnalysisServices& services, CurveUpdates* updates,
+                          const std::vector<GraphViewState*>& graphs, GraphViewState& view, int graph, int32_t k)
+{
+    if (updates)
+        updates->UpdateCurvesUsingArray(-1);
+    for (const int32_t member : view.m_curves.xDataset(k).members) {
+        if (member < 0)
+            analysis::RefreshAfterSmoothing(services, graphs, {graph, view.m_isTimeGraph != 0, true, ~member});
+        else
+            services.EvaluateFormula(view, member);
+    }
+    services.UpdateAfterDataChange(view);
+}
+
+} // namespace
+
+void ProgramPointRefresh::DataChanged(PointDialogGraph& graph, const PointDataChange& change)
+{
+    GraphViewState& view = graph.state();
+    if (change.deferRedraw) {
+        // The data table computes and redraws the marked graphs once its
+        // paste has handed back every change.
+        view.m_dataChangeMark = 1;
+        return;
+    }
+    ProgramAnalysisServices services(m_parts);
+    const std::vector<GraphViewState*> graphs = services.graphs();
+    const auto found = std::find(graphs.begin(), graphs.end(), &view);
+    if (found == graphs.end())
+        return;
+    const int g = static_cast<int>(found - graphs.begin());
+    CurveUpdates* updates = m_parts.curveUpdates ? m_parts.curveUpdates() : nullptr;
+    const bool timeGraph = view.m_isTimeGraph != 0;
+    switch (change.what) {
+    case What::StoredTime:
+    case What::NodeCoordinate: RefreshAfterModelX(services, updates, graphs, change); break;
+    case What::TimeFunctionValue:
+    case What::CoordinateFunctionValue:
+        analysis::RefreshAfterSmoothing(services, graphs, {g, timeGraph, false, change.index});
+        break;
+    case What::FreeCurveValue:
+        analysis::RefreshAfterSmoothing(services, graphs, {g, timeGraph, true, change.index});
+        break;
+    case What::XDatasetValue: RefreshAfterXDataset(services, updates, graphs, view, g, change.index); break;
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The rules of the point dialog "Point number and coordinates": which point
+// it shows (a data point of the current curve, a vertex of a free-form line,
+// or a cell of the data table), the texts of its fields, the stepping keys,
+// and what a typed number or coordinate changes. The widget in
+// graph/ui/PointDialog only wires its edits to these operations.
+#include "graph/PointDialogLinks.h"
+
+#include <optional>
+#include <string>
+
+class CStroke;
+
+namespace graph {
+
+enum class PointKind { None, ModelFunction, FixedX, Formula, FreeCurve, Vertex };
+
+// The texts and states of the dialog's fields.
+struct PointFields {
+    std::string count;  // "/ N"
+    std::string number; // the point's number, from 1
+    std::string x;
+    std::string y;
+    bool xReadOnly = false;
+    bool yReadOnly = false;
+};
+
+// The project's number formats: [0] for double-precision data, [1] for
+// single precision.
+struct PointNumberFormats {
+    std::string doubleData = "%.15g";
+    std::string floatData = "%.7g";
+};
+
+// The keys that step through the points.
+enum class PointStep { Previous, Next, First, Last };
+
+class PointDialogLogic {
+public:
+    PointDialogLogic(PointDataRefresh& refresh, PointNumberFormats formats);
+    // The project's formats changed.
+    void SetNumberFormats(PointNumberFormats formats) { m_formats = std::move(formats); }
+
+    // Binds the dialog to the graph's current curve and its current point.
+    void BindCurve(PointDialogGraph& graph);
+    // Binds the dialog to a free-form line of the graph and its current vertex.
+    void BindVertex(PointDialogGraph& graph, FreeLineVertices& line);
+    // Binds the dialog to the data table's cell of data point `dataIndex` of
+    // the curve drawn as stroke `item`.
+    void BindTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex);
+    void Unbind();
+    PointDialogGraph* graph() const { return m_graph; }
+    bool tableMode() const { return m_table != nullptr; }
+    bool vertexMode() const { return m_line != nullptr; }
+
+    // Finds the point from the binding; false when there is none to show
+    // (the caller hides the dialog and the marker).
+    bool Resolve();
+    // The fields of the resolved point.
+    PointFields Fields() const;
+    PointKind kind() const { return m_kind; }
+    int32_t pointCount() const { return m_pointCount; }
+    int32_t dataIndex() const { return m_dataIndex; }
+    // The client point of the shown point, for the cross marker; none when
+    // the point is not drawn.
+    std::optional<PixelPoint> MarkerPoint() const;
+
+    // A typed point number: true when it was read (a number beyond the ends
+    // takes the nearest end); the dialog then shows that point.
+    bool TypeNumber(const std::string& text);
+    // Steps to another point (wrapping around at the ends).
+    void Step(PointStep step);
+    // Up and Down: the curve above or below at the current X becomes the
+    // current one; false when there is none with points.
+    bool SelectAdjacentCurve(bool down);
+
+    // A coordinate from the X or Y edit. `typed`: the user typed it, so a
+    // refusal is reported in a message box (else a vertex coordinate out of
+    // range takes the limit). True when the value was applied. In table mode
+    // the value is read from the table's cell without messages and
+    // readResult() tells the table whether it was taken.
+    bool ApplyX(const std::string& text, bool typed);
+    bool ApplyY(const std::string& text, bool typed);
+    int readResult() const { return m_readResult; }
+
+    // Ctrl+Left/Right and Ctrl+Up/Down: the coordinate moves by 0.5 % of its
+    // axis range (on a logarithmic Y axis by that part of its decades) and is
+    // applied at once. False when the edit is read-only or nothing changed.
+    bool NudgeX(int direction);
+    bool NudgeY(int direction);
+
+    // Vertex limits from the graph's geometry and a screen of the given size.
+    void ComputeVisibleLimits(int screenWidth, int screenHeight);
+
+private:
+    const CStroke* Stroke() const;
+    bool ResolveCurve();
+    bool ResolveVertex();
+    int32_t CountOfCurve() const;
+    // The data X and Y values of data point i of the bound curve.
+    double DataX(int32_t i) const;
+    double DataY(int32_t i) const;
+    bool XInSinglePrecision() const;
+    bool YInSinglePrecision() const;
+    double XMultiplier() const;
+    double YMultiplier() const;
+    std::string Format(double value, bool singlePrecision) const;
+    // Applying read values.
+    bool ReadDataX(const std::string& text, bool typed, double& x);
+    bool ReadVertexCoordinate(const std::string& text, bool typed, bool xAxis, double& value);
+    bool ApplyDataX(double x, bool deferRedraw);
+    bool ApplyDataY(double y, bool deferRedraw);
+    void ApplyVertex();
+    void Refresh(const PointDataChange& change);
+    void FollowAppliedPoint();
+    // The plotted point that shows data point `dataIndex` (of the two around
+    // it, the one nearer in X when it is not plotted); -1 without a stroke.
+    int32_t StrokePointOf(int32_t dataIndex) const;
+    void SelectStrokePointOf(int32_t dataIndex);
+    PixelPoint ClientPointOf(double x, double y) const;
+    void SetFromClientPoint(PixelPoint at);
+    std::string CellText(bool xColumn) const;
+
+    PointDataRefresh& m_refresh;
+    PointNumberFormats m_formats;
+    PointDialogGraph* m_graph = nullptr;
+    FreeLineVertices* m_line = nullptr;
+    PointTableCells* m_table = nullptr;
+
+    PointKind m_kind = PointKind::None;
+    int32_t m_item = -1;      // the stroke number of the curve
+    int32_t m_kindIndex = -1; // index within its kind (function number for model functions)
+    int32_t m_nodeLayer = -1;
+    int32_t m_stepCount = 0;
+    int32_t m_pointCount = 0;
+    int32_t m_dataIndex = 0;
+    int32_t m_strokePoint = -1;
+    int m_readResult = 0;
+    double m_x = 0.0;
+    double m_y = 0.0;
+    // Limits of typed vertex coordinates, in display units.
+    double m_xMin = -1e153, m_xMax = 1e153, m_yMin = -1e153, m_yMax = 1e153;
+};
+
+} // namespace graph

@@ -1,0 +1,25 @@
+#pragma once
+// How the graph windows, their lines and their data tables reach the one
+// point dialog of the program; the dialog's widget implements it and app/
+// hands it to each graph window.
+#include "graph/PointDialogLinks.h"
+
+class PointDialogPort {
+public:
+    virtual ~PointDialogPort() = default;
+    // The graph's current curve became current, or its current point moved:
+    // the dialog shows that point, or hides when the curve has none.
+    virtual void ShowCurrentCurve(PointDialogGraph& graph) = 0;
+    // A free-form line of the graph became current, or its current vertex
+    // moved: the dialog shows the vertex.
+    virtual void ShowVertex(PointDialogGraph& graph, FreeLineVertices& line) = 0;
+    // A cell of the graph's data table was edited: the dialog takes the
+    // cell's X (or Y) value for data point `dataIndex` of the curve drawn as
+    // stroke `item`. Returns the reading result, 0 when the value was taken;
+    // otherwise the table reports the cell and restores it.
+    virtual int EditTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex,
+                              bool xColumn) = 0;
+    // The dialog hides when it shows a point of `graph` (its geometry
+    // changed, or it goes).
+    virtual void HideFor(PointDialogGraph& graph) = 0;
+};

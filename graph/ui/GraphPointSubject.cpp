@@ -1,0 +1,53 @@
+#include "graph/ui/GraphPointSubject.h"
+
+#include "graph/ui/GraphCurveClipboard.h"
+#include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphView.h"
+
+GraphViewState& GraphPointSubject::state()
+{
+    return m_view.m_state;
+}
+
+const StrokeList& GraphPointSubject::strokes()
+{
+    if (m_view.m_state.m_rebuildStrokes != 0)
+        m_view.BuildStrokes();
+    return m_view.DeviceStrokes();
+}
+
+CurrentCurve& GraphPointSubject::currentCurve()
+{
+    return m_view.m_currentCurve;
+}
+
+GraphModelData& GraphPointSubject::modelData()
+{
+    return m_view.m_modelData;
+}
+
+void GraphPointSubject::ShowPointMarker(PixelPoint at, bool keep)
+{
+    if (showMarker)
+        showMarker(at, keep);
+}
+
+void GraphPointSubject::HidePointMarker()
+{
+    if (hideMarker)
+        hideMarker();
+}
+
+void GraphPointSubject::ClearLegendSelection()
+{
+    if (m_view.m_pLegend)
+        m_view.m_pLegend->ClearSelection();
+}
+
+void GraphPointSubject::CopyCurrentCurve(bool cut)
+{
+    if (cut)
+        m_view.curveClipboard().OnCutCurve();
+    else
+        m_view.curveClipboard().OnCopyCurve();
+}

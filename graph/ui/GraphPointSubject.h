@@ -1,0 +1,35 @@
+#pragma once
+#include "graph/PointDialogLinks.h"
+
+#include <functional>
+
+class CGraphView;
+
+// A graph window as the point dialog sees it.
+class GraphPointSubject : public PointDialogGraph {
+public:
+    explicit GraphPointSubject(CGraphView& view)
+        : m_view(view)
+    {
+    }
+
+    GraphViewState& state() override;
+    // Strokes that data changes left outdated are built anew first, so that
+    // the dialog finds the point where it is drawn now.
+    const StrokeList& strokes() override;
+    CurrentCurve& currentCurve() override;
+    GraphModelData& modelData() override;
+    void ShowPointMarker(PixelPoint at, bool keep) override;
+    void HidePointMarker() override;
+    void ClearLegendSelection() override;
+    void CopyCurrentCurve(bool cut) override;
+    CGraphView& view() const { return m_view; }
+
+    // The graph's cross marker, which the line code draws; the dialog works
+    // without it.
+    std::function<void(PixelPoint at, bool keep)> showMarker;
+    std::function<void()> hideMarker;
+
+private:
+    CGraphView& m_view;
+};

@@ -1,0 +1,247 @@
+#include "graph/ui/PointDialog.h"
+
+#include "frame/ui/EditDisable.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CPointDialog::CPointDialog(PointDataRefresh& refresh, std::function<graph::PointNumberFormats()> formats,
+                           QWidget* mainFrame)
+    : QDialog(mainFrame, Qt::Tool)
+    , m_formats(std::move(formats))
+    , m_logic(refresh, m_formats())
+{
+    setWindowTitle("Point number and coordinates");
+    setModal(false);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_numberEdit = new frame::CEditDisable(this);
+    m_numberEdit->setObjectName("1128");
+    m_xEdit = new frame::CEditDisable(this);
+    m_xEdit->setObjectName("1020");
+    m_yEdit = new frame::CEditDisable(this);
+    m_yEdit->setObjectName("1021");
+    m_countText = new QLabel(this);
+    m_countText->setObjectName("1129");
+    // The count text holds the focus while no edit has it, so that the keys
+    // reach the dialog.
+    m_countText->setFocusPolicy(Qt::ClickFocus);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("Point No.:", this), 0, 0);
+    grid->addWidget(m_numberEdit, 0, 1);
+    grid->addWidget(m_countText, 0, 2);
+    grid->addWidget(new QLabel("X =", this), 1, 0);
+    grid->addWidget(m_xEdit, 1, 1, 1, 2);
+    grid->addWidget(new QLabel("Y =", this), 2, 0);
+    grid->addWidget(m_yEdit, 2, 1, 1, 2);
+    for (frame::CEditDisable* edit : {m_numberEdit, m_xEdit, m_yEdit})
+        edit->installEventFilter(this);
+    connect(m_numberEdit, &QLineEdit::editingFinished, this, [this] { OnNumberEdited(); });
+    connect(m_xEdit, &QLineEdit::editingFinished, this, [this] { OnCoordinateEdited(true); });
+    connect(m_yEdit, &QLineEdit::editingFinished, this, [this] { OnCoordinateEdited(false); });
+    move(400, 22);
+    hide();
+}
+
+void CPointDialog::ShowCurrentCurve(PointDialogGraph& graph)
+{
+    m_logic.BindCurve(graph);
+    UpdateFields();
+}
+
+void CPointDialog::ShowVertex(PointDialogGraph& graph, FreeLineVertices& line)
+{
+    m_logic.BindVertex(graph, line);
+    const QSize screen = this->screen() ? this->screen()->size() : QSize(1600, 1000);
+    m_logic.ComputeVisibleLimits(screen.width(), screen.height());
+    UpdateFields();
+}
+
+int CPointDialog::EditTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex,
+                                bool xColumn)
+{
+    m_logic.BindTableCell(graph, table, item, dataIndex);
+    if (!m_logic.Resolve())
+        return 1;
+    m_busy = true;
+    if (xColumn)
+        m_logic.ApplyX({}, false);
+    else
+        m_logic.ApplyY({}, false);
+    m_busy = false;
+    if (!table.bindsEditedCells() && m_logic.readResult() == 0 && isVisible())
+        UpdateFields();
+    return m_logic.readResult();
+}
+
+void CPointDialog::HideFor(PointDialogGraph& graph)
+{
+    if (m_logic.graph() != &graph)
+        return;
+    HideDialog();
+    m_logic.Unbind();
+}
+
+void CPointDialog::HideDialog()
+{
+    if (PointDialogGraph* graph = m_logic.graph()) {
+        graph->HidePointMarker();
+        graph->ClearLegendSelection();
+    }
+    hide();
+}
+
+void CPointDialog::SetEditText(frame::CEditDisable& edit, const std::string& text)
+{
+    edit.setText(ToQString(text));
+    edit.setModified(false);
+}
+
+void CPointDialog::UpdateFields()
+{
+    m_logic.SetNumberFormats(m_formats());
+    if (!m_logic.Resolve()) {
+        hide();
+        return;
+    }
+    m_shown = m_logic.Fields();
+    m_countText->setText(ToQString(m_shown.count));
+    SetEditText(*m_numberEdit, m_shown.number);
+    SetEditText(*m_xEdit, m_shown.x);
+    SetEditText(*m_yEdit, m_shown.y);
+    m_xEdit->SetReadOnlyFlag(m_shown.xReadOnly);
+    m_yEdit->SetReadOnlyFlag(m_shown.yReadOnly);
+    if (const std::optional<PixelPoint> at = m_logic.MarkerPoint())
+        m_logic.graph()->ShowPointMarker(*at, true);
+    if (!isVisible())
+        show();
+}
+
+void CPointDialog::RestoreEdit(frame::CEditDisable& edit)
+{
+    const std::string& text = &edit == m_numberEdit ? m_shown.number : &edit == m_xEdit ? m_shown.x : m_shown.y;
+    SetEditText(edit, text);
+    m_countText->setFocus();
+}
+
+void CPointDialog::OnNumberEdited()
+{
+    if (m_busy || !m_numberEdit->isModified())
+        return;
+    m_busy = true;
+    if (m_logic.TypeNumber(m_numberEdit->text().toStdString()))
+        UpdateFields();
+    else
+        RestoreEdit(*m_numberEdit);
+    m_busy = false;
+}
+
+void CPointDialog::OnCoordinateEdited(bool xAxis)
+{
+    frame::CEditDisable& edit = xAxis ? *m_xEdit : *m_yEdit;
+    if (m_busy || !edit.isModified())
+        return;
+    m_busy = true;
+    bool& typed = xAxis ? m_xTyped : m_yTyped;
+    const std::string text = edit.text().toStdString();
+    const bool applied = xAxis ? m_logic.ApplyX(text, typed) : m_logic.ApplyY(text, typed);
+    typed = false;
+    if (applied)
+        UpdateFields();
+    else
+        RestoreEdit(edit);
+    m_busy = false;
+}
+
+bool CPointDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_xEdit)
+            m_xTyped = true;
+        else if (watched == m_yEdit)
+            m_yTyped = true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CPointDialog::mousePressEvent(QMouseEvent* event)
+{
+    QDialog::mousePressEvent(event);
+    m_countText->setFocus();
+}
+
+void CPointDialog::keyPressEvent(QKeyEvent* event)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == m_numberEdit || focus == m_xEdit || focus == m_yEdit) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    bool changed = false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int direction = event->key() == Qt::Key_Left ? -1 : 1;
+        if (ctrl) {
+            changed = m_logic.NudgeX(direction);
+        } else {
+            m_logic.Step(direction < 0 ? graph::PointStep::Previous : graph::PointStep::Next);
+            changed = true;
+        }
+        break;
+    }
+    case Qt::Key_Home:
+        m_logic.Step(graph::PointStep::First);
+        changed = true;
+        break;
+    case Qt::Key_End:
+        m_logic.Step(graph::PointStep::Last);
+        changed = true;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const bool down = event->key() == Qt::Key_Down;
+        changed = ctrl ? m_logic.NudgeY(down ? -1 : 1) : m_logic.SelectAdjacentCurve(down);
+        break;
+    }
+    case Qt::Key_C:
+    case Qt::Key_X:
+        // Once per press: the copy or cut of the curve whose point is shown.
+        if (!ctrl || event->isAutoRepeat() || m_logic.vertexMode() || !m_logic.graph()) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        m_logic.graph()->CopyCurrentCurve(event->key() == Qt::Key_X);
+        changed = event->key() == Qt::Key_X;
+        break;
+    case Qt::Key_Escape: HideDialog(); return;
+    default: QDialog::keyPressEvent(event); return;
+    }
+    if (changed)
+        UpdateFields();
+}
+
+void CPointDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow() || m_busy)
+        return;
+    // Deactivated towards the main frame or one of its windows: the dialog
+    // goes until a point is chosen again.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && parentWidget() && active->window() == parentWidget()->window())
+        HideDialog();
+}
