@@ -19,6 +19,8 @@
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -80,6 +82,8 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
         if (m_grid)
             m_grid->OnEditCopy();
     });
+    OnCommand(cmd::FilePrint, [this] { OnPrint(); });
+    OnCommand(cmd::FilePrintPreview, [this] { OnPrintPreview(); });
     OnCommand(cmd::EditSelectAll, [this] {
         if (m_grid)
             m_grid->OnEditSelectAll();
@@ -354,10 +358,17 @@ void CWksView::ModelDataTaken(const frame::ModelDataTakeOver& update)
 
 std::string CWksView::CellText(int row, int col) const
 {
+    std::string text;
+    WithCells([&](const DataTableCells& cells) { text = cells.Text(row, col); });
+    return text;
+}
+
+void CWksView::WithCells(const std::function<void(const DataTableCells&)>& use) const
+{
     const GraphTableValues values(m_graph);
     const DataTableNumbers numbers(m_parts.settings.numberFormat(0), m_parts.settings.numberFormat(1),
                                    GraphXMultiplier(m_graph), GraphYMultiplier(m_graph));
-    return DataTableCells(m_columns, m_doubleFormat, values, numbers, m_allData).Text(row, col);
+    use(DataTableCells(m_columns, m_doubleFormat, values, numbers, m_allData));
 }
 
 void CWksView::FillRowsCallback(int firstRow, int lastRow, void* data)
@@ -372,15 +383,13 @@ void CWksView::FillRows(int firstRow, int lastRow)
     std::unique_lock guard(DataLock(m_graph), std::try_to_lock);
     if (!guard.owns_lock() || !m_grid || m_refillPending)
         return;
-    const GraphTableValues values(m_graph);
-    const DataTableNumbers numbers(m_parts.settings.numberFormat(0), m_parts.settings.numberFormat(1),
-                                   GraphXMultiplier(m_graph), GraphYMultiplier(m_graph));
-    const DataTableCells cells(m_columns, m_doubleFormat, values, numbers, m_allData);
     const CCellRange visible = m_grid->GetVisibleNonFixedCellRange();
     const int lastColumn = std::min(visible.maxCol, m_columns.columnCount() - 1);
-    for (int row = firstRow; row <= lastRow; ++row)
-        for (int col = std::max(visible.minCol, 1); col <= lastColumn; ++col)
-            m_grid->SetItemText(row, col, cells.Text(row, col));
+    WithCells([&](const DataTableCells& cells) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int col = std::max(visible.minCol, 1); col <= lastColumn; ++col)
+                m_grid->SetItemText(row, col, cells.Text(row, col));
+    });
     guard.unlock();
     if (m_fitMode != 0) {
         const bool narrow = m_fitMode > 0;
@@ -450,6 +459,40 @@ void CWksView::ShowPlottedDataOnly()
     // outdated graph draws anew first, and its new strokes refill the table.
     m_graph.update();
     ScheduleRefill();
+}
+
+void CWksView::FillAllRows()
+{
+    // Printing reads the cells' own texts: every row gets them first.
+    std::lock_guard guard(DataLock(m_graph));
+    WithCells([&](const DataTableCells& cells) {
+        for (int row = kHeaderRows; row < m_grid->GetRowCount(); ++row) {
+            m_grid->SetItemText(row, 0, platform::formatText("%d", {row - 2}));
+            for (int col = 1; col < m_columns.columnCount(); ++col)
+                m_grid->SetItemText(row, col, cells.Text(row, col));
+        }
+    });
+}
+
+void CWksView::OnPrint()
+{
+    if (!m_grid)
+        return;
+    FillAllRows();
+    m_grid->PrintWithDialog();
+}
+
+void CWksView::OnPrintPreview()
+{
+    if (!m_grid)
+        return;
+    FillAllRows();
+    QPrintPreviewDialog preview(this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+        if (m_grid)
+            m_grid->Print(*printer);
+    });
+    preview.exec();
 }
 
 void CWksView::OnFitTable()

@@ -13,6 +13,7 @@
 #include "tables/LiveRowFeed.h"
 #include "tables/ui/GridOwner.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class CGraphView;
 namespace tables {
 
 class CGridCtrl3;
+class DataTableCells;
 class DataTables;
 
 class CWksDoc : public frame::CDocument { };
@@ -71,6 +73,9 @@ public:
     // Commands 21 and 30: all stored data, or the points the graph plots.
     void ShowAllData();
     void ShowPlottedDataOnly();
+    // Print and print preview of the whole table.
+    void OnPrint();
+    void OnPrintPreview();
     // Command 32852: the columns fit the visible texts and the frame the table.
     void OnFitTable();
     // Grows the frame to the table within the user's size.
@@ -98,6 +103,7 @@ private:
     static void FillRowNumbersCallback(int firstRow, int lastRow, void* data);
     static std::string CopyTextCallback(int row, int col, void* data);
     void FillRows(int firstRow, int lastRow);
+    void FillAllRows();
     // Rebuilds the columns and the grid from the graph (data lock held).
     void Rebuild();
     void CreateGrid();
@@ -105,6 +111,8 @@ private:
     // The live feed follows the model times when the table shows them all.
     void FollowRun();
     std::string CellText(int row, int col) const;
+    // Runs `use` with the texts of the table's cells (data lock held).
+    void WithCells(const std::function<void(const DataTableCells&)>& use) const;
     void ScheduleRefill();
 
     CGraphView& m_graph;
