@@ -38,17 +38,12 @@ constexpr int kShowPlottedData = 30;
 constexpr int kFitTable = 32852;
 constexpr int kMaxFormulas = 2000;
 
-// The graph's data lock, which the model data store's appenders hold.
-platform::RecursiveLock& DataLock(CGraphView& graph)
-{
-    return graph.modelData().dataLock();
-}
-
 } // namespace
 
 CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, std::optional<WKSDATA> restored)
     : CView(document)
-    , m_graph(graph)
+    , m_graph(&graph)
+    , m_lock(graph.modelData().dataLock())
     , m_parts(parts)
     , m_restored(restored)
 {
@@ -59,15 +54,15 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
         m_allData = m_restored->viewState[2] != 0;
     }
     {
-        std::lock_guard guard(DataLock(m_graph));
+        std::lock_guard guard(m_lock);
         m_parts.tables.Add(this);
     }
-    m_graph.SetDataTable(this);
+    m_graph->SetDataTable(this);
     OnCommand(kShowAllData, [this] { ShowAllData(); });
     OnCommand(kShowPlottedData, [this] { ShowPlottedDataOnly(); });
     OnCommand(kFitTable, [this] { OnFitTable(); });
     OnCommand(cmd::ActivateGraphWindow, [this] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(m_graph.parentWidget())) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(m_graph ? m_graph->parentWidget() : nullptr)) {
             if (frame->isMinimized())
                 frame->showNormal();
             if (QMdiArea* area = frame->mdiArea())
@@ -93,15 +88,15 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
 CWksView::~CWksView()
 {
     {
-        std::lock_guard guard(DataLock(m_graph));
+        std::lock_guard guard(m_lock);
         m_parts.tables.Remove(this);
         m_feed.Stop();
     }
-    if (m_graph.dataTable() == this) {
-        m_graph.SetDataTable(nullptr);
-        WKSDATA none = m_graph.state().m_tableState;
+    if (m_graph && m_graph->dataTable() == this) {
+        m_graph->SetDataTable(nullptr);
+        WKSDATA none = m_graph->state().m_tableState;
         none.orderCounter = -1;
-        m_graph.SetTableRecord(none);
+        m_graph->SetTableRecord(none);
     }
 }
 
@@ -113,8 +108,10 @@ void CWksView::OnInitialUpdate()
 
 void CWksView::UpdateTitle()
 {
+    if (!m_graph)
+        return;
     const std::string title = platform::loadString(tableString::TitlePrefix) +
-        platform::formatText("%d: ", {m_graph.windowNumber() + 1}) + m_graph.title() +
+        platform::formatText("%d: ", {m_graph->windowNumber() + 1}) + m_graph->title() +
         platform::loadString(tableString::TitleSuffix);
     if (frame::CDocument* document = GetDocument())
         document->SetTitle(title);
@@ -142,10 +139,13 @@ void CWksView::GraphClosing()
 {
     // The table goes with its graph; nothing reads the graph any more.
     {
-        std::lock_guard guard(DataLock(m_graph));
+        std::lock_guard guard(m_lock);
         m_parts.tables.Remove(this);
         m_feed.Stop();
     }
+    // The graph is going: nothing reads it any more.
+    m_graph = nullptr;
+    m_refillPending = false;
     if (QWidget* frame = parentWidget())
         frame->close();
 }
@@ -159,7 +159,7 @@ void CWksView::OnActivateView(bool active)
 bool CWksView::OnCmdMsg(int id)
 {
     // The grid's own commands, the table's, then the graph's.
-    return CView::OnCmdMsg(id) || m_graph.OnCmdMsg(id);
+    return CView::OnCmdMsg(id) || (m_graph && m_graph->OnCmdMsg(id));
 }
 
 bool CWksView::OnUpdateCmdUI(frame::CCmdUI& ui)
@@ -168,14 +168,14 @@ bool CWksView::OnUpdateCmdUI(frame::CCmdUI& ui)
         ui.SetText(platform::loadString(m_allData ? tableString::ShowPlottedData : tableString::ShowAllData));
         return true;
     }
-    return CView::OnUpdateCmdUI(ui) || m_graph.OnUpdateCmdUI(ui);
+    return CView::OnUpdateCmdUI(ui) || (m_graph && m_graph->OnUpdateCmdUI(ui));
 }
 
 void CWksView::ScheduleRefill()
 {
     m_refillPending = true;
     {
-        std::lock_guard guard(DataLock(m_graph));
+        std::lock_guard guard(m_lock);
         m_feed.Stop();
     }
     if (m_refillScheduled || !isVisible())
@@ -209,10 +209,10 @@ void CWksView::showEvent(QShowEvent* event)
 
 void CWksView::RefillNow()
 {
-    if (!m_refillPending)
+    if (!m_refillPending || !m_graph)
         return;
     {
-        std::lock_guard guard(DataLock(m_graph));
+        std::lock_guard guard(m_lock);
         Rebuild();
         FollowRun();
     }
@@ -228,7 +228,7 @@ void CWksView::RefillNow()
 
 void CWksView::Rebuild()
 {
-    m_facts = GraphTableFacts(m_graph, m_parts.settings);
+    m_facts = GraphTableFacts(*m_graph, m_parts.settings);
     m_columns.Collect(m_facts, m_allData);
     const int32_t layoutRows = m_columns.Layout(m_facts, m_allData);
     if (m_columns.columnCount() < 2) {
@@ -238,7 +238,7 @@ void CWksView::Rebuild()
     int32_t rows = layoutRows;
     if (m_allData) {
         // Each column as many rows as it has values now.
-        const GraphTableValues values(m_graph);
+        const GraphTableValues values(*m_graph);
         rows = kHeaderRows;
         for (int32_t c = 1; c < m_columns.columnCount(); ++c) {
             m_columns.SetExtent(c, values.Count(m_columns.id(c)));
@@ -327,9 +327,9 @@ void CWksView::FollowRun()
 
 bool CWksView::MoveArrivedRows()
 {
-    if (!m_grid || m_refillPending)
+    if (!m_grid || m_refillPending || !m_graph)
         return true;
-    std::unique_lock guard(DataLock(m_graph), std::try_to_lock);
+    std::unique_lock guard(m_lock, std::try_to_lock);
     if (!guard.owns_lock())
         return false;
     if (!m_feed.hasArrivals())
@@ -365,9 +365,9 @@ std::string CWksView::CellText(int row, int col) const
 
 void CWksView::WithCells(const std::function<void(const DataTableCells&)>& use) const
 {
-    const GraphTableValues values(m_graph);
+    const GraphTableValues values(*m_graph);
     const DataTableNumbers numbers(m_parts.settings.numberFormat(0), m_parts.settings.numberFormat(1),
-                                   GraphXMultiplier(m_graph), GraphYMultiplier(m_graph));
+                                   GraphXMultiplier(*m_graph), GraphYMultiplier(*m_graph));
     use(DataTableCells(m_columns, m_doubleFormat, values, numbers, m_allData));
 }
 
@@ -380,8 +380,8 @@ void CWksView::FillRows(int firstRow, int lastRow)
 {
     // A paint never waits for a running simulation: while it holds the
     // lock the cells keep their texts.
-    std::unique_lock guard(DataLock(m_graph), std::try_to_lock);
-    if (!guard.owns_lock() || !m_grid || m_refillPending)
+    std::unique_lock guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock() || !m_grid || m_refillPending || !m_graph)
         return;
     const CCellRange visible = m_grid->GetVisibleNonFixedCellRange();
     const int lastColumn = std::min(visible.maxCol, m_columns.columnCount() - 1);
@@ -429,10 +429,12 @@ void CWksView::FillRowNumbersCallback(int firstRow, int lastRow, void* data)
 std::string CWksView::CopyTextCallback(int row, int col, void* data)
 {
     auto* view = static_cast<CWksView*>(data);
+    if (!view->m_graph)
+        return {};
     if (row < kHeaderRows || col < 1)
         return view->m_grid ? view->m_grid->GetItemText(row, col) : std::string();
     // Copy reads the data for rows never painted, so it waits for the lock.
-    std::lock_guard guard(DataLock(view->m_graph));
+    std::lock_guard guard(view->m_lock);
     return view->CellText(row, col);
 }
 
@@ -457,14 +459,17 @@ void CWksView::ShowPlottedDataOnly()
     m_fitMode = 1;
     // The plotted points are those of the graph's current strokes: an
     // outdated graph draws anew first, and its new strokes refill the table.
-    m_graph.update();
+    if (m_graph)
+        m_graph->update();
     ScheduleRefill();
 }
 
 void CWksView::FillAllRows()
 {
+    if (!m_graph)
+        return;
     // Printing reads the cells' own texts: every row gets them first.
-    std::lock_guard guard(DataLock(m_graph));
+    std::lock_guard guard(m_lock);
     WithCells([&](const DataTableCells& cells) {
         for (int row = kHeaderRows; row < m_grid->GetRowCount(); ++row) {
             m_grid->SetItemText(row, 0, platform::formatText("%d", {row - 2}));
@@ -566,6 +571,8 @@ int CWksView::OnGridNotify(CGridCtrl2&, int code, int, int)
 
 void CWksView::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (!m_graph)
+        return;
     QMenu menu(this);
     auto add = [&](uint32_t text, int command) {
         QAction* action = menu.addAction(QString::fromStdString(platform::loadString(text)));
@@ -580,9 +587,9 @@ void CWksView::contextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     add(tableString::CreateFreeCurves, graphCmd::CreateFreeCurves);
     add(tableString::CreateLinkedFreeCurves, graphCmd::CreateLinkedFreeCurves);
-    if (m_graph.curves().formulaCount() < kMaxFormulas)
+    if (m_graph->curves().formulaCount() < kMaxFormulas)
         add(tableString::CreateFormula, 32811);
-    if (m_graph.isTimeGraph()) {
+    if (m_graph->isTimeGraph()) {
         add(tableString::SelectFt, graphCmd::SelectFunctions);
         add(tableString::SelectFxConstT, graphCmd::SelectFixedXFunctions);
     } else {
@@ -639,6 +646,8 @@ WKSDATA CWksFrame::Record(int32_t order) const
 
 void CWksFrame::CaptureRecord(ProjectImage& image, int32_t order)
 {
+    if (!m_view->graphAlive())
+        return;
     AddDataTableRecord(image, m_view->graph().windowNumber(), Record(order));
     m_view->graph().SetTableRecord(Record(order));
 }

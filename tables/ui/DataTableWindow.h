@@ -8,6 +8,7 @@
 #include "frame/ui/DocView.h"
 #include "frame/ui/ProjectWindow.h"
 #include "graph/GraphDataTable.h"
+#include "platform/RecursiveLock.h"
 #include "tables/DataTableColumns.h"
 #include "tables/DataTableFacts.h"
 #include "tables/LiveRowFeed.h"
@@ -46,7 +47,9 @@ public:
     CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, std::optional<WKSDATA> restored);
     ~CWksView() override;
 
-    CGraphView& graph() const { return m_graph; }
+    CGraphView& graph() const { return *m_graph; }
+    // False once the graph window closed (the table closes with it).
+    bool graphAlive() const { return m_graph != nullptr; }
     bool allData() const { return m_allData; }
     CGridCtrl3* grid() const { return m_grid; }
     const DataTableColumns& columns() const { return m_columns; }
@@ -115,7 +118,8 @@ private:
     void WithCells(const std::function<void(const DataTableCells&)>& use) const;
     void ScheduleRefill();
 
-    CGraphView& m_graph;
+    CGraphView* m_graph;             // null once the graph is gone
+    platform::RecursiveLock& m_lock; // the model data store's, which the run's appenders hold
     DataTableParts m_parts;
     std::optional<WKSDATA> m_restored;
     CGridCtrl3* m_grid = nullptr;
