@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,20 +24,22 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
-        ModelHost& host = app->host();
-        ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-        host.model().services.tFinal = 1e-6;
-        host.setEditorCalled(true);
         graph = dynamic_cast<CGraphView*>(frame->graphs().views().front());
         ASSERT_NE(graph, nullptr);
     }
 
-    void Run()
+    // The bundled model runs on to `finalTime`, taken over as at a tick.
+    void Run(double finalTime = 1e-6)
     {
         ModelHost& host = app->host();
-        host.StartStopSimulation(false, true);
-        host.WaitForSimulation();
-        host.FinishEndedSimulation();
+        if (host.modelLibraryPath().empty()) {
+            RunBundledModel(host, finalTime);
+        } else {
+            host.model().services.tFinal = finalTime;
+            host.StartStopSimulation(false, true);
+            host.WaitForSimulation();
+            host.FinishEndedSimulation();
+        }
         frame->TakeOverModelData(true);
     }
 
@@ -53,6 +56,20 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+    }
+
+    // A run, the graph showing f(t) functions `functions`, and its table
+    // showing all data.
+    tables::CWksView* AllDataTableAfterARun(const std::vector<int32_t>& functions)
+    {
+        Run();
+        graph->ChooseModelFunctions(functions);
+        tables::CWksView* table = OpenTable(*graph);
+        if (table) {
+            table->ShowAllData();
+            Settle();
+        }
+        return table;
     }
 
     static std::vector<std::string> Row(const tables::CWksView& table, int row)
@@ -101,16 +118,11 @@ TEST_F(DataTableTest, ATimeGraphsTableShowsItsFunctionsInBothModes)
 
 TEST_F(DataTableTest, AnAllDataTableFollowsARunWithOneRowCountChangePerTick)
 {
-    Run();
-    graph->ChooseModelFunctions({0});
-    tables::CWksView* table = OpenTable(*graph);
+    tables::CWksView* table = AllDataTableAfterARun({0});
     ASSERT_NE(table, nullptr);
-    table->ShowAllData();
-    Settle();
     const int before = table->grid()->GetRowCount();
     // The run appends on its own thread; the table follows at the ticks.
-    app->host().model().services.tFinal = 2e-6;
-    Run();
+    Run(2e-6);
     Settle();
     EXPECT_EQ(table->grid()->GetRowCount(), graph->modelData().TimeCount() + 3);
     EXPECT_GT(table->grid()->GetRowCount(), before);
@@ -118,12 +130,8 @@ TEST_F(DataTableTest, AnAllDataTableFollowsARunWithOneRowCountChangePerTick)
 
 TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
 {
-    Run();
-    graph->ChooseModelFunctions({0});
-    tables::CWksView* table = OpenTable(*graph);
+    tables::CWksView* table = AllDataTableAfterARun({0});
     ASSERT_NE(table, nullptr);
-    table->ShowAllData();
-    Settle();
     QWidget* tableFrame = table->parentWidget();
     tableFrame->resize(333, 222);
     Settle();
@@ -145,4 +153,21 @@ TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
     // The table stands above its graph, as it was saved.
     const QList<QMdiSubWindow*> stack = frame->mdiArea().subWindowList(QMdiArea::StackingOrder);
     EXPECT_EQ(stack.back(), back->parentWidget());
+}
+
+TEST_F(DataTableTest, ClosingTheGraphClosesItsTable)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    QPointer<QWidget> tableFrame = table->parentWidget();
+    // A refill asked for just before the graph goes finds no graph.
+    table->RefillTable(1);
+    {
+        ScriptedMessageBoxes yes(platform::answer::Yes);
+        graph->parentWidget()->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+    EXPECT_TRUE(tableFrame.isNull() || !tableFrame->isVisible());
+    EXPECT_TRUE(frame->graphs().views().empty());
 }

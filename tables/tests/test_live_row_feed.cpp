@@ -32,25 +32,30 @@ struct FakeStore : DataTableValues {
     std::optional<Point> PlottedPoint(int32_t, int32_t) const override { return std::nullopt; }
 };
 
-DataTableFacts TimeGraphOfTwoFunctions()
-{
-    DataTableFacts facts;
-    facts.modelFunctions.resize(2);
-    facts.modelFunctions[0].number = 0;
-    facts.modelFunctions[1].number = 3;
-    return facts;
-}
+// The columns of a time graph of f(t) functions 0 and 3 in all-data mode
+// (t, FT1, FT4), with a feed that follows them.
+struct FollowedTable {
+    DataTableColumns columns;
+    LiveRowFeed feed;
+    FollowedTable()
+    {
+        DataTableFacts facts;
+        facts.modelFunctions.resize(2);
+        facts.modelFunctions[0].number = 0;
+        facts.modelFunctions[1].number = 3;
+        columns.Collect(facts, true);
+        columns.Layout(facts, true);
+        feed.Follow(1, {2, 0, 0, 3}, columns.columnCount());
+    }
+};
 
 } // namespace
 
 TEST(LiveRowFeed, ArrivalsGrowTheirColumnsAndTheRowCount)
 {
-    DataTableFacts facts = TimeGraphOfTwoFunctions();
-    DataTableColumns columns;
-    columns.Collect(facts, true);
-    columns.Layout(facts, true);
-    LiveRowFeed feed;
-    feed.Follow(1, {2, 0, 0, 3}, columns.columnCount());
+    FollowedTable table;
+    DataTableColumns& columns = table.columns;
+    LiveRowFeed& feed = table.feed;
     EXPECT_FALSE(feed.hasArrivals());
     for (int32_t i = 0; i < 1000; ++i) {
         feed.TimeStored(i);
@@ -74,13 +79,10 @@ TEST(LiveRowFeed, ArrivalsGrowTheirColumnsAndTheRowCount)
 // it holds the lock, trying the lock without waiting.
 TEST(LiveRowFeed, RunThreadAppendsWhileTheWindowThreadPaints)
 {
-    DataTableFacts facts = TimeGraphOfTwoFunctions();
-    DataTableColumns columns;
-    columns.Collect(facts, true);
-    columns.Layout(facts, true);
+    FollowedTable table;
+    DataTableColumns& columns = table.columns;
+    LiveRowFeed& feed = table.feed;
     FakeStore store;
-    LiveRowFeed feed;
-    feed.Follow(1, {2, 0, 0, 3}, columns.columnCount());
     constexpr int32_t kValues = 20000;
     std::atomic<bool> done = false;
 

@@ -440,27 +440,27 @@ std::string CWksView::CopyTextCallback(int row, int col, void* data)
 
 void CWksView::ShowAllData()
 {
-    if (m_grid && m_grid->IsEditing()) {
-        setFocus();
-        return;
-    }
-    m_allData = true;
-    m_fitMode = 1;
-    ScheduleRefill();
+    SwitchMode(true);
 }
 
 void CWksView::ShowPlottedDataOnly()
 {
-    if (m_grid && m_grid->IsEditing()) {
-        setFocus();
-        return;
-    }
-    m_allData = false;
-    m_fitMode = 1;
+    SwitchMode(false);
     // The plotted points are those of the graph's current strokes: an
     // outdated graph draws anew first, and its new strokes refill the table.
     if (m_graph)
         m_graph->update();
+}
+
+void CWksView::SwitchMode(bool allData)
+{
+    // While a cell is edited the command only ends the edit.
+    if (m_grid && m_grid->IsEditing()) {
+        setFocus();
+        return;
+    }
+    m_allData = allData;
+    m_fitMode = 1;
     ScheduleRefill();
 }
 

@@ -117,6 +117,7 @@ private:
     // Runs `use` with the texts of the table's cells (data lock held).
     void WithCells(const std::function<void(const DataTableCells&)>& use) const;
     void ScheduleRefill();
+    void SwitchMode(bool allData);
 
     CGraphView* m_graph;             // null once the graph is gone
     platform::RecursiveLock& m_lock; // the model data store's, which the run's appenders hold
