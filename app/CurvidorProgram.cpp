@@ -44,6 +44,7 @@
 #include "program/ui/LocalParametersCommand.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
+#include "tables/ui/DataTableWindow.h"
 #include "tables/ui/LinkDialog.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_programmingTools(std::make_unique<ProgrammingTools>(*m_programWindows, app.windows()))
     , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), *m_programWindows}))
     , m_documents(std::make_unique<frame::CDocManager>())
+    , m_dataTables(std::make_unique<DataTableWindows>(*m_documents, app.settings(), app.host()))
 {
     CProjectCommands::Windows windows;
     windows.mainFrame = [this] { return m_mainFrame.get(); };
@@ -120,6 +122,7 @@ CCurvidorProgram::~CCurvidorProgram()
     // documents.
     m_handedProjects.reset();
     m_modelCommands.Disconnect();
+    m_dataTables->Disconnect();
     m_editorCommands.Disconnect();
     m_curveCommands.setProgramDocuments(nullptr);
     m_curveCommands.Disconnect();
@@ -162,6 +165,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.windows().setStartupComplete();
     m_mainFrame->SetModelRecord(&m_app.host().model());
     m_modelCommands.Connect(*m_mainFrame);
+    m_dataTables->Connect();
     m_editorCommands.Connect(*m_mainFrame);
     m_curveCommands.Connect(*m_mainFrame);
     m_fittingCommands->Connect(*m_mainFrame);
@@ -298,9 +302,9 @@ void CCurvidorProgram::AddDocumentTemplates()
     graphWindows.makeFrame = [this](frame::CView* view) -> frame::CMDIChildWnd* {
         return new CChildFrame(static_cast<CGraphView*>(view), *m_mainFrame, m_app.project());
     };
-    AddCurvidorDocumentTemplates(*m_documents, std::move(graphWindows), *m_information,
-                                 m_programWindows->MakeTemplate(kProgramTemplateId),
-                                 m_arrayWindows->MakeTemplate(kArrayTemplateId));
+    AddCurvidorDocumentTemplates(
+        *m_documents, std::move(graphWindows), *m_information, tables::MakeDataTableTemplate(kDataTableTemplateId),
+        m_programWindows->MakeTemplate(kProgramTemplateId), m_arrayWindows->MakeTemplate(kArrayTemplateId));
 }
 
 frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphSource source)
@@ -324,7 +328,11 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            [this](CGraphView& view, XDatasetLinkRequest& request) {
                                return RunLinkDialog(view, m_app.settings(), request);
                            },
-                           [this]() -> PointDialogPort* { return m_pointDialog.data(); }};
+                           [this]() -> PointDialogPort* { return m_pointDialog.data(); },
+                           [this](CGraphView& graph) {
+                               if (m_mainFrame)
+                                   m_dataTables->Open(graph, m_mainFrame->mdiArea());
+                           }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 
@@ -424,7 +432,16 @@ frame::ProjectWindow* CCurvidorProgram::OpenProjectWindow(ProjectImage& image, c
         return document && !document->GetViews().empty() ? windowOf(document->GetViews().front()) : nullptr;
     };
     switch (window.kind) {
-    case ProjectWindowKind::Graph: return windowOf(OpenGraphWindow({true, &image.graphs.at(window.record)}));
+    case ProjectWindowKind::Graph: {
+        frame::CView* view = OpenGraphWindow({true, &image.graphs.at(window.record)});
+        if (auto* graph = dynamic_cast<CGraphView*>(view))
+            m_dataTables->GraphRestored(window.record, *graph);
+        return windowOf(view);
+    }
+    case ProjectWindowKind::DataTable:
+        return m_mainFrame ? m_dataTables->OpenRestored(window.record, image.graphs.at(window.record).tableState,
+                                                        m_mainFrame->mdiArea())
+                           : nullptr;
     case ProjectWindowKind::Information: return m_information->OpenRestored(window.orderCounter);
     case ProjectWindowKind::Program:
         return m_windowActivation

@@ -2,6 +2,7 @@
 #include "app/AnalysisCommands.h"
 #include "app/CommandLine.h"
 #include "app/CurveCommands.h"
+#include "app/DataTableWindows.h"
 #include "app/FittingCommands.h"
 #include "app/ModelCommands.h"
 #include "app/ModelDataCommands.h"
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<CFittingCommands> m_fittingCommands;
     std::unique_ptr<LocalParametersCommand> m_localParameters;
     std::unique_ptr<frame::CDocManager> m_documents;
+    std::unique_ptr<DataTableWindows> m_dataTables;
     std::unique_ptr<CProjectCommands> m_projectCommands;
     std::unique_ptr<frame::CMainFrame> m_mainFrame;
     // The point dialog, a window of the main frame, and what follows the

@@ -28,9 +28,10 @@ struct GraphWindowMakers {
 
 // Adds the document templates in their fixed order: graph, information, data
 // table, program editor, array. `information` makes the information window,
-// `programEditor` and `arrays` are the program editor's and the array
-// windows' templates.
+// `dataTables`, `programEditor` and `arrays` are the data tables', the
+// program editor's and the array windows' templates.
 void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMakers graphWindows,
                                   frame::CInformationWindow& information,
+                                  std::unique_ptr<frame::CDocTemplate> dataTables,
                                   std::unique_ptr<frame::CDocTemplate> programEditor,
                                   std::unique_ptr<frame::CDocTemplate> arrays);

@@ -518,9 +518,6 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         current = {available.width(), available.height()};
     }
     ScaleProjectPlacements(scaled, current, mainFrame ? SubWindowFrame(mainFrame->mdiArea()) : GraphWindowFrame{});
-    // Data tables are not opened yet: their records go back to the file as read.
-    for (size_t i = 0; i < scaled.graphs.size(); ++i)
-        scaled.graphs[i].tableState = image.graphs[i].tableState;
     if (mainFrame) {
         frame::SliderState slider = mainFrame->graphs().sliderState();
         frame::SyncDefaults sync = mainFrame->graphs().syncDefaults();

@@ -62,6 +62,8 @@ const CommandText kCommandTexts[] = {
     {cmd::UserManual, "Curvidor user manual", ""},
     {cmd::ModelManual, "Open the kinetic equation solver user manual", ""},
     {cmd::AppAbout, "&About Curvidor...", "About Curvidor"},
+    {cmd::FilePrint, "&Print...\tCtrl+P", ""},
+    {cmd::FilePrintPreview, "Print Pre&view", ""},
     {cmd::CreateTextLabel, "Create a text label", "Create a text label"},
     {cmd::AddVerticalLine, "Add a vertical line", "Add a vertical line"},
     {cmd::AddHorizontalLine, "Add a horizontal line", "Add a horizontal line"},
@@ -114,7 +116,7 @@ const CommandText kCommandTexts[] = {
     {32804, "D&uplicate graph window", "Create a window that is an exact copy of the active graph window"},
 };
 
-std::vector<MenuEntry> entries(std::initializer_list<int> ids)
+std::vector<MenuEntry> entries(const std::vector<int>& ids)
 {
     std::vector<MenuEntry> list;
     for (int id : ids)
@@ -122,18 +124,24 @@ std::vector<MenuEntry> entries(std::initializer_list<int> ids)
     return list;
 }
 
-MenuBarItem popup(const char* title, std::initializer_list<int> ids)
+MenuBarItem popup(const char* title, const std::vector<int>& ids)
 {
     return MenuBarItem{title, entries(ids), 0};
 }
 
-MenuBarItem filePopup()
+// The File popup; a window that prints adds its print entries.
+MenuBarItem filePopup(bool printing = false)
 {
-    return popup("&File",
-                 {cmd::NewProject, cmd::OpenProject, cmd::CloseProject, cmd::SaveProject, cmd::SaveProjectAs, 0,
-                  cmd::NewTimeGraph, cmd::NewCoordinateGraph, 0, cmd::ExportModelData, cmd::ImportModelData, 0,
-                  cmd::RecentFileFirst, cmd::RecentFileFirst + 1, cmd::RecentFileFirst + 2, cmd::RecentFileFirst + 3, 0,
-                  cmd::AppExit});
+    std::vector<int> entries{cmd::NewProject,      cmd::OpenProject,        cmd::CloseProject,
+                             cmd::SaveProject,     cmd::SaveProjectAs,      0,
+                             cmd::NewTimeGraph,    cmd::NewCoordinateGraph, 0,
+                             cmd::ExportModelData, cmd::ImportModelData,    0};
+    if (printing)
+        entries.insert(entries.end(), {cmd::FilePrint, cmd::FilePrintPreview, 0});
+    entries.insert(entries.end(),
+                   {cmd::RecentFileFirst, cmd::RecentFileFirst + 1, cmd::RecentFileFirst + 2, cmd::RecentFileFirst + 3,
+                    0, cmd::AppExit});
+    return popup("&File", entries);
 }
 
 MenuBarItem viewPopup()
@@ -184,7 +192,7 @@ void appendTail(std::vector<MenuBarItem>& bar)
 
 std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
 {
-    std::vector<MenuBarItem> bar{filePopup()};
+    std::vector<MenuBarItem> bar{filePopup(kind == ChildKind::DataTable)};
     switch (kind) {
     case ChildKind::None: bar.push_back(viewPopup()); break;
     case ChildKind::Graph:

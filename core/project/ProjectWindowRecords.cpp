@@ -52,6 +52,13 @@ void AddArrayWindowRecord(ProjectImage& image, int position, ARRAYVIEWDATA view,
     image.arrays[static_cast<size_t>(position)].view = view;
 }
 
+void AddDataTableRecord(ProjectImage& image, int32_t graphWindow, const WKSDATA& table)
+{
+    for (GRAPHRECORD& graph : image.graphs)
+        if (graph.windowNumber == graphWindow)
+            graph.tableState = table;
+}
+
 void AddInformationWindowRecord(ProjectImage& image, const WINDOWPLACEMENT& placement, int32_t order)
 {
     image.infoWindow.orderCounter = order;
@@ -72,5 +79,8 @@ std::vector<std::vector<WindowToOpen>> WindowsToOpen(const ProjectImage& image)
     for (size_t i = 0; i < image.arrays.size(); ++i)
         if (image.arrays[i].view.orderCounter >= 0 && !image.arrays[i].elements.empty())
             programs.push_back({ProjectWindowKind::Array, i, image.arrays[i].view.orderCounter});
+    for (size_t i = 0; i < image.graphs.size(); ++i)
+        if (image.graphs[i].tableState.orderCounter >= 0)
+            programs.push_back({ProjectWindowKind::DataTable, i, image.graphs[i].tableState.orderCounter});
     return {FromTheBottomUp(std::move(graphs)), FromTheBottomUp(std::move(programs))};
 }

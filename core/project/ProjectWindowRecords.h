@@ -24,10 +24,13 @@ void AddGraphRecord(ProjectImage& image, GRAPHRECORD record, int32_t order);
 void AddProgramWindowRecord(ProjectImage& image, PRGVIEWDATA record, int32_t order);
 // The open window of user array `position`, showing `view`.
 void AddArrayWindowRecord(ProjectImage& image, int position, ARRAYVIEWDATA view, int32_t order);
+// The open data table of the graph numbered `graphWindow`: its graph's
+// record, when the graph has added it already, carries `table`.
+void AddDataTableRecord(ProjectImage& image, int32_t graphWindow, const WKSDATA& table);
 // The open information window at `placement`.
 void AddInformationWindowRecord(ProjectImage& image, const WINDOWPLACEMENT& placement, int32_t order);
 
-enum class ProjectWindowKind { Graph, Information, Program, Array };
+enum class ProjectWindowKind { Graph, Information, Program, Array, DataTable };
 
 // A window a loaded project opens: its kind, the number of its record in the
 // image's list of that kind (0 for the information window) and its stacking
@@ -42,7 +45,8 @@ struct WindowToOpen {
 // The windows of `image` to open, in rounds: the windows of one round open
 // from the bottom of the stacking order up, and are finished once all of them
 // stand, before the next round opens. First the graphs and the information
-// window, then the program windows, which show formulas of the graphs, and
-// the windows of the user arrays (the record number is the array's position)
-// that have storage.
+// window, then the program windows, which show formulas of the graphs, the
+// windows of the user arrays (the record number is the array's position)
+// that have storage, and the data tables (the record number is their
+// graph's).
 std::vector<std::vector<WindowToOpen>> WindowsToOpen(const ProjectImage& image);

@@ -41,6 +41,11 @@ void GraphCurveTargets::evaluateFormula(int graph, int formula, int refill)
         refillDataTable(graph);
 }
 
+void GraphCurveTargets::refillDataTable(int graph)
+{
+    view(graph).RefillDataTable();
+}
+
 bool GraphCurveTargets::formulaVisible(int graph, int formula) const
 {
     return view(graph).m_state.m_curves.formula(formula).format.IsPlotted();

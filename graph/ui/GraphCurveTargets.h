@@ -29,8 +29,7 @@ public:
     void selectNoCurve(int graph) override;
     void updateAfterDataChange(int graph, int legendOutdated, int a, int b) override;
     void redrawGraph(int graph) override;
-    // Graphs have no data table window yet.
-    void refillDataTable(int) override { }
+    void refillDataTable(int graph) override;
     void timeToSliderPos(int graph, double time) override;
     int currentGraph() const override;
     void publishTimeSettings(int graph) override;

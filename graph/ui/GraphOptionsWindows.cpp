@@ -122,7 +122,7 @@ void CGraphOptionsTarget::SyncTimeBar()
 
 void CGraphOptionsTarget::RefillTable()
 {
-    // Graphs have no data table window yet.
+    m_view.RefillDataTable();
 }
 
 GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs)

@@ -48,6 +48,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
+    OnCommand(graphCmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
     RegisterLegendCommands();
     RegisterLabelCommands();
     RegisterContextMenuStrings();
@@ -306,6 +308,15 @@ void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
     m_state.m_rebuildStrokes = 1;
     m_state.m_needsRepaint = 1;
     update();
+    RefillDataTable();
+}
+
+void CGraphView::OnOpenTableWindow()
+{
+    if (m_table)
+        m_table->ActivateTable();
+    else if (m_parts.openTable)
+        m_parts.openTable(*this);
 }
 
 void CGraphView::MoveCurrentTime(double t)
@@ -318,6 +329,8 @@ CGraphView::~CGraphView()
     HidePointDialog();
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
         document->m_closing = 1;
+    if (GraphDataTable* table = std::exchange(m_table, nullptr))
+        table->GraphClosing();
     frame::CMainFrame& frame = m_parts.frame;
     const int32_t number = frame.graphs().GraphNumber(this);
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
@@ -425,6 +438,8 @@ void CGraphView::UpdateDocumentTitle()
 {
     if (frame::CDocument* document = GetDocument())
         document->SetTitle(platform::formatText("%d: %s", {m_state.m_windowNumber + 1, m_state.m_title}));
+    if (m_table)
+        m_table->UpdateTitle();
 }
 
 void CGraphView::Renumber(int32_t number)
@@ -517,6 +532,8 @@ void CGraphView::BuildStrokes(bool measuring)
     options.measuring = measuring;
     ::BuildStrokes(pipeline, m_parts.frame.formatTables(), options, GetGraphDoc().m_strokes);
     m_state.m_rebuildStrokes = 0;
+    if (m_table)
+        m_table->StrokesRebuilt();
 }
 
 void CGraphView::RescaleX()
@@ -667,6 +684,8 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
     // The time bar shows what the active graph shows now.
     if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber && m_state.m_autoTimeWindow != 0)
         UpdateFrameTitle();
+    if (m_table && update.tables)
+        m_table->ModelDataTaken(update);
 }
 
 frame::GraphTimeState CGraphView::timeState() const

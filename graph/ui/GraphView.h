@@ -13,6 +13,7 @@
 #include "graph/CurvePipeline.h"
 #include "graph/FormulaArrayRows.h"
 #include "graph/FreeCurveCreation.h"
+#include "graph/GraphDataTable.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
@@ -87,6 +88,8 @@ struct GraphWindowParts {
     // The point dialog, which shows the current point of a curve clicked;
     // null while there is none.
     std::function<PointDialogPort*()> pointDialog;
+    // Opens the graph's data table window; without it command 23 does nothing.
+    std::function<void(CGraphView& graph)> openTable;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -465,6 +468,21 @@ public:
     void LegendKey(int key, bool down) override;
     // The parts of the application the graph works with.
     const GraphWindowParts& parts() const { return m_parts; }
+    // The graph's data table window, null while it has none; the table
+    // registers itself while its window lives.
+    GraphDataTable* dataTable() const { return m_table; }
+    void SetDataTable(GraphDataTable* table) { m_table = table; }
+    // The state of the graph's table window that the graph's record carries
+    // (order counter -1 while it has none).
+    void SetTableRecord(const WKSDATA& record) { m_state.m_tableState = record; }
+    // Command 23: brings the data table forward, or opens it.
+    void OnOpenTableWindow();
+    // The data table, when there is one, is rebuilt from current data.
+    void RefillDataTable(int fitMode = 1)
+    {
+        if (m_table)
+            m_table->RefillTable(fitMode);
+    }
     // The graph as the formula language knows it.
     formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
     bool HasXDatasets() const override { return m_state.m_curves.xDatasetCount() > 0; }
@@ -488,6 +506,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    GraphDataTable* m_table = nullptr;
     // The graph's own helpers, which change its state for it.
     friend class GraphCurveClipboard;
     friend class GraphCurveTargets;

@@ -1,0 +1,25 @@
+#pragma once
+// A graph's data table window as the graph reaches it: the graph tells its
+// table what changed, and the table decides when it refills (at its next
+// paint, so that many changes cost one refill).
+#include "frame/LiveGraph.h"
+
+class GraphDataTable {
+public:
+    // The graph's data changed: the table is rebuilt from current data. Fit
+    // mode 1 fits the columns to the texts, -1 only widens them.
+    virtual void RefillTable(int fitMode) = 0;
+    // The graph drew its curves anew: a table of the plotted points follows.
+    virtual void StrokesRebuilt() = 0;
+    // New model data were taken over by the graph (a run's tick, an import).
+    virtual void ModelDataTaken(const frame::ModelDataTakeOver& update) = 0;
+    // The graph's number or title changed.
+    virtual void UpdateTitle() = 0;
+    // Brings the table window forward.
+    virtual void ActivateTable() = 0;
+    // The graph window closes: the table closes with it.
+    virtual void GraphClosing() = 0;
+
+protected:
+    ~GraphDataTable() = default;
+};

@@ -1,0 +1,676 @@
+#include "tables/ui/DataTableWindow.h"
+
+#include "core/AppSettings.h"
+#include "core/project/ProjectWindowRecords.h"
+#include "frame/CommandIds.h"
+#include "frame/ui/MdiPlacement.h"
+#include "graph/GraphCommands.h"
+#include "graph/ui/GraphView.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
+#include "tables/DataTableCells.h"
+#include "tables/DataTableFrameFit.h"
+#include "tables/DataTableStrings.h"
+#include "tables/GridTypes.h"
+#include "tables/ui/DataTables.h"
+#include "tables/ui/GraphTableSource.h"
+#include "tables/ui/GridCtrl3.h"
+
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+#include <mutex>
+
+namespace tables {
+
+namespace {
+
+constexpr int kGridId = 100;
+constexpr int kShowAllData = 21;
+constexpr int kShowPlottedData = 30;
+constexpr int kFitTable = 32852;
+constexpr int kMaxFormulas = 2000;
+
+} // namespace
+
+CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, std::optional<WKSDATA> restored)
+    : CView(document)
+    , m_graph(&graph)
+    , m_lock(graph.modelData().dataLock())
+    , m_parts(parts)
+    , m_restored(restored)
+{
+    RegisterDataTableStrings();
+    if (m_restored) {
+        m_userWidth = m_restored->viewState[0];
+        m_userHeight = m_restored->viewState[1];
+        m_allData = m_restored->viewState[2] != 0;
+    }
+    {
+        std::lock_guard guard(m_lock);
+        m_parts.tables.Add(this);
+    }
+    m_graph->SetDataTable(this);
+    OnCommand(kShowAllData, [this] { ShowAllData(); });
+    OnCommand(kShowPlottedData, [this] { ShowPlottedDataOnly(); });
+    OnCommand(kFitTable, [this] { OnFitTable(); });
+    OnCommand(cmd::ActivateGraphWindow, [this] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(m_graph ? m_graph->parentWidget() : nullptr)) {
+            if (frame->isMinimized())
+                frame->showNormal();
+            if (QMdiArea* area = frame->mdiArea())
+                area->setActiveSubWindow(frame);
+        }
+    });
+    OnCommand(cmd::EditCopy, [this] {
+        if (m_grid)
+            m_grid->OnEditCopy();
+    });
+    OnCommand(command::Copy, [this] {
+        if (m_grid)
+            m_grid->OnEditCopy();
+    });
+    OnCommand(cmd::FilePrint, [this] { OnPrint(); });
+    OnCommand(cmd::FilePrintPreview, [this] { OnPrintPreview(); });
+    OnCommand(cmd::EditSelectAll, [this] {
+        if (m_grid)
+            m_grid->OnEditSelectAll();
+    });
+}
+
+CWksView::~CWksView()
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_parts.tables.Remove(this);
+        m_feed.Stop();
+    }
+    if (m_graph && m_graph->dataTable() == this) {
+        m_graph->SetDataTable(nullptr);
+        WKSDATA none = m_graph->state().m_tableState;
+        none.orderCounter = -1;
+        m_graph->SetTableRecord(none);
+    }
+}
+
+void CWksView::OnInitialUpdate()
+{
+    UpdateTitle();
+    ScheduleRefill();
+}
+
+void CWksView::UpdateTitle()
+{
+    if (!m_graph)
+        return;
+    const std::string title = platform::loadString(tableString::TitlePrefix) +
+        platform::formatText("%d: ", {m_graph->windowNumber() + 1}) + m_graph->title() +
+        platform::loadString(tableString::TitleSuffix);
+    if (frame::CDocument* document = GetDocument())
+        document->SetTitle(title);
+    if (QWidget* frame = parentWidget())
+        frame->setWindowTitle(QString::fromStdString(title));
+}
+
+void CWksView::ActivateTable()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+    }
+}
+
+void CWksView::SetUserSize(int width, int height)
+{
+    m_userWidth = width;
+    m_userHeight = height;
+}
+
+void CWksView::GraphClosing()
+{
+    // The table goes with its graph; nothing reads the graph any more.
+    {
+        std::lock_guard guard(m_lock);
+        m_parts.tables.Remove(this);
+        m_feed.Stop();
+    }
+    // The graph is going: nothing reads it any more.
+    m_graph = nullptr;
+    m_refillPending = false;
+    if (QWidget* frame = parentWidget())
+        frame->close();
+}
+
+void CWksView::OnActivateView(bool active)
+{
+    if (active && m_grid)
+        m_grid->setFocus();
+}
+
+bool CWksView::OnCmdMsg(int id)
+{
+    // The grid's own commands, the table's, then the graph's.
+    return CView::OnCmdMsg(id) || (m_graph && m_graph->OnCmdMsg(id));
+}
+
+bool CWksView::OnUpdateCmdUI(frame::CCmdUI& ui)
+{
+    if (ui.id() == kShowAllData || ui.id() == kShowPlottedData) {
+        ui.SetText(platform::loadString(m_allData ? tableString::ShowPlottedData : tableString::ShowAllData));
+        return true;
+    }
+    return CView::OnUpdateCmdUI(ui) || (m_graph && m_graph->OnUpdateCmdUI(ui));
+}
+
+void CWksView::ScheduleRefill()
+{
+    m_refillPending = true;
+    {
+        std::lock_guard guard(m_lock);
+        m_feed.Stop();
+    }
+    if (m_refillScheduled || !isVisible())
+        return;
+    m_refillScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refillScheduled = false;
+        RefillNow();
+    });
+}
+
+void CWksView::RefillTable(int fitMode)
+{
+    if (fitMode != 0)
+        m_fitMode = m_fitMode > 0 ? m_fitMode : fitMode;
+    ScheduleRefill();
+}
+
+void CWksView::StrokesRebuilt()
+{
+    if (!m_allData)
+        ScheduleRefill();
+}
+
+void CWksView::showEvent(QShowEvent* event)
+{
+    CView::showEvent(event);
+    if (m_refillPending)
+        ScheduleRefill();
+}
+
+void CWksView::RefillNow()
+{
+    if (!m_refillPending || !m_graph)
+        return;
+    {
+        std::lock_guard guard(m_lock);
+        Rebuild();
+        FollowRun();
+    }
+    m_refillPending = false;
+    if (m_grid) {
+        if (m_fitMode != 0)
+            m_grid->SetRowHeightsFromFont();
+        FitHeaderRows();
+        m_grid->Refresh();
+    }
+    FitFrameToTable();
+}
+
+void CWksView::Rebuild()
+{
+    m_facts = GraphTableFacts(*m_graph, m_parts.settings);
+    m_columns.Collect(m_facts, m_allData);
+    const int32_t layoutRows = m_columns.Layout(m_facts, m_allData);
+    if (m_columns.columnCount() < 2) {
+        delete std::exchange(m_grid, nullptr);
+        return;
+    }
+    int32_t rows = layoutRows;
+    if (m_allData) {
+        // Each column as many rows as it has values now.
+        const GraphTableValues values(*m_graph);
+        rows = kHeaderRows;
+        for (int32_t c = 1; c < m_columns.columnCount(); ++c) {
+            m_columns.SetExtent(c, values.Count(m_columns.id(c)));
+            rows = std::max(rows, m_columns.endRows[static_cast<size_t>(c)]);
+        }
+    } else {
+        for (int32_t c = 1; c < m_columns.columnCount(); ++c)
+            if (!m_columns.id(c).isX())
+                m_columns.SetExtent(c, m_columns.id(c).count);
+        for (int32_t x = 1; x < m_columns.columnCount(); x = m_columns.runEnd(x)) {
+            int32_t end = kHeaderRows;
+            for (int32_t c = x + 1; c < m_columns.runEnd(x); ++c)
+                end = std::max(end, m_columns.endRows[static_cast<size_t>(c)]);
+            m_columns.SetExtent(x, end - kHeaderRows);
+        }
+    }
+    if (!m_grid)
+        CreateGrid();
+    m_grid->ResetSelectedRange();
+    // A table without values keeps one empty row below its header rows.
+    if (!m_grid->SetColumnCount(m_columns.columnCount()) || !m_grid->SetRowCount(std::max(rows, kHeaderRows + 1))) {
+        m_grid->SetRowCount(kHeaderRows);
+        return;
+    }
+    m_grid->SetFixedRowCount(kHeaderRows);
+    m_grid->SetFixedColumnCount(1);
+    m_doubleFormat.assign(static_cast<size_t>(m_columns.columnCount()), true);
+    std::vector<unsigned>& readOnly = m_grid->ReadOnlyColumns();
+    readOnly.assign(static_cast<size_t>(m_columns.columnCount()), 0);
+    const int savedFit = m_grid->AutoFitMode;
+    m_grid->AutoFitMode = 0;
+    for (int row = 0; row < kHeaderRows; ++row)
+        m_grid->SetItemText(row, 0, std::string());
+    for (int32_t c = 1; c < m_columns.columnCount(); ++c) {
+        const ColumnHeader header = m_columns.Header(m_facts, c);
+        m_grid->SetItemText(0, c, platform::formatText("%d", {c}));
+        m_grid->SetItemText(1, c, header.identifier);
+        m_grid->SetItemText(2, c, header.name);
+        m_doubleFormat[static_cast<size_t>(c)] = header.doubleFormat;
+        readOnly[static_cast<size_t>(c)] = header.readOnly ? 1 : 0;
+    }
+    m_grid->AutoFitMode = savedFit == 0 ? -1 : savedFit;
+    // The next fill fits the header rows and widens the columns to their
+    // texts; the first one also narrows them.
+    if (m_fitMode == 0)
+        m_fitMode = m_firstFit ? 1 : -1;
+}
+
+void CWksView::CreateGrid()
+{
+    m_grid = new CGridCtrl3(false);
+    m_grid->SetOwner(this);
+    m_grid->RowsFillCallback = &CWksView::FillRowsCallback;
+    m_grid->FixedColumnsFillCallback = &CWksView::FillRowNumbersCallback;
+    m_grid->CopyTextCallback = &CWksView::CopyTextCallback;
+    m_grid->CallbackData = this;
+    m_grid->NoClearing = true;
+    m_grid->AutoSizeStyle = 2;
+    m_grid->Create(rect(), this, kGridId);
+    // The header rows are made before any data row, each a text line high
+    // until the first fill fits them.
+    m_grid->SetRowCount(kHeaderRows + 1);
+    m_grid->SetFixedRowCount(kHeaderRows);
+    m_grid->SetFixedColumnCount(1);
+    for (int row = 0; row < kHeaderRows; ++row)
+        m_grid->SetRowHeight(row, 1);
+    m_grid->show();
+}
+
+void CWksView::FollowRun()
+{
+    const bool follows = m_allData && m_facts.timeGraph && m_grid && m_columns.hasModelTimeColumn();
+    if (!follows) {
+        m_feed.Stop();
+        return;
+    }
+    std::vector<int32_t> functionColumns;
+    for (int32_t p = 0; p < static_cast<int32_t>(m_facts.modelFunctions.size()); ++p) {
+        const auto f = static_cast<size_t>(m_facts.modelFunctions[static_cast<size_t>(p)].number);
+        if (functionColumns.size() <= f)
+            functionColumns.resize(f + 1, 0);
+        functionColumns[f] = m_columns.valueColumn(kModelFunction, p);
+    }
+    m_feed.Follow(m_columns.xSetColumn(0), std::move(functionColumns), m_columns.columnCount());
+}
+
+bool CWksView::MoveArrivedRows()
+{
+    if (!m_grid || m_refillPending || !m_graph)
+        return true;
+    std::unique_lock guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return false;
+    if (!m_feed.hasArrivals())
+        return true;
+    const int32_t rows = MoveArrivals(m_columns, m_feed.Take());
+    guard.unlock();
+    if (rows > m_grid->GetRowCount())
+        m_grid->SetRowCount(rows); // one row-count change for all that arrived
+    m_grid->Refresh();
+    FitFrameToTable();
+    return true;
+}
+
+void CWksView::ModelDataTaken(const frame::ModelDataTakeOver& update)
+{
+    if (update.dataChanged || update.first < 0 || !m_allData || !m_facts.timeGraph) {
+        RefillTable(-1);
+        return;
+    }
+    if (!m_feed.following()) {
+        RefillTable(-1);
+        return;
+    }
+    MoveArrivedRows();
+}
+
+std::string CWksView::CellText(int row, int col) const
+{
+    std::string text;
+    WithCells([&](const DataTableCells& cells) { text = cells.Text(row, col); });
+    return text;
+}
+
+void CWksView::WithCells(const std::function<void(const DataTableCells&)>& use) const
+{
+    const GraphTableValues values(*m_graph);
+    const DataTableNumbers numbers(m_parts.settings.numberFormat(0), m_parts.settings.numberFormat(1),
+                                   GraphXMultiplier(*m_graph), GraphYMultiplier(*m_graph));
+    use(DataTableCells(m_columns, m_doubleFormat, values, numbers, m_allData));
+}
+
+void CWksView::FillRowsCallback(int firstRow, int lastRow, void* data)
+{
+    static_cast<CWksView*>(data)->FillRows(firstRow, lastRow);
+}
+
+void CWksView::FillRows(int firstRow, int lastRow)
+{
+    // A paint never waits for a running simulation: while it holds the
+    // lock the cells keep their texts.
+    std::unique_lock guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock() || !m_grid || m_refillPending || !m_graph)
+        return;
+    const CCellRange visible = m_grid->GetVisibleNonFixedCellRange();
+    const int lastColumn = std::min(visible.maxCol, m_columns.columnCount() - 1);
+    WithCells([&](const DataTableCells& cells) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int col = std::max(visible.minCol, 1); col <= lastColumn; ++col)
+                m_grid->SetItemText(row, col, cells.Text(row, col));
+    });
+    guard.unlock();
+    if (m_fitMode != 0) {
+        const bool narrow = m_fitMode > 0;
+        m_fitMode = 0;
+        if (lastRow >= firstRow)
+            m_grid->FitColumnsToRows(firstRow, lastRow, narrow);
+        FitHeaderRows();
+        QTimer::singleShot(0, this, [this] { FitFrameToTable(); });
+    }
+}
+
+void CWksView::FitHeaderRows()
+{
+    // Column numbers and identifiers widen their columns; names wrap within
+    // them, up to four and a half lines.
+    m_grid->FitColumnsToRowText(0, false, 1, 0);
+    m_grid->FitColumnsToRowText(1, false, 1, 0);
+    const int lineHeight = QFontMetrics(m_grid->GridFont()).height();
+    m_grid->FitColumnsToRowText(2, true, -1, m_grid->Style(CGridCtrl2::FixedRowCell).marginY + 9 * lineHeight / 2);
+}
+
+void CWksView::FillRowNumbersCallback(int firstRow, int lastRow, void* data)
+{
+    auto* view = static_cast<CWksView*>(data);
+    CGridCtrl3* grid = view->m_grid;
+    if (!grid)
+        return;
+    const int saved = grid->AutoFitMode;
+    grid->AutoFitMode = view->m_fitMode != 0 ? -1 : 0;
+    if (view->m_fitMode != 0 && grid->GetRowCount() > kHeaderRows)
+        grid->SetItemText(grid->GetRowCount() - 1, 0, platform::formatText("%d", {grid->GetRowCount() - 3}));
+    for (int row = firstRow; row <= lastRow; ++row)
+        grid->SetItemText(row, 0, platform::formatText("%d", {row - 2}));
+    grid->AutoFitMode = saved;
+}
+
+std::string CWksView::CopyTextCallback(int row, int col, void* data)
+{
+    auto* view = static_cast<CWksView*>(data);
+    if (!view->m_graph)
+        return {};
+    if (row < kHeaderRows || col < 1)
+        return view->m_grid ? view->m_grid->GetItemText(row, col) : std::string();
+    // Copy reads the data for rows never painted, so it waits for the lock.
+    std::lock_guard guard(view->m_lock);
+    return view->CellText(row, col);
+}
+
+void CWksView::ShowAllData()
+{
+    SwitchMode(true);
+}
+
+void CWksView::ShowPlottedDataOnly()
+{
+    SwitchMode(false);
+    // The plotted points are those of the graph's current strokes: an
+    // outdated graph draws anew first, and its new strokes refill the table.
+    if (m_graph)
+        m_graph->update();
+}
+
+void CWksView::SwitchMode(bool allData)
+{
+    // While a cell is edited the command only ends the edit.
+    if (m_grid && m_grid->IsEditing()) {
+        setFocus();
+        return;
+    }
+    m_allData = allData;
+    m_fitMode = 1;
+    ScheduleRefill();
+}
+
+void CWksView::FillAllRows()
+{
+    if (!m_graph)
+        return;
+    // Printing reads the cells' own texts: every row gets them first.
+    std::lock_guard guard(m_lock);
+    WithCells([&](const DataTableCells& cells) {
+        for (int row = kHeaderRows; row < m_grid->GetRowCount(); ++row) {
+            m_grid->SetItemText(row, 0, platform::formatText("%d", {row - 2}));
+            for (int col = 1; col < m_columns.columnCount(); ++col)
+                m_grid->SetItemText(row, col, cells.Text(row, col));
+        }
+    });
+}
+
+void CWksView::OnPrint()
+{
+    if (!m_grid)
+        return;
+    FillAllRows();
+    m_grid->PrintWithDialog();
+}
+
+void CWksView::OnPrintPreview()
+{
+    if (!m_grid)
+        return;
+    FillAllRows();
+    QPrintPreviewDialog preview(this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+        if (m_grid)
+            m_grid->Print(*printer);
+    });
+    preview.exec();
+}
+
+void CWksView::OnFitTable()
+{
+    if (!m_grid || m_columns.columnCount() < 2)
+        return;
+    m_grid->SetRowHeightsFromFont();
+    if (m_grid->GetRowCount() > kHeaderRows) {
+        m_grid->SetColumnWidth(0, 0);
+        const int saved = m_grid->AutoFitMode;
+        m_grid->AutoFitMode = -1;
+        m_grid->SetItemText(m_grid->GetRowCount() - 1, 0, platform::formatText("%d", {m_grid->GetRowCount() - 3}));
+        m_grid->AutoFitMode = saved;
+    }
+    m_fitMode = 1;
+    m_grid->Refresh();
+    FitFrameToTable();
+}
+
+void CWksView::FitFrameToTable()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || frame->isMaximized() || frame->isMinimized())
+        return;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    FrameFitInput in;
+    in.hasGrid = m_grid != nullptr;
+    if (m_grid) {
+        in.virtualWidth = m_grid->GetVirtualWidth();
+        in.virtualHeight = m_grid->GetVirtualHeight();
+        in.columns = m_grid->GetColumnCount();
+    }
+    in.extraWidth = ExtraFrameSize(scrollBar, frame->width(), width());
+    in.extraHeight = ExtraFrameSize(scrollBar, frame->height(), height());
+    in.userWidth = m_userWidth;
+    in.userHeight = m_userHeight;
+    in.frameWidth = frame->width();
+    in.frameHeight = frame->height();
+    in.firstFit = std::exchange(m_firstFit, false);
+    const FrameFitResult fit = FitFrame(in);
+    if (!fit.grow)
+        return;
+    m_placing = true;
+    frame->resize(fit.width, fit.height);
+    m_placing = false;
+    if (m_grid)
+        m_grid->ResetScrollBars();
+}
+
+void CWksView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    if (m_grid)
+        m_grid->setGeometry(rect());
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    // The user's size caps every later fit.
+    if (frame && !m_placing && !m_firstFit && !frame->isMaximized() && !frame->isMinimized()) {
+        m_userWidth = frame->width();
+        m_userHeight = frame->height();
+    }
+}
+
+int CWksView::OnGridNotify(CGridCtrl2&, int code, int, int)
+{
+    // Editing reaches the data through the point window; without it the
+    // cells are not edited.
+    if (code == notify::BeginLabelEdit || code == notify::EndLabelEdit)
+        return -1;
+    return 0;
+}
+
+void CWksView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_graph)
+        return;
+    QMenu menu(this);
+    auto add = [&](uint32_t text, int command) {
+        QAction* action = menu.addAction(QString::fromStdString(platform::loadString(text)));
+        connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
+    };
+    add(tableString::ActivateGraph, cmd::ActivateGraphWindow);
+    if (m_allData)
+        add(tableString::ShowPlottedData, kShowPlottedData);
+    else
+        add(tableString::ShowAllData, kShowAllData);
+    add(tableString::FitTable, kFitTable);
+    menu.addSeparator();
+    add(tableString::CreateFreeCurves, graphCmd::CreateFreeCurves);
+    add(tableString::CreateLinkedFreeCurves, graphCmd::CreateLinkedFreeCurves);
+    if (m_graph->curves().formulaCount() < kMaxFormulas)
+        add(tableString::CreateFormula, 32811);
+    if (m_graph->isTimeGraph()) {
+        add(tableString::SelectFt, graphCmd::SelectFunctions);
+        add(tableString::SelectFxConstT, graphCmd::SelectFixedXFunctions);
+    } else {
+        add(tableString::SelectFxtConst, graphCmd::SelectFunctions);
+    }
+    menu.addSeparator();
+    add(tableString::FreeCurves, graphCmd::FreeCurvesList);
+    add(tableString::Formulas, graphCmd::FormulasList);
+    add(tableString::XDatasets, graphCmd::XDatasets);
+    menu.addSeparator();
+    add(tableString::AxisLimits, graphCmd::AxisAndSliderLimits);
+    add(tableString::RescaleBoth, graphCmd::RescaleBoth);
+    menu.addSeparator();
+    add(tableString::Copy, command::Copy);
+    add(tableString::Paste, command::Paste);
+    add(tableString::SelectAll, cmd::EditSelectAll);
+    menu.exec(event->globalPos());
+}
+
+CWksFrame::CWksFrame(CWksView* view)
+    : CMDIChildWnd(view, frame::ChildKind::DataTable)
+    , m_view(view)
+{
+}
+
+void CWksFrame::showEvent(QShowEvent* event)
+{
+    CMDIChildWnd::showEvent(event);
+    if (std::exchange(m_placed, true))
+        return;
+    const std::optional<WKSDATA>& record = m_view->restoredRecord();
+    if (record && record->placement.normalLeft < record->placement.normalRight) {
+        placement().Apply(record->placement);
+        if (m_view->userWidth() <= 0 || m_view->userHeight() <= 0)
+            m_view->SetUserSize(width(), height());
+        return;
+    }
+    // A new table starts at most 400 x 200 pixels; fitting grows it up to
+    // the size the area gave it.
+    m_view->SetUserSize(width(), height());
+    resize(std::min(width(), kFirstTableWidth), std::min(height(), kFirstTableHeight));
+}
+
+WKSDATA CWksFrame::Record(int32_t order) const
+{
+    WKSDATA record;
+    record.orderCounter = order;
+    record.viewState[0] = m_view->userWidth();
+    record.viewState[1] = m_view->userHeight();
+    record.viewState[2] = m_view->allData() ? 1 : 0;
+    record.placement = placement().Capture();
+    return record;
+}
+
+void CWksFrame::CaptureRecord(ProjectImage& image, int32_t order)
+{
+    if (!m_view->graphAlive())
+        return;
+    AddDataTableRecord(image, m_view->graph().windowNumber(), Record(order));
+    m_view->graph().SetTableRecord(Record(order));
+}
+
+} // namespace tables
+
+namespace tables {
+
+std::unique_ptr<frame::CDocTemplate> MakeDataTableTemplate(int resourceId)
+{
+    return std::make_unique<frame::CDocTemplate>(
+        resourceId, frame::ChildKind::DataTable, "Table", [] { return std::make_unique<CWksDoc>(); },
+        [](frame::CDocument&) -> frame::CView* { return nullptr; },
+        [](frame::CView* view) -> frame::CMDIChildWnd* { return new CWksFrame(static_cast<CWksView*>(view)); });
+}
+
+CWksView* OpenDataTable(frame::CDocTemplate& docTemplate, QMdiArea& area, CGraphView& graph, DataTableParts parts,
+                        std::optional<WKSDATA> restored)
+{
+    frame::CDocument* document = docTemplate.OpenNewDocument(area, [&](frame::CDocument& made) -> frame::CView* {
+        return new CWksView(static_cast<CWksDoc&>(made), graph, parts, restored);
+    });
+    return document && !document->GetViews().empty() ? static_cast<CWksView*>(document->GetViews().front()) : nullptr;
+}
+
+} // namespace tables

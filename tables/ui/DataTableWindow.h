@@ -1,0 +1,171 @@
+#pragma once
+// The data table window of a graph: CWksDoc (the document the template
+// needs), CWksView (a virtual-mode CGridCtrl3 over the graph's datasets, one
+// column each under three header rows; the grid asks for the texts of the
+// rows it paints) and CWksFrame (the child window, kept with the project in
+// its graph's WKSDATA).
+#include "core/GraphAnnotationRecords.h"
+#include "frame/ui/DocView.h"
+#include "frame/ui/ProjectWindow.h"
+#include "graph/GraphDataTable.h"
+#include "platform/RecursiveLock.h"
+#include "tables/DataTableColumns.h"
+#include "tables/DataTableFacts.h"
+#include "tables/LiveRowFeed.h"
+#include "tables/ui/GridOwner.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AppSettings;
+class QMdiArea;
+class CGraphView;
+
+namespace tables {
+
+class CGridCtrl3;
+class DataTableCells;
+class DataTables;
+
+class CWksDoc : public frame::CDocument { };
+
+// What a table window takes of the application: the project's number
+// formats and axis titles, and the list of open tables that the model data
+// store feeds during a run.
+struct DataTableParts {
+    const AppSettings& settings;
+    DataTables& tables;
+};
+
+class CWksView : public frame::CView, public GraphDataTable, public GridOwner {
+public:
+    // A table of `graph`; `restored` is the graph's saved record when the
+    // table comes back with a project.
+    CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, std::optional<WKSDATA> restored);
+    ~CWksView() override;
+
+    CGraphView& graph() const { return *m_graph; }
+    // False once the graph window closed (the table closes with it).
+    bool graphAlive() const { return m_graph != nullptr; }
+    bool allData() const { return m_allData; }
+    CGridCtrl3* grid() const { return m_grid; }
+    const DataTableColumns& columns() const { return m_columns; }
+    // The saved record of a restored table, none for a new one.
+    const std::optional<WKSDATA>& restoredRecord() const { return m_restored; }
+    int userWidth() const { return m_userWidth; }
+    int userHeight() const { return m_userHeight; }
+    // The frame size the user gave (or the area gave a new table), which fits never exceed.
+    void SetUserSize(int width, int height);
+
+    void OnInitialUpdate() override;
+    void OnActivateView(bool active) override;
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(frame::CCmdUI& ui) override;
+
+    // GraphDataTable.
+    void RefillTable(int fitMode) override;
+    void StrokesRebuilt() override;
+    void ModelDataTaken(const frame::ModelDataTakeOver& update) override;
+    void UpdateTitle() override;
+    void ActivateTable() override;
+    void GraphClosing() override;
+
+    // Commands 21 and 30: all stored data, or the points the graph plots.
+    void ShowAllData();
+    void ShowPlottedDataOnly();
+    // Print and print preview of the whole table.
+    void OnPrint();
+    void OnPrintPreview();
+    // Command 32852: the columns fit the visible texts and the frame the table.
+    void OnFitTable();
+    // Grows the frame to the table within the user's size.
+    void FitFrameToTable();
+    // Performs a refill that was asked for (normally at the next turn of the event loop).
+    void RefillNow();
+    // Moves the values that arrived during a run into the table; false when
+    // the data lock was busy (they wait for the next tick).
+    bool MoveArrivedRows();
+
+    // The appenders of the model data store (simulation thread, data lock held).
+    void TimeStored(int32_t index) { m_feed.TimeStored(index); }
+    void FunctionStored(int32_t function, int32_t index) { m_feed.FunctionStored(function, index); }
+
+    // GridOwner.
+    int OnGridNotify(CGridCtrl2& grid, int code, int row, int col) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    static void FillRowsCallback(int firstRow, int lastRow, void* data);
+    static void FillRowNumbersCallback(int firstRow, int lastRow, void* data);
+    static std::string CopyTextCallback(int row, int col, void* data);
+    void FillRows(int firstRow, int lastRow);
+    void FillAllRows();
+    // Rebuilds the columns and the grid from the graph (data lock held).
+    void Rebuild();
+    void CreateGrid();
+    void FitHeaderRows();
+    // The live feed follows the model times when the table shows them all.
+    void FollowRun();
+    std::string CellText(int row, int col) const;
+    // Runs `use` with the texts of the table's cells (data lock held).
+    void WithCells(const std::function<void(const DataTableCells&)>& use) const;
+    void ScheduleRefill();
+    void SwitchMode(bool allData);
+
+    CGraphView* m_graph;             // null once the graph is gone
+    platform::RecursiveLock& m_lock; // the model data store's, which the run's appenders hold
+    DataTableParts m_parts;
+    std::optional<WKSDATA> m_restored;
+    CGridCtrl3* m_grid = nullptr;
+    DataTableFacts m_facts;
+    DataTableColumns m_columns;
+    std::vector<bool> m_doubleFormat;
+    LiveRowFeed m_feed; // under the data lock
+    bool m_allData = false;
+    int m_fitMode = 0; // pending column fit at the next fill: 1 narrow and widen, -1 widen
+    bool m_refillPending = true;
+    bool m_refillScheduled = false;
+    bool m_firstFit = true;
+    bool m_placing = false;
+    int m_userWidth = 0;
+    int m_userHeight = 0;
+};
+
+class CWksFrame : public frame::CMDIChildWnd, public frame::ProjectWindow {
+public:
+    explicit CWksFrame(CWksView* view);
+
+    CWksView* view() const { return m_view; }
+    QMdiSubWindow* stackingKey() override { return this; }
+    void CaptureRecord(ProjectImage& image, int32_t order) override;
+    // The table's record as the project keeps it, at stacking position `order`.
+    WKSDATA Record(int32_t order) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    CWksView* m_view;
+    bool m_placed = false;
+};
+
+} // namespace tables
+
+namespace tables {
+
+// The document template of the data tables: its documents get their view
+// only through OpenDataTable, which knows the graph.
+std::unique_ptr<frame::CDocTemplate> MakeDataTableTemplate(int resourceId);
+// Opens the data table window of `graph` in `area` (a restored one with its
+// saved record); the new view, or null.
+CWksView* OpenDataTable(frame::CDocTemplate& docTemplate, QMdiArea& area, CGraphView& graph, DataTableParts parts,
+                        std::optional<WKSDATA> restored = std::nullopt);
+
+} // namespace tables
