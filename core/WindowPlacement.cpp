@@ -75,6 +75,24 @@ void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale)
     placement.normalBottom = Scaled(placement.normalBottom, scale.y);
 }
 
+WindowGeometry KeptInsideArea(WindowGeometry geometry, int32_t areaWidth, int32_t areaHeight)
+{
+    if (!geometry.hasRectangle() || areaWidth <= 0 || areaHeight <= 0)
+        return geometry;
+    // Clipped first: a damaged file may hold a rectangle of millions of
+    // pixels around the area, which no window can take.
+    geometry.width = std::min(geometry.width, areaWidth);
+    geometry.height = std::min(geometry.height, areaHeight);
+    const int64_t right = int64_t{geometry.x} + geometry.width;
+    const int64_t bottom = int64_t{geometry.y} + geometry.height;
+    const bool overlaps = geometry.x < areaWidth && right > 0 && geometry.y < areaHeight && bottom > 0;
+    if (overlaps)
+        return geometry;
+    geometry.x = std::clamp(geometry.x, 0, areaWidth - geometry.width);
+    geometry.y = std::clamp(geometry.y, 0, areaHeight - geometry.height);
+    return geometry;
+}
+
 ChildWindowSize DefaultChildWindowSize(int32_t clientWidth, int32_t clientHeight)
 {
     return {HalfWithin(clientWidth, 300, 600), HalfWithin(clientHeight, 200, 400)};

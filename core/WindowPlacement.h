@@ -55,6 +55,13 @@ struct PlacementScale {
 // show command is kept, so a window comes back maximised or minimised.
 void ScalePlacement(WINDOWPLACEMENT& placement, const PlacementScale& scale);
 
+// A restored window's rectangle moved where the user can see it in an area
+// of `areaWidth` by `areaHeight` pixels: its size is clipped to the area's;
+// then a rectangle that shares any pixel with the area stays where it is,
+// one wholly outside moves to the nearest place inside it. An area without
+// size (not laid out yet) changes nothing.
+WindowGeometry KeptInsideArea(WindowGeometry geometry, int32_t areaWidth, int32_t areaHeight);
+
 struct ChildWindowSize {
     int32_t width = 0;
     int32_t height = 0;

@@ -104,7 +104,8 @@ LegendLayout ComputeLegendLayout(const std::vector<LegendRow>& rows, int textHei
     }
     for (int width : textWidths)
         layout.widestText = std::max(layout.widestText, width);
-    layout.height = layout.rowHeight * static_cast<int>(rows.size());
+    // A legend of no curves is an empty box one row high, so the user sees it.
+    layout.height = layout.rowHeight * std::max(static_cast<int>(rows.size()), 1);
     layout.width = LegendMeasures::kLeftMargin + LegendMeasures::kGap + LegendMeasures::kRightMargin +
         LegendMeasures::kSampleWidth + layout.widestText;
     return layout;

@@ -176,6 +176,31 @@ TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
     EXPECT_EQ(GraphState(*view).m_legendDeleted, 1);
 }
 
+// A graph with no listed curve (a coordinate graph before any run) gets an
+// empty box from "Add legend"; the curves' rows come with the next rebuild.
+TEST_F(GraphInteractionTest, AddLegendWithoutListedCurvesShowsAnEmptyBox)
+{
+    GraphState(*view).m_curves.modelFunction(0).format.legend = 0;
+    paint();
+    ASSERT_EQ(view->m_pLegend, nullptr);
+    view->OnCmdMsg(graphCmd::AddLegend);
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    const CLegend& empty = *view->m_pLegend;
+    EXPECT_EQ(empty.entryCount(), 0);
+    EXPECT_TRUE(empty.isVisible());
+    EXPECT_GT(empty.height(), 0);
+    EXPECT_EQ(empty.geometry().right() + 1, view->width());
+
+    GraphState(*view).m_curves.modelFunction(0).format.legend = 1;
+    GraphState(*view).m_legendOutdated = 1;
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->m_pLegend->entryCount(), 1);
+    EXPECT_TRUE(view->m_pLegend->isVisible());
+    EXPECT_EQ(view->m_pLegend->geometry().right() + 1, view->width());
+}
+
 TEST_F(GraphInteractionTest, MiddleButtonZoomsIntoTheBand)
 {
     paint();

@@ -100,4 +100,31 @@ TEST(WindowPlacement, NewInformationAndProgramWindowsTakeHalfTheClientAreaWithin
     }
 }
 
+// Rectangles restored into an area of 1000 by 700 pixels.
+TEST(WindowPlacement, ARestoredRectangleOutOfSightIsMovedIntoTheArea)
+{
+    struct Case {
+        const char* what;
+        WindowGeometry stored, shown;
+    } cases[] = {
+        {"inside", {30, 40, 400, 300}, {30, 40, 400, 300}},
+        {"partly out: one pixel still shows", {999, -299, 400, 300}, {999, -299, 400, 300}},
+        {"beyond the right edge", {1000, 40, 400, 300}, {600, 40, 400, 300}},
+        {"beyond the bottom edge", {30, 5000, 400, 300}, {30, 400, 400, 300}},
+        {"left of and above the area", {-900, -700, 400, 300}, {0, 0, 400, 300}},
+        {"wider and taller than the area", {3000, 3000, 1500, 900}, {0, 0, 1000, 700}},
+        {"larger than the area and still showing", {100, 50, 1500, 900}, {100, 50, 1000, 700}},
+        {"millions of pixels around the area", {-278140828, -64354826, 463182749, 704037777}, {0, 0, 1000, 700}},
+        {"far edge past the 32-bit range", {INT32_MAX - 10, 0, 400, 300}, {600, 0, 400, 300}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeptInsideArea(c.stored, 1000, 700), c.shown) << c.what;
+
+    // The show state rides along; no rectangle or no area size moves nothing.
+    const WindowGeometry maximized{2000, 40, 400, 300, WindowShow::Maximized, false};
+    EXPECT_EQ(KeptInsideArea(maximized, 1000, 700), (WindowGeometry{600, 40, 400, 300, WindowShow::Maximized, false}));
+    EXPECT_EQ(KeptInsideArea(WindowGeometry{5000, 0, 0, 0}, 1000, 700), (WindowGeometry{5000, 0, 0, 0}));
+    EXPECT_EQ(KeptInsideArea(maximized, 0, 0), maximized);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/WindowPlacement.h"
 
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWindowStateChangeEvent>
 
@@ -29,7 +30,9 @@ MdiPlacement::MdiPlacement(QMdiSubWindow& window)
 void MdiPlacement::Apply(const WINDOWPLACEMENT& placement)
 {
     m_kept = placement;
-    const WindowGeometry geometry = GeometryOf(placement);
+    // A window placed before its area is laid out is checked when it shows.
+    m_checkOnShow = AreaSize().isEmpty();
+    const WindowGeometry geometry = KeptInsideArea(GeometryOf(placement), AreaSize().width(), AreaSize().height());
     if (geometry.hasRectangle()) {
         SetShown(Qt::WindowNoState);
         m_window.setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
@@ -44,6 +47,24 @@ void MdiPlacement::Apply(const WINDOWPLACEMENT& placement)
         SetShown(Qt::WindowMinimized);
         break;
     }
+}
+
+QSize MdiPlacement::AreaSize() const
+{
+    const QMdiArea* area = m_window.mdiArea();
+    return area && area->isVisible() ? area->viewport()->size() : QSize();
+}
+
+void MdiPlacement::KeepInsideArea()
+{
+    if (!ShownNormal(m_window.windowState()))
+        return;
+    const QRect normal = m_window.geometry();
+    const QSize area = AreaSize();
+    const WindowGeometry stored{normal.x(), normal.y(), normal.width(), normal.height()};
+    const WindowGeometry inside = KeptInsideArea(stored, area.width(), area.height());
+    if (inside != stored)
+        m_window.setGeometry(inside.x, inside.y, inside.width, inside.height);
 }
 
 void MdiPlacement::SetShown(Qt::WindowStates shown)
@@ -85,6 +106,10 @@ bool MdiPlacement::eventFilter(QObject* watched, QEvent* event)
     // Filters run before the window's own handling: on a change of state the
     // window still has the rectangle of the state it leaves. The area's own
     // repeats of a change (overrides) come when the rectangle has gone.
+    if (watched == &m_window && event->type() == QEvent::Show && m_checkOnShow) {
+        m_checkOnShow = false;
+        KeepInsideArea();
+    }
     if (watched == &m_window && event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if (!change->isOverride() && ShownNormal(change->oldState()))

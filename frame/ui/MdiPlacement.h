@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSize>
 
 class QMdiSubWindow;
 
@@ -18,8 +19,9 @@ public:
     // Watches `window`, which owns it.
     explicit MdiPlacement(QMdiSubWindow& window);
 
-    // Places the window by its normal rectangle (when the image holds one)
-    // and shows it maximised or minimised as the image says.
+    // Places the window by its normal rectangle (when the image holds one),
+    // moved into the area's visible part when it lies wholly outside, and
+    // shows it maximised or minimised as the image says.
     void Apply(const WINDOWPLACEMENT& placement);
     // The placement of the window as it is now.
     WINDOWPLACEMENT Capture() const;
@@ -30,6 +32,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The size of the area's visible part; empty outside an area or before
+    // the area shows.
+    QSize AreaSize() const;
+    // Moves a window shown normal into the area when it lies wholly outside.
+    void KeepInsideArea();
     // Shows the window normal, maximised or minimised.
     void SetShown(Qt::WindowStates shown);
 
@@ -38,6 +45,7 @@ private:
     QRect m_normal;
     // Qt's sub-window forgets that it was maximised when it is minimised.
     bool m_minimizedFromMaximized = false;
+    bool m_checkOnShow = false;
 };
 
 } // namespace frame

@@ -128,6 +128,10 @@ TEST(LegendModel, LayoutSizesRowsFromTheFontAndTheSymbols)
     // A small font still leaves two pixels above and below.
     EXPECT_EQ(ComputeLegendLayout({}, 4, {}).rowSpacing, 2);
     EXPECT_EQ(ComputeLegendLayout({}, 40, {}).rowSpacing, 5);
+    // No listed curve: an empty box one row high.
+    const LegendLayout empty = ComputeLegendLayout({}, 16, {});
+    EXPECT_EQ(empty.height, empty.rowHeight);
+    EXPECT_EQ(empty.width, 7 + 10 + 7 + 80);
 }
 
 AnchorGeometry Window(int width, int height)

@@ -67,10 +67,6 @@ void CGraphView::RebuildLegend()
     m_pLegend = new CLegend(*this, *this, BuildLegendRows(m_state, m_modelData, tables), font, tables);
     LegendPosition& position = m_pLegend->position();
     position = remembered;
-    if (m_pLegend->entryCount() == 0) {
-        m_pLegend->hide();
-        return;
-    }
     m_pLegend->ComputeLayout();
     PlaceRebuiltLegend(LegendGeometry(), position, remembered.width, remembered.height, m_state.m_drawnOnce != 0);
     ShowAtPlace(*m_pLegend, m_state.m_zOrderCounter);
@@ -134,7 +130,7 @@ void CGraphView::CreateLegendFromRecord(const LegendRecord& record)
 
 void CGraphView::PlaceLegendInWindow()
 {
-    if (!m_pLegend || m_pLegend->dragging() || m_pLegend->entryCount() == 0)
+    if (!m_pLegend || m_pLegend->dragging())
         return;
     const PixelRect client{0, 0, width(), height()};
     const bool visible = PlaceLegend(LegendGeometry(), client, m_pLegend->position());

@@ -40,7 +40,7 @@ void CLegend::ComputeLayout()
     m_layout = ComputeLegendLayout(m_rows, metrics.height(), widths);
     m_position.width = m_layout.width;
     m_position.height = m_layout.height;
-    setVisible(!m_rows.empty());
+    show();
 }
 
 void CLegend::ApplyPosition()
@@ -71,8 +71,6 @@ void CLegend::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    if (m_rows.empty())
-        return;
     for (int row = 0; row < entryCount(); ++row)
         DrawRow(painter, row);
     painter.setPen(QPen(m_font.border != 0 ? Qt::black : Qt::white, 1));

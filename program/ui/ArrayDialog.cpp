@@ -3,66 +3,33 @@
 #include "program/ArrayDialogLogic.h"
 #include "program/ui/ArrayWindows.h"
 
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 
 using namespace frame;
 
-CArrayList::CArrayList(QWidget* parent)
-    : QListWidget(parent)
-    , m_runMenu([](QMenu& menu, const QPoint& at) { return menu.exec(at); })
+int CArrayList::DoubleClickCommand(int row) const
 {
+    return Allocated(row) ? View : Properties;
 }
 
-void CArrayList::mousePressEvent(QMouseEvent* event)
+void CArrayList::FillMenu(QMenu& menu, int row) const
 {
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (const QListWidgetItem* item = itemAt(event->position().toPoint()); item && m_handlers.click)
-        m_handlers.click(row(item));
-}
-
-void CArrayList::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const QListWidgetItem* item = itemAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !item || !m_handlers.select || !m_handlers.command)
-        return;
-    const int line = row(item);
-    m_handlers.select(line);
-    m_handlers.command(m_handlers.allocated && m_handlers.allocated(line) ? View : Properties);
-}
-
-void CArrayList::contextMenuEvent(QContextMenuEvent* event)
-{
-    const QListWidgetItem* item = itemAt(event->pos());
-    if (!item || !m_handlers.select || !m_handlers.command)
-        return;
-    const int line = row(item);
-    m_handlers.select(line);
-    const bool allocated = m_handlers.allocated && m_handlers.allocated(line);
-    QMenu menu(this);
-    auto add = [&](Command command, const char* text) {
-        menu.addAction(QString::fromUtf8(text))->setData(static_cast<int>(command));
-    };
+    const bool allocated = Allocated(row);
     if (allocated)
-        add(View, "Open array viewer");
-    add(Properties, "Array properties...");
+        AddCommand(menu, View, "Open array viewer");
+    AddCommand(menu, Properties, "Array properties...");
     if (allocated)
-        add(Initialize, "Initialize");
-    add(Allocation, allocated ? "Deallocate" : "Allocate and initialize");
-    add(Duplicate, "Duplicate");
-    add(Copy, "Copy\tCtrl+C");
-    add(PasteBefore, "Paste before\tCtrl+V");
-    add(Cut, "Cut\tCtrl+X");
-    add(Delete, "Delete");
-    if (const QAction* chosen = m_runMenu ? m_runMenu(menu, event->globalPos()) : nullptr)
-        m_handlers.command(static_cast<Command>(chosen->data().toInt()));
+        AddCommand(menu, Initialize, "Initialize");
+    AddCommand(menu, Allocation, allocated ? "Deallocate" : "Allocate and initialize");
+    AddCommand(menu, Duplicate, "Duplicate");
+    AddCommand(menu, Copy, "Copy\tCtrl+C");
+    AddCommand(menu, PasteBefore, "Paste before\tCtrl+V");
+    AddCommand(menu, Cut, "Cut\tCtrl+X");
+    AddCommand(menu, Delete, "Delete");
 }
 
 namespace {
@@ -153,12 +120,12 @@ CArrayDialog::CArrayDialog(ArrayWindows& windows, SIZINGLAYOUT& layout, QWidget*
     on(MoveDown, [this] { OnMove(+1); });
     on(Close, [this] { reject(); });
 
-    CArrayList::Handlers handlers;
+    CCommandList::Handlers handlers;
     handlers.click = [this](int row) { Select(row == m_selected ? -1 : row); };
     handlers.select = [this](int row) { Select(row); };
-    handlers.command = [this](CArrayList::Command command) { OnListCommand(command); };
-    handlers.allocated = [this](int row) { return m_operations.allocated(row); };
+    handlers.command = [this](int command) { OnListCommand(static_cast<CArrayList::Command>(command)); };
     m_list->setHandlers(std::move(handlers));
+    m_list->setAllocated([this](int row) { return m_operations.allocated(row); });
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     Refill();

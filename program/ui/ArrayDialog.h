@@ -4,21 +4,17 @@
 // program::ArrayButtonsFor.
 #include "frame/ui/SizingDialog.h"
 #include "program/ArrayOperations.h"
-
-#include <QListWidget>
+#include "program/ui/CommandList.h"
 
 #include <functional>
 #include <map>
 
 class ArrayWindows;
-class QMenu;
 class QPushButton;
 
-// The list handles the mouse itself: a left click selects a line or clears
-// the selection of the selected one, a double click opens the array's window
-// (or its properties while it has no storage), a right click selects the
-// line and opens the menu of the dialog's commands.
-class CArrayList : public QListWidget {
+// The list of arrays: a double click opens the array's window (or its
+// properties while it has no storage).
+class CArrayList : public CCommandList {
 public:
     enum Command {
         View = 32777,
@@ -32,26 +28,19 @@ public:
         Allocation = 40,
         Initialize = 41,
     };
-    struct Handlers {
-        std::function<void(int row)> click;
-        std::function<void(int row)> select;
-        std::function<void(Command command)> command;
-        std::function<bool(int row)> allocated;
-    };
-    using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& at)>;
 
-    explicit CArrayList(QWidget* parent);
-    void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
-    void setMenuRunner(MenuRunner runner) { m_runMenu = std::move(runner); }
+    using CCommandList::CCommandList;
+    // Whether the array of a row has storage.
+    void setAllocated(std::function<bool(int row)> allocated) { m_allocated = std::move(allocated); }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    int DoubleClickCommand(int row) const override;
+    void FillMenu(QMenu& menu, int row) const override;
 
 private:
-    Handlers m_handlers;
-    MenuRunner m_runMenu;
+    bool Allocated(int row) const { return m_allocated && m_allocated(row); }
+
+    std::function<bool(int row)> m_allocated;
 };
 
 class CArrayDialog : public frame::CSizingDialog {

@@ -5,57 +5,25 @@
 #include "platform/StringTable.h"
 #include "program/ui/ListDialogPlaces.h"
 
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 
 using namespace program;
 
-CSubroutineList::CSubroutineList(QWidget* parent)
-    : QListWidget(parent)
-    , m_runMenu([](QMenu& menu, const QPoint& at) { return menu.exec(at); })
+int CSubroutineList::DoubleClickCommand(int /*row*/) const
 {
+    return EditSubroutine;
 }
 
-void CSubroutineList::mousePressEvent(QMouseEvent* event)
+void CSubroutineList::FillMenu(QMenu& menu, int /*row*/) const
 {
-    if (event->button() != Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    const QListWidgetItem* item = itemAt(event->position().toPoint());
-    if (item && m_handlers.click)
-        m_handlers.click(row(item));
-    event->accept();
-}
-
-void CSubroutineList::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const QListWidgetItem* item = itemAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !item || !m_handlers.select || !m_handlers.command)
-        return;
-    // The first click of the pair may have cleared the selection.
-    m_handlers.select(row(item));
-    m_handlers.command(EditSubroutine);
-}
-
-void CSubroutineList::contextMenuEvent(QContextMenuEvent* event)
-{
-    const QListWidgetItem* item = itemAt(event->pos());
-    if (!item || !m_handlers.select || !m_handlers.command)
-        return;
-    m_handlers.select(row(item));
-    QMenu menu(this);
     auto add = [&](Command command, const char* text) {
-        if (m_handlers.offered && !m_handlers.offered(command))
+        if (m_menuState.offered && !m_menuState.offered(command))
             return;
-        QAction* action = menu.addAction(QString::fromUtf8(text));
-        action->setData(static_cast<int>(command));
-        action->setEnabled(!m_handlers.enabled || m_handlers.enabled(command));
+        AddCommand(menu, command, text)->setEnabled(!m_menuState.enabled || m_menuState.enabled(command));
     };
     add(EditSubroutine, "Edit subroutine...");
     add(InsertReference, "Insert reference");
@@ -67,8 +35,6 @@ void CSubroutineList::contextMenuEvent(QContextMenuEvent* event)
     add(Cut, "Cut\tCtrl+X");
     menu.addSeparator();
     add(Delete, "Delete");
-    if (const QAction* chosen = m_runMenu ? m_runMenu(menu, event->globalPos()) : nullptr)
-        m_handlers.command(static_cast<Command>(chosen->data().toInt()));
 }
 
 namespace {
@@ -176,15 +142,17 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
     on(SubPasteBefore, [this] { m_model.Paste(true); });
     on(SubCancel, [this] { m_model.Cancel(); });
 
-    CSubroutineList::Handlers handlers;
+    CCommandList::Handlers handlers;
     handlers.click = [this](int row) { Run([this, row] { m_model.Click(row); }); };
     handlers.select = [this](int row) { Run([this, row] { m_model.Select(row); }); };
-    handlers.command = [this](CSubroutineList::Command command) { OnListCommand(command); };
-    handlers.offered = [this](CSubroutineList::Command command) {
+    handlers.command = [this](int command) { OnListCommand(static_cast<CSubroutineList::Command>(command)); };
+    m_list->setHandlers(std::move(handlers));
+    CSubroutineList::MenuState menuState;
+    menuState.offered = [this](CSubroutineList::Command command) {
         return command != CSubroutineList::InsertReference || m_model.targetShown();
     };
-    handlers.enabled = [this](CSubroutineList::Command command) { return m_model.enabled(ButtonOf(command)); };
-    m_list->setHandlers(std::move(handlers));
+    menuState.enabled = [this](CSubroutineList::Command command) { return m_model.enabled(ButtonOf(command)); };
+    m_list->setMenuState(std::move(menuState));
 
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);

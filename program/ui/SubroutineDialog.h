@@ -5,18 +5,15 @@
 #include "program/SubroutineDialogLogic.h"
 
 #include "frame/ui/SizingDialog.h"
-#include <QListWidget>
+#include "program/ui/CommandList.h"
 
 #include <functional>
 #include <vector>
 
-class QMenu;
 class QPushButton;
 
-// The list handles the mouse itself: a left click selects a row or clears
-// the selection of the selected one, a double click edits the row, a right
-// click selects the row and opens the menu of the dialog's commands.
-class CSubroutineList : public QListWidget {
+// The list of subroutines: a double click edits the row.
+class CSubroutineList : public CCommandList {
 public:
     // The menu's commands.
     enum Command {
@@ -29,30 +26,21 @@ public:
         Cut = 38,
         Delete = 39,
     };
-    struct Handlers {
-        std::function<void(int row)> click;
-        std::function<void(int row)> select;
-        std::function<void(Command command)> command;
-        // Whether the menu offers and enables a command.
+    // Whether the menu offers and enables a command.
+    struct MenuState {
         std::function<bool(Command command)> offered;
         std::function<bool(Command command)> enabled;
     };
-    // Shows the menu at a global position; the chosen entry or null. Tests
-    // choose in place of the user.
-    using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& at)>;
 
-    explicit CSubroutineList(QWidget* parent);
-    void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
-    void setMenuRunner(MenuRunner runner) { m_runMenu = std::move(runner); }
+    using CCommandList::CCommandList;
+    void setMenuState(MenuState state) { m_menuState = std::move(state); }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    int DoubleClickCommand(int row) const override;
+    void FillMenu(QMenu& menu, int row) const override;
 
 private:
-    Handlers m_handlers;
-    MenuRunner m_runMenu;
+    MenuState m_menuState;
 };
 
 class CSubroutineDialog : public frame::CSizingDialog {

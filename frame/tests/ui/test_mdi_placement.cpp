@@ -83,4 +83,18 @@ TEST_F(MdiPlacementTest, TheNormalRectangleFollowsTheWindowUntilItIsMaximised)
     EXPECT_EQ(GeometryOf(captured), (WindowGeometry{5, 6, 200, 100, WindowShow::Normal, false}));
 }
 
+TEST_F(MdiPlacementTest, AWindowStoredOutOfSightComesUpInsideTheArea)
+{
+    const QSize visible = area.viewport()->size();
+    auto [window, placement] = AddWindow();
+    placement->Apply(Placement(1, 0, visible.width() + 500, visible.height() + 800, 300, 200));
+    EXPECT_EQ(window->geometry(), QRect(visible.width() - 300, visible.height() - 200, 300, 200));
+
+    // Maximised: the normal rectangle it comes back to is inside as well.
+    auto [maximized, maximizedPlacement] = AddWindow();
+    maximizedPlacement->Apply(Placement(3, 0, -4000, 20, 300, 200));
+    maximized->showNormal();
+    EXPECT_EQ(maximized->geometry(), QRect(0, 20, 300, 200));
+}
+
 } // namespace
