@@ -6,6 +6,7 @@
 #include "graph/GraphViewState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,12 @@ void ProgramPointRefresh::DataChanged(PointDialogGraph& graph, const PointDataCh
         // The data table computes and redraws the marked graphs once its
         // paste has handed back every change.
         view.m_dataChangeMark = 1;
+        const auto same = [&](const Deferred& d) {
+            return d.graph == &graph && d.change.what == change.what && d.change.index == change.index &&
+                d.change.timeIndex == change.timeIndex;
+        };
+        if (std::none_of(m_deferred.begin(), m_deferred.end(), same))
+            m_deferred.push_back({&graph, change});
         return;
     }
     ProgramAnalysisServices services(m_parts);
@@ -85,5 +92,16 @@ void ProgramPointRefresh::DataChanged(PointDialogGraph& graph, const PointDataCh
         analysis::RefreshAfterSmoothing(services, graphs, {g, timeGraph, true, change.index});
         break;
     case What::XDatasetValue: RefreshAfterXDataset(services, updates, graphs, view, g, change.index); break;
+    }
+}
+
+void ProgramPointRefresh::FinishDeferredChanges()
+{
+    const std::vector<Deferred> deferred = std::exchange(m_deferred, {});
+    for (Deferred d : deferred) {
+        if (d.graph->state().m_dataChangeMark == 1)
+            d.graph->state().m_dataChangeMark = 0;
+        d.change.deferRedraw = false;
+        DataChanged(*d.graph, d.change);
     }
 }

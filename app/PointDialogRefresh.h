@@ -5,6 +5,8 @@
 #include "analysis/ui/ProgramAnalysisServices.h"
 #include "graph/PointDialogLinks.h"
 
+#include <vector>
+
 class ProgramPointRefresh : public PointDataRefresh {
 public:
     explicit ProgramPointRefresh(AnalysisProgramParts parts)
@@ -13,7 +15,14 @@ public:
     }
 
     void DataChanged(PointDialogGraph& graph, const PointDataChange& change) override;
+    void FinishDeferredChanges() override;
 
 private:
+    struct Deferred {
+        PointDialogGraph* graph;
+        PointDataChange change;
+    };
     AnalysisProgramParts m_parts;
+    // The changes of a paste into a data table, each kept once.
+    std::vector<Deferred> m_deferred;
 };

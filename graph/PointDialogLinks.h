@@ -105,4 +105,7 @@ class PointDataRefresh {
 public:
     virtual ~PointDataRefresh() = default;
     virtual void DataChanged(PointDialogGraph& graph, const PointDataChange& change) = 0;
+    // A paste into a data table ended: the changes it deferred are brought
+    // up to date, each once.
+    virtual void FinishDeferredChanges() = 0;
 };

@@ -38,14 +38,18 @@ void RegisterPointDialogStrings()
 }
 
 // Reads `text` as the shared number entry does, from a buffer instead of an
-// edit; the result code of frame::ReadNumberFromEdit.
+// edit; the result code of frame::ReadNumberFromEdit. `message` receives the
+// text of a refusal.
 int ReadNumber(const std::string& text, double& value, const std::string& name, double lower,
                const std::string& lowerText, double upper, const std::string& upperText, bool reportFormat,
-               bool reportRange)
+               bool reportRange, std::string* message = nullptr)
 {
     std::string buffer = text;
-    return frame::ReadNumberFromEdit(nullptr, nullptr, value, name, 0, lower, lowerText, 0, upper, upperText, nullptr,
-                                     reportFormat ? 1 : 0, reportRange ? 1 : 0, 0, 0, &buffer);
+    const int code = frame::ReadNumberFromEdit(nullptr, nullptr, value, name, 0, lower, lowerText, 0, upper, upperText,
+                                               nullptr, reportFormat ? 1 : 0, reportRange ? 1 : 0, 0, 0, &buffer);
+    if (message)
+        *message = code == frame::entry::Ok ? std::string() : buffer;
+    return code;
 }
 
 bool Accepted(int code)
@@ -497,7 +501,7 @@ bool PointDialogLogic::ReadDataX(const std::string& text, bool typed, double& x)
     }
     const std::string name = platform::formatText("X[%d]", {m_dataIndex + 1});
     const bool report = !m_table;
-    m_readResult = ReadNumber(text, x, name, lower, lowerText, upper, upperText, report, report);
+    m_readResult = ReadNumber(text, x, name, lower, lowerText, upper, upperText, report, report, &m_readMessage);
     if (m_readResult != frame::entry::Ok)
         return false;
     x /= m;
@@ -548,6 +552,7 @@ bool PointDialogLogic::ReadVertexCoordinate(const std::string& text, bool typed,
 bool PointDialogLogic::ApplyX(const std::string& text, bool typed)
 {
     m_readResult = 0;
+    m_readMessage.clear();
     if (m_kind == PointKind::None)
         return false;
     if (m_kind == PointKind::Vertex) {
@@ -579,6 +584,7 @@ bool PointDialogLogic::ApplyX(const std::string& text, bool typed)
 bool PointDialogLogic::ApplyY(const std::string& text, bool typed)
 {
     m_readResult = 0;
+    m_readMessage.clear();
     if (m_kind == PointKind::None)
         return false;
     if (m_kind == PointKind::Vertex) {
@@ -593,7 +599,8 @@ bool PointDialogLogic::ApplyY(const std::string& text, bool typed)
         return false;
     double y = 0.0;
     const bool report = !m_table;
-    m_readResult = ReadNumber(m_table ? CellText(false) : text, y, "Y", -DBL_MAX, "", DBL_MAX, "", report, false);
+    m_readResult =
+        ReadNumber(m_table ? CellText(false) : text, y, "Y", -DBL_MAX, "", DBL_MAX, "", report, false, &m_readMessage);
     if (!Accepted(m_readResult))
         return false;
     m_readResult = 0;

@@ -82,6 +82,8 @@ public:
     bool ApplyX(const std::string& text, bool typed);
     bool ApplyY(const std::string& text, bool typed);
     int readResult() const { return m_readResult; }
+    // The reader's message of a refused value in table mode.
+    const std::string& readMessage() const { return m_readMessage; }
 
     // Ctrl+Left/Right and Ctrl+Up/Down: the coordinate moves by 0.5 % of its
     // axis range (on a logarithmic Y axis by that part of its decades) and is
@@ -136,6 +138,7 @@ private:
     int32_t m_dataIndex = 0;
     int32_t m_strokePoint = -1;
     int m_readResult = 0;
+    std::string m_readMessage;
     double m_x = 0.0;
     double m_y = 0.0;
     // Limits of typed vertex coordinates, in display units.

@@ -4,6 +4,8 @@
 // hands it to each graph window.
 #include "graph/PointDialogLinks.h"
 
+#include <string>
+
 class PointDialogPort {
 public:
     virtual ~PointDialogPort() = default;
@@ -15,10 +17,18 @@ public:
     virtual void ShowVertex(PointDialogGraph& graph, FreeLineVertices& line) = 0;
     // A cell of the graph's data table was edited: the dialog takes the
     // cell's X (or Y) value for data point `dataIndex` of the curve drawn as
-    // stroke `item`. Returns the reading result, 0 when the value was taken;
-    // otherwise the table reports the cell and restores it.
-    virtual int EditTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex,
-                              bool xColumn) = 0;
+    // stroke `item`. Returns the reading result (code 0 when the value was
+    // taken; otherwise the table reports the cell with the dialog's own
+    // message and restores it).
+    struct CellResult {
+        int code = 0;
+        std::string message;
+    };
+    virtual CellResult EditTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex,
+                                     bool xColumn) = 0;
+    // A paste into a data table handed back its last value: the graphs it
+    // changed are computed and redrawn once.
+    virtual void EndTablePaste() = 0;
     // The dialog hides when it shows a point of `graph` (its geometry
     // changed, or it goes).
     virtual void HideFor(PointDialogGraph& graph) = 0;

@@ -4,6 +4,10 @@
 #include "platform/TextFormat.h"
 #include "tables/DataTableStrings.h"
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
 namespace tables {
 
 namespace {
@@ -50,6 +54,24 @@ std::string CellRejectionMessage(const CellRejection& r, const std::string& numb
     return cell +
         platform::formatText(" %s " + numberFormat + ".  %s%s %s",
                              {illegal, r.number, platform::loadString(tableString::ANumber), r.pointMessage, restored});
+}
+
+double TypedNumber(const std::string& text)
+{
+    std::string number = text;
+    std::replace(number.begin(), number.end(), ',', '.');
+    const size_t first = number.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return 0.0;
+    const char* begin = number.c_str() + first;
+    if (*begin == '+')
+        ++begin;
+    double value = 0.0;
+    const std::errc error = std::from_chars(begin, number.c_str() + number.size(), value).ec;
+    // Only an overflow is out of range here: an underflow reads as 0 and is never rejected.
+    if (error == std::errc::result_out_of_range)
+        return *begin == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return error == std::errc() ? value : 0.0;
 }
 
 } // namespace tables

@@ -1,8 +1,8 @@
 #pragma once
 // The rules of editing a data table: which cells may be edited, which result
 // codes of the point window reject a typed or pasted value, and the message
-// a rejection shows. The table stores nothing itself: the point window reads
-// and stores every value (TablePointEditor).
+// a rejection shows. The table stores nothing itself: the point dialog reads
+// and stores every value in its table mode.
 #include "tables/DataTableColumns.h"
 
 #include <cstdint>
@@ -36,5 +36,9 @@ struct CellRejection {
     std::string pointMessage;
 };
 std::string CellRejectionMessage(const CellRejection& rejection, const std::string& numberFormat);
+
+// The number a rejected text names, for its message: commas read as decimal
+// points, an overflow as an infinity; 0 for a text that is no number.
+double TypedNumber(const std::string& text);
 
 } // namespace tables

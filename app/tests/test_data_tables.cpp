@@ -1,21 +1,28 @@
 // The data table windows of graphs, driven through the real program with the
 // bundled model: opened by command 23, filled from the graph's data in both
-// modes, following a run, and back with the project.
+// modes, following a run, back with the project, and edited through the
+// point dialog.
 #include "app/testing/StartedProgram.h"
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
+#include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/PointDialog.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tables/ui/DataTableWindow.h"
 #include "tables/ui/GridCtrl3.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -80,8 +87,50 @@ protected:
         return texts;
     }
 
+    // A free curve "v" over an X dataset pasted into the graph, and the graph's
+    // table in the mode given; the table's X and value columns.
+    tables::CWksView* TableOfPastedCurve(const std::string& rows, bool allData)
+    {
+        GraphState(*graph).m_hideNewCurvesLimit = 10;
+        QApplication::clipboard()->setText(QString::fromStdString("Curvidor plot data\r\nt\tv\r\n" + rows));
+        graph->curveClipboard().PasteFromClipboard(false, false);
+        if (graph->curves().freeCurveCount() != 1)
+            return nullptr;
+        tables::CWksView* table = OpenTable(*graph);
+        if (!table)
+            return nullptr;
+        if (allData)
+            table->ShowAllData();
+        Settle();
+        for (int32_t c = 1; table->grid() && c < table->columns().columnCount(); ++c) {
+            if (table->columns().id(c).kind == tables::kFreeCurve && !table->columns().id(c).isX()) {
+                valueColumn = c;
+                xColumn = table->columns().xColumnOf(c);
+            }
+        }
+        return valueColumn > 0 ? table : nullptr;
+    }
+
+    // Types `text` into cell (row, col) as the user does, ending with Enter.
+    static void Type(tables::CWksView& table, int row, int col, const std::string& text)
+    {
+        table.grid()->OnEditCell(row, col, QPoint(), 0);
+        ASSERT_NE(table.grid()->InPlaceEditor(), nullptr);
+        table.grid()->InPlaceEditor()->setText(QString::fromStdString(text));
+        QTest::keyClick(table.grid()->InPlaceEditor(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
+    }
+
+    std::vector<double> FreeValues() const { return graph->curves().freeCurve(0).values; }
+    std::vector<double> XValues() const { return graph->curves().xDataset(0).values; }
+
     CGraphView* graph = nullptr;
+    int32_t valueColumn = 0;
+    int32_t xColumn = 0;
 };
+
+const std::string kFiveRows = "0\t1\r\n10\t2\r\n20\t4\r\n30\t8\r\n40\t16\r\n";
 
 using Texts = std::vector<std::string>;
 
@@ -170,4 +219,131 @@ TEST_F(DataTableTest, ClosingTheGraphClosesItsTable)
     Settle();
     EXPECT_TRUE(tableFrame.isNull() || !tableFrame->isVisible());
     EXPECT_TRUE(frame->graphs().views().empty());
+}
+
+namespace {
+
+// A value typed into a cell of the pasted curve's table: the curve's (or
+// the X dataset's) values afterwards and the start of the one message.
+struct TypedCase {
+    bool allData;
+    bool xCell;
+    std::string typed;
+    std::vector<double> values;
+    std::string message; // empty for none
+};
+
+class TypedValueTest : public DataTableTest, public ::testing::WithParamInterface<TypedCase> { };
+
+} // namespace
+
+TEST_P(TypedValueTest, GoesThroughThePointDialog)
+{
+    const TypedCase& c = GetParam();
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, c.allData);
+    ASSERT_NE(table, nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    const int col = c.xCell ? xColumn : valueColumn;
+    const std::string before = table->grid()->GetItemText(5, col);
+    ASSERT_NO_FATAL_FAILURE(Type(*table, 5, col, c.typed));
+    EXPECT_EQ(c.xCell ? XValues() : FreeValues(), c.values);
+    if (c.message.empty()) {
+        EXPECT_TRUE(boxes.shown.empty());
+        return;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.rfind(c.message, 0), 0u) << boxes.shown[0].text;
+    EXPECT_NE(boxes.shown[0].text.find("Previous value restored."), std::string::npos);
+    // The cell shows the stored value again.
+    EXPECT_EQ(table->grid()->GetItemText(5, col), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataTable, TypedValueTest,
+    ::testing::Values(
+        TypedCase{false, false, "7", {1, 2, 7, 8, 16}, ""}, TypedCase{true, false, "7", {1, 2, 7, 8, 16}, ""},
+        TypedCase{false, false, "abc", {1, 2, 4, 8, 16}, "Cell at row 3, column 2 assigned illegal value \"abc\"."},
+        // An emptied cell changes nothing, without a word.
+        TypedCase{false, false, "", {1, 2, 4, 8, 16}, ""}, TypedCase{true, true, "25", {0, 10, 25, 30, 40}, ""},
+        // X values must not decrease: the dialog's bound names the neighbour.
+        TypedCase{true, true, "35", {0, 10, 20, 30, 40}, "Cell at row 3, column 1 assigned illegal value 35."}));
+
+TEST_F(DataTableTest, AValueTypedIntoAPlottedTableMovesTheDrawnCurve)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(Type(*table, 4, valueColumn, "3.5"));
+    // The refilled table reads the graph's new stroke.
+    graph->pointSubject().strokes();
+    table->RefillNow();
+    Settle();
+    EXPECT_EQ(table->grid()->GetCopyText(4, valueColumn), "3.5");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+namespace {
+
+// Values pasted into the X column from row `firstRow` on, over the X
+// dataset 0, 10, 20, 30, 40: the values afterwards and the start of the one
+// message of the paste.
+struct PasteCase {
+    int firstRow;
+    std::string pasted;
+    std::vector<double> values;
+    std::string message; // empty for none
+};
+
+class PastedXTest : public DataTableTest, public ::testing::WithParamInterface<PasteCase> { };
+
+} // namespace
+
+TEST_P(PastedXTest, AreCheckedForTheirOrderAfterThePaste)
+{
+    const PasteCase& c = GetParam();
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, true);
+    ASSERT_NE(table, nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    QApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+    table->grid()->SetFocusCell(c.firstRow, xColumn);
+    table->grid()->SetSelectedRange(c.firstRow, xColumn, c.firstRow, xColumn, false, false);
+    table->grid()->setFocus();
+    ASSERT_TRUE(table->grid()->hasFocus());
+    table->grid()->OnEditPaste();
+    Settle();
+    EXPECT_EQ(XValues(), c.values);
+    if (c.message.empty()) {
+        EXPECT_TRUE(boxes.shown.empty());
+        return;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u) << "one box for the paste";
+    EXPECT_EQ(boxes.shown[0].text.rfind(c.message, 0), 0u) << boxes.shown[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataTable, PastedXTest,
+    ::testing::Values(
+        // The 3 is below the pasted 5 before it.
+        PasteCase{3, "1\r\n2\r\n5\r\n3", {1, 2, 5, 30, 40}, "Cell at row 4, column 1 assigned illegal value 3."},
+        // The 22 is below the 25, which then stands above the 20 that stays.
+        PasteCase{4, "25\r\n22", {0, 10, 20, 30, 40}, "Cell at row 3, column 1 assigned illegal value 22."},
+        PasteCase{5, "33\r\n45", {0, 10, 20, 30, 40}, "Cell at row 4, column 1 assigned illegal value 45."},
+        // Equal neighbours pass.
+        PasteCase{4, "10\r\n30", {0, 10, 30, 30, 40}, ""}));
+
+TEST_F(DataTableTest, SelectingACellMovesTheGraphsCurrentPoint)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    auto* dialog = frame->findChild<CPointDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QRect cell;
+    ASSERT_TRUE(table->grid()->GetCellRect(6, valueColumn, cell));
+    QTest::mouseClick(table->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    Settle();
+    const int32_t stroke = graph->curves().StrokeOf({CurveKind::FreeCurve, 0});
+    EXPECT_EQ(graph->state().m_selectedStroke, stroke);
+    EXPECT_EQ(graph->pointSubject().currentCurve().PointOf(graph->state(), stroke), 3);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->logic().dataIndex(), 3);
 }

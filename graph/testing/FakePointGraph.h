@@ -49,4 +49,5 @@ class RecordedRefresh : public PointDataRefresh {
 public:
     std::vector<PointDataChange> changes;
     void DataChanged(PointDialogGraph&, const PointDataChange& change) override { changes.push_back(change); }
+    void FinishDeferredChanges() override { }
 };

@@ -290,6 +290,11 @@ void CGraphView::FinishRestore()
     update();
 }
 
+PointDialogGraph& CGraphView::pointSubject()
+{
+    return *m_pointSubject;
+}
+
 void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
 {
     if (m_parts.windows.formulaPropagation() >= 0)

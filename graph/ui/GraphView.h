@@ -472,6 +472,8 @@ public:
     // registers itself while its window lives.
     GraphDataTable* dataTable() const { return m_table; }
     void SetDataTable(GraphDataTable* table) { m_table = table; }
+    // The graph as the point dialog sees it: its table edits cells through the dialog.
+    PointDialogGraph& pointSubject();
     // The state of the graph's table window that the graph's record carries
     // (order counter -1 while it has none).
     void SetTableRecord(const WKSDATA& record) { m_state.m_tableState = record; }

@@ -21,6 +21,7 @@ QString ToQString(const std::string& text)
 CPointDialog::CPointDialog(PointDataRefresh& refresh, std::function<graph::PointNumberFormats()> formats,
                            QWidget* mainFrame)
     : QDialog(mainFrame, Qt::Tool)
+    , m_refresh(refresh)
     , m_formats(std::move(formats))
     , m_logic(refresh, m_formats())
 {
@@ -69,21 +70,32 @@ void CPointDialog::ShowVertex(PointDialogGraph& graph, FreeLineVertices& line)
     UpdateFields();
 }
 
-int CPointDialog::EditTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex,
-                                bool xColumn)
+PointDialogPort::CellResult CPointDialog::EditTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item,
+                                                        int32_t dataIndex, bool xColumn)
 {
     m_logic.BindTableCell(graph, table, item, dataIndex);
-    if (!m_logic.Resolve())
-        return 1;
+    if (!m_logic.Resolve()) {
+        m_logic.BindCurve(graph);
+        return {1, {}};
+    }
     m_busy = true;
     if (xColumn)
         m_logic.ApplyX({}, false);
     else
         m_logic.ApplyY({}, false);
     m_busy = false;
-    if (!table.bindsEditedCells() && m_logic.readResult() == 0 && isVisible())
+    const CellResult result{m_logic.readResult(), m_logic.readMessage()};
+    // The table binds the dialog for this one cell; afterwards it shows the
+    // graph's current curve, whose point the table made current.
+    m_logic.BindCurve(graph);
+    if (!table.bindsEditedCells() && result.code == 0 && isVisible())
         UpdateFields();
-    return m_logic.readResult();
+    return result;
+}
+
+void CPointDialog::EndTablePaste()
+{
+    m_refresh.FinishDeferredChanges();
 }
 
 void CPointDialog::HideFor(PointDialogGraph& graph)

@@ -24,8 +24,9 @@ public:
     // PointDialogPort.
     void ShowCurrentCurve(PointDialogGraph& graph) override;
     void ShowVertex(PointDialogGraph& graph, FreeLineVertices& line) override;
-    int EditTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex,
-                      bool xColumn) override;
+    CellResult EditTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex,
+                             bool xColumn) override;
+    void EndTablePaste() override;
     void HideFor(PointDialogGraph& graph) override;
 
     graph::PointDialogLogic& logic() { return m_logic; }
@@ -47,6 +48,7 @@ private:
     void RestoreEdit(frame::CEditDisable& edit);
     static void SetEditText(frame::CEditDisable& edit, const std::string& text);
 
+    PointDataRefresh& m_refresh;
     std::function<graph::PointNumberFormats()> m_formats;
     graph::PointDialogLogic m_logic;
     frame::CEditDisable* m_numberEdit = nullptr;

@@ -1,6 +1,10 @@
 #include "tables/CellEditRules.h"
 
 #include "tables/DataTableStrings.h"
+#include "tables/TableCellPoints.h"
+
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +88,40 @@ TEST(CellEditRules, RejectionMessagesNameTheCellAndWhatWasTyped)
               "Previous value restored.");
     EXPECT_EQ(CellRejectionMessage({4, 3, true, -1, "", -5, "X can not be negative."}, "%-.6g"),
               "Cell at row 2, column 3 assigned illegal value -5.  X can not be negative. Previous value restored.");
+}
+
+TEST(CellEditRules, ACellStandsForThePointOfItsRowsCurve)
+{
+    const Table t;
+    // Columns: 1 t, 2 FT1, 3 X1, 4 FC1, 5 F1; an X cell stands for the
+    // first value column of its run with a value on its row.
+    struct Case {
+        int32_t row, col;
+        std::optional<CellPoint> point;
+    };
+    const std::vector<Case> cases = {
+        {4, 4, CellPoint{4, 1, false}}, {3, 3, CellPoint{4, 0, true}},
+        {5, 1, CellPoint{2, 2, true}},  {2, 4, std::nullopt}, // a header row
+        {5, 3, std::nullopt},                                 // beyond the X dataset's values
+        {3, 0, std::nullopt},                                 // the row numbers
+    };
+    for (const Case& c : cases) {
+        const std::optional<CellPoint> point = PointOfCell(t.columns, c.row, c.col);
+        ASSERT_EQ(point.has_value(), c.point.has_value()) << "row " << c.row << " column " << c.col;
+        if (point) {
+            EXPECT_EQ(point->valueColumn, c.point->valueColumn) << "row " << c.row << " column " << c.col;
+            EXPECT_EQ(point->place, c.point->place) << "row " << c.row << " column " << c.col;
+            EXPECT_EQ(point->xCell, c.point->xCell) << "row " << c.row << " column " << c.col;
+        }
+    }
+}
+
+TEST(CellEditRules, TheNumberARejectedTextNames)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"3,5", 3.5}, {" +2", 2.0}, {"-7e2", -700.0}, {"1e999", inf}, {"-1e999", -inf}, {"abc", 0.0}, {"", 0.0},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(TypedNumber(text), number) << text;
 }

@@ -294,6 +294,8 @@ void CWksView::CreateGrid()
     m_grid->RowsFillCallback = &CWksView::FillRowsCallback;
     m_grid->FixedColumnsFillCallback = &CWksView::FillRowNumbersCallback;
     m_grid->CopyTextCallback = &CWksView::CopyTextCallback;
+    m_grid->PasteDoneCallback = &CWksView::PasteDoneCallback;
+    m_grid->OwnerBusyFlag = &m_ownerBusy;
     m_grid->CallbackData = this;
     m_grid->NoClearing = true;
     m_grid->AutoSizeStyle = 2;
@@ -356,7 +358,7 @@ void CWksView::ModelDataTaken(const frame::ModelDataTakeOver& update)
     MoveArrivedRows();
 }
 
-std::string CWksView::CellText(int row, int col) const
+std::string CWksView::DataCellText(int row, int col) const
 {
     std::string text;
     WithCells([&](const DataTableCells& cells) { text = cells.Text(row, col); });
@@ -435,7 +437,7 @@ std::string CWksView::CopyTextCallback(int row, int col, void* data)
         return view->m_grid ? view->m_grid->GetItemText(row, col) : std::string();
     // Copy reads the data for rows never painted, so it waits for the lock.
     std::lock_guard guard(view->m_lock);
-    return view->CellText(row, col);
+    return view->DataCellText(row, col);
 }
 
 void CWksView::ShowAllData()
@@ -560,13 +562,15 @@ void CWksView::resizeEvent(QResizeEvent* event)
     }
 }
 
-int CWksView::OnGridNotify(CGridCtrl2&, int code, int, int)
+int CWksView::OnGridNotify(CGridCtrl2&, int code, int row, int col)
 {
-    // Editing reaches the data through the point window; without it the
-    // cells are not edited.
-    if (code == notify::BeginLabelEdit || code == notify::EndLabelEdit)
-        return -1;
-    return 0;
+    switch (code) {
+    case notify::BeginLabelEdit: return OnBeginCellEdit(row, col);
+    case notify::EndLabelEdit: return OnEndCellEdit(row, col);
+    case notify::ItemChanging: OnSelectionMoved(row, col, true); return 0;
+    case notify::ItemChanged: OnSelectionMoved(row, col, false); return 0;
+    default: return 0;
+    }
 }
 
 void CWksView::contextMenuEvent(QContextMenuEvent* event)

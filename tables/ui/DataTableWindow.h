@@ -8,19 +8,24 @@
 #include "frame/ui/DocView.h"
 #include "frame/ui/ProjectWindow.h"
 #include "graph/GraphDataTable.h"
+#include "graph/PointDialogLinks.h"
 #include "platform/RecursiveLock.h"
 #include "tables/DataTableColumns.h"
 #include "tables/DataTableFacts.h"
 #include "tables/LiveRowFeed.h"
+#include "tables/PastedXOrder.h"
+#include "tables/TableCellPoints.h"
 #include "tables/ui/GridOwner.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class AppSettings;
+class PointDialogPort;
 class QMdiArea;
 class CGraphView;
 
@@ -40,7 +45,10 @@ struct DataTableParts {
     DataTables& tables;
 };
 
-class CWksView : public frame::CView, public GraphDataTable, public GridOwner {
+// Typed and pasted values go through the point dialog's table mode, which
+// reads and stores them (DataTableEditing.cpp); the view reports what the
+// dialog rejected and checks the order of pasted X values after the paste.
+class CWksView : public frame::CView, public GraphDataTable, public GridOwner, public PointTableCells {
 public:
     // A table of `graph`; `restored` is the graph's saved record when the
     // table comes back with a project.
@@ -96,6 +104,15 @@ public:
     // GridOwner.
     int OnGridNotify(CGridCtrl2& grid, int code, int row, int col) override;
 
+    // PointTableCells: the dialog reads the typed text of the edited cell.
+    bool GetTableCell(int32_t item, int32_t dataIndex, int32_t& row, int32_t& xColumn, int32_t& yColumn) const override;
+    std::string CellText(int32_t row, int32_t column) const override;
+    bool bindsEditedCells() const override { return pasting(); }
+    bool pasting() const override;
+    bool handingBackPending() const override { return m_handingBack; }
+    double PendingX() const override { return m_pendingX; }
+    void AddPendingX(const PendingXChange& change) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -113,11 +130,38 @@ private:
     void FitHeaderRows();
     // The live feed follows the model times when the table shows them all.
     void FollowRun();
-    std::string CellText(int row, int col) const;
+    // The text of a cell as the data give it.
+    std::string DataCellText(int row, int col) const;
     // Runs `use` with the texts of the table's cells (data lock held).
     void WithCells(const std::function<void(const DataTableCells&)>& use) const;
     void ScheduleRefill();
     void SwitchMode(bool allData);
+
+    // Editing and selecting (DataTableEditing.cpp).
+    int OnBeginCellEdit(int row, int col);
+    int OnEndCellEdit(int row, int col);
+    void OnSelectionMoved(int row, int col, bool changing);
+    static void PasteDoneCallback(void* data);
+    void OnPasteDone();
+    // Whether (row, col) is a data cell; when not, a table of the plotted
+    // points hides the point dialog and the cross.
+    bool IsDataCellOrHide(int row, int col);
+    // The drawn curve (stroke number) and data index of the cell's point;
+    // the curve becomes the graph's selected one with the point as its
+    // current point. None for a curve not drawn or a point not plotted.
+    struct EditedPoint {
+        int32_t item = 0;
+        int32_t dataIndex = 0;
+        CellPoint cell;
+    };
+    std::optional<EditedPoint> PointInGraph(int row, int col);
+    // The cell's point becomes the current point of graph and point dialog.
+    void SelectPointFromCell(int row, int col);
+    PointDialogPort* pointDialog() const;
+    // Value `dataIndex` of column `col` as the column prints it.
+    std::string PrintedValue(int32_t col, int32_t dataIndex) const;
+    void StorePastedX(int32_t column, const std::vector<PastedX>& values);
+    void Warn(const std::string& text);
 
     CGraphView* m_graph;             // null once the graph is gone
     platform::RecursiveLock& m_lock; // the model data store's, which the run's appenders hold
@@ -136,6 +180,19 @@ private:
     bool m_placing = false;
     int m_userWidth = 0;
     int m_userHeight = 0;
+    // Editing: the cell of the last selection or edit start, the message of
+    // the last rejection of a paste, the pasted X values per X column until
+    // the paste ends.
+    struct PastedColumn {
+        std::vector<PastedX> values;
+        int32_t count = 0; // of the column's X set
+    };
+    std::optional<std::pair<int, int>> m_rememberedCell;
+    std::string m_message;
+    std::map<int32_t, PastedColumn> m_pastedX;
+    bool m_handingBack = false;
+    double m_pendingX = 0.0;
+    int m_ownerBusy = 0;
 };
 
 class CWksFrame : public frame::CMDIChildWnd, public frame::ProjectWindow {

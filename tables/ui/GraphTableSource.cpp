@@ -201,23 +201,48 @@ std::optional<double> GraphTableValues::Value(const DatasetId& column, int32_t i
     }
 }
 
-const CStroke* GraphTableValues::StrokeOfCurve(int32_t curve) const
+int32_t GraphTableValues::StrokeNumber(int32_t curve) const
 {
     const CurveSet& curves = m_graph.curves();
     const int32_t models = curves.modelFunctionCount();
     const int32_t fixed = curves.modelCurveCount();
     const int32_t formulas = curves.formulaCount();
-    int32_t stroke = kNoStroke;
+    if (curve < 0)
+        return kNoStroke;
     if (curve < models)
-        stroke = curves.modelFunction(curves.shownModelFunction(curve)).stroke;
-    else if (curve < models + fixed)
-        stroke = curves.modelCurve(curve - models).stroke;
-    else if (curve < models + fixed + formulas)
-        stroke = curves.formula(curve - models - fixed).stroke;
-    else if (curve - models - fixed - formulas < curves.freeCurveCount())
-        stroke = curves.freeCurve(curve - models - fixed - formulas).stroke;
+        return curves.modelFunction(curves.shownModelFunction(curve)).stroke;
+    if (curve < models + fixed)
+        return curves.modelCurve(curve - models).stroke;
+    if (curve < models + fixed + formulas)
+        return curves.formula(curve - models - fixed).stroke;
+    if (curve - models - fixed - formulas < curves.freeCurveCount())
+        return curves.freeCurve(curve - models - fixed - formulas).stroke;
+    return kNoStroke;
+}
+
+const CStroke* GraphTableValues::StrokeOfCurve(int32_t curve) const
+{
+    const int32_t stroke = StrokeNumber(curve);
     const StrokeList& strokes = m_graph.GetGraphDoc().m_strokes;
     return stroke >= 0 && at(stroke) < strokes.size() ? &strokes[at(stroke)] : nullptr;
+}
+
+int32_t GraphTableValues::DataIndexOfPlotted(int32_t curve, int32_t i) const
+{
+    const CStroke* stroke = StrokeOfCurve(curve);
+    if (!stroke || i < 0 || at(i) >= stroke->m_dataIndices.size())
+        return -1;
+    return stroke->m_dataIndices[at(i)];
+}
+
+int32_t GraphTableValues::PlottedIndexOf(int32_t curve, int32_t dataIndex) const
+{
+    const CStroke* stroke = StrokeOfCurve(curve);
+    if (!stroke)
+        return -1;
+    const auto& indices = stroke->m_dataIndices;
+    const auto found = std::find(indices.begin(), indices.end(), dataIndex);
+    return found == indices.end() ? -1 : static_cast<int32_t>(found - indices.begin());
 }
 
 std::optional<DataTableValues::Point> GraphTableValues::PlottedPoint(int32_t curve, int32_t i) const
