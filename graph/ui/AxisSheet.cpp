@@ -89,7 +89,13 @@ CAxisSheet::CAxisSheet(const std::string& caption, const graph::AxisSheetGraph& 
     UpdateApplyButton();
 }
 
-CAxisSheet::~CAxisSheet() = default;
+CAxisSheet::~CAxisSheet()
+{
+    // The edits go after this part of the dialog, and the focused one tells
+    // its editingFinished as it goes: no check may run on a half-destroyed sheet.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->disconnect(this);
+}
 
 void CAxisSheet::AddEdit(QLineEdit* edit, std::function<void()> changed, std::function<bool()> left)
 {
