@@ -366,7 +366,11 @@ public:
     // goes.
     void ShowPointMarker(int x, int y, bool keep);
     void HidePointMarker();
-    bool pointMarkerShown() const { return m_cross.has_value(); }
+    // The centre of the shown cross marker; none while it is hidden.
+    std::optional<PixelPoint> pointMarker() const
+    {
+        return m_cross ? std::optional<PixelPoint>(m_crossCentre) : std::nullopt;
+    }
     // Ends the editing of a free-form line's shape; nothing when none is edited.
     void EndShapeEditing();
     // The lines as the mouse and the drawing tools change them.
