@@ -43,6 +43,7 @@ class COptionsDialog;
 class FittingState;
 class GraphCurveClipboard;
 class GraphPointSubject;
+class GraphLineVertices;
 class ModelHost;
 class ProjectState;
 class QKeyEvent;
@@ -607,7 +608,8 @@ private:
     bool LineMouseMove(PixelPoint at);
     bool LineLeftRelease(PixelPoint at);
     bool LineRightPress(PixelPoint at);
-    void FollowDraggedVertex(PixelPoint at);
+    // The point dialog shows the current vertex of free-form line `line`.
+    void ShowLineVertex(int32_t line);
     void DrawLines(QPainter& painter);
     void HideOwnCross();
     QRect CrossRect() const;
@@ -657,6 +659,8 @@ private:
     PixelPoint m_crossCentre;
     // The graph as the point dialog sees it.
     std::unique_ptr<GraphPointSubject> m_pointSubject;
+    // The free-form line whose vertices the point dialog shows.
+    std::unique_ptr<GraphLineVertices> m_lineVertices;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();
