@@ -15,7 +15,6 @@
 #include "graph/LineStrings.h"
 #include "graph/TimeMarker.h"
 #include "graph/ui/GraphCurveClipboard.h"
-#include "graph/ui/GraphLineHooks.h"
 #include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/LinePainter.h"
@@ -26,12 +25,6 @@
 #include <QPainter>
 
 #include <mutex>
-
-GraphLineHooks& graphLineHooks()
-{
-    static GraphLineHooks hooks;
-    return hooks;
-}
 
 namespace {
 
@@ -451,7 +444,7 @@ void CGraphView::OnConvertToFunctionGraph(int32_t line)
         platform::answer::Yes)
         DeleteLine(GraphAnnotationRef::FreeLine, line);
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    const bool tableShowsIt = graphLineHooks().tableShowsAllData && graphLineHooks().tableShowsAllData(*this);
+    const bool tableShowsIt = m_table && m_table->ShowsAllData();
     if (const uint32_t hidden = HiddenCurvesMessage(result.created, result.shown); hidden != 0 && !tableShowsIt) {
         RegisterCurveTransferStrings();
         LineMessage(hidden, platform::mb::Ok | platform::mb::IconInformation);

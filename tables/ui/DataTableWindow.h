@@ -79,6 +79,7 @@ public:
     void ModelDataTaken(const frame::ModelDataTakeOver& update) override;
     void UpdateTitle() override;
     void ActivateTable() override;
+    bool ShowsAllData() const override;
     void GraphClosing() override;
 
     // Commands 21 and 30: all stored data, or the points the graph plots.
