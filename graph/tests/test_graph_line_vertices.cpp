@@ -49,8 +49,9 @@ TEST_F(LineVerticesTest, ATypedVertexMovesAloneOnlyWhileTheShapeIsEdited)
             editing.EndShapeEditing();
         vertices.SetCurrentVertex(1);
         EXPECT_EQ(vertices.currentVertex(), 1);
-        if (c.edited)
+        if (c.edited) {
             EXPECT_EQ(editing.currentVertex(), 1) << "the highlighted handle follows";
+        }
         vertices.MoveVertex(1, {220, 130});
         EXPECT_EQ(Drawn(), c.after) << c.edited;
         EXPECT_EQ(vertices.Vertex(1), (PixelPoint{220, 130}));
