@@ -17,6 +17,11 @@ public:
     virtual void UpdateTitle() = 0;
     // Brings the table window forward.
     virtual void ActivateTable() = 0;
+    // The table shows all stored data, not only the plotted points.
+    virtual bool allData() const = 0;
+    // The table window stands open (not minimised) and shows all stored
+    // data: a new curve, even a hidden one, can be seen there.
+    virtual bool ShowsAllData() const = 0;
     // The graph window closes: the table closes with it.
     virtual void GraphClosing() = 0;
 

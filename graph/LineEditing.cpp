@@ -184,10 +184,16 @@ void LineEditing::EndVertexDrag(GraphViewState& s, PixelPoint at, int penWidth, 
     const int32_t vertex = m_vertexDrag->vertex;
     const PixelPoint to = VertexPosition(at);
     m_vertexDrag.reset();
-    if (m_editedLine >= 0 && m_editedLine < static_cast<int32_t>(s.m_freeLineRecords.size())) {
-        lines::MoveVertex(s, m_editedLine, vertex, to, penWidth, geometry);
-        lines::RaiseAnnotation(s.m_annotationOrder, {GraphAnnotationRef::FreeLine, m_editedLine});
-    }
+    MoveEditedVertex(s, vertex, to, penWidth, geometry);
+}
+
+void LineEditing::MoveEditedVertex(GraphViewState& s, int32_t vertex, PixelPoint to, int penWidth,
+                                   const AnchorGeometry& geometry)
+{
+    if (m_editedLine < 0 || m_editedLine >= static_cast<int32_t>(s.m_freeLineRecords.size()))
+        return;
+    lines::MoveVertex(s, m_editedLine, vertex, to, penWidth, geometry);
+    lines::RaiseAnnotation(s.m_annotationOrder, {GraphAnnotationRef::FreeLine, m_editedLine});
 }
 
 void LineEditing::Forget()

@@ -54,6 +54,8 @@ public:
     // ---- Editing a free-form line's shape.
     int32_t editedLine() const { return m_editedLine; }
     int32_t currentVertex() const { return m_currentVertex; }
+    // Vertex `vertex` of the edited line becomes the highlighted one.
+    void SetCurrentVertex(int32_t vertex) { m_currentVertex = vertex; }
     void EditShape(int32_t line);
     // Editing ends (the handles go); nothing when no line is edited.
     void EndShapeEditing();
@@ -69,6 +71,11 @@ public:
     // Where the dragged vertex stands for mouse point `at`.
     PixelPoint VertexPosition(PixelPoint at) const;
     PixelPoint draggedVertexPosition() const { return m_vertexDrag ? m_vertexDrag->position : PixelPoint{}; }
+    // The vertex whose handle is dragged; none without a drag.
+    std::optional<int32_t> draggedVertex() const
+    {
+        return m_vertexDrag ? std::optional<int32_t>(m_vertexDrag->vertex) : std::nullopt;
+    }
     // The dragged vertex follows the mouse; its position.
     PixelPoint VertexDragTo(PixelPoint at);
     // The vertices beside the dragged one (one or two): the rubber segments
@@ -76,6 +83,10 @@ public:
     std::vector<PixelPoint> DraggedNeighbours(const GraphViewState& s) const;
     // The release: the line is rebuilt with the vertex at its new place.
     void EndVertexDrag(GraphViewState& s, PixelPoint at, int penWidth, const AnchorGeometry& geometry);
+    // Vertex `vertex` of the edited line moves to `to` (the other vertices
+    // stay) and the line goes on top of the annotations.
+    void MoveEditedVertex(GraphViewState& s, int32_t vertex, PixelPoint to, int penWidth,
+                          const AnchorGeometry& geometry);
 
     // Lines were deleted or the graph's lists changed: any drawing, drag and
     // shape editing that refers to them ends.

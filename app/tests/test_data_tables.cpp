@@ -221,6 +221,27 @@ TEST_F(DataTableTest, ClosingTheGraphClosesItsTable)
     EXPECT_TRUE(frame->graphs().views().empty());
 }
 
+TEST_F(DataTableTest, ARenamedXDatasetHeadsItsColumn)
+{
+    FreeCurveRequest request;
+    request.columns.x = {0, 1, 2};
+    request.columns.curves = {{5, 6, 7}};
+    request.columns.points = 3;
+    request.format = GraphState(*graph).m_defaultFormulaFormat;
+    graph->AddFreeCurves(std::move(request));
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    Settle();
+    // The third header row holds the dataset's name.
+    const std::string before = Row(*table, 2).front();
+    graph->RenameXDataset(0, "depth");
+    table->grab();
+    Settle();
+    EXPECT_NE(before, "depth");
+    EXPECT_EQ(Row(*table, 2).front(), "depth");
+}
+
 namespace {
 
 // A value typed into a cell of the pasted curve's table: the curve's (or

@@ -7,16 +7,18 @@
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
-#include "graph/ui/GraphLineHooks.h"
+#include "graph/ui/FormatPickers.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/NewFuncNameDlg.h"
-#include "graph/ui/FormatPickers.h"
 #include "graph/ui/OptionsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tables/ui/DataTableWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -195,7 +197,7 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
         std::vector<std::string> messages;
         int curves;
         bool hideNew = false;           // the graph hides new curves
-        bool tableShowsAllData = false; // the graph's data table shows all data
+        bool tableShowsAllData = false; // the graph's data table is open and shows all data
     } cases[] = {
         {"zig-zag", {{150, 300}, {250, 150}, {200, 250}}, {}, {"This line can not be converted"}, 0},
         {"empty name, then a name",
@@ -211,7 +213,13 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
     size_t drawn = 0;
     for (const auto& c : cases) {
         view->SetHideNewCurvesLimit(c.hideNew ? 0 : shownLimit);
-        graphLineHooks().tableShowsAllData = [&c](const CGraphView&) { return c.tableShowsAllData; };
+        if (c.tableShowsAllData) {
+            ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
+            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            ASSERT_NE(table, nullptr);
+            table->ShowAllData();
+            frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+        }
         drawLine(c.vertices);
         ++drawn;
         boxes.shown.clear();
@@ -241,7 +249,6 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
             EXPECT_EQ(state().m_curves.Names().back(), c.typed.back());
         }
     }
-    graphLineHooks() = {};
 }
 
 } // namespace

@@ -28,14 +28,12 @@ GraphModelData& GraphPointSubject::modelData()
 
 void GraphPointSubject::ShowPointMarker(PixelPoint at, bool keep)
 {
-    if (showMarker)
-        showMarker(at, keep);
+    m_view.ShowPointMarker(at.x, at.y, keep);
 }
 
 void GraphPointSubject::HidePointMarker()
 {
-    if (hideMarker)
-        hideMarker();
+    m_view.HidePointMarker();
 }
 
 void GraphPointSubject::ClearLegendSelection()

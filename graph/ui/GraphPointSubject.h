@@ -1,8 +1,6 @@
 #pragma once
 #include "graph/PointDialogLinks.h"
 
-#include <functional>
-
 class CGraphView;
 
 // A graph window as the point dialog sees it.
@@ -24,11 +22,6 @@ public:
     void ClearLegendSelection() override;
     void CopyCurrentCurve(bool cut) override;
     CGraphView& view() const { return m_view; }
-
-    // The graph's cross marker, which the line code draws; the dialog works
-    // without it.
-    std::function<void(PixelPoint at, bool keep)> showMarker;
-    std::function<void()> hideMarker;
 
 private:
     CGraphView& m_view;

@@ -21,6 +21,7 @@
 #include "graph/FreeCurvesDialogLogic.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphContextMenu.h"
+#include "graph/GraphLineVertices.h"
 #include "graph/GraphStrings.h"
 #include "graph/LiveFollow.h"
 #include "graph/LiveRanges.h"
@@ -105,6 +106,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
     MakeTextBoxes();
     m_pointSubject = std::make_unique<GraphPointSubject>(*this);
+    m_lineVertices = std::make_unique<GraphLineVertices>(
+        m_state, m_lineEditing,
+        GraphLineVertices::Window{[this](int32_t widthIndex) { return LinePenWidth(widthIndex); },
+                                  [this] { return LineGeometry(); }, [this] { update(); }});
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)

@@ -43,6 +43,7 @@ class COptionsDialog;
 class FittingState;
 class GraphCurveClipboard;
 class GraphPointSubject;
+class GraphLineVertices;
 class ModelHost;
 class ProjectState;
 class QKeyEvent;
@@ -366,7 +367,11 @@ public:
     // goes.
     void ShowPointMarker(int x, int y, bool keep);
     void HidePointMarker();
-    bool pointMarkerShown() const { return m_cross.has_value(); }
+    // The centre of the shown cross marker; none while it is hidden.
+    std::optional<PixelPoint> pointMarker() const
+    {
+        return m_cross ? std::optional<PixelPoint>(m_crossCentre) : std::nullopt;
+    }
     // Ends the editing of a free-form line's shape; nothing when none is edited.
     void EndShapeEditing();
     // The lines as the mouse and the drawing tools change them.
@@ -603,7 +608,8 @@ private:
     bool LineMouseMove(PixelPoint at);
     bool LineLeftRelease(PixelPoint at);
     bool LineRightPress(PixelPoint at);
-    void FollowDraggedVertex(PixelPoint at);
+    // The point dialog shows the current vertex of free-form line `line`.
+    void ShowLineVertex(int32_t line);
     void DrawLines(QPainter& painter);
     void HideOwnCross();
     QRect CrossRect() const;
@@ -653,6 +659,8 @@ private:
     PixelPoint m_crossCentre;
     // The graph as the point dialog sees it.
     std::unique_ptr<GraphPointSubject> m_pointSubject;
+    // The free-form line whose vertices the point dialog shows.
+    std::unique_ptr<GraphLineVertices> m_lineVertices;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

@@ -41,8 +41,13 @@ void CGraphView::OnSelectFixedXFunctions()
         return;
     }
     CurvePipeline pipeline = Pipeline();
-    // The data table joins here with its mode once graphs have one.
-    const graph::FixedXOutcome outcome = logic.Apply(m_state, pipeline, graph::FixedXTableMode::None);
+    const graph::FixedXTableMode tableMode = !m_table ? graph::FixedXTableMode::None
+        : m_table->allData()                          ? graph::FixedXTableMode::AllData
+                                                      : graph::FixedXTableMode::PlottedOnly;
+    const graph::FixedXOutcome outcome = logic.Apply(m_state, pipeline, tableMode);
+    // A table of the plotted points follows the new strokes by itself.
+    if (outcome.listChanged && tableMode == graph::FixedXTableMode::AllData)
+        RefillDataTable();
     m_currentCurve = CurrentCurve();
     RescaleAfterChoice(outcome.scaling);
 }

@@ -11,10 +11,11 @@
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeLineConversion.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphLineVertices.h"
 #include "graph/LineStrings.h"
 #include "graph/TimeMarker.h"
 #include "graph/ui/GraphCurveClipboard.h"
-#include "graph/ui/GraphLineHooks.h"
+#include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/LinePainter.h"
 #include "graph/ui/NewFuncNameDlg.h"
@@ -24,12 +25,6 @@
 #include <QPainter>
 
 #include <mutex>
-
-GraphLineHooks& graphLineHooks()
-{
-    static GraphLineHooks hooks;
-    return hooks;
-}
 
 namespace {
 
@@ -173,6 +168,8 @@ void CGraphView::EndShapeEditing()
     if (m_lineEditing.editedLine() < 0)
         return;
     m_lineEditing.EndShapeEditing();
+    // The point dialog showed the edited line's vertices.
+    HidePointDialog();
     update();
 }
 
@@ -180,6 +177,7 @@ void CGraphView::DeleteLine(int32_t kind, int32_t index)
 {
     EndShapeEditing();
     m_objectGroup.Clear();
+    HidePointDialog();
     HidePointMarker();
     if (index < 0)
         return;
@@ -235,7 +233,7 @@ bool CGraphView::LineLeftPress(PixelPoint at)
     }
     if (const std::optional<int32_t> vertex = m_lineEditing.HandleAt(m_state, at)) {
         m_lineEditing.BeginVertexDrag(m_state, *vertex, at);
-        FollowDraggedVertex(at);
+        ShowLineVertex(m_lineEditing.editedLine());
         update();
         return true;
     }
@@ -246,6 +244,10 @@ bool CGraphView::LineLeftPress(PixelPoint at)
     m_objectGroup.Clear();
     m_state.m_selectedStroke = stroke;
     m_lineEditing.BeginLineDrag(m_state, stroke, at);
+    // A free-form line becomes current: the point dialog shows its vertex.
+    if (const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, stroke);
+        line && line->kind == GraphAnnotationRef::FreeLine)
+        ShowLineVertex(line->index);
     update();
     return true;
 }
@@ -259,7 +261,7 @@ bool CGraphView::LineMouseMove(PixelPoint at)
     }
     if (m_lineEditing.vertexDragged()) {
         m_lineEditing.VertexDragTo(at);
-        FollowDraggedVertex(at);
+        ShowLineVertex(m_lineEditing.editedLine());
         update();
         return true;
     }
@@ -270,6 +272,8 @@ bool CGraphView::LineMouseMove(PixelPoint at)
         if (line.kind == GraphAnnotationRef::StraightLine &&
             m_state.m_straightLineRecords[static_cast<size_t>(line.index)].kind == kTimeMarkerKind)
             MoveTimeMarkerTime(m_state.m_currentTime);
+        else if (line.kind == GraphAnnotationRef::FreeLine)
+            ShowLineVertex(line.index);
         update();
     }
     return true;
@@ -279,9 +283,9 @@ bool CGraphView::LineLeftRelease(PixelPoint at)
 {
     if (m_lineEditing.vertexDragged()) {
         const int32_t line = m_lineEditing.editedLine();
-        FollowDraggedVertex(at);
         const int penWidth = LinePenWidth(m_state.m_freeLineRecords[static_cast<size_t>(line)].record.penWidth);
         m_lineEditing.EndVertexDrag(m_state, at, penWidth, LineGeometry());
+        ShowLineVertex(m_lineEditing.editedLine());
         update();
         return true;
     }
@@ -317,11 +321,13 @@ bool CGraphView::LineRightPress(PixelPoint at)
     return false;
 }
 
-void CGraphView::FollowDraggedVertex(PixelPoint at)
+void CGraphView::ShowLineVertex(int32_t line)
 {
-    if (graphLineHooks().vertexMoved)
-        graphLineHooks().vertexMoved(*this, m_lineEditing.editedLine(), m_lineEditing.currentVertex(),
-                                     m_lineEditing.VertexPosition(at));
+    PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
+    if (!dialog || line < 0)
+        return;
+    m_lineVertices->SetLine(line);
+    dialog->ShowVertex(*m_pointSubject, *m_lineVertices);
 }
 
 // ---- Painting.
@@ -438,7 +444,7 @@ void CGraphView::OnConvertToFunctionGraph(int32_t line)
         platform::answer::Yes)
         DeleteLine(GraphAnnotationRef::FreeLine, line);
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    const bool tableShowsIt = graphLineHooks().tableShowsAllData && graphLineHooks().tableShowsAllData(*this);
+    const bool tableShowsIt = m_table && m_table->ShowsAllData();
     if (const uint32_t hidden = HiddenCurvesMessage(result.created, result.shown); hidden != 0 && !tableShowsIt) {
         RegisterCurveTransferStrings();
         LineMessage(hidden, platform::mb::Ok | platform::mb::IconInformation);

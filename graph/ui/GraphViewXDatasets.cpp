@@ -13,6 +13,8 @@ void CGraphView::RenameXDataset(int32_t k, const std::string& name)
     if (k < 0 || k >= m_state.m_curves.xDatasetCount())
         return;
     m_state.m_curves.xDataset(k).name = name;
+    // The name heads the dataset's column in the data table.
+    RefillDataTable();
 }
 
 bool CGraphView::RegenerateXDatasets(const std::vector<xdatasets::Regeneration>& plan)

@@ -129,6 +129,12 @@ void CWksView::ActivateTable()
     }
 }
 
+bool CWksView::ShowsAllData() const
+{
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return m_allData && frame && !frame->isMinimized();
+}
+
 void CWksView::SetUserSize(int width, int height)
 {
     m_userWidth = width;

@@ -58,7 +58,7 @@ public:
     CGraphView& graph() const { return *m_graph; }
     // False once the graph window closed (the table closes with it).
     bool graphAlive() const { return m_graph != nullptr; }
-    bool allData() const { return m_allData; }
+    bool allData() const override { return m_allData; }
     CGridCtrl3* grid() const { return m_grid; }
     const DataTableColumns& columns() const { return m_columns; }
     // The saved record of a restored table, none for a new one.
@@ -79,6 +79,7 @@ public:
     void ModelDataTaken(const frame::ModelDataTakeOver& update) override;
     void UpdateTitle() override;
     void ActivateTable() override;
+    bool ShowsAllData() const override;
     void GraphClosing() override;
 
     // Commands 21 and 30: all stored data, or the points the graph plots.

@@ -1,0 +1,61 @@
+#include "graph/GraphLineVertices.h"
+
+#include "graph/GraphLines.h"
+#include "graph/GraphViewState.h"
+#include "graph/LineEditing.h"
+
+GraphLineVertices::GraphLineVertices(GraphViewState& state, LineEditing& editing, Window window)
+    : m_state(state)
+    , m_editing(editing)
+    , m_window(std::move(window))
+{
+}
+
+bool GraphLineVertices::edited() const
+{
+    return m_line >= 0 && m_editing.editedLine() == m_line;
+}
+
+int32_t GraphLineVertices::VertexCount() const
+{
+    if (m_line < 0 || m_line >= static_cast<int32_t>(m_state.m_freeLineRecords.size()))
+        return 0;
+    return static_cast<int32_t>(lines::FreeLineVertices(m_state.m_freeLineRecords[static_cast<size_t>(m_line)]).size());
+}
+
+int32_t GraphLineVertices::currentVertex() const
+{
+    return edited() ? m_editing.currentVertex() : m_current;
+}
+
+void GraphLineVertices::SetCurrentVertex(int32_t vertex)
+{
+    m_current = vertex;
+    if (edited()) {
+        m_editing.SetCurrentVertex(vertex);
+        m_window.changed();
+    }
+}
+
+PixelPoint GraphLineVertices::Vertex(int32_t vertex) const
+{
+    if (edited() && m_editing.draggedVertex() == vertex)
+        return m_editing.draggedVertexPosition();
+    const std::vector<PixelPoint> vertices =
+        lines::FreeLineVertices(m_state.m_freeLineRecords[static_cast<size_t>(m_line)]);
+    return vertices.at(static_cast<size_t>(vertex));
+}
+
+void GraphLineVertices::MoveVertex(int32_t vertex, PixelPoint to)
+{
+    if (vertex < 0 || vertex >= VertexCount())
+        return;
+    if (edited()) {
+        const int32_t widthIndex = m_state.m_freeLineRecords[static_cast<size_t>(m_line)].record.penWidth;
+        m_editing.MoveEditedVertex(m_state, vertex, to, m_window.penWidth(widthIndex), m_window.geometry());
+    } else {
+        const PixelPoint from = Vertex(vertex);
+        lines::MoveFreeLine(m_state, m_line, to.x - from.x, to.y - from.y, m_window.geometry());
+    }
+    m_window.changed();
+}

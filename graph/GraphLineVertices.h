@@ -1,0 +1,47 @@
+#pragma once
+// A free-form line of a graph as the point dialog sees it: its vertices from
+// the line records, the current vertex shared with the shape editing (whose
+// highlighted handle follows it), and a typed vertex that moves only itself
+// while the line's shape is edited, else the whole line.
+#include "graph/AnnotationAnchor.h"
+#include "graph/PointDialogLinks.h"
+
+#include <functional>
+
+class GraphViewState;
+class LineEditing;
+
+class GraphLineVertices : public FreeLineVertices {
+public:
+    // What a move needs of the graph window: the pen width in pixels of a
+    // line's width index, the present geometry for the anchors, and the
+    // repaint after a change.
+    struct Window {
+        std::function<int(int32_t widthIndex)> penWidth;
+        std::function<AnchorGeometry()> geometry;
+        std::function<void()> changed;
+    };
+
+    GraphLineVertices(GraphViewState& state, LineEditing& editing, Window window);
+
+    // The dialog shows free-form line `line` (-1: none).
+    void SetLine(int32_t line) { m_line = line; }
+    int32_t line() const { return m_line; }
+
+    int32_t VertexCount() const override;
+    int32_t currentVertex() const override;
+    void SetCurrentVertex(int32_t vertex) override;
+    // A vertex whose handle is dragged stands where the mouse holds it.
+    PixelPoint Vertex(int32_t vertex) const override;
+    void MoveVertex(int32_t vertex, PixelPoint to) override;
+
+private:
+    bool edited() const;
+
+    GraphViewState& m_state;
+    LineEditing& m_editing;
+    Window m_window;
+    int32_t m_line = -1;
+    // The current vertex of a line whose shape is not edited.
+    int32_t m_current = 0;
+};
