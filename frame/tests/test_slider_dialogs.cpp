@@ -1,5 +1,6 @@
 // The slider limits dialog and the animation options dialog without widgets.
 #include "frame/SliderDialogs.h"
+#include "frame/testing/FakeNumberEdit.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +9,9 @@ using namespace frame;
 
 namespace {
 
-class FakeEdit : public NumberEditField {
-public:
-    std::string text;
-    int focused = 0;
-    std::string firstLine() const override { return text; }
-    void setText(const std::string& value) override { text = value; }
-    void selectAllAndFocus() override { ++focused; }
-};
-
 class FakeView : public SliderDialogView {
 public:
-    FakeEdit edits[5];
+    FakeNumberEdit edits[5];
     NumberEditField& field(int edit) override { return edits[edit]; }
     void* owner() override { return nullptr; }
 };

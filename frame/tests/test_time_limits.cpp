@@ -7,6 +7,7 @@
 #include "core/ModelHost.h"
 #include "frame/TimeLimitsStrings.h"
 #include "frame/TimingDialogLogic.h"
+#include "frame/testing/FakeNumberEdit.h"
 #include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
@@ -25,18 +26,9 @@ namespace {
 
 constexpr uint64_t kMiB = uint64_t(1) << 20;
 
-class FakeEdit : public NumberEditField {
-public:
-    std::string text;
-    bool focused = false;
-    std::string firstLine() const override { return text; }
-    void setText(const std::string& value) override { text = value; }
-    void selectAllAndFocus() override { focused = true; }
-};
-
 class FakeTimingView : public TimingDialogView {
 public:
-    FakeEdit edits[EditCount];
+    FakeNumberEdit edits[EditCount];
     TimingTexts texts;
     TimingControls controls;
     RunFigures runFigures;
