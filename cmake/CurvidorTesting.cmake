@@ -19,6 +19,7 @@ function(curvidor_add_tests)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  curvidor_light_optimisation(${T_NAME})
   if(T_UI)
     target_link_libraries(${T_NAME} PRIVATE test_application)
     # Qt and fontconfig keep caches for the process lifetime; leak reports there are noise.
