@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "model/PhaseProtocol.h"
 #include "model/PhaseWait.h"
 #include "model/ThreadSetup.h"
+#include "platform/SystemInfo.h"
 #include "platform/testing/ThreadCount.h"
 
 using namespace drift;
@@ -201,6 +203,16 @@ private:
     std::thread m_thread;
 };
 
+// A pass of more threads than the machine has processors asks first whether
+// to go on; the fake host says No unless told otherwise. One Yes for each
+// pass (its thread count) that will ask.
+void AgreeToThreadsBeyondProcessors(std::initializer_list<int> passThreads)
+{
+    for (int threads : passThreads)
+        if (platform::processorCount() < threads)
+            FakeHost::ScriptedAnswers().push_back(6); // Yes
+}
+
 bool WaitFor(const std::function<bool()>& condition)
 {
     for (int i = 0; i < 5000 && !condition(); ++i)
@@ -237,6 +249,7 @@ TEST(SimulationRun, StopRequestEndsARunAndLeavesNoThreadBehind)
     f.SetPlain(0, 15, 4);   // four threads
     f.SetPlain(0, 1, 1e-9); // dtMax: many steps
     f.SetPlain(0, 12, 3);   // concentration smoothing every third step
+    AgreeToThreadsBeyondProcessors({4});
     HOSTSERVICES& s = f.host.Model().services;
     s.tFinal = 1e9;
     const int before = threadCount();
@@ -260,6 +273,7 @@ TEST(SimulationRun, RestartRequestStartsANewPassWithTheChangedParameters)
     testhost::RunFixture f;
     f.SetPlain(0, 15, 2);
     f.SetPlain(0, 1, 1e-9);
+    AgreeToThreadsBeyondProcessors({2, 3});
     HOSTSERVICES& s = f.host.Model().services;
     s.tFinal = 1e9;
     const int before = threadCount();

@@ -52,6 +52,10 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
     SetSystem(15, 4); // four threads: the simulation thread does one share
     SetSystem(4, 1e3);  // dtMax_graph: a million stored points to go, so the run lasts until stopped
     Services().tFinal = 1e9;
+    // A machine of fewer than four processors asks first whether to go on.
+    const bool asksAboutThreads = platform::processorCount() < 4;
+    if (asksAboutThreads)
+        Boxes().answers = {platform::answer::Yes};
     const int before = threadCount();
     host->StartStopSimulation(false, true);
     // The simulation thread and its three workers.
@@ -63,7 +67,7 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
     host->StopSimulation(false, false);
     EXPECT_LT(Services().tCurrent, Services().tFinal); // stopped, not ended
     EXPECT_TRUE(threadCountFallsTo(before)); // joined threads leave the system a moment later
-    EXPECT_TRUE(Boxes().shown.empty());
+    EXPECT_EQ(Boxes().shown.size(), asksAboutThreads ? 1u : 0u);
 }
 
 } // namespace
