@@ -28,7 +28,9 @@ public:
     FakeEdit edits[kAxisEditCount];
     frame::NumberEditField& field(AxisEdit edit) override { return edits[static_cast<int>(edit)]; }
     void* owner() override { return nullptr; }
+    void ShowLogRule(const LogRuleControls& controls) override { logRule = controls; }
     FakeEdit& operator[](AxisEdit edit) { return edits[static_cast<int>(edit)]; }
+    LogRuleControls logRule;
 };
 
 const AXISOPTIONS kBuiltInX = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
@@ -283,6 +285,31 @@ TEST(AxisPage, TheYFormatEditFollowsLog10AndTheTenPrefix)
     EXPECT_EQ(sheet.y[AxisEdit::Format].text, "%.4g");
     EXPECT_EQ(std::string(FixedTextView(y.record().logLabelFormat)), "10^%.3g");
     EXPECT_EQ(y.record().noTenPrefix, 1);
+}
+
+TEST(AxisPage, SwitchingLog10ShowsTheTenBoxOrTheExponentButtonsAsTheRecordHasThem)
+{
+    struct Case {
+        int32_t noTenPrefix;
+        int32_t exponentWithE; // set while log10 is on and the buttons are hidden
+        bool tenBoxChecked;
+    } cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, true}, {1, 0, false}};
+    for (const Case& c : cases) {
+        Sheet sheet;
+        AxisPageLogic& y = sheet.logic.yPage();
+        y.Set(&AXISOPTIONS::noTenPrefix, c.noTenPrefix);
+        y.SetLog10(true);
+        EXPECT_FALSE(sheet.y.logRule.exponentShown);
+        EXPECT_TRUE(sheet.y.logRule.tenBoxShown);
+        EXPECT_EQ(sheet.y.logRule.tenBoxChecked, c.tenBoxChecked);
+        y.Set(&AXISOPTIONS::exponentWithE, c.exponentWithE);
+        y.SetLog10(false);
+        const LogRuleControls off{true, c.exponentWithE != 0, false, c.tenBoxChecked};
+        EXPECT_EQ(sheet.y.logRule, off) << c.noTenPrefix << " " << c.exponentWithE;
+    }
+    Sheet sheet;
+    sheet.logic.xPage().SetLog10(true);
+    EXPECT_TRUE(sheet.logic.xPage().logRule().exponentShown) << "the X page has no log10";
 }
 
 TEST(AxisSheet, ApplyBoxesStartAndFollowClicks)
