@@ -10,6 +10,7 @@
 #include "graph/ui/AxisSheet.h"
 #include "graph/ui/FreeCurvesDlg.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/SetLimitsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/GraphFormulas.h"
 #include "tables/ui/GridCtrl.h"
@@ -182,6 +183,20 @@ TEST_F(GraphContentDialogsTest, AFormulaOnTheGraphsOwnGridIsComputedOverTheNewXR
     });
     EXPECT_EQ(curves().formula(0).x, (std::vector<double>{-1, 0, 1}));
     EXPECT_EQ(curves().formula(0).y, (std::vector<double>{-2, 0, 2}));
+}
+
+TEST_F(GraphContentDialogsTest, AFormulaOnTheGraphsOwnGridFollowsTheXLimitsOfAxisAndSliderLimits)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnOwnGrid());
+    RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [](CSetLimitsDialog& dialog) {
+        QLineEdit& maximum = dialog.edit(graph::LimitsEdit::XMax);
+        maximum.setFocus();
+        maximum.selectAll();
+        QTest::keyClicks(&maximum, "3");
+        dialog.okButton().click();
+    });
+    EXPECT_EQ(curves().formula(0).x, (std::vector<double>{0, 1.5, 3}));
+    EXPECT_EQ(curves().formula(0).y, (std::vector<double>{0, 3, 6}));
 }
 
 TEST_F(GraphContentDialogsTest, EscapeDropsStagedLimitsAndDeletingTheOnlyMemberDeletesTheSet)
