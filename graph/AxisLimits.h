@@ -30,6 +30,13 @@ std::optional<AxisLimits> MakeAxisLimits(double min, double max, double multipli
 // nothing was measured or the extent lies within 1e-300 of 0.
 AxisLimits FitLimitsToExtent(bool measured, double extentMin, double extentMax, AxisLimits fallback);
 
+// Limits (min below max) that hold or touch 0, where a log10(|y|) axis
+// takes its lower decade from the data.
+inline bool RangeHoldsZero(AxisLimits y)
+{
+    return y.min <= 0 && y.max >= 0;
+}
+
 // Decade limits of the log10(|y|) axis for the Y limits `y`. When the limits
 // hold or touch 0, the lower decade comes from the smallest non-zero magnitude
 // of the data when the stroke build recorded one below the largest, else it

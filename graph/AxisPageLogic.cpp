@@ -246,6 +246,7 @@ void AxisPageLogic::SetLog10(bool on)
     m_logAbsY = on;
     m_modified = true;
     ShowFormat();
+    ShowLogRule();
 }
 
 void AxisPageLogic::SetTenPrefix(bool checked)
@@ -253,6 +254,23 @@ void AxisPageLogic::SetTenPrefix(bool checked)
     OnEditLeft(AxisEdit::Format);
     Set(&AXISOPTIONS::noTenPrefix, checked ? 0 : 1);
     ShowFormat();
+    ShowLogRule();
+}
+
+LogRuleControls AxisPageLogic::logRule() const
+{
+    const bool log = m_yAxis && m_logAbsY;
+    LogRuleControls controls;
+    controls.exponentShown = !log;
+    controls.exponentWithE = m_record.exponentWithE != 0;
+    controls.tenBoxShown = log;
+    controls.tenBoxChecked = m_record.noTenPrefix == 0;
+    return controls;
+}
+
+void AxisPageLogic::ShowLogRule()
+{
+    m_view.ShowLogRule(logRule());
 }
 
 } // namespace graph

@@ -15,11 +15,25 @@ namespace graph {
 enum class AxisEdit { Minimum, Maximum, Multiplier, Format };
 inline constexpr int kAxisEditCount = 4;
 
+// What the log10 rule shows of the tick label controls: the exponent
+// controls ("Decimal exponent:", "1.2E6", "1.2x10^6") while log10 is off,
+// else the "10" box.
+struct LogRuleControls {
+    bool exponentShown = true;
+    // Which exponent button is checked: "1.2E6" when set.
+    bool exponentWithE = true;
+    bool tenBoxShown = false;
+    bool tenBoxChecked = false;
+
+    bool operator==(const LogRuleControls&) const = default;
+};
+
 class AxisPageView {
 public:
     virtual ~AxisPageView() = default;
     virtual frame::NumberEditField& field(AxisEdit edit) = 0;
     virtual void* owner() = 0;
+    virtual void ShowLogRule(const LogRuleControls& controls) = 0;
 };
 
 // What the X page of a time graph checks a new multiplier against besides
@@ -77,9 +91,12 @@ public:
     bool CheckLimits();
 
     // The Y page's log10(|y|) switch and its "10" box (checked: noTenPrefix 0):
-    // the format edit then stands for another format.
+    // the format edit then stands for another format. Switching log10 off
+    // shows the exponent buttons as the record has them.
     void SetLog10(bool on);
     void SetTenPrefix(bool checked);
+    LogRuleControls logRule() const;
+    void ShowLogRule();
     // The record field the format edit stands for.
     FixedText<100>& formatTarget();
 

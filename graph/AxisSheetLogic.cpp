@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/SettingsRecords.h"
+#include "graph/AxisLimits.h"
 
 #include <algorithm>
 
@@ -41,6 +42,24 @@ bool SameMargins(const AXISOPTIONS& a, const AXISOPTIONS& b)
 }
 
 } // namespace
+
+AxisApplyEffects EffectsOfApply(const AxisSheetValues& before, const AppliedAxes& after, bool ownGridFormulas)
+{
+    const auto changed = [](double a, double b) { return RoundToFourteenDigits(a) != RoundToFourteenDigits(b); };
+    AxisApplyEffects e;
+    e.xChanged = changed(before.xMin, after.xMin) || changed(before.xMax, after.xMax);
+    e.limitsChanged = e.xChanged || changed(before.yMin, after.yMin) || changed(before.yMax, after.yMax);
+    e.logSwitched = before.logAbsY != after.logAbsY;
+    e.multiplierChanged =
+        changed(before.x.multiplier, after.x.multiplier) || changed(before.y.multiplier, after.y.multiplier);
+    e.rescaleY = !e.limitsChanged && e.logSwitched && after.y.rescaleOnCurveChange != 0;
+    e.reevaluateOwnGrid = e.xChanged && ownGridFormulas;
+    // A rescale measures the data itself.
+    e.remeasureLogRange =
+        after.logAbsY && (e.limitsChanged || e.logSwitched) && !e.rescaleY && RangeHoldsZero({after.yMin, after.yMax});
+    e.refillTable = e.multiplierChanged || e.reevaluateOwnGrid;
+    return e;
+}
 
 AxisApplyFlags InitialAxisApplyFlags(int graphCount)
 {

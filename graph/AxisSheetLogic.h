@@ -66,6 +66,28 @@ public:
     virtual void SetAxes(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged) = 0;
 };
 
+// What Apply changes of its own graph beyond the records, limits and
+// switch. Limits and multipliers compare at 14 significant digits, so that a
+// value shown and read back counts as unchanged.
+struct AxisApplyEffects {
+    bool xChanged = false;
+    bool limitsChanged = false;
+    bool logSwitched = false;
+    bool multiplierChanged = false;
+    // With its limits unchanged, log10 switched with "after a change of
+    // curves" on: the Y axis is rescaled to the data.
+    bool rescaleY = false;
+    // New X limits: the formulas on the graph's own evenly spaced X grid are
+    // computed again over the new range.
+    bool reevaluateOwnGrid = false;
+    // log10 is on over Y limits that hold 0: the lower decade, which comes
+    // from the data, is measured again.
+    bool remeasureLogRange = false;
+    // A data table that shows all data is refilled.
+    bool refillTable = false;
+};
+AxisApplyEffects EffectsOfApply(const AxisSheetValues& before, const AppliedAxes& after, bool ownGridFormulas);
+
 // What Apply hands on as the flags say: both records, each keeping the
 // target's multiplier, into every graph of `others` (the sheet's graph is not
 // among them), the project's copies for new graphs and the program defaults

@@ -3,6 +3,7 @@
 #include "graph/LiveRanges.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -195,7 +196,20 @@ void SetYLimits(GraphViewState& s, AxisLimits y)
         return;
     s.m_yMin = limits->min;
     s.m_yMax = limits->max;
-    const AxisLimits decades = LogLimitsFromLimits(*limits, s.m_dataExtents[2], s.m_dataExtents[3]);
+    UpdateLogLimits(s);
+}
+
+void UpdateLogLimits(GraphViewState& s)
+{
+    const AxisLimits decades = LogLimitsFromLimits({s.m_yMin, s.m_yMax}, s.m_dataExtents[2], s.m_dataExtents[3]);
     if (const std::optional<AxisLimits> log = MakeAxisLimits(decades.min, decades.max, 1))
         s.m_logYLimits = {log->min, log->max};
+}
+
+void ForgetLogRange(GraphViewState& s)
+{
+    // What a build records when it measured no non-zero magnitude.
+    s.m_dataExtents[2] = std::numeric_limits<double>::lowest();
+    s.m_dataExtents[3] = std::numeric_limits<double>::max();
+    UpdateLogLimits(s);
 }

@@ -28,3 +28,11 @@ void SetXLimits(GraphViewState& s, AxisLimits x);
 // Sets the Y limits the same way, and the log axis' decades from them and
 // the data extents.
 void SetYLimits(GraphViewState& s, AxisLimits y);
+// The log axis' decades from the Y limits and the data extents of the last
+// stroke build.
+void UpdateLogLimits(GraphViewState& s);
+// Forgets the smallest magnitude the last build measured: the decades lie
+// two below the upper one until a build measures the data again. Limits that
+// hold 0 take their lower decade from the data, which a new X window or new
+// Y limits may have made stale.
+void ForgetLogRange(GraphViewState& s);

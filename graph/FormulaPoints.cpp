@@ -11,6 +11,17 @@ void EvenlySpacedGrid(int32_t n, double low, double high, std::vector<double>& x
         x[static_cast<size_t>(i)] = i == n - 1 ? high : (high - low) * i / (n - 1) + low;
 }
 
+std::vector<int32_t> FormulasOnOwnGrid(const GraphViewState& s)
+{
+    std::vector<int32_t> formulas;
+    for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
+        const FormulaCurve& f = s.m_curves.formula(j);
+        if (f.eqData.ownPointCount > 0 && f.code.abortState >= 0)
+            formulas.push_back(j);
+    }
+    return formulas;
+}
+
 bool InitFormulaCurvePoints(GraphViewState& s)
 {
     bool changed = false;

@@ -14,6 +14,11 @@ constexpr int32_t kMaxFormulaOwnPoints = 100001;
 // and the last exactly `high`; a single value lies at `low`.
 void EvenlySpacedGrid(int32_t n, double low, double high, std::vector<double>& x);
 
+// The formulas whose abscissas follow the X limits (their own evenly spaced
+// points) and that may be computed (their evaluation state not negative), in
+// formula order: after new X limits they are computed again.
+std::vector<int32_t> FormulasOnOwnGrid(const GraphViewState& s);
+
 // Every formula linked to the model that waits for model data (a negative
 // point count -N) takes N points of its own over the graph's X limits, all
 // of value 0, until it is computed; the formula counts follow. True when a

@@ -52,6 +52,9 @@ public:
     // Records of the model (record 0 and the layers), and the f(x,t)
     // functions of one record.
     virtual int RecordCount() const = 0;
+    // The name `record` gives itself (a layer's name), as the model keeps
+    // it; empty for no such record.
+    virtual std::string RecordName(int record) const = 0;
     virtual int FxCountOf(int record) const = 0;
     // The smallest and largest node coordinate of `record`'s layer; false
     // for no such record.

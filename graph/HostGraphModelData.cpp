@@ -4,6 +4,7 @@
 #include "core/ModelHost.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -74,6 +75,14 @@ int HostGraphModelData::FxRecord(int fx) const
 int HostGraphModelData::RecordCount() const
 {
     return std::clamp<int>(m_host.model().nRecords, 0, kModelRecordCount);
+}
+
+std::string HostGraphModelData::RecordName(int record) const
+{
+    if (record < 0 || record >= RecordCount())
+        return {};
+    const char* name = m_host.model().records[record].name;
+    return std::string(name, strnlen(name, kLayerNameSize));
 }
 
 int HostGraphModelData::FxCountOf(int record) const

@@ -21,6 +21,7 @@ public:
     void* ProfileValues(int fx, int32_t timeIndex) override;
     int FxRecord(int fx) const override;
     int RecordCount() const override;
+    std::string RecordName(int record) const override;
     int FxCountOf(int record) const override;
     bool LayerRange(int record, double& low, double& high) const override;
     bool GridSharing() const override;

@@ -137,6 +137,36 @@ std::vector<std::string> CurveGridTitles()
     return Texts({text::NumberColumn, text::IdColumn, text::FunctionNameColumn});
 }
 
+namespace {
+
+// A record's name with "%%" read as "%"; none when blank or when a "%"
+// stands alone.
+std::optional<std::string> EscapedName(std::string_view name)
+{
+    if (name.find_first_not_of(" \t") == std::string_view::npos)
+        return std::nullopt;
+    std::string text;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%') {
+            if (i + 1 >= name.size() || name[i + 1] != '%')
+                return std::nullopt;
+            ++i;
+        }
+        text += name[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::string LayerSetName(int32_t record, std::string_view recordName)
+{
+    std::string name = platform::formatText(Text(text::LayerName), {record});
+    if (const std::optional<std::string> own = EscapedName(recordName))
+        name += " ('" + *own + "')";
+    return name + Text(text::NodeCoordinates);
+}
+
 SetRow ReadSystemRow(const GraphViewState& s, GraphModelData& data, const NumberFormats& formats, int32_t system)
 {
     const std::string_view first = FloatingFormat(formats.first, "%-.14g");
@@ -155,7 +185,7 @@ SetRow ReadSystemRow(const GraphViewState& s, GraphModelData& data, const Number
         return row;
     }
     row.id = platform::formatText("XL%d", {system});
-    row.name = platform::formatText(Text(text::LayerName), {system}) + Text(text::NodeCoordinates);
+    row.name = LayerSetName(system, data.RecordName(system));
     row.count = "0";
     if (s.m_currentTimeIndex < 0)
         return row;

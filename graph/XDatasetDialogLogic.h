@@ -58,9 +58,16 @@ struct NumberFormats {
     std::string_view second = "%-.7g";
 };
 
+// The name of system set "XL%d" of `record`: "Layer No. %d", the record's
+// own name in " ('%s')", and " node coordinates". The record's name is text
+// in which "%%" stands for "%"; it is left out when blank or when it holds a
+// "%" of any other kind.
+std::string LayerSetName(int32_t record, std::string_view recordName);
+
 // The rows of the graph's sets. System rows are read under the data lock:
 // "t" in a time graph, "XL%d" per record of the model in a coordinate graph
-// (N "0" and empty limits while the current time index is negative).
+// (N "0" and empty limits while the current time index is negative), named
+// by LayerSetName.
 std::vector<SetRow> ReadSetRows(const GraphViewState& s, GraphModelData& data, const NumberFormats& formats);
 // The system row `system` read anew (N, Min and Max), as ReadSetRows gives it.
 SetRow ReadSystemRow(const GraphViewState& s, GraphModelData& data, const NumberFormats& formats, int32_t system);

@@ -6,8 +6,11 @@
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/AxisPages.h"
+#include "graph/ui/AxisSheet.h"
 #include "graph/ui/FreeCurvesDlg.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/SetLimitsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/GraphFormulas.h"
 #include "tables/ui/GridCtrl.h"
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -55,6 +59,18 @@ protected:
         view->RecompileFormulas();
         ASSERT_EQ(curves().formula(j).eqData.errorFlag, 0) << curves().formula(j).eqData.message;
         ASSERT_EQ(curves().formula(j).y, (std::vector<double>{0, 2, 4}));
+    }
+    // Formula "y = 2*t" on three points of the graph's own grid, computed.
+    void AddFormulaOnOwnGrid()
+    {
+        GraphViewState& s = GraphState(*view);
+        FormulaCurve formula = program::NewFormula("own", 0, s.m_defaultFormulaFormat, s.m_windowNumber);
+        formula.text = "y = 2*t";
+        formula.eqData.ownPointCount = 3;
+        view->AppendFormula(std::move(formula), true);
+        view->RecompileFormulas();
+        ASSERT_EQ(curves().formula(0).eqData.errorFlag, 0) << curves().formula(0).eqData.message;
+        ASSERT_EQ(curves().formula(0).x, (std::vector<double>{s.m_xMin, (s.m_xMin + s.m_xMax) / 2, s.m_xMax}));
     }
 
     CGraphView* view = nullptr;
@@ -144,6 +160,43 @@ TEST_F(GraphContentDialogsTest, AnXDatasetIsRenamedEditedAndAppliedWithItsFormul
     });
     EXPECT_EQ(curves().xDataset(0).values, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
     EXPECT_EQ(curves().formula(0).y, (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+}
+
+TEST_F(GraphContentDialogsTest, AFormulaOnTheGraphsOwnGridIsComputedOverTheNewXRangeOfTheAxisSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnOwnGrid());
+    const auto typeLimits = [](CAxisSheet& sheet, const char* minimum, const char* maximum) {
+        for (const auto& [edit, text] :
+             {std::pair{graph::AxisEdit::Minimum, minimum}, {graph::AxisEdit::Maximum, maximum}}) {
+            QLineEdit& field = sheet.axisPage(false).edit(edit);
+            field.selectAll();
+            QTest::keyClicks(&field, text);
+        }
+    };
+    RunModalCommand<CAxisSheet>(*frame, graphCmd::XAxisOptions, [&](CAxisSheet& sheet) {
+        typeLimits(sheet, "2", "6");
+        sheet.applyButton().click();
+        EXPECT_EQ(curves().formula(0).x, (std::vector<double>{2, 4, 6})) << "Apply computes it at once";
+        EXPECT_EQ(curves().formula(0).y, (std::vector<double>{4, 8, 12}));
+        typeLimits(sheet, "-1", "1");
+        sheet.okButton().click();
+    });
+    EXPECT_EQ(curves().formula(0).x, (std::vector<double>{-1, 0, 1}));
+    EXPECT_EQ(curves().formula(0).y, (std::vector<double>{-2, 0, 2}));
+}
+
+TEST_F(GraphContentDialogsTest, AFormulaOnTheGraphsOwnGridFollowsTheXLimitsOfAxisAndSliderLimits)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnOwnGrid());
+    RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [](CSetLimitsDialog& dialog) {
+        QLineEdit& maximum = dialog.edit(graph::LimitsEdit::XMax);
+        maximum.setFocus();
+        maximum.selectAll();
+        QTest::keyClicks(&maximum, "3");
+        dialog.okButton().click();
+    });
+    EXPECT_EQ(curves().formula(0).x, (std::vector<double>{0, 1.5, 3}));
+    EXPECT_EQ(curves().formula(0).y, (std::vector<double>{0, 3, 6}));
 }
 
 TEST_F(GraphContentDialogsTest, EscapeDropsStagedLimitsAndDeletingTheOnlyMemberDeletesTheSet)

@@ -23,6 +23,7 @@ public:
     std::vector<std::string> timeFunctionNames;
     std::vector<std::vector<std::vector<double>>> grids; // per record, per stored time
     std::vector<CoordinateFunction> coordinateFunctions;
+    std::vector<std::string> recordNames;
     bool gridSharing = false;
     bool modelLoaded = true;
     ModelLimits limits;
@@ -85,6 +86,10 @@ public:
         return fx >= 0 && fx < FxTotal() ? coordinateFunctions[static_cast<size_t>(fx)].record : -1;
     }
     int RecordCount() const override { return std::max<int>(static_cast<int>(grids.size()), 1); }
+    std::string RecordName(int record) const override
+    {
+        return record >= 0 && static_cast<size_t>(record) < recordNames.size() ? recordNames[record] : std::string();
+    }
     int FxCountOf(int record) const override
     {
         return static_cast<int>(std::count_if(coordinateFunctions.begin(), coordinateFunctions.end(),

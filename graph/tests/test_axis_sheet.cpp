@@ -28,7 +28,9 @@ public:
     FakeEdit edits[kAxisEditCount];
     frame::NumberEditField& field(AxisEdit edit) override { return edits[static_cast<int>(edit)]; }
     void* owner() override { return nullptr; }
+    void ShowLogRule(const LogRuleControls& controls) override { logRule = controls; }
     FakeEdit& operator[](AxisEdit edit) { return edits[static_cast<int>(edit)]; }
+    LogRuleControls logRule;
 };
 
 const AXISOPTIONS kBuiltInX = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
@@ -285,6 +287,31 @@ TEST(AxisPage, TheYFormatEditFollowsLog10AndTheTenPrefix)
     EXPECT_EQ(y.record().noTenPrefix, 1);
 }
 
+TEST(AxisPage, SwitchingLog10ShowsTheTenBoxOrTheExponentButtonsAsTheRecordHasThem)
+{
+    struct Case {
+        int32_t noTenPrefix;
+        int32_t exponentWithE; // set while log10 is on and the buttons are hidden
+        bool tenBoxChecked;
+    } cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, true}, {1, 0, false}};
+    for (const Case& c : cases) {
+        Sheet sheet;
+        AxisPageLogic& y = sheet.logic.yPage();
+        y.Set(&AXISOPTIONS::noTenPrefix, c.noTenPrefix);
+        y.SetLog10(true);
+        EXPECT_FALSE(sheet.y.logRule.exponentShown);
+        EXPECT_TRUE(sheet.y.logRule.tenBoxShown);
+        EXPECT_EQ(sheet.y.logRule.tenBoxChecked, c.tenBoxChecked);
+        y.Set(&AXISOPTIONS::exponentWithE, c.exponentWithE);
+        y.SetLog10(false);
+        const LogRuleControls off{true, c.exponentWithE != 0, false, c.tenBoxChecked};
+        EXPECT_EQ(sheet.y.logRule, off) << c.noTenPrefix << " " << c.exponentWithE;
+    }
+    Sheet sheet;
+    sheet.logic.xPage().SetLog10(true);
+    EXPECT_TRUE(sheet.logic.xPage().logRule().exponentShown) << "the X page has no log10";
+}
+
 TEST(AxisSheet, ApplyBoxesStartAndFollowClicks)
 {
     EXPECT_TRUE(InitialAxisApplyFlags(1).allGraphs);
@@ -396,4 +423,57 @@ TEST(AxisSheet, OtherGraphsWithTheSameMarginsAreOnlyRepainted)
     EXPECT_EQ(other.repaints, 1);
     EXPECT_EQ(other.fullRedraws, 0);
     EXPECT_EQ(other.x.axisColor, 1);
+}
+
+TEST(AxisSheet, ApplyTellsWhatTheGraphMustDoBeyondTakingTheValues)
+{
+    AxisSheetValues before = SomeGraph(); // x 0..10, y -1..1, log off
+    before.y.rescaleOnCurveChange = 0;
+    const auto with = [&](auto change) {
+        AxisSheetValues v = before;
+        change(v);
+        return v;
+    };
+    const auto logOn = [](AxisSheetValues& v) { v.logAbsY = true; };
+    struct Case {
+        const char* what;
+        AxisSheetValues after;
+        bool ownGrid;
+        bool xChanged, limitsChanged, rescaleY, reevaluate, remeasure, refill;
+    } cases[] = {
+        {"nothing", before, true, false, false, false, false, false, false},
+        {"beyond 14 digits", with([](AxisSheetValues& v) { v.xMax = 10 + 1e-14; }), true, false, false, false, false,
+         false, false},
+        {"new X, own grid", with([](AxisSheetValues& v) { v.xMin = 2; }), true, true, true, false, true, false, true},
+        {"new X, no own grid", with([](AxisSheetValues& v) { v.xMax = 5; }), false, true, true, false, false, false,
+         false},
+        {"new Y", with([](AxisSheetValues& v) { v.yMax = 3; }), true, false, true, false, false, false, false},
+        {"new multiplier", with([](AxisSheetValues& v) { v.y.multiplier = 1000; }), false, false, false, false, false,
+         false, true},
+        {"log on over 0", with(logOn), false, false, false, false, false, true, false},
+        {"log on over 0, rescaling after a change of curves", with([&](AxisSheetValues& v) {
+             logOn(v);
+             v.y.rescaleOnCurveChange = 1;
+         }),
+         false, false, false, true, false, false, false},
+        {"log on, touching 0 from below", with([&](AxisSheetValues& v) {
+             logOn(v);
+             v.yMax = 0;
+         }),
+         false, false, true, false, false, true, false},
+        {"log on above 0", with([&](AxisSheetValues& v) {
+             logOn(v);
+             v.yMin = 0.5;
+         }),
+         false, false, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const AxisApplyEffects e = EffectsOfApply(before, c.after, c.ownGrid);
+        EXPECT_EQ(e.xChanged, c.xChanged) << c.what;
+        EXPECT_EQ(e.limitsChanged, c.limitsChanged) << c.what;
+        EXPECT_EQ(e.rescaleY, c.rescaleY) << c.what;
+        EXPECT_EQ(e.reevaluateOwnGrid, c.reevaluate) << c.what;
+        EXPECT_EQ(e.remeasureLogRange, c.remeasure) << c.what;
+        EXPECT_EQ(e.refillTable, c.refill) << c.what;
+    }
 }

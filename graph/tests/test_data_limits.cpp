@@ -129,4 +129,18 @@ TEST(SetYLimits, TheLogDecadesComeFromTheSmallestMagnitudeOfTheData)
     EXPECT_EQ(s.m_logYLimits, (std::array<double, 2>{-2, 2}));
 }
 
+TEST(SetYLimits, AForgottenLogRangeLiesTwoDecadesBelowTheUpperOneUntilMeasuredAgain)
+{
+    GraphViewState s;
+    s.m_yAxis.multiplier = 1;
+    s.m_dataExtents = {-1, 100, 1e-6, 100}; // measured in another X window
+    SetYLimits(s, {-1, 100});
+    ASSERT_EQ(s.m_logYLimits, (std::array<double, 2>{-6, 2}));
+    ForgetLogRange(s);
+    EXPECT_EQ(s.m_logYLimits, (std::array<double, 2>{0, 2}));
+    s.m_dataExtents = {-1, 100, 0.1, 100}; // what a new build measured
+    UpdateLogLimits(s);
+    EXPECT_EQ(s.m_logYLimits, (std::array<double, 2>{-1, 2}));
+}
+
 } // namespace

@@ -41,3 +41,25 @@ TEST(FormulaPoints, FormulasWaitingForModelDataTakeProvisionalPoints)
     EXPECT_EQ(s.m_ownGridFormulaCount, 5);
     EXPECT_FALSE(InitFormulaCurvePoints(s)) << "nothing waits any more";
 }
+
+TEST(FormulaPoints, OnlyComputableFormulasOnTheirOwnGridFollowTheXLimits)
+{
+    GraphViewState s;
+    struct Case {
+        int32_t points;
+        int32_t evaluationState;
+        bool follows;
+    } cases[] = {
+        {101, 0, true},   {3, 3, true},  {3, -1, false}, // failed: not computed
+        {-100, 0, false}, {0, 0, false},                 // values from a link
+    };
+    testcurves::AddFormulas(s.m_curves, static_cast<int32_t>(std::size(cases)));
+    std::vector<int32_t> expected;
+    for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
+        s.m_curves.formula(j).eqData.ownPointCount = cases[j].points;
+        s.m_curves.formula(j).code.abortState = cases[j].evaluationState;
+        if (cases[j].follows)
+            expected.push_back(j);
+    }
+    EXPECT_EQ(FormulasOnOwnGrid(s), expected);
+}

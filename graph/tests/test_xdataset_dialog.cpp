@@ -84,8 +84,29 @@ TEST(XDatasetRows, SystemSetsComeFirstAndFollowTheModel)
     EXPECT_EQ(f.table.row(1).id + " " + f.table.row(1).count + " [" + f.table.row(1).min + "]", "XL1 0 []")
         << "a negative time index shows N 0 and no limits";
     EXPECT_EQ(f.table.row(1).name, "Layer No. 1 node coordinates");
+    f.data.recordNames = {"", "Oxide"};
+    f.Refill();
+    EXPECT_EQ(f.table.row(1).name, "Layer No. 1 ('Oxide') node coordinates") << "the layer's own name";
     f.s.m_currentTimeIndex = 2;
     EXPECT_EQ(ReadSystemRow(f.s, f.data, {}, 1).count, "2");
+}
+
+TEST(XDatasetRows, ALayerNameIsShownAsTextAndLeftOutWhenBlankOrNotPlainText)
+{
+    struct Case {
+        const char* recordName;
+        const char* shown;
+    } cases[] = {
+        {"p-Si", "Layer No. 3 ('p-Si') node coordinates"},
+        {"50%% Ge", "Layer No. 3 ('50% Ge') node coordinates"},
+        {"", "Layer No. 3 node coordinates"},
+        {" \t ", "Layer No. 3 node coordinates"},
+        {"%02d", "Layer No. 3 node coordinates"}, // the model's default, a format
+        {"n%s", "Layer No. 3 node coordinates"},
+        {"ends in %", "Layer No. 3 node coordinates"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LayerSetName(3, c.recordName), c.shown) << c.recordName;
 }
 
 TEST(XDatasetCellChecks, RefuseOrStageEachEdit)

@@ -278,9 +278,9 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
     auto* exponentRow = new QHBoxLayout(m_exponentRow);
     exponentRow->setContentsMargins(0, 0, 0, 0);
     exponentRow->addWidget(new QLabel(Text("Decimal exponent:"), m_exponentRow));
-    QRadioButton* raised = nullptr;
-    exponentRow->addWidget(AddRadioPair("1.2E6", "1.2x10^6", &AXISOPTIONS::exponentWithE, m_exponentRow, raised));
-    exponentRow->addWidget(raised);
+    m_exponentWithE = AddRadioPair("1.2E6", "1.2x10^6", &AXISOPTIONS::exponentWithE, m_exponentRow, m_exponentRaised);
+    exponentRow->addWidget(m_exponentWithE);
+    exponentRow->addWidget(m_exponentRaised);
     labelGrid->addWidget(m_exponentRow, 2, 0, 1, 2);
     if (y) {
         m_tenPrefix = new QCheckBox(Text("Insert \"10\" before log10 value: 1.23 --> 10^1.23"), labelGroup);
@@ -306,7 +306,6 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
         scaleGrid->addWidget(m_log, 2, 0);
         connect(m_log, &QCheckBox::clicked, this, [this](bool on) {
             m_logic->SetLog10(on);
-            ShowLogRule();
             m_hooks.changed();
         });
     }
@@ -326,13 +325,17 @@ std::vector<QLineEdit*> CAxisParmPage::edits() const
     return {std::begin(m_edits), std::end(m_edits)};
 }
 
-void CAxisParmPage::ShowLogRule()
+void CAxisParmPage::ShowLogRule(const graph::LogRuleControls& controls)
 {
-    const bool log = m_logic->yAxis() && m_logic->logAbsY();
-    m_exponentRow->setVisible(!log);
+    m_exponentRow->setVisible(controls.exponentShown);
+    {
+        const QSignalBlocker withE(m_exponentWithE);
+        const QSignalBlocker raised(m_exponentRaised);
+        (controls.exponentWithE ? m_exponentWithE : m_exponentRaised)->setChecked(true);
+    }
     if (m_tenPrefix) {
-        m_tenPrefix->setVisible(log);
-        m_tenPrefix->setChecked(m_logic->record().noTenPrefix == 0);
+        m_tenPrefix->setVisible(controls.tenBoxShown);
+        m_tenPrefix->setChecked(controls.tenBoxChecked);
     }
 }
 
@@ -374,7 +377,7 @@ void CAxisParmPage::RefreshControls()
     if (m_log)
         m_log->setChecked(m_logic->logAbsY());
     m_logic->ShowFormat();
-    ShowLogRule();
+    m_logic->ShowLogRule();
     UpdateEnabling();
     m_logic->Reloaded();
 }

@@ -95,6 +95,7 @@ public:
     // graph::AxisPageView.
     frame::NumberEditField& field(graph::AxisEdit which) override { return *m_fields[static_cast<size_t>(which)]; }
     void* owner() override { return window(); }
+    void ShowLogRule(const graph::LogRuleControls& controls) override;
 
 private:
     struct BoundCheck {
@@ -114,7 +115,6 @@ private:
     QRadioButton* AddRadioPair(const char* first, const char* second, int32_t AXISOPTIONS::*field, QWidget* parent,
                                QRadioButton*& secondButton);
     void UpdateEnabling();
-    void ShowLogRule();
 
     bool m_yAxis;
     graph::AxisPageLogic* m_logic = nullptr;
@@ -133,6 +133,8 @@ private:
     QComboBox* m_font = nullptr;
     QLabel* m_thinOnly = nullptr;
     QWidget* m_exponentRow = nullptr;
+    QRadioButton* m_exponentWithE = nullptr;
+    QRadioButton* m_exponentRaised = nullptr;
     QWidget* m_axisLineGroup = nullptr;
     QWidget* m_tickControls = nullptr;
     QWidget* m_gridControls = nullptr;

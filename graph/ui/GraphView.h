@@ -301,8 +301,16 @@ public:
     // Commands 32786 to 32788: "Margins and axis options" opened on the
     // margins, X axis or Y axis page.
     void OnAxisSheet(graph::AxisSheetPage page);
+    // The graph's axis records, limits and log10(|y|) switch, as the sheet
+    // edits them.
+    graph::AxisSheetValues AxisValues() const;
     // What the sheet's Apply builds, into this graph; the Y limits after it.
     std::pair<double, double> ApplyAxisSheet(const graph::AxisSheetValues& axes);
+    // After new X limits: the formulas on the graph's own X grid computed
+    // over the new range.
+    void EvaluateFormulasOnOwnGrid();
+    // The log10(|y|) axis' lower decade measured from the data again.
+    void RemeasureLogRange();
     // Another graph's sheet wrote both axis records ("all existing graphs"):
     // drawn anew in full after new margins, else repainted.
     void SetAxisRecords(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged);

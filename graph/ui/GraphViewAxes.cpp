@@ -7,6 +7,7 @@
 #include "graph/AxisSheetLogic.h"
 #include "graph/AxisSheetStrings.h"
 #include "graph/DataLimits.h"
+#include "graph/FormulaPoints.h"
 #include "graph/GraphCommands.h"
 #include "graph/ui/AxisSheet.h"
 #include "graph/ui/GraphView.h"
@@ -70,17 +71,24 @@ void CGraphView::OnCurrentTimeValue()
         m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
 }
 
+graph::AxisSheetValues CGraphView::AxisValues() const
+{
+    graph::AxisSheetValues values;
+    values.x = m_state.m_xAxis;
+    values.y = m_state.m_yAxis;
+    values.xMin = m_state.m_xMin;
+    values.xMax = m_state.m_xMax;
+    values.yMin = m_state.m_yMin;
+    values.yMax = m_state.m_yMax;
+    values.logAbsY = m_state.m_logAbsY != 0;
+    return values;
+}
+
 void CGraphView::OnAxisSheet(graph::AxisSheetPage page)
 {
     RegisterAxisSheetStrings();
     graph::AxisSheetGraph graph;
-    graph.x = m_state.m_xAxis;
-    graph.y = m_state.m_yAxis;
-    graph.xMin = m_state.m_xMin;
-    graph.xMax = m_state.m_xMax;
-    graph.yMin = m_state.m_yMin;
-    graph.yMax = m_state.m_yMax;
-    graph.logAbsY = m_state.m_logAbsY != 0;
+    static_cast<graph::AxisSheetValues&>(graph) = AxisValues();
     graph.time = {m_state.m_isTimeGraph != 0, m_state.m_sliderMin, m_state.m_sliderMax, m_state.m_currentTime};
     const CAxisSheet::StoredCopies stored = {StoredPair(m_parts.settings, SettingCopy::Project),
                                              StoredPair(m_parts.settings, SettingCopy::ProgramDefault),
@@ -105,10 +113,8 @@ void CGraphView::OnAxisSheet(graph::AxisSheetPage page)
 
 std::pair<double, double> CGraphView::ApplyAxisSheet(const graph::AxisSheetValues& axes)
 {
-    const auto r = RoundToFourteenDigits;
-    const bool xChanged = r(axes.xMin) != r(m_state.m_xMin) || r(axes.xMax) != r(m_state.m_xMax);
-    const bool limitsChanged = xChanged || r(axes.yMin) != r(m_state.m_yMin) || r(axes.yMax) != r(m_state.m_yMax);
-    const bool logChanged = axes.logAbsY != (m_state.m_logAbsY != 0);
+    const graph::AxisApplyEffects effects =
+        graph::EffectsOfApply(AxisValues(), axes, m_state.m_ownGridFormulaCount > 0);
     const double timeMultiplier = m_state.m_timeMultiplier;
     m_state.m_xAxis = axes.x;
     m_state.m_yAxis = axes.y;
@@ -119,21 +125,42 @@ std::pair<double, double> CGraphView::ApplyAxisSheet(const graph::AxisSheetValue
     SetYLimits(m_state, {axes.yMin, axes.yMax});
     m_state.m_logAbsY = axes.logAbsY ? 1 : 0;
     m_state.m_rebuildStrokes = 1;
-    if (!limitsChanged) {
-        if (logChanged && m_state.m_yAxis.rescaleOnCurveChange != 0)
-            RescaleY();
+    if (effects.reevaluateOwnGrid)
+        EvaluateFormulasOnOwnGrid();
+    if (effects.rescaleY)
+        RescaleY();
+    if (!effects.limitsChanged) {
         RecalcPlotRect();
     } else {
         ShowNewTimeState();
-        if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0 && xChanged)
+        if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0 && effects.xChanged)
             m_parts.frame.SyncGraphsX(false, m_state.m_windowNumber);
         else if (m_state.m_tSync != 0)
             m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
     }
+    if (effects.remeasureLogRange)
+        RemeasureLogRange();
+    if (effects.refillTable && m_table && m_table->allData())
+        m_table->RefillTable(1);
     if (m_state.m_isTimeGraph != 0 && m_state.m_timeMultiplier != timeMultiplier &&
         m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)
         UpdateFrameTitle();
     return {m_state.m_yMin, m_state.m_yMax};
+}
+
+void CGraphView::EvaluateFormulasOnOwnGrid()
+{
+    for (const int32_t j : FormulasOnOwnGrid(m_state))
+        EvaluateFormulaCurve(j);
+}
+
+void CGraphView::RemeasureLogRange()
+{
+    ForgetLogRange(m_state);
+    BuildStrokes(true);
+    UpdateLogLimits(m_state);
+    // The measuring build kept every point; the drawn strokes are built anew.
+    m_state.m_rebuildStrokes = 1;
 }
 
 void CGraphView::SetAxisRecords(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged)

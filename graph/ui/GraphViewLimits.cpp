@@ -61,6 +61,10 @@ void CGraphView::OnAxisAndSliderLimits()
         return;
     const graph::GraphLimitValues after = dialog.values();
     ApplyLimitValues(after);
+    const bool xChanged = RoundToFourteenDigits(before.xMin) != RoundToFourteenDigits(m_state.m_xMin) ||
+        RoundToFourteenDigits(before.xMax) != RoundToFourteenDigits(m_state.m_xMax);
+    if (xChanged)
+        EvaluateFormulasOnOwnGrid();
 
     std::vector<std::unique_ptr<CGraphOptionsTarget>> targets;
     std::vector<frame::OptionsGraph*> others;
@@ -76,8 +80,6 @@ void CGraphView::OnAxisAndSliderLimits()
         ShowNewTimeState();
     const bool stayedSynced = before.timeSynced && after.timeSynced;
     if (valuesChanged) {
-        const bool xChanged = RoundToFourteenDigits(before.xMin) != RoundToFourteenDigits(m_state.m_xMin) ||
-            RoundToFourteenDigits(before.xMax) != RoundToFourteenDigits(m_state.m_xMax);
         if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0 && xChanged)
             frame.SyncGraphsX(stayedSynced, m_state.m_windowNumber);
         else if (stayedSynced)
