@@ -486,6 +486,18 @@ TEST_F(DataTableTest, TheModeSwitchOffersTheOtherModeInMenuAndToolbar)
     EXPECT_FALSE(none.enabled()) << "a graph without table has no mode to show";
 }
 
+TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    // The graph's window handles the choice; the table's menu reaches it.
+    for (const int command : {cmd::SelectFunctions, cmd::SelectFixedXFunctions}) {
+        frame::CCmdUI ui(command);
+        EXPECT_TRUE(table->OnUpdateCmdUI(ui)) << command;
+        EXPECT_TRUE(ui.enabled()) << command;
+    }
+}
+
 TEST_F(DataTableTest, TheTableScrollsToTheColumnsOfChangedCurves)
 {
     Run();

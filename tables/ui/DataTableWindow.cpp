@@ -166,15 +166,27 @@ void CWksView::OnActivateView(bool active)
         m_grid->setFocus();
 }
 
+frame::CCmdTarget* CWksView::graphFrame() const
+{
+    return m_graph ? dynamic_cast<frame::CCmdTarget*>(m_graph->parentWidget()) : nullptr;
+}
+
 bool CWksView::OnCmdMsg(int id)
 {
-    // The grid's own commands, the table's, then the graph's.
-    return CView::OnCmdMsg(id) || (m_graph && m_graph->OnCmdMsg(id));
+    // The grid's own commands, the table's, then the graph's and its
+    // window's (the choice of the graph's functions).
+    if (CView::OnCmdMsg(id) || (m_graph && m_graph->OnCmdMsg(id)))
+        return true;
+    frame::CCmdTarget* frame = graphFrame();
+    return frame && frame->OnCmdMsg(id);
 }
 
 bool CWksView::OnUpdateCmdUI(frame::CCmdUI& ui)
 {
-    return CView::OnUpdateCmdUI(ui) || (m_graph && m_graph->OnUpdateCmdUI(ui));
+    if (CView::OnUpdateCmdUI(ui) || (m_graph && m_graph->OnUpdateCmdUI(ui)))
+        return true;
+    frame::CCmdTarget* frame = graphFrame();
+    return frame && frame->OnUpdateCmdUI(ui);
 }
 
 void CWksView::OnInitGraphOptionsMenu(QMenu& popup)

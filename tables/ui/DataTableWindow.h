@@ -178,6 +178,8 @@ private:
     // The cell's point becomes the current point of graph and point dialog.
     void SelectPointFromCell(int row, int col);
     PointDialogPort* pointDialog() const;
+    // The graph's window, which handles the choice of the graph's functions.
+    frame::CCmdTarget* graphFrame() const;
     // Value `dataIndex` of column `col` as the column prints it.
     std::string PrintedValue(int32_t col, int32_t dataIndex) const;
     void StorePastedX(int32_t column, const std::vector<PastedX>& values);
