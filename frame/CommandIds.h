@@ -72,6 +72,9 @@ constexpr int ApplyCodeChanges = 1387;
 constexpr int ShowProgrammingTools = 32815;
 constexpr int ActivateGraphWindow = 22;
 constexpr int OpenTableWindow = 23;
+// A data table shows all stored data, or only the points its graph plots.
+constexpr int ShowAllData = 21;
+constexpr int ShowPlottedData = 30;
 // Editing commands of the text windows.
 constexpr int EditClear = 57632;
 constexpr int EditCopy = 57634;

@@ -112,7 +112,8 @@ const CommandText kCommandTexts[] = {
     {cmd::AddLegend, "Add legend", ""},
     {cmd::DeleteLegend, "Delete legend", ""},
     {cmd::ShowTimeMarker, "Show current time marker", ""},
-    {21, "Show all data", ""},
+    {cmd::ShowAllData, "Show all data", "[Data table] Show all data"},
+    {cmd::ShowPlottedData, "Show only the data visible in the graph", "[Data table] Show plotted data only"},
     {32804, "D&uplicate graph window", "Create a window that is an exact copy of the active graph window"},
 };
 
@@ -206,10 +207,10 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
     case ChildKind::DataTable:
         bar.push_back(gridEditPopup());
         bar.push_back(viewPopup());
-        bar.push_back(
-            popup("T&able and graph",
-                  {cmd::ActivateGraphWindow, 21, 0, cmd::CreateFreeCurves, 32859, 32810, 0, cmd::SelectFunctions,
-                   cmd::SelectFixedXFunctions, 0, cmd::FreeCurves, cmd::Formulas, 32850, 0, 32786, 1124}));
+        bar.push_back(popup("T&able and graph",
+                            {cmd::ActivateGraphWindow, cmd::ShowAllData, 0, cmd::CreateFreeCurves, 32859, 32810, 0,
+                             cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0, cmd::FreeCurves, cmd::Formulas, 32850,
+                             0, 32786, 1124}));
         break;
     case ChildKind::Information:
         bar.push_back(informationEditPopup());

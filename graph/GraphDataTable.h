@@ -3,6 +3,7 @@
 // table what changed, and the table decides when it refills (at its next
 // paint, so that many changes cost one refill).
 #include "frame/LiveGraph.h"
+#include "graph/CurveSet.h"
 
 class GraphDataTable {
 public:
@@ -19,9 +20,17 @@ public:
     virtual void ActivateTable() = 0;
     // The table shows all stored data, not only the plotted points.
     virtual bool allData() const = 0;
+    // Commands 21 and 30: all stored data, or the points the graph plots.
+    virtual void ShowAllData() = 0;
+    virtual void ShowPlottedDataOnly() = 0;
     // The table window stands open (not minimised) and shows all stored
     // data: a new curve, even a hidden one, can be seen there.
     virtual bool ShowsAllData() const = 0;
+    // Curves from `first` to `last` changed: after the refill that follows,
+    // a table that is shown scrolls to the first data row of the X column of
+    // `first`'s values and then of `last`'s value column (a curve it does not
+    // list is passed over).
+    virtual void ScrollToCurves(CurveRef first, CurveRef last) = 0;
     // The graph window closes: the table closes with it.
     virtual void GraphClosing() = 0;
 

@@ -63,7 +63,8 @@ class PointTableCells {
 public:
     virtual ~PointTableCells() = default;
     // The grid row and the X and Y columns that show data point `dataIndex`
-    // of the curve drawn as stroke `item`; false when the table shows none.
+    // of curve `item` (the graph's curve number); false when the table shows
+    // none.
     virtual bool GetTableCell(int32_t item, int32_t dataIndex, int32_t& row, int32_t& xColumn,
                               int32_t& yColumn) const = 0;
     virtual std::string CellText(int32_t row, int32_t column) const = 0;

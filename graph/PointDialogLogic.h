@@ -46,7 +46,7 @@ public:
     // Binds the dialog to a free-form line of the graph and its current vertex.
     void BindVertex(PointDialogGraph& graph, FreeLineVertices& line);
     // Binds the dialog to the data table's cell of data point `dataIndex` of
-    // the curve drawn as stroke `item`.
+    // curve `item` (the graph's curve number, drawn or not).
     void BindTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex);
     void Unbind();
     PointDialogGraph* graph() const { return m_graph; }

@@ -16,8 +16,8 @@ public:
     // moved: the dialog shows the vertex.
     virtual void ShowVertex(PointDialogGraph& graph, FreeLineVertices& line) = 0;
     // A cell of the graph's data table was edited: the dialog takes the
-    // cell's X (or Y) value for data point `dataIndex` of the curve drawn as
-    // stroke `item`. Returns the reading result (code 0 when the value was
+    // cell's X (or Y) value for data point `dataIndex` of curve `item` (the
+    // graph's curve number, drawn or not). Returns the reading result (code 0 when the value was
     // taken; otherwise the table reports the cell with the dialog's own
     // message and restores it).
     struct CellResult {

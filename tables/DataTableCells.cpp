@@ -4,12 +4,15 @@ namespace tables {
 
 std::string DataTableCells::Print(int32_t col, double value) const
 {
-    const DatasetId& id = m_columns.id(col);
+    return PrintShown(col, value * (m_columns.id(col).isX() ? m_numbers.xMultiplier : m_numbers.yMultiplier));
+}
+
+std::string DataTableCells::PrintShown(int32_t col, double shown) const
+{
     const bool eightBytes =
         static_cast<size_t>(col) >= m_doubleFormat.size() || m_doubleFormat[static_cast<size_t>(col)];
     std::string text;
-    const double scaled = value * (id.isX() ? m_numbers.xMultiplier : m_numbers.yMultiplier);
-    (eightBytes ? m_numbers.doubles : m_numbers.floats).Append(scaled, text);
+    (eightBytes ? m_numbers.doubles : m_numbers.floats).Append(shown, text);
     return text;
 }
 

@@ -60,6 +60,8 @@ public:
     std::string Text(int32_t row, int32_t col) const;
     // `value` (data units) as column `col` prints it.
     std::string Print(int32_t col, double value) const;
+    // `shown` (already multiplied) in column `col`'s number format.
+    std::string PrintShown(int32_t col, double shown) const;
 
 private:
     const DataTableColumns& m_columns;

@@ -230,6 +230,12 @@ int32_t DataTableColumns::ownXColumn(int32_t formula) const
     return formula >= 0 && formula < sizeOf(m_ownXColumns) ? m_ownXColumns[at(formula)] : 0;
 }
 
+ColumnsToShow DataTableColumns::ColumnsOfChange(DatasetRef first, DatasetRef last) const
+{
+    const int32_t firstValues = valueColumn(first.kind, first.index);
+    return {firstValues > 0 ? xColumnOf(firstValues) : 0, valueColumn(last.kind, last.index)};
+}
+
 int32_t DataTableColumns::ValueColumnCovering(int32_t x, int32_t row) const
 {
     const int32_t end = runEnd(x);
@@ -245,6 +251,22 @@ void DataTableColumns::SetExtent(int32_t c, int32_t count)
     previousEndRows[at(c)] = endRows[at(c)];
     endRows[at(c)] = kHeaderRows + (count > 0 ? id(c).first + count : 0);
     id(c).count = count;
+}
+
+void DataTableColumns::KeepWithin(int32_t rows)
+{
+    for (int32_t c = 1; c < columnCount(); ++c)
+        if (endRows[at(c)] > rows)
+            SetExtent(c, rows - kHeaderRows - id(c).first);
+}
+
+bool DataTableColumns::ShowsNoNumbers(const DataTableFacts& facts, int32_t c, bool allData) const
+{
+    if (endRows[at(c)] == kHeaderRows)
+        return true;
+    const DatasetId& column = id(c);
+    return allData && !column.isX() && column.kind == kFormula && column.index < sizeOf(facts.formulas) &&
+        !facts.formulas[at(column.index)].computable;
 }
 
 int32_t DataTableColumns::XCountAllData(const DataTableFacts& facts, const DatasetId& x) const

@@ -36,6 +36,17 @@ struct DatasetId {
 
 enum DatasetKind : int32_t { kModelFunction = 0, kFixedXCurve = 1, kFormula = 2, kFreeCurve = 3 };
 
+// A dataset by its kind (DatasetKind) and its index within the kind.
+struct DatasetRef {
+    int32_t kind = 0;
+    int32_t index = 0;
+};
+
+struct ColumnsToShow {
+    int32_t first = 0;
+    int32_t last = 0;
+};
+
 struct ColumnHeader {
     std::string identifier; // row 1
     std::string name;       // row 2
@@ -70,6 +81,10 @@ public:
     // X column by its formula.
     int32_t xSetColumn(int32_t index) const;
     int32_t ownXColumn(int32_t formula) const;
+    // The columns a table scrolls to after the datasets from `first` to
+    // `last` changed: the X column of `first`'s values and the value column
+    // of `last`; 0 for a dataset that has no column.
+    ColumnsToShow ColumnsOfChange(DatasetRef first, DatasetRef last) const;
 
     // Per column: the grid row after its last value (3 when empty) and what
     // it was before its last recount.
@@ -85,6 +100,12 @@ public:
     int32_t ValueColumnCovering(int32_t x, int32_t row) const;
     // The column's count and end row set to `count` values from its first row.
     void SetExtent(int32_t c, int32_t count);
+    // No column ends after grid row `rows`: a grid that could not grow
+    // shows the values that fit.
+    void KeepWithin(int32_t rows);
+    // Column c shows no number to fit its width to: it is empty, or (all
+    // data) its formula cannot be computed.
+    bool ShowsNoNumbers(const DataTableFacts& facts, int32_t c, bool allData) const;
 
 private:
     struct Builder;

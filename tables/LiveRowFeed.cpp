@@ -31,16 +31,25 @@ std::vector<int32_t> LiveRowFeed::Take()
     return taken;
 }
 
-int32_t MoveArrivals(DataTableColumns& columns, const std::vector<int32_t>& arrivals)
+int32_t RowsAfterArrivals(const DataTableColumns& columns, const std::vector<int32_t>& arrivals)
 {
     int32_t rows = kHeaderRows;
     for (int32_t c = 1; c < columns.columnCount(); ++c) {
         const auto k = static_cast<size_t>(c);
-        if (k < arrivals.size() && arrivals[k] > columns.id(c).count)
-            columns.SetExtent(c, arrivals[k]);
-        rows = std::max(rows, columns.endRows[k]);
+        const int32_t arrived = k < arrivals.size() ? arrivals[k] : 0;
+        rows = std::max(
+            rows, arrived > columns.id(c).count ? columns.id(c).first + kHeaderRows + arrived : columns.endRows[k]);
     }
     return rows;
+}
+
+void MoveArrivals(DataTableColumns& columns, const std::vector<int32_t>& arrivals)
+{
+    for (int32_t c = 1; c < columns.columnCount(); ++c) {
+        const auto k = static_cast<size_t>(c);
+        if (k < arrivals.size() && arrivals[k] > columns.id(c).count)
+            columns.SetExtent(c, arrivals[k]);
+    }
 }
 
 } // namespace tables

@@ -44,9 +44,12 @@ private:
     bool m_hasArrivals = false;
 };
 
+// The row count the table needs once the arrivals moved into their
+// columns, header rows included: the largest end row, so that rows no
+// column reaches any more go too.
+int32_t RowsAfterArrivals(const DataTableColumns& columns, const std::vector<int32_t>& arrivals);
 // Moves the arrivals into the columns they were for: each column's count
-// grows to what arrived (a column never shrinks here). Returns the row
-// count the table needs afterwards, header rows included.
-int32_t MoveArrivals(DataTableColumns& columns, const std::vector<int32_t>& arrivals);
+// grows to what arrived (a column never shrinks here).
+void MoveArrivals(DataTableColumns& columns, const std::vector<int32_t>& arrivals);
 
 } // namespace tables

@@ -5,12 +5,15 @@
 #include "app/testing/StartedProgram.h"
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
+#include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
+#include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tables/testing/LimitedMemory.h"
 #include "tables/ui/DataTableWindow.h"
 #include "tables/ui/GridCtrl3.h"
 
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -367,4 +371,190 @@ TEST_F(DataTableTest, SelectingACellMovesTheGraphsCurrentPoint)
     EXPECT_EQ(graph->pointSubject().currentCurve().PointOf(graph->state(), stroke), 3);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->logic().dataIndex(), 3);
+}
+
+namespace {
+
+// Two free curves "v" and "w" over one X dataset, "v" hidden, and the
+// graph's table in the mode given.
+class HiddenCurveTest : public DataTableTest {
+protected:
+    tables::CWksView* TableWithHiddenCurve(bool allData)
+    {
+        GraphState(*graph).m_hideNewCurvesLimit = 10;
+        QApplication::clipboard()->setText(
+            "Curvidor plot data\r\nt\tv\tw\r\n0\t1\t5\r\n10\t2\t6\r\n20\t4\t7\r\n30\t8\t8\r\n");
+        graph->curveClipboard().PasteFromClipboard(false, false);
+        if (graph->curves().freeCurveCount() != 2)
+            return nullptr;
+        GraphViewState& s = GraphState(*graph);
+        s.m_curves.HideCurve(s.m_curves.formulaCount());
+        CURVEFORMAT& format = s.m_curves.freeCurve(0).format;
+        format.line = -std::abs(format.line);
+        format.symbols = -std::abs(format.symbols);
+        s.CountStrokes();
+        graph->UpdateAfterDataChange(true);
+        graph->grab();
+        tables::CWksView* table = OpenTable(*graph);
+        if (table && allData)
+            table->ShowAllData();
+        Settle();
+        return table && table->grid() ? table : nullptr;
+    }
+    std::vector<double> Values(int32_t m) const { return graph->curves().freeCurve(m).values; }
+};
+
+} // namespace
+
+TEST_F(HiddenCurveTest, ATypedValueReachesTheCurveOfItsColumn)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    // Plotted only: "w" is the only curve drawn, and the one typed into.
+    tables::CWksView* table = TableWithHiddenCurve(false);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns().valueColumn(tables::kFreeCurve, 0), 0);
+    const int32_t w = table->columns().valueColumn(tables::kFreeCurve, 1);
+    ASSERT_GT(w, 0);
+    ASSERT_NO_FATAL_FAILURE(Type(*table, 4, w, "60"));
+    EXPECT_EQ(Values(1), (std::vector<double>{5, 60, 7, 8}));
+    EXPECT_EQ(Values(0), (std::vector<double>{1, 2, 4, 8}));
+
+    // All data: the hidden curve has its column and takes typed values.
+    table->ShowAllData();
+    Settle();
+    const int32_t v = table->columns().valueColumn(tables::kFreeCurve, 0);
+    ASSERT_GT(v, 0);
+    ASSERT_NO_FATAL_FAILURE(Type(*table, 5, v, "40"));
+    EXPECT_EQ(Values(0), (std::vector<double>{1, 2, 40, 8}));
+    EXPECT_EQ(table->grid()->GetItemText(5, v), "40");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(HiddenCurveTest, TheLegendSelectsTheCurveOfTheSelectedCell)
+{
+    tables::CWksView* table = TableWithHiddenCurve(false);
+    ASSERT_NE(table, nullptr);
+    graph->OnCmdMsg(graphCmd::AddLegend);
+    ASSERT_NE(graph->m_pLegend, nullptr);
+    const int32_t w = table->columns().valueColumn(tables::kFreeCurve, 1);
+    QRect cell;
+    ASSERT_TRUE(table->grid()->GetCellRect(5, w, cell));
+    QTest::mouseClick(table->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    Settle();
+    const int selected = graph->m_pLegend->selectedRow();
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(graph->m_pLegend->rows()[static_cast<size_t>(selected)].stroke,
+              graph->curves().StrokeOf({CurveKind::FreeCurve, 1}));
+}
+
+TEST_F(DataTableTest, TheModeSwitchOffersTheOtherModeInMenuAndToolbar)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    auto commands = [&] {
+        QMenu popup;
+        table->OnInitGraphOptionsMenu(popup);
+        std::vector<int> ids;
+        for (QAction* entry : popup.actions())
+            ids.push_back(entry->data().toInt());
+        return ids;
+    };
+    auto offers = [](const std::vector<int>& ids, int id) { return std::count(ids.begin(), ids.end(), id) == 1; };
+    EXPECT_TRUE(offers(commands(), cmd::ShowAllData));
+    EXPECT_FALSE(offers(commands(), cmd::ShowPlottedData));
+    // The toolbar's buttons show the graph's table mode while the graph is active.
+    frame::CCmdUI allData(cmd::ShowAllData), plotted(cmd::ShowPlottedData);
+    graph->OnUpdateCmdUI(allData);
+    graph->OnUpdateCmdUI(plotted);
+    EXPECT_TRUE(allData.enabled());
+    EXPECT_FALSE(allData.checked());
+    EXPECT_TRUE(plotted.checked());
+
+    graph->OnCmdMsg(cmd::ShowAllData);
+    Settle();
+    EXPECT_TRUE(table->allData());
+    EXPECT_TRUE(offers(commands(), cmd::ShowPlottedData));
+    EXPECT_FALSE(offers(commands(), cmd::ShowAllData));
+    frame->action(cmd::ShowPlottedData)->trigger();
+    Settle();
+    EXPECT_FALSE(table->allData()) << "the menu's entry switches back";
+
+    table->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame::CCmdUI none(cmd::ShowAllData);
+    graph->OnUpdateCmdUI(none);
+    EXPECT_FALSE(none.enabled()) << "a graph without table has no mode to show";
+}
+
+TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    // The graph's window handles the choice; the table's menu reaches it.
+    for (const int command : {cmd::SelectFunctions, cmd::SelectFixedXFunctions}) {
+        frame::CCmdUI ui(command);
+        EXPECT_TRUE(table->OnUpdateCmdUI(ui)) << command;
+        EXPECT_TRUE(ui.enabled()) << command;
+    }
+}
+
+TEST_F(DataTableTest, TheTableScrollsToTheColumnsOfChangedCurves)
+{
+    Run();
+    std::vector<int32_t> functions;
+    for (int32_t f = 0; f < 8; ++f)
+        functions.push_back(f);
+    graph->ChooseModelFunctions(functions);
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    Settle();
+    ASSERT_NE(table->grid(), nullptr);
+    table->parentWidget()->resize(260, 200);
+    Settle();
+    const int32_t last = table->columns().valueColumn(tables::kModelFunction, 7);
+    ASSERT_FALSE(table->grid()->IsCellVisible(3, last)) << "the frame shows the first columns only";
+    table->ScrollToCurves({CurveKind::ModelFunction, 5}, {CurveKind::ModelFunction, 7});
+    Settle();
+    EXPECT_TRUE(table->grid()->IsCellVisible(3, last));
+}
+
+TEST_F(DataTableTest, RowsThatCannotGrowLeaveTheTableAsItWasWithOneMessage)
+{
+    // The grid keeps its memory resource for its life, which may outlast
+    // this test's body.
+    static LimitedMemory memory;
+    std::pmr::memory_resource* previous = std::pmr::set_default_resource(&memory);
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    std::pmr::set_default_resource(previous);
+    ASSERT_NE(table, nullptr);
+    const int rows = table->grid()->GetRowCount();
+    const int32_t count = table->columns().id(1).count;
+    // A run that stored five million times between two ticks.
+    auto arrive = [&](int32_t index) {
+        {
+            std::lock_guard guard(graph->modelData().dataLock());
+            table->TimeStored(index);
+        }
+        table->MoveArrivedRows();
+        Settle();
+    };
+    memory.limit = 64;
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
+        arrive(5'000'000);
+        arrive(6'000'000);
+        Run(2e-6);
+        Settle();
+        ASSERT_EQ(boxes.shown.size(), 1u) << "one message, not one per tick";
+        EXPECT_EQ(boxes.shown[0].caption, "Out of memory");
+        EXPECT_EQ(boxes.shown[0].text, platform::loadString(2815));
+    }
+    EXPECT_EQ(table->grid()->GetRowCount(), rows);
+    EXPECT_EQ(table->columns().id(1).count, count);
+    // With memory again, a refill shows every value.
+    memory.limit = SIZE_MAX;
+    table->RefillTable(-1);
+    Settle();
+    EXPECT_EQ(table->grid()->GetRowCount(), graph->modelData().TimeCount() + 3);
 }

@@ -95,6 +95,33 @@ Drawing lineIcon(bool vertical)
     });
 }
 
+// A table with a shaded header row: numbers in every row for all data,
+// in every other row beside a curve for the plotted points only.
+Drawing tableIcon(bool allData)
+{
+    return Drawing([allData](QPainter& p) {
+        p.setPen(QPen(QColor(70, 70, 70), 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3, 3, 18, 18));
+        p.setBrush(QColor(200, 215, 235));
+        p.drawRect(QRectF(3, 3, 18, 4));
+        p.drawLine(QPointF(9, 3), QPointF(9, 21));
+        p.setPen(QPen(QColor(40, 40, 40), 1.2));
+        for (int y = 10; y <= 19; y += allData ? 3 : 6) {
+            p.drawLine(QPointF(5, y), QPointF(8, y));
+            p.drawLine(QPointF(11, y), QPointF(allData ? 19 : 14, y));
+        }
+        if (allData)
+            return;
+        QPainterPath curve;
+        curve.moveTo(15, 19);
+        curve.cubicTo(17, 18, 18, 11, 20, 9);
+        p.setPen(QPen(QColor(30, 90, 200), 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curve);
+    });
+}
+
 } // namespace
 
 std::function<void(QPainter&)> CommandDrawing(int id)
@@ -123,6 +150,8 @@ std::function<void(QPainter&)> CommandDrawing(int id)
         });
     case cmd::NewTimeGraph: return graphIcon(blue, true);
     case cmd::NewCoordinateGraph: return graphIcon(green, false);
+    case cmd::ShowAllData: return tableIcon(true);
+    case cmd::ShowPlottedData: return tableIcon(false);
     case cmd::OpenInformationWindow:
         return documentIcon(QColor(200, 220, 250), [](QPainter& p) {
             p.setPen(QPen(QColor(90, 90, 90), 1));

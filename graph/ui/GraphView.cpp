@@ -100,6 +100,21 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
     OnCommand(graphCmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
+    // The show-mode buttons act on the graph's table while it has one.
+    for (const bool allData : {true, false}) {
+        OnCommand(
+            allData ? cmd::ShowAllData : cmd::ShowPlottedData,
+            [this, allData] {
+                if (m_table && allData)
+                    m_table->ShowAllData();
+                else if (m_table)
+                    m_table->ShowPlottedDataOnly();
+            },
+            [this, allData](frame::CCmdUI& ui) {
+                ui.Enable(m_table != nullptr);
+                ui.SetCheck(m_table && m_table->allData() == allData);
+            });
+    }
     RegisterLegendCommands();
     RegisterLabelCommands();
     RegisterContextMenuStrings();

@@ -403,6 +403,9 @@ public:
     void OnDeleteLegend();
     // The legend of a restored graph, from its record's block.
     void CreateLegendFromRecord(const LegendRecord& record);
+    // The legend shows curve `selection` (the graph's curve number) as the
+    // selected one; none when it does not list the curve.
+    void SelectLegendCurve(int32_t selection);
     // The annotations that have windows, from the top of the stacking order.
     std::vector<GraphAnnotationRef> ListAnnotationsInZOrder() const;
 

@@ -48,6 +48,10 @@ void CGraphView::OnSelectFixedXFunctions()
     // A table of the plotted points follows the new strokes by itself.
     if (outcome.listChanged && tableMode == graph::FixedXTableMode::AllData)
         RefillDataTable();
+    // The table shows the first and the last curve that changed.
+    if (m_table && outcome.listChanged && outcome.lowestChanged <= outcome.highestChanged)
+        m_table->ScrollToCurves({CurveKind::FixedX, outcome.lowestChanged},
+                                {CurveKind::FixedX, outcome.highestChanged});
     m_currentCurve = CurrentCurve();
     RescaleAfterChoice(outcome.scaling);
 }

@@ -109,6 +109,12 @@ void CGraphView::OnDeleteLegend()
     m_state.m_legendDeleted = 1;
 }
 
+void CGraphView::SelectLegendCurve(int32_t selection)
+{
+    if (m_pLegend)
+        m_pLegend->SelectCurve(selection);
+}
+
 void CGraphView::CreateLegendFromRecord(const LegendRecord& record)
 {
     LegendPosition position;

@@ -11,6 +11,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 CLegend::CLegend(QWidget& view, LegendHost& host, std::vector<LegendRow> rows, const LegendFont& font,
                  const frame::FormatTables& tables)
     : QWidget(&view)
@@ -56,6 +58,17 @@ void CLegend::ClearSelection()
     if (m_selectedRow < 0)
         return;
     m_selectedRow = -1;
+    update();
+}
+
+void CLegend::SelectCurve(int32_t selection)
+{
+    const auto listed = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [selection](const LegendRow& row) { return row.stroke == selection; });
+    const int row = listed == m_rows.end() ? -1 : static_cast<int>(listed - m_rows.begin());
+    if (row == m_selectedRow)
+        return;
+    m_selectedRow = row;
     update();
 }
 

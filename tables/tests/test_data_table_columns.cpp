@@ -227,3 +227,53 @@ TEST(DataTableColumns, ExtentsAndCoveringColumns)
     EXPECT_EQ(table.endRows[3], 6);
     EXPECT_EQ(table.previousEndRows[3], 8);
 }
+
+TEST(DataTableColumns, ChangedCurvesShowFromTheFirstOnesXColumnToTheLastOnesValues)
+{
+    DataTableFacts facts;
+    facts.modelFunctions = {Function(0)};
+    facts.fixedXCurves.resize(3);
+    for (TableFixedXCurve& curve : facts.fixedXCurves)
+        curve.shown = true;
+    facts.fixedXCurves[2].shown = false;
+    DataTableColumns table;
+    // Plotted only, each curve with its own X column: t FT1 t FTX1 t FTX2.
+    table.Collect(facts, false);
+    ColumnsToShow shown = table.ColumnsOfChange({kFixedXCurve, 0}, {kFixedXCurve, 1});
+    EXPECT_EQ(shown.first, 3);
+    EXPECT_EQ(shown.last, 6);
+    // A curve the table does not list is passed over.
+    shown = table.ColumnsOfChange({kFixedXCurve, 2}, {kFixedXCurve, 2});
+    EXPECT_EQ(shown.first, 0);
+    EXPECT_EQ(shown.last, 0);
+    // All data: one run from the model times.
+    table.Collect(facts, true);
+    shown = table.ColumnsOfChange({kFixedXCurve, 1}, {kFixedXCurve, 2});
+    EXPECT_EQ(shown.first, 1);
+    EXPECT_EQ(shown.last, 5);
+}
+
+TEST(DataTableColumns, AGridThatCouldNotGrowKeepsColumnsWithinItsRows)
+{
+    DataTableFacts facts;
+    facts.freeCurves = {{true, "a", {}}, {true, "b", {}}};
+    facts.xDatasets = {{"xs", {~0, ~1}, 10, 5}};
+    facts.formulas = {Formula(TableFormula::Abscissa::OwnGrid)};
+    facts.formulas[0].computable = false;
+    DataTableColumns table;
+    table.Collect(facts, true);
+    table.Layout(facts, true);
+    table.SetExtent(1, 20);
+    table.SetExtent(2, 20);
+    table.SetExtent(3, 4);
+    table.KeepWithin(10);
+    EXPECT_EQ(table.endRows, (std::vector<int32_t>{3, 10, 10, 7, 3, 3}));
+    EXPECT_EQ(table.id(1).count, 7);
+    // Empty columns, and a formula that cannot be computed in all data, show
+    // no number that would give their width.
+    EXPECT_FALSE(table.ShowsNoNumbers(facts, 3, true));
+    EXPECT_TRUE(table.ShowsNoNumbers(facts, 4, true));
+    table.SetExtent(5, 4);
+    EXPECT_TRUE(table.ShowsNoNumbers(facts, 5, true));
+    EXPECT_FALSE(table.ShowsNoNumbers(facts, 5, false));
+}

@@ -65,13 +65,31 @@ TEST(LiveRowFeed, ArrivalsGrowTheirColumnsAndTheRowCount)
     }
     feed.FunctionStored(1, 5000); // not shown
     feed.FunctionStored(99, 5000);
-    EXPECT_EQ(MoveArrivals(columns, feed.Take()), 1003);
+    const std::vector<int32_t> arrivals = feed.Take();
+    EXPECT_EQ(RowsAfterArrivals(columns, arrivals), 1003);
+    EXPECT_EQ(columns.endRows, (std::vector<int32_t>{3, 3, 3, 3})) << "counting moves nothing";
+    MoveArrivals(columns, arrivals);
     EXPECT_EQ(columns.endRows, (std::vector<int32_t>{3, 1003, 1003, 993}));
     EXPECT_FALSE(feed.hasArrivals());
-    EXPECT_EQ(MoveArrivals(columns, feed.Take()), 1003) << "nothing new leaves the columns as they are";
+    EXPECT_EQ(RowsAfterArrivals(columns, feed.Take()), 1003) << "nothing new needs no other row count";
     feed.Stop();
     feed.TimeStored(2000);
     EXPECT_FALSE(feed.hasArrivals());
+}
+
+TEST(LiveRowFeed, RowsNoColumnReachesAnyMoreGo)
+{
+    FollowedTable table;
+    DataTableColumns& columns = table.columns;
+    for (int32_t c = 1; c < columns.columnCount(); ++c)
+        columns.SetExtent(c, 10);
+    columns.SetExtent(1, 4);
+    columns.SetExtent(2, 6);
+    EXPECT_EQ(RowsAfterArrivals(columns, table.feed.Take()), 13) << "the longest column stays";
+    columns.SetExtent(3, 2);
+    EXPECT_EQ(RowsAfterArrivals(columns, table.feed.Take()), 9);
+    table.feed.TimeStored(19);
+    EXPECT_EQ(RowsAfterArrivals(columns, table.feed.Take()), 23);
 }
 
 // The run thread appends under the data lock and only notes arrivals; the
@@ -105,7 +123,9 @@ TEST(LiveRowFeed, RunThreadAppendsWhileTheWindowThreadPaints)
     auto tick = [&] {
         if (!store.lock.try_lock())
             return; // busy: the old texts stay
-        rows = MoveArrivals(columns, feed.Take());
+        const std::vector<int32_t> arrivals = feed.Take();
+        rows = RowsAfterArrivals(columns, arrivals);
+        MoveArrivals(columns, arrivals);
         for (int32_t r = std::max(kHeaderRows, rows - 5); r < rows; ++r)
             painted = cells.Text(r, 1) + cells.Text(r, 2);
         store.lock.unlock();

@@ -56,7 +56,7 @@ bool CWksView::GetTableCell(int32_t item, int32_t dataIndex, int32_t& row, int32
     const GraphTableValues values(*m_graph);
     for (int32_t c = 1; c < m_columns.columnCount(); ++c) {
         const DatasetId& id = m_columns.id(c);
-        if (id.isX() || values.StrokeNumber(id.curve) != item)
+        if (id.isX() || id.curve != item)
             continue;
         const int32_t place = m_allData ? dataIndex : values.PlottedIndexOf(id.curve, dataIndex);
         if (place < 0)
@@ -96,23 +96,24 @@ std::optional<CWksView::EditedPoint> CWksView::PointInGraph(int row, int col)
     const std::optional<CellPoint> cell = PointOfCell(m_columns, row, col);
     if (!cell || !m_graph)
         return std::nullopt;
-    const int32_t curve = m_columns.id(cell->valueColumn).curve;
+    // The column names its curve; a curve the graph hides has no plotted
+    // point but its values are edited all the same.
     EditedPoint point;
     point.cell = *cell;
+    point.item = m_columns.id(cell->valueColumn).curve;
     int32_t plotted = -1;
     {
         std::lock_guard guard(m_lock);
         const GraphTableValues values(*m_graph);
-        point.item = values.StrokeNumber(curve);
         if (m_allData) {
             point.dataIndex = cell->place;
-            plotted = values.PlottedIndexOf(curve, point.dataIndex);
+            plotted = values.PlottedIndexOf(point.item, point.dataIndex);
         } else {
             plotted = cell->place;
-            point.dataIndex = values.DataIndexOfPlotted(curve, plotted);
+            point.dataIndex = values.DataIndexOfPlotted(point.item, plotted);
         }
     }
-    if (point.item == kNoStroke || point.dataIndex < 0)
+    if (point.dataIndex < 0)
         return std::nullopt;
     PointDialogGraph& graph = m_graph->pointSubject();
     graph.state().m_selectedStroke = point.item;
@@ -123,8 +124,10 @@ std::optional<CWksView::EditedPoint> CWksView::PointInGraph(int row, int col)
 
 void CWksView::SelectPointFromCell(int row, int col)
 {
-    if (!PointInGraph(row, col))
+    const std::optional<EditedPoint> point = PointInGraph(row, col);
+    if (!point)
         return;
+    m_graph->SelectLegendCurve(point->item);
     PointDialogGraph& graph = m_graph->pointSubject();
     graph.HidePointMarker();
     if (PointDialogPort* dialog = pointDialog())

@@ -3,8 +3,11 @@
 #include "core/AppSettings.h"
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/CommandIds.h"
+#include "frame/MenuLayout.h"
+#include "frame/ui/MainFrame.h"
 #include "frame/ui/MdiPlacement.h"
 #include "graph/GraphCommands.h"
+#include "graph/PointDialogPort.h"
 #include "graph/ui/GraphView.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -33,8 +36,6 @@ namespace tables {
 namespace {
 
 constexpr int kGridId = 100;
-constexpr int kShowAllData = 21;
-constexpr int kShowPlottedData = 30;
 constexpr int kFitTable = 32852;
 constexpr int kMaxFormulas = 2000;
 
@@ -58,8 +59,11 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
         m_parts.tables.Add(this);
     }
     m_graph->SetDataTable(this);
-    OnCommand(kShowAllData, [this] { ShowAllData(); });
-    OnCommand(kShowPlottedData, [this] { ShowPlottedDataOnly(); });
+    OnCommand(
+        cmd::ShowAllData, [this] { ShowAllData(); }, [this](frame::CCmdUI& ui) { ui.SetCheck(m_allData); });
+    OnCommand(
+        cmd::ShowPlottedData, [this] { ShowPlottedDataOnly(); },
+        [this](frame::CCmdUI& ui) { ui.SetCheck(!m_allData); });
     OnCommand(kFitTable, [this] { OnFitTable(); });
     OnCommand(cmd::ActivateGraphWindow, [this] {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(m_graph ? m_graph->parentWidget() : nullptr)) {
@@ -162,19 +166,43 @@ void CWksView::OnActivateView(bool active)
         m_grid->setFocus();
 }
 
+frame::CCmdTarget* CWksView::graphFrame() const
+{
+    return m_graph ? dynamic_cast<frame::CCmdTarget*>(m_graph->parentWidget()) : nullptr;
+}
+
 bool CWksView::OnCmdMsg(int id)
 {
-    // The grid's own commands, the table's, then the graph's.
-    return CView::OnCmdMsg(id) || (m_graph && m_graph->OnCmdMsg(id));
+    // The grid's own commands, the table's, then the graph's and its
+    // window's (the choice of the graph's functions).
+    if (CView::OnCmdMsg(id) || (m_graph && m_graph->OnCmdMsg(id)))
+        return true;
+    frame::CCmdTarget* frame = graphFrame();
+    return frame && frame->OnCmdMsg(id);
 }
 
 bool CWksView::OnUpdateCmdUI(frame::CCmdUI& ui)
 {
-    if (ui.id() == kShowAllData || ui.id() == kShowPlottedData) {
-        ui.SetText(platform::loadString(m_allData ? tableString::ShowPlottedData : tableString::ShowAllData));
+    if (CView::OnUpdateCmdUI(ui) || (m_graph && m_graph->OnUpdateCmdUI(ui)))
         return true;
+    frame::CCmdTarget* frame = graphFrame();
+    return frame && frame->OnUpdateCmdUI(ui);
+}
+
+void CWksView::OnInitGraphOptionsMenu(QMenu& popup)
+{
+    if (!m_graph)
+        return;
+    popup.clear();
+    for (frame::MenuEntry entry :
+         frame::GraphOptionsPopup(frame::ChildKind::DataTable, m_graph->isTimeGraph(), false)) {
+        if (entry.id == cmd::ShowAllData && m_allData)
+            entry.id = cmd::ShowPlottedData;
+        if (entry.id == 0)
+            popup.addSeparator();
+        else
+            popup.addAction(m_graph->parts().frame.action(entry.id));
     }
-    return CView::OnUpdateCmdUI(ui) || (m_graph && m_graph->OnUpdateCmdUI(ui));
 }
 
 void CWksView::ScheduleRefill()
@@ -184,7 +212,12 @@ void CWksView::ScheduleRefill()
         std::lock_guard guard(m_lock);
         m_feed.Stop();
     }
-    if (m_refillScheduled || !isVisible())
+    PostRefill();
+}
+
+void CWksView::PostRefill()
+{
+    if (m_refillScheduled || !drawn())
         return;
     m_refillScheduled = true;
     QTimer::singleShot(0, this, [this] {
@@ -195,6 +228,7 @@ void CWksView::ScheduleRefill()
 
 void CWksView::RefillTable(int fitMode)
 {
+    m_outOfMemory = false;
     if (fitMode != 0)
         m_fitMode = m_fitMode > 0 ? m_fitMode : fitMode;
     ScheduleRefill();
@@ -202,21 +236,75 @@ void CWksView::RefillTable(int fitMode)
 
 void CWksView::StrokesRebuilt()
 {
-    if (!m_allData)
+    if (!m_allData && !m_refilling)
         ScheduleRefill();
+}
+
+void CWksView::ScrollToCurves(CurveRef first, CurveRef last)
+{
+    if (!drawn())
+        return;
+    m_scrollTarget = {DatasetRef{static_cast<int32_t>(first.kind), first.index},
+                      DatasetRef{static_cast<int32_t>(last.kind), last.index}};
+    ScheduleRefill();
+}
+
+void CWksView::ScrollToChangedColumns()
+{
+    // A refill still to come lays the columns out anew: its fill scrolls.
+    if (!m_scrollTarget || !m_grid || m_refillPending)
+        return;
+    const auto [first, last] = *std::exchange(m_scrollTarget, std::nullopt);
+    const ColumnsToShow columns = m_columns.ColumnsOfChange(first, last);
+    if (columns.first > 0)
+        m_grid->EnsureVisible(kHeaderRows, columns.first);
+    if (columns.last > 0)
+        m_grid->EnsureVisible(kHeaderRows, columns.last);
 }
 
 void CWksView::showEvent(QShowEvent* event)
 {
     CView::showEvent(event);
     if (m_refillPending)
-        ScheduleRefill();
+        PostRefill();
+}
+
+bool CWksView::drawn() const
+{
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (!frame || !isVisible() || frame->isMinimized())
+        return false;
+    // A maximised sibling hides the other windows of the area.
+    const QMdiArea* area = frame->mdiArea();
+    const QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+    return !active || active == frame || !active->isMaximized();
+}
+
+void CWksView::FrameStateChanging(bool changing)
+{
+    m_frameStateChanging = changing;
+}
+
+void CWksView::FrameShownNormal()
+{
+    // What waited while the table could not be seen is done now.
+    if (m_refillPending)
+        PostRefill();
+    else if (m_fitPending)
+        QTimer::singleShot(0, this, [this] { FitFrameToTable(); });
 }
 
 void CWksView::RefillNow()
 {
     if (!m_refillPending || !m_graph)
         return;
+    // The plotted points are those of current strokes: outdated ones are
+    // built first (which asks for no second refill).
+    if (!m_allData) {
+        m_refilling = true;
+        m_graph->pointSubject().strokes();
+        m_refilling = false;
+    }
     {
         std::lock_guard guard(m_lock);
         Rebuild();
@@ -224,6 +312,7 @@ void CWksView::RefillNow()
     }
     m_refillPending = false;
     if (m_grid) {
+        WidenEmptyColumns();
         if (m_fitMode != 0)
             m_grid->SetRowHeightsFromFont();
         FitHeaderRows();
@@ -264,13 +353,22 @@ void CWksView::Rebuild()
     if (!m_grid)
         CreateGrid();
     m_grid->ResetSelectedRange();
-    // A table without values keeps one empty row below its header rows.
-    if (!m_grid->SetColumnCount(m_columns.columnCount()) || !m_grid->SetRowCount(std::max(rows, kHeaderRows + 1))) {
+    // Without the memory for the grid (the grid shows the message) the table
+    // keeps its size: no column shows more than fits, and it stops following
+    // a run.
+    if (!m_grid->SetColumnCount(m_columns.columnCount())) {
+        m_columns = DataTableColumns();
         m_grid->SetRowCount(kHeaderRows);
+        StopAfterOutOfMemory();
         return;
+    }
+    if (!m_grid->SetRowCount(rows)) {
+        m_columns.KeepWithin(m_grid->GetRowCount());
+        StopAfterOutOfMemory();
     }
     m_grid->SetFixedRowCount(kHeaderRows);
     m_grid->SetFixedColumnCount(1);
+    SetMinTextWidth();
     m_doubleFormat.assign(static_cast<size_t>(m_columns.columnCount()), true);
     std::vector<unsigned>& readOnly = m_grid->ReadOnlyColumns();
     readOnly.assign(static_cast<size_t>(m_columns.columnCount()), 0);
@@ -291,6 +389,38 @@ void CWksView::Rebuild()
     // texts; the first one also narrows them.
     if (m_fitMode == 0)
         m_fitMode = m_firstFit ? 1 : -1;
+}
+
+void CWksView::SetMinTextWidth()
+{
+    // An empty cell measures as wide as the number 1 when columns are fitted.
+    if (m_grid->GetRowCount() > kHeaderRows && m_grid->GetColumnCount() > 1)
+        m_grid->MinTextWidth = m_grid->GetTextExtent(kHeaderRows, 1, QStringLiteral("1"), 0).width() -
+            2 * m_grid->Style(CGridCtrl2::NormalCell).marginX;
+}
+
+void CWksView::WidenEmptyColumns()
+{
+    // An empty column, and a formula column that cannot be computed, keeps
+    // the width of a number: "1" is written with widening on and taken
+    // away again, in a row added for the moment when the table has none.
+    const int32_t rows = m_grid->GetRowCount();
+    if (rows == kHeaderRows && !m_grid->SetRowCount(kHeaderRows + 1))
+        return;
+    SetMinTextWidth();
+    const int savedFit = m_grid->AutoFitMode;
+    m_grid->AutoFitMode = -1;
+    for (int32_t c = 1; c < m_columns.columnCount(); ++c) {
+        if (!m_columns.ShowsNoNumbers(m_facts, c, m_allData))
+            continue;
+        std::string one;
+        WithCells([&](const DataTableCells& cells) { one = cells.PrintShown(c, 1.0); });
+        m_grid->SetItemText(kHeaderRows, c, one);
+        m_grid->SetItemText(kHeaderRows, c, std::string());
+    }
+    m_grid->AutoFitMode = savedFit;
+    if (rows == kHeaderRows)
+        m_grid->SetRowCount(kHeaderRows);
 }
 
 void CWksView::CreateGrid()
@@ -318,7 +448,7 @@ void CWksView::CreateGrid()
 
 void CWksView::FollowRun()
 {
-    const bool follows = m_allData && m_facts.timeGraph && m_grid && m_columns.hasModelTimeColumn();
+    const bool follows = m_allData && m_facts.timeGraph && m_grid && m_columns.hasModelTimeColumn() && !m_outOfMemory;
     if (!follows) {
         m_feed.Stop();
         return;
@@ -337,22 +467,42 @@ bool CWksView::MoveArrivedRows()
 {
     if (!m_grid || m_refillPending || !m_graph)
         return true;
-    std::unique_lock guard(m_lock, std::try_to_lock);
-    if (!guard.owns_lock())
-        return false;
-    if (!m_feed.hasArrivals())
+    std::vector<int32_t> arrivals;
+    {
+        std::unique_lock guard(m_lock, std::try_to_lock);
+        if (!guard.owns_lock())
+            return false;
+        if (!m_feed.hasArrivals())
+            return true;
+        arrivals = m_feed.Take();
+    }
+    // One row-count change for all that arrived; rows no column reaches any
+    // more go with it. Without the memory for them the table keeps its size
+    // and its columns, and stops following the run.
+    const int32_t rows = RowsAfterArrivals(m_columns, arrivals);
+    if (!m_grid->SetRowCount(rows)) {
+        StopAfterOutOfMemory();
         return true;
-    const int32_t rows = MoveArrivals(m_columns, m_feed.Take());
-    guard.unlock();
-    if (rows > m_grid->GetRowCount())
-        m_grid->SetRowCount(rows); // one row-count change for all that arrived
+    }
+    MoveArrivals(m_columns, arrivals);
     m_grid->Refresh();
     FitFrameToTable();
     return true;
 }
 
+void CWksView::StopAfterOutOfMemory()
+{
+    m_outOfMemory = true;
+    std::lock_guard guard(m_lock);
+    m_feed.Stop();
+}
+
 void CWksView::ModelDataTaken(const frame::ModelDataTakeOver& update)
 {
+    // After rows could not grow the table stays as it is until asked to
+    // refill: a run would otherwise repeat the message at every tick.
+    if (m_outOfMemory)
+        return;
     if (update.dataChanged || update.first < 0 || !m_allData || !m_facts.timeGraph) {
         RefillTable(-1);
         return;
@@ -388,6 +538,9 @@ void CWksView::FillRows(int firstRow, int lastRow)
 {
     // A paint never waits for a running simulation: while it holds the
     // lock the cells keep their texts.
+    // A table seen again after a refill was asked for refills first.
+    if (m_refillPending && m_graph)
+        PostRefill();
     std::unique_lock guard(m_lock, std::try_to_lock);
     if (!guard.owns_lock() || !m_grid || m_refillPending || !m_graph)
         return;
@@ -405,7 +558,10 @@ void CWksView::FillRows(int firstRow, int lastRow)
         if (lastRow >= firstRow)
             m_grid->FitColumnsToRows(firstRow, lastRow, narrow);
         FitHeaderRows();
-        QTimer::singleShot(0, this, [this] { FitFrameToTable(); });
+        QTimer::singleShot(0, this, [this] {
+            FitFrameToTable();
+            ScrollToChangedColumns();
+        });
     }
 }
 
@@ -467,8 +623,16 @@ void CWksView::SwitchMode(bool allData)
         setFocus();
         return;
     }
+    if (allData && m_graph) {
+        // All stored data: no point of the graph follows the table's cells.
+        if (PointDialogPort* dialog = pointDialog())
+            dialog->HideFor(m_graph->pointSubject());
+        m_graph->pointSubject().HidePointMarker();
+        m_graph->pointSubject().ClearLegendSelection();
+    }
     m_allData = allData;
     m_fitMode = 1;
+    m_outOfMemory = false;
     ScheduleRefill();
 }
 
@@ -528,7 +692,12 @@ void CWksView::OnFitTable()
 void CWksView::FitFrameToTable()
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame || frame->isMaximized() || frame->isMinimized())
+    if (!frame)
+        return;
+    // A maximised frame is never resized; the fit waits until the frame is
+    // shown normal again.
+    m_fitPending = frame->isMaximized() || !drawn();
+    if (m_fitPending)
         return;
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FrameFitInput in;
@@ -562,7 +731,7 @@ void CWksView::resizeEvent(QResizeEvent* event)
         m_grid->setGeometry(rect());
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     // The user's size caps every later fit.
-    if (frame && !m_placing && !m_firstFit && !frame->isMaximized() && !frame->isMinimized()) {
+    if (frame && !m_placing && !m_frameStateChanging && !m_firstFit && !frame->isMaximized() && !frame->isMinimized()) {
         m_userWidth = frame->width();
         m_userHeight = frame->height();
     }
@@ -590,9 +759,9 @@ void CWksView::contextMenuEvent(QContextMenuEvent* event)
     };
     add(tableString::ActivateGraph, cmd::ActivateGraphWindow);
     if (m_allData)
-        add(tableString::ShowPlottedData, kShowPlottedData);
+        add(tableString::ShowPlottedData, cmd::ShowPlottedData);
     else
-        add(tableString::ShowAllData, kShowAllData);
+        add(tableString::ShowAllData, cmd::ShowAllData);
     add(tableString::FitTable, kFitTable);
     menu.addSeparator();
     add(tableString::CreateFreeCurves, graphCmd::CreateFreeCurves);
@@ -623,6 +792,21 @@ CWksFrame::CWksFrame(CWksView* view)
     : CMDIChildWnd(view, frame::ChildKind::DataTable)
     , m_view(view)
 {
+}
+
+void CWksFrame::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::WindowStateChange) {
+        CMDIChildWnd::changeEvent(event);
+        return;
+    }
+    // Maximising, minimising and restoring move the frame through sizes
+    // that are not the user's.
+    m_view->FrameStateChanging(true);
+    CMDIChildWnd::changeEvent(event);
+    m_view->FrameStateChanging(false);
+    if (!isMaximized() && !isMinimized())
+        m_view->FrameShownNormal();
 }
 
 void CWksFrame::showEvent(QShowEvent* event)

@@ -72,6 +72,9 @@ public:
     void OnActivateView(bool active) override;
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(frame::CCmdUI& ui) override;
+    // The "Table and graph" popup: the graph kind's selection entries, and
+    // the mode switch to the other mode.
+    void OnInitGraphOptionsMenu(QMenu& popup) override;
 
     // GraphDataTable.
     void RefillTable(int fitMode) override;
@@ -80,11 +83,11 @@ public:
     void UpdateTitle() override;
     void ActivateTable() override;
     bool ShowsAllData() const override;
+    void ShowAllData() override;
+    void ShowPlottedDataOnly() override;
+    void ScrollToCurves(CurveRef first, CurveRef last) override;
     void GraphClosing() override;
 
-    // Commands 21 and 30: all stored data, or the points the graph plots.
-    void ShowAllData();
-    void ShowPlottedDataOnly();
     // Print and print preview of the whole table.
     void OnPrint();
     void OnPrintPreview();
@@ -92,6 +95,13 @@ public:
     void OnFitTable();
     // Grows the frame to the table within the user's size.
     void FitFrameToTable();
+    // The table can be seen: its frame is shown, not minimised, and no
+    // maximised sibling hides it. Refills and fits wait until it can.
+    bool drawn() const;
+    // The frame maximises, minimises or restores: the sizes it passes
+    // through are not the user's. Shown normal again, it does what waited.
+    void FrameStateChanging(bool changing);
+    void FrameShownNormal();
     // Performs a refill that was asked for (normally at the next turn of the event loop).
     void RefillNow();
     // Moves the values that arrived during a run into the table; false when
@@ -128,6 +138,8 @@ private:
     // Rebuilds the columns and the grid from the graph (data lock held).
     void Rebuild();
     void CreateGrid();
+    void SetMinTextWidth();
+    void WidenEmptyColumns();
     void FitHeaderRows();
     // The live feed follows the model times when the table shows them all.
     void FollowRun();
@@ -136,7 +148,14 @@ private:
     // Runs `use` with the texts of the table's cells (data lock held).
     void WithCells(const std::function<void(const DataTableCells&)>& use) const;
     void ScheduleRefill();
+    // Refills at the next turn of the event loop when the table can be seen.
+    void PostRefill();
     void SwitchMode(bool allData);
+    // Scrolls to the columns of the last ScrollToCurves, once the refill
+    // after it laid them out and the fill fitted them.
+    void ScrollToChangedColumns();
+    // The grid's rows could not grow (the grid showed the message).
+    void StopAfterOutOfMemory();
 
     // Editing and selecting (DataTableEditing.cpp).
     int OnBeginCellEdit(int row, int col);
@@ -147,9 +166,9 @@ private:
     // Whether (row, col) is a data cell; when not, a table of the plotted
     // points hides the point dialog and the cross.
     bool IsDataCellOrHide(int row, int col);
-    // The drawn curve (stroke number) and data index of the cell's point;
-    // the curve becomes the graph's selected one with the point as its
-    // current point. None for a curve not drawn or a point not plotted.
+    // The curve (the graph's curve number) and data index of the cell's
+    // point; the curve becomes the graph's selected one, with the point as
+    // its current point when the graph plots it. None outside the values.
     struct EditedPoint {
         int32_t item = 0;
         int32_t dataIndex = 0;
@@ -159,6 +178,8 @@ private:
     // The cell's point becomes the current point of graph and point dialog.
     void SelectPointFromCell(int row, int col);
     PointDialogPort* pointDialog() const;
+    // The graph's window, which handles the choice of the graph's functions.
+    frame::CCmdTarget* graphFrame() const;
     // Value `dataIndex` of column `col` as the column prints it.
     std::string PrintedValue(int32_t col, int32_t dataIndex) const;
     void StorePastedX(int32_t column, const std::vector<PastedX>& values);
@@ -177,8 +198,13 @@ private:
     int m_fitMode = 0; // pending column fit at the next fill: 1 narrow and widen, -1 widen
     bool m_refillPending = true;
     bool m_refillScheduled = false;
+    bool m_refilling = false;
+    bool m_outOfMemory = false;
+    std::optional<std::pair<DatasetRef, DatasetRef>> m_scrollTarget;
     bool m_firstFit = true;
     bool m_placing = false;
+    bool m_frameStateChanging = false;
+    bool m_fitPending = false;
     int m_userWidth = 0;
     int m_userHeight = 0;
     // Editing: the cell of the last selection or edit start, the message of
@@ -208,6 +234,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     CWksView* m_view;

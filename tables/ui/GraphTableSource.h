@@ -25,9 +25,6 @@ public:
     std::optional<double> Value(const DatasetId& column, int32_t i) const override;
     std::optional<Point> PlottedPoint(int32_t curve, int32_t i) const override;
 
-    // The stroke number of curve `curve` (the graph's curve numbering) while
-    // it is drawn, else kNoStroke.
-    int32_t StrokeNumber(int32_t curve) const;
     // The data index of plotted point i of the curve, and back; -1 for none.
     int32_t DataIndexOfPlotted(int32_t curve, int32_t i) const;
     int32_t PlottedIndexOf(int32_t curve, int32_t dataIndex) const;
@@ -35,6 +32,9 @@ public:
 private:
     // The stored time index the graph shows, -1 for none.
     int32_t TimeIndex() const;
+    // The stroke number of curve `curve` (the graph's curve numbering) while
+    // it is drawn, else kNoStroke.
+    int32_t StrokeNumber(int32_t curve) const;
     const CStroke* StrokeOfCurve(int32_t curve) const;
 
     CGraphView& m_graph;
