@@ -349,6 +349,7 @@ void CCurvidorProgram::CreatePointDialog()
                                              std::string(settings.numberFormat(1))};
         },
         m_mainFrame.get());
+    m_pointDialog->logic().SetBreakMark(m_app.windows().breakShown());
 }
 
 bool CCurvidorProgram::CreateMainFrame()

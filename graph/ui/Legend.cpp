@@ -59,6 +59,15 @@ void CLegend::ClearSelection()
     update();
 }
 
+void CLegend::SelectCurve(int32_t stroke)
+{
+    const int row = LegendRowOf(m_rows, stroke);
+    if (row == m_selectedRow)
+        return;
+    m_selectedRow = row;
+    update();
+}
+
 int CLegend::RowAt(int y) const
 {
     if (m_layout.rowHeight <= 0 || y < 0)
