@@ -3,12 +3,13 @@
 #include "analysis/MergedTimeList.h"
 #include "app/FitGraphWindows.h"
 #include "core/AppSettings.h"
+#include "core/WindowState.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/ui/AdditionalTimesDlg.h"
 #include "graph/ui/GraphView.h"
 
 void RunAdditionalTimesDialog(AdditionalTimes& times, frame::CMainFrame& frame, ModelHost& host,
-                              const AppSettings& settings)
+                              const AppSettings& settings, WindowState& windows)
 {
     std::vector<graph::TimeGraphEntry> graphs;
     for (frame::CView* view : frame.graphs().views()) {
@@ -17,7 +18,8 @@ void RunAdditionalTimesDialog(AdditionalTimes& times, frame::CMainFrame& frame, 
             graphs.push_back(graph::MakeTimeGraphEntry(graph->windowNumber(), graph->title(), graph->curves()));
     }
     CAdditionalTimesDlg dialog(times, std::move(graphs), frame.graphs().activeGraph(),
-                               std::string(settings.numberFormat(0)), &frame);
+                               std::string(settings.numberFormat(0)),
+                               windows.dialogLayout(DialogLayoutSlot::AdditionalTimes), &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     times = dialog.times();

@@ -205,7 +205,7 @@ void CCurvidorProgram::BindWorkspaceDialogs()
     m_workspaceDialogs.formulaList = [this] { m_fittingCommands->OnFormulaList(); };
     m_workspaceDialogs.arrays = [this](frame::ProgramDocumentPort* document) { m_arrayWindows->OnArrays(document); };
     m_workspaceDialogs.additionalTimes = [this](AdditionalTimes& times) {
-        RunAdditionalTimesDialog(times, *m_mainFrame, m_app.host(), m_app.settings());
+        RunAdditionalTimesDialog(times, *m_mainFrame, m_app.host(), m_app.settings(), m_app.windows());
     };
     m_workspaceDialogs.freeCurves = [this] {
         if (m_mainFrame)
@@ -349,6 +349,7 @@ void CCurvidorProgram::CreatePointDialog()
                                              std::string(settings.numberFormat(1))};
         },
         m_mainFrame.get());
+    m_pointDialog->logic().SetBreakMark(m_app.windows().breakShown());
 }
 
 bool CCurvidorProgram::CreateMainFrame()

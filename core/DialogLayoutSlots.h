@@ -18,4 +18,5 @@ enum class DialogLayoutSlot : size_t {
     Arrays = 10,
     FreeCurves = 11,
     XDatasets = 12,
+    AdditionalTimes = 13,
 };

@@ -15,13 +15,17 @@ namespace graph {
 
 namespace {
 
-constexpr uint32_t kTimeAlreadyThere = 2013; // "Time t = %s is already in the set of additional times."
-constexpr uint32_t kSetNumber = 2631;        // "No. %d"
+constexpr uint32_t kChangeTimeSetItem = 2001; // "Change time values..."
+constexpr uint32_t kChangeTimeItem = 2002;    // "Change time value..."
+constexpr uint32_t kTimeAlreadyThere = 2013;  // "Time t = %s is already in the set of additional times."
+constexpr uint32_t kSetNumber = 2631;         // "No. %d"
 constexpr size_t kLongestAbscissaText = 2000;
 
 void RegisterStrings()
 {
     static const platform::StringEntry strings[] = {
+        {2001, "Change time values..."},
+        {2002, "Change time value..."},
         {2012, "Additional time"},
         {2013, "Time t = %s is already in the set of additional times."},
         {2631, "No. %d"},
@@ -153,6 +157,15 @@ std::vector<std::string> AdditionalTimesLogic::TimeTexts() const
             platform::formatText("t%d = %s", {static_cast<int>(i + 1), Shown(m_times.singleTimes[i], m_numberFormat)}));
     texts.emplace_back();
     return texts;
+}
+
+std::optional<std::string> AdditionalTimesLogic::ChangeMenuItem(TimeList list, int row) const
+{
+    const bool sets = list == TimeList::Sets;
+    if (sets ? !timeSet(row) : !time(row))
+        return std::nullopt;
+    RegisterStrings();
+    return platform::loadString(sets ? kChangeTimeSetItem : kChangeTimeItem);
 }
 
 int AdditionalTimesLogic::AddTimeSet(int position, const SPECPOINTSET& set)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,13 @@ public:
     // time is refused with a message and nothing changes. The entry to select.
     int ChangeTime(int index, double value, void* owner);
     void DeleteTime(int index);
+
+    // The lists of sets and of times.
+    enum class TimeList { Sets, Times };
+    // The right-click menu of entry `row` of a list: its one item, "Change
+    // time values..." or "Change time value...", which runs the list's
+    // Change (command 32810); none below the items or on the empty entry.
+    std::optional<std::string> ChangeMenuItem(TimeList list, int row) const;
 
     const AdditionalTimes& times() const { return m_times; }
     const std::string& numberFormat() const { return m_numberFormat; }

@@ -75,6 +75,14 @@ std::vector<LegendRow> BuildLegendRows(const GraphViewState& graph, const GraphM
     return rows;
 }
 
+int LegendRowOf(const std::vector<LegendRow>& rows, int32_t stroke)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].stroke == stroke)
+            return static_cast<int>(r);
+    return -1;
+}
+
 bool HasLegendEntries(const GraphViewState& graph)
 {
     const CurveSet& curves = graph.m_curves;

@@ -40,6 +40,10 @@ std::vector<LegendRow> BuildLegendRows(const GraphViewState& graph, const GraphM
 // Whether the graph has a curve that a legend would list.
 bool HasLegendEntries(const GraphViewState& graph);
 
+// The row that lists the curve drawn as stroke `stroke`; -1 when the legend
+// does not list it.
+int LegendRowOf(const std::vector<LegendRow>& rows, int32_t stroke);
+
 // Fixed measures of a legend row, in pixels.
 struct LegendMeasures {
     static constexpr int kSampleWidth = 80;

@@ -29,6 +29,12 @@ public:
     virtual void HidePointMarker() = 0;
     // The legend shows no curve as selected.
     virtual void ClearLegendSelection() = 0;
+    // The legend selects the row of the curve drawn as stroke `stroke`, or
+    // no row when it does not list it; nothing without a legend.
+    virtual void SelectLegendRow(int32_t stroke) = 0;
+    // A free-form line being drawn in the graph ends where the mouse cursor
+    // is, as a right click there ends it; nothing while none is drawn.
+    virtual void EndLineDrawing() = 0;
     // Ctrl+C and Ctrl+X in the dialog: the current curve copied to the
     // clipboard, or cut.
     virtual void CopyCurrentCurve(bool cut) = 0;

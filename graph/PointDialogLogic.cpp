@@ -390,6 +390,23 @@ void PointDialogLogic::ComputeVisibleLimits(int screenWidth, int screenHeight)
     m_yMax = std::clamp(yAt(-(screenHeight + kScreenMargin)), -kVertexLimit, kVertexLimit);
 }
 
+void PointDialogLogic::Activated()
+{
+    if (m_graph && !m_line && !m_table && m_kind != PointKind::None)
+        m_graph->SelectLegendRow(m_item);
+}
+
+void PointDialogLogic::Deactivated(bool hides)
+{
+    if (!m_graph)
+        return;
+    if (hides && !m_table) {
+        m_graph->HidePointMarker();
+        m_graph->ClearLegendSelection();
+    }
+    m_graph->EndLineDrawing();
+}
+
 // ---- Stepping.
 
 int32_t PointDialogLogic::StrokePointOf(int32_t dataIndex) const
@@ -551,6 +568,23 @@ bool PointDialogLogic::ReadVertexCoordinate(const std::string& text, bool typed,
 
 bool PointDialogLogic::ApplyX(const std::string& text, bool typed)
 {
+    return MarkRefusal(ApplyXValue(text, typed));
+}
+
+bool PointDialogLogic::ApplyY(const std::string& text, bool typed)
+{
+    return MarkRefusal(ApplyYValue(text, typed));
+}
+
+bool PointDialogLogic::MarkRefusal(bool applied)
+{
+    if (!applied && !m_table && m_breakMark)
+        *m_breakMark = 1;
+    return applied;
+}
+
+bool PointDialogLogic::ApplyXValue(const std::string& text, bool typed)
+{
     m_readResult = 0;
     m_readMessage.clear();
     if (m_kind == PointKind::None)
@@ -581,7 +615,7 @@ bool PointDialogLogic::ApplyX(const std::string& text, bool typed)
     return ApplyDataX(x, handingBack || (m_table && m_table->pasting()));
 }
 
-bool PointDialogLogic::ApplyY(const std::string& text, bool typed)
+bool PointDialogLogic::ApplyYValue(const std::string& text, bool typed)
 {
     m_readResult = 0;
     m_readMessage.clear();
@@ -616,7 +650,7 @@ bool PointDialogLogic::NudgeX(int direction)
     const bool vertex = m_kind == PointKind::Vertex;
     if (vertex)
         value = std::clamp(value, m_xMin, m_xMax);
-    return ApplyX(Format(value, !vertex && XInSinglePrecision()), false);
+    return ApplyXValue(Format(value, !vertex && XInSinglePrecision()), false);
 }
 
 bool PointDialogLogic::NudgeY(int direction)
@@ -639,7 +673,7 @@ bool PointDialogLogic::NudgeY(int direction)
         if (vertex)
             value = std::clamp(value, m_yMin, m_yMax);
     }
-    return ApplyY(Format(value, !vertex && YInSinglePrecision()), false);
+    return ApplyYValue(Format(value, !vertex && YInSinglePrecision()), false);
 }
 
 void PointDialogLogic::ApplyVertex()

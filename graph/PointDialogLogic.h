@@ -78,9 +78,13 @@ public:
     // refusal is reported in a message box (else a vertex coordinate out of
     // range takes the limit). True when the value was applied. In table mode
     // the value is read from the table's cell without messages and
-    // readResult() tells the table whether it was taken.
+    // readResult() tells the table whether it was taken. Outside table mode
+    // a refused value sets the break mark: the press that took the focus
+    // from the edit does nothing in the graph.
     bool ApplyX(const std::string& text, bool typed);
     bool ApplyY(const std::string& text, bool typed);
+    // The application's break mark (see ApplyX); none in tests that leave it.
+    void SetBreakMark(int32_t* mark) { m_breakMark = mark; }
     int readResult() const { return m_readResult; }
     // The reader's message of a refused value in table mode.
     const std::string& readMessage() const { return m_readMessage; }
@@ -93,6 +97,15 @@ public:
 
     // Vertex limits from the graph's geometry and a screen of the given size.
     void ComputeVisibleLimits(int screenWidth, int screenHeight);
+
+    // The dialog became the active window: the legend selects the row of the
+    // curve whose point it shows.
+    void Activated();
+    // The dialog lost the activation; `hides`: towards the main frame or one
+    // of its windows while no value is being applied. A line being drawn in
+    // the graph ends at the mouse cursor either way. When the dialog hides,
+    // the marker and the legend selection go, unless it served the table.
+    void Deactivated(bool hides);
 
 private:
     const CStroke* Stroke() const;
@@ -107,6 +120,12 @@ private:
     double XMultiplier() const;
     double YMultiplier() const;
     std::string Format(double value, bool singlePrecision) const;
+    // A coordinate applied without the break mark: the keys apply through
+    // these, and no press follows them.
+    bool ApplyXValue(const std::string& text, bool typed);
+    bool ApplyYValue(const std::string& text, bool typed);
+    // Sets the break mark after a refusal outside table mode.
+    bool MarkRefusal(bool applied);
     // Applying read values.
     bool ReadDataX(const std::string& text, bool typed, double& x);
     bool ReadVertexCoordinate(const std::string& text, bool typed, bool xAxis, double& value);
@@ -139,6 +158,7 @@ private:
     int32_t m_strokePoint = -1;
     int m_readResult = 0;
     std::string m_readMessage;
+    int32_t* m_breakMark = nullptr;
     double m_x = 0.0;
     double m_y = 0.0;
     // Limits of typed vertex coordinates, in display units.

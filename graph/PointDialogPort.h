@@ -32,4 +32,8 @@ public:
     // The dialog hides when it shows a point of `graph` (its geometry
     // changed, or it goes).
     virtual void HideFor(PointDialogGraph& graph) = 0;
+    // A press on a graph or its legend is about to act: a value typed into
+    // one of the dialog's edits and not yet taken is taken now. A refused one
+    // sets the application's break mark, which spends the press.
+    virtual void TakeTypedValue() = 0;
 };

@@ -132,4 +132,64 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     EXPECT_EQ(view.pointMarker(), std::nullopt);
 }
 
+TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChosenAgain)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    {
+        ScriptedMessageBoxes yes(platform::answer::Yes);
+        view.parentWidget()->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame->graphs().views().empty());
+    EXPECT_FALSE(dialog->isVisible());
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    EXPECT_FALSE(dialog->isVisible()) << "a new graph shows no point";
+    graph(0).PickLegendCurve(AddFreeCurve(graph(0)));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(PointDialogGraphsTest, APressAfterARefusedTypedValueOnlyEndsTheTyping)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    QLineEdit& number = *dialog->findChild<QLineEdit*>("1128");
+    const QString first = number.text();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog, &right);
+    const PixelPoint next = *dialog->logic().MarkerPoint();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog, &left);
+    ASSERT_EQ(number.text(), first);
+
+    // An X beyond the next point's, still in its edit when the graph is pressed.
+    QLineEdit& x = *dialog->findChild<QLineEdit*>("1020");
+    x.setText("5");
+    x.setModified(true);
+    send(view, QEvent::MouseButtonPress, next);
+    send(view, QEvent::MouseButtonRelease, next);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(number.text(), first) << "the press was spent";
+    EXPECT_EQ(*app->windows().breakShown(), 0);
+
+    send(view, QEvent::MouseButtonPress, next);
+    send(view, QEvent::MouseButtonRelease, next);
+    EXPECT_NE(number.text(), first);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(PointDialogGraphsTest, LeavingTheDialogEndsALineBeingDrawnInItsGraph)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::DrawLine));
+    send(view, QEvent::MouseButtonPress, {150, 150});
+    send(view, QEvent::MouseButtonRelease, {150, 150});
+    ASSERT_TRUE(GraphState(view).m_freeLineRecords.empty()) << "still being drawn";
+    dialog->logic().Deactivated(false);
+    EXPECT_EQ(GraphState(view).m_freeLineRecords.size(), 1u);
+}
+
 } // namespace

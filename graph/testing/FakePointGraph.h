@@ -20,7 +20,9 @@ public:
     FakeModelData data;
     std::optional<PixelPoint> marker;
     int legendCleared = 0;
-    std::vector<bool> copies; // cut or copied, in order
+    std::optional<int32_t> legendRow; // the stroke whose row was selected last
+    bool lineDrawing = false;         // a line is being drawn until it ends
+    std::vector<bool> copies;         // cut or copied, in order
 
     GraphViewState& state() override { return s; }
     const StrokeList& strokes() override { return lines; }
@@ -29,6 +31,8 @@ public:
     void ShowPointMarker(PixelPoint at, bool) override { marker = at; }
     void HidePointMarker() override { marker.reset(); }
     void ClearLegendSelection() override { ++legendCleared; }
+    void SelectLegendRow(int32_t stroke) override { legendRow = stroke; }
+    void EndLineDrawing() override { lineDrawing = false; }
     void CopyCurrentCurve(bool cut) override { copies.push_back(cut); }
 
     // A stroke through data points `first` .. `first + xs.size() - 1`.

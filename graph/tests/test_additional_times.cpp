@@ -108,6 +108,26 @@ TEST(AdditionalTimes, TheEmptyEntryStandsForTheEndAndIsNeverChanged)
     EXPECT_EQ(logic.times().singleTimes, std::vector<double>{3});
 }
 
+TEST(AdditionalTimes, TheChangeMenuOpensOnEntriesWithAValue)
+{
+    const AdditionalTimesLogic logic = Logic({1, 3});
+    using List = AdditionalTimesLogic::TimeList;
+    struct Case {
+        List list;
+        int row;
+        std::optional<std::string> item;
+    };
+    const Case cases[] = {
+        {List::Sets, 1, "Change time values..."},
+        {List::Times, 0, "Change time value..."},
+        {List::Sets, 2, std::nullopt},  // the empty entry
+        {List::Times, 2, std::nullopt}, // the empty entry
+        {List::Times, -1, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(logic.ChangeMenuItem(c.list, c.row), c.item) << c.row;
+}
+
 TEST(AdditionalTimes, AbscissaChoiceIsKeptPerGraph)
 {
     AdditionalTimesLogic logic = Logic({}, {{0, "A", {"X1", "X2"}}, {4, "B", {"X1"}}}, 7);

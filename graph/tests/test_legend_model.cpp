@@ -91,6 +91,9 @@ TEST(LegendModel, RowsListTheShownCurvesInLegendOrder)
         }
     }
     EXPECT_TRUE(HasLegendEntries(g.graph));
+    const std::vector<LegendRow> rows = BuildLegendRows(g.graph, g.model, g.tables);
+    EXPECT_EQ(LegendRowOf(rows, 6), 2);
+    EXPECT_EQ(LegendRowOf(rows, 5), -1) << "a curve the legend does not list";
     // A coordinate graph names its model functions "FX%d".
     g.graph.m_isTimeGraph = 0;
     g.model.coordinateFunctions.resize(5);

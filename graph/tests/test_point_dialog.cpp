@@ -266,6 +266,32 @@ TEST_F(PointDialogTest, AnUnplottedDataPointShowsTheNearerPlottedOne)
     EXPECT_EQ(logic.Fields().number, "3");
 }
 
+TEST_F(PointDialogTest, ARefusedEditedValueSpendsThePressThatLeftTheEdit)
+{
+    int32_t mark = 0;
+    logic.SetBreakMark(&mark);
+    ASSERT_TRUE(Show(ModelFunction, 1));
+    EXPECT_TRUE(logic.ApplyX("1.5", true));
+    EXPECT_EQ(mark, 0) << "an applied value";
+    struct Case {
+        bool xEdit;
+        std::string text;
+    };
+    const Case refused[] = {{true, "2.5"}, {true, "abc"}, {false, "abc"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.text);
+        mark = 0;
+        EXPECT_FALSE(c.xEdit ? logic.ApplyX(c.text, true) : logic.ApplyY(c.text, true));
+        EXPECT_EQ(mark, 1);
+    }
+    // Ctrl+Right beyond the next point is refused too, but no press took
+    // the focus: the next one acts.
+    mark = 0;
+    graph.data.times[2] = 1.52;
+    EXPECT_FALSE(logic.NudgeX(1));
+    EXPECT_EQ(mark, 0);
+}
+
 TEST_F(PointDialogTest, CtrlArrowsMoveTheCoordinateByAFractionOfTheAxis)
 {
     ASSERT_TRUE(Show(ModelFunction, 2));
@@ -368,6 +394,31 @@ TEST_F(VertexTest, OnALogarithmicAxisAZeroVertexYIsRefused)
     EXPECT_EQ(line.vertices[1].y, 150);
 }
 
+TEST_F(VertexTest, ActivationSelectsTheCurvesLegendRowAndEveryDeactivationEndsADrawnLine)
+{
+    ASSERT_TRUE(Show(FreeCurve, 1));
+    logic.Activated();
+    EXPECT_EQ(graph.legendRow, FreeCurve);
+    graph.marker = PixelPoint{1, 1};
+    graph.lineDrawing = true;
+    logic.Deactivated(false);
+    EXPECT_FALSE(graph.lineDrawing);
+    EXPECT_EQ(graph.marker, (PixelPoint{1, 1})) << "the dialog stays";
+    EXPECT_EQ(graph.legendCleared, 0);
+    graph.lineDrawing = true;
+    logic.Deactivated(true);
+    EXPECT_FALSE(graph.lineDrawing);
+    EXPECT_EQ(graph.marker, std::nullopt);
+    EXPECT_EQ(graph.legendCleared, 1);
+
+    // A vertex has no legend row.
+    graph.legendRow.reset();
+    logic.BindVertex(graph, line);
+    ASSERT_TRUE(logic.Resolve());
+    logic.Activated();
+    EXPECT_EQ(graph.legendRow, std::nullopt);
+}
+
 // ---- The data table's cells.
 
 class FakeTable : public PointTableCells {
@@ -400,6 +451,8 @@ public:
 TEST_F(PointDialogTest, TableCellsAreReadWithoutMessagesAndRefusalsLeftToTheTable)
 {
     FakeTable table;
+    int32_t mark = 0;
+    logic.SetBreakMark(&mark);
     struct Case {
         int32_t dataIndex;
         bool xColumn;
@@ -419,6 +472,7 @@ TEST_F(PointDialogTest, TableCellsAreReadWithoutMessagesAndRefusalsLeftToTheTabl
         EXPECT_EQ(logic.readResult() == 0, c.applied);
     }
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(mark, 0) << "the table reports its own cells";
     EXPECT_EQ(graph.data.times[2], 2.25);
     EXPECT_EQ(graph.data.timeFunctions[0][3], -1);
 }

@@ -5,15 +5,18 @@
 #include "graph/ui/SpecValueDlg.h"
 #include "platform/StringTable.h"
 
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -81,59 +84,56 @@ CNewTimeSetDlg::CNewTimeSetDlg(const SPECPOINTSET& set, const std::string& numbe
 CNewTimeSetDlg::~CNewTimeSetDlg() = default;
 
 CAdditionalTimesDlg::CAdditionalTimesDlg(const AdditionalTimes& times, std::vector<graph::TimeGraphEntry> graphs,
-                                         int32_t activeWindow, const std::string& numberFormat, QWidget* parent)
-    : QDialog(parent)
+                                         int32_t activeWindow, const std::string& numberFormat, SIZINGLAYOUT& layout,
+                                         QWidget* parent)
+    : CSizingDialog(layout, parent)
     , m_logic(times, std::move(graphs), activeWindow, numberFormat)
 {
     setWindowTitle(Text("Additional times"));
-    resize(720, 520);
-    auto* layout = new QVBoxLayout(this);
-
-    auto* abscissas = new QGroupBox(
+    // The group box first, so that it lies below the controls it frames.
+    auto* group = new QGroupBox(
         Text("Select the sets of curve abscissas that should be included in the set of additional times:"), this);
-    auto* abscissaGrid = new QGridLayout(abscissas);
-    abscissaGrid->addWidget(new QLabel(Text("Graph:"), abscissas), 0, 0);
-    abscissaGrid->addWidget(new QLabel(Text("Curve abscissa sets of the selected graph:"), abscissas), 0, 1);
-    m_graphs = new QListWidget(abscissas);
-    m_datasets = new QListWidget(abscissas);
+    auto* graphLabel = new QLabel(Text("Graph:"), this);
+    auto* datasetLabel = new QLabel(Text("Curve abscissa sets of the selected graph:"), this);
+    auto* setsLabel = new QLabel(Text("Sets of equidistant time values:"), this);
+    auto* timesLabel = new QLabel(Text("Individual times:"), this);
+    m_graphs = new QListWidget(this);
+    m_datasets = new QListWidget(this);
     m_datasets->setSelectionMode(QAbstractItemView::MultiSelection);
-    abscissaGrid->addWidget(m_graphs, 1, 0);
-    abscissaGrid->addWidget(m_datasets, 1, 1);
-    abscissaGrid->setColumnStretch(1, 2);
-    layout->addWidget(abscissas);
-
-    auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(Text("Sets of equidistant time values:"), this), 0, 0);
-    lists->addWidget(new QLabel(Text("Individual times:"), this), 0, 1);
     m_timeSets = new QListWidget(this);
     m_times = new QListWidget(this);
-    lists->addWidget(m_timeSets, 1, 0);
-    lists->addWidget(m_times, 1, 1);
-    auto buttonRow = [this](void (CAdditionalTimesDlg::*add)(), void (CAdditionalTimesDlg::*change)(),
-                            void (CAdditionalTimesDlg::*remove)()) {
-        auto* row = new QHBoxLayout;
-        const std::pair<const char*, void (CAdditionalTimesDlg::*)()> buttons[] = {
-            {"Add...", add}, {"Change...", change}, {"Delete", remove}};
-        for (const auto& [text, handler] : buttons) {
-            auto* button = new QPushButton(Text(text), this);
-            connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-            row->addWidget(button);
-        }
-        return row;
+
+    using Handler = void (CAdditionalTimesDlg::*)();
+    const std::pair<const char*, Handler> handlers[] = {
+        {"Add...", &CAdditionalTimesDlg::OnAddTimeSet},    {"Change...", &CAdditionalTimesDlg::OnChangeTimeSet},
+        {"Delete", &CAdditionalTimesDlg::OnDeleteTimeSet}, {"Add...", &CAdditionalTimesDlg::OnAddTime},
+        {"Change...", &CAdditionalTimesDlg::OnChangeTime}, {"Delete", &CAdditionalTimesDlg::OnDeleteTime},
     };
-    lists->addLayout(buttonRow(&CAdditionalTimesDlg::OnAddTimeSet, &CAdditionalTimesDlg::OnChangeTimeSet,
-                               &CAdditionalTimesDlg::OnDeleteTimeSet),
-                     2, 0);
-    lists->addLayout(buttonRow(&CAdditionalTimesDlg::OnAddTime, &CAdditionalTimesDlg::OnChangeTime,
-                               &CAdditionalTimesDlg::OnDeleteTime),
-                     2, 1);
-    layout->addLayout(lists, 1);
+    std::vector<QWidget*> buttons;
+    for (const auto& [text, handler] : handlers) {
+        auto* button = new QPushButton(Text(text), this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        buttons.push_back(button);
+    }
+    frame::RegisterFrameStrings();
+    auto* ok = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)), this);
+    ok->setObjectName("1");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    auto* cancel = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel)), this);
+    cancel->setObjectName("2");
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons.push_back(ok);
+    buttons.push_back(cancel);
+    LayOut(group, graphLabel, datasetLabel, setsLabel, timesLabel, buttons);
+
     connect(m_timeSets, &QListWidget::itemDoubleClicked, this, [this] { OnChangeTimeSet(); });
     connect(m_times, &QListWidget::itemDoubleClicked, this, [this] { OnChangeTime(); });
-
-    QDialogButtonBox* buttons = OkCancel(*this);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    layout->addWidget(buttons);
+    // The time lists' right-click menus replace the dialog's own.
+    m_timeSets->viewport()->installEventFilter(this);
+    m_times->viewport()->installEventFilter(this);
 
     Fill(*m_graphs, m_logic.GraphTexts(), m_logic.selectedGraph());
     FillDatasets();
@@ -143,6 +143,85 @@ CAdditionalTimesDlg::CAdditionalTimesDlg(const AdditionalTimes& times, std::vect
     });
     FillTimeSets(-1);
     FillTimes(-1);
+}
+
+void CAdditionalTimesDlg::LayOut(QWidget* group, QWidget* graphLabel, QWidget* datasetLabel, QWidget* setsLabel,
+                                 QWidget* timesLabel, const std::vector<QWidget*>& buttons)
+{
+    // The first size: the abscissa group across the top, split by the
+    // vertical divider; the two time lists below the horizontal divider.
+    resize(600, 470);
+    group->setGeometry(6, 4, 588, 196);
+    graphLabel->setGeometry(14, 24, 196, 18);
+    m_graphs->setGeometry(14, 42, 196, 150);
+    datasetLabel->setGeometry(220, 24, 366, 18);
+    m_datasets->setGeometry(220, 42, 366, 150);
+    setsLabel->setGeometry(6, 210, 288, 18);
+    m_timeSets->setGeometry(6, 228, 288, 170);
+    timesLabel->setGeometry(306, 210, 288, 18);
+    m_times->setGeometry(306, 228, 288, 170);
+    for (size_t b = 0; b < 6; ++b)
+        buttons[b]->setGeometry((b < 3 ? 6 : 306) + static_cast<int>(b % 3) * 94, 404, 88, 26);
+    buttons[6]->setGeometry(6, 438, 88, 26);
+    buttons[7]->setGeometry(306, 438, 88, 26);
+    m_horizontalPane = new frame::CPaneHandle(*this, frame::PaneOrientation::Horizontal);
+    m_verticalPane = new frame::CPaneHandle(*this, frame::PaneOrientation::Vertical);
+
+    using namespace frame::anchor;
+    int index = 0;
+    AddControl(Start, End, Start, Divider, index, group);
+    AddControl(Start, Divider, Start, Divider, index, m_graphs);
+    AddControl(Start, Divider, Start, Start, index, graphLabel);
+    AddControl(Divider, End, Start, Divider, index, m_datasets);
+    AddControl(Divider, End, Start, Start, index, datasetLabel);
+    AddControl(Start, Middle, Divider, End, index, m_timeSets);
+    AddControl(Start, Start, Divider, Divider, index, setsLabel);
+    AddControl(Middle, Middle, Divider, End, index, m_times);
+    AddControl(Middle, Middle, Divider, Divider, index, timesLabel);
+    for (size_t b = 0; b < buttons.size(); ++b) {
+        const int side = b < 3 || b == 6 ? Start : Middle;
+        AddControl(side, side, End, End, index, buttons[b]);
+    }
+    AddControl(Start, End, Divider, Divider, index, m_horizontalPane);
+    AddControl(Divider, Divider, Start, Divider, index, m_verticalPane);
+    this->layout().controlCount = static_cast<int16_t>(index);
+    // Each divider lies midway between the controls it parts, as thick as a
+    // window frame.
+    SetupLayout(QRect(6, 203, 588, 4), QRect(213, 24, 4, 168));
+}
+
+bool CAdditionalTimesDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    QListWidget* list = watched == m_timeSets->viewport() ? m_timeSets
+        : watched == m_times->viewport()                  ? m_times
+                                                          : nullptr;
+    if (list && event->type() == QEvent::ContextMenu) {
+        ShowChangeMenu(*list, static_cast<QContextMenuEvent*>(event)->pos());
+        return true;
+    }
+    return CSizingDialog::eventFilter(watched, event);
+}
+
+void CAdditionalTimesDlg::ShowChangeMenu(QListWidget& list, const QPoint& at)
+{
+    QListWidgetItem* item = list.itemAt(at);
+    if (!item)
+        return;
+    const int row = list.row(item);
+    list.setCurrentRow(row);
+    const bool sets = &list == m_timeSets;
+    using List = graph::AdditionalTimesLogic::TimeList;
+    const std::optional<std::string> text = m_logic.ChangeMenuItem(sets ? List::Sets : List::Times, row);
+    if (!text)
+        return;
+    QMenu menu(this);
+    QAction* change = menu.addAction(QString::fromStdString(*text));
+    if (menu.exec(list.viewport()->mapToGlobal(at)) != change)
+        return;
+    if (sets)
+        OnChangeTimeSet();
+    else
+        OnChangeTime();
 }
 
 std::vector<int> CAdditionalTimesDlg::ChosenDatasets() const

@@ -3,6 +3,7 @@
 // additional times" (CNewTimeSetDlg): the widgets over
 // graph::AdditionalTimesLogic and graph::TimeSetLogic.
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/SizingDialog.h"
 #include "graph/AdditionalTimesLogic.h"
 
 #include <QDialog>
@@ -32,10 +33,11 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
-class CAdditionalTimesDlg : public QDialog {
+// A resizable dialog: its size and dividers live in `layout` between openings.
+class CAdditionalTimesDlg : public frame::CSizingDialog {
 public:
     CAdditionalTimesDlg(const AdditionalTimes& times, std::vector<graph::TimeGraphEntry> graphs, int32_t activeWindow,
-                        const std::string& numberFormat, QWidget* parent = nullptr);
+                        const std::string& numberFormat, SIZINGLAYOUT& layout, QWidget* parent = nullptr);
     // The working copy as OK left it.
     const AdditionalTimes& times() const { return m_logic.times(); }
 
@@ -52,7 +54,15 @@ public:
     void OnChangeTime();
     void OnDeleteTime();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Places and registers the controls with their anchors.
+    void LayOut(QWidget* group, QWidget* graphLabel, QWidget* datasetLabel, QWidget* setsLabel, QWidget* timesLabel,
+                const std::vector<QWidget*>& buttons);
+    // The right-click menu of a time list at `at` (in its viewport).
+    void ShowChangeMenu(QListWidget& list, const QPoint& at);
     std::vector<int> ChosenDatasets() const;
     void FillDatasets();
     void FillTimeSets(int select);

@@ -42,6 +42,17 @@ void GraphPointSubject::ClearLegendSelection()
         m_view.m_pLegend->ClearSelection();
 }
 
+void GraphPointSubject::SelectLegendRow(int32_t stroke)
+{
+    if (m_view.m_pLegend)
+        m_view.m_pLegend->SelectCurve(stroke);
+}
+
+void GraphPointSubject::EndLineDrawing()
+{
+    m_view.EndLineDrawingAtCursor();
+}
+
 void GraphPointSubject::CopyCurrentCurve(bool cut)
 {
     if (cut)

@@ -20,6 +20,8 @@ public:
     void ShowPointMarker(PixelPoint at, bool keep) override;
     void HidePointMarker() override;
     void ClearLegendSelection() override;
+    void SelectLegendRow(int32_t stroke) override;
+    void EndLineDrawing() override;
     void CopyCurrentCurve(bool cut) override;
     CGraphView& view() const { return m_view; }
 

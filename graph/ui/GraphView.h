@@ -619,6 +619,9 @@ private:
     bool LineMouseMove(PixelPoint at);
     bool LineLeftRelease(PixelPoint at);
     bool LineRightPress(PixelPoint at);
+    // A free-form line being drawn ends at the mouse cursor, as a right
+    // click there ends it (the point dialog's deactivation forwards one).
+    void EndLineDrawingAtCursor();
     // The point dialog shows the current vertex of free-form line `line`.
     void ShowLineVertex(int32_t line);
     void DrawLines(QPainter& painter);

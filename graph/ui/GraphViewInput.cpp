@@ -60,6 +60,11 @@ frame::CCommandRoute CGraphView::ViewCommandRoute()
 
 bool CGraphView::ConsumeBreakMark()
 {
+    // A value typed into the point dialog is taken before the press acts, in
+    // whichever order the platform reports the press and the dialog's loss
+    // of the focus: a refused value spends the press.
+    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
+        dialog->TakeTypedValue();
     int32_t* mark = m_parts.windows.breakShown();
     if (!mark || *mark == 0)
         return false;

@@ -22,6 +22,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
+#include <QCursor>
 #include <QPainter>
 
 #include <mutex>
@@ -319,6 +320,14 @@ bool CGraphView::LineRightPress(PixelPoint at)
     }
     EndShapeEditing();
     return false;
+}
+
+void CGraphView::EndLineDrawingAtCursor()
+{
+    if (!m_lineEditing.drawing())
+        return;
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    LineRightPress({at.x(), at.y()});
 }
 
 void CGraphView::ShowLineVertex(int32_t line)

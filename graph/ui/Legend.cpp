@@ -11,8 +11,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 CLegend::CLegend(QWidget& view, LegendHost& host, std::vector<LegendRow> rows, const LegendFont& font,
                  const frame::FormatTables& tables)
     : QWidget(&view)
@@ -61,11 +59,9 @@ void CLegend::ClearSelection()
     update();
 }
 
-void CLegend::SelectCurve(int32_t selection)
+void CLegend::SelectCurve(int32_t stroke)
 {
-    const auto listed = std::find_if(m_rows.begin(), m_rows.end(),
-                                     [selection](const LegendRow& row) { return row.stroke == selection; });
-    const int row = listed == m_rows.end() ? -1 : static_cast<int>(listed - m_rows.begin());
+    const int row = LegendRowOf(m_rows, stroke);
     if (row == m_selectedRow)
         return;
     m_selectedRow = row;

@@ -57,9 +57,9 @@ public:
     void SetFont(const LegendFont& font) { m_font = font; }
     int selectedRow() const { return m_selectedRow; }
     void ClearSelection();
-    // The row of curve `selection` (the graph's curve number) becomes the
-    // selected one; no row is selected when the legend does not list it.
-    void SelectCurve(int32_t selection);
+    // Selects the row of the curve drawn as stroke `stroke`, or no row when
+    // the legend does not list it.
+    void SelectCurve(int32_t stroke);
     int64_t creationStamp() const { return m_creationStamp; }
     void SetCreationStamp(int64_t stamp) { m_creationStamp = stamp; }
     bool dragging() const { return m_grab.has_value(); }

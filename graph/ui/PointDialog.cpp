@@ -106,6 +106,18 @@ void CPointDialog::HideFor(PointDialogGraph& graph)
     m_logic.Unbind();
 }
 
+void CPointDialog::TakeTypedValue()
+{
+    if (!isVisible() || m_busy)
+        return;
+    if (m_numberEdit->isModified())
+        OnNumberEdited();
+    else if (m_xEdit->isModified())
+        OnCoordinateEdited(true);
+    else if (m_yEdit->isModified())
+        OnCoordinateEdited(false);
+}
+
 void CPointDialog::HideDialog()
 {
     if (PointDialogGraph* graph = m_logic.graph()) {
@@ -249,11 +261,17 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
 void CPointDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || isActiveWindow() || m_busy)
+    if (event->type() != QEvent::ActivationChange)
         return;
+    if (isActiveWindow()) {
+        m_logic.Activated();
+        return;
+    }
     // Deactivated towards the main frame or one of its windows: the dialog
     // goes until a point is chosen again.
     const QWidget* active = QApplication::activeWindow();
-    if (active && parentWidget() && active->window() == parentWidget()->window())
-        HideDialog();
+    const bool hides = !m_busy && active && parentWidget() && active->window() == parentWidget()->window();
+    if (hides)
+        hide();
+    m_logic.Deactivated(hides);
 }

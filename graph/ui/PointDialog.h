@@ -28,6 +28,7 @@ public:
                              bool xColumn) override;
     void EndTablePaste() override;
     void HideFor(PointDialogGraph& graph) override;
+    void TakeTypedValue() override;
 
     graph::PointDialogLogic& logic() { return m_logic; }
 

@@ -1,19 +1,65 @@
 // The additional times dialog's widgets: its lists with the empty entry, the
-// buttons on the empty entry, and the abscissa choice that OK hands back.
+// buttons on the empty entry, the abscissa choice that OK hands back, the
+// time lists' right-click menus and the size kept between openings.
 #include "graph/ui/AdditionalTimesDlg.h"
 
-#include <QDialogButtonBox>
+#include "graph/ui/SpecValueDlg.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A right click on row `row` of `list`: the items of the menu it opens, if
+// any. `choose` picks the first item and runs `then` once the menu closed.
+QStringList RightClick(QListWidget& list, int row, bool choose, std::function<void()> then = {})
+{
+    QStringList items;
+    // Owned here, so that it never fires after a click that opened no menu.
+    QTimer menuTimer;
+    menuTimer.setSingleShot(true);
+    QObject::connect(&menuTimer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            items << action->text();
+        if (!choose) {
+            menu->close();
+            return;
+        }
+        if (then)
+            QTimer::singleShot(0, then);
+        menu->setActiveAction(menu->actions().front());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    menuTimer.start(0);
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    return items;
+}
+
+} // namespace
 
 TEST(AdditionalTimesDlg, ListsEndWithTheEmptyEntryAndOkKeepsTheChosenAbscissas)
 {
     AdditionalTimes times;
     times.singleTimes = {1, 3};
     times.datasets = {{5, 1}};
-    CAdditionalTimesDlg dialog(times, {{2, "A", {"X1 (\"a\")"}}, {5, "B", {"X1 (\"b\")", "X2 (\"c\")"}}}, 5, "%g");
+    SIZINGLAYOUT layout;
+    CAdditionalTimesDlg dialog(times, {{2, "A", {"X1 (\"a\")"}}, {5, "B", {"X1 (\"b\")", "X2 (\"c\")"}}}, 5, "%g",
+                               layout);
     EXPECT_EQ(dialog.graphList().count(), 2);
     EXPECT_EQ(dialog.graphList().currentRow(), 1) << "the active time graph";
     ASSERT_EQ(dialog.datasetList().count(), 2);
@@ -33,10 +79,57 @@ TEST(AdditionalTimesDlg, ListsEndWithTheEmptyEntryAndOkKeepsTheChosenAbscissas)
 
     dialog.graphList().setCurrentRow(0);
     dialog.datasetList().item(0)->setSelected(true);
-    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    dialog.findChild<QPushButton*>("1")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.times().singleTimes, std::vector<double>{3});
     ASSERT_EQ(dialog.times().datasets.size(), 2u);
     EXPECT_EQ(dialog.times().datasets[0].graph, 5);
     EXPECT_EQ(dialog.times().datasets[1].graph, 2);
+}
+
+TEST(AdditionalTimesDlg, TheTimeListsMenuChangesTheEntryUnderThePointer)
+{
+    AdditionalTimes times;
+    times.singleTimes = {1, 3, 7};
+    SIZINGLAYOUT layout;
+    CAdditionalTimesDlg dialog(times, {}, -1, "%g", layout);
+    dialog.show();
+    QListWidget& list = dialog.timeList();
+
+    EXPECT_TRUE(RightClick(list, 3, true).isEmpty()) << "the empty entry has no menu";
+    EXPECT_EQ(list.currentRow(), 3);
+
+    // "Change time value..." opens the time's own dialog: 1 becomes 8.
+    const auto typeEight = [] {
+        auto* value = dynamic_cast<CSpecValueDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(value, nullptr);
+        value->edit().setText("8");
+        value->okButton().click();
+    };
+    EXPECT_EQ(RightClick(list, 0, true, typeEight), QStringList{"Change time value..."});
+    EXPECT_EQ(dialog.times().singleTimes, (std::vector<double>{3, 7, 8}));
+    EXPECT_EQ(list.currentRow(), 2);
+
+    times.timeSets = {{5, 0.0, 1.0}};
+    CAdditionalTimesDlg sets(times, {}, -1, "%g", layout);
+    EXPECT_EQ(RightClick(sets.timeSetList(), 0, false), QStringList{"Change time values..."});
+}
+
+TEST(AdditionalTimesDlg, ASecondOpeningComesBackAtTheSizeTheFirstWasLeftAt)
+{
+    SIZINGLAYOUT layout;
+    QSize first;
+    {
+        CAdditionalTimesDlg dialog({}, {}, -1, "%g", layout);
+        dialog.show();
+        first = dialog.size();
+        dialog.resize(first + QSize(200, 100));
+        EXPECT_GT(dialog.timeSetList().width(), 288) << "the sets list grows to the middle";
+        EXPECT_EQ(dialog.timeList().width(), 288) << "the times list keeps its width";
+        EXPECT_EQ(dialog.timeList().geometry().bottom(), dialog.height() - 73);
+    }
+    CAdditionalTimesDlg again({}, {}, -1, "%g", layout);
+    again.show();
+    EXPECT_EQ(again.size(), first + QSize(200, 100));
+    EXPECT_EQ(again.timeList().geometry().bottom(), again.height() - 73);
 }

@@ -70,6 +70,32 @@ TEST_F(PointDialogWidgetTest, TypedValuesChangeTheCurveAndRefusedOnesAreTakenBac
     EXPECT_EQ(graph.s.m_curves.xDataset(0).values[1], 1.5);
 }
 
+TEST_F(PointDialogWidgetTest, APressOnAGraphTakesTheTypedValueFirst)
+{
+    int32_t mark = 0;
+    dialog.logic().SetBreakMark(&mark);
+    frame::CEditDisable& y = Edit("1021");
+    y.setFocus();
+    y.selectAll();
+    QTest::keyClicks(&y, "9.5");
+    dialog.TakeTypedValue();
+    EXPECT_EQ(graph.s.m_curves.freeCurve(0).values[1], 9.5);
+    EXPECT_EQ(mark, 0);
+
+    frame::CEditDisable& x = Edit("1020");
+    x.setFocus();
+    x.selectAll();
+    QTest::keyClicks(&x, "2.5"); // beyond the next point's X
+    dialog.TakeTypedValue();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(mark, 1) << "the press is spent";
+    EXPECT_EQ(x.text(), "1");
+    mark = 0;
+    dialog.TakeTypedValue();
+    EXPECT_EQ(boxes.shown.size(), 1u) << "nothing left to take";
+    EXPECT_EQ(refresh.changes.size(), 1u);
+}
+
 TEST_F(PointDialogWidgetTest, KeysStepThroughThePointsWhileNoEditHasTheFocus)
 {
     QLabel& count = *dialog.findChild<QLabel*>("1129");
