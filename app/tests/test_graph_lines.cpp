@@ -16,10 +16,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -70,9 +73,94 @@ protected:
         click(vertices.back(), Qt::RightButton);
     }
 
+    // A right click at `at`, the menu it opens closed unused.
+    void rightClick(PixelPoint at)
+    {
+        QTimer::singleShot(0, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        click(at, Qt::RightButton);
+        QCoreApplication::processEvents();
+    }
+    void key(int code)
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+    }
+    // The drawing tools that the toolbar shows checked.
+    std::vector<int> checkedTools()
+    {
+        frame->UpdateBarCommands();
+        std::vector<int> checked;
+        for (int tool : {cmd::CreateTextLabel, cmd::AddVerticalLine, cmd::AddHorizontalLine, cmd::DrawFreeLine})
+            if (frame->action(tool)->isChecked())
+                checked.push_back(tool);
+        return checked;
+    }
+    size_t annotationCount()
+    {
+        return state().m_labelRecords.size() + state().m_straightLineRecords.size() + state().m_freeLineRecords.size();
+    }
+
     ScriptedMessageBoxes boxes{platform::answer::No};
     CGraphView* view = nullptr;
 };
+
+TEST_F(GraphLinesTest, OneDrawingToolWaitsCheckedUntilItsClickARightClickOrEscape)
+{
+    const PixelRect p = plot();
+    const PixelPoint inside{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
+    const PixelPoint elsewhere{p.left + 20, p.top + 20};
+
+    // The line tool replaces the label tool; its click places a line.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
+    EXPECT_EQ(checkedTools(), std::vector<int>{cmd::CreateTextLabel});
+    EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
+    EXPECT_EQ(checkedTools(), std::vector<int>{cmd::AddVerticalLine});
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+    click(inside);
+    EXPECT_EQ(state().m_straightLineRecords.size(), 1u);
+    EXPECT_TRUE(state().m_labelRecords.empty());
+    EXPECT_TRUE(checkedTools().empty());
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+
+    const struct {
+        int tool;
+        bool escape; // else a right click
+    } cases[] = {{cmd::CreateTextLabel, false},
+                 {cmd::CreateTextLabel, true},
+                 {cmd::AddHorizontalLine, false},
+                 {cmd::DrawFreeLine, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(frame->ExecuteCommand(c.tool));
+        if (c.escape)
+            key(Qt::Key_Escape);
+        else
+            rightClick(elsewhere);
+        EXPECT_TRUE(checkedTools().empty()) << c.tool;
+        EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor) << c.tool;
+        click(elsewhere);
+        EXPECT_EQ(annotationCount(), 1u) << c.tool << ": the click placed nothing";
+        EXPECT_FALSE(view->lineEditing().drawing());
+    }
+
+    // A press on a label places the waiting tool's object there.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
+    click(elsewhere);
+    ASSERT_EQ(view->textBoxes().size(), 1u);
+    CTextBox& label = *view->textBoxes()[0];
+    label.findChild<QPlainTextEdit*>()->setPlainText("label");
+    label.FinishEditing();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddHorizontalLine));
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(3, 4));
+    ASSERT_EQ(state().m_straightLineRecords.size(), 2u);
+    EXPECT_EQ(lines::StraightLineSegment(state(), 1)->front().y, label.y() + 4);
+    EXPECT_EQ(label.pos(), QPoint(elsewhere.x, elsewhere.y)) << "the label was not dragged";
+}
 
 TEST_F(GraphLinesTest, TheToolsPlaceStraightLinesOnlyAcrossThePlot)
 {

@@ -41,7 +41,7 @@ protected:
     // A label typed at `at` through the tool command and a click.
     static CTextBox& typeLabel(CGraphView& view, PixelPoint at, const QString& text)
     {
-        view.OnCreateTextLabel();
+        view.ChooseTool(LineEditing::Tool::TextLabel);
         QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(at.x, at.y));
         CTextBox* box = view.textBoxes().back();
         auto* editor = box->findChild<QPlainTextEdit*>();

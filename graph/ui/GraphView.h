@@ -405,9 +405,14 @@ public:
     // Where a paste from the context menu puts the pasted objects; x < 0: none.
     PixelPoint m_pastePoint{-1, -1};
 
+    // ---- The drawing tools (GraphViewLines.cpp): commands 32789 to 32792
+    // choose the tool that the next left click on the graph uses (a text
+    // label, a vertical, horizontal or free-form line), replacing the one
+    // waiting; a right click or Escape puts it away. The cursor shows it.
+    void ChooseTool(LineEditing::Tool tool);
+    void PutToolAway() override;
+
     // ---- Text labels (GraphViewLabels.cpp).
-    // Command 32789: the next left click on the graph places a new label.
-    void OnCreateTextLabel();
     // Command 1032: a new label at `at`, being edited.
     CTextBox* NewTextLabelAt(PixelPoint at);
     // Commands 32832, 32834 and 32841: a label, a free-form line or a group
@@ -451,6 +456,7 @@ public:
     const LABELRECORD& labelRecord(int32_t index) const override;
     const std::string& labelText(int32_t index) const override;
     bool LabelPressed(int32_t index, PixelPoint at, bool shift) override;
+    bool ToolWaits() const override { return m_lineEditing.tool() != LineEditing::Tool::None; }
     void LabelMoved(int32_t index, PixelPoint at) override;
     void LabelPointerMoved(PixelPoint at) override { FollowObjectGesture(at); }
     void LabelPointerReleased() override { EndObjectGesture(); }
@@ -596,7 +602,10 @@ private:
     void RegisterLineCommands();
     bool FormatsLine(int32_t stroke) const;
     void FormatLine(int32_t stroke);
-    void ChooseLineTool(LineEditing::Tool tool);
+    // The waiting tool, taken by the left press at `at` that places its
+    // object; false when none waits.
+    bool PlaceWithTool(PixelPoint at);
+    void ShowToolCursor();
     void PlaceStraightLine(int32_t kind, PixelPoint at);
     void BeginFreeLine(PixelPoint at);
     int LineMessage(uint32_t text, unsigned type);
@@ -651,8 +660,6 @@ private:
     bool m_draggingGroup = false;
     PixelPoint m_dragAnchor;
     PixelPoint m_dragLast;
-    // Command 32789 was given: the next left click places a label.
-    bool m_placingTextLabel = false;
     LineEditing m_lineEditing;
     // The cross marker while it is shown, and its centre.
     std::optional<CrossShape> m_cross;

@@ -156,6 +156,8 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
     // The keys act on the active graph, wherever they were typed.
     if (PassKeyToActiveGraph(event))
         return;
+    if (event->key() == Qt::Key_Escape)
+        PutToolAway();
     const KeyChord::Action action = m_keys.KeyDown(ChordKey(event->key()));
     RunKeyAction(action);
     m_keys.Done(action);
@@ -212,15 +214,12 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     // A press that ends the wait for a long calculation does nothing else.
     if (ConsumeBreakMark())
         return;
-    if (m_placingTextLabel) {
-        NewTextLabelAt(at);
+    if (PlaceWithTool(at))
         return;
-    }
-    // A press inside the selected group drags it, unless a line tool waits
-    // for this click; elsewhere it dissolves the group and, off the curves
-    // and lines, starts a selection rectangle.
-    const bool lineToolWaits = m_lineEditing.drawing() || m_lineEditing.tool() != LineEditing::Tool::None;
-    if (!lineToolWaits && m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
+    // A press inside the selected group drags it, unless it places a vertex
+    // of a line being drawn; elsewhere it dissolves the group and, off the
+    // curves and lines, starts a selection rectangle.
+    if (!m_lineEditing.drawing() && m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
         BeginObjectGesture(at, false);
         return;
     }
@@ -240,7 +239,7 @@ void CGraphView::CancelZoomBand()
     if (!m_zoomBandActive)
         return;
     m_zoomBandActive = false;
-    unsetCursor();
+    ShowToolCursor();
     update(BandRect(m_zoomAnchor, m_zoomEnd));
 }
 

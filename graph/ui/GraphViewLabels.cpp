@@ -63,7 +63,6 @@ AnchorAxis yAnchorOf(const LABELRECORD& r)
 
 void CGraphView::RegisterLabelCommands()
 {
-    OnCommand(cmd::CreateTextLabel, [this] { OnCreateTextLabel(); });
     OnCommand(graphCmd::NewTextLabel, [this] { NewTextLabelAt(m_placePoint); });
     const auto offered = [](ClipboardFormat format) {
         return [format](frame::CCmdUI& ui) {
@@ -116,16 +115,8 @@ void CGraphView::PlaceTextLabels()
     }
 }
 
-void CGraphView::OnCreateTextLabel()
-{
-    m_objectGroup.Clear();
-    setFocus();
-    m_placingTextLabel = true;
-}
-
 CTextBox* CGraphView::NewTextLabelAt(PixelPoint at)
 {
-    m_placingTextLabel = false;
     const DefaultSettings settings = m_parts.settings.Settings(SettingCopy::Project);
     LABELRECORD record = NewLabelRecord(settings.fonts[static_cast<size_t>(GraphFontKind::First)]);
     AnchorLabelAt(record, AnnotationGeometry(), at, record.width, record.height);
@@ -150,11 +141,9 @@ const std::string& CGraphView::labelText(int32_t index) const
 
 bool CGraphView::LabelPressed(int32_t index, PixelPoint at, bool shift)
 {
-    // A press while placing a new label places it, also over another label.
-    if (m_placingTextLabel) {
-        NewTextLabelAt(at);
+    // A press while a drawing tool waits places its object, also over a label.
+    if (PlaceWithTool(at))
         return true;
-    }
     const auto& selected = m_objectGroup.labels();
     const bool inGroup = std::find(selected.begin(), selected.end(), index) != selected.end();
     if (shift && !inGroup) {

@@ -96,8 +96,9 @@ CTextBox::CTextBox(QWidget& view, TextLabelHost& host, const frame::FormatTables
     , m_tables(tables)
     , m_index(index)
 {
+    // No cursor of its own: the view's shows the drawing tool that waits,
+    // and a press on the label places its object there.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::ArrowCursor);
     OnCommand(graphCmd::EditLabelText, [this] { StartEditing(); });
     OnCommand(graphCmd::LabelOptions, [this] { m_host.LabelOptions(m_index); });
     OnCommand(graphCmd::CopyLabel, [this] { m_host.CopyLabel(m_index); });
@@ -108,6 +109,7 @@ CTextBox::CTextBox(QWidget& view, TextLabelHost& host, const frame::FormatTables
 void CTextBox::contextMenuEvent(QContextMenuEvent* event)
 {
     m_dragging = false;
+    m_host.PutToolAway();
     QMenu menu(this);
     frame::CCommandRoute route;
     route.Add(this);

@@ -27,6 +27,8 @@ public:
     // it (placing an object, or the label's selection); otherwise the label
     // starts its own drag.
     virtual bool LabelPressed(int32_t index, PixelPoint at, bool shift) = 0;
+    // The label's menu opens: a drawing tool waiting for its click goes.
+    virtual void PutToolAway() = 0;
     // The mouse moved to, or was released at, the view's point `at` after a
     // press the view took (a group drag).
     virtual void LabelPointerMoved(PixelPoint at) = 0;
