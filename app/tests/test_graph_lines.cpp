@@ -2,8 +2,10 @@
 // tools, a free-form line drawn and reshaped, the refusals, and a line turned
 // into a free curve.
 #include "app/testing/StartedProgram.h"
+#include "core/ClipboardFormats.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -15,11 +17,13 @@
 #include "tables/ui/DataTableWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -252,6 +256,49 @@ TEST_F(GraphLinesTest, AFreeFormLineIsDrawnSelectedAndReshapedOneVertexAtATime)
     view->SaveToGraphRecord(record);
     ASSERT_EQ(record.freeLines.size(), 1u);
     EXPECT_EQ(lines::FreeLineVertices(record.freeLines[0]), expected);
+}
+
+TEST_F(GraphLinesTest, AFreeFormLineIsCopiedAndCutFromItsOwnMenuAndPastedAtThePastePoint)
+{
+    drawLine({{150, 300}, {250, 150}, {350, 250}});
+    drawLine({{400, 100}, {450, 150}});
+    const std::vector<uint8_t> second = LineBlockImage(state().m_freeLineRecords[1]);
+    const auto clipboardLine = [] {
+        const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(
+            QString::fromStdString(ClipboardMimeType("CF_CURVIDORLINE")));
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+
+    // The line's menu picks the line it opened on.
+    QGuiApplication::clipboard()->clear();
+    rightClick({200, 225});
+    ASSERT_EQ(state().m_selectedStroke, lines::FreeLineStroke(state(), 0));
+    state().m_selectedStroke = lines::FreeLineStroke(state(), 1);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::CopyLine));
+    EXPECT_EQ(clipboardLine(), second);
+    EXPECT_EQ(state().m_freeLineRecords.size(), 2u);
+
+    state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+    const std::vector<uint8_t> first = LineBlockImage(state().m_freeLineRecords[0]);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::CutLine));
+    EXPECT_EQ(clipboardLine(), first);
+    ASSERT_EQ(state().m_freeLineRecords.size(), 1u);
+    EXPECT_EQ(LineBlockImage(state().m_freeLineRecords[0]), second);
+
+    // Without a free-form line picked neither is offered.
+    state().m_selectedStroke = GraphViewState::kNothingSelected;
+    for (int command : {graphCmd::CopyLine, graphCmd::CutLine}) {
+        frame::CCmdUI ui(command);
+        ASSERT_TRUE(view->OnUpdateCmdUI(ui));
+        EXPECT_FALSE(ui.enabled()) << command;
+    }
+
+    view->m_pastePoint = {300, 300};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteLine));
+    ASSERT_EQ(state().m_freeLineRecords.size(), 2u);
+    const LINERECORD& pasted = state().m_freeLineRecords[1].record;
+    EXPECT_EQ(pasted.x, 300 - pasted.width / 2);
+    EXPECT_EQ(pasted.y, 300 - pasted.height / 2);
 }
 
 TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)

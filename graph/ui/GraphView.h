@@ -376,8 +376,11 @@ public:
     void EndShapeEditing();
     // The lines as the mouse and the drawing tools change them.
     const LineEditing& lineEditing() const { return m_lineEditing; }
-    // Command 1084: deletes the selected free-form line.
+    // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy
+    // or cut the selected free-form line.
     void OnDeleteLine();
+    void OnCopyLine();
+    void OnCutLine();
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
@@ -612,6 +615,8 @@ private:
     int LinePenWidth(int32_t widthIndex) const;
     AnchorGeometry LineGeometry() const;
     void DeleteLine(int32_t kind, int32_t index);
+    // Free-form line `index` on the clipboard as a line block.
+    void CopyFreeLine(int32_t index);
     void MoveTimeMarkerTime(double t);
     bool LineLeftPress(PixelPoint at);
     bool LineMouseMove(PixelPoint at);

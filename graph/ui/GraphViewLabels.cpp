@@ -5,7 +5,6 @@
 #include "graph/ui/GraphView.h"
 
 #include "core/AppSettings.h"
-#include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "core/DefaultSettings.h"
 #include "core/SettingsRecords.h"
@@ -13,41 +12,11 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphCommands.h"
 #include "graph/TextLabels.h"
+#include "graph/ui/AnnotationClipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-
-#include <new>
+#include <variant>
 
 namespace {
-
-QString mimeType(ClipboardFormat format)
-{
-    return QString::fromStdString(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]));
-}
-
-// The block of `format` on the clipboard, copied; empty when there is none.
-std::vector<uint8_t> clipboardBlock(ClipboardFormat format)
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(mimeType(format)))
-        return {};
-    const QByteArray bytes = data->data(mimeType(format));
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-void putBlock(QWidget* owner, ClipboardFormat format, const std::vector<uint8_t>& block)
-{
-    try {
-        auto* data = new QMimeData;
-        data->setData(mimeType(format),
-                      QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
-        QGuiApplication::clipboard()->setMimeData(data);
-    } catch (const std::bad_alloc&) {
-        ShowClipboardError(owner, 1);
-    }
-}
 
 AnchorAxis xAnchorOf(const LABELRECORD& r)
 {
@@ -65,10 +34,7 @@ void CGraphView::RegisterLabelCommands()
 {
     OnCommand(graphCmd::NewTextLabel, [this] { NewTextLabelAt(m_placePoint); });
     const auto offered = [](ClipboardFormat format) {
-        return [format](frame::CCmdUI& ui) {
-            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-            ui.Enable(data && data->hasFormat(mimeType(format)));
-        };
+        return [format](frame::CCmdUI& ui) { ui.Enable(ClipboardOffers(format)); };
     };
     RegisterSelectionCommands();
     OnCommand(graphCmd::LegendOptions, [this] { OnLegendOptions(); });
@@ -199,7 +165,7 @@ void CGraphView::LabelEditingEnded(int32_t index, const std::string& text)
 void CGraphView::CopyLabel(int32_t index)
 {
     const LABELRECORD& r = labelRecord(index);
-    putBlock(this, ClipboardFormat::TextLabel, TextLabelBlockImage({r.width, r.height, r, labelText(index)}));
+    PutClipboardBlock(this, ClipboardFormat::TextLabel, TextLabelBlockImage({r.width, r.height, r, labelText(index)}));
 }
 
 void CGraphView::CutLabel(int32_t index)
@@ -261,7 +227,7 @@ void CGraphView::PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoin
 
 void CGraphView::OnPasteTextLabel()
 {
-    if (std::optional<TextLabelBlock> block = ReadTextLabelBlock(clipboardBlock(ClipboardFormat::TextLabel))) {
+    if (std::optional<TextLabelBlock> block = ReadTextLabelBlock(ClipboardBlock(ClipboardFormat::TextLabel))) {
         m_objectGroup.Clear();
         PasteLabel(std::move(*block), std::nullopt);
     }
@@ -270,7 +236,7 @@ void CGraphView::OnPasteTextLabel()
 
 void CGraphView::OnPasteLine()
 {
-    if (std::optional<GraphFreeLineRecord> line = ReadLineBlock(clipboardBlock(ClipboardFormat::Line))) {
+    if (std::optional<GraphFreeLineRecord> line = ReadLineBlock(ClipboardBlock(ClipboardFormat::Line))) {
         m_objectGroup.Clear();
         PasteFreeLine(std::move(*line), std::nullopt);
     }
@@ -279,7 +245,7 @@ void CGraphView::OnPasteLine()
 
 void CGraphView::OnPasteObjectGroup()
 {
-    if (std::optional<ObjectGroupBlock> group = ReadObjectGroupBlock(clipboardBlock(ClipboardFormat::ObjectGroup))) {
+    if (std::optional<ObjectGroupBlock> group = ReadObjectGroupBlock(ClipboardBlock(ClipboardFormat::ObjectGroup))) {
         m_objectGroup.Clear();
         const PixelPoint reference{group->referenceX, group->referenceY};
         for (auto& item : group->items) {

@@ -14,6 +14,7 @@
 #include "graph/GraphLineVertices.h"
 #include "graph/LineStrings.h"
 #include "graph/TimeMarker.h"
+#include "graph/ui/AnnotationClipboard.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
@@ -65,6 +66,10 @@ void CGraphView::RegisterLineCommands()
     };
     OnCommand(
         graphCmd::DeleteFreeLine, [this] { OnDeleteLine(); }, enableFor(GraphAnnotationRef::FreeLine));
+    OnCommand(
+        graphCmd::CopyLine, [this] { OnCopyLine(); }, enableFor(GraphAnnotationRef::FreeLine));
+    OnCommand(
+        graphCmd::CutLine, [this] { OnCutLine(); }, enableFor(GraphAnnotationRef::FreeLine));
     OnCommand(
         graphCmd::DeleteStraightLine,
         [this, selectedLine] {
@@ -231,6 +236,25 @@ void CGraphView::OnDeleteLine()
 {
     const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, m_state.m_selectedStroke);
     DeleteLine(GraphAnnotationRef::FreeLine, line && line->kind == GraphAnnotationRef::FreeLine ? line->index : -1);
+}
+
+void CGraphView::OnCopyLine()
+{
+    const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, m_state.m_selectedStroke);
+    if (line && line->kind == GraphAnnotationRef::FreeLine)
+        CopyFreeLine(line->index);
+}
+
+void CGraphView::OnCutLine()
+{
+    OnCopyLine();
+    OnDeleteLine();
+}
+
+void CGraphView::CopyFreeLine(int32_t index)
+{
+    PutClipboardBlock(this, ClipboardFormat::Line,
+                      LineBlockImage(m_state.m_freeLineRecords.at(static_cast<size_t>(index))));
 }
 
 void CGraphView::MoveTimeMarkerTime(double t)
