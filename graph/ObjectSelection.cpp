@@ -38,6 +38,38 @@ AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band)
     return group;
 }
 
+namespace {
+
+AnnotationGroup GroupOf(const GraphViewState& graph, const std::vector<int32_t>& labels,
+                        const std::vector<int32_t>& lines)
+{
+    AnnotationGroup group;
+    for (int32_t index : labels)
+        group.SelectTextLabel(index, LabelWindow(graph.m_labelRecords.at(static_cast<size_t>(index))), true);
+    for (int32_t index : lines)
+        group.SelectLine(index, FreeLineWindow(graph.m_freeLineRecords.at(static_cast<size_t>(index)).record), true);
+    return group;
+}
+
+} // namespace
+
+AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& group)
+{
+    return GroupOf(graph, group.labels(), group.lines());
+}
+
+AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup& group, GraphAnnotationRef object)
+{
+    std::vector<int32_t> labels = group.labels(), lines = group.lines();
+    std::vector<int32_t>& members = object.kind == GraphAnnotationRef::TextLabel ? labels : lines;
+    const auto member = std::find(members.begin(), members.end(), object.index);
+    if (member != members.end())
+        members.erase(member);
+    else
+        members.push_back(object.index);
+    return GroupOf(graph, labels, lines);
+}
+
 SelectionCopy SelectionCopyOf(const AnnotationGroup& group)
 {
     const size_t labels = group.labels().size(), lines = group.lines().size();

@@ -23,6 +23,13 @@ bool InsideBand(const PixelRect& band, const PixelRect& window);
 // line, inside it.
 AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band);
 
+// `group` with its rectangle measured again from its members' present
+// windows.
+AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& group);
+// A Shift-click on a label or free-form line: a member leaves the group, any
+// other object joins it.
+AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup& group, GraphAnnotationRef object);
+
 // What Ctrl+C copies: the graph's image when nothing is selected, a label or
 // a line alone as its own block, else the group.
 enum class SelectionCopy { Image, Label, Line, Group };

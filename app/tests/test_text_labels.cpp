@@ -7,6 +7,7 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphLines.h"
 #include "graph/TextLabels.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
@@ -341,6 +342,33 @@ TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopy
     EXPECT_FALSE(clipboardData(ClipboardFormat::TextLabel).isEmpty());
     chord(view, Qt::Key_Delete, false);
     EXPECT_TRUE(view.state().m_labelTexts.empty());
+}
+
+TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAnyOtherWithoutMovingIt)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    typeLabel(view, {300, 200}, "one");
+    typeLabel(view, {360, 240}, "two");
+    typeLabel(view, {600, 400}, "three");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 350));
+    ASSERT_EQ(view.state().m_freeLineRecords.size(), 1u);
+    drag(view, {290, 190}, {500, 300});
+    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+
+    QTest::mouseClick(view.textBoxes()[0], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    EXPECT_EQ(view.objectGroup().labels(), std::vector<int32_t>{1});
+    EXPECT_EQ(view.textBoxes()[0]->pos(), QPoint(300, 200));
+    EXPECT_EQ(view.labelRecord(0).x, 300);
+    QTest::mouseClick(view.textBoxes()[2], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{1, 2}));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
+    EXPECT_EQ(view.objectGroup().lines(), std::vector<int32_t>{0});
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
+    EXPECT_TRUE(view.objectGroup().lines().empty());
+    EXPECT_EQ(lines::FreeLineVertices(view.state().m_freeLineRecords[0]).front(), (PixelPoint{100, 300}));
 }
 
 TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)

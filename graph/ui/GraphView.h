@@ -534,7 +534,7 @@ private:
     // their services hand them.
     friend class ProgramAnalysisServices;
 
-    void OnLButtonDown(PixelPoint at);
+    void OnLButtonDown(PixelPoint at, bool shift);
     void OnRButtonDown(PixelPoint at, QPoint global);
     void OnMButtonDown(PixelPoint at);
     void OnMButtonUp(PixelPoint at);
@@ -595,6 +595,9 @@ private:
     bool BeginObjectGesture(PixelPoint at, bool overCurve);
     void FollowObjectGesture(PixelPoint at);
     void EndObjectGesture();
+    // A Shift-click: a selected label or free-form line leaves the
+    // selection, any other joins it.
+    void ToggleSelected(GraphAnnotationRef object);
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
@@ -622,6 +625,9 @@ private:
     bool LineMouseMove(PixelPoint at);
     bool LineLeftRelease(PixelPoint at);
     bool LineRightPress(PixelPoint at);
+    // A Shift-click on a free-form line toggles it in the selection; false
+    // when no free-form line lies there.
+    bool ShiftPressLine(PixelPoint at);
     // The point dialog shows the current vertex of free-form line `line`.
     void ShowLineVertex(int32_t line);
     void DrawLines(QPainter& painter);

@@ -176,7 +176,7 @@ void CGraphView::keyReleaseEvent(QKeyEvent* event)
 void CGraphView::mousePressEvent(QMouseEvent* event)
 {
     switch (event->button()) {
-    case Qt::LeftButton: OnLButtonDown(PointOf(event)); break;
+    case Qt::LeftButton: OnLButtonDown(PointOf(event), (event->modifiers() & Qt::ShiftModifier) != 0); break;
     case Qt::MiddleButton: OnMButtonDown(PointOf(event)); break;
     case Qt::RightButton: OnRButtonDown(PointOf(event), event->globalPosition().toPoint()); break;
     default: frame::CView::mousePressEvent(event);
@@ -205,7 +205,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
         EndObjectGesture();
 }
 
-void CGraphView::OnLButtonDown(PixelPoint at)
+void CGraphView::OnLButtonDown(PixelPoint at, bool shift)
 {
     CancelZoomBand();
     if (m_pLegend)
@@ -215,6 +215,9 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     if (ConsumeBreakMark())
         return;
     if (PlaceWithTool(at))
+        return;
+    // Shift on a free-form line takes it out of the selection or adds it.
+    if (shift && !m_lineEditing.drawing() && ShiftPressLine(at))
         return;
     // A press inside the selected group drags it, unless it places a vertex
     // of a line being drawn; elsewhere it dissolves the group and, off the

@@ -110,15 +110,14 @@ bool CGraphView::LabelPressed(int32_t index, PixelPoint at, bool shift)
     // A press while a drawing tool waits places its object, also over a label.
     if (PlaceWithTool(at))
         return true;
-    const auto& selected = m_objectGroup.labels();
-    const bool inGroup = std::find(selected.begin(), selected.end(), index) != selected.end();
-    if (shift && !inGroup) {
-        const LABELRECORD& r = labelRecord(index);
-        m_objectGroup.SelectTextLabel(index, {r.x, r.y, r.x + r.width, r.y + r.height}, true);
-        update();
+    // Shift takes a selected label out of the selection and adds any other,
+    // without moving it.
+    if (shift) {
+        ToggleSelected({GraphAnnotationRef::TextLabel, index});
         return true;
     }
-    if (inGroup)
+    const auto& selected = m_objectGroup.labels();
+    if (std::find(selected.begin(), selected.end(), index) != selected.end())
         return BeginObjectGesture(at, false);
     m_objectGroup.Clear();
     update();

@@ -299,6 +299,16 @@ bool CGraphView::LineLeftPress(PixelPoint at)
     return true;
 }
 
+bool CGraphView::ShiftPressLine(PixelPoint at)
+{
+    const std::optional<GraphAnnotationRef> line =
+        lines::LineOfStroke(m_state, lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths));
+    if (!line || line->kind != GraphAnnotationRef::FreeLine)
+        return false;
+    ToggleSelected(*line);
+    return true;
+}
+
 bool CGraphView::LineMouseMove(PixelPoint at)
 {
     if (m_lineEditing.drawing()) {

@@ -91,13 +91,13 @@ void CGraphView::FollowObjectGesture(PixelPoint at)
         r.x += dx;
         r.y += dy;
     }
-    const AnnotationGroup moved = m_objectGroup;
-    m_objectGroup.Clear();
-    for (int32_t index : moved.labels())
-        m_objectGroup.SelectTextLabel(index, LabelWindow(labelRecord(index)), true);
-    for (int32_t index : moved.lines())
-        m_objectGroup.SelectLine(index, FreeLineWindow(m_state.m_freeLineRecords[static_cast<size_t>(index)].record),
-                                 true);
+    m_objectGroup = Regroup(m_state, m_objectGroup);
+    update();
+}
+
+void CGraphView::ToggleSelected(GraphAnnotationRef object)
+{
+    m_objectGroup = ToggleMember(m_state, m_objectGroup, object);
     update();
 }
 
