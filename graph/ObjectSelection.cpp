@@ -82,6 +82,17 @@ SelectionCopy SelectionCopyOf(const AnnotationGroup& group)
     return SelectionCopy::Group;
 }
 
+std::optional<ClipboardFormat> CursorPasteFormat(const std::function<bool(ClipboardFormat)>& offers, PixelPoint cursor,
+                                                 const PixelRect& client)
+{
+    if (cursor.x < client.left || cursor.x >= client.right || cursor.y < client.top || cursor.y >= client.bottom)
+        return std::nullopt;
+    for (ClipboardFormat format : {ClipboardFormat::ObjectGroup, ClipboardFormat::TextLabel, ClipboardFormat::Line})
+        if (offers(format))
+            return format;
+    return std::nullopt;
+}
+
 ObjectGroupBlock MakeObjectGroup(const GraphViewState& graph, const AnnotationGroup& group)
 {
     ObjectGroupBlock block;

@@ -6,7 +6,11 @@
 #include "graph/AnnotationGroup.h"
 #include "graph/PlotGeometry.h"
 
+#include "core/ClipboardFormats.h"
+
 #include <cstddef>
+#include <functional>
+#include <optional>
 
 class GraphViewState;
 
@@ -34,6 +38,12 @@ AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup&
 // a line alone as its own block, else the group.
 enum class SelectionCopy { Image, Label, Line, Group };
 SelectionCopy SelectionCopyOf(const AnnotationGroup& group);
+
+// What Ctrl+V pastes at the mouse cursor: the first of an object group, a
+// text label and a free-form line that the clipboard offers, while the
+// cursor lies in the graph's client area `client`; none otherwise.
+std::optional<ClipboardFormat> CursorPasteFormat(const std::function<bool(ClipboardFormat)>& offers, PixelPoint cursor,
+                                                 const PixelRect& client);
 
 // The group block of a selection: the centre of the group rectangle, the
 // members from the oldest to the newest on the stacking order.

@@ -16,6 +16,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -369,6 +370,42 @@ TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAny
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
     EXPECT_TRUE(view.objectGroup().lines().empty());
     EXPECT_EQ(lines::FreeLineVertices(view.state().m_freeLineRecords[0]).front(), (PixelPoint{100, 300}));
+}
+
+TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheWindow)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    typeLabel(view, {100, 100}, "one");
+    typeLabel(view, {160, 140}, "two");
+    view.CopyLabel(0);
+    const LABELRECORD copied = view.labelRecord(0);
+
+    QCursor::setPos(view.mapToGlobal(QPoint(900, 300)));
+    chord(view, Qt::Key_V);
+    EXPECT_EQ(view.state().m_labelRecords.size(), 2u) << "the cursor is outside the window";
+
+    QCursor::setPos(view.mapToGlobal(QPoint(400, 300)));
+    chord(view, Qt::Key_V);
+    ASSERT_EQ(view.state().m_labelRecords.size(), 3u);
+    EXPECT_EQ(view.labelText(2), "one");
+    EXPECT_EQ(view.labelRecord(2).x, 400 - copied.width / 2);
+    EXPECT_EQ(view.labelRecord(2).y, 300 - copied.height / 2);
+    EXPECT_EQ(view.objectGroup().labels(), std::vector<int32_t>{2}) << "the pasted label is selected";
+    EXPECT_EQ(view.m_pastePoint.x, -1);
+
+    // A group keeps its members' distances around the cursor.
+    drag(view, {90, 90}, {300, 200});
+    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+    const PixelRect group = view.objectGroup().rect();
+    chord(view, Qt::Key_C);
+    QCursor::setPos(view.mapToGlobal(QPoint(500, 350)));
+    chord(view, Qt::Key_V);
+    ASSERT_EQ(view.state().m_labelRecords.size(), 5u);
+    const PixelPoint reference{(group.left + group.right) / 2, (group.top + group.bottom) / 2};
+    EXPECT_EQ(view.labelRecord(3).x, 500 + 100 - reference.x);
+    EXPECT_EQ(view.labelRecord(4).y, 350 + 140 - reference.y);
+    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{3, 4}));
 }
 
 TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)

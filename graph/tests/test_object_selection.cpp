@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 LABELRECORD labelAt(int x, int y, int width, int height)
@@ -106,6 +108,30 @@ TEST(ObjectSelection, CtrlCCopiesTheImageOneObjectOrTheGroup)
     group.Clear();
     group.SelectLine(2, {}, true);
     EXPECT_EQ(SelectionCopyOf(group), SelectionCopy::Line);
+}
+
+TEST(ObjectSelection, CtrlVPastesTheFirstAnnotationFormatOfferedAtACursorInsideTheWindow)
+{
+    using F = ClipboardFormat;
+    const PixelRect client{0, 0, 640, 480};
+    const struct {
+        std::vector<F> offered;
+        PixelPoint cursor;
+        std::optional<F> pasted;
+    } cases[] = {
+        {{F::Line, F::TextLabel, F::ObjectGroup}, {10, 10}, F::ObjectGroup},
+        {{F::Line, F::TextLabel}, {10, 10}, F::TextLabel},
+        {{F::Line}, {0, 0}, F::Line},
+        {{F::Line}, {640, 10}, std::nullopt},
+        {{F::Line}, {10, -1}, std::nullopt},
+        {{F::FormulaData, F::CurveFormat}, {10, 10}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto offers = [&c](F format) {
+            return std::find(c.offered.begin(), c.offered.end(), format) != c.offered.end();
+        };
+        EXPECT_EQ(CursorPasteFormat(offers, c.cursor, client), c.pasted) << c.cursor.x << "," << c.cursor.y;
+    }
 }
 
 TEST(ObjectSelection, AGroupListsItsMembersFromTheOldest)

@@ -423,6 +423,9 @@ public:
     void OnPasteTextLabel();
     void OnPasteLine();
     void OnPasteObjectGroup();
+    // Ctrl+V without plot data or a formula on the clipboard: a group, label
+    // or line pasted at the mouse cursor, while it lies in the window.
+    void PasteAtCursor();
     // ---- The annotation options dialog (GraphViewAnnotationOptions.cpp):
     // "Text label options...", "Legend options..." (1076), "Object group
     // position..." (32842), and the two line forms on line `index` of the

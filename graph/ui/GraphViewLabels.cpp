@@ -11,8 +11,11 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphCommands.h"
+#include "graph/ObjectSelection.h"
 #include "graph/TextLabels.h"
 #include "graph/ui/AnnotationClipboard.h"
+
+#include <QCursor>
 
 #include <variant>
 
@@ -240,6 +243,21 @@ void CGraphView::OnPasteLine()
         PasteFreeLine(std::move(*line), std::nullopt);
     }
     m_pastePoint = {-1, -1};
+}
+
+void CGraphView::PasteAtCursor()
+{
+    const QPoint cursor = mapFromGlobal(QCursor::pos());
+    const std::optional<ClipboardFormat> format =
+        CursorPasteFormat(ClipboardOffers, {cursor.x(), cursor.y()}, {0, 0, width(), height()});
+    if (!format)
+        return;
+    m_pastePoint = {cursor.x(), cursor.y()};
+    switch (*format) {
+    case ClipboardFormat::ObjectGroup: OnPasteObjectGroup(); break;
+    case ClipboardFormat::TextLabel: OnPasteTextLabel(); break;
+    default: OnPasteLine(); break;
+    }
 }
 
 void CGraphView::OnPasteObjectGroup()
