@@ -14,9 +14,11 @@
 #include "graph/ui/OptionsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -24,7 +26,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,39 @@ TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
     QGuiApplication::clipboard()->setMimeData(brokenData);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
     EXPECT_EQ(view.state().m_labelRecords.size(), 1u);
+}
+
+TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverShrinks)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    CTextBox& box = typeLabel(view, {100, 100}, "one line");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    box.StartEditing();
+    auto* editor = box.findChild<QPlainTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const QSize start = box.size();
+    const QFontMetrics metrics(editor->font());
+    EXPECT_GE(start.width(), metrics.horizontalAdvance("AAAAAAAA")) << "at least eight letters wide";
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The edit's own line height: that of a line with one after it.
+    const auto lineHeight = static_cast<int>(
+        editor->document()->documentLayout()->blockBoundingRect(editor->document()->firstBlock()).height());
+    EXPECT_EQ(box.size(), QSize(start.width(), start.height() + lineHeight));
+
+    const QString widest = QStringLiteral("a much wider line than the label had");
+    QGuiApplication::clipboard()->setText("x\n" + widest + "\ny");
+    editor->paste();
+    EXPECT_EQ(box.height(), start.height() + 3 * lineHeight) << "two lines more";
+    EXPECT_GT(box.width(), metrics.horizontalAdvance(widest));
+    EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "every line in sight";
+    EXPECT_EQ(editor->horizontalScrollBar()->maximum(), 0);
+
+    const QSize grown = box.size();
+    editor->selectAll();
+    QTest::keyClicks(editor, "a");
+    EXPECT_EQ(box.size(), grown);
 }
 
 TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
