@@ -57,6 +57,18 @@ protected:
         return *box;
     }
 
+    // Graph 1 at 800 x 500 with labels "one" and "two" side by side and
+    // `third` apart from them.
+    CGraphView& threeLabels(const QString& third) const
+    {
+        CGraphView& view = graph(0);
+        view.resize(800, 500);
+        typeLabel(view, {300, 200}, "one");
+        typeLabel(view, {360, 240}, "two");
+        typeLabel(view, {600, 400}, third);
+        return view;
+    }
+
     static QByteArray clipboardData(ClipboardFormat format)
     {
         const std::string name = ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]);
@@ -343,11 +355,7 @@ void drag(QWidget& widget, QPoint from, QPoint to)
 
 TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopyCutAndDelete)
 {
-    CGraphView& view = graph(0);
-    view.resize(800, 500);
-    typeLabel(view, {300, 200}, "one");
-    typeLabel(view, {360, 240}, "two");
-    typeLabel(view, {600, 400}, "outside");
+    CGraphView& view = threeLabels("outside");
 
     // Without a selection Ctrl+X and Delete change nothing, Ctrl+C copies the image.
     chord(view, Qt::Key_X);
@@ -384,11 +392,7 @@ TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopy
 
 TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAnyOtherWithoutMovingIt)
 {
-    CGraphView& view = graph(0);
-    view.resize(800, 500);
-    typeLabel(view, {300, 200}, "one");
-    typeLabel(view, {360, 240}, "two");
-    typeLabel(view, {600, 400}, "three");
+    CGraphView& view = threeLabels("three");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 300));
     QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 350));
