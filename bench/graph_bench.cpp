@@ -1,7 +1,8 @@
 // Stroke building and painting at the sizes a long run reaches: 20 model
 // f(t) curves of 100,001 stored points each on a 1600 x 1000 plot, first
 // with every point drawn, then skipped to the default 501 points shown; and
-// the same repaint with 50 free-form lines of 200 vertices over the curves. The
+// the same repaint with 50 free-form lines of 200 vertices, 50 text labels,
+// or both over the curves. The
 // stroke build holds the data lock for its whole run, so its time is also
 // how long the simulation thread may wait. Painting draws the built strokes
 // into an off-screen image on Qt's offscreen platform.
@@ -9,10 +10,12 @@
 #include "AllocationCounter.h"
 #include "frame/FormatTables.h"
 #include "graph/StrokeBuilder.h"
+#include "graph/TextLabels.h"
 #include "graph/testing/FakeModelData.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/LinePainter.h"
 #include "graph/ui/StrokePainter.h"
+#include "graph/ui/TextBox.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -136,6 +140,11 @@ public:
             m_painter.DrawThin(p, stroke, m_split);
         }
         LinePainter(m_graph.tables).PaintLines(p, m_graph.s, m_lineEditing);
+        // Labels paint themselves over the graph as the view's children do.
+        for (size_t i = 0; i < m_graph.s.m_labelRecords.size(); ++i) {
+            const LABELRECORD& r = m_graph.s.m_labelRecords[i];
+            PaintLabel(p, QPoint(r.x, r.y), r, m_graph.s.m_labelTexts[i], m_graph.tables);
+        }
     }
 
 private:
@@ -170,13 +179,11 @@ void PaintStrokes20x100001Shown501(benchmark::State& state)
 }
 BENCHMARK(PaintStrokes20x100001Shown501)->Unit(benchmark::kMillisecond);
 
-// The 501-point repaint with 50 free-form lines of 200 vertices each, zig-zags
-// across the plot, half of them two pixels wide.
-void PaintStrokes20x100001Shown501With50Lines(benchmark::State& state)
+// 50 free-form lines of 200 vertices each, zig-zags across the plot, half of
+// them two pixels wide.
+void addLines(GraphFixture& graph)
 {
     constexpr int kLines = 50, kVertices = 200;
-    GraphFixture graph(GraphViewState::kDefaultMaxPoints);
-    graph.Build();
     const PixelRect plot = graph.s.m_plotRect;
     const AnchorGeometry geometry = AnchorGeometry::Of(graph.s, kWidth, kHeight);
     for (int l = 0; l < kLines; ++l) {
@@ -187,12 +194,64 @@ void PaintStrokes20x100001Shown501With50Lines(benchmark::State& state)
         const lines::LinePen pen{0, l % 2, l % kPaletteColorCount};
         lines::AddFreeLine(graph.s, vertices, pen, 1 + l % 2, geometry);
     }
+}
+
+// 50 two-line labels spread over the plot, a third of them turned each way,
+// every other one framed.
+void addLabels(GraphFixture& graph)
+{
+    constexpr int kLabels = 50, kColumns = 10;
+    const PixelRect plot = graph.s.m_plotRect;
+    const AnchorGeometry geometry = AnchorGeometry::Of(graph.s, kWidth, kHeight);
+    for (int l = 0; l < kLabels; ++l) {
+        GraphFontBlock font;
+        SetFixedText(font.faceName, "Sans Serif");
+        font.size = 10;
+        font.border = l % 2;
+        LABELRECORD record = NewLabelRecord(font);
+        record.direction = l % 3;
+        record.textColor = l % kPaletteColorCount;
+        const std::string text = "Label " + std::to_string(l) + "\r\nU = 1.25 V";
+        const QSize size = MeasureLabel(record, text);
+        const PixelPoint at{plot.left + (l % kColumns) * plot.Width() / kColumns,
+                            plot.top + (l / kColumns) * plot.Height() / (kLabels / kColumns)};
+        AnchorLabelAt(record, geometry, at, size.width(), size.height());
+        AddTextLabel(graph.s, record, text);
+    }
+}
+
+// The 501-point repaint with annotations over the curves.
+void paintAnnotated(benchmark::State& state, bool withLines, bool withLabels)
+{
+    GraphFixture graph(GraphViewState::kDefaultMaxPoints);
+    graph.Build();
+    if (withLines)
+        addLines(graph);
+    if (withLabels)
+        addLabels(graph);
     OffscreenPaint paint(graph);
     paint.Paint();
     for (auto _ : state)
         paint.Paint();
 }
+
+void PaintStrokes20x100001Shown501With50Lines(benchmark::State& state)
+{
+    paintAnnotated(state, true, false);
+}
 BENCHMARK(PaintStrokes20x100001Shown501With50Lines)->Unit(benchmark::kMillisecond);
+
+void PaintStrokes20x100001Shown501With50Labels(benchmark::State& state)
+{
+    paintAnnotated(state, false, true);
+}
+BENCHMARK(PaintStrokes20x100001Shown501With50Labels)->Unit(benchmark::kMillisecond);
+
+void PaintStrokes20x100001Shown501With50LinesAnd50Labels(benchmark::State& state)
+{
+    paintAnnotated(state, true, true);
+}
+BENCHMARK(PaintStrokes20x100001Shown501With50LinesAnd50Labels)->Unit(benchmark::kMillisecond);
 
 // The paint that follows a stroke build, as at every tick of a run: the
 // strokes are converted to device points first.

@@ -1,7 +1,7 @@
 #pragma once
-// What the mouse does with a graph's lines, without windows: placing a new
-// straight line or starting a free-form line after a drawing tool was
-// chosen, drawing a free-form line vertex by vertex with a rubber segment to
+// What the mouse does with a graph's lines and labels, without windows: the
+// one drawing tool (text label or line) waiting for the click that places
+// its object, drawing a free-form line vertex by vertex with a rubber segment to
 // the mouse, dragging a line, and editing a free-form line's shape through
 // its vertex handles (a drag moves one vertex; the other vertices stay).
 #include "graph/GraphLines.h"
@@ -19,10 +19,13 @@ public:
     // Side of a vertex handle in pixels.
     static constexpr int kHandleSize = 10;
 
+    // One tool waits at a time: choosing one replaces the one waiting.
     Tool tool() const { return m_tool; }
-    void SetTool(Tool tool) { m_tool = tool; }
+    void ChooseTool(Tool tool) { m_tool = tool; }
     // Takes the tool for the click that uses it.
     Tool TakeTool();
+    // A right click or Escape: true when a tool was waiting.
+    bool PutToolAway() { return TakeTool() != Tool::None; }
 
     // ---- Drawing a free-form line (client pixels).
     bool drawing() const { return !m_drawn.empty(); }

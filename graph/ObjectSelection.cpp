@@ -38,6 +38,38 @@ AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band)
     return group;
 }
 
+namespace {
+
+AnnotationGroup GroupOf(const GraphViewState& graph, const std::vector<int32_t>& labels,
+                        const std::vector<int32_t>& lines)
+{
+    AnnotationGroup group;
+    for (int32_t index : labels)
+        group.SelectTextLabel(index, LabelWindow(graph.m_labelRecords.at(static_cast<size_t>(index))), true);
+    for (int32_t index : lines)
+        group.SelectLine(index, FreeLineWindow(graph.m_freeLineRecords.at(static_cast<size_t>(index)).record), true);
+    return group;
+}
+
+} // namespace
+
+AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& group)
+{
+    return GroupOf(graph, group.labels(), group.lines());
+}
+
+AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup& group, GraphAnnotationRef object)
+{
+    std::vector<int32_t> labels = group.labels(), lines = group.lines();
+    std::vector<int32_t>& members = object.kind == GraphAnnotationRef::TextLabel ? labels : lines;
+    const auto member = std::find(members.begin(), members.end(), object.index);
+    if (member != members.end())
+        members.erase(member);
+    else
+        members.push_back(object.index);
+    return GroupOf(graph, labels, lines);
+}
+
 SelectionCopy SelectionCopyOf(const AnnotationGroup& group)
 {
     const size_t labels = group.labels().size(), lines = group.lines().size();
@@ -48,6 +80,17 @@ SelectionCopy SelectionCopyOf(const AnnotationGroup& group)
     if (labels == 0 && lines == 1)
         return SelectionCopy::Line;
     return SelectionCopy::Group;
+}
+
+std::optional<ClipboardFormat> CursorPasteFormat(const std::function<bool(ClipboardFormat)>& offers, PixelPoint cursor,
+                                                 const PixelRect& client)
+{
+    if (cursor.x < client.left || cursor.x >= client.right || cursor.y < client.top || cursor.y >= client.bottom)
+        return std::nullopt;
+    for (ClipboardFormat format : {ClipboardFormat::ObjectGroup, ClipboardFormat::TextLabel, ClipboardFormat::Line})
+        if (offers(format))
+            return format;
+    return std::nullopt;
 }
 
 ObjectGroupBlock MakeObjectGroup(const GraphViewState& graph, const AnnotationGroup& group)

@@ -6,7 +6,11 @@
 #include "graph/AnnotationGroup.h"
 #include "graph/PlotGeometry.h"
 
+#include "core/ClipboardFormats.h"
+
 #include <cstddef>
+#include <functional>
+#include <optional>
 
 class GraphViewState;
 
@@ -23,10 +27,23 @@ bool InsideBand(const PixelRect& band, const PixelRect& window);
 // line, inside it.
 AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band);
 
+// `group` with its rectangle measured again from its members' present
+// windows.
+AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& group);
+// A Shift-click on a label or free-form line: a member leaves the group, any
+// other object joins it.
+AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup& group, GraphAnnotationRef object);
+
 // What Ctrl+C copies: the graph's image when nothing is selected, a label or
 // a line alone as its own block, else the group.
 enum class SelectionCopy { Image, Label, Line, Group };
 SelectionCopy SelectionCopyOf(const AnnotationGroup& group);
+
+// What Ctrl+V pastes at the mouse cursor: the first of an object group, a
+// text label and a free-form line that the clipboard offers, while the
+// cursor lies in the graph's client area `client`; none otherwise.
+std::optional<ClipboardFormat> CursorPasteFormat(const std::function<bool(ClipboardFormat)>& offers, PixelPoint cursor,
+                                                 const PixelRect& client);
 
 // The group block of a selection: the centre of the group rectangle, the
 // members from the oldest to the newest on the stacking order.

@@ -129,6 +129,24 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
     EXPECT_EQ(view->m_pLegend->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
 }
 
+TEST_F(GraphInteractionTest, AWaitingDrawingToolPlacesOverTheLegendAndItsMenuPutsTheToolAway)
+{
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    CLegend& legend = *view->m_pLegend;
+    const QPoint legendPosition = legend.pos();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
+    mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    mouse(legend, QEvent::MouseButtonRelease, {10, 5}, Qt::LeftButton);
+    ASSERT_EQ(view->textBoxes().size(), 1u);
+    EXPECT_EQ(view->textBoxes()[0]->pos(), legendPosition + QPoint(10, 5));
+    EXPECT_EQ(legend.pos(), legendPosition);
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
+    menuAt(legend, {10, 5});
+    EXPECT_EQ(view->lineEditing().tool(), LineEditing::Tool::None);
+}
+
 TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSmaller)
 {
     paint();

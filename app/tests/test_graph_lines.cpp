@@ -2,8 +2,10 @@
 // tools, a free-form line drawn and reshaped, the refusals, and a line turned
 // into a free curve.
 #include "app/testing/StartedProgram.h"
+#include "core/ClipboardFormats.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -15,11 +17,16 @@
 #include "tables/ui/DataTableWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -70,9 +77,94 @@ protected:
         click(vertices.back(), Qt::RightButton);
     }
 
+    // A right click at `at`, the menu it opens closed unused.
+    void rightClick(PixelPoint at)
+    {
+        QTimer::singleShot(0, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        click(at, Qt::RightButton);
+        QCoreApplication::processEvents();
+    }
+    void key(int code)
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+    }
+    // The drawing tools that the toolbar shows checked.
+    std::vector<int> checkedTools()
+    {
+        frame->UpdateBarCommands();
+        std::vector<int> checked;
+        for (int tool : {cmd::CreateTextLabel, cmd::AddVerticalLine, cmd::AddHorizontalLine, cmd::DrawFreeLine})
+            if (frame->action(tool)->isChecked())
+                checked.push_back(tool);
+        return checked;
+    }
+    size_t annotationCount()
+    {
+        return state().m_labelRecords.size() + state().m_straightLineRecords.size() + state().m_freeLineRecords.size();
+    }
+
     ScriptedMessageBoxes boxes{platform::answer::No};
     CGraphView* view = nullptr;
 };
+
+TEST_F(GraphLinesTest, OneDrawingToolWaitsCheckedUntilItsClickARightClickOrEscape)
+{
+    const PixelRect p = plot();
+    const PixelPoint inside{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
+    const PixelPoint elsewhere{p.left + 20, p.top + 20};
+
+    // The line tool replaces the label tool; its click places a line.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
+    EXPECT_EQ(checkedTools(), std::vector<int>{cmd::CreateTextLabel});
+    EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
+    EXPECT_EQ(checkedTools(), std::vector<int>{cmd::AddVerticalLine});
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+    click(inside);
+    EXPECT_EQ(state().m_straightLineRecords.size(), 1u);
+    EXPECT_TRUE(state().m_labelRecords.empty());
+    EXPECT_TRUE(checkedTools().empty());
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+
+    const struct {
+        int tool;
+        bool escape; // else a right click
+    } cases[] = {{cmd::CreateTextLabel, false},
+                 {cmd::CreateTextLabel, true},
+                 {cmd::AddHorizontalLine, false},
+                 {cmd::DrawFreeLine, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(frame->ExecuteCommand(c.tool));
+        if (c.escape)
+            key(Qt::Key_Escape);
+        else
+            rightClick(elsewhere);
+        EXPECT_TRUE(checkedTools().empty()) << c.tool;
+        EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor) << c.tool;
+        click(elsewhere);
+        EXPECT_EQ(annotationCount(), 1u) << c.tool << ": the click placed nothing";
+        EXPECT_FALSE(view->lineEditing().drawing());
+    }
+
+    // A press on a label places the waiting tool's object there.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
+    click(elsewhere);
+    ASSERT_EQ(view->textBoxes().size(), 1u);
+    CTextBox& label = *view->textBoxes()[0];
+    label.findChild<QPlainTextEdit*>()->setPlainText("label");
+    label.FinishEditing();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddHorizontalLine));
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(3, 4));
+    ASSERT_EQ(state().m_straightLineRecords.size(), 2u);
+    EXPECT_EQ(lines::StraightLineSegment(state(), 1)->front().y, label.y() + 4);
+    EXPECT_EQ(label.pos(), QPoint(elsewhere.x, elsewhere.y)) << "the label was not dragged";
+}
 
 TEST_F(GraphLinesTest, TheToolsPlaceStraightLinesOnlyAcrossThePlot)
 {
@@ -164,6 +256,49 @@ TEST_F(GraphLinesTest, AFreeFormLineIsDrawnSelectedAndReshapedOneVertexAtATime)
     view->SaveToGraphRecord(record);
     ASSERT_EQ(record.freeLines.size(), 1u);
     EXPECT_EQ(lines::FreeLineVertices(record.freeLines[0]), expected);
+}
+
+TEST_F(GraphLinesTest, AFreeFormLineIsCopiedAndCutFromItsOwnMenuAndPastedAtThePastePoint)
+{
+    drawLine({{150, 300}, {250, 150}, {350, 250}});
+    drawLine({{400, 100}, {450, 150}});
+    const std::vector<uint8_t> second = LineBlockImage(state().m_freeLineRecords[1]);
+    const auto clipboardLine = [] {
+        const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(
+            QString::fromStdString(ClipboardMimeType("CF_CURVIDORLINE")));
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+
+    // The line's menu picks the line it opened on.
+    QGuiApplication::clipboard()->clear();
+    rightClick({200, 225});
+    ASSERT_EQ(state().m_selectedStroke, lines::FreeLineStroke(state(), 0));
+    state().m_selectedStroke = lines::FreeLineStroke(state(), 1);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::CopyLine));
+    EXPECT_EQ(clipboardLine(), second);
+    EXPECT_EQ(state().m_freeLineRecords.size(), 2u);
+
+    state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+    const std::vector<uint8_t> first = LineBlockImage(state().m_freeLineRecords[0]);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::CutLine));
+    EXPECT_EQ(clipboardLine(), first);
+    ASSERT_EQ(state().m_freeLineRecords.size(), 1u);
+    EXPECT_EQ(LineBlockImage(state().m_freeLineRecords[0]), second);
+
+    // Without a free-form line picked neither is offered.
+    state().m_selectedStroke = GraphViewState::kNothingSelected;
+    for (int command : {graphCmd::CopyLine, graphCmd::CutLine}) {
+        frame::CCmdUI ui(command);
+        ASSERT_TRUE(view->OnUpdateCmdUI(ui));
+        EXPECT_FALSE(ui.enabled()) << command;
+    }
+
+    view->m_pastePoint = {300, 300};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteLine));
+    ASSERT_EQ(state().m_freeLineRecords.size(), 2u);
+    const LINERECORD& pasted = state().m_freeLineRecords[1].record;
+    EXPECT_EQ(pasted.x, 300 - pasted.width / 2);
+    EXPECT_EQ(pasted.y, 300 - pasted.height / 2);
 }
 
 TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)

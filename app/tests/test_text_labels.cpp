@@ -7,14 +7,18 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphLines.h"
 #include "graph/TextLabels.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/OptionsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -22,7 +26,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +47,7 @@ protected:
     // A label typed at `at` through the tool command and a click.
     static CTextBox& typeLabel(CGraphView& view, PixelPoint at, const QString& text)
     {
-        view.OnCreateTextLabel();
+        view.ChooseTool(LineEditing::Tool::TextLabel);
         QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(at.x, at.y));
         CTextBox* box = view.textBoxes().back();
         auto* editor = box->findChild<QPlainTextEdit*>();
@@ -49,6 +55,18 @@ protected:
         editor->setPlainText(text);
         box->FinishEditing();
         return *box;
+    }
+
+    // Graph 1 at 800 x 500 with labels "one" and "two" side by side and
+    // `third` apart from them.
+    CGraphView& threeLabels(const QString& third) const
+    {
+        CGraphView& view = graph(0);
+        view.resize(800, 500);
+        typeLabel(view, {300, 200}, "one");
+        typeLabel(view, {360, 240}, "two");
+        typeLabel(view, {600, 400}, third);
+        return view;
     }
 
     static QByteArray clipboardData(ClipboardFormat format)
@@ -169,6 +187,39 @@ TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
     QGuiApplication::clipboard()->setMimeData(brokenData);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
     EXPECT_EQ(view.state().m_labelRecords.size(), 1u);
+}
+
+TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverShrinks)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    CTextBox& box = typeLabel(view, {100, 100}, "one line");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    box.StartEditing();
+    auto* editor = box.findChild<QPlainTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const QSize start = box.size();
+    const QFontMetrics metrics(editor->font());
+    EXPECT_GE(start.width(), metrics.horizontalAdvance("AAAAAAAA")) << "at least eight letters wide";
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The edit's own line height: that of a line with one after it.
+    const auto lineHeight = static_cast<int>(
+        editor->document()->documentLayout()->blockBoundingRect(editor->document()->firstBlock()).height());
+    EXPECT_EQ(box.size(), QSize(start.width(), start.height() + lineHeight));
+
+    const QString widest = QStringLiteral("a much wider line than the label had");
+    QGuiApplication::clipboard()->setText("x\n" + widest + "\ny");
+    editor->paste();
+    EXPECT_EQ(box.height(), start.height() + 3 * lineHeight) << "two lines more";
+    EXPECT_GT(box.width(), metrics.horizontalAdvance(widest));
+    EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "every line in sight";
+    EXPECT_EQ(editor->horizontalScrollBar()->maximum(), 0);
+
+    const QSize grown = box.size();
+    editor->selectAll();
+    QTest::keyClicks(editor, "a");
+    EXPECT_EQ(box.size(), grown);
 }
 
 TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
@@ -304,11 +355,7 @@ void drag(QWidget& widget, QPoint from, QPoint to)
 
 TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopyCutAndDelete)
 {
-    CGraphView& view = graph(0);
-    view.resize(800, 500);
-    typeLabel(view, {300, 200}, "one");
-    typeLabel(view, {360, 240}, "two");
-    typeLabel(view, {600, 400}, "outside");
+    CGraphView& view = threeLabels("outside");
 
     // Without a selection Ctrl+X and Delete change nothing, Ctrl+C copies the image.
     chord(view, Qt::Key_X);
@@ -341,6 +388,65 @@ TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopy
     EXPECT_FALSE(clipboardData(ClipboardFormat::TextLabel).isEmpty());
     chord(view, Qt::Key_Delete, false);
     EXPECT_TRUE(view.state().m_labelTexts.empty());
+}
+
+TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAnyOtherWithoutMovingIt)
+{
+    CGraphView& view = threeLabels("three");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 350));
+    ASSERT_EQ(view.state().m_freeLineRecords.size(), 1u);
+    drag(view, {290, 190}, {500, 300});
+    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+
+    QTest::mouseClick(view.textBoxes()[0], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    EXPECT_EQ(view.objectGroup().labels(), std::vector<int32_t>{1});
+    EXPECT_EQ(view.textBoxes()[0]->pos(), QPoint(300, 200));
+    EXPECT_EQ(view.labelRecord(0).x, 300);
+    QTest::mouseClick(view.textBoxes()[2], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{1, 2}));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
+    EXPECT_EQ(view.objectGroup().lines(), std::vector<int32_t>{0});
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
+    EXPECT_TRUE(view.objectGroup().lines().empty());
+    EXPECT_EQ(lines::FreeLineVertices(view.state().m_freeLineRecords[0]).front(), (PixelPoint{100, 300}));
+}
+
+TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheWindow)
+{
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    typeLabel(view, {100, 100}, "one");
+    typeLabel(view, {160, 140}, "two");
+    view.CopyLabel(0);
+    const LABELRECORD copied = view.labelRecord(0);
+
+    QCursor::setPos(view.mapToGlobal(QPoint(900, 300)));
+    chord(view, Qt::Key_V);
+    EXPECT_EQ(view.state().m_labelRecords.size(), 2u) << "the cursor is outside the window";
+
+    QCursor::setPos(view.mapToGlobal(QPoint(400, 300)));
+    chord(view, Qt::Key_V);
+    ASSERT_EQ(view.state().m_labelRecords.size(), 3u);
+    EXPECT_EQ(view.labelText(2), "one");
+    EXPECT_EQ(view.labelRecord(2).x, 400 - copied.width / 2);
+    EXPECT_EQ(view.labelRecord(2).y, 300 - copied.height / 2);
+    EXPECT_EQ(view.objectGroup().labels(), std::vector<int32_t>{2}) << "the pasted label is selected";
+    EXPECT_EQ(view.m_pastePoint.x, -1);
+
+    // A group keeps its members' distances around the cursor.
+    drag(view, {90, 90}, {300, 200});
+    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+    const PixelRect group = view.objectGroup().rect();
+    chord(view, Qt::Key_C);
+    QCursor::setPos(view.mapToGlobal(QPoint(500, 350)));
+    chord(view, Qt::Key_V);
+    ASSERT_EQ(view.state().m_labelRecords.size(), 5u);
+    const PixelPoint reference{(group.left + group.right) / 2, (group.top + group.bottom) / 2};
+    EXPECT_EQ(view.labelRecord(3).x, 500 + 100 - reference.x);
+    EXPECT_EQ(view.labelRecord(4).y, 350 + 140 - reference.y);
+    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{3, 4}));
 }
 
 TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)

@@ -35,6 +35,24 @@ frame::FormatTable Widths()
 
 } // namespace
 
+TEST(DrawingTools, OneWaitsAtATimeUntilItsClickOrUntilItIsPutAway)
+{
+    using Tool = LineEditing::Tool;
+    LineEditing editing;
+    EXPECT_FALSE(editing.PutToolAway()) << "nothing waits";
+    editing.ChooseTool(Tool::TextLabel);
+    editing.ChooseTool(Tool::FreeLine);
+    EXPECT_EQ(editing.tool(), Tool::FreeLine) << "the label tool was replaced";
+    EXPECT_EQ(editing.TakeTool(), Tool::FreeLine);
+    EXPECT_EQ(editing.TakeTool(), Tool::None) << "a tool serves one click";
+
+    for (Tool tool : {Tool::TextLabel, Tool::VerticalLine, Tool::HorizontalLine, Tool::FreeLine}) {
+        editing.ChooseTool(tool);
+        EXPECT_TRUE(editing.PutToolAway());
+        EXPECT_EQ(editing.tool(), Tool::None);
+    }
+}
+
 TEST(LineOutline, SegmentOutlinesCoverThePenAndGrowTheBox)
 {
     const struct {

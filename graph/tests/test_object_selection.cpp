@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 LABELRECORD labelAt(int x, int y, int width, int height)
@@ -59,6 +61,42 @@ TEST(ObjectSelection, TheBandTakesObjectsWithBothCornersInside)
     EXPECT_EQ(group.rect(), (PixelRect{104, 109, 156, 191}));
 }
 
+TEST(ObjectSelection, AShiftClickTakesAMemberOutAndAddsAnyOtherObject)
+{
+    GraphViewState graph;
+    AddTextLabel(graph, labelAt(100, 100, 40, 20), "first");
+    AddTextLabel(graph, labelAt(300, 200, 40, 20), "second");
+    lines::AppendFreeLine(graph, lineAt(150, 50, 50, 20));
+    const GraphAnnotationRef first{GraphAnnotationRef::TextLabel, 0}, second{GraphAnnotationRef::TextLabel, 1},
+        line{GraphAnnotationRef::FreeLine, 0};
+
+    AnnotationGroup group = SelectInBand(graph, {0, 0, 250, 150});
+    ASSERT_EQ(group.labels(), std::vector<int32_t>{0});
+    ASSERT_EQ(group.lines(), std::vector<int32_t>{0});
+    const struct {
+        GraphAnnotationRef clicked;
+        std::vector<int32_t> labels, lines;
+        PixelRect rect; // each window grown by one pixel
+    } steps[] = {
+        {first, {}, {0}, {149, 49, 201, 71}},     {second, {1}, {0}, {149, 49, 341, 221}},
+        {first, {1, 0}, {0}, {99, 49, 341, 221}}, {line, {1, 0}, {}, {99, 99, 341, 221}},
+        {second, {0}, {}, {99, 99, 141, 121}},
+    };
+    for (const auto& step : steps) {
+        group = ToggleMember(graph, group, step.clicked);
+        EXPECT_EQ(group.labels(), step.labels);
+        EXPECT_EQ(group.lines(), step.lines);
+        EXPECT_EQ(group.rect(), step.rect);
+    }
+    group = ToggleMember(graph, group, first);
+    EXPECT_FALSE(group.exists()) << "the last member left";
+
+    // A dragged member's window moved: the rectangle follows it.
+    group = ToggleMember(graph, group, second);
+    graph.m_labelRecords[1].x += 10;
+    EXPECT_EQ(Regroup(graph, group).rect(), (PixelRect{309, 199, 351, 221}));
+}
+
 TEST(ObjectSelection, CtrlCCopiesTheImageOneObjectOrTheGroup)
 {
     AnnotationGroup group;
@@ -70,6 +108,30 @@ TEST(ObjectSelection, CtrlCCopiesTheImageOneObjectOrTheGroup)
     group.Clear();
     group.SelectLine(2, {}, true);
     EXPECT_EQ(SelectionCopyOf(group), SelectionCopy::Line);
+}
+
+TEST(ObjectSelection, CtrlVPastesTheFirstAnnotationFormatOfferedAtACursorInsideTheWindow)
+{
+    using F = ClipboardFormat;
+    const PixelRect client{0, 0, 640, 480};
+    const struct {
+        std::vector<F> offered;
+        PixelPoint cursor;
+        std::optional<F> pasted;
+    } cases[] = {
+        {{F::Line, F::TextLabel, F::ObjectGroup}, {10, 10}, F::ObjectGroup},
+        {{F::Line, F::TextLabel}, {10, 10}, F::TextLabel},
+        {{F::Line}, {0, 0}, F::Line},
+        {{F::Line}, {640, 10}, std::nullopt},
+        {{F::Line}, {10, -1}, std::nullopt},
+        {{F::FormulaData, F::CurveFormat}, {10, 10}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto offers = [&c](F format) {
+            return std::find(c.offered.begin(), c.offered.end(), format) != c.offered.end();
+        };
+        EXPECT_EQ(CursorPasteFormat(offers, c.cursor, client), c.pasted) << c.cursor.x << "," << c.cursor.y;
+    }
 }
 
 TEST(ObjectSelection, AGroupListsItsMembersFromTheOldest)

@@ -106,10 +106,14 @@ GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
     // The linked paste and import and the making of free curves go through
     // the X dataset link dialog.
     const auto linkOffered = [this](frame::CCmdUI& ui) { ui.Enable(m_view.parts().linkDialog != nullptr); };
-    m_view.OnCommand(cmd::PasteLinkedFreeCurve, [this] { PasteFromClipboard(true, true); }, linkOffered);
-    m_view.OnCommand(cmd::ImportLinkedFreeCurves, [this] { OnImportFreeCurves(true); }, linkOffered);
-    m_view.OnCommand(cmd::CreateFreeCurves, [this] { OnCreateFreeCurves(false); }, linkOffered);
-    m_view.OnCommand(graphCmd::CreateLinkedFreeCurves, [this] { OnCreateFreeCurves(true); }, linkOffered);
+    m_view.OnCommand(
+        cmd::PasteLinkedFreeCurve, [this] { PasteFromClipboard(true, true); }, linkOffered);
+    m_view.OnCommand(
+        cmd::ImportLinkedFreeCurves, [this] { OnImportFreeCurves(true); }, linkOffered);
+    m_view.OnCommand(
+        cmd::CreateFreeCurves, [this] { OnCreateFreeCurves(false); }, linkOffered);
+    m_view.OnCommand(
+        graphCmd::CreateLinkedFreeCurves, [this] { OnCreateFreeCurves(true); }, linkOffered);
     // The keys reach the graph once a click gave it the focus.
     if (m_view.focusPolicy() == Qt::NoFocus)
         m_view.setFocusPolicy(Qt::ClickFocus);
@@ -230,6 +234,9 @@ void GraphCurveClipboard::OnCutFormula()
 
 void GraphCurveClipboard::PasteFromClipboard(bool fromPasteCommand, bool linked)
 {
+    m_view.EndShapeEditing();
+    m_view.m_objectGroup.Clear();
+    m_view.update();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return;
@@ -252,6 +259,8 @@ void GraphCurveClipboard::PasteFromClipboard(bool fromPasteCommand, bool linked)
     }
     if (data->hasFormat(mimeType(ClipboardFormat::FormulaData)))
         OnPasteFormula();
+    else
+        m_view.PasteAtCursor();
 }
 
 void GraphCurveClipboard::PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format,

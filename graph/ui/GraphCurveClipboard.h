@@ -34,8 +34,10 @@ public:
     // Command 32847: the current formula with its format; 32848 then deletes it.
     void OnCopyFormula();
     void OnCutFormula();
-    // Ctrl+V (fromPasteCommand 0) and the free-curve paste commands (1);
-    // `linked`: command 32858, the X dataset chosen in the link dialog first.
+    // Ctrl+V (fromPasteCommand 0) and the free-curve paste commands (1):
+    // plot data become free curves, else Ctrl+V pastes a formula, or a
+    // group, label or line at the mouse cursor. `linked`: command 32858, the
+    // X dataset chosen in the link dialog first.
     void PasteFromClipboard(bool fromPasteCommand, bool linked);
     // Command 32849.
     void OnPasteFormula();

@@ -384,8 +384,11 @@ public:
     void EndShapeEditing();
     // The lines as the mouse and the drawing tools change them.
     const LineEditing& lineEditing() const { return m_lineEditing; }
-    // Command 1084: deletes the selected free-form line.
+    // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy
+    // or cut the selected free-form line.
     void OnDeleteLine();
+    void OnCopyLine();
+    void OnCutLine();
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
@@ -416,9 +419,14 @@ public:
     // Where a paste from the context menu puts the pasted objects; x < 0: none.
     PixelPoint m_pastePoint{-1, -1};
 
+    // ---- The drawing tools (GraphViewLines.cpp): commands 32789 to 32792
+    // choose the tool that the next left click on the graph uses (a text
+    // label, a vertical, horizontal or free-form line), replacing the one
+    // waiting; a right click or Escape puts it away. The cursor shows it.
+    void ChooseTool(LineEditing::Tool tool);
+    void PutToolAway() override;
+
     // ---- Text labels (GraphViewLabels.cpp).
-    // Command 32789: the next left click on the graph places a new label.
-    void OnCreateTextLabel();
     // Command 1032: a new label at `at`, being edited.
     CTextBox* NewTextLabelAt(PixelPoint at);
     // Commands 32832, 32834 and 32841: a label, a free-form line or a group
@@ -426,6 +434,9 @@ public:
     void OnPasteTextLabel();
     void OnPasteLine();
     void OnPasteObjectGroup();
+    // Ctrl+V without plot data or a formula on the clipboard: a group, label
+    // or line pasted at the mouse cursor, while it lies in the window.
+    void PasteAtCursor();
     // ---- The annotation options dialog (GraphViewAnnotationOptions.cpp):
     // "Text label options...", "Legend options..." (1076), "Object group
     // position..." (32842), and the two line forms on line `index` of the
@@ -462,6 +473,7 @@ public:
     const LABELRECORD& labelRecord(int32_t index) const override;
     const std::string& labelText(int32_t index) const override;
     bool LabelPressed(int32_t index, PixelPoint at, bool shift) override;
+    bool ToolWaits() const override { return m_lineEditing.tool() != LineEditing::Tool::None; }
     void LabelMoved(int32_t index, PixelPoint at) override;
     void LabelPointerMoved(PixelPoint at) override { FollowObjectGesture(at); }
     void LabelPointerReleased() override { EndObjectGesture(); }
@@ -536,7 +548,7 @@ private:
     // their services hand them.
     friend class ProgramAnalysisServices;
 
-    void OnLButtonDown(PixelPoint at);
+    void OnLButtonDown(PixelPoint at, bool shift);
     void OnRButtonDown(PixelPoint at, QPoint global);
     void OnMButtonDown(PixelPoint at);
     void OnMButtonUp(PixelPoint at);
@@ -597,6 +609,9 @@ private:
     bool BeginObjectGesture(PixelPoint at, bool overCurve);
     void FollowObjectGesture(PixelPoint at);
     void EndObjectGesture();
+    // A Shift-click: a selected label or free-form line leaves the
+    // selection, any other joins it.
+    void ToggleSelected(GraphAnnotationRef object);
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
@@ -607,13 +622,18 @@ private:
     void RegisterLineCommands();
     bool FormatsLine(int32_t stroke) const;
     void FormatLine(int32_t stroke);
-    void ChooseLineTool(LineEditing::Tool tool);
+    // The waiting tool, taken by the left press at `at` that places its
+    // object; false when none waits.
+    bool PlaceWithTool(PixelPoint at);
+    void ShowToolCursor();
     void PlaceStraightLine(int32_t kind, PixelPoint at);
     void BeginFreeLine(PixelPoint at);
     int LineMessage(uint32_t text, unsigned type);
     int LinePenWidth(int32_t widthIndex) const;
     AnchorGeometry LineGeometry() const;
     void DeleteLine(int32_t kind, int32_t index);
+    // Free-form line `index` on the clipboard as a line block.
+    void CopyFreeLine(int32_t index);
     void MoveTimeMarkerTime(double t);
     bool LineLeftPress(PixelPoint at);
     bool LineMouseMove(PixelPoint at);
@@ -622,6 +642,9 @@ private:
     // A free-form line being drawn ends at the mouse cursor, as a right
     // click there ends it (the point dialog's deactivation forwards one).
     void EndLineDrawingAtCursor();
+    // A Shift-click on a free-form line toggles it in the selection; false
+    // when no free-form line lies there.
+    bool ShiftPressLine(PixelPoint at);
     // The point dialog shows the current vertex of free-form line `line`.
     void ShowLineVertex(int32_t line);
     void DrawLines(QPainter& painter);
@@ -665,8 +688,6 @@ private:
     bool m_draggingGroup = false;
     PixelPoint m_dragAnchor;
     PixelPoint m_dragLast;
-    // Command 32789 was given: the next left click places a label.
-    bool m_placingTextLabel = false;
     LineEditing m_lineEditing;
     // The cross marker while it is shown, and its centre.
     std::optional<CrossShape> m_cross;

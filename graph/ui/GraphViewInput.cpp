@@ -161,6 +161,8 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
     // The keys act on the active graph, wherever they were typed.
     if (PassKeyToActiveGraph(event))
         return;
+    if (event->key() == Qt::Key_Escape)
+        PutToolAway();
     const KeyChord::Action action = m_keys.KeyDown(ChordKey(event->key()));
     RunKeyAction(action);
     m_keys.Done(action);
@@ -179,7 +181,7 @@ void CGraphView::keyReleaseEvent(QKeyEvent* event)
 void CGraphView::mousePressEvent(QMouseEvent* event)
 {
     switch (event->button()) {
-    case Qt::LeftButton: OnLButtonDown(PointOf(event)); break;
+    case Qt::LeftButton: OnLButtonDown(PointOf(event), (event->modifiers() & Qt::ShiftModifier) != 0); break;
     case Qt::MiddleButton: OnMButtonDown(PointOf(event)); break;
     case Qt::RightButton: OnRButtonDown(PointOf(event), event->globalPosition().toPoint()); break;
     default: frame::CView::mousePressEvent(event);
@@ -208,7 +210,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
         EndObjectGesture();
 }
 
-void CGraphView::OnLButtonDown(PixelPoint at)
+void CGraphView::OnLButtonDown(PixelPoint at, bool shift)
 {
     CancelZoomBand();
     if (m_pLegend)
@@ -217,15 +219,15 @@ void CGraphView::OnLButtonDown(PixelPoint at)
     // A press that ends the wait for a long calculation does nothing else.
     if (ConsumeBreakMark())
         return;
-    if (m_placingTextLabel) {
-        NewTextLabelAt(at);
+    if (PlaceWithTool(at))
         return;
-    }
-    // A press inside the selected group drags it, unless a line tool waits
-    // for this click; elsewhere it dissolves the group and, off the curves
-    // and lines, starts a selection rectangle.
-    const bool lineToolWaits = m_lineEditing.drawing() || m_lineEditing.tool() != LineEditing::Tool::None;
-    if (!lineToolWaits && m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
+    // Shift on a free-form line takes it out of the selection or adds it.
+    if (shift && !m_lineEditing.drawing() && ShiftPressLine(at))
+        return;
+    // A press inside the selected group drags it, unless it places a vertex
+    // of a line being drawn; elsewhere it dissolves the group and, off the
+    // curves and lines, starts a selection rectangle.
+    if (!m_lineEditing.drawing() && m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
         BeginObjectGesture(at, false);
         return;
     }
@@ -245,7 +247,7 @@ void CGraphView::CancelZoomBand()
     if (!m_zoomBandActive)
         return;
     m_zoomBandActive = false;
-    unsetCursor();
+    ShowToolCursor();
     update(BandRect(m_zoomAnchor, m_zoomEnd));
 }
 

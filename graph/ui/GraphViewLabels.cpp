@@ -5,49 +5,21 @@
 #include "graph/ui/GraphView.h"
 
 #include "core/AppSettings.h"
-#include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "core/DefaultSettings.h"
 #include "core/SettingsRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphCommands.h"
+#include "graph/ObjectSelection.h"
 #include "graph/TextLabels.h"
+#include "graph/ui/AnnotationClipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
+#include <QCursor>
 
-#include <new>
+#include <variant>
 
 namespace {
-
-QString mimeType(ClipboardFormat format)
-{
-    return QString::fromStdString(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]));
-}
-
-// The block of `format` on the clipboard, copied; empty when there is none.
-std::vector<uint8_t> clipboardBlock(ClipboardFormat format)
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(mimeType(format)))
-        return {};
-    const QByteArray bytes = data->data(mimeType(format));
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-void putBlock(QWidget* owner, ClipboardFormat format, const std::vector<uint8_t>& block)
-{
-    try {
-        auto* data = new QMimeData;
-        data->setData(mimeType(format),
-                      QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
-        QGuiApplication::clipboard()->setMimeData(data);
-    } catch (const std::bad_alloc&) {
-        ShowClipboardError(owner, 1);
-    }
-}
 
 AnchorAxis xAnchorOf(const LABELRECORD& r)
 {
@@ -63,13 +35,9 @@ AnchorAxis yAnchorOf(const LABELRECORD& r)
 
 void CGraphView::RegisterLabelCommands()
 {
-    OnCommand(cmd::CreateTextLabel, [this] { OnCreateTextLabel(); });
     OnCommand(graphCmd::NewTextLabel, [this] { NewTextLabelAt(m_placePoint); });
     const auto offered = [](ClipboardFormat format) {
-        return [format](frame::CCmdUI& ui) {
-            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-            ui.Enable(data && data->hasFormat(mimeType(format)));
-        };
+        return [format](frame::CCmdUI& ui) { ui.Enable(ClipboardOffers(format)); };
     };
     RegisterSelectionCommands();
     OnCommand(graphCmd::LegendOptions, [this] { OnLegendOptions(); });
@@ -116,16 +84,8 @@ void CGraphView::PlaceTextLabels()
     }
 }
 
-void CGraphView::OnCreateTextLabel()
-{
-    m_objectGroup.Clear();
-    setFocus();
-    m_placingTextLabel = true;
-}
-
 CTextBox* CGraphView::NewTextLabelAt(PixelPoint at)
 {
-    m_placingTextLabel = false;
     const DefaultSettings settings = m_parts.settings.Settings(SettingCopy::Project);
     LABELRECORD record = NewLabelRecord(settings.fonts[static_cast<size_t>(GraphFontKind::First)]);
     AnchorLabelAt(record, AnnotationGeometry(), at, record.width, record.height);
@@ -150,20 +110,17 @@ const std::string& CGraphView::labelText(int32_t index) const
 
 bool CGraphView::LabelPressed(int32_t index, PixelPoint at, bool shift)
 {
-    // A press while placing a new label places it, also over another label.
-    if (m_placingTextLabel) {
-        NewTextLabelAt(at);
+    // A press while a drawing tool waits places its object, also over a label.
+    if (PlaceWithTool(at))
+        return true;
+    // Shift takes a selected label out of the selection and adds any other,
+    // without moving it.
+    if (shift) {
+        ToggleSelected({GraphAnnotationRef::TextLabel, index});
         return true;
     }
     const auto& selected = m_objectGroup.labels();
-    const bool inGroup = std::find(selected.begin(), selected.end(), index) != selected.end();
-    if (shift && !inGroup) {
-        const LABELRECORD& r = labelRecord(index);
-        m_objectGroup.SelectTextLabel(index, {r.x, r.y, r.x + r.width, r.y + r.height}, true);
-        update();
-        return true;
-    }
-    if (inGroup)
+    if (std::find(selected.begin(), selected.end(), index) != selected.end())
         return BeginObjectGesture(at, false);
     m_objectGroup.Clear();
     update();
@@ -210,7 +167,7 @@ void CGraphView::LabelEditingEnded(int32_t index, const std::string& text)
 void CGraphView::CopyLabel(int32_t index)
 {
     const LABELRECORD& r = labelRecord(index);
-    putBlock(this, ClipboardFormat::TextLabel, TextLabelBlockImage({r.width, r.height, r, labelText(index)}));
+    PutClipboardBlock(this, ClipboardFormat::TextLabel, TextLabelBlockImage({r.width, r.height, r, labelText(index)}));
 }
 
 void CGraphView::CutLabel(int32_t index)
@@ -272,7 +229,7 @@ void CGraphView::PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoin
 
 void CGraphView::OnPasteTextLabel()
 {
-    if (std::optional<TextLabelBlock> block = ReadTextLabelBlock(clipboardBlock(ClipboardFormat::TextLabel))) {
+    if (std::optional<TextLabelBlock> block = ReadTextLabelBlock(ClipboardBlock(ClipboardFormat::TextLabel))) {
         m_objectGroup.Clear();
         PasteLabel(std::move(*block), std::nullopt);
     }
@@ -281,16 +238,31 @@ void CGraphView::OnPasteTextLabel()
 
 void CGraphView::OnPasteLine()
 {
-    if (std::optional<GraphFreeLineRecord> line = ReadLineBlock(clipboardBlock(ClipboardFormat::Line))) {
+    if (std::optional<GraphFreeLineRecord> line = ReadLineBlock(ClipboardBlock(ClipboardFormat::Line))) {
         m_objectGroup.Clear();
         PasteFreeLine(std::move(*line), std::nullopt);
     }
     m_pastePoint = {-1, -1};
 }
 
+void CGraphView::PasteAtCursor()
+{
+    const QPoint cursor = mapFromGlobal(QCursor::pos());
+    const std::optional<ClipboardFormat> format =
+        CursorPasteFormat(ClipboardOffers, {cursor.x(), cursor.y()}, {0, 0, width(), height()});
+    if (!format)
+        return;
+    m_pastePoint = {cursor.x(), cursor.y()};
+    switch (*format) {
+    case ClipboardFormat::ObjectGroup: OnPasteObjectGroup(); break;
+    case ClipboardFormat::TextLabel: OnPasteTextLabel(); break;
+    default: OnPasteLine(); break;
+    }
+}
+
 void CGraphView::OnPasteObjectGroup()
 {
-    if (std::optional<ObjectGroupBlock> group = ReadObjectGroupBlock(clipboardBlock(ClipboardFormat::ObjectGroup))) {
+    if (std::optional<ObjectGroupBlock> group = ReadObjectGroupBlock(ClipboardBlock(ClipboardFormat::ObjectGroup))) {
         m_objectGroup.Clear();
         const PixelPoint reference{group->referenceX, group->referenceY};
         for (auto& item : group->items) {

@@ -1,5 +1,5 @@
-// CGraphView's lines: the drawing tools and context-menu commands that add
-// vertical, horizontal and free-form lines, the mouse on lines (drawing,
+// CGraphView's lines: the drawing tools (the text label's too) and the
+// context-menu commands that add vertical, horizontal and free-form lines, the mouse on lines (drawing,
 // dragging, editing a free-form line's vertices), their painting with the
 // vertex handles and the cross marker, deleting, turning a curve into a line
 // and a line into a free curve.
@@ -14,6 +14,7 @@
 #include "graph/GraphLineVertices.h"
 #include "graph/LineStrings.h"
 #include "graph/TimeMarker.h"
+#include "graph/ui/AnnotationClipboard.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
@@ -43,9 +44,13 @@ using LineTool = LineEditing::Tool;
 void CGraphView::RegisterLineCommands()
 {
     RegisterLineStrings();
+    // The drawing tools show checked while they wait for their click.
     const auto tool = [this](int command, LineTool kind) {
-        OnCommand(command, [this, kind] { ChooseLineTool(kind); });
+        OnCommand(
+            command, [this, kind] { ChooseTool(kind); },
+            [this, kind](frame::CCmdUI& ui) { ui.SetCheck(m_lineEditing.tool() == kind); });
     };
+    tool(cmd::CreateTextLabel, LineTool::TextLabel);
     tool(cmd::AddVerticalLine, LineTool::VerticalLine);
     tool(cmd::AddHorizontalLine, LineTool::HorizontalLine);
     tool(cmd::DrawFreeLine, LineTool::FreeLine);
@@ -62,6 +67,10 @@ void CGraphView::RegisterLineCommands()
     };
     OnCommand(
         graphCmd::DeleteFreeLine, [this] { OnDeleteLine(); }, enableFor(GraphAnnotationRef::FreeLine));
+    OnCommand(
+        graphCmd::CopyLine, [this] { OnCopyLine(); }, enableFor(GraphAnnotationRef::FreeLine));
+    OnCommand(
+        graphCmd::CutLine, [this] { OnCutLine(); }, enableFor(GraphAnnotationRef::FreeLine));
     OnCommand(
         graphCmd::DeleteStraightLine,
         [this, selectedLine] {
@@ -115,13 +124,47 @@ void CGraphView::FormatLine(int32_t stroke)
     update();
 }
 
-void CGraphView::ChooseLineTool(LineEditing::Tool tool)
+void CGraphView::ChooseTool(LineEditing::Tool tool)
 {
     EndShapeEditing();
     m_objectGroup.Clear();
-    m_lineEditing.SetTool(tool);
     setFocus();
-    setCursor(Qt::CrossCursor);
+    update();
+    // A press that ends the wait for a long calculation drops the command.
+    if (ConsumeBreakMark())
+        return;
+    m_lineEditing.ChooseTool(tool);
+    ShowToolCursor();
+}
+
+void CGraphView::PutToolAway()
+{
+    if (m_lineEditing.PutToolAway())
+        ShowToolCursor();
+}
+
+void CGraphView::ShowToolCursor()
+{
+    switch (m_lineEditing.tool()) {
+    case LineTool::None: unsetCursor(); break;
+    case LineTool::TextLabel: setCursor(Qt::IBeamCursor); break;
+    default: setCursor(Qt::CrossCursor); break;
+    }
+}
+
+bool CGraphView::PlaceWithTool(PixelPoint at)
+{
+    const LineTool tool = m_lineEditing.TakeTool();
+    if (tool == LineTool::None)
+        return false;
+    ShowToolCursor();
+    switch (tool) {
+    case LineTool::TextLabel: NewTextLabelAt(at); break;
+    case LineTool::VerticalLine: PlaceStraightLine(lines::kVertical, at); break;
+    case LineTool::HorizontalLine: PlaceStraightLine(lines::kHorizontal, at); break;
+    default: BeginFreeLine(at); break;
+    }
+    return true;
 }
 
 void CGraphView::PlaceStraightLine(int32_t kind, PixelPoint at)
@@ -196,6 +239,25 @@ void CGraphView::OnDeleteLine()
     DeleteLine(GraphAnnotationRef::FreeLine, line && line->kind == GraphAnnotationRef::FreeLine ? line->index : -1);
 }
 
+void CGraphView::OnCopyLine()
+{
+    const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, m_state.m_selectedStroke);
+    if (line && line->kind == GraphAnnotationRef::FreeLine)
+        CopyFreeLine(line->index);
+}
+
+void CGraphView::OnCutLine()
+{
+    OnCopyLine();
+    OnDeleteLine();
+}
+
+void CGraphView::CopyFreeLine(int32_t index)
+{
+    PutClipboardBlock(this, ClipboardFormat::Line,
+                      LineBlockImage(m_state.m_freeLineRecords.at(static_cast<size_t>(index))));
+}
+
 void CGraphView::MoveTimeMarkerTime(double t)
 {
     m_state.m_currentTime = t;
@@ -217,21 +279,6 @@ bool CGraphView::LineLeftPress(PixelPoint at)
         update();
         return true;
     }
-    switch (m_lineEditing.tool()) {
-    case LineTool::VerticalLine:
-    case LineTool::HorizontalLine: {
-        const LineTool tool = m_lineEditing.TakeTool();
-        unsetCursor();
-        PlaceStraightLine(tool == LineTool::VerticalLine ? lines::kVertical : lines::kHorizontal, at);
-        return true;
-    }
-    case LineTool::FreeLine:
-        m_lineEditing.TakeTool();
-        unsetCursor();
-        BeginFreeLine(at);
-        return true;
-    default: break;
-    }
     if (const std::optional<int32_t> vertex = m_lineEditing.HandleAt(m_state, at)) {
         m_lineEditing.BeginVertexDrag(m_state, *vertex, at);
         ShowLineVertex(m_lineEditing.editedLine());
@@ -250,6 +297,16 @@ bool CGraphView::LineLeftPress(PixelPoint at)
         line && line->kind == GraphAnnotationRef::FreeLine)
         ShowLineVertex(line->index);
     update();
+    return true;
+}
+
+bool CGraphView::ShiftPressLine(PixelPoint at)
+{
+    const std::optional<GraphAnnotationRef> line =
+        lines::LineOfStroke(m_state, lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths));
+    if (!line || line->kind != GraphAnnotationRef::FreeLine)
+        return false;
+    ToggleSelected(*line);
     return true;
 }
 
@@ -314,10 +371,7 @@ bool CGraphView::LineRightPress(PixelPoint at)
         return true;
     }
     // A menu puts a waiting drawing tool away.
-    if (m_lineEditing.tool() != LineTool::None) {
-        m_lineEditing.TakeTool();
-        unsetCursor();
-    }
+    PutToolAway();
     EndShapeEditing();
     return false;
 }

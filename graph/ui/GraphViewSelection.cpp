@@ -5,11 +5,11 @@
 #include "graph/ui/GraphView.h"
 
 #include "core/ClipboardError.h"
-#include "core/ClipboardFormats.h"
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
 #include "graph/ObjectSelection.h"
 #include "graph/TextLabels.h"
+#include "graph/ui/AnnotationClipboard.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -23,16 +23,6 @@
 #include <new>
 
 namespace {
-
-QString mimeOf(ClipboardFormat format)
-{
-    return QString::fromStdString(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]));
-}
-
-QByteArray bytesOf(const std::vector<uint8_t>& block)
-{
-    return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
-}
 
 QRect rectOf(const PixelRect& r)
 {
@@ -101,13 +91,13 @@ void CGraphView::FollowObjectGesture(PixelPoint at)
         r.x += dx;
         r.y += dy;
     }
-    const AnnotationGroup moved = m_objectGroup;
-    m_objectGroup.Clear();
-    for (int32_t index : moved.labels())
-        m_objectGroup.SelectTextLabel(index, LabelWindow(labelRecord(index)), true);
-    for (int32_t index : moved.lines())
-        m_objectGroup.SelectLine(index, FreeLineWindow(m_state.m_freeLineRecords[static_cast<size_t>(index)].record),
-                                 true);
+    m_objectGroup = Regroup(m_state, m_objectGroup);
+    update();
+}
+
+void CGraphView::ToggleSelected(GraphAnnotationRef object)
+{
+    m_objectGroup = ToggleMember(m_state, m_objectGroup, object);
     update();
 }
 
@@ -146,23 +136,14 @@ void CGraphView::DrawSelection(QPainter& painter)
 
 void CGraphView::CopySelectedObjects()
 {
-    std::vector<uint8_t> block;
-    ClipboardFormat format = ClipboardFormat::ObjectGroup;
     switch (SelectionCopyOf(m_objectGroup)) {
-    case SelectionCopy::Image: return;
-    case SelectionCopy::Label: CopyLabel(m_objectGroup.labels().front()); return;
-    case SelectionCopy::Line:
-        format = ClipboardFormat::Line;
-        block = LineBlockImage(m_state.m_freeLineRecords[static_cast<size_t>(m_objectGroup.lines().front())]);
+    case SelectionCopy::Image: break;
+    case SelectionCopy::Label: CopyLabel(m_objectGroup.labels().front()); break;
+    case SelectionCopy::Line: CopyFreeLine(m_objectGroup.lines().front()); break;
+    case SelectionCopy::Group:
+        PutClipboardBlock(this, ClipboardFormat::ObjectGroup,
+                          ObjectGroupBlockImage(MakeObjectGroup(m_state, m_objectGroup)));
         break;
-    case SelectionCopy::Group: block = ObjectGroupBlockImage(MakeObjectGroup(m_state, m_objectGroup)); break;
-    }
-    try {
-        auto* data = new QMimeData;
-        data->setData(mimeOf(format), bytesOf(block));
-        QGuiApplication::clipboard()->setMimeData(data);
-    } catch (const std::bad_alloc&) {
-        ShowClipboardError(this, 1);
     }
 }
 

@@ -127,6 +127,7 @@ void CLegend::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::RightButton) {
+        m_host.PutToolAway();
         m_selectedRow = RowAt(at.y());
         update();
         if (m_selectedRow >= 0) {
@@ -137,6 +138,11 @@ void CLegend::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
+    if (m_host.ToolWaits()) {
+        // The view places the tool's object at its own point.
+        event->ignore();
+        return;
+    }
     if (m_host.ConsumeBreakMark())
         return;
     m_selectedRow = RowAt(at.y());

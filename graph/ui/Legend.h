@@ -32,6 +32,10 @@ public:
     virtual void RunLegendCommand(int command) = 0;
     // Ctrl and C pressed or released in the legend.
     virtual void LegendKey(int key, bool down) = 0;
+    // A drawing tool waits for its click: a left press on the legend goes
+    // to the graph, a right press puts the tool away.
+    virtual bool ToolWaits() const = 0;
+    virtual void PutToolAway() = 0;
 };
 
 class CLegend : public QWidget {

@@ -10,12 +10,17 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtMath>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -32,6 +37,41 @@ QSize textExtent(const QFont& font, const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(lineText(line)));
     return {widest, metrics.height() * static_cast<int>(lines.size())};
+}
+
+// The label's edit: tells its label before a line break or a paste goes
+// in, so that the label makes room first.
+class LabelEditor : public QPlainTextEdit {
+public:
+    LabelEditor(QWidget* parent, std::function<void()> beforeLineBreak, std::function<void(const QString&)> beforePaste)
+        : QPlainTextEdit(parent)
+        , m_beforeLineBreak(std::move(beforeLineBreak))
+        , m_beforePaste(std::move(beforePaste))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            m_beforeLineBreak();
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source && source->hasText())
+            m_beforePaste(source->text());
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+
+private:
+    std::function<void()> m_beforeLineBreak;
+    std::function<void(const QString&)> m_beforePaste;
+};
+
+std::string localText(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
 }
 
 } // namespace
@@ -96,8 +136,9 @@ CTextBox::CTextBox(QWidget& view, TextLabelHost& host, const frame::FormatTables
     , m_tables(tables)
     , m_index(index)
 {
+    // No cursor of its own: the view's shows the drawing tool that waits,
+    // and a press on the label places its object there.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::ArrowCursor);
     OnCommand(graphCmd::EditLabelText, [this] { StartEditing(); });
     OnCommand(graphCmd::LabelOptions, [this] { m_host.LabelOptions(m_index); });
     OnCommand(graphCmd::CopyLabel, [this] { m_host.CopyLabel(m_index); });
@@ -108,6 +149,7 @@ CTextBox::CTextBox(QWidget& view, TextLabelHost& host, const frame::FormatTables
 void CTextBox::contextMenuEvent(QContextMenuEvent* event)
 {
     m_dragging = false;
+    m_host.PutToolAway();
     QMenu menu(this);
     frame::CCommandRoute route;
     route.Add(this);
@@ -139,7 +181,8 @@ void CTextBox::StartEditing()
         return;
     m_host.LabelEditingStarted(m_index);
     const LABELRECORD& record = m_host.labelRecord(m_index);
-    m_editor = new QPlainTextEdit(this);
+    m_editor = new LabelEditor(
+        this, [this] { GrowForNewLines(1); }, [this](const QString& text) { MakeRoomForPaste(text); });
     m_editor->setFont(LabelFont(record));
     m_editor->setFrameShape(record.border != 0 ? QFrame::Box : QFrame::NoFrame);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -148,28 +191,73 @@ void CTextBox::StartEditing()
     m_editor->document()->setDocumentMargin(label::kMargin);
     m_editor->setPlainText(QString::fromLocal8Bit(m_host.labelText(m_index).c_str()).replace("\r\n", "\n"));
     m_editor->installEventFilter(this);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { FitEditorToText(); });
-    // A turned label is edited unturned.
-    FitEditorToText();
+    // A turned label is edited unturned, at least eight letters wide.
+    const QFontMetrics metrics(m_editor->font());
+    const int eightLetters = metrics.horizontalAdvance(QStringLiteral("AAAAAAAA"));
+    ResizeEditor(label::StartEditSize(
+        LabelLines(localText(m_editor->toPlainText())), [this](std::string_view text) { return MeasureEditText(text); },
+        eightLetters, EditFrame()));
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { GrowToText(); });
     m_editor->show();
     raise();
     m_editor->setFocus();
     m_editor->moveCursor(QTextCursor::End);
 }
 
-void CTextBox::FitEditorToText()
+label::EditFrame CTextBox::EditFrame() const
+{
+    // The edit's frame and document margins lie around the text; the caret
+    // needs room right of the last letter.
+    const int chrome = 2 * m_editor->frameWidth() + 2 * qRound(m_editor->document()->documentMargin());
+    constexpr int kCaretRoom = 2;
+    // The edit lays lines out at whole pixels.
+    const int lineHeight = qCeil(QFontMetricsF(m_editor->font()).lineSpacing());
+    return {lineHeight, chrome + kCaretRoom, chrome + label::kMargin};
+}
+
+int CTextBox::MeasureEditText(std::string_view text) const
+{
+    const QString line = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    return QFontMetrics(m_editor->font()).size(Qt::TextExpandTabs, line, qRound(m_editor->tabStopDistance())).width();
+}
+
+void CTextBox::ResizeEditor(label::EditSize size)
+{
+    if (size.width == width() && size.height == height())
+        return;
+    resize(size.width, size.height);
+    m_editor->setGeometry(0, 0, size.width, size.height);
+}
+
+void CTextBox::GrowForNewLines(int newLines)
+{
+    ResizeEditor({width(), label::HeightForNewLines(height(), m_editor->blockCount(), newLines, EditFrame())});
+}
+
+void CTextBox::GrowToText()
 {
     if (!m_editor)
         return;
-    const QFont font = LabelFont(m_host.labelRecord(m_index));
-    const std::string text = m_editor->toPlainText().toLocal8Bit().toStdString();
-    const QSize extent = textExtent(font, LabelLines(text));
-    const int eightLetters = QFontMetrics(font).horizontalAdvance(QStringLiteral("AAAAAAAA"));
-    // Room for the caret's next letter and the edit's own margins.
-    const QSize size(std::max(extent.width(), eightLetters) + 6 * label::kMargin + QFontMetrics(font).maxWidth(),
-                     extent.height() + 4 * label::kMargin + 2);
-    resize(size);
-    m_editor->setGeometry(0, 0, size.width(), size.height());
+    GrowForNewLines(0);
+    const std::string caretLine = localText(m_editor->textCursor().block().text());
+    ResizeEditor({label::WidthForLine(
+                      width(), caretLine, [this](std::string_view text) { return MeasureEditText(text); }, EditFrame()),
+                  height()});
+}
+
+void CTextBox::MakeRoomForPaste(const QString& pasted)
+{
+    const QTextCursor cursor = m_editor->textCursor();
+    const QTextBlock first = m_editor->document()->findBlock(cursor.selectionStart());
+    const QTextBlock last = m_editor->document()->findBlock(cursor.selectionEnd());
+    label::PasteSite site;
+    site.before = localText(first.text().left(cursor.selectionStart() - first.position()));
+    site.after = localText(last.text().mid(cursor.selectionEnd() - last.position()));
+    site.selectedBreaks = last.blockNumber() - first.blockNumber();
+    site.lineCount = m_editor->blockCount();
+    ResizeEditor(label::SizeForPaste(
+        {width(), height()}, site, localText(pasted), [this](std::string_view text) { return MeasureEditText(text); },
+        EditFrame()));
 }
 
 void CTextBox::FinishEditing()

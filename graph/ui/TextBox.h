@@ -5,12 +5,14 @@
 // text stay in the graph's state; the window reads them through its host.
 #include "core/GraphAnnotationRecords.h"
 #include "frame/CmdTarget.h"
+#include "graph/LabelEditSize.h"
 #include "graph/PlotGeometry.h"
 
 #include <QFont>
 #include <QWidget>
 
 #include <string>
+#include <string_view>
 
 class QPlainTextEdit;
 namespace frame {
@@ -27,6 +29,8 @@ public:
     // it (placing an object, or the label's selection); otherwise the label
     // starts its own drag.
     virtual bool LabelPressed(int32_t index, PixelPoint at, bool shift) = 0;
+    // The label's menu opens: a drawing tool waiting for its click goes.
+    virtual void PutToolAway() = 0;
     // The mouse moved to, or was released at, the view's point `at` after a
     // press the view took (a group drag).
     virtual void LabelPointerMoved(PixelPoint at) = 0;
@@ -79,8 +83,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The edit grows to its widest line and its lines while the user types.
-    void FitEditorToText();
+    // While edited the label only grows (graph/LabelEditSize): before a
+    // line break or a paste goes in, and to the caret's line and every line
+    // after each change of the text.
+    label::EditFrame EditFrame() const;
+    int MeasureEditText(std::string_view text) const;
+    void ResizeEditor(label::EditSize size);
+    void GrowForNewLines(int newLines);
+    void GrowToText();
+    void MakeRoomForPaste(const QString& pasted);
 
     TextLabelHost& m_host;
     const frame::FormatTables& m_tables;
