@@ -522,6 +522,10 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         current = {available.width(), available.height()};
     }
     ScaleProjectPlacements(scaled, current, mainFrame ? SubWindowFrame(mainFrame->mdiArea()) : GraphWindowFrame{});
+    // Array windows open from their arrays' own view records.
+    std::vector<ARRAYVIEWDATA>& arrayViews = m_parts.workspace.userArrays().views;
+    for (size_t i = 0; i < scaled.arrays.size() && i < arrayViews.size(); ++i)
+        arrayViews[i].placement = scaled.arrays[i].view.placement;
     if (mainFrame) {
         frame::SliderState slider = mainFrame->graphs().sliderState();
         frame::SyncDefaults sync = mainFrame->graphs().syncDefaults();

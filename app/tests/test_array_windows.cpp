@@ -5,6 +5,8 @@
 #include "app/testing/StartedProgram.h"
 #include "core/FormulaData.h"
 #include "core/FormulaWorkspace.h"
+#include "core/project/ProjectFile.h"
+#include "core/testing/MemoryModelData.h"
 #include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -25,6 +27,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -64,6 +69,23 @@ protected:
         });
     }
     CArrayView* ArrayView() { return dynamic_cast<CArrayView*>(frame->activeArrayView()); }
+    static std::string ProjectPath()
+    {
+        return testing::TempDir() + "array_window_" + std::to_string(::getpid()) + ".kpf";
+    }
+    // "Save project as..." to `path`, then "Close project".
+    void SaveAndCloseProject(const std::string& path)
+    {
+        CProjectCommands& commands = program->projectCommands();
+        commands.m_chooseSaveFile = [path](const FileChoice&, QWidget*) { return path; };
+        commands.m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        QCoreApplication::processEvents();
+        commands.OnSaveProjectAs();
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+        commands.CloseProject(false);
+        EXPECT_EQ(arrays().count, 0);
+    }
     // A formula of the graph, compiled and computed.
     void AddFormula(const std::string& text)
     {
@@ -120,16 +142,9 @@ TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
     // The graph on top, the array window behind it.
     frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
 
-    const std::string path = testing::TempDir() + "array_window_" + std::to_string(::getpid()) + ".kpf";
-    CProjectCommands& commands = program->projectCommands();
-    commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return path; };
-    commands.m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
+    const std::string path = ProjectPath();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
     ScriptedMessageBoxes boxes(platform::answer::No);
-    QCoreApplication::processEvents();
-    commands.OnSaveProjectAs();
-    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
-    commands.CloseProject(false);
-    EXPECT_EQ(arrays().count, 0);
     ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
     std::remove(path.c_str());
 
@@ -142,6 +157,41 @@ TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
     EXPECT_EQ(stack.front()->windowTitle().toStdString(), title);
     EXPECT_EQ(restored->grid()->GetCopyText(5, 1), "6");
     EXPECT_EQ(arrays().views[0].orderCounter, -1) << "once restored, the view data stand for no window";
+}
+
+// A project written on a screen twice the size of this one opens with its
+// array window scaled as its graph windows are.
+TEST_F(ArrayWindowsTest, AnArrayWindowOfAProjectFromAnotherScreenSizeIsScaled)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("4", "i1"));
+    QMdiSubWindow* window = qobject_cast<QMdiSubWindow*>(ArrayView()->parentWidget());
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(20, 30, 400, 300);
+    const std::string path = ProjectPath();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ProjectImage image;
+        MemoryModelData data;
+        ASSERT_EQ(
+            ReadProjectFile(source, BuiltInReadContext(), image, data, [](const ProjectOpening&) { return true; }),
+            ProjectFileProblem::None);
+        image.referenceSize.width *= 2;
+        image.referenceSize.height *= 2;
+        VectorSink sink;
+        ASSERT_EQ(WriteProjectFile(sink, image, data), ProjectWriteProblem::None);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(sink.bytes().data()),
+                   static_cast<std::streamsize>(sink.bytes().size()));
+    }
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
+    std::remove(path.c_str());
+    ASSERT_NE(ArrayView(), nullptr);
+    const QRect restored = ArrayView()->parentWidget()->geometry();
+    EXPECT_EQ(restored, QRect(10, 15, 200, 150));
 }
 
 } // namespace
