@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -192,6 +193,42 @@ TEST_F(ArrayWindowsTest, AnArrayWindowOfAProjectFromAnotherScreenSizeIsScaled)
     ASSERT_NE(ArrayView(), nullptr);
     const QRect restored = ArrayView()->parentWidget()->geometry();
     EXPECT_EQ(restored, QRect(10, 15, 200, 150));
+}
+
+// "Import from a file..." starts in the project's folder; a project without
+// a file starts where the last import was.
+TEST_F(ArrayWindowsTest, ArrayImportStartsInTheProjectFolderElseAtTheLastImport)
+{
+    const std::string data = testing::TempDir() + "array_import_" + std::to_string(::getpid());
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/values.txt") << "1\n2\n";
+    std::vector<std::string> starts;
+    program->arrayWindows().m_chooseImportFile = [&](const FileChoice& choice, QWidget*) {
+        starts.push_back(choice.initialFolder);
+        return std::optional<std::string>(data + "/values.txt");
+    };
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    auto importTwice = [&] {
+        RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+            QTimer::singleShot(0, [&] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                properties->OnImport();
+                properties->OnImport();
+                properties->reject();
+            });
+            dialog.OnNew();
+        });
+    };
+    importTwice();
+    const std::string path = ProjectPath();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
+    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
+    std::remove(path.c_str());
+    importTwice();
+    std::filesystem::remove_all(data);
+    const std::string projectFolder = std::filesystem::path(path).parent_path().string();
+    EXPECT_EQ(starts, (std::vector<std::string>{"", data, projectFolder, data}));
 }
 
 } // namespace
