@@ -48,6 +48,9 @@ public:
     // The graph's "Copy curve" and "Copy formula" on formula `formula`.
     virtual void CopyCurve(int graph, int formula) = 0;
     virtual void CopyFormula(int graph, int formula) = 0;
+    // Opens the graph's curve format and name dialog on formula `formula`;
+    // true when OK renamed it.
+    virtual bool FormatFormula(int graph, int formula) = 0;
     // Hides a shown formula curve keeping its look, or shows a hidden one
     // again in its place; the graph is then updated.
     virtual bool formulaShown(int graph, int formula) const = 0;

@@ -78,7 +78,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
           ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(), &app.fitting(),
                              [&app] { analysis::ResetFitting(app.fitting().state(), true, false); }}))
     , m_programmingTools(std::make_unique<ProgrammingTools>(*m_programWindows, app.windows()))
-    , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), *m_programWindows}))
+    , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), *m_programWindows, app.project()}))
     , m_documents(std::make_unique<frame::CDocManager>())
     , m_dataTables(std::make_unique<DataTableWindows>(*m_documents, app.settings(), app.host()))
 {

@@ -201,6 +201,16 @@ void FitGraphWindows::CopyFormula(int graph, int formula)
         view->curveClipboard().OnCopyFormula();
 }
 
+bool FitGraphWindows::FormatFormula(int graph, int formula)
+{
+    CGraphView* view = formula >= 0 ? CurrentFormula(graph, formula) : nullptr;
+    if (!view)
+        return false;
+    const std::optional<graph::CurveFormatOutcome> outcome =
+        view->FormatCurve(view->curves().StrokeOf({CurveKind::Formula, formula}));
+    return outcome && outcome->nameChanged;
+}
+
 bool FitGraphWindows::formulaShown(int graph, int formula) const
 {
     const CGraphView* view = View(graph);

@@ -41,6 +41,7 @@ public:
     void EditFormula(int graph, int formula) override;
     void CopyCurve(int graph, int formula) override;
     void CopyFormula(int graph, int formula) override;
+    bool FormatFormula(int graph, int formula) override;
     bool formulaShown(int graph, int formula) const override;
     void SetFormulaShown(int graph, int formula, bool shown) override;
     void DeleteFormula(int graph, int formula) override;

@@ -9,6 +9,7 @@
 #include "core/ModelHost.h"
 #include "core/ProjectState.h"
 #include "core/WindowState.h"
+#include "core/project/KeptModelPart.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectEmptiness.h"
 #include "core/project/ProjectFileStrings.h"
@@ -362,7 +363,8 @@ bool CProjectCommands::SaveTo(const std::string& path)
         image.animation = frame::AnimationSection(mainFrame->scaleBar().m_animation);
     }
     CollectWindows(image);
-    const ModelStoreSource source(host.model(), host.store().gridSharing());
+    const ModelStoreSource store(host.model(), host.store().gridSharing());
+    const ModelDataSource& source = ModelPartToSave(m_keptModel.get(), host, m_parts.programPath, path, image, store);
     // Writing, then flushing the file to the disk.
     frame::CBusyProgress busy(mainFrame, {kWritePassShare, kFlushShare});
     int systemError = 0;
@@ -397,6 +399,7 @@ void CProjectCommands::ResetProject(bool unloadModel)
     m_information.RestoreSection(InfoWindowSection());
     m_parts.project.setProjectPath(std::string());
     m_keptImage = NewProjectImage();
+    m_keptModel.reset();
     if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr) {
         // The time bar starts again: a new graph takes no time of the old project.
         mainFrame->graphs().SetSliderState(frame::SliderState());
@@ -484,6 +487,7 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
         m_showRenamedNames(kinds, names, owner());
     }
     m_keptImage = load.image();
+    m_keptModel = load.keptModelPart();
     project.setProjectPath(path);
     AddRecentFile(path);
     OpenWindowsOf(m_keptImage);
@@ -518,6 +522,10 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         current = {available.width(), available.height()};
     }
     ScaleProjectPlacements(scaled, current, mainFrame ? SubWindowFrame(mainFrame->mdiArea()) : GraphWindowFrame{});
+    // Array windows open from their arrays' own view records.
+    std::vector<ARRAYVIEWDATA>& arrayViews = m_parts.workspace.userArrays().views;
+    for (size_t i = 0; i < scaled.arrays.size() && i < arrayViews.size(); ++i)
+        arrayViews[i].placement = scaled.arrays[i].view.placement;
     if (mainFrame) {
         frame::SliderState slider = mainFrame->graphs().sliderState();
         frame::SyncDefaults sync = mainFrame->graphs().syncDefaults();

@@ -8,6 +8,7 @@
 // order.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/ui/FileChoice.h"
 
+class KeptModelPart;
 class QWidget;
 class WindowState;
 
@@ -113,5 +115,8 @@ private:
     // project): the sections no window of the program holds yet are written
     // back from it unchanged.
     ProjectImage m_keptImage;
+    // The model part of a project opened without its model, written back
+    // while no model was bound since.
+    std::shared_ptr<const KeptModelPart> m_keptModel;
     int m_reads = 0; // project reads under way
 };

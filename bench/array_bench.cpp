@@ -87,7 +87,7 @@ void BM_RepaintScrolledSlice(benchmark::State& state)
     for (int64_t k = 0; k < array.elementCount; ++k)
         static_cast<double*>(array.data)[k] = k * 0.001;
     ProgramWindows programs({app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(), nullptr, {}});
-    ArrayWindows windows({app.settings(), programs});
+    ArrayWindows windows({app.settings(), programs, app.project()});
     std::unique_ptr<frame::CDocTemplate> arrayTemplate = windows.MakeTemplate(174);
     QMdiArea area;
     area.resize(1600, 1000);

@@ -287,6 +287,7 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         StopSimulation(true, true);
         ReleasePlugin();
         m_pluginModule = std::move(library);
+        ++m_modelBindings;
         m_modelLanguage = std::move(language);
         m_modelLibraryPath = canonical;
         m_pfnFunc = func;
@@ -331,6 +332,7 @@ int ModelHost::LoadModelLibrary(const std::string& path)
     defaultConfig(&m_modelContext);
     m_store.NumberModelFunctions();
     m_pluginModule = std::move(library);
+    ++m_modelBindings;
     BuildModelFunctionName();
     m_store.AllocateModelDataStorage(true);
     m_modelLibraryPath = canonical;

@@ -103,6 +103,7 @@ public:
     void EditFormula(int, int) override { }
     void CopyCurve(int, int) override { }
     void CopyFormula(int, int) override { }
+    bool FormatFormula(int, int) override { return false; }
     bool formulaShown(int g, int j) const override { return at(g).formulas[static_cast<size_t>(j)].shown; }
     void SetFormulaShown(int g, int j, bool shown) override
     {

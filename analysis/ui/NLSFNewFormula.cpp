@@ -113,7 +113,6 @@ CNLSF_NewFormula::CNLSF_NewFormula(FitGraphs& graphs, WindowState& windows, FitF
     g_layoutOfManager = manager;
     m_buttons[Ok]->setVisible(!manager);
     m_buttons[Cancel]->setVisible(!manager);
-    m_buttons[Format]->setEnabled(false); // the curve format dialog is not in the program yet
 
     connect(m_graphs, &QListWidget::currentRowChanged, this, [this](int row) { SelectGraph(row); });
     connect(m_formulas, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
@@ -128,6 +127,7 @@ CNLSF_NewFormula::CNLSF_NewFormula(FitGraphs& graphs, WindowState& windows, FitF
     connect(m_buttons[Cancel], &QPushButton::clicked, this, [this] { reject(); });
     connect(m_buttons[New], &QPushButton::clicked, this, [this] { OnNew(); });
     connect(m_buttons[Edit], &QPushButton::clicked, this, [this] { OnEdit(); });
+    connect(m_buttons[Format], &QPushButton::clicked, this, [this] { OnFormat(); });
     connect(m_buttons[Copy], &QPushButton::clicked, this, [this] { OnCopy(); });
     connect(m_buttons[Hide], &QPushButton::clicked, this, [this] { OnHideShow(false); });
     connect(m_buttons[Show], &QPushButton::clicked, this, [this] { OnHideShow(true); });
@@ -208,6 +208,7 @@ void CNLSF_NewFormula::UpdateButtons()
     const bool manager = !fittingMode();
     m_buttons[New]->setEnabled(manager && m_graph >= 0 && m_graphsPort.formulaCount(m_graph) < kMaxFormulas);
     m_buttons[Edit]->setEnabled(manager && one);
+    m_buttons[Format]->setEnabled(one);
     m_buttons[Copy]->setEnabled(one);
     m_buttons[Ok]->setEnabled(!manager && one);
     m_buttons[Hide]->setEnabled(selected > 0);
@@ -258,6 +259,17 @@ void CNLSF_NewFormula::OnEdit()
     const int graph = m_graph;
     m_afterClose = [this, graph, formula] { m_graphsPort.EditFormula(graph, formula); };
     CSizingDialog::reject();
+}
+
+void CNLSF_NewFormula::OnFormat()
+{
+    const int formula = SingleFormula();
+    if (m_graph < 0 || formula < 0 || !m_graphsPort.FormatFormula(m_graph, formula))
+        return;
+    // The renamed entry in its place: the selection and the scroll stay.
+    m_formulas->item(formula)->setText(Q(TabbedEntry(formula, m_graphsPort.formula(m_graph, formula).name)));
+    if (m_target)
+        m_target->RefreshFunctionNames();
 }
 
 void CNLSF_NewFormula::OnCopy()
@@ -320,7 +332,7 @@ void CNLSF_NewFormula::ShowMenu(int row, const QPoint& global)
     QMenu menu(this);
     if (!fittingMode())
         menu.addAction(Q(platform::loadString(EditFormulaItem)), this, [this] { OnEdit(); });
-    menu.addAction(Q(platform::loadString(CurveFormatItem)))->setEnabled(false);
+    menu.addAction(Q(platform::loadString(CurveFormatItem)), this, [this] { OnFormat(); });
     menu.addAction(Q(platform::loadString(CopyCurveItem)), this, [this] { OnCopy(); });
     menu.addAction(Q(platform::loadString(CopyFormulaItem)), this, [this, row] {
         if (m_graph >= 0)

@@ -65,6 +65,7 @@ public:
     void OnOk();
     void OnNew();
     void OnEdit();
+    void OnFormat();
     void OnCopy();
     void OnHideShow(bool show);
     void OnDelete();

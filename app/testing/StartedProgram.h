@@ -36,11 +36,12 @@ protected:
     frame::CMainFrame* frame = nullptr;
 };
 
-// Loads the bundled model and runs it to `finalTime` with the parameters it
-// starts with, to the end of the run's thread.
-inline void RunBundledModel(ModelHost& host, double finalTime)
+// Loads the bundled model (from `library`, a copy of it, when given) and runs
+// it to `finalTime` with the parameters it starts with, to the end of the
+// run's thread.
+inline void RunBundledModel(ModelHost& host, double finalTime, const std::string& library = {})
 {
-    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    ASSERT_EQ(host.LoadModelLibrary(library.empty() ? platform::programFolder() + "/libDriftKernel.so" : library), 1);
     host.model().services.tFinal = finalTime;
     host.setEditorCalled(true);
     host.StartStopSimulation(false, true);

@@ -5,6 +5,8 @@
 #include "app/testing/StartedProgram.h"
 #include "core/FormulaData.h"
 #include "core/FormulaWorkspace.h"
+#include "core/project/ProjectFile.h"
+#include "core/testing/MemoryModelData.h"
 #include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -25,6 +27,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -64,6 +70,23 @@ protected:
         });
     }
     CArrayView* ArrayView() { return dynamic_cast<CArrayView*>(frame->activeArrayView()); }
+    static std::string ProjectPath()
+    {
+        return testing::TempDir() + "array_window_" + std::to_string(::getpid()) + ".kpf";
+    }
+    // "Save project as..." to `path`, then "Close project".
+    void SaveAndCloseProject(const std::string& path)
+    {
+        CProjectCommands& commands = program->projectCommands();
+        commands.m_chooseSaveFile = [path](const FileChoice&, QWidget*) { return path; };
+        commands.m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        QCoreApplication::processEvents();
+        commands.OnSaveProjectAs();
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+        commands.CloseProject(false);
+        EXPECT_EQ(arrays().count, 0);
+    }
     // A formula of the graph, compiled and computed.
     void AddFormula(const std::string& text)
     {
@@ -120,16 +143,9 @@ TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
     // The graph on top, the array window behind it.
     frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
 
-    const std::string path = testing::TempDir() + "array_window_" + std::to_string(::getpid()) + ".kpf";
-    CProjectCommands& commands = program->projectCommands();
-    commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return path; };
-    commands.m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
+    const std::string path = ProjectPath();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
     ScriptedMessageBoxes boxes(platform::answer::No);
-    QCoreApplication::processEvents();
-    commands.OnSaveProjectAs();
-    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
-    commands.CloseProject(false);
-    EXPECT_EQ(arrays().count, 0);
     ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
     std::remove(path.c_str());
 
@@ -142,6 +158,77 @@ TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
     EXPECT_EQ(stack.front()->windowTitle().toStdString(), title);
     EXPECT_EQ(restored->grid()->GetCopyText(5, 1), "6");
     EXPECT_EQ(arrays().views[0].orderCounter, -1) << "once restored, the view data stand for no window";
+}
+
+// A project written on a screen twice the size of this one opens with its
+// array window scaled as its graph windows are.
+TEST_F(ArrayWindowsTest, AnArrayWindowOfAProjectFromAnotherScreenSizeIsScaled)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("4", "i1"));
+    QMdiSubWindow* window = qobject_cast<QMdiSubWindow*>(ArrayView()->parentWidget());
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(20, 30, 400, 300);
+    const std::string path = ProjectPath();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ProjectImage image;
+        MemoryModelData data;
+        ASSERT_EQ(
+            ReadProjectFile(source, BuiltInReadContext(), image, data, [](const ProjectOpening&) { return true; }),
+            ProjectFileProblem::None);
+        image.referenceSize.width *= 2;
+        image.referenceSize.height *= 2;
+        VectorSink sink;
+        ASSERT_EQ(WriteProjectFile(sink, image, data), ProjectWriteProblem::None);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(sink.bytes().data()),
+                   static_cast<std::streamsize>(sink.bytes().size()));
+    }
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
+    std::remove(path.c_str());
+    ASSERT_NE(ArrayView(), nullptr);
+    const QRect restored = ArrayView()->parentWidget()->geometry();
+    EXPECT_EQ(restored, QRect(10, 15, 200, 150));
+}
+
+// "Import from a file..." starts in the project's folder; a project without
+// a file starts where the last import was.
+TEST_F(ArrayWindowsTest, ArrayImportStartsInTheProjectFolderElseAtTheLastImport)
+{
+    const std::string data = testing::TempDir() + "array_import_" + std::to_string(::getpid());
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/values.txt") << "1\n2\n";
+    std::vector<std::string> starts;
+    program->arrayWindows().m_chooseImportFile = [&](const FileChoice& choice, QWidget*) {
+        starts.push_back(choice.initialFolder);
+        return std::optional<std::string>(data + "/values.txt");
+    };
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    auto importTwice = [&] {
+        RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+            QTimer::singleShot(0, [&] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                properties->OnImport();
+                properties->OnImport();
+                properties->reject();
+            });
+            dialog.OnNew();
+        });
+    };
+    importTwice();
+    const std::string path = ProjectPath();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
+    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
+    std::remove(path.c_str());
+    importTwice();
+    std::filesystem::remove_all(data);
+    const std::string projectFolder = std::filesystem::path(path).parent_path().string();
+    EXPECT_EQ(starts, (std::vector<std::string>{"", data, projectFolder, data}));
 }
 
 } // namespace

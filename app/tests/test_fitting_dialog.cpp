@@ -12,6 +12,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/InformationWindow.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/StringTable.h"
@@ -24,11 +25,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -203,6 +206,34 @@ TEST_F(FittingDialogTest, TheFormulasManagerHidesAndShowsAFormulaWithoutOkAndCan
         dialog.OnHideShow(true);
         EXPECT_EQ(GraphState(*graph).m_curves.shownCurves(), (std::vector<int32_t>{1, 0}));
         EXPECT_GT(GraphState(*graph).m_curves.formula(0).format.line, 0);
+    });
+}
+
+TEST_F(FittingDialogTest, FormatOfTheFormulasManagerRenamesTheSelectedFormulaInItsGraphAndTheList)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormula("2*T"));
+    ASSERT_NO_FATAL_FAILURE(AddFormula("3*T"));
+    RunModalCommand<analysis::CNLSF_NewFormula>(*frame, cmd::Formulas, [&](analysis::CNLSF_NewFormula& dialog) {
+        QPushButton* format = dialog.button(analysis::CNLSF_NewFormula::Format);
+        EXPECT_FALSE(format->isEnabled()) << "no formula selected";
+        dialog.formulaList()->item(1)->setSelected(true);
+        EXPECT_TRUE(format->isEnabled());
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* formatDialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(formatDialog, nullptr);
+            shown = true;
+            formatDialog->nameEdit().selectAll();
+            QTest::keyClicks(&formatDialog->nameEdit(), "drift");
+            formatDialog->okButton().click();
+        });
+        format->click();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(GraphState(*graph).m_curves.formula(1).eqData.name, "drift");
+        EXPECT_EQ(dialog.formulaList()->item(1)->text(), "2\tdrift");
+        EXPECT_TRUE(dialog.formulaList()->item(1)->isSelected());
+        dialog.formulaList()->item(0)->setSelected(true);
+        EXPECT_FALSE(format->isEnabled()) << "two formulas selected";
     });
 }
 

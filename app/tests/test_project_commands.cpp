@@ -107,13 +107,11 @@ protected:
     // bundled model names the model library of this build.
     void StoreFixture(const std::string& fixture, const char* name) const
     {
-        std::string bytes = Contents(std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + fixture);
-        MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        std::string bytes;
         ProjectImage image;
         MemoryModelData data;
-        ASSERT_EQ(
-            ReadProjectFile(source, BuiltInReadContext(), image, data, [](const ProjectOpening&) { return true; }),
-            ProjectFileProblem::None);
+        ASSERT_NO_FATAL_FAILURE(ReadProject(std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + fixture, image, data));
+        bytes = Contents(std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + fixture);
         if (image.header.modelLibrary == foreign_projects::FixtureModelLibrary()) {
             image.header.modelLibrary = {platform::programFolder() + "/libDriftKernel.so", "", ""};
             VectorSink sink;
@@ -121,6 +119,15 @@ protected:
             bytes.assign(sink.bytes().begin(), sink.bytes().end());
         }
         std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    // The image and model data of the project file at `file`.
+    static void ReadProject(const std::string& file, ProjectImage& image, MemoryModelData& data)
+    {
+        const std::string bytes = Contents(file);
+        MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_EQ(
+            ReadProjectFile(source, BuiltInReadContext(), image, data, [](const ProjectOpening&) { return true; }),
+            ProjectFileProblem::None);
     }
     // Saves the project as `name` through Save As.
     void SaveAs(const char* name)
@@ -366,6 +373,64 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_NE(closedAgain, nullptr);
     EXPECT_EQ(closedAgain->fontSize(), closedFont);
     EXPECT_NE(closedFont, subroutineWindow->fontSize());
+}
+
+// A project opened while its model library may not load saves its model's
+// parameters, data and graph curves as the file had them; with the model it
+// opens whole again.
+TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchanged)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    // A copy of the model outside the program's folder, which loads only when approved.
+    std::filesystem::copy_file(platform::programFolder() + "/libDriftKernel.so", path("libDriftKernel.so"));
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("libDriftKernel.so")));
+    frame().ExecuteCommand(cmd::NewCoordinateGraph);
+    frame().TakeOverModelData(true);
+    for (frame::CView* view : frame().graphs().views())
+        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
+    SaveAs("first.kpf");
+    const int32_t times = app->host().model().services.nTimes;
+
+    Start(freshApp, freshProgram);
+    std::swap(app, freshApp);
+    std::swap(program, freshProgram);
+    commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
+    boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+    ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
+    ASSERT_FALSE(app->host().modelBound());
+    ASSERT_EQ(graphCount(), 2);
+    EXPECT_TRUE(
+        GraphState(*dynamic_cast<CGraphView*>(frame().graphs().views()[0])).m_curves.shownModelFunctions().empty());
+    SaveAs("second.kpf");
+    // The model part is the file's; the graphs' times follow the empty store.
+    ProjectImage first, second;
+    MemoryModelData firstData, secondData;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("first.kpf"), first, firstData));
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("second.kpf"), second, secondData));
+    EXPECT_TRUE(firstData == secondData);
+    EXPECT_EQ(first.header, second.header);
+    EXPECT_EQ(first.modelState, second.modelState);
+    EXPECT_EQ(first.parameterBlock, second.parameterBlock);
+    EXPECT_EQ(first.timeLimits, second.timeLimits);
+    EXPECT_EQ(first.precision, second.precision);
+    EXPECT_EQ(first.pluginState, second.pluginState);
+    EXPECT_EQ(first.closing, second.closing);
+    ASSERT_EQ(first.graphs.size(), second.graphs.size());
+    for (size_t g = 0; g < first.graphs.size(); ++g) {
+        const GRAPHRECORD &a = first.graphs[g], &b = second.graphs[g];
+        EXPECT_EQ(a.modelFuncs, b.modelFuncs);
+        EXPECT_TRUE(a.modelFormats == b.modelFormats && a.modelAnalysis == b.modelAnalysis &&
+                    a.modelSmoothing == b.modelSmoothing && a.xtCurves == b.xtCurves);
+    }
+
+    commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
+    boxes.answers.push_back(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("second.kpf")));
+    ASSERT_TRUE(app->host().modelBound());
+    EXPECT_EQ(app->host().model().services.nTimes, times);
+    for (frame::CView* view : frame().graphs().views())
+        EXPECT_EQ(GraphState(*dynamic_cast<CGraphView*>(view)).m_curves.shownModelFunctions(),
+                  (std::vector<int32_t>{0, 1}));
 }
 
 // Graph windows maximised and minimised (from maximised) come back so and

@@ -4,29 +4,11 @@
 #include "core/FormulaWorkspace.h"
 #include "core/MessageText.h"
 #include "core/ModelDataStore.h"
+#include "core/project/KeptModelPart.h"
 #include "core/project/ProjectFileStrings.h"
 #include "core/project/ProjectLibraries.h"
 #include "core/project/ProjectPaths.h"
 #include "core/project/ReservedIdentifiers.h"
-
-namespace {
-
-// The image of a project whose model was not bound (its library was not
-// found or not loaded): without its parameters, and with graphs that show no
-// model functions, as the project stands.
-void LeaveOutModel(ProjectImage& image)
-{
-    image.parameterBlock.clear();
-    image.precision.clear();
-    for (GRAPHRECORD& graph : image.graphs) {
-        graph.modelFuncs.clear();
-        graph.modelFormats.clear();
-        graph.modelAnalysis.clear();
-        graph.modelSmoothing.clear();
-    }
-}
-
-} // namespace
 
 ProjectFileLoad::ProjectFileLoad(std::string path, ProjectReadContext context)
     : m_path(std::move(path))
@@ -117,10 +99,8 @@ ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks
         return Misfit(host, *misfit);
     if (m_reader->modelDataLayout().records.empty())
         return ProjectFileProblem::None;
-    if (host.model().nRecords == 0) {
-        LeaveOutModel(m_image); // the file's model parameters and data have no place
-        return ProjectFileProblem::None;
-    }
+    if (host.model().nRecords == 0)
+        return KeepModelPart(host, progress);
     if (const ProjectFileProblem grid = FitGridOf(host); grid != ProjectFileProblem::None)
         return grid;
     StoreModelDataConsumer consumer(host, m_gridFit == GridFit::DropSystemNodes);
@@ -131,4 +111,19 @@ ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks
     host.store().UpdateStoredDataSize(true);
     host.store().WidenDisplayLimits();
     return problem;
+}
+
+ProjectFileProblem ProjectFileLoad::KeepModelPart(const ModelHost& host, const ModelDataProgress& progress)
+{
+    auto kept = std::make_unique<KeptModelPart>(m_image, m_path, host);
+    const ProjectFileProblem problem =
+        ReadModelDataAt(*m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), kept->data(), progress);
+    if (problem != ProjectFileProblem::None)
+        return problem;
+    m_keptModel = std::move(kept);
+    // The project stands without the model's parameters; its graphs keep
+    // their model curves themselves (KeptGraphModelCurves).
+    m_image.parameterBlock.clear();
+    m_image.precision.clear();
+    return ProjectFileProblem::None;
 }

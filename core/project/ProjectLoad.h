@@ -10,6 +10,7 @@
 
 #include "core/ModelHost.h"
 #include "core/ReservedNames.h"
+#include "core/project/KeptModelPart.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectRestore.h"
 
@@ -45,12 +46,17 @@ public:
     // After Load: the built-in names that user objects of an older file bore
     // and that were renamed.
     const std::vector<ReservedName>& renamedReservedNames() const { return m_renamed; }
+    // After Load of a file whose model was not bound: its model part, kept
+    // to be written back (null otherwise).
+    std::shared_ptr<const KeptModelPart> keptModelPart() const { return m_keptModel; }
 
 private:
     // Whether the model data fit the model whose definitions the host holds
     // (once it has the file's records); the problem otherwise.
     ProjectFileProblem FitGridOf(const ModelHost& host);
     ProjectFileProblem Misfit(const ModelHost& host, const ParameterMisfit& misfit);
+    // The file's model part and data, read again, kept as read.
+    ProjectFileProblem KeepModelPart(const ModelHost& host, const ModelDataProgress& progress);
 
     std::string m_path;
     ProjectReadContext m_context;
@@ -63,4 +69,5 @@ private:
     std::vector<ReservedName> m_renamed;
     std::string m_modelName;  // of the bound model, for a misfit
     ParameterMisfit m_misfit; // after ParametersDoNotFit
+    std::shared_ptr<const KeptModelPart> m_keptModel;
 };

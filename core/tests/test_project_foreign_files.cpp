@@ -9,6 +9,7 @@
 #include <random>
 
 #include "blocks/ChangeBlock.h"
+#include "core/project/KeptModelPart.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectRestore.h"
@@ -107,8 +108,10 @@ protected:
         } else {
             ProjectImage kept = load.image();
             CaptureProjectImage(parts, saved, kept);
-            const ModelStoreSource source(fresh.host().model(), fresh.host().store().gridSharing());
-            outcome.saved = SaveProjectFile(saved, kept, source);
+            const ModelStoreSource store(fresh.host().model(), fresh.host().store().gridSharing());
+            outcome.saved = SaveProjectFile(
+                saved, kept,
+                ModelPartToSave(load.keptModelPart().get(), fresh.host(), parts.programPath, saved, kept, store));
         }
         ResetProjectWorkspace(fresh.workspace(), fresh.settings());
         return outcome;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/project/KeptModelPart.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectRestore.h"
@@ -222,6 +223,64 @@ TEST_F(ProjectSaveLoadTest, ALibraryOutsideTheProgramFolderLoadsOnlyWhenApproved
         ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
         EXPECT_EQ(asked, std::vector<std::string>{std::filesystem::canonical(copy).string()});
         EXPECT_EQ(fresh.host().modelBound(), approve);
+    }
+}
+
+// A project whose model library is missing when it opens keeps its model's
+// parameters and data as read: saved in its folder it is the same file, saved
+// elsewhere it still names the library, and it opens with its model again.
+TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchanged)
+{
+    const std::string library = folder.path() + "libTestModel.so";
+    std::filesystem::copy_file(PluginPath("TestModel"), library);
+    ASSERT_EQ(app->host().LoadModelLibrary(library), 1);
+    RunToEnd(4);
+    const std::string original = folder.path() + "original.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, original, image), ProjectSaveResult::Saved);
+    app->host().ResetModel(true);
+
+    // Opened without the model (not approved), saved beside the original and
+    // in a folder below it.
+    std::filesystem::create_directory(folder.path() + "below");
+    const std::string beside = folder.path() + "beside.kpf", below = folder.path() + "below/below.kpf";
+    {
+        CGraphApp fresh;
+        ProjectFileLoad load(original, BuiltInReadContext());
+        RestoreHooks hooks;
+        hooks.approveLibraries = [](const std::vector<std::string>&) { return false; };
+        ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
+        ASSERT_FALSE(fresh.host().modelBound());
+        const std::shared_ptr<const KeptModelPart> kept = load.keptModelPart();
+        ASSERT_TRUE(kept && kept->Stands(fresh.host()));
+        ProjectParts parts = PartsOf(fresh);
+        for (const std::string& path : {beside, below}) {
+            ProjectImage again = load.image();
+            CaptureProjectImage(parts, path, again);
+            const ModelStoreSource store(fresh.host().model(), fresh.host().store().gridSharing());
+            ASSERT_EQ(SaveProjectFile(path, again,
+                                      ModelPartToSave(kept.get(), fresh.host(), parts.programPath, path, again, store)),
+                      ProjectSaveResult::Saved);
+        }
+        ASSERT_EQ(fresh.host().LoadModelLibrary(library), 1);
+        EXPECT_FALSE(kept->Stands(fresh.host())) << "a model bound since: the project saves its own";
+        ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+    }
+    const std::string a = Contents(original), b = Contents(beside);
+    const auto difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(a == b) << "sizes " << a.size() << " " << b.size() << ", first difference at byte "
+                        << (difference.first - a.begin());
+
+    for (const std::string& path : {beside, below}) {
+        CGraphApp fresh;
+        ProjectFileLoad load(path, BuiltInReadContext());
+        RestoreHooks hooks;
+        hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
+        ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
+        EXPECT_TRUE(fresh.host().modelBound()) << path;
+        EXPECT_EQ(fresh.host().model().services.nTimes, 4) << path;
+        EXPECT_EQ(load.keptModelPart(), nullptr);
+        ResetProjectWorkspace(fresh.workspace(), fresh.settings());
     }
 }
 

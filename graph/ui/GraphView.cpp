@@ -138,6 +138,7 @@ void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
     context.smoothingTemplate = m_parts.settings.smoothingTemplate();
     context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
     context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
+    m_keptModelCurves.Keep(record, m_parts.host);
     RestoreGraphState(std::move(record), context, m_state, m_repairs);
     m_state.m_windowNumber = m_parts.frame.RegisterGraphView(this, m_state.m_windowNumber, m_state.m_isTimeGraph != 0,
                                                              m_state.m_tSync != 0, m_state.m_xSync != 0);
@@ -482,6 +483,7 @@ void CGraphView::Renumber(int32_t number)
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
     FillGraphRecord(m_state, FamilyCount(), record);
+    m_keptModelCurves.PutInto(record, m_parts.host);
     if (m_pLegend)
         WriteLiveLegend(record);
     else if (m_state.m_hasLegend == 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/project/KeptModelPart.h"
 #include "formula/FormulaContext.h"
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
@@ -665,6 +666,8 @@ private:
     formula::FormulaGraph m_formulaGraph;
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
+    // The model curves of a graph restored without its model, saved back.
+    KeptGraphModelCurves m_keptModelCurves;
     StrokePainter m_strokePainter;
     CurrentCurve m_currentCurve;
     KeyChord m_keys;

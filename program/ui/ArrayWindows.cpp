@@ -6,6 +6,7 @@
 #include "core/FormulaProject.h"
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
+#include "core/ProjectState.h"
 #include "core/WindowState.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/DocView.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMimeData>
 
@@ -106,8 +108,7 @@ void ArrayWindows::RunProperties(int a, QWidget* owner)
     CNewArrayDialog dialog(
         arrays, a,
         [this](int32_t type) { return std::string(settings().numberFormat(program::NumberFormatFor(type))); }, owner);
-    setOwner(&dialog);
-    dialog.exec();
+    RunPropertiesDialog(dialog);
     setOwner(previous);
 }
 
@@ -118,9 +119,21 @@ void ArrayWindows::RunNewArray(const formula::ARRAYDATA& record, int insertAt, Q
     CNewArrayDialog dialog(
         arrays, record, insertAt,
         [this](int32_t type) { return std::string(settings().numberFormat(program::NumberFormatFor(type))); }, owner);
-    setOwner(&dialog);
-    dialog.exec();
+    RunPropertiesDialog(dialog);
     setOwner(previous);
+}
+
+void ArrayWindows::RunPropertiesDialog(CNewArrayDialog& dialog)
+{
+    setOwner(&dialog);
+    const std::string& projectPath = m_parts.project.projectPath();
+    dialog.setImportFolder(projectPath.empty()
+                               ? m_lastImportFolder
+                               : QFileInfo(QString::fromStdString(projectPath)).absolutePath().toStdString());
+    if (m_chooseImportFile)
+        dialog.m_chooseFile = m_chooseImportFile;
+    dialog.exec();
+    m_lastImportFolder = dialog.importFolder();
 }
 
 CArrayView* ArrayWindows::windowOf(int a) const

@@ -5,12 +5,14 @@
 // arrays' operations need of the windows and the user
 // (program::ArrayServices).
 #include "core/ViewRecords.h"
+#include "frame/ui/FileChoice.h"
 #include "program/ArrayOperations.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AppSettings;
@@ -25,12 +27,17 @@ class CDocument;
 class ProgramDocumentPort;
 } // namespace frame
 
+class CNewArrayDialog;
+class ProjectState;
+
 // What the array windows take of the application.
 struct ArrayWindowParts {
     AppSettings& settings;
     // The program windows: the formulas' code, the graphs, the curve
     // updates and the main frame.
     ProgramWindows& programs;
+    // The project's path, where the array import starts.
+    const ProjectState& project;
 };
 
 class ArrayWindows : public program::ArrayServices {
@@ -61,6 +68,9 @@ public:
     // "Array properties" for the new array `record`, inserted at `insertAt`
     // by its first Apply.
     void RunNewArray(const formula::ARRAYDATA& record, int insertAt, QWidget* owner);
+    // The file dialog of "Import from a file..." (tests answer in its place);
+    // empty: the dialog's own.
+    FileChooser m_chooseImportFile;
 
     CArrayView* windowOf(int a) const;
     // The questions and notices belong to `owner` while a dialog runs.
@@ -85,10 +95,14 @@ public:
 private:
     friend class CArrayView;
     void Forget(CArrayView* view);
+    // Runs "Array properties", its import starting at the project's folder,
+    // else at the folder of the last import.
+    void RunPropertiesDialog(CNewArrayDialog& dialog);
 
     ArrayWindowParts m_parts;
     std::function<frame::CDocument*(int)> m_activate;
     std::vector<CArrayView*> m_views;
     QPointer<QWidget> m_owner;
     CProgramDoc* m_context = nullptr;
+    std::string m_lastImportFolder;
 };

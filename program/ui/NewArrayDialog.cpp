@@ -7,7 +7,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -221,11 +221,16 @@ int CNewArrayDialog::OnApply(bool initialise, const std::string& importPath)
 void CNewArrayDialog::OnImport()
 {
     program::RegisterArrayStrings();
-    const QString path = QFileDialog::getOpenFileName(
-        this, QString::fromStdString(platform::loadString(program::array_ids::ImportCaption)), QString(),
-        QStringLiteral("Text files (*.txt);;All files (*)"));
-    if (!path.isEmpty())
-        OnApply(false, path.toStdString());
+    FileChoice choice;
+    choice.title = platform::loadString(program::array_ids::ImportCaption);
+    choice.filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*||";
+    choice.initialFolder = m_importFolder;
+    choice.defaultSuffix = "txt";
+    const std::optional<std::string> path = m_chooseFile ? m_chooseFile(choice, this) : std::nullopt;
+    if (!path)
+        return;
+    m_importFolder = QFileInfo(QString::fromStdString(*path)).absolutePath().toStdString();
+    OnApply(false, *path);
 }
 
 void CNewArrayDialog::accept()

@@ -3,6 +3,7 @@
 // program::ArrayPropertiesDialogLogic: the edits hand their text over when
 // they are left, the type buttons their clicks, and Apply, Initialize,
 // "Import from a file..." and OK run ApplyDefinition.
+#include "frame/ui/FileChoice.h"
 #include "program/ArrayPropertiesDialogLogic.h"
 
 #include <QDialog>
@@ -35,7 +36,12 @@ public:
     // The edits' texts handed over (as leaving them does), then
     // ApplyDefinition; the results of the buttons.
     int OnApply(bool initialise, const std::string& importPath = {});
+    // "Import from a file...": the file dialog starts in `folder`; the folder
+    // of the file chosen becomes the next start.
     void OnImport();
+    const std::string& importFolder() const { return m_importFolder; }
+    void setImportFolder(std::string folder) { m_importFolder = std::move(folder); }
+    FileChooser m_chooseFile = BrowseForExistingFile;
     void accept() override;
 
 private:
@@ -46,6 +52,7 @@ private:
 
     program::ArrayPropertiesDialogLogic m_model;
     std::function<std::string(int32_t type)> m_format;
+    std::string m_importFolder;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_dimensions = nullptr;
     QLineEdit* m_indexNames = nullptr;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/GraphApp.h"
+#include "core/project/KeptModelPart.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/StoreModelData.h"
@@ -83,7 +84,9 @@ void OpenAndSave(const std::vector<uint8_t>& file)
         load.Load(parts, RestoreHooks{}) == ProjectFileProblem::None) {
         ProjectImage kept = load.image();
         CaptureProjectImage(parts, path, kept);
-        const ModelStoreSource source(app.host().model(), app.host().store().gridSharing());
+        const ModelStoreSource store(app.host().model(), app.host().store().gridSharing());
+        const ModelDataSource& source =
+            ModelPartToSave(load.keptModelPart().get(), app.host(), parts.programPath, path, kept, store);
         VectorSink sink;
         Check(WriteProjectFile(sink, kept, source) == ProjectWriteProblem::None);
     }

@@ -1,0 +1,106 @@
+#pragma once
+// The model part of a project opened while its model library was not found
+// or not loaded: the model's name, library and state words, its parameter
+// block, time limits, precision flags, plug-in state and model data, and
+// each graph's model curves. They are kept as the file had them and written
+// back unchanged, so that saving such a project loses nothing of its model.
+// They stand only until a model library is bound (ModelHost::modelBindings):
+// from then on the project saves the model it holds.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GraphRecord.h"
+#include "core/project/ModelDataStream.h"
+#include "core/project/ProjectImage.h"
+
+class ModelHost;
+
+// The model data of a file as read, held in memory for writing back.
+class KeptModelData : public ModelDataConsumer, public ModelDataSource {
+public:
+    void BeginModelData(const ModelDataLayout& layout, int32_t timeCount) override;
+    void TimeValues(std::span<const double> values) override;
+    void* ArrayBuffer(const ModelArray& array) override;
+    void PointEnd(int32_t flag, double computeTime) override;
+    bool Stopped() const override { return m_stopped; }
+
+    // The layout as this program writes it.
+    ModelDataLayout Layout() const override;
+    int32_t TimeCount() const override { return static_cast<int32_t>(m_times.size()); }
+    bool TimeValues(int32_t time, std::span<double> values) const override;
+    int32_t NodeCount(int32_t time, int32_t record) const override;
+    const void* ArrayData(const ModelArray& array) const override;
+    int32_t PointFlag(int32_t time) const override;
+    double ComputeTime(int32_t time) const override;
+
+private:
+    struct StoredTime {
+        std::vector<double> values;                            // the time, then the f(t) values
+        std::vector<int32_t> nodeCounts;                       // per record
+        std::vector<std::vector<std::vector<uint8_t>>> arrays; // per record: nodes, then each f(x,t) profile
+        int32_t flag = 0;
+        double computeTime = 0.0;
+    };
+    const StoredTime* At(int32_t time) const;
+
+    ModelDataLayout m_layout;
+    std::vector<StoredTime> m_times;
+    bool m_stopped = false;
+};
+
+class KeptModelPart {
+public:
+    // The model part of `image`, read from the project file `projectPath`
+    // while `host` has no model; its data are read into data() next.
+    KeptModelPart(const ProjectImage& image, std::string projectPath, const ModelHost& host);
+
+    KeptModelData& data() { return m_data; }
+    const KeptModelData& data() const { return m_data; }
+    // Whether no model library was bound since the part was kept.
+    bool Stands(const ModelHost& host) const;
+    // Puts the model part into `image`, captured for saving to `projectPath`
+    // by the program at `programPath`. The library's stored forms stay as read
+    // when the project stays in its folder, else they are made anew from its
+    // absolute path.
+    void PutInto(ProjectImage& image, const std::string& programPath, const std::string& projectPath) const;
+
+private:
+    ProjectImage m_image; // only its model part is used
+    std::string m_projectPath;
+    uint64_t m_bindings;
+    KeptModelData m_data;
+};
+
+// The model part of a project captured for saving to `projectPath` by the
+// program at `programPath`: `kept`'s, while it stands, goes into `image`, and
+// its data are the model data to write; else those of `store`.
+const ModelDataSource& ModelPartToSave(const KeptModelPart* kept, const ModelHost& host, const std::string& programPath,
+                                       const std::string& projectPath, ProjectImage& image,
+                                       const ModelDataSource& store);
+
+// A graph's model curves: the shown model functions with the looks of every
+// function of its family, and its f(x=const,t) curves.
+struct GraphModelCurves {
+    std::vector<int32_t> modelFuncs;
+    std::vector<CURVEFORMAT> modelFormats;
+    std::vector<ANALYSISOPTIONS> modelAnalysis;
+    std::vector<SMOOTHINGOPTIONS> modelSmoothing;
+    std::vector<GraphXtCurveRecord> xtCurves;
+
+    bool operator==(const GraphModelCurves&) const = default;
+};
+
+// The model curves of a graph made from `record` while `host` has no model,
+// which the graph cannot show; put back into the graph's record for saving
+// while no model was bound since.
+class KeptGraphModelCurves {
+public:
+    void Keep(const GRAPHRECORD& record, const ModelHost& host);
+    void PutInto(GRAPHRECORD& record, const ModelHost& host) const;
+
+private:
+    std::unique_ptr<GraphModelCurves> m_curves;
+    uint64_t m_bindings = 0;
+};
