@@ -12,10 +12,13 @@
 option(CURVIDOR_UNITY "Compile each target's files in batches" ON)
 
 # Files compiled alone: names at file scope (in an anonymous namespace, or a
-# `using namespace`) that clash with a file of the same batch. When a new
-# file makes a batch fail with "redefinition of" a neighbour's name, rename
-# one of the two or add the later file here.
+# `using namespace`) that clash with a file of the same batch, and the
+# benchmarks' replacement of the global allocation functions, whose callers
+# must not see it inline. When a new file makes a batch fail with
+# "redefinition of" a neighbour's name, rename one of the two or add the later
+# file here.
 set(curvidor_unity_alone
+    bench/AllocationCounter.cpp
     analysis/tests/test_smoothing_methods.cpp
     analysis/ui/NLSFDialog.cpp
     analysis/ui/NLSFNewDataSet.cpp
@@ -111,6 +114,9 @@ function(curvidor_unity_target target)
     return()
   endif()
   set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  # A test class deriving from a fixture in an anonymous namespace is fine in
+  # its own file; GCC warns once the file is included by another.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   set(index 0)
   foreach(first RANGE 0 ${count} ${CURVIDOR_UNITY_BATCH})
     if(first LESS count)
