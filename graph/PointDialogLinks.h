@@ -38,6 +38,9 @@ public:
     // Ctrl+C and Ctrl+X in the dialog: the current curve copied to the
     // clipboard, or cut.
     virtual void CopyCurrentCurve(bool cut) = 0;
+    // The same keys while the dialog shows a vertex: the free-form line
+    // whose shape is edited copied, or cut.
+    virtual void CopyCurrentLine(bool cut) = 0;
 };
 
 // The vertices of one free-form line, in client pixels of its graph.

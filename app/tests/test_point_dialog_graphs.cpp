@@ -2,7 +2,9 @@
 // marker on the point it shows, and the vertices of free-form lines shown and
 // moved through it.
 #include "app/testing/StartedProgram.h"
+#include "core/ClipboardFormats.h"
 #include "frame/CommandIds.h"
+#include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -10,8 +12,11 @@
 #include "graph/ui/PointDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -130,6 +135,45 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     view.EndShapeEditing();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
+TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)
+{
+    CGraphView& view = graph(0);
+    view.parentWidget()->resize(640, 480);
+    view.grab();
+    const std::vector<PixelPoint> drawn = {{150, 300}, {250, 150}, {350, 250}};
+    GraphState(view).m_selectedStroke = GraphViewState::kNothingSelected;
+    lines::AddFreeLine(GraphState(view), drawn, lines::kNewFreeLinePen, 1,
+                       AnchorGeometry::Of(GraphState(view), view.width(), view.height()));
+    GraphState(view).m_selectedStroke = lines::FreeLineStroke(GraphState(view), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+    send(view, QEvent::MouseButtonPress, {251, 151});
+    send(view, QEvent::MouseButtonRelease, {251, 151});
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(dialog->logic().vertexMode());
+    const std::vector<uint8_t> line = LineBlockImage(GraphState(view).m_freeLineRecords[0]);
+    const auto clipboardLine = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        const QByteArray bytes =
+            data ? data->data(QString::fromStdString(ClipboardMimeType("CF_CURVIDORLINE"))) : QByteArray();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const auto ctrlKey = [this](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QCoreApplication::sendEvent(dialog, &press);
+    };
+
+    QGuiApplication::clipboard()->clear();
+    ctrlKey(Qt::Key_C);
+    EXPECT_EQ(clipboardLine(), line);
+    EXPECT_EQ(GraphState(view).m_freeLineRecords.size(), 1u);
+
+    QGuiApplication::clipboard()->clear();
+    ctrlKey(Qt::Key_X);
+    EXPECT_EQ(clipboardLine(), line);
+    EXPECT_TRUE(GraphState(view).m_freeLineRecords.empty());
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChosenAgain)

@@ -23,6 +23,7 @@ public:
     std::optional<int32_t> legendRow; // the stroke whose row was selected last
     bool lineDrawing = false;         // a line is being drawn until it ends
     std::vector<bool> copies;         // cut or copied, in order
+    std::vector<bool> lineCopies;     // the same for the line of a vertex
 
     GraphViewState& state() override { return s; }
     const StrokeList& strokes() override { return lines; }
@@ -34,6 +35,7 @@ public:
     void SelectLegendRow(int32_t stroke) override { legendRow = stroke; }
     void EndLineDrawing() override { lineDrawing = false; }
     void CopyCurrentCurve(bool cut) override { copies.push_back(cut); }
+    void CopyCurrentLine(bool cut) override { lineCopies.push_back(cut); }
 
     // A stroke through data points `first` .. `first + xs.size() - 1`.
     void AddStroke(const std::vector<double>& xs, const std::vector<double>& ys, int32_t first = 0)

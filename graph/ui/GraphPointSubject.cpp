@@ -60,3 +60,11 @@ void GraphPointSubject::CopyCurrentCurve(bool cut)
     else
         m_view.curveClipboard().OnCopyCurve();
 }
+
+void GraphPointSubject::CopyCurrentLine(bool cut)
+{
+    if (cut)
+        m_view.OnCutLine();
+    else
+        m_view.OnCopyLine();
+}

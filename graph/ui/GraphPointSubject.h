@@ -23,6 +23,7 @@ public:
     void SelectLegendRow(int32_t stroke) override;
     void EndLineDrawing() override;
     void CopyCurrentCurve(bool cut) override;
+    void CopyCurrentLine(bool cut) override;
     CGraphView& view() const { return m_view; }
 
 private:

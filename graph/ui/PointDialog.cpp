@@ -243,12 +243,16 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
     }
     case Qt::Key_C:
     case Qt::Key_X:
-        // Once per press: the copy or cut of the curve whose point is shown.
-        if (!ctrl || event->isAutoRepeat() || m_logic.vertexMode() || !m_logic.graph()) {
+        // Once per press: the copy or cut of the curve whose point is shown,
+        // or of the line whose vertex is shown.
+        if (!ctrl || event->isAutoRepeat() || !m_logic.graph()) {
             QDialog::keyPressEvent(event);
             return;
         }
-        m_logic.graph()->CopyCurrentCurve(event->key() == Qt::Key_X);
+        if (m_logic.vertexMode())
+            m_logic.graph()->CopyCurrentLine(event->key() == Qt::Key_X);
+        else
+            m_logic.graph()->CopyCurrentCurve(event->key() == Qt::Key_X);
         changed = event->key() == Qt::Key_X;
         break;
     case Qt::Key_Escape: HideDialog(); return;
