@@ -72,6 +72,15 @@ std::vector<double> curveAbscissas()
     return xs;
 }
 
+// The abscissas of single evaluations walk the curve's points over and over,
+// so that every run, however many iterations it takes, evaluates the same
+// range of X (further out, exp(-X^2) would underflow into the slow path).
+double singleAbscissa(std::size_t& point)
+{
+    point = point + 1 == kCurvePoints ? 0 : point + 1;
+    return static_cast<double>(point) * 1e-6;
+}
+
 void reportPoints(benchmark::State& state, std::size_t pointsPerIteration)
 {
     const double points = static_cast<double>(state.iterations()) * static_cast<double>(pointsPerIteration);
@@ -86,10 +95,9 @@ void Curvidor(benchmark::State& state)
         state.SkipWithError(formula.eq.message.c_str());
         return;
     }
-    double x = 0;
+    std::size_t point = 0;
     for (auto _ : state) {
-        formula.request.x = x;
-        x += 1e-6;
+        formula.request.x = singleAbscissa(point);
         formula.evaluator.Evaluate(formula.request);
         benchmark::DoNotOptimize(formula.request.result);
     }
@@ -122,8 +130,9 @@ void Muparser(benchmark::State& state)
     parser.DefineVar("b", &b);
     parser.SetExpr(kMuparser[state.range(0)]);
     parser.Eval();
+    std::size_t point = 0;
     for (auto _ : state) {
-        x += 1e-6;
+        x = singleAbscissa(point);
         benchmark::DoNotOptimize(parser.Eval());
     }
     reportPoints(state, 1);

@@ -268,6 +268,20 @@ void FirstPaintAfterBuild20x100001(benchmark::State& state)
 }
 BENCHMARK(FirstPaintAfterBuild20x100001)->Unit(benchmark::kMillisecond);
 
+// A tick of a run at the default 501 points shown: the build and the paint
+// that follows it.
+void BuildAndFirstPaint20x100001Shown501(benchmark::State& state)
+{
+    GraphFixture graph(GraphViewState::kDefaultMaxPoints);
+    graph.Build();
+    OffscreenPaint paint(graph);
+    for (auto _ : state) {
+        graph.Build();
+        paint.Paint();
+    }
+}
+BENCHMARK(BuildAndFirstPaint20x100001Shown501)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
