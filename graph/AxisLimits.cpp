@@ -46,6 +46,14 @@ double RoundToFourteenDigits(double value)
     return rounded;
 }
 
+bool LimitsMoved(AxisLimits before, AxisLimits after)
+{
+    if (before == after)
+        return false;
+    return RoundToFourteenDigits(before.min) != RoundToFourteenDigits(after.min) ||
+        RoundToFourteenDigits(before.max) != RoundToFourteenDigits(after.max);
+}
+
 std::optional<AxisLimits> MakeAxisLimits(double min, double max, double multiplier)
 {
     if (std::isnan(min) || std::isnan(max))

@@ -17,6 +17,10 @@ inline constexpr double kLargestShownValue = 1e150;
 // that differ only beyond the 14th digit compare equal.
 double RoundToFourteenDigits(double value);
 
+// Whether limits moved from `before` to `after`: a limit differs within its
+// first 14 significant digits, the digits the axis dialogs show and read back.
+bool LimitsMoved(AxisLimits before, AxisLimits after);
+
 // The limit setter of the graph axes: each limit is rounded to 14 significant
 // digits, moved outward by successive powers of ten until it no longer cuts
 // off the requested value, and kept within +-1e150 / multiplier. Reversed

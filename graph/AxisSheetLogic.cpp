@@ -47,8 +47,8 @@ AxisApplyEffects EffectsOfApply(const AxisSheetValues& before, const AppliedAxes
 {
     const auto changed = [](double a, double b) { return RoundToFourteenDigits(a) != RoundToFourteenDigits(b); };
     AxisApplyEffects e;
-    e.xChanged = changed(before.xMin, after.xMin) || changed(before.xMax, after.xMax);
-    e.limitsChanged = e.xChanged || changed(before.yMin, after.yMin) || changed(before.yMax, after.yMax);
+    e.xChanged = LimitsMoved({before.xMin, before.xMax}, {after.xMin, after.xMax});
+    e.limitsChanged = e.xChanged || LimitsMoved({before.yMin, before.yMax}, {after.yMin, after.yMax});
     e.logSwitched = before.logAbsY != after.logAbsY;
     e.multiplierChanged =
         changed(before.x.multiplier, after.x.multiplier) || changed(before.y.multiplier, after.y.multiplier);

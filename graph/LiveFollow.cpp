@@ -1,5 +1,7 @@
 #include "graph/LiveFollow.h"
 
+#include "graph/AxisLimits.h"
+#include "graph/FormulaPoints.h"
 #include "graph/LiveRanges.h"
 
 #include <algorithm>
@@ -86,6 +88,20 @@ void UpdateTimeGraphCurves(CurvePipeline& pipeline, const frame::ModelDataTakeOv
         if (onGrid[at(j)] >= 0 || s.m_curves.formula(j).code.abortState < 0)
             continue;
         if (hasError(s.m_curves.formula(j).eqData) || dependsOnModel(s.m_curves.formula(j).code))
+            pipeline.EvaluateFormula(j);
+    }
+}
+
+// A time graph's window that followed the newest time from `before`: the
+// formulas on the graph's own grid that the update did not compute already
+// (those with errors or reading model data) are computed over the new window.
+void FollowMovedWindow(CurvePipeline& pipeline, AxisLimits before)
+{
+    GraphViewState& s = pipeline.state();
+    if (!LimitsMoved(before, {s.m_xMin, s.m_xMax}))
+        return;
+    for (const int32_t j : FormulasOnOwnGrid(s)) {
+        if (!hasError(s.m_curves.formula(j).eqData) && !dependsOnModel(s.m_curves.formula(j).code))
             pipeline.EvaluateFormula(j);
     }
 }
@@ -221,6 +237,7 @@ GraphRedraw TakeOverModelData(CurvePipeline& pipeline, const frame::ModelDataTak
 {
     GraphViewState& s = pipeline.state();
     GraphModelData& data = pipeline.data();
+    const AxisLimits xBefore{s.m_xMin, s.m_xMax};
     {
         std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
         TimeToSliderPos(s, data, update.newestTime);
@@ -230,6 +247,7 @@ GraphRedraw TakeOverModelData(CurvePipeline& pipeline, const frame::ModelDataTak
     const int32_t formulasBefore = s.m_liveFormulaWords[0];
     if (s.m_isTimeGraph != 0) {
         UpdateTimeGraphCurves(pipeline, update);
+        FollowMovedWindow(pipeline, xBefore);
         return DecideTimeGraph(pipeline, update, rescaleX);
     }
     if (update.first < 0 || update.dataChanged)

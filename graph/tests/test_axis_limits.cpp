@@ -41,6 +41,21 @@ TEST(AxisLimits, LimitsStayWithinTheLargestShownValueOverTheMultiplier)
     EXPECT_EQ(MakeAxisLimits(0, 1e200, 1e100), (AxisLimits{0, 1e150 / 1e100}));
 }
 
+TEST(AxisLimits, LimitsMoveWhenALimitDiffersWithinFourteenDigits)
+{
+    struct Case {
+        AxisLimits before, after;
+        bool moved;
+    } cases[] = {
+        {{0, 10}, {0, 10}, false},          {{0, 10}, {0, 10 + 1e-13}, false}, // the dialogs' text gives the same value
+        {{0, 10}, {0, 10.000000001}, true}, {{0, 10}, {-1, 10}, true},         {{0, 10}, {kNaN, 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.after));
+        EXPECT_EQ(LimitsMoved(c.before, c.after), c.moved);
+    }
+}
+
 TEST(AxisLimits, MaxStaysAboveMin)
 {
     EXPECT_EQ(MakeAxisLimits(5, 2, 1), (AxisLimits{2, 5}));

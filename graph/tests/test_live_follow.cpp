@@ -143,6 +143,44 @@ TEST(TakeOverModelData, FixedXCurvesGrowByTheNewPoints)
     EXPECT_DOUBLE_EQ(s.m_curves.modelCurve(0).values[4], 1 + 4); // 2 x 0.5 + t
 }
 
+// A formula on the graph's own grid that reads no model data: the window
+// that follows the run takes it along, a tick that leaves the window where it
+// is computes nothing.
+TEST(TakeOverModelData, AFormulaOnTheOwnGridFollowsTheMovingWindow)
+{
+    class DoublingRunner : public FormulaRunner {
+    public:
+        void RunSequence(const FormulaRun& run) override
+        {
+            ++sequences;
+            for (int32_t i = 0; i < run.count; ++i)
+                run.values[i] = 2 * run.xDouble[i];
+        }
+        double RunPoint(const FormulaRun&, int32_t, double x) override { return 2 * x; }
+        int sequences = 0;
+    } runner;
+    RunningModel run;
+    run.StoreUpTo(5);
+    GraphViewState s = graph(true, true);
+    s.m_currentTime = 5;
+    FormulaCurve own;
+    own.eqData.ownPointCount = 3;
+    own.format = s.m_defaultFormulaFormat;
+    s.AppendFormula(std::move(own), true);
+    CurvePipeline pipeline(s, run.data, &runner, nullptr);
+    pipeline.EvaluateFormula(0);
+    runner.sequences = 0;
+
+    TakeOverModelData(pipeline, run.Update(0), false);
+    EXPECT_EQ(runner.sequences, 0) << "the window stays at 0 .. 10";
+
+    run.StoreUpTo(12);
+    TakeOverModelData(pipeline, run.Update(9), false);
+    EXPECT_EQ(runner.sequences, 1);
+    EXPECT_EQ(s.m_curves.formula(0).x, (std::vector<double>{7, 12, 17}));
+    EXPECT_EQ(s.m_curves.formula(0).y, (std::vector<double>{14, 24, 34}));
+}
+
 TEST(TakeOverModelData, AFollowingCoordinateGraphShowsTheNewestProfile)
 {
     RunningModel run;

@@ -347,7 +347,9 @@ void CGraphView::OnOpenTableWindow()
 
 void CGraphView::MoveCurrentTime(double t)
 {
+    const AxisLimits before = xLimits();
     ::TimeToSliderPos(m_state, m_modelData, t);
+    FollowXLimits(before);
 }
 
 CGraphView::~CGraphView()
@@ -569,18 +571,10 @@ void CGraphView::RescaleX()
     const std::optional<AxisLimits> x = XRangeOfData(pipeline);
     if (!x)
         return;
+    const AxisLimits before = xLimits();
     SetXLimits(m_state, *x);
-    {
-        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.graphs().sliderState().logTimeScale != 0);
-        if (m_state.m_isTimeGraph == 0)
-            UpdateVisibleXRange(m_state, m_modelData);
-    }
-    UpdateXDatasetVisibleRanges(m_state);
-    if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)
-        UpdateFrameTitle();
-    m_state.m_rebuildStrokes = 1;
-    update();
+    ShowNewTimeState();
+    FollowXLimits(before);
     // Only the first of the x-synchronised graphs rescales; the others follow.
     if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0)
         m_parts.frame.SyncGraphsX(false, m_state.m_windowNumber);
@@ -733,15 +727,19 @@ void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowM
     m_state.m_currentTime = state.currentTime;
     m_state.m_sliderMin = state.window.sliderMinimum;
     m_state.m_sliderMax = state.window.sliderMaximum;
+    const AxisLimits before = xLimits();
     if (windowMoved && m_state.m_isTimeGraph != 0)
         SetXLimits(m_state, {state.window.minimum, state.window.maximum});
     ShowNewTimeState();
+    FollowXLimits(before);
 }
 
 void CGraphView::SetTimeWindow(double minimum, double maximum)
 {
+    const AxisLimits before = xLimits();
     SetXLimits(m_state, {minimum, maximum});
     ShowNewTimeState();
+    FollowXLimits(before);
 }
 
 void CGraphView::SetAutoFollow(bool follow)
@@ -751,7 +749,7 @@ void CGraphView::SetAutoFollow(bool follow)
         return;
     {
         std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        TimeToSliderPos(m_state, m_modelData, m_modelData.NewestTime());
+        MoveCurrentTime(m_modelData.NewestTime());
     }
     ShowNewTimeState();
 }

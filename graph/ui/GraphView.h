@@ -310,6 +310,11 @@ public:
     // After new X limits: the formulas on the graph's own X grid computed
     // over the new range.
     void EvaluateFormulasOnOwnGrid();
+    // After a change that started from the X limits `before` (a zoom, a
+    // rescale, another graph's or the time bar's window): when X moved, the
+    // formulas on the own grid are computed over the new range, once, and a
+    // table of all data lists their new points.
+    void FollowXLimits(AxisLimits before);
     // The log10(|y|) axis' lower decade measured from the data again.
     void RemeasureLogRange();
     // Another graph's sheet wrote both axis records ("all existing graphs"):

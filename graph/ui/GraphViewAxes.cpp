@@ -154,6 +154,15 @@ void CGraphView::EvaluateFormulasOnOwnGrid()
         EvaluateFormulaCurve(j);
 }
 
+void CGraphView::FollowXLimits(AxisLimits before)
+{
+    if (m_state.m_ownGridFormulaCount == 0 || !LimitsMoved(before, xLimits()))
+        return;
+    EvaluateFormulasOnOwnGrid();
+    if (m_table && m_table->allData())
+        m_table->RefillTable(1);
+}
+
 void CGraphView::RemeasureLogRange()
 {
     ForgetLogRange(m_state);

@@ -281,6 +281,7 @@ void CGraphView::OnMButtonUp(PixelPoint at)
     if (m_state.m_logAbsY != 0)
         m_state.m_logYLimits = zoomed->logY;
     ShowNewTimeState();
+    FollowXLimits({old.xMin, old.xMax});
     const bool xChanged = zoomed->xMin != old.xMin || zoomed->xMax != old.xMax;
     if (m_state.m_xSync != 0 && xChanged)
         m_parts.frame.SyncGraphsX(m_state.m_tSync != 0, m_state.m_windowNumber);

@@ -61,10 +61,8 @@ void CGraphView::OnAxisAndSliderLimits()
         return;
     const graph::GraphLimitValues after = dialog.values();
     ApplyLimitValues(after);
-    const bool xChanged = RoundToFourteenDigits(before.xMin) != RoundToFourteenDigits(m_state.m_xMin) ||
-        RoundToFourteenDigits(before.xMax) != RoundToFourteenDigits(m_state.m_xMax);
-    if (xChanged)
-        EvaluateFormulasOnOwnGrid();
+    const bool xChanged = LimitsMoved({before.xMin, before.xMax}, xLimits());
+    FollowXLimits({before.xMin, before.xMax});
 
     std::vector<std::unique_ptr<CGraphOptionsTarget>> targets;
     std::vector<frame::OptionsGraph*> others;
