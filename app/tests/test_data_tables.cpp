@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
+
 namespace {
 
 class DataTableTest : public StartedProgramTest {
@@ -517,6 +519,56 @@ TEST_F(DataTableTest, TheTableScrollsToTheColumnsOfChangedCurves)
     table->ScrollToCurves({CurveKind::ModelFunction, 5}, {CurveKind::ModelFunction, 7});
     Settle();
     EXPECT_TRUE(table->grid()->IsCellVisible(3, last));
+}
+
+// "Select f(t) functions...", pasted plot data, a pasted formula and an
+// imported file: a
+// narrow table scrolled back to its first column shows the new columns.
+TEST_F(DataTableTest, TheTableScrollsToNewFunctionsAndNewCurves)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    table->parentWidget()->resize(260, 200);
+    Settle();
+    // Shows the first column; then `add` brings curves in, whose value
+    // column `column` gives once they are there.
+    const auto showsNewColumn = [&](const std::function<void()>& add, const std::function<int32_t()>& column) {
+        table->grid()->EnsureVisible(3, 1);
+        Settle();
+        add();
+        Settle();
+        return column() > 1 && table->grid()->IsCellVisible(3, column());
+    };
+    GraphState(*graph).m_hideNewCurvesLimit = 20;
+    EXPECT_TRUE(showsNewColumn(
+        [&] {
+            graph->ChooseModelFunctions({0, 1, 2, 3, 4, 5, 6, 7});
+        },
+        [&] { return table->columns().valueColumn(tables::kModelFunction, 7); }));
+    EXPECT_TRUE(showsNewColumn(
+        [&] {
+            QApplication::clipboard()->setText(QString::fromStdString("Curvidor plot data\r\nt\tv\r\n" + kFiveRows));
+            graph->curveClipboard().PasteFromClipboard(false, false);
+        },
+        [&] { return table->columns().valueColumn(tables::kFreeCurve, 0); }));
+    EXPECT_TRUE(showsNewColumn(
+        [&] {
+            FormulaCurve formula;
+            formula.text = "y = 2*t";
+            formula.eqData.ownPointCount = 3;
+            formula.format = GraphState(*graph).m_defaultFormulaFormat;
+            const int32_t j = graph->AppendFormula(std::move(formula), true);
+            graph->CompileFormula(j);
+            GraphState(*graph).m_selectedStroke = GraphState(*graph).m_curves.StrokeOf({CurveKind::Formula, j});
+            graph->curveClipboard().OnCopyFormula();
+            graph->curveClipboard().OnPasteFormula();
+        },
+        [&] { return table->columns().valueColumn(tables::kFormula, 1); }));
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("imported.txt").toStdString();
+    std::ofstream(path, std::ios::binary) << "t\tw\r\n" << kFiveRows;
+    EXPECT_TRUE(showsNewColumn([&] { graph->ImportFreeCurveFiles({path}, FreeCurveLink{}); },
+                               [&] { return table->columns().valueColumn(tables::kFreeCurve, 1); }));
 }
 
 TEST_F(DataTableTest, RowsThatCannotGrowLeaveTheTableAsItWasWithOneMessage)

@@ -302,6 +302,7 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
         return;
     }
     m_view.UpdateAfterCurveSetChange(true);
+    m_view.ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     ShowHiddenCurvesMessage(result.created, result.shown);
 }
 
@@ -389,6 +390,7 @@ void GraphCurveClipboard::OnPasteFormula()
     m_view.m_state.AppendFormula(std::move(curve), shown);
     m_view.m_state.m_selectedStroke = m_view.m_state.m_curves.StrokeOf({CurveKind::Formula, a});
     m_view.UpdateAfterCurveSetChange(true);
+    m_view.ShowNewCurvesInTable(CurveKind::Formula, a, a);
     if (!shown)
         ShowHiddenCurvesMessage(1, 0);
 }

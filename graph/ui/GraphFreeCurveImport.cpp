@@ -85,8 +85,10 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
                                   platform::mb::IconInformation);
         }
     }
-    if (state.m_curves.freeCurveCount() > firstNew)
+    if (state.m_curves.freeCurveCount() > firstNew) {
         view.UpdateAfterCurveSetChange(true);
+        view.ShowNewCurvesInTable(CurveKind::FreeCurve, firstNew, state.m_curves.freeCurveCount() - 1);
+    }
     parts.frame.SetStatusText(frame::kIdleStatusText);
     return browseAgain;
 }

@@ -26,6 +26,7 @@
 #include "graph/LiveFollow.h"
 #include "graph/LiveRanges.h"
 #include "graph/ModelFunctionChoice.h"
+#include "graph/NewCurvesInTable.h"
 #include "graph/NewGraph.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
@@ -599,7 +600,21 @@ void CGraphView::RescaleBoth()
 
 void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 {
-    RescaleAfterChoice(ApplyModelFunctionChoice(m_state, chosen, FamilyCount()));
+    const std::vector<int32_t> shownBefore = m_state.m_curves.shownModelFunctions();
+    const ChoiceScaling scaling = ApplyModelFunctionChoice(m_state, chosen, FamilyCount());
+    if (m_table) {
+        if (const auto span = NewModelFunctionsInTable(m_state.m_curves, shownBefore, !m_table->allData()))
+            m_table->ScrollToCurves(span->first, span->second);
+    }
+    RescaleAfterChoice(scaling);
+}
+
+void CGraphView::ShowNewCurvesInTable(CurveKind kind, int32_t first, int32_t last)
+{
+    if (!m_table)
+        return;
+    if (const auto span = NewCurvesInTable(m_state.m_curves, kind, first, last, !m_table->allData()))
+        m_table->ScrollToCurves(span->first, span->second);
 }
 
 void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
@@ -647,6 +662,7 @@ FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
 {
     const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
     UpdateAfterCurveSetChange(true);
+    ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     return result;
 }
 

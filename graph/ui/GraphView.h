@@ -519,6 +519,9 @@ public:
         if (m_table)
             m_table->RefillTable(fitMode);
     }
+    // New formulas or free curves (`kind`) from `first` to `last`: the data
+    // table, when there is one, scrolls to them after its refill.
+    void ShowNewCurvesInTable(CurveKind kind, int32_t first, int32_t last);
     // The graph as the formula language knows it.
     formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
     bool HasXDatasets() const override { return m_state.m_curves.xDatasetCount() > 0; }
