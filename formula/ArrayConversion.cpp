@@ -37,8 +37,8 @@ void ConvertElements(void* target, int32_t targetType, const void* source, int32
 }
 
 // Converts one leaf of `count` elements; returns the leaf that holds the new
-// type (the same one when the sizes agree), or null when a new leaf could not
-// be allocated (the old one is freed then too).
+// type (the same one when the sizes agree, else a new one, the old one
+// freed), or null, the old leaf untouched, when a new one could not be had.
 void* ConvertLeaf(void* leaf, int64_t count, int32_t previousType, int32_t newType, bool keepValues)
 {
     const size_t newSize = GetElementSize(newType);
@@ -49,22 +49,26 @@ void* ConvertLeaf(void* leaf, int64_t count, int32_t previousType, int32_t newTy
             std::memset(leaf, 0, static_cast<size_t>(count) * newSize);
         return leaf;
     }
-    void* converted = std::calloc(static_cast<size_t>(count), newSize);
-    if (converted && keepValues)
+    void* converted = detail::AllocateZeroed(static_cast<uint64_t>(count), newSize);
+    if (!converted)
+        return nullptr;
+    if (keepValues)
         ConvertElements(converted, newType, leaf, previousType, count);
     std::free(leaf);
     return converted;
 }
 
 // Converts the sub-tree at `depth` in place; false when memory ran out (the
-// failed leaf's entry is null then).
+// tree then holds leaves of both types).
 bool ConvertArrayBlocks(void*& block, int depth, const ARRAYDATA& array, int32_t previousType, bool keepValues)
 {
     if (!block)
         return true;
     if (depth == array.dimensionCount - 1) {
-        block = ConvertLeaf(block, array.extents[depth], previousType, array.elementType, keepValues);
-        return block != nullptr;
+        void* converted = ConvertLeaf(block, array.extents[depth], previousType, array.elementType, keepValues);
+        if (converted)
+            block = converted;
+        return converted != nullptr;
     }
     auto* table = static_cast<void**>(block);
     for (uint32_t i = 0; i < array.extents[depth]; ++i)
@@ -112,10 +116,13 @@ bool ChangeArrayElementType(ARRAYDATA& array, int32_t previousType, void* owner,
         converted = ConvertArrayBlocks(array.data, 0, array, previousType, keepValues);
         if (!converted)
             FreeArrayData(array);
+    } else if (void* leaf = ConvertLeaf(array.data, detail::ElementCountOf(array), previousType, array.elementType,
+                                        keepValues)) {
+        array.data = leaf;
     } else {
-        array.data =
-            ConvertLeaf(array.data, detail::ElementCountOf(array), previousType, array.elementType, keepValues);
-        converted = array.data != nullptr;
+        // The values stay as they were, of the type they were stored as.
+        array.elementType = previousType;
+        converted = false;
     }
     if (!converted)
         ReportArrayAllocationFailure(array, owner);

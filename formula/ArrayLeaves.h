@@ -7,6 +7,7 @@
 #include "formula/ArrayData.h"
 #include "formula/ArrayElementTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace formula::detail {
@@ -19,6 +20,10 @@ inline int64_t ElementCountOf(const ARRAYDATA& array)
         count *= array.extents[d];
     return count;
 }
+
+// A zero-filled block of `count` elements of `size` bytes from the C heap;
+// null when it cannot be had or passes the block limit (SetArrayBlockLimit).
+void* AllocateZeroed(uint64_t count, size_t size);
 
 // enter(depth, i) runs before the walk descends into entry i of a dimension
 // above the last; leaf(elements, count) runs for each leaf. Null entries of

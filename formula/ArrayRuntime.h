@@ -54,6 +54,14 @@ bool ArrayShapeIsValid(const ARRAYDATA& array);
 // Number of element bytes the stream of an array of this shape holds.
 int64_t ArrayElementBytes(const ARRAYDATA& array);
 
+// The largest block of element storage or pointer table asked of the
+// system: 4 GB - 1 bytes, as the stored sizes are 32-bit. A larger block is
+// refused as memory that cannot be had.
+inline constexpr uint64_t kArrayBlockLimit = 0xFFFFFFFFu;
+// Lowers (or restores, up to kArrayBlockLimit) that limit for every thread
+// and returns the previous one: tests run arrays out of memory with it.
+uint64_t SetArrayBlockLimit(uint64_t bytes);
+
 // Block-tree primitives (depth counts from 0; leaves are zeroed).
 void* AllocateArrayBlocks(int32_t type, int depth, int n, const uint32_t* extents);
 void FreeArrayBlocks(void* block, int depth, int n, const uint32_t* extents);
@@ -79,8 +87,9 @@ bool CopyArrayElements(ARRAYDATA& destination, const ARRAYDATA& source);
 
 // The record already carries the new element type; converts the storage
 // from `previousType`. With keepValues each element is converted, else the
-// new elements are zero. Reports message 2811 and leaves the storage null
-// when memory runs out. Returns false then.
+// new elements are zero. When memory runs out it reports message 2811 and
+// returns false: contiguous storage is kept as it was, with the record back
+// at `previousType`; a block tree, part converted, is freed (storage null).
 bool ChangeArrayElementType(ARRAYDATA& array, int32_t previousType, void* owner = nullptr, bool keepValues = true);
 
 // How RunArrayInitializer evaluates the initialiser: the code computes the

@@ -4,6 +4,7 @@
 #include "formula/ArrayRuntime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -24,16 +25,7 @@ constexpr platform::StringEntry kTexts[] = {
      "Array \"%s\" can not be allocated due to insufficient memory, or due to data fragmentation."},
 };
 
-// One request of the block allocator: at most 4 GB - 1 bytes, as the stored
-// sizes are 32-bit.
-constexpr uint64_t kMaxRequestBytes = 0xFFFFFFFFu;
-
-void* AllocateZeroed(uint64_t count, size_t size)
-{
-    if (count == 0 || size == 0 || count > kMaxRequestBytes / size)
-        return nullptr;
-    return std::calloc(static_cast<size_t>(count), size);
-}
+std::atomic<uint64_t> g_blockLimit{kArrayBlockLimit};
 
 int64_t SaturatedInt64(double value)
 {
@@ -46,6 +38,22 @@ int32_t SaturatedInt32(int64_t value)
 }
 
 } // namespace
+
+uint64_t SetArrayBlockLimit(uint64_t bytes)
+{
+    return g_blockLimit.exchange(std::min(bytes, kArrayBlockLimit));
+}
+
+namespace detail {
+
+void* AllocateZeroed(uint64_t count, size_t size)
+{
+    if (count == 0 || size == 0 || count > g_blockLimit.load(std::memory_order_relaxed) / size)
+        return nullptr;
+    return std::calloc(static_cast<size_t>(count), size);
+}
+
+} // namespace detail
 
 void ReportArrayAllocationFailure(const ARRAYDATA& array, void* owner)
 {
@@ -139,8 +147,8 @@ void* AllocateArrayBlocks(int32_t type, int depth, int n, const uint32_t* extent
 {
     const uint32_t extent = extents[depth];
     if (depth == n - 1)
-        return AllocateZeroed(extent, GetElementSize(type));
-    auto* table = static_cast<void**>(AllocateZeroed(extent, sizeof(void*)));
+        return detail::AllocateZeroed(extent, GetElementSize(type));
+    auto* table = static_cast<void**>(detail::AllocateZeroed(extent, sizeof(void*)));
     if (!table)
         return nullptr;
     for (uint32_t i = 0; i < extent; ++i) {
@@ -171,7 +179,8 @@ void* AllocateArrayData(ARRAYDATA& array, void* owner)
     if (ArrayShapeIsValid(array)) {
         array.data = array.isBlockTree()
             ? AllocateArrayBlocks(array.elementType, 0, array.dimensionCount, array.extents)
-            : AllocateZeroed(static_cast<uint64_t>(detail::ElementCountOf(array)), GetElementSize(array.elementType));
+            : detail::AllocateZeroed(static_cast<uint64_t>(detail::ElementCountOf(array)),
+                                     GetElementSize(array.elementType));
     }
     if (!array.data)
         ReportArrayAllocationFailure(array, owner);

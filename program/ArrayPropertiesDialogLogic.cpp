@@ -10,6 +10,7 @@
 #include "program/ArrayTextImport.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace program {
 
@@ -224,8 +225,8 @@ bool ArrayPropertiesDialogLogic::PrepareStorage(int mask, bool fill)
         return m_newStorage != nullptr;
     }
     if (mask & ChangeShape) {
-        // Its window lets go of the storage before it is freed.
-        m_operations.Release(m_position);
+        // The new storage comes first: when it cannot be had the array keeps
+        // its shape, its values and its window.
         formula::ARRAYDATA shaped = m_edit;
         shaped.data = nullptr;
         m_newStorage = formula::AllocateArrayData(shaped);
@@ -292,10 +293,15 @@ int ArrayPropertiesDialogLogic::ApplyDefinition(bool initialise, const std::stri
         mask += ChangeType;
     formula::ARRAYDATA& target = m_operations.array(m_position);
     if (mask != 0) {
-        void* storage = m_newStorage ? m_newStorage : target.data;
+        // New storage replaces the old; the window, told below, reads only
+        // inside the array's extents meanwhile.
+        void* storage = target.data;
+        if (m_newStorage) {
+            formula::FreeArrayData(target);
+            storage = std::exchange(m_newStorage, nullptr);
+        }
         target = m_edit;
         target.data = storage;
-        m_newStorage = nullptr;
         if (mask & ChangeShape) {
             UserArrays& arrays = m_operations.arrays();
             arrays.views.resize(static_cast<size_t>(arrays.count));

@@ -252,6 +252,35 @@ TEST(ArrayStorage, ChangingTheTypeConvertsEveryElement)
     }
 }
 
+// Under a lowered block limit storage cannot be had: a new array stays
+// without storage, and a type change that needs a new block keeps
+// contiguous values as they were (a block tree, part converted, goes).
+TEST(ArrayStorage, MemoryThatCannotBeHadIsReportedOnceAndLosesNoContiguousValues)
+{
+    registerArrayMessages();
+    for (Layout layout : kLayouts) {
+        SCOPED_TRACE(LayoutName(layout));
+        OwnedArray array({2, 3}, ElementInt16, layout);
+        FillInIndexOrder(array.record);
+        MessageCatcher catcher;
+        const uint64_t previous = SetArrayBlockLimit(8);
+        ARRAYDATA fresh = MakeArray({2, 3}, ElementDouble, layout, "Fresh");
+        EXPECT_EQ(AllocateArrayData(fresh), nullptr);
+        array.record.elementType = ElementDouble;
+        const bool converted = ChangeArrayElementType(array.record, ElementInt16);
+        SetArrayBlockLimit(previous);
+
+        EXPECT_FALSE(converted);
+        ASSERT_EQ(catcher.boxes.size(), 2u) << "one message for each refused array";
+        if (layout == Layout::Contiguous) {
+            EXPECT_EQ(array.record.elementType, ElementInt16);
+            EXPECT_EQ(array.at({2, 3}), 6.0);
+        } else {
+            EXPECT_EQ(array.record.data, nullptr);
+        }
+    }
+}
+
 TEST(ArrayStorage, InitializerRunsForEveryElementWithOneBasedIndices)
 {
     for (Layout layout : kLayouts) {

@@ -7,6 +7,7 @@
 
 #include "core/GraphApp.h"
 #include "formula/ArrayRuntime.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ArrayClipboardBlock.h"
 #include "program/ArrayPropertiesDialogLogic.h"
 #include "program/PasteProtocol.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <unistd.h>
+#include <utility>
 
 using namespace program;
 
@@ -23,6 +26,8 @@ namespace {
 class FakeArrayServices : public ArrayServices {
 public:
     std::vector<int> closed;
+    // The windows told to show their array anew: position, shape changed.
+    std::vector<std::pair<int, bool>> refreshed;
     std::vector<std::string> messages;
     bool answer = true;
     int overwrite = OverwriteYes;
@@ -31,7 +36,7 @@ public:
 
     void CloseWindow(int a) override { closed.push_back(a); }
     void WindowsRenumbered(const std::function<int(int)>&) override { }
-    void RefreshWindow(int, bool) override { }
+    void RefreshWindow(int a, bool shapeChanged) override { refreshed.emplace_back(a, shapeChanged); }
     const ARRAYVIEWDATA* WindowView(int) const override { return nullptr; }
     InitializerContext initializerContext() override { return {}; }
     int storedTimes() const override { return 0; }
@@ -146,14 +151,104 @@ TEST_F(ArrayOperationsTest, RedefinitionKeepsOrConvertsValuesAndRefusesWhatCanno
         EXPECT_EQ(Value(0, 2), 3);
     }
 
-    // A new shape: fresh storage, the window told to let go first.
+    // A new shape: fresh storage, shown by the window, which stays.
     dialog.LeaveDimensions("2 2");
     dialog.ClickType(TypeButton::Integer);
+    services.refreshed.clear();
     EXPECT_EQ(dialog.ApplyDefinition(false), ChangeShape);
     EXPECT_EQ(operations.array(0).elementType, 6);
-    EXPECT_EQ(services.closed, std::vector<int>{0});
+    EXPECT_TRUE(services.closed.empty());
+    EXPECT_EQ(services.refreshed, (std::vector<std::pair<int, bool>>{{0, true}}));
     EXPECT_EQ(operations.ListLine(0), "1\tW[2, 2]");
     EXPECT_EQ(Value(0, 3), 0);
+}
+
+// Every way an array asks for storage, with none to be had: the array's
+// message once, the operation leaves the arrays as they were (a duplicate
+// or a pasted array comes without storage), and the arrays go on working.
+TEST_F(ArrayOperationsTest, StorageThatCannotBeHadIsToldOnceAndChangesNothingElse)
+{
+    const std::string path = ::testing::TempDir() + "array_memory_" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(path) << "1 2 3 4 5\n";
+    using Run = std::function<void(ArrayOperations&)>;
+    struct Case {
+        const char* what;
+        Run run;
+        const char* named; // the array the message names
+        int count;         // arrays afterwards
+    };
+    auto properties = [](auto change, bool initialise, std::string importPath = {}) {
+        return [=](ArrayOperations& operations) {
+            ArrayPropertiesDialogLogic dialog(operations, 0);
+            change(dialog);
+            EXPECT_EQ(dialog.ApplyDefinition(initialise, importPath), -1);
+        };
+    };
+    const Case cases[] = {
+        {"Allocate", [](ArrayOperations& o) { o.ToggleAllocation(1); }, "B", 2},
+        {"Duplicate", [](ArrayOperations& o) { EXPECT_EQ(o.Duplicate(0), 1); }, "A1", 3},
+        {"Paste", [](ArrayOperations& o) { EXPECT_EQ(o.Paste(2), 2); }, "C", 3},
+        {"New array, Initialize",
+         [](ArrayOperations& o) {
+             ArrayPropertiesDialogLogic dialog(o, o.NewArrayRecord("N"), 2);
+             EXPECT_EQ(dialog.ApplyDefinition(true), -1);
+         },
+         "N1", 2},
+        {"New array, Import",
+         [&](ArrayOperations& o) {
+             ArrayPropertiesDialogLogic dialog(o, o.NewArrayRecord("N"), 2);
+             EXPECT_EQ(dialog.ApplyDefinition(false, path), -1);
+         },
+         "N1", 2},
+        {"New shape", properties([](ArrayPropertiesDialogLogic& d) { d.LeaveDimensions("3, 3"); }, false), "A", 2},
+        {"Import", properties([](ArrayPropertiesDialogLogic&) {}, false, path), "A", 2},
+        {"New type", properties([](ArrayPropertiesDialogLogic& d) { d.ClickType(TypeButton::FloatingPoint); }, false),
+         "A", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A: 2 x 3 allocated 32-bit integers; B unallocated; C on the clipboard.
+        ASSERT_EQ(Define("A", "2, 3", "i1*10+i2", true), 0);
+        ASSERT_EQ(Define("B", "2, 3", "1", false), 1);
+        ArrayOperations operations = Operations();
+        ArrayPropertiesDialogLogic integers(operations, 0);
+        integers.ClickType(TypeButton::Integer);
+        ASSERT_EQ(integers.ApplyDefinition(true), ChangeType);
+        ASSERT_TRUE(operations.Copy(0));
+        ArrayPropertiesDialogLogic renamed(operations, 0);
+        renamed.LeaveName("C");
+        ASSERT_GE(renamed.ApplyDefinition(false), 0);
+        ASSERT_TRUE(operations.Copy(0));
+        renamed.LeaveName("A");
+        ASSERT_GE(renamed.ApplyDefinition(false), 0);
+        const void* storage = operations.array(0).data;
+        services.closed.clear();
+        services.messages.clear();
+
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
+        const uint64_t limit = formula::SetArrayBlockLimit(8);
+        c.run(operations);
+        formula::SetArrayBlockLimit(limit);
+
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text,
+                  "Array \"" + std::string(c.named) +
+                      "\" can not be allocated due to insufficient memory, or due to data "
+                      "fragmentation.");
+        EXPECT_TRUE(services.messages.empty());
+        ASSERT_EQ(operations.count(), c.count);
+        EXPECT_EQ(operations.ListLine(0), "1\tA[2, 3]");
+        EXPECT_EQ(operations.array(0).elementType, 2);
+        EXPECT_EQ(operations.array(0).data, storage);
+        EXPECT_EQ(Value(0, 5), 23);
+        EXPECT_TRUE(services.closed.empty()) << "the window of A stays";
+        EXPECT_FALSE(operations.allocated(1));
+        if (c.count == 3) {
+            EXPECT_FALSE(operations.allocated(2));
+        }
+        TearDown();
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(ArrayOperationsTest, InitialisersWithErrorsAndNamesThatClashAreRefused)
