@@ -31,9 +31,14 @@ ArrayViewOptionsLogic::ArrayViewOptionsLogic(const formula::ARRAYDATA& array, co
     , m_stored(stored)
     , m_view(stored)
 {
+    TakeCounts();
+    Recompute();
+}
+
+void ArrayViewOptionsLogic::TakeCounts()
+{
     for (int i = 0; i < 2; ++i)
         m_counts[i] = shown(i) ? int64_t(m_view.end[i]) - m_view.start[i] + 1 : 1;
-    Recompute();
 }
 
 bool ArrayViewOptionsLogic::shown(int i) const
@@ -261,6 +266,19 @@ ArrayViewOptionsLogic::Applied ArrayViewOptionsLogic::Apply(bool transpose, bool
     m_stored = m_view;
     applied.view = m_view;
     return applied;
+}
+
+ARRAYVIEWDATA ArrayViewOptionsLogic::PutBack(const ARRAYVIEWDATA& previous)
+{
+    ARRAYVIEWDATA restored = previous;
+    restored.columnWidth = m_view.columnWidth;
+    restored.rowHeight = m_view.rowHeight;
+    restored.recalculateOnEdit = m_view.recalculateOnEdit;
+    m_view = restored;
+    TakeCounts();
+    Recompute();
+    m_stored = m_view;
+    return m_view;
 }
 
 } // namespace program

@@ -56,8 +56,15 @@ public:
         bool structural = false;
     };
     Applied Apply(bool transpose, bool recalculateOnEdit, int columnWidth, int rowHeight);
+    // The window could not show what Apply gave: `previous` (the window's
+    // settings before) comes back as the working and stored copy, with the
+    // column width, row height and "Automatically recalculate formulas on
+    // edit" of that Apply. Returns the settings the window takes instead.
+    ARRAYVIEWDATA PutBack(const ARRAYVIEWDATA& previous);
 
 private:
+    // The shown counts from the working copy's ranges.
+    void TakeCounts();
     void Recompute();
 
     const formula::ARRAYDATA& m_array;

@@ -12,14 +12,18 @@
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "program/ArrayPropertiesDialogLogic.h"
 #include "program/GraphFormulas.h"
 #include "program/ui/ArrayDialog.h"
+#include "program/ui/ArrayViewOptDlg.h"
 #include "program/ui/ArrayWindow.h"
 #include "program/ui/ArrayWindows.h"
 #include "program/ui/NewArrayDialog.h"
 #include "tables/GridTypes.h"
+#include "tables/testing/LimitedMemory.h"
 #include "tables/ui/GridCtrl2.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,9 +32,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory_resource>
 
 #include <unistd.h>
 
@@ -193,6 +200,75 @@ TEST_F(ArrayWindowsTest, AnArrayWindowOfAProjectFromAnotherScreenSizeIsScaled)
     ASSERT_NE(ArrayView(), nullptr);
     const QRect restored = ArrayView()->parentWidget()->geometry();
     EXPECT_EQ(restored, QRect(10, 15, 200, 150));
+}
+
+// An array window whose grid cannot get its memory, when it is made, when
+// its array takes a new shape and when the view options rebuild it: the
+// window's own message once, no half-built grid (the view options put the
+// previous slice back), and the window goes on once memory is back.
+TEST_F(ArrayWindowsTest, AGridThatCannotGetItsMemorySaysSoOnceAndIsNeverHalfBuilt)
+{
+    // The grids keep their memory resource for their life.
+    static LimitedMemory memory;
+    struct Case {
+        const char* what;
+        const char* dimensions;
+        std::function<void()> run; // while memory is short
+        uint32_t message;
+        const char* title;
+        int rows;
+    };
+    const Case cases[] = {
+        {"view", "5000, 3", [this] { program->arrayWindows().OpenWindow(0); }, 2815, "Array1[1 - 5000, 1 - 3]", 0},
+        {"new shape", "3, 3",
+         [this] {
+             program::ArrayOperations operations = program->arrayWindows().operations();
+             program::ArrayPropertiesDialogLogic properties(operations, 0);
+             properties.LeaveDimensions("5000, 3");
+             EXPECT_EQ(properties.ApplyDefinition(false), program::ChangeShape);
+         },
+         2815, "Array1[1 - 5000, 1 - 3]", 0},
+        {"view options", "3, 5000",
+         [this] {
+             CArrayViewOptDlg options(*ArrayView(), ArrayView());
+             options.transposeBox()->setChecked(true);
+             options.OnApply();
+             EXPECT_FALSE(options.transposeBox()->isChecked()) << "the previous settings are shown again";
+             EXPECT_EQ(options.model().working().transpose, 0);
+         },
+         2817, "Array1[1 - 3, 1 - 5000]", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::pmr::memory_resource* previous = std::pmr::set_default_resource(&memory);
+        ASSERT_NO_FATAL_FAILURE(DefineAndView(c.dimensions, "i1"));
+        if (std::string(c.what) == "view") {
+            ArrayView()->parentWidget()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(program->arrayWindows().windowOf(0), nullptr);
+        }
+        {
+            ScriptedMessageBoxes boxes(platform::answer::Ok);
+            // Enough for a grid to be made, not for thousands of rows.
+            memory.limit = 64;
+            c.run();
+            memory.limit = SIZE_MAX;
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, platform::loadString(c.message));
+            EXPECT_EQ(boxes.shown[0].caption, "Out of memory");
+            EXPECT_EQ(boxes.shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
+        }
+        std::pmr::set_default_resource(previous);
+        CArrayView* view = program->arrayWindows().windowOf(0);
+        ASSERT_NE(view, nullptr) << "the window stays";
+        EXPECT_EQ(view->parentWidget()->windowTitle().toStdString(), c.title);
+        EXPECT_EQ(view->grid()->GetRowCount(), c.rows);
+        EXPECT_EQ(arrays().views[0].transpose, 0);
+        ASSERT_TRUE(view->SetupGrid());
+        EXPECT_GT(view->grid()->GetRowCount(), 1);
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        program->projectCommands().CloseProject(false);
+    }
 }
 
 // "Import from a file..." starts in the project's folder; a project without

@@ -3,6 +3,7 @@
 #include "formula/ArrayData.h"
 #include "platform/NumberText.h"
 #include "program/ArrayDefinition.h"
+#include "program/ArrayStrings.h"
 #include "program/ui/ArrayWindow.h"
 #include "program/ui/ArrayWindows.h"
 #include "tables/ui/GridCtrl.h"
@@ -214,8 +215,15 @@ void CArrayViewOptDlg::OnApply()
         m_window.StoreViewData();
         return;
     }
-    if (!m_window.TakeViewData(applied.view, false))
-        m_window.TakeViewData(previous);
+    // The window rebuilds silently: when it cannot, this dialog says so and
+    // everything but the sizes and the recalculation goes back.
+    if (!m_window.TakeViewData(applied.view, false)) {
+        ShowArrayOutOfMemory(this, program::array_ids::OutOfMemoryViewRestored);
+        const ARRAYVIEWDATA restored = m_model.PutBack(previous);
+        m_transpose->setChecked(restored.transpose != 0);
+        Show();
+        m_window.TakeViewData(restored);
+    }
     m_window.StoreViewData();
     m_window.AutoSizeFrame();
 }

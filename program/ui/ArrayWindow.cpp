@@ -6,12 +6,15 @@
 #include "core/project/ProjectWindowRecords.h"
 #include "formula/ArrayData.h"
 #include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
+#include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "program/ArraySlice.h"
 #include "program/ArrayStrings.h"
 #include "program/ui/ArrayViewOptDlg.h"
 #include "program/ui/ArrayWindows.h"
 #include "program/ui/ProgramWindows.h"
+#include "tables/GridStrings.h"
 #include "tables/GridTypes.h"
 #include "tables/ui/GridCtrl2.h"
 
@@ -36,6 +39,15 @@ int CappedCount(int64_t count)
 
 } // namespace
 
+void ShowArrayOutOfMemory(QWidget* owner, uint32_t text)
+{
+    tables::RegisterGridStrings();
+    program::RegisterArrayStrings();
+    const std::string caption = platform::loadString(tables::ids::OutOfMemoryCaption);
+    frame::ShowMessageBox(platform::languageStrings().get(), owner, platform::loadString(text), caption.c_str(),
+                          platform::mb::Ok | platform::mb::IconStop);
+}
+
 CArrayDoc::CArrayDoc(ArrayWindows& windows, int array)
     : m_windows(windows)
     , m_array(array)
@@ -54,6 +66,9 @@ CArrayView::CArrayView(CArrayDoc& document)
     program::NormalizeArrayView(m_view, array());
     m_grid = new tables::CGridCtrl2(0, 0, 0, 0);
     m_grid->NoClearing = true;
+    // The window says itself when its grid cannot be had (or, for the view
+    // options, has the previous settings put back).
+    m_grid->ShowsOutOfMemory = false;
     m_grid->CallbackData = this;
     m_grid->RowsFillCallback = &CArrayView::FillRows;
     m_grid->CopyTextCallback = &CArrayView::CopyText;
@@ -113,24 +128,32 @@ bool CArrayView::TakeViewData(const ARRAYVIEWDATA& view, bool report)
     return SetupGrid(report);
 }
 
-bool CArrayView::SetupGrid(bool /*report*/)
+bool CArrayView::SizeGrid(const program::ArraySlice& slice)
 {
-    if (!showsArray())
-        return false;
-    const program::ArraySlice slice(m_view, array());
     const int rows = CappedCount(slice.rowCount());
     const int columns = CappedCount(slice.columnCount());
     m_grid->SetFixedRowCount(0);
     m_grid->SetFixedColumnCount(0);
-    bool ok = true;
-    if (rows < columns)
-        ok = m_grid->SetRowCount(rows) && m_grid->SetColumnCount(columns);
-    else
-        ok = m_grid->SetColumnCount(columns) && m_grid->SetRowCount(rows);
-    if (!ok)
+    // The smaller count first: the grid never holds more cells than the two.
+    const bool sized = rows < columns ? m_grid->SetRowCount(rows) && m_grid->SetColumnCount(columns)
+                                      : m_grid->SetColumnCount(columns) && m_grid->SetRowCount(rows);
+    return sized && m_grid->SetFixedRowCount(slice.headerRows()) && m_grid->SetFixedColumnCount(slice.headerColumns());
+}
+
+bool CArrayView::SetupGrid(bool report)
+{
+    if (!showsArray())
         return false;
-    m_grid->SetFixedRowCount(slice.headerRows());
-    m_grid->SetFixedColumnCount(slice.headerColumns());
+    const program::ArraySlice slice(m_view, array());
+    if (!SizeGrid(slice)) {
+        // Half a grid would put cells where other elements stand: none shows.
+        m_grid->DeleteAllItems();
+        m_grid->Refresh();
+        UpdateTitle();
+        if (report)
+            ShowArrayOutOfMemory(this, tables::ids::OutOfMemoryText);
+        return false;
+    }
 
     const QFontMetrics metrics(m_grid->GridFont());
     // The header column fits the largest index it shows.

@@ -9,6 +9,7 @@
 #include "frame/ui/ProjectWindow.h"
 #include "tables/ui/GridOwner.h"
 
+#include <cstdint>
 #include <string>
 
 class ArrayWindows;
@@ -16,9 +17,17 @@ class ArrayWindows;
 namespace formula {
 struct ARRAYDATA;
 }
+namespace program {
+class ArraySlice;
+}
 namespace tables {
 class CGridCtrl2;
 }
+
+// The "Out of memory" box (error icon) over `owner` with the text of string
+// `text`: the window's grid that could not be built (2815), the view options
+// that were put back (2817).
+void ShowArrayOutOfMemory(QWidget* owner, uint32_t text);
 
 class CArrayDoc : public frame::CDocument, public frame::DocumentSubject {
 public:
@@ -54,7 +63,8 @@ public:
     // Takes `view` as its settings and rebuilds the grid; false when memory
     // ran out (reported when `report`).
     bool TakeViewData(const ARRAYVIEWDATA& view, bool report = true);
-    // The grid's rows and columns for the slice; false when memory ran out.
+    // The grid's rows and columns for the slice; false when memory ran out:
+    // the grid is left empty then, and message 2815 shown when `report`.
     bool SetupGrid(bool report = true);
     // Redraws the values and the title.
     void Redraw();
@@ -86,6 +96,8 @@ private:
     static void PasteDone(void* data);
     std::string numberFormat() const;
     void FillRow(int row);
+    // The grid's counts for `slice`; false when memory ran out.
+    bool SizeGrid(const program::ArraySlice& slice);
 
     CArrayDoc& m_doc;
     ARRAYVIEWDATA m_view;

@@ -84,14 +84,19 @@ bool CGridCtrl2::Create(const QRect& rect, QWidget* parent, int id)
 
 void CGridCtrl2::ReportOutOfMemory()
 {
+    auto endDrag = [this] {
+        m_autoScroll.stop();
+        m_leftButtonDown = false;
+        m_mouseMode = MOUSE_NOTHING;
+    };
+    if (!ShowsOutOfMemory) {
+        endDrag();
+        return;
+    }
     const std::string text = platform::loadString(ids::OutOfMemoryText);
     const std::string caption = platform::loadString(ids::OutOfMemoryCaption);
     frame::ShowMessageBox(platform::languageStrings().get(), this, text, caption.c_str(),
-                          platform::mb::Ok | platform::mb::IconStop, [this] {
-                              m_autoScroll.stop();
-                              m_leftButtonDown = false;
-                              m_mouseMode = MOUSE_NOTHING;
-                          });
+                          platform::mb::Ok | platform::mb::IconStop, endDrag);
 }
 
 void CGridCtrl2::SizesChanged()

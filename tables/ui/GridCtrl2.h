@@ -207,6 +207,9 @@ public:
     bool NoClearing = false;
     bool CtrlClickDeselects = false;
     bool PrintColours = true;
+    // False when the owner reports a resize that ran out of memory itself,
+    // in its own words: the grid then shows no message.
+    bool ShowsOutOfMemory = true;
 
     // Owner callbacks and what they share.
     RowsFillCallbackFn RowsFillCallback = nullptr;
