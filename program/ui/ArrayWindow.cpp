@@ -132,12 +132,17 @@ bool CArrayView::SizeGrid(const program::ArraySlice& slice)
 {
     const int rows = CappedCount(slice.rowCount());
     const int columns = CappedCount(slice.columnCount());
+    // The window, not the grid, tells of a grid it could not build.
+    m_grid->ShowsOutOfMemory = false;
     m_grid->SetFixedRowCount(0);
     m_grid->SetFixedColumnCount(0);
-    // The smaller count first: the grid never holds more cells than the two.
-    const bool sized = rows < columns ? m_grid->SetRowCount(rows) && m_grid->SetColumnCount(columns)
-                                      : m_grid->SetColumnCount(columns) && m_grid->SetRowCount(rows);
-    return sized && m_grid->SetFixedRowCount(slice.headerRows()) && m_grid->SetFixedColumnCount(slice.headerColumns());
+    // The smaller count first, so that the grid between the old size and the
+    // new one stays small.
+    const bool sized = (rows < columns ? m_grid->SetRowCount(rows) && m_grid->SetColumnCount(columns)
+                                       : m_grid->SetColumnCount(columns) && m_grid->SetRowCount(rows)) &&
+        m_grid->SetFixedRowCount(slice.headerRows()) && m_grid->SetFixedColumnCount(slice.headerColumns());
+    m_grid->ShowsOutOfMemory = true;
+    return sized;
 }
 
 bool CArrayView::SetupGrid(bool report)
