@@ -9,6 +9,7 @@
 #include "core/testing/MemoryModelData.h"
 #include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/CommandIcons.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -24,6 +25,8 @@
 #include "tables/ui/GridCtrl2.h"
 
 #include <QCheckBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -268,6 +271,40 @@ TEST_F(ArrayWindowsTest, AGridThatCannotGetItsMemorySaysSoOnceAndIsNeverHalfBuil
         EXPECT_GT(view->grid()->GetRowCount(), 1);
         ScriptedMessageBoxes boxes(platform::answer::No);
         program->projectCommands().CloseProject(false);
+    }
+}
+
+// The title bars: a graph window shows its "New graph" image, an array
+// window its bracketed matrix, a data table its sheet.
+TEST_F(ArrayWindowsTest, EachWindowKindCarriesItsOwnIcon)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("2, 2", "0"));
+    QWidget* arrayWindow = ArrayView()->parentWidget();
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+    graph->OnCmdMsg(cmd::OpenTableWindow);
+    QCoreApplication::processEvents();
+    auto* table = dynamic_cast<QWidget*>(graph->dataTable());
+    ASSERT_NE(table, nullptr);
+    const int graphImage = GraphState(*graph).m_isTimeGraph != 0 ? cmd::NewTimeGraph : cmd::NewCoordinateGraph;
+    struct Kind {
+        const char* what;
+        QWidget* window;
+        QIcon drawn;
+    } kinds[] = {
+        {"graph", graph->parentWidget(), frame::CommandIcon(graphImage)},
+        {"array", arrayWindow, frame::ArrayWindowIcon()},
+        {"data table", table->parentWidget(), frame::DataTableWindowIcon()},
+    };
+    auto small = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const QImage shown = small(kind.window->windowIcon());
+        EXPECT_EQ(shown, small(kind.drawn));
+        for (const Kind& other : kinds) {
+            if (&other != &kind) {
+                EXPECT_NE(shown, small(other.drawn)) << other.what;
+            }
+        }
     }
 }
 

@@ -122,6 +122,55 @@ Drawing tableIcon(bool allData)
     });
 }
 
+// A matrix of elements between square brackets, on white so that it shows
+// on an active title bar too.
+void drawArrayWindow(QPainter& p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3, 3, 18, 18));
+    p.setPen(QPen(QColor(60, 60, 60), 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(6.5, 3), QPointF(3, 3), QPointF(3, 21), QPointF(6.5, 21)}));
+    p.drawPolyline(QPolygonF({QPointF(17.5, 3), QPointF(21, 3), QPointF(21, 21), QPointF(17.5, 21)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 90, 200));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            p.drawRect(QRectF(6.5 + col * 4, 6.5 + row * 4, 3, 3));
+}
+
+// A sheet of cells with a shaded header row and row-number column.
+void drawDataTableWindow(QPainter& p)
+{
+    const QRectF sheet(2.5, 3.5, 19, 17);
+    const QColor header(170, 195, 230);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(sheet);
+    p.setBrush(header);
+    p.drawRect(QRectF(sheet.left(), sheet.top(), sheet.width(), 4));
+    p.drawRect(QRectF(sheet.left(), sheet.top() + 4, 4, sheet.height() - 4));
+    p.setPen(QPen(QColor(130, 130, 130), 0.8));
+    for (const double x : {6.5, 11.5, 16.5})
+        p.drawLine(QPointF(x, sheet.top()), QPointF(x, sheet.bottom()));
+    for (const double y : {7.5, 11.75, 16.0})
+        p.drawLine(QPointF(sheet.left(), y), QPointF(sheet.right(), y));
+    p.setPen(QPen(QColor(70, 70, 70), 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(sheet);
+}
+
+// A title-bar icon: 16 pixels below 110 pixels per inch, else 20, and
+// twice that for screens that scale.
+QIcon SmallIcon(const Drawing& draw)
+{
+    QIcon icon;
+    for (const int pixels : {16, 20, 32, 40})
+        icon.addPixmap(QPixmap::fromImage(Image(draw, pixels)));
+    return icon;
+}
+
 } // namespace
 
 std::function<void(QPainter&)> CommandDrawing(int id)
@@ -195,6 +244,16 @@ QIcon WindowIcon()
     for (const int pixels : {24, 48, 256})
         icon.addPixmap(QPixmap::fromImage(WindowIconImage(pixels)));
     return icon;
+}
+
+QIcon ArrayWindowIcon()
+{
+    return SmallIcon(drawArrayWindow);
+}
+
+QIcon DataTableWindowIcon()
+{
+    return SmallIcon(drawDataTableWindow);
 }
 
 } // namespace frame

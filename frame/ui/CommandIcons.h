@@ -24,4 +24,11 @@ void DrawWindowIcon(QPainter& painter);
 QImage WindowIconImage(int pixels);
 QIcon WindowIcon();
 
+// The small icons in the title bars of the child windows that are not
+// graphs (a graph window shows the image of its "New graph" command): the
+// array windows' bracketed matrix and the data tables' sheet with its
+// header row and row numbers. Drawn at 16 and 20 pixels and twice that.
+QIcon ArrayWindowIcon();
+QIcon DataTableWindowIcon();
+
 } // namespace frame

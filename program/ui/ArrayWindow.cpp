@@ -7,6 +7,7 @@
 #include "formula/ArrayData.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/CommandIcons.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "program/ArraySlice.h"
@@ -347,6 +348,7 @@ CArrayFrame::CArrayFrame(CArrayView* view, CArrayDoc& document)
     , m_view(view)
     , m_doc(document)
 {
+    setWindowIcon(frame::ArrayWindowIcon());
 }
 
 void CArrayFrame::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/MenuLayout.h"
+#include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/MdiPlacement.h"
 #include "graph/GraphCommands.h"
@@ -792,6 +793,7 @@ CWksFrame::CWksFrame(CWksView* view)
     : CMDIChildWnd(view, frame::ChildKind::DataTable)
     , m_view(view)
 {
+    setWindowIcon(frame::DataTableWindowIcon());
 }
 
 void CWksFrame::changeEvent(QEvent* event)
