@@ -249,6 +249,8 @@ TEST_F(ArrayWindowsTest, AGridThatCannotGetItsMemorySaysSoOnceAndIsNeverHalfBuil
             ArrayView()->parentWidget()->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ASSERT_EQ(program->arrayWindows().windowOf(0), nullptr);
+            // As never shown: the window takes its frame size when it shows.
+            arrays().views[0].frameWidth = arrays().views[0].frameHeight = 0;
         }
         {
             ScriptedMessageBoxes boxes(platform::answer::Ok);

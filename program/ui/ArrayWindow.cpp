@@ -129,6 +129,12 @@ bool CArrayView::TakeViewData(const ARRAYVIEWDATA& view, bool report)
     return SetupGrid(report);
 }
 
+void CArrayView::TakeFrameSize(int width, int height)
+{
+    m_view.frameWidth = width;
+    m_view.frameHeight = height;
+}
+
 bool CArrayView::SizeGrid(const program::ArraySlice& slice)
 {
     const int rows = CappedCount(slice.rowCount());
@@ -362,15 +368,10 @@ void CArrayFrame::showEvent(QShowEvent* event)
         placement().Apply(view.placement);
         return;
     }
-    if (QMdiArea* area = mdiArea()) {
+    if (QMdiArea* area = mdiArea(); area && (view.frameWidth <= 0 || view.frameHeight <= 0)) {
         const QSize client = area->viewport()->size();
         const ChildWindowSize size = DefaultChildWindowSize(client.width(), client.height());
-        ARRAYVIEWDATA sized = view;
-        if (sized.frameWidth <= 0 || sized.frameHeight <= 0) {
-            sized.frameWidth = size.width;
-            sized.frameHeight = size.height;
-            m_view->TakeViewData(sized);
-        }
+        m_view->TakeFrameSize(size.width, size.height);
     }
     resize(kSmallestAutoSize, kSmallestAutoSize);
     m_view->AutoSizeFrame();

@@ -63,6 +63,8 @@ public:
     // Takes `view` as its settings and rebuilds the grid; false when memory
     // ran out (reported when `report`).
     bool TakeViewData(const ARRAYVIEWDATA& view, bool report = true);
+    // The frame size that caps automatic sizing, where none was stored.
+    void TakeFrameSize(int width, int height);
     // The grid's rows and columns for the slice; false when memory ran out:
     // the grid is left empty then, and message 2815 shown when `report`.
     bool SetupGrid(bool report = true);
