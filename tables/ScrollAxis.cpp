@@ -207,16 +207,16 @@ bool ScrollAxis::ShowWhole(int index, int clientExtent)
     if (page <= 0)
         return false;
     const int first = First();
-    const int64_t end = m_sizes->Start(index + 1);
-    int from = index;
+    if (index == first)
+        return false;
+    int from = index; // before the first item shown: back to its start
     if (index > first) {
+        const int64_t end = m_sizes->Start(index + 1);
         if (end - m_sizes->Start(first) <= page)
             return false;
         // The first item from which `index` ends inside the page; `index`
         // itself when it is larger than the page.
         from = std::min(m_sizes->FirstStartingAtOrAfter(end - page), index);
-    } else if (index == first) {
-        return false;
     }
     return SetPosition(static_cast<int>(std::min<int64_t>(m_sizes->Start(from) - FixedExtent(), m_max)));
 }
