@@ -130,14 +130,10 @@ bool GridGeometry::EnsureVisible(int row, int col)
     if (row >= m_rows.FixedCount())
         moved |= StepTowards(m_rows, row, visible.minRow, visible.maxRow);
 
-    // A cell cut off at the far edge gets one more step.
-    CellRect rect;
-    if (!GetCellRect(row, col, rect))
-        return moved;
-    if (rect.right >= m_clientWidth && rect.left > m_cols.FixedExtent() && m_cols.BarShown())
-        moved |= m_cols.LinesForward(1);
-    if (rect.bottom >= m_clientHeight && rect.top > m_rows.FixedExtent() && m_rows.BarShown())
-        moved |= m_rows.LinesForward(1);
+    // A cell cut off at the far edge scrolls on until it ends inside the
+    // client, or until it comes first when it is larger than the view.
+    moved |= m_cols.ShowWhole(col, m_clientWidth);
+    moved |= m_rows.ShowWhole(row, m_clientHeight);
     return moved;
 }
 

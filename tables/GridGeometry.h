@@ -57,7 +57,9 @@ public:
     ScrollBarLayout ResetScrollBars(int fullWidth, int fullHeight, int barWidth, int barHeight);
 
     // Scrolls so that the cell comes into view, the way the line steps of
-    // the scroll bars would. True when a position changed.
+    // the scroll bars would, then on by whole items until it shows whole, or
+    // shows its start when it is larger than the view. True when a position
+    // changed.
     bool EnsureVisible(int row, int col);
 
 private:

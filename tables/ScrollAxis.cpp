@@ -42,7 +42,12 @@ int ScrollAxis::First() const
     const int count = m_sizes->Count();
     if (count <= m_fixed)
         return m_first = m_fixed;
-    const int first = m_sizes->FirstStartingAtOrAfter(FixedExtent() + m_position);
+    int first = m_sizes->FirstStartingAtOrAfter(FixedExtent() + m_position);
+    if (first >= count || m_sizes->Size(first) == 0) {
+        const int lastVisible = m_sizes->PrevVisible(count);
+        if (lastVisible >= m_fixed && first > lastVisible)
+            first = lastVisible;
+    }
     return m_first = std::clamp(first, m_fixed, count - 1);
 }
 
@@ -85,6 +90,8 @@ int ScrollAxis::ItemAtPixel(int pixel, bool allowFixed) const
 
 int ScrollAxis::FirstVisibleAtOrAfter(int index) const
 {
+    if (index >= m_sizes->Count())
+        return -1;
     return m_sizes->Size(index) > 0 ? index : m_sizes->NextVisible(index);
 }
 
@@ -95,8 +102,12 @@ bool ScrollAxis::LinesForward(int64_t steps)
     int64_t position = m_position;
     while (steps > 0 && position < m_max) {
         const int row = FirstVisibleAtOrAfter(m_sizes->FirstStartingAtOrAfter(fixedExtent + position));
-        if (row < 0)
+        if (row < 0) {
+            // No row starts after the position: it lies inside the last
+            // visible row, whose size takes it past the end.
+            position = m_max;
             break;
+        }
         // How far the position lies above the start of that row.
         const int64_t above = m_sizes->Start(row) - (fixedExtent + position);
         const uint32_t size = m_sizes->Size(row);
@@ -186,6 +197,28 @@ bool ScrollAxis::PageBack(int clientExtent)
         return false;
     const int64_t page = std::max<int64_t>(0, clientExtent - FixedExtent());
     return SetPosition(static_cast<int>(std::max<int64_t>(0, m_position - page)));
+}
+
+bool ScrollAxis::ShowWhole(int index, int clientExtent)
+{
+    if (index < m_fixed || index >= m_sizes->Count() || m_sizes->Size(index) == 0)
+        return false;
+    const int64_t page = clientExtent - FixedExtent();
+    if (page <= 0)
+        return false;
+    const int first = First();
+    if (index == first)
+        return false;
+    int from = index; // before the first item shown: back to its start
+    if (index > first) {
+        const int64_t end = m_sizes->Start(index + 1);
+        if (end - m_sizes->Start(first) <= page)
+            return false;
+        // The first item from which `index` ends inside the page; `index`
+        // itself when it is larger than the page.
+        from = std::min(m_sizes->FirstStartingAtOrAfter(end - page), index);
+    }
+    return SetPosition(static_cast<int>(std::min<int64_t>(m_sizes->Start(from) - FixedExtent(), m_max)));
 }
 
 } // namespace tables

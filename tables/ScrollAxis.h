@@ -38,6 +38,9 @@ public:
     void Invalidate() const { m_first = -1; }
 
     // The first non-fixed item shown: a partly scrolled-out one does not count.
+    // Past the start of the last visible item it is that item, so that an
+    // item larger than the page shows its start rather than only hidden
+    // items after it.
     int First() const;
     // The last item that starts before `clientExtent`; First() - 1 when none.
     int LastVisible(int clientExtent) const;
@@ -53,6 +56,12 @@ public:
     bool LinesBack(int64_t steps);
     bool PageForward(int clientExtent);
     bool PageBack(int clientExtent);
+    // Scrolls to the start of an item so that `index` shows whole in a
+    // client area of `clientExtent`, or shows its start when it is larger
+    // than what the fixed items leave: back until it comes first when it
+    // lies before the first item shown, forward until it ends inside the
+    // client when it is cut off there. Hidden and fixed items stay put.
+    bool ShowWhole(int index, int clientExtent);
 
 private:
     int FirstVisibleAtOrAfter(int index) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using tables::CCellID;
 using tables::CCellRange;
@@ -10,6 +11,7 @@ using tables::CellRect;
 using tables::GridGeometry;
 using tables::GridModel;
 using tables::IndividualGridModel;
+using tables::ScrollAxis;
 
 namespace {
 
@@ -122,13 +124,21 @@ TEST(GridGeometry, ManyLineStepsLandWhereSingleStepsWould)
             model.SetFixedRowCount(2);
             for (int row = 0; individual && row < 300; ++row)
                 model.SetRowHeight(row, random() % 4 == 0 ? 0 : 1 + random() % 40);
+            const bool tall = individual && trial % 3 == 0;
+            if (tall) {
+                // A last row taller than the page, then hidden ones.
+                model.SetRowHeight(297, 250);
+                model.SetRowHeight(298, 0);
+                model.SetRowHeight(299, 0);
+            }
             GridGeometry many(model);
             GridGeometry single(model);
             for (GridGeometry* g : {&many, &single}) {
                 g->ResetScrollBars(50, 200, 5, 5);
                 g->SetClientSize(45, 200);
             }
-            const int start = random() % many.Rows().MaxPosition();
+            // With the tall row, from inside it.
+            const int start = tall ? many.Rows().MaxPosition() - random() % 40 : random() % many.Rows().MaxPosition();
             const int steps = 1 + random() % 120;
             const bool forward = random() % 2;
             many.Rows().SetPosition(start);
@@ -156,6 +166,154 @@ TEST(GridGeometry, EnsureVisibleBringsTheCellInsideWithAtMostOneExtraStep)
     EXPECT_TRUE(grid.geometry.EnsureVisible(2, 1));
     EXPECT_EQ(grid.geometry.GetTopLeftNonFixedCell(), (CCellID{2, 1}));
     EXPECT_FALSE(grid.geometry.EnsureVisible(3, 2)) << "already visible";
+}
+
+namespace {
+
+// One fixed row over columns of the given widths, the first `fixed` of them
+// fixed, in a client area `clientWidth` wide without scroll bars.
+struct ColumnsGrid {
+    IndividualGridModel model{false};
+    GridGeometry geometry{model};
+    int clientWidth;
+
+    ColumnsGrid(int fixed, const std::vector<int>& widths, int clientWidth)
+        : clientWidth(clientWidth)
+    {
+        model.SetRowCount(2);
+        model.SetColumnCount(static_cast<int>(widths.size()));
+        model.SetFixedRowCount(1);
+        model.SetFixedColumnCount(fixed);
+        for (int col = 0; col < static_cast<int>(widths.size()); ++col)
+            model.SetColumnWidth(col, widths[col]);
+        model.SetRowHeight(0, 20);
+        model.SetRowHeight(1, 20);
+        geometry.ResetScrollBars(clientWidth, 100, 0, 0);
+        geometry.SetClientSize(clientWidth, 100);
+    }
+
+    int LastVisibleColumn() const { return model.ColumnSizes().PrevVisible(model.GetColumnCount()); }
+};
+
+// A column that fits beside the fixed ones shows whole; a wider one shows
+// its start right of the fixed columns.
+::testing::AssertionResult ShowsAsMuchAsFits(const ColumnsGrid& grid, int col)
+{
+    const int64_t fixedWidth = grid.model.GetFixedColumnWidth();
+    CellRect rect;
+    if (!grid.geometry.GetCellRect(1, col, rect))
+        return ::testing::AssertionFailure() << "column " << col << " is scrolled out to the left";
+    const bool fits = rect.Width() <= grid.clientWidth - fixedWidth;
+    if (rect.left < fixedWidth || (fits ? rect.right >= grid.clientWidth : rect.left != fixedWidth))
+        return ::testing::AssertionFailure()
+            << "column " << col << " lies at " << rect.left << ".." << rect.right << " in a client of "
+            << grid.clientWidth << " after " << fixedWidth << " fixed pixels";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(GridGeometry, WideColumnsShowWholeAtTheEndAndWhenBroughtIntoView)
+{
+    const struct Case {
+        const char* what;
+        int fixed;
+        std::vector<int> widths;
+        int clientWidth;
+        int target;
+        int firstAfterEnsure; // the first column shown after EnsureVisible from the left end
+    } cases[] = {
+        {"last column wider than the remainder", 1, {20, 30, 30, 30, 30, 30, 30, 30, 30, 150}, 200, 9, 8},
+        {"last column wider than the view", 1, {20, 30, 30, 30, 30, 30, 30, 30, 30, 250}, 200, 9, 9},
+        {"a wide column before narrow ones", 1, {20, 30, 30, 30, 160, 30, 30, 30, 30, 30}, 200, 4, 4},
+        {"two fixed columns", 2, {25, 35, 30, 30, 30, 30, 30, 30, 120, 30, 30, 30}, 220, 8, 7},
+        {"hidden columns between and after", 1, {20, 30, 0, 30, 0, 30, 200, 0, 0}, 200, 6, 6},
+        {"hidden columns before a wide last one", 1, {20, 30, 0, 30, 30, 0, 140}, 200, 6, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColumnsGrid grid(c.fixed, c.widths, c.clientWidth);
+        EXPECT_TRUE(grid.geometry.EnsureVisible(1, c.target));
+        EXPECT_EQ(grid.geometry.Columns().First(), c.firstAfterEnsure);
+        EXPECT_TRUE(ShowsAsMuchAsFits(grid, c.target));
+        EXPECT_FALSE(grid.geometry.EnsureVisible(1, c.target)) << "shown already";
+
+        // The scroll bar's end, and line steps until they stop, show the last column.
+        const int last = grid.LastVisibleColumn();
+        grid.geometry.Columns().SetPosition(grid.geometry.Columns().MaxPosition());
+        EXPECT_TRUE(ShowsAsMuchAsFits(grid, last));
+        EXPECT_GE(grid.geometry.GetVisibleNonFixedCellRange().maxCol, last);
+        grid.geometry.Columns().SetPosition(0);
+        int steps = 0;
+        while (grid.geometry.Columns().LinesForward(1) && steps < 100)
+            ++steps;
+        EXPECT_EQ(grid.geometry.Columns().Position(), grid.geometry.Columns().MaxPosition());
+        EXPECT_TRUE(ShowsAsMuchAsFits(grid, last));
+    }
+}
+
+TEST(GridGeometry, GridsWithoutScrollableColumnsStayPut)
+{
+    const struct Case {
+        const char* what;
+        std::vector<int> widths;
+    } cases[] = {{"only a fixed column", {20}}, {"every other column hidden", {20, 0, 0}}, {"no columns", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColumnsGrid grid(c.widths.empty() ? 0 : 1, c.widths, 200);
+        for (int col = 0; col < static_cast<int>(c.widths.size()); ++col)
+            EXPECT_FALSE(grid.geometry.EnsureVisible(1, col));
+        EXPECT_FALSE(grid.geometry.Columns().LinesForward(1));
+        EXPECT_EQ(grid.geometry.Columns().Position(), 0);
+    }
+}
+
+// Random widths (some hidden, some wider than the view), fixed columns,
+// starting positions and targets.
+TEST(GridGeometry, AnyColumnBroughtIntoViewShowsAsMuchAsFits)
+{
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int fixed = random() % 3;
+        const int count = fixed + 1 + random() % 12;
+        const int clientWidth = 120 + random() % 200;
+        std::vector<int> widths(count);
+        for (int& width : widths)
+            width = random() % 5 == 0 ? 0 : 10 + random() % (clientWidth + 60);
+        for (int col = 0; col < fixed; ++col)
+            widths[col] = std::min(widths[col], 40);
+        ColumnsGrid grid(fixed, widths, clientWidth);
+        const int target = fixed + static_cast<int>(random() % (count - fixed));
+        const int start = random() % (grid.geometry.Columns().MaxPosition() + 1);
+        grid.geometry.Columns().SetPosition(start);
+        grid.geometry.EnsureVisible(1, target);
+        if (widths[target] > 0) {
+            ASSERT_TRUE(ShowsAsMuchAsFits(grid, target))
+                << "trial " << trial << " from " << start << " fixed " << fixed << " client " << clientWidth
+                << " target " << target << " widths " << ::testing::PrintToString(widths);
+        }
+        grid.geometry.Columns().SetPosition(grid.geometry.Columns().MaxPosition());
+        if (grid.LastVisibleColumn() >= fixed) {
+            ASSERT_TRUE(ShowsAsMuchAsFits(grid, grid.LastVisibleColumn())) << "trial " << trial << " at the end";
+        }
+    }
+}
+
+TEST(GridGeometry, UniformColumnsWiderThanTheViewStepToTheEnd)
+{
+    GridModel model;
+    model.SetRowCount(2);
+    model.SetColumnCount(4);
+    model.SetFixedColumnCount(1);
+    model.SetUniformSizes(20, 20, 190, 20);
+    GridGeometry geometry(model);
+    geometry.ResetScrollBars(150, 100, 0, 0);
+    geometry.SetClientSize(150, 100);
+    ScrollAxis& columns = geometry.Columns();
+    columns.SetPosition(columns.MaxPosition() - 10); // inside the last column
+    EXPECT_EQ(columns.First(), 3);
+    EXPECT_TRUE(columns.LinesForward(1));
+    EXPECT_EQ(columns.Position(), columns.MaxPosition());
 }
 
 TEST(GridGeometry, HundredMillionRowsAnswerAtTheEnd)

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QScrollBar>
 
 using tables::CGridCtrl3;
 
@@ -93,6 +94,30 @@ TEST_F(Grid3Fixture, HiddenColumnIsNeitherCopiedNorCleared)
     grid3_->ClearCells(3, 1, 4, 3);
     EXPECT_EQ(grid3_->GetItemText(3, 2), "3:2");
     EXPECT_EQ(grid3_->GetItemText(3, 3), "");
+}
+
+TEST_F(Grid3Fixture, AWideLastColumnReachedByTheKeyboardShowsWhole)
+{
+    for (int col = 1; col < 4; ++col)
+        grid3_->SetColumnWidth(col, 200);
+    grid3_->SetColumnWidth(4, 500);
+    ASSERT_TRUE(grid3_->horizontalScrollBar()->isVisible());
+    auto showsWhole = [this](int col) {
+        QRect rect;
+        return grid3_->GetCellRect(1, col, rect) && rect.left() >= grid3_->GetFixedColumnWidth() &&
+            rect.right() < grid3_->viewport()->width();
+    };
+    Click(1, 1);
+    for (int step = 0; step < 3; ++step)
+        Key(Qt::Key_Right);
+    EXPECT_EQ(grid3_->GetFocusCell(), (tables::CCellID{1, 4}));
+    EXPECT_TRUE(showsWhole(4)) << "the right arrow scrolls as far as the column needs";
+    Key(Qt::Key_Home);
+    EXPECT_FALSE(showsWhole(4));
+    Key(Qt::Key_End);
+    EXPECT_TRUE(showsWhole(4));
+    Key(Qt::Key_Left);
+    EXPECT_TRUE(showsWhole(3));
 }
 
 TEST(GridOutOfMemory, ResizingReportsTheMessageAndKeepsTheGrid)
