@@ -158,6 +158,12 @@ TEST(FitStateSections, AFinishedFitWithItsWorkComesBackWhole)
     sections.functions[0].datasets[1].firstNodeIndexWord = 0x1234;
     sections.functions[0].secondDatasetCount = 0; // the counts are the datasets'
     EXPECT_EQ(RestoreFitState(sections, Project(), PARMFITDATA()), fit);
+    // A Levenberg-Marquardt stage leaves the simplex's vectors empty.
+    FitState noSimplex = fit;
+    noSimplex.work.vertices.clear();
+    noSimplex.work.vertexSse.clear();
+    noSimplex.work.expanded.clear();
+    EXPECT_EQ(Restored(noSimplex, Project()), noSimplex);
 }
 
 TEST(FitStateSections, AFitNeverRunWritesNoResultAndComesBackFresh)

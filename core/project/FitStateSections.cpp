@@ -1,6 +1,7 @@
 #include "core/project/FitStateSections.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -25,11 +26,41 @@ enum FitOptionValue {
 };
 constexpr size_t kGlobalRowsWord = 0;
 
+// The work's vectors, each with its bit in the summary's word of the
+// vectors the engine has filled: the tables hold every vector at its full
+// size, and a vector not filled yet comes back empty.
+template <typename Work> auto WorkVectors(Work& w)
+{
+    return std::array{&w.rawSteps,  &w.normSteps, &w.tried,       &w.saved,    &w.accepted,
+                      &w.gradient,  &w.centroid,  &w.reflected,   &w.expanded, &w.contracted,
+                      &w.vertexSse, &w.curvature, &w.rawCurvature};
+}
+constexpr int32_t kVerticesFilled = 1 << 13;
+
+int32_t FilledVectors(const FitWork& w)
+{
+    int32_t filled = w.vertices.empty() ? 0 : kVerticesFilled;
+    const auto vectors = WorkVectors(w);
+    for (size_t i = 0; i < vectors.size(); ++i)
+        filled |= vectors[i]->empty() ? 0 : 1 << i;
+    return filled;
+}
+
+void EmptyUnfilledVectors(FitWork& w, int32_t filled)
+{
+    if (!(filled & kVerticesFilled))
+        w.vertices.clear();
+    const auto vectors = WorkVectors(w);
+    for (size_t i = 0; i < vectors.size(); ++i)
+        if (!(filled & (1 << i)))
+            vectors[i]->clear();
+}
+
 // One layout of the summary (M5) for the writer and the reader: the engine's
 // counters and values, then the results that M3 does not hold. The number of
 // parameters stays at byte 4, where the project file takes the size of the
 // tables from.
-template <typename Io, typename State> void VisitFitSummary(Io& io, State& state, int32_t& parameters)
+template <typename Io, typename State> void VisitFitSummary(Io& io, State& state, int32_t& parameters, int32_t& filled)
 {
     auto& w = state.work;
     auto& r = state.results;
@@ -42,8 +73,7 @@ template <typename Io, typename State> void VisitFitSummary(Io& io, State& state
     io(stepPending);
     if constexpr (!std::is_const_v<State>)
         w.stepPending = stepPending != 0;
-    int32_t reserved = 0;
-    io(reserved);
+    io(filled);
     for (auto* value :
          {&w.lambda, &w.acceptedSse, &w.acceptedSsePerN, &w.relSseChange, &w.absSseChange, &w.maxRelParmChange,
           &w.reflectedSse, &w.expandedSse, &w.contractedSse, &w.previousBest, &r.df, &r.chi2P, &r.timeLimit})
@@ -129,8 +159,9 @@ FitResultSection CaptureFitResult(const FitState& state)
     FitResultSection section;
     const FitWork& w = state.work;
     int32_t p = w.exists ? w.m : 0;
+    int32_t filled = FilledVectors(w);
     FitSectionWriter summary;
-    VisitFitSummary(summary, state, p);
+    VisitFitSummary(summary, state, p, filled);
     const std::vector<uint8_t> bytes = summary.take();
     std::copy(bytes.begin(), bytes.end(), section.summary.data());
     FitWork padded = w;
@@ -143,9 +174,9 @@ FitResultSection CaptureFitResult(const FitState& state)
 
 void RestoreFitResult(const FitResultSection& section, FitState& state)
 {
-    int32_t p = 0;
+    int32_t p = 0, filled = 0;
     FitSectionReader summary(section.summary.data(), section.summary.size());
-    VisitFitSummary(summary, state, p);
+    VisitFitSummary(summary, state, p, filled);
     FitWork& w = state.work;
     if (p < 1 || section.tables.size() != FitResultSection::TableBytes(p)) {
         w = FitWork();
@@ -154,8 +185,7 @@ void RestoreFitResult(const FitResultSection& section, FitState& state)
     const size_t n = static_cast<size_t>(p);
     w.exists = true;
     w.m = p;
-    for (auto* vector : {&w.rawSteps, &w.normSteps, &w.tried, &w.saved, &w.accepted, &w.gradient, &w.centroid,
-                         &w.reflected, &w.expanded, &w.contracted})
+    for (std::vector<double>* vector : WorkVectors(w))
         vector->assign(n, 0.0);
     w.vertexSse.assign(n + 1, 0.0);
     w.vertices.assign(n + 1, std::vector<double>(n, 0.0));
@@ -163,6 +193,7 @@ void RestoreFitResult(const FitResultSection& section, FitState& state)
     w.rawCurvature.assign(n * n, 0.0);
     FitSectionReader tables(section.tables.data(), section.tables.size());
     VisitFitTables(tables, w, p);
+    EmptyUnfilledVectors(w, filled);
 }
 
 // Whether a result or the engine's work is worth keeping: a fit was run.
