@@ -160,10 +160,44 @@ TEST(FitStateSections, AFinishedFitWithItsWorkComesBackWhole)
     EXPECT_EQ(RestoreFitState(sections, Project(), PARMFITDATA()), fit);
     // A Levenberg-Marquardt stage leaves the simplex's vectors empty.
     FitState noSimplex = fit;
+    noSimplex.work.phase = FitWork::InIteration;
     noSimplex.work.vertices.clear();
     noSimplex.work.vertexSse.clear();
     noSimplex.work.expanded.clear();
     EXPECT_EQ(Restored(noSimplex, Project()), noSimplex);
+}
+
+// A file may hold a work the engine could not go on from: the work is
+// dropped, the results and the set-up stay.
+TEST(FitStateSections, AWorkTheEngineCannotContinueFromIsDropped)
+{
+    struct Case {
+        std::string name;
+        std::function<void(FitWork&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"a phase the engine does not know", [](FitWork& w) { w.phase = 99; }},
+        {"a worst vertex beyond the simplex", [](FitWork& w) { w.worst = 50; }},
+        {"a simplex without its vertices", [](FitWork& w) { w.vertices.clear(); }},
+        {"a pending reflection without its point",
+         [](FitWork& w) {
+             w.phase = FitWork::Reflection;
+             w.reflected.clear();
+         }},
+        {"an iteration without its curvature",
+         [](FitWork& w) {
+             w.phase = FitWork::InIteration;
+             w.curvature.clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitState spoiled = FinishedFit();
+        c.spoil(spoiled.work);
+        FitState expected = FinishedFit();
+        expected.work = FitWork();
+        EXPECT_EQ(Restored(spoiled, Project()), expected);
+    }
 }
 
 TEST(FitStateSections, AFitNeverRunWritesNoResultAndComesBackFresh)

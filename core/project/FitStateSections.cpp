@@ -56,6 +56,29 @@ void EmptyUnfilledVectors(FitWork& w, int32_t filled)
             vectors[i]->clear();
 }
 
+// Whether the engine can go on from a work read from a file: its phase is
+// one of the engine's, the simplex indices name vertices, and the vectors
+// the phase goes on with are there (the engine fills the others before it
+// uses them). A file may hold anything; what fails here is dropped and the
+// next fit starts from the current values.
+bool EngineCanContinue(const FitWork& w)
+{
+    const auto vertex = [&w](int32_t k) { return k >= -1 && k <= w.m; };
+    if (w.phase < FitWork::LevenbergMarquardt || w.phase > FitWork::FinalCurves || !vertex(w.best) ||
+        !vertex(w.worst) || !vertex(w.secondWorst))
+        return false;
+    const bool simplex = w.phase > FitWork::InIteration && w.phase != FitWork::BuildingSimplex;
+    std::vector<const std::vector<double>*> needed = {&w.tried, &w.saved, &w.accepted};
+    if (w.phase <= FitWork::InIteration)
+        needed.insert(needed.end(), {&w.curvature, &w.rawCurvature, &w.gradient});
+    if (simplex)
+        needed.push_back(&w.vertexSse);
+    if (simplex && w.stepPending) // a pending step goes on from its centroid and reflected point
+        needed.insert(needed.end(), {&w.centroid, &w.reflected});
+    return std::none_of(needed.begin(), needed.end(), [](const std::vector<double>* v) { return v->empty(); }) &&
+        !(simplex && w.vertices.empty());
+}
+
 // One layout of the summary (M5) for the writer and the reader: the engine's
 // counters and values, then the results that M3 does not hold. The number of
 // parameters stays at byte 4, where the project file takes the size of the
@@ -194,6 +217,8 @@ void RestoreFitResult(const FitResultSection& section, FitState& state)
     FitSectionReader tables(section.tables.data(), section.tables.size());
     VisitFitTables(tables, w, p);
     EmptyUnfilledVectors(w, filled);
+    if (!EngineCanContinue(w))
+        w = FitWork();
 }
 
 // Whether a result or the engine's work is worth keeping: a fit was run.
