@@ -106,6 +106,27 @@ FitParameterOfRow GetParameterOfRow(FitState& state, int row, int32_t identity)
     return p;
 }
 
+std::vector<FitModelParameter> FittableModelParameters(const MODELRECORD& model, const PARMFITDATA& recordTemplate)
+{
+    std::vector<FitModelParameter> parameters;
+    const int records = std::clamp<int>(model.nRecords, 0, kModelRecordCount);
+    for (int r = 0; r < records; ++r) {
+        const LAYERRECORD& record = model.records[r];
+        for (int i = 0; i < std::clamp<int>(record.nParams, 0, kMaxParameters); ++i) {
+            const PARMDESCRIPTOR& d = record.params[i];
+            if ((d.type != PARM_DOUBLE && d.type != -PARM_DOUBLE) || !d.value || !d.name || !d.name[0])
+                continue;
+            FitModelParameter p;
+            p.record = recordTemplate;
+            p.record.initialValue = *static_cast<const double*>(d.value);
+            p.layer = r;
+            p.index = i;
+            parameters.push_back(p);
+        }
+    }
+    return parameters;
+}
+
 FitParameterTable::FitParameterTable(FitState& state, GlobalParameters& globals, MODELRECORD& model, FitGraphs& graphs)
     : m_state(state)
     , m_globals(globals)
@@ -119,23 +140,8 @@ void FitParameterTable::PrepareModelParameters(bool modelLoaded, const PARMFITDA
     m_modelRows.clear();
     if (!modelLoaded)
         return;
-    if (m_state.modelParms.empty()) {
-        const int records = std::clamp<int>(m_model.nRecords, 0, kModelRecordCount);
-        for (int r = 0; r < records; ++r) {
-            const LAYERRECORD& record = m_model.records[r];
-            for (int i = 0; i < std::clamp<int>(record.nParams, 0, kMaxParameters); ++i) {
-                const PARMDESCRIPTOR& d = record.params[i];
-                if ((d.type != PARM_DOUBLE && d.type != -PARM_DOUBLE) || !d.value || !d.name || !d.name[0])
-                    continue;
-                FitModelParameter p;
-                p.record = recordTemplate;
-                p.record.initialValue = *static_cast<const double*>(d.value);
-                p.layer = r;
-                p.index = i;
-                m_state.modelParms.push_back(p);
-            }
-        }
-    }
+    if (m_state.modelParms.empty())
+        m_state.modelParms = FittableModelParameters(m_model, recordTemplate);
     for (int f = 0; f < static_cast<int>(m_state.modelParms.size()); ++f) {
         const PARMDESCRIPTOR* d = Descriptor(m_model, m_state.modelParms[static_cast<size_t>(f)]);
         if (d && d->type == PARM_DOUBLE && d->value)

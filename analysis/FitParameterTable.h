@@ -26,6 +26,11 @@ int32_t GlobalRowIdentity(int index);
 int32_t LocalRowIdentity(int parameter, int function);
 int32_t ModelRowIdentity(int index);
 
+// The model parameters a fit may vary: every named double parameter of the
+// model's records with a value, in record and descriptor order, each with a
+// copy of `recordTemplate` holding its current value as initial value.
+std::vector<FitModelParameter> FittableModelParameters(const MODELRECORD& model, const PARMFITDATA& recordTemplate);
+
 // The parameter of a row. For a local parameter also its fitting function
 // and that function's graph and formula (-1 for the others).
 struct FitParameterOfRow {

@@ -1,9 +1,13 @@
 #include "app/ProjectCommands.h"
+#include "app/FitGraphWindows.h"
 #include "app/WindowStacking.h"
 
 #include <algorithm>
 
+#include "analysis/FitStateRestore.h"
 #include "core/AppSettings.h"
+#include "core/FitRecords.h"
+#include "core/FittingState.h"
 #include "core/FormulaWorkspace.h"
 #include "core/MessageText.h"
 #include "core/ModelHost.h"
@@ -396,6 +400,8 @@ void CProjectCommands::ResetProject(bool unloadModel)
     if (m_frame.closeAllWindows)
         m_frame.closeAllWindows();
     ResetProjectWorkspace(m_parts.workspace, m_parts.settings);
+    // No fit of the old project: its functions, lists, options and results go.
+    m_parts.fitting.state() = FitState();
     m_information.RestoreSection(InfoWindowSection());
     m_parts.project.setProjectPath(std::string());
     m_keptImage = NewProjectImage();
@@ -491,6 +497,7 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
     project.setProjectPath(path);
     AddRecentFile(path);
     OpenWindowsOf(m_keptImage);
+    RestoreFitting(m_keptImage.fitting);
     project.setProjectModified(true);
     project.setProjectClosing(false);
     if (mainFrame) {
@@ -551,4 +558,16 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     }
     if (mainFrame)
         RestoreStackingOrder(mainFrame->mdiArea(), std::move(stacked));
+}
+
+void CProjectCommands::RestoreFitting(const FittingSections& sections)
+{
+    // The fit refers to graph windows: without the frame there are none.
+    frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    if (!mainFrame)
+        return;
+    FitGraphWindows graphs(*mainFrame, m_parts.host);
+    const analysis::FitProjectShape shape = analysis::FitProjectShapeOf(
+        graphs, m_parts.host.model(), static_cast<size_t>(m_parts.workspace.globalParameters().Count()));
+    m_parts.fitting.state() = analysis::RestoreFitState(sections, shape, m_parts.fitting.parameterTemplate());
 }

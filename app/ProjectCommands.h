@@ -99,6 +99,9 @@ private:
     // windows, workspace, information text, path.
     void ResetProject(bool unloadModel);
     void OpenWindowsOf(const ProjectImage& image);
+    // The fitting state of the file just opened, once its graphs, global
+    // parameters and model are in place.
+    void RestoreFitting(const FittingSections& sections);
     void AddRecentFile(const std::string& path);
     // Entry i (0-based) of the recent-file list, empty when there is none.
     std::string RecentFile(int i) const;

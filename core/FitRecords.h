@@ -63,6 +63,7 @@ struct FitFunction {
     // index of its range the first and last node inside its x range.
     struct NodeRange {
         std::vector<int32_t> first, last;
+        bool operator==(const NodeRange&) const = default;
     };
     std::vector<NodeRange> nodeRanges;
     std::vector<PARMFITDATA> localParms; // a formula's, one per local parameter
@@ -71,6 +72,7 @@ struct FitFunction {
 
     bool isFormula() const { return curve >= 0; }
     int32_t modelFunction() const { return -(curve + 1); }
+    bool operator==(const FitFunction&) const = default;
 };
 
 // A model parameter offered for fitting: the descriptor `index` of layer
@@ -79,6 +81,7 @@ struct FitModelParameter {
     PARMFITDATA record;
     int32_t layer = 0;
     int32_t index = 0;
+    bool operator==(const FitModelParameter&) const = default;
 };
 
 struct FitOptions {
@@ -118,6 +121,7 @@ struct FitResults {
     int64_t stageTicks = 0; // the last run's duration
     double totalSeconds = 0.0;
     int64_t ticksPerSecond = 0;
+    bool operator==(const FitResults&) const = default;
 };
 
 // The engine's working values, kept between runs; `exists` is false in a
@@ -154,6 +158,7 @@ struct FitWork {
     double previousBest = 0.0; // best SSE of the previous simplex iteration
     bool stepPending = false;  // a stopped simplex iteration resumes at its phase's step
     int32_t simplexIterations = 0, simplexNoChange = 0;
+    bool operator==(const FitWork&) const = default;
 };
 
 struct FitState {
@@ -164,4 +169,5 @@ struct FitState {
     FitOptions options;
     FitResults results;
     FitWork work;
+    bool operator==(const FitState&) const = default;
 };

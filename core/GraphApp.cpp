@@ -38,7 +38,7 @@ CGraphApp::~CGraphApp()
 
 ProjectParts CGraphApp::projectParts(std::string programPath)
 {
-    return {m_host, m_parameterEditor, m_settings, m_workspace, m_project, m_build, std::move(programPath)};
+    return {m_host, m_parameterEditor, m_settings, m_workspace, m_fitting, m_project, m_build, std::move(programPath)};
 }
 
 bool CGraphApp::ProgramsReferenceModelData() const

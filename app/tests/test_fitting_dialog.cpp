@@ -7,6 +7,8 @@
 #include "analysis/FitStrings.h"
 #include "analysis/ui/NLSFDialog.h"
 #include "analysis/ui/NLSFNewFormula.h"
+#include "app/CurvidorProgram.h"
+#include "app/ProjectCommands.h"
 #include "app/testing/ProgramWindowTest.h"
 #include "core/FormulaData.h"
 #include "frame/CommandIds.h"
@@ -34,6 +36,8 @@
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 using analysis::CNLSFDialog;
 
@@ -74,6 +78,37 @@ protected:
         viewOf(*active()).edit().InsertAtCaret(text);
         ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     }
+
+    // The free curve fitted by A*exp(-T/B) in the dialog, A and B varied.
+    void ChooseTheFreeCurveFit(CNLSFDialog& dialog)
+    {
+        dialog.FunctionChosen(0, 0);
+        dialog.FunctionChosen(0, 0); // chosen twice: one function
+        ASSERT_EQ(app->fitting().state().functions.size(), 1u);
+        ASSERT_TRUE(dialog.model().AddDataset(~0));
+        dialog.FillDatasetGrid(1);
+        EXPECT_EQ(dialog.datasetGrid()->GetItemText(0, 1), "Measured");
+        analysis::FitParameterChoice choice =
+            analysis::CurrentParameterChoice(app->fitting().state(), dialog.model().table().modelRows());
+        choice.globals = {1, 1};
+        choice.globalChanged = true;
+        dialog.model().ApplyParameterChoice(choice);
+        dialog.FillParameterGrid(0, -1);
+        ASSERT_EQ(dialog.parameterGrid()->GetRowCount(), 2);
+        EXPECT_EQ(dialog.parameterGrid()->GetItemData(1, 0), analysis::GlobalRowIdentity(1));
+        EXPECT_EQ(dialog.fieldText(1197), "2");
+    }
+    static void RunFit(CNLSFDialog& dialog)
+    {
+        dialog.OnStartStop();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !dialog.runControl().fitActive() &&
+                    dialog.button(CNLSFDialog::StartStop)->text() == "Start fitting" && dialog.fieldText(1280) != "0";
+            },
+            20000));
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(FittingDialogTest, AnEmptyProjectOpensWithEmptyGridsAndTheTimeGraphDatasetColumns)
@@ -99,30 +134,8 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
     ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
     ASSERT_EQ(GraphState(*graph).m_curves.formulaCount(), 1);
     RunDialog([&](CNLSFDialog& dialog) {
-        dialog.FunctionChosen(0, 0);
-        dialog.FunctionChosen(0, 0); // chosen twice: one function
-        ASSERT_EQ(app->fitting().state().functions.size(), 1u);
-        ASSERT_TRUE(dialog.model().AddDataset(~0));
-        dialog.FillDatasetGrid(1);
-        EXPECT_EQ(dialog.datasetGrid()->GetItemText(0, 1), "Measured");
-        analysis::FitParameterChoice choice =
-            analysis::CurrentParameterChoice(app->fitting().state(), dialog.model().table().modelRows());
-        choice.globals = {1, 1};
-        choice.globalChanged = true;
-        dialog.model().ApplyParameterChoice(choice);
-        dialog.FillParameterGrid(0, -1);
-        ASSERT_EQ(dialog.parameterGrid()->GetRowCount(), 2);
-        EXPECT_EQ(dialog.parameterGrid()->GetItemData(1, 0), analysis::GlobalRowIdentity(1));
-        EXPECT_EQ(dialog.fieldText(1197), "2");
-
-        dialog.OnStartStop();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return !dialog.runControl().fitActive() &&
-                    dialog.button(CNLSFDialog::StartStop)->text() == "Start fitting" && dialog.fieldText(1280) != "0";
-            },
-            20000));
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        ASSERT_NO_FATAL_FAILURE(RunFit(dialog));
         const std::vector<double>& values = app->workspace().globalParameters().values;
         EXPECT_NEAR(values[0], 2.0, 1e-4);
         EXPECT_NEAR(values[1], 1.5, 1e-4);
@@ -138,6 +151,42 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
     EXPECT_NE(info.find("Nonlinear least squares fitting results"), std::string::npos) << info;
     EXPECT_NE(info.find("Total number of iterations: "), std::string::npos);
     EXPECT_NE(info.find("\r\nA            2"), std::string::npos) << info;
+}
+
+// A finished fit set up in the dialog travels with the project: saved and
+// opened again, the fitting state is the same and the dialog shows it.
+TEST_F(FittingDialogTest, AFinishedFitIsTheSameAfterTheProjectWasSavedAndOpened)
+{
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+    AddGlobals({"A", "B"});
+    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    FitState& state = app->fitting().state();
+    state.options.relStep = 0.002;
+    state.options.applyTo = {1, 0, 0, 0};
+    RunDialog([&](CNLSFDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        ASSERT_NO_FATAL_FAILURE(RunFit(dialog));
+    });
+    ASSERT_GT(state.results.iterations, 0);
+    ASSERT_TRUE(state.work.exists);
+    const FitState fitted = state;
+    const std::string path = testing::TempDir() + "fitted_" + std::to_string(::getpid()) + ".kpf";
+    CProjectCommands& commands = program->projectCommands();
+    commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return path; };
+    commands.OnSaveProjectAs();
+    commands.CloseProject(true);
+    EXPECT_EQ(state, FitState()) << "a closed project holds no fit";
+
+    ASSERT_TRUE(commands.ReadProjectFile(path));
+    std::filesystem::remove(path);
+    EXPECT_EQ(state, fitted);
+    RunDialog([&](CNLSFDialog& dialog) {
+        EXPECT_EQ(dialog.functionGrid()->GetRowCount(), 1);
+        EXPECT_EQ(dialog.parameterGrid()->GetRowCount(), 2);
+        EXPECT_EQ(dialog.fieldText(1196), "17");
+        EXPECT_EQ(dialog.fieldText(1280), std::to_string(fitted.results.iterations));
+    });
 }
 
 TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)

@@ -717,6 +717,24 @@ TEST_F(ProjectCommandsTest, EveryFixtureOpensAndSavesAgainOrIsRefusedOnOpening)
     }
 }
 
+// A file older than the fitting's options holds no fit: the program's
+// defaults, whatever the fit of the project open before.
+TEST_F(ProjectCommandsTest, AnOlderFileWithoutFittingOptionsOpensWithTheDefaults)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    FitState& state = app->fitting().state();
+    state.options.relStep = 0.25;
+    state.options.applyTo = {1, 1, 1, 0};
+    state.results.iterations = 3;
+    StoreFixture("old-0.90.kpf", "old.kpf");
+    boxes.answers.push_back(platform::answer::No); // the project before is not saved
+    ASSERT_TRUE(commands().OpenDocumentFile(path("old.kpf")));
+    FitState expected;
+    expected.globalParms = state.globalParms; // as the file has them, one per global parameter
+    EXPECT_EQ(state.globalParms.size(), static_cast<size_t>(app->workspace().globalParameters().Count()));
+    EXPECT_EQ(state, expected);
+}
+
 // A file whose parameters or grid the bound model cannot hold is refused
 // before the project open now is closed: its windows, path and model stay.
 TEST_F(ProjectCommandsTest, AFileThatDoesNotFitTheBoundModelIsRefusedWhileTheProjectStays)

@@ -97,6 +97,8 @@ template <typename Ar> void VisitFitting(Ar& ar, ProjectImage& image)
     } else if constexpr (Ar::kReading) {
         fit.options.resultFlag = 0;
         fit.options.words[0] = 0;
+        // The apply-to flags keep the program's: those of a reset project.
+        fit.options.flags = FitOptions().applyTo;
         constexpr double kDefaults[] = {-1.0, -1.0, 0.001, 1e-9, 1e-7, 0.0, 1e-11, 0.0, 1e-6};
         std::copy(std::begin(kDefaults), std::end(kDefaults), fit.options.values.begin() + 1);
         modelParameters = 0;

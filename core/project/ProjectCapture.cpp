@@ -5,11 +5,13 @@
 #include "blocks/ParameterBlock.h"
 #include "core/AppSettings.h"
 #include "core/BuildDate.h"
+#include "core/FittingState.h"
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
 #include "core/ProgramVersion.h"
 #include "core/ProjectState.h"
+#include "core/project/FitStateSections.h"
 #include "core/project/OldProjectFiles.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectLibraries.h"
@@ -196,8 +198,8 @@ void CaptureProjectImage(ProjectParts& parts, const std::string& projectPath, Pr
     FormulaWorkspace& workspace = parts.workspace;
     image.libraries = CaptureDllFunctions(workspace.dllFunctions(), parts.programPath, projectPath);
     CaptureGlobalParameters(workspace.globalParameters(), image.globalParameters);
-    // The fitting state stays as read; it keeps one record per global parameter.
-    image.fitting.globalParameters.resize(image.globalParameters.size(), PARMFITDATA{});
+    image.fitting =
+        CaptureFitState(parts.fitting.state(), image.globalParameters.size(), parts.fitting.parameterTemplate());
     image.modelState.editorNotAccepted = parts.editor.rejected() ? 1 : 0;
     CaptureAdditionalTimes(workspace.additionalTimes(), image.additionalTimes);
     CaptureSettings(parts.settings, image);

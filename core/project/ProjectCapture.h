@@ -1,11 +1,12 @@
 #pragma once
 // The project image of the live project, for saving. Every section whose
-// state the program holds is taken from the parts; sections no part of the
-// program holds yet (the fitting state, the time bar) stay as they are in
+// state the program's core holds is taken from the parts; the sections the
+// layers above hold are the caller's: the windows (graphs, information and
+// program windows), the time bar and its animation, and the fitting state
+// (analysis::CaptureFitState). Sections nothing holds stay as they are in
 // the image the caller passes, which is the image of the file the project
 // was read from (or that of a new project), so they are written back
-// unchanged. The windows (graphs, information and program windows) are the
-// caller's.
+// unchanged.
 #include <string>
 
 class AppSettings;

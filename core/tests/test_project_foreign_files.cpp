@@ -9,6 +9,7 @@
 #include <random>
 
 #include "blocks/ChangeBlock.h"
+#include "core/project/FitStateSections.h"
 #include "core/project/KeptModelPart.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
@@ -50,7 +51,7 @@ protected:
     static ProjectParts PartsOf(CGraphApp& application)
     {
         return {application.host(),    application.parameterEditor(), application.settings(), application.workspace(),
-                application.project(), application.build(),           ProgramPath()};
+                application.fitting(), application.project(),         application.build(),    ProgramPath()};
     }
 
     // The bundled model as the files name it, found in the program's folder.
@@ -202,6 +203,9 @@ TEST_F(ForeignProjectTest, EachForeignFileOpensAndSavesWhatItHoldsOrIsRefusedOnO
         if (!p.image.header.modelLibrary.absolute.empty())
             p.image.header.modelLibrary = StorePath(DriftKernelPath(), ProgramPath(), saved);
         c.laidOut(p.image, p.data);
+        // The fitting state comes back with the graph windows, which this
+        // program has none of: the file holds the state of a fresh project.
+        p.image.fitting = CaptureFitState(FitState(), p.image.globalParameters.size(), PARMFITDATA());
         EXPECT_TRUE(Contents(saved) == Bytes(p.image, p.data));
 
         const std::string again = folder.path() + "again.kpf";

@@ -77,8 +77,8 @@ void OpenAndSave(const std::vector<uint8_t>& file)
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     CGraphApp app;
-    ProjectParts parts = {app.host(),  app.parameterEditor(),       app.settings(), app.workspace(), app.project(),
-                          app.build(), ProgramFolder() + "Curvidor"};
+    ProjectParts parts = {app.host(),    app.parameterEditor(), app.settings(), app.workspace(),
+                          app.fitting(), app.project(),         app.build(),    ProgramFolder() + "Curvidor"};
     ProjectFileLoad load(path, BuiltInReadContext());
     if (load.Check([](const ProjectOpening&) { return true; }) == ProjectFileProblem::None &&
         load.Load(parts, RestoreHooks{}) == ProjectFileProblem::None) {
