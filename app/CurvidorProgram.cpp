@@ -10,9 +10,11 @@
 #include "app/LibraryApprovalDialog.h"
 #include "app/ProgrammingTools.h"
 #include "app/TimeLimitsCommand.h"
+#include "app/UserManuals.h"
 #include "core/AppSettingsFiles.h"
 #include "core/GraphApp.h"
 #include "core/LanguageScan.h"
+#include "core/ModelHost.h"
 #include "core/ProgramVersion.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
@@ -48,9 +50,11 @@
 #include "tables/ui/LinkDialog.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -223,6 +227,8 @@ void CCurvidorProgram::RegisterApplicationCommands()
         if (m_app.windows().startupComplete())
             m_information->OnOpenInformationWindow();
     });
+    OnCommand(cmd::UserManual, [this] { OnManual(manuals::ProgramManualName()); });
+    OnCommand(cmd::ModelManual, [this] { OnManual(std::string(m_app.host().modelName(ModelHost::ManualSlot))); });
     OnCommand(cmd::Options, [this] { OnOptions(); });
     OnCommand(cmd::UserInterfaceLanguage, [this] { OnUserInterfaceLanguage(); });
     OnCommand(cmd::LanguageButton, [this] { OnUserInterfaceLanguage(); });
@@ -277,6 +283,16 @@ void CCurvidorProgram::OnXDatasets()
     CXSetDialog::Run(m_mainFrame->graphs(), m_app.settings(), m_app.windows().dialogLayout(DialogLayoutSlot::XDatasets),
                      m_mainFrame.get());
     m_app.parameterEditor().NotifyEditorDialogState(true);
+}
+
+void CCurvidorProgram::OnManual(const std::string& fileName)
+{
+    manuals::OpenManual(
+        m_program.folder, m_app.language().languageCode, fileName,
+        [](const std::string& path) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+        },
+        m_mainFrame.get());
 }
 
 void CCurvidorProgram::OnOptions()
@@ -358,6 +374,12 @@ bool CCurvidorProgram::CreateMainFrame()
     hooks.programName = ProgramName;
     hooks.projectTitle = [this] { return m_app.project().projectTitle(); };
     hooks.isModelLoaded = [this] { return !m_app.host().modelLibraryPath().empty(); };
+    // The model's manual is offered when it names both the file and a title.
+    hooks.modelManualText = [this] {
+        const ModelHost& host = m_app.host();
+        return host.modelName(ModelHost::ManualSlot).empty() ? std::string()
+                                                             : std::string(host.modelName(ModelHost::TitleSlot));
+    };
     hooks.closeProject = [this] {
         m_projectCommands->CloseProject(true);
         return m_app.project().lastAnswer() != platform::answer::Cancel;

@@ -99,6 +99,8 @@ private:
     void OnAppAbout();
     // Lets the user choose the language of the next start.
     void OnUserInterfaceLanguage();
+    // Help: shows manual `fileName` from the program's documentation folders.
+    void OnManual(const std::string& fileName);
     // "Options...": the "Project defaults" sheet over the open graphs.
     void OnOptions();
     // Command 32850: "X datasets" over the open graphs.

@@ -1,0 +1,124 @@
+// The Help menu's manuals: where a manual is looked for, what opens it, and
+// the message when none opens; the commands in the running program.
+#include "app/UserManuals.h"
+#include "app/testing/StartedProgram.h"
+#include "frame/CommandIds.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(UserManuals, ArePlacedInTheLanguageFolderThenTheEnglishOne)
+{
+    struct Case {
+        const char* code;
+        const char* file;
+        std::vector<std::string> places;
+    };
+    const Case cases[] = {
+        {"DE", "m.pdf", {"/opt/c/Documentation/DE/m.pdf", "/opt/c/Documentation/EN/m.pdf"}},
+        {"EN", "m.pdf", {"/opt/c/Documentation/EN/m.pdf"}},
+        {"../x", "m.pdf", {"/opt/c/Documentation/EN/m.pdf"}},
+        {"DE", "", {}},
+        {"DE", "..", {}},
+        {"DE", "../../etc/passwd", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(manuals::ManualPlaces("/opt/c/", c.code, c.file), c.places) << c.code << " " << c.file;
+}
+
+class ManualFolder : public ::testing::Test {
+protected:
+    std::string folder() const { return dir.path().toStdString() + "/"; }
+    void Put(const std::string& relative)
+    {
+        std::filesystem::create_directories(std::filesystem::path(folder() + relative).parent_path());
+        std::ofstream(folder() + relative) << "%PDF";
+    }
+    bool Open(const std::string& code, const std::string& file)
+    {
+        return manuals::OpenManual(
+            folder(), code, file,
+            [this](const std::string& path) {
+                opened.push_back(path);
+                return opens;
+            },
+            nullptr);
+    }
+    QTemporaryDir dir;
+    std::vector<std::string> opened;
+    bool opens = true;
+};
+
+TEST_F(ManualFolder, OpensTheFirstPlaceThatHoldsTheFile)
+{
+    ScriptedMessageBoxes boxes;
+    Put("Documentation/EN/m.pdf");
+    EXPECT_TRUE(Open("DE", "m.pdf"));
+    EXPECT_EQ(opened, std::vector<std::string>{folder() + "Documentation/EN/m.pdf"});
+
+    Put("Documentation/DE/m.pdf");
+    opened.clear();
+    EXPECT_TRUE(Open("DE", "m.pdf"));
+    EXPECT_EQ(opened, std::vector<std::string>{folder() + "Documentation/DE/m.pdf"});
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ManualFolder, SaysSoWhenNoPlaceOpens)
+{
+    ScriptedMessageBoxes boxes;
+    std::filesystem::create_directories(folder() + "Documentation/DE/m.pdf"); // a folder, no file
+    Put("Documentation/EN/m.pdf");
+    opens = false; // the desktop has no viewer
+    EXPECT_FALSE(Open("DE", "m.pdf"));
+    EXPECT_EQ(opened, std::vector<std::string>{folder() + "Documentation/EN/m.pdf"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "File \"m.pdf\" could not be opened for reading.");
+    EXPECT_EQ(boxes.shown[0].caption, "File open error");
+    EXPECT_EQ(boxes.shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
+}
+
+class ManualCommands : public StartedProgramTest {
+protected:
+    QMenu* help()
+    {
+        QMenu* menu = frame->menuBar()->actions().last()->menu();
+        emit menu->aboutToShow();
+        return menu;
+    }
+};
+
+TEST_F(ManualCommands, HelpOffersTheProgramManualAndTheModelsOnceAModelIsLoaded)
+{
+    ScriptedMessageBoxes boxes;
+    QAction* programManual = frame->action(cmd::UserManual);
+    ASSERT_TRUE(help()->actions().contains(programManual));
+    EXPECT_TRUE(programManual->isEnabled());
+    EXPECT_FALSE(help()->actions().contains(frame->action(cmd::ModelManual)));
+
+    // The program folder has no documentation: the user is told.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::UserManual));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "File \"Curvidor - User Manual.pdf\" could not be opened for reading.");
+
+    ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    QAction* modelManual = frame->action(cmd::ModelManual);
+    QMenu* menu = help();
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions().at(1), modelManual);
+    EXPECT_EQ(modelManual->text(), "Simulation of charge carrier kinetics");
+    EXPECT_TRUE(modelManual->isEnabled());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ModelManual));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text,
+              "File \"Charge carrier kinetics - _Curvidor plugin_ - User Manual.pdf\" could not "
+              "be opened for reading.");
+}
+
+} // namespace
