@@ -348,7 +348,8 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            [this](CGraphView& graph) {
                                if (m_mainFrame)
                                    m_dataTables->Open(graph, m_mainFrame->mdiArea());
-                           }};
+                           },
+                           [this](CGraphView& graph) { m_programWindows->OpenFormulaWindow(graph); }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

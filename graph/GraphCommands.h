@@ -38,6 +38,7 @@ constexpr int PasteFreeCurve = 32798;
 constexpr int ExportCurveData = 32800;
 constexpr int CurveDataAnalysis = 32803;
 constexpr int Formula = 32810;
+constexpr int CreateFormula = 32811;
 constexpr int FormulasList = 32819;
 constexpr int CopyLine = 32833;
 constexpr int CutCurve = 32835;

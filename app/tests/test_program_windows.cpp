@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -69,6 +70,37 @@ protected:
     ScriptedMessageBoxes quiet{platform::answer::Yes};
     std::vector<platform::MessageBoxRequest> lastBoxes;
 };
+
+TEST_F(ProgramWindowsTest, TheDataTableCreatesAFormulaOfItsGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* first = active();
+    ASSERT_NE(first, nullptr);
+    type(*first, "1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::OpenTableWindow));
+    ASSERT_EQ(frame->activeKind(), frame::ChildKind::DataTable);
+    QMdiSubWindow* table = frame->mdiArea().activeSubWindow();
+    // F1 selected in the graph: the menu's "Create a formula..." brings its
+    // window forward, the context menu's "Create a formula" makes a new one.
+    GraphState(*graph).m_selectedStroke =
+        GraphState(*graph).m_curves.modelFunctionCount() + GraphState(*graph).m_curves.modelCurveCount();
+    frame::CCmdUI menuItem(32810);
+    frame->commandRoute().Update(menuItem);
+    EXPECT_TRUE(menuItem.enabled());
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    EXPECT_EQ(active(), first);
+
+    frame->mdiArea().setActiveSubWindow(table);
+    ASSERT_EQ(frame->activeKind(), frame::ChildKind::DataTable);
+    ASSERT_TRUE(frame->ExecuteCommand(32811));
+    ASSERT_NE(active(), nullptr);
+    EXPECT_NE(active(), first);
+    EXPECT_EQ(active()->graph(), graph);
+    ASSERT_EQ(GraphState(*graph).m_curves.formulaCount(), 2);
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(1).eqData.name, "F2");
+}
 
 TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)
 {

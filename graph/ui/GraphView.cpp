@@ -11,8 +11,10 @@
 #include "formula/Opcodes.h"
 #include "frame/CascadeLayout.h"
 #include "frame/CommandIds.h"
+#include "frame/MessageBoxes.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/CurveTransferMessages.h"
 #include "graph/CurveVisibility.h"
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
@@ -36,6 +38,8 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphFreeCurveImport.h"
 #include "graph/ui/GraphPointSubject.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
 #include <QGuiApplication>
@@ -101,6 +105,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
     OnCommand(graphCmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
+    if (m_parts.openFormula) {
+        OnCommand(graphCmd::Formula, [this] { m_parts.openFormula(*this); });
+        OnCommand(graphCmd::CreateFormula, [this] { OnCreateFormula(); });
+    }
     // The show-mode buttons act on the graph's table while it has one.
     for (const bool allData : {true, false}) {
         OnCommand(
@@ -344,6 +352,20 @@ void CGraphView::OnOpenTableWindow()
         m_table->ActivateTable();
     else if (m_parts.openTable)
         m_parts.openTable(*this);
+}
+
+void CGraphView::OnCreateFormula()
+{
+    if (m_state.m_curves.formulaCount() >= GraphViewState::kMaxCurves) {
+        RegisterCurveTransferStrings();
+        frame::ShowMessageBox(
+            platform::languageStrings().get(), window(),
+            platform::formatText(platform::loadString(curveString::FormulaLimit), {GraphViewState::kMaxCurves}),
+            nullptr, platform::mb::IconStop);
+        return;
+    }
+    m_state.m_selectedStroke = GraphViewState::kNothingSelected;
+    m_parts.openFormula(*this);
 }
 
 void CGraphView::MoveCurrentTime(double t)

@@ -92,6 +92,9 @@ struct GraphWindowParts {
     std::function<PointDialogPort*()> pointDialog;
     // Opens the graph's data table window; without it command 23 does nothing.
     std::function<void(CGraphView& graph)> openTable;
+    // Opens the program window of the graph's selected formula, or of a new
+    // formula; without it the graph leaves commands 32810 and 32811 alone.
+    std::function<void(CGraphView& graph)> openFormula;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -513,6 +516,10 @@ public:
     void SetTableRecord(const WKSDATA& record) { m_state.m_tableState = record; }
     // Command 23: brings the data table forward, or opens it.
     void OnOpenTableWindow();
+    // Command 32811 "Create a formula" (of the data table's menu): a new
+    // formula's window, whatever the graph has selected, while the graph
+    // may take one more formula.
+    void OnCreateFormula();
     // The data table, when there is one, is rebuilt from current data.
     void RefillDataTable(int fitMode = 1)
     {

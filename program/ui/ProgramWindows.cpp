@@ -51,10 +51,6 @@ std::unique_ptr<frame::CDocTemplate> ProgramWindows::MakeTemplate(int resourceId
 void ProgramWindows::Register(frame::CCmdTarget& target)
 {
     target.OnCommand(cmd::UserDllFunctions, [this] { OnUserDllFunctions(nullptr); });
-    // "Create a formula..." of the graph windows.
-    target.OnCommand(
-        32810, [this] { OnCreateFormula(); },
-        [this](frame::CCmdUI& ui) { ui.Enable(m_mainFrame && m_mainFrame->activeKind() == frame::ChildKind::Graph); });
 }
 
 void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)
@@ -87,12 +83,9 @@ int ProgramWindows::OnSubroutines(CProgramDoc* target)
     return dialog.resultCode();
 }
 
-void ProgramWindows::OnCreateFormula()
+void ProgramWindows::OpenFormulaWindow(CGraphView& graph)
 {
-    if (!m_mainFrame)
-        return;
-    if (auto* graph = dynamic_cast<CGraphView*>(m_mainFrame->activeView()))
-        OpenProgramWindow(-1, graph);
+    OpenProgramWindow(-1, &graph);
 }
 
 void ProgramWindows::SetFormulaTools(CFormulaToolsDlg* tools)

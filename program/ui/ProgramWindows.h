@@ -66,9 +66,11 @@ public:
 
     // The program editor's document template.
     std::unique_ptr<frame::CDocTemplate> MakeTemplate(int resourceId);
-    // The graph command "Create a formula..." (the active graph's current
-    // formula, else a new one) on `target`.
+    // The command "User DLL functions..." on `target`.
     void Register(frame::CCmdTarget& target);
+    // The graph's "Create a formula...": the window of its selected formula,
+    // else of a new one.
+    void OpenFormulaWindow(CGraphView& graph);
 
     // How the windows reach the application's ActivateMdiChild (subroutine,
     // graph window number), which finds, restores and makes every program
@@ -129,7 +131,6 @@ public:
 
 private:
     friend class CProgramDoc;
-    void OnCreateFormula();
     void Forget(CProgramDoc* document);
 
     ProgramWindowParts m_parts;

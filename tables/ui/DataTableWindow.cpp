@@ -768,7 +768,7 @@ void CWksView::contextMenuEvent(QContextMenuEvent* event)
     add(tableString::CreateFreeCurves, graphCmd::CreateFreeCurves);
     add(tableString::CreateLinkedFreeCurves, graphCmd::CreateLinkedFreeCurves);
     if (m_graph->curves().formulaCount() < kMaxFormulas)
-        add(tableString::CreateFormula, 32811);
+        add(tableString::CreateFormula, graphCmd::CreateFormula);
     if (m_graph->isTimeGraph()) {
         add(tableString::SelectFt, graphCmd::SelectFunctions);
         add(tableString::SelectFxConstT, graphCmd::SelectFixedXFunctions);
