@@ -15,7 +15,7 @@
 
 namespace frame {
 
-CInformationWindow::CInformationWindow(WindowState& windows, const AppSettings& settings)
+CInformationWindow::CInformationWindow(WindowState& windows, AppSettings& settings)
     : m_windows(windows)
     , m_settings(settings)
 {

@@ -25,7 +25,7 @@ class ProjectWindow;
 
 class CInformationWindow {
 public:
-    CInformationWindow(WindowState& windows, const AppSettings& settings);
+    CInformationWindow(WindowState& windows, AppSettings& settings);
     ~CInformationWindow();
 
     // The main frame the window opens in; null while there is none.
@@ -55,6 +55,8 @@ public:
     CLogFrame* frame() const { return m_frame; }
     CLogDoc* document() const { return m_document; }
     WindowState& windows() const { return m_windows; }
+    // The settings that hold the window's font size and placement option.
+    AppSettings& settings() const { return m_settings; }
     // The project's font size in points and its "remember size and position".
     int fontSize() const;
     bool remembersPlacement() const;
@@ -67,7 +69,7 @@ private:
     void OnFrameClosing(CLogFrame& frame);
 
     WindowState& m_windows;
-    const AppSettings& m_settings;
+    AppSettings& m_settings;
     CMainFrame* m_mainFrame = nullptr;
     CTextBuffer m_buffer;
     CDocTemplate* m_template = nullptr;

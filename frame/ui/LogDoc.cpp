@@ -6,6 +6,7 @@
 #include "frame/MessageBoxes.h"
 #include "frame/TextLineLimit.h"
 #include "frame/ui/CommandActions.h"
+#include "frame/ui/InformationOptionsDlg.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
@@ -30,6 +31,7 @@ CLogDoc::CLogDoc(CInformationWindow& information)
     m_font.setFixedPitch(true);
     m_font.setWeight(QFont::Normal);
     OnCommand(cmd::ActivateGraphWindow, [this] { OnActivateGraphWindow(); });
+    OnCommand(cmd::EditorOptions, [this] { OnEditorOptions(); });
 }
 
 bool CLogDoc::OnNewDocument()
@@ -49,6 +51,19 @@ void CLogDoc::ChangeFontSize()
         m_font.setPixelSize(LogFontPixelHeight(m_information.fontSize(), view->logicalDpiY()));
         static_cast<CLogView*>(view)->edit().setFont(m_font);
     }
+}
+
+void CLogDoc::OnEditorOptions()
+{
+    CInformationOptionsDlg dialog(m_information.settings(), m_frame);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ChangeFontSize();
+    // The Programming popup names the font size.
+    CMainFrame* mainFrame = m_information.mainFrame();
+    if (mainFrame && !GetViews().empty())
+        SetActionMenuText(*mainFrame->action(cmd::EditorOptions),
+                          static_cast<CLogView*>(GetViews().front())->EditorOptionsText());
 }
 
 void CLogDoc::WarnLineTooLong()

@@ -33,6 +33,8 @@ public:
 private:
     // Command 22: the current graph window becomes the active child.
     void OnActivateGraphWindow();
+    // Command 43: "Text editor options" of the window.
+    void OnEditorOptions();
 
     CInformationWindow& m_information;
     QFont m_font;

@@ -5,6 +5,7 @@
 #include "frame/CommandIds.h"
 #include "frame/testing/TestApplication.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/InformationOptionsDlg.h"
 #include "frame/ui/LogDoc.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
@@ -12,9 +13,13 @@
 #include "frame/ui/TextEditView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -202,4 +207,52 @@ TEST_F(InformationWindowTest, DrawingToolsGoToTheActiveGraphOrNowhere)
     information.OnOpenInformationWindow();
     mainFrame->ExecuteCommand(cmd::ActivateGraphWindow);
     EXPECT_EQ(mainFrame->activeKind(), ChildKind::Graph);
+}
+
+TEST_F(InformationWindowTest, TextEditorOptionsSetTheFontAndWithNewProjectsTheDefaults)
+{
+    settings.ApplyProgramDefaultsToProject();
+    open();
+    CLogDoc& document = *information.document();
+    frame::CCmdUI command(cmd::EditorOptions);
+    mainFrame->commandRoute().Update(command);
+    ASSERT_TRUE(command.enabled());
+    const int builtInPixels = document.font().pixelSize();
+
+    // Cancel keeps everything; OK takes the size and the remember setting
+    // into the project only.
+    auto drive = [&](int size, bool remember, bool newProjects, bool ok) {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = dynamic_cast<CInformationOptionsDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Text editor options");
+            dialog->fontSizes()->setCurrentIndex(dialog->fontSizes()->findData(size));
+            dialog->remember()->setChecked(remember);
+            dialog->newProjects()->setChecked(newProjects);
+            ok ? dialog->accept() : dialog->reject();
+        });
+        ASSERT_TRUE(mainFrame->ExecuteCommand(cmd::EditorOptions));
+    };
+    drive(30, false, true, false);
+    EXPECT_EQ(information.fontSize(), 13);
+    drive(30, false, false, true);
+    EXPECT_EQ(information.fontSize(), 30);
+    EXPECT_FALSE(information.remembersPlacement());
+    EXPECT_GT(document.font().pixelSize(), builtInPixels);
+    EXPECT_EQ(settings.Settings(SettingCopy::ProgramDefault).infoFontSize, 13);
+    EXPECT_FALSE(settings.writeDefaultsOnExit());
+    EXPECT_EQ(mainFrame->action(cmd::EditorOptions)->text(), "Text editor options (font size 30 pt)...");
+
+    drive(22, true, true, true);
+    EXPECT_EQ(settings.Settings(SettingCopy::ProgramDefault).infoFontSize, 22);
+    EXPECT_EQ(settings.Settings(SettingCopy::ProgramDefault).infoPlacement, 1);
+    EXPECT_TRUE(settings.writeDefaultsOnExit());
+
+    // Reset shows the built-in values.
+    CInformationOptionsDlg dialog(settings, nullptr);
+    EXPECT_EQ(dialog.fontSizes()->currentData().toInt(), 22);
+    dialog.remember()->setChecked(false);
+    dialog.OnReset();
+    EXPECT_EQ(dialog.fontSizes()->currentData().toInt(), 13);
+    EXPECT_TRUE(dialog.remember()->isChecked());
 }
