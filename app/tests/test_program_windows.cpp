@@ -15,6 +15,7 @@
 #include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsSheet.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/GraphDataTable.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
@@ -100,6 +101,34 @@ TEST_F(ProgramWindowsTest, TheDataTableCreatesAFormulaOfItsGraph)
     EXPECT_EQ(active()->graph(), graph);
     ASSERT_EQ(GraphState(*graph).m_curves.formulaCount(), 2);
     EXPECT_EQ(GraphState(*graph).m_curves.formula(1).eqData.name, "F2");
+}
+
+TEST_F(ProgramWindowsTest, WindowsThatAreNoGraphReachTheGraphsDataTable)
+{
+    auto enabled = [&](int id) {
+        frame::CCmdUI ui(id);
+        frame->commandRoute().Update(ui);
+        return ui.enabled();
+    };
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    ASSERT_NE(active(), nullptr);
+    type(*active(), "1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    // The formula's "Open table window" opens its graph's table.
+    EXPECT_FALSE(enabled(cmd::ShowAllData)); // no table yet
+    ASSERT_TRUE(enabled(cmd::OpenTableWindow));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::OpenTableWindow));
+    ASSERT_NE(graph->dataTable(), nullptr);
+    EXPECT_EQ(frame->activeKind(), frame::ChildKind::DataTable);
+
+    // The information window's table buttons fill the current graph's table.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::OpenInformationWindow));
+    ASSERT_EQ(frame->activeKind(), frame::ChildKind::Information);
+    ASSERT_TRUE(enabled(cmd::ShowAllData));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowAllData));
+    EXPECT_TRUE(graph->dataTable()->allData());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowPlottedData));
+    EXPECT_FALSE(graph->dataTable()->allData());
 }
 
 TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)

@@ -164,6 +164,22 @@ void CMainFrame::RegisterFrameCommands()
         if (m_scaleBar)
             m_scaleBar->OnSliderAnimationOptions();
     });
+    // The current graph's data table commands reach it from windows that are
+    // no graph (information, program and array windows); a graph or table
+    // window handles them before they come here.
+    for (const int id : {cmd::OpenTableWindow, cmd::ShowAllData, cmd::ShowPlottedData}) {
+        OnCommand(
+            id,
+            [this, id] {
+                if (CView* graph = GraphView(m_graphs.activeGraph()))
+                    graph->OnCmdMsg(id);
+            },
+            [this](CCmdUI& ui) {
+                CView* graph = GraphView(m_graphs.activeGraph());
+                if (!graph || !graph->OnUpdateCmdUI(ui))
+                    ui.Enable(false);
+            });
+    }
 }
 
 void CMainFrame::CreateToolBar()

@@ -15,6 +15,7 @@
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/CurrentCurve.h"
+#include "graph/GraphDataTable.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
@@ -71,6 +72,10 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
     OnCommand(cmd::Compile, [this] { m_windows.ApplyCodeChanges(true); });
     OnCommand(cmd::ApplyCodeChanges, [this] { m_windows.ApplyCodeChanges(false); });
     OnCommand(cmd::ActivateGraphWindow, [this] { OnActivateGraphWindow(); });
+    // A subroutine leaves "Open table window" to the main frame, which opens
+    // the current graph's table.
+    if (m_pGraphView)
+        OnCommand(cmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
     OnCommand(cmd::UserDllFunctions, [this] { m_windows.OnUserDllFunctions(this); });
     OnCommand(
         cmd::NameAndFormalParameters, [this] { OnSubroutineName(); },
@@ -669,6 +674,18 @@ void CProgramDoc::OnCurveFormat()
         m_pGraphView->FormatCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
     if (outcome && outcome->nameChanged)
         UpdateTitle();
+}
+
+void CProgramDoc::OnOpenTableWindow()
+{
+    if (!m_pGraphView)
+        return;
+    m_pGraphView->OnOpenTableWindow();
+    GraphDataTable* table = m_pGraphView->dataTable();
+    const CurveSet& curves = m_pGraphView->curves();
+    if (table && m_formulaIndex >= 0 && m_formulaIndex < curves.formulaCount() &&
+        !curves.formula(m_formulaIndex).y.empty())
+        table->ScrollToCurves({CurveKind::Formula, m_formulaIndex}, {CurveKind::Formula, m_formulaIndex});
 }
 
 void CProgramDoc::OnActivateGraphWindow()

@@ -164,6 +164,9 @@ private:
     formula::OPDATA* storedCode() const;
     formula::EQDATA* storedRecord() const;
     void OnActivateGraphWindow();
+    // "Open table window" of a formula: its graph's data table, showing the
+    // formula's columns.
+    void OnOpenTableWindow();
     // "Curve format and name..." of the formula, on its graph.
     void OnCurveFormat();
     int FindFitFunction() const;
