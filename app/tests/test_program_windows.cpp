@@ -131,6 +131,23 @@ TEST_F(ProgramWindowsTest, WindowsThatAreNoGraphReachTheGraphsDataTable)
     EXPECT_FALSE(graph->dataTable()->allData());
 }
 
+TEST_F(ProgramWindowsTest, TheGraphsProgrammingPopupAppliesWaitingCodeChanges)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "3");
+    frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
+    ASSERT_EQ(frame->activeKind(), frame::ChildKind::Graph);
+    frame::CCmdUI apply(cmd::ApplyCodeChanges);
+    frame->commandRoute().Update(apply);
+    ASSERT_TRUE(apply.enabled());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).text, "3");
+    ASSERT_FALSE(GraphState(*graph).m_curves.formula(0).y.empty());
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).y[0], 3.0);
+}
+
 TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)
 {
     graph->grab(); // painted without curves: no legend

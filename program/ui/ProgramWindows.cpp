@@ -51,6 +51,8 @@ std::unique_ptr<frame::CDocTemplate> ProgramWindows::MakeTemplate(int resourceId
 void ProgramWindows::Register(frame::CCmdTarget& target)
 {
     target.OnCommand(cmd::UserDllFunctions, [this] { OnUserDllFunctions(nullptr); });
+    // Offered by the other windows' Programming popups while code changes wait.
+    target.OnCommand(cmd::ApplyCodeChanges, [this] { ApplyCodeChanges(false); });
 }
 
 void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)

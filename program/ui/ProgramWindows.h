@@ -66,7 +66,8 @@ public:
 
     // The program editor's document template.
     std::unique_ptr<frame::CDocTemplate> MakeTemplate(int resourceId);
-    // The command "User DLL functions..." on `target`.
+    // The commands "User DLL functions..." and "Apply code changes" (of the
+    // windows that are no program window) on `target`.
     void Register(frame::CCmdTarget& target);
     // The graph's "Create a formula...": the window of its selected formula,
     // else of a new one.
