@@ -68,18 +68,28 @@ protected:
         lastBoxes = boxes.shown;
     }
 
+    // The graph's "Create a formula..." with `text` applied; the graph
+    // becomes the active window again.
+    CProgramDoc* AppliedFormula(const QString& text)
+    {
+        EXPECT_TRUE(frame->ExecuteCommand(32810));
+        CProgramDoc* document = active();
+        if (!document)
+            return nullptr;
+        type(*document, text);
+        EXPECT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+        frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
+        return document;
+    }
+
     ScriptedMessageBoxes quiet{platform::answer::Yes};
     std::vector<platform::MessageBoxRequest> lastBoxes;
 };
 
 TEST_F(ProgramWindowsTest, TheDataTableCreatesAFormulaOfItsGraph)
 {
-    ASSERT_TRUE(frame->ExecuteCommand(32810));
-    CProgramDoc* first = active();
+    CProgramDoc* first = AppliedFormula("1");
     ASSERT_NE(first, nullptr);
-    type(*first, "1");
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
     ASSERT_TRUE(frame->ExecuteCommand(cmd::OpenTableWindow));
     ASSERT_EQ(frame->activeKind(), frame::ChildKind::DataTable);
     QMdiSubWindow* table = frame->mdiArea().activeSubWindow();
@@ -110,10 +120,9 @@ TEST_F(ProgramWindowsTest, WindowsThatAreNoGraphReachTheGraphsDataTable)
         frame->commandRoute().Update(ui);
         return ui.enabled();
     };
-    ASSERT_TRUE(frame->ExecuteCommand(32810));
-    ASSERT_NE(active(), nullptr);
-    type(*active(), "1");
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    CProgramDoc* formula = AppliedFormula("1");
+    ASSERT_NE(formula, nullptr);
+    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
     // The formula's "Open table window" opens its graph's table.
     EXPECT_FALSE(enabled(cmd::ShowAllData)); // no table yet
     ASSERT_TRUE(enabled(cmd::OpenTableWindow));
