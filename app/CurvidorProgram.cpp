@@ -235,10 +235,16 @@ void CCurvidorProgram::RegisterApplicationCommands()
     m_modelCommands.Register(*this);
     m_modelDataCommands.Register(*this);
     m_editorCommands.Register(*this);
-    OnCommand(cmd::TimeLimits, [this] {
+    const auto timeLimits = [this](bool choosePrecision) {
         if (m_mainFrame)
-            RunTimeLimitsDialog(m_app.host(), m_app.workspace().userArrays(), m_app.settings(), *m_mainFrame);
-    });
+            RunTimeLimitsDialog(m_app.host(), m_app.workspace().userArrays(), m_app.settings(), *m_mainFrame,
+                                choosePrecision);
+    };
+    OnCommand(cmd::TimeLimits, [timeLimits] { timeLimits(false); });
+    // Stored values keep their precision while a run goes on.
+    OnCommand(
+        cmd::FxPrecision, [timeLimits] { timeLimits(true); },
+        [this](frame::CCmdUI& ui) { ui.Enable(!m_app.host().simulationRunning()); });
     m_workspaceCommands.Register(*this);
     OnCommand(
         graphCmd::XDatasets, [this] { OnXDatasets(); },

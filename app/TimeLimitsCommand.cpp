@@ -2,13 +2,16 @@
 
 #include "core/AppSettings.h"
 #include "core/ModelHost.h"
+#include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TimingDialog.h"
 
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 void RunTimeLimitsDialog(ModelHost& host, const UserArrays& arrays, const AppSettings& settings,
-                         frame::CMainFrame& frame)
+                         frame::CMainFrame& frame, bool choosePrecision)
 {
     frame::ProgressState& progress = frame.progress();
     // A command the memory check posted while the dialog was open.
@@ -27,6 +30,8 @@ void RunTimeLimitsDialog(ModelHost& host, const UserArrays& arrays, const AppSet
     {
         frame::CTimingDialog dialog(host, arrays, std::string(settings.numberFormat(0)), std::move(environment),
                                     &frame);
+        if (choosePrecision)
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.button(cmd::FxPrecision).click(); });
         dialog.exec();
     }
     progress.timeLimitsDialogOpen = false;

@@ -348,6 +348,32 @@ TEST_F(ModelCommandsTest, RunningEditorIsToldOfTheTimeLimitsDialogAsOneModalDial
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The menu's "Set precision of f(x,t) function values..." opens the
+// time-limits dialog with its precision list; OK there converts the values.
+TEST_F(ModelCommandsTest, ThePrecisionMenuItemOpensThePrecisionListOfTheTimeLimitsDialog)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    frame::CCmdUI item(cmd::FxPrecision);
+    frame->commandRoute().Update(item);
+    ASSERT_TRUE(item.enabled());
+    bool precisionSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<frame::CTimingDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTimer::singleShot(0, [&, dialog] {
+            auto* precision = dynamic_cast<frame::CPrecisionDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(precision, nullptr);
+            precisionSeen = true;
+            precision->reject();
+            dialog->reject();
+        });
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::FxPrecision));
+    EXPECT_TRUE(precisionSeen);
+    EXPECT_FALSE(frame->progress().timeLimitsDialogOpen);
+}
+
 TEST_F(ModelCommandsTest, RunThatEndsByItselfIsTakenOverByTheProgressTimer)
 {
     WindowThreadScript boxes;
