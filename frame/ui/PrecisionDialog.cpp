@@ -100,9 +100,15 @@ CPrecisionDialog::CPrecisionDialog(std::vector<std::string> names, std::vector<i
 
 void CPrecisionDialog::OnInitDialog()
 {
-    // A fixed-pitch font lines up the sizes behind the names.
+    // A fixed-pitch font lines up the sizes behind the names: the system's
+    // own where neither of the usual ones is installed.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     if (const std::optional<std::string> family = PrecisionListFontFamily(FontFamilies()))
-        m_list->setFont(QFont(QString::fromStdString(*family), kListFontPoints));
+        font = QFont(QString::fromStdString(*family));
+    font.setPointSize(kListFontPoints);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    m_list->setFont(font);
     m_list->clear();
     for (int i = 0; i < m_choice.count(); ++i)
         m_list->addItem(QString::fromStdString(m_choice.Line(i)));

@@ -49,6 +49,9 @@ TEST_F(PrecisionDialogTest, ClickOffersTheButtonWhichTogglesAndAsksForANewSelect
 {
     CPrecList& list = dialog->list();
     EXPECT_EQ(Lines(list)[1], "Field:  " + std::string(27, ' ') + "8 B");
+    // Blanks line the sizes up only in a fixed-pitch font, whatever fonts
+    // the machine has.
+    EXPECT_TRUE(list.font().fixedPitch());
     EXPECT_FALSE(dialog->changeButton().isEnabled());
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, RowCentre(list, 3));
     EXPECT_TRUE(dialog->changeButton().isEnabled());
