@@ -33,6 +33,7 @@ def expected_files():
         f"{program_folder}/Curvidor",
         f"{program_folder}/DriftOptions",
         f"{program_folder}/libDriftKernel.so",
+        f"{program_folder}/Documentation/EN/Curvidor - User Manual.pdf",
         f"{datadir}/applications/curvidor.desktop",
         f"{datadir}/mime/packages/curvidor.xml",
         f"{datadir}/icons/hicolor/scalable/apps/curvidor.svg",

@@ -3,6 +3,7 @@
 #include "app/UserManuals.h"
 #include "app/testing/StartedProgram.h"
 #include "frame/CommandIds.h"
+#include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QMenu>
@@ -84,6 +85,18 @@ TEST_F(ManualFolder, SaysSoWhenNoPlaceOpens)
     EXPECT_EQ(boxes.shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
 }
 
+// The built program manual lies where Help looks for it first.
+TEST(UserManuals, TheProgramManualIsBuiltBesideTheProgram)
+{
+    const std::vector<std::string> places =
+        manuals::ManualPlaces(platform::programFolder() + "/", "EN", manuals::ProgramManualName());
+    ASSERT_EQ(places.size(), 1u);
+    std::ifstream manual(places[0], std::ios::binary);
+    std::string head(4, '\0');
+    ASSERT_TRUE(manual.read(head.data(), 4)) << places[0];
+    EXPECT_EQ(head, "%PDF");
+}
+
 class ManualCommands : public StartedProgramTest {
 protected:
     QMenu* help()
@@ -102,7 +115,7 @@ TEST_F(ManualCommands, HelpOffersTheProgramManualAndTheModelsOnceAModelIsLoaded)
     EXPECT_TRUE(programManual->isEnabled());
     EXPECT_FALSE(help()->actions().contains(frame->action(cmd::ModelManual)));
 
-    // The program folder has no documentation: the user is told.
+    // The started program's folder (/opt/curvidor/) has no documentation: the user is told.
     ASSERT_TRUE(frame->ExecuteCommand(cmd::UserManual));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "File \"Curvidor - User Manual.pdf\" could not be opened for reading.");
