@@ -246,14 +246,10 @@ FitDatasetGrid FitDialogModel::DatasetGrid(bool rebuild)
         return grid;
     }
     FitFunction& function = s.functions[static_cast<size_t>(m_function)];
-    function.datasetsInUse = 0;
-    function.modelDatasetCount = 0;
+    function.RecountDatasets();
     for (int a = 0; a < static_cast<int>(function.datasets.size()); ++a) {
         grid.cells.push_back(DatasetCells(m_function, a, timeGraph));
-        const DATASETFITDATA& d = function.datasets[static_cast<size_t>(a)];
-        grid.use.push_back(d.inUse ? 1 : 0);
-        function.datasetsInUse += d.inUse ? 1 : 0;
-        function.modelDatasetCount += d.dataset >= 0 ? 1 : 0;
+        grid.use.push_back(function.datasets[static_cast<size_t>(a)].inUse ? 1 : 0);
     }
     grid.functionUse = function.datasetsInUse > 0;
     if (rebuild) {

@@ -72,6 +72,15 @@ struct FitFunction {
 
     bool isFormula() const { return curve >= 0; }
     int32_t modelFunction() const { return -(curve + 1); }
+    // Counts the datasets in use and those of model functions anew.
+    void RecountDatasets()
+    {
+        datasetsInUse = modelDatasetCount = 0;
+        for (const DATASETFITDATA& d : datasets) {
+            datasetsInUse += d.inUse ? 1 : 0;
+            modelDatasetCount += d.dataset >= 0 ? 1 : 0;
+        }
+    }
     bool operator==(const FitFunction&) const = default;
 };
 

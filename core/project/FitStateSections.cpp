@@ -283,12 +283,10 @@ FitFunction RestoreFitFunction(const FittedFunctionEntry& entry)
     f.curve = entry.formula;
     f.localParms = entry.locals;
     f.datasets = entry.datasets;
-    for (DATASETFITDATA& d : f.datasets) {
-        // The node tables are the fitting's own; their words mean nothing in a file.
+    // The node tables are the fitting's own; their words mean nothing in a file.
+    for (DATASETFITDATA& d : f.datasets)
         d.firstNodeIndexWord = d.lastNodeIndexWord = 0;
-        f.datasetsInUse += d.inUse ? 1 : 0;
-        f.modelDatasetCount += d.dataset >= 0 ? 1 : 0;
-    }
+    f.RecountDatasets();
     f.nodeRanges.resize(f.datasets.size());
     return f;
 }
