@@ -16,7 +16,9 @@
 #include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/OptionsDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -31,6 +33,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -462,6 +465,73 @@ TEST_F(ProjectCommandsTest, MaximisedAndMinimisedGraphsSaveToTheSameBytesAfterOp
     EXPECT_TRUE(a == b) << "first difference at byte " << (difference.first - a.begin());
     window(1)->showNormal();
     EXPECT_EQ(window(1)->geometry(), QRect(60, 70, 420, 320));
+}
+
+// Labels anchored every way in "Text label options..." stay on their pixels
+// through saves and openings, "Bottom X axis" and "X = ..." among them.
+TEST_F(ProjectCommandsTest, LabelsWithEveryAnchorStayInPlaceThroughSavesAndOpenings)
+{
+    using List = CListBoxEx* (COptionsDialog::*)() const;
+    struct Choice {
+        List list;
+        int row;
+    };
+    const Choice xRefs{&COptionsDialog::xReferences, 0}, xValues{&COptionsDialog::xValues, 0};
+    const Choice yRefs{&COptionsDialog::yReferences, 0}, yValues{&COptionsDialog::yValues, 0};
+    const auto row = [](Choice choice, int row) { return Choice{choice.list, row}; };
+    // Every reference of each list, each axis once with every choice.
+    const struct {
+        PixelPoint at;
+        Choice x, y;
+    } cases[] = {
+        {{40, 40}, row(xRefs, 0), row(yRefs, 4)},       // window left, window bottom
+        {{150, 60}, row(xRefs, 1), row(yRefs, 3)},      // left Y axis, bottom X axis
+        {{260, 90}, row(xRefs, 2), row(yRefs, 1)},      // vertical centre, top X axis
+        {{370, 120}, row(xRefs, 3), row(yRefs, 2)},     // right Y axis, horizontal centre
+        {{480, 150}, row(xRefs, 4), row(yValues, 2)},   // window right, label bottom at a value
+        {{100, 250}, row(xValues, 0), row(yRefs, 0)},   // label left at a value, window top
+        {{210, 280}, row(xValues, 1), row(yValues, 0)}, // label centre, label top
+        {{320, 310}, row(xValues, 2), row(yValues, 1)}, // label right, label centre
+        {{430, 340}, row(xValues, 3), row(yValues, 3)}, // "X = ...", "Y = ..."
+    };
+    auto window = [this] { return frame().graphs().views()[0]->parentWidget(); };
+    auto view = [this] { return dynamic_cast<CGraphView*>(frame().graphs().views()[0]); };
+    window()->setGeometry(20, 30, 700, 500);
+    QCoreApplication::processEvents();
+    const GraphViewState& state = GraphState(*view());
+    const QString xMiddle = QString::number((state.m_xMin + state.m_xMax) / 2 * state.m_xAxis.multiplier);
+    const QString yMiddle = QString::number((state.m_yMin + state.m_yMax) / 2 * state.m_yAxis.multiplier);
+    for (const auto& c : cases) {
+        TypeLabel(*view(), c.at, QString("label %1").arg(view()->textBoxes().size()));
+        view()->setOptionsDialogRunner([&](COptionsDialog& dialog) {
+            ClickRow(*(dialog.*c.x.list)(), c.x.row);
+            ClickRow(*(dialog.*c.y.list)(), c.y.row);
+            dialog.xEdit()->setText(xMiddle);
+            dialog.yEdit()->setText(yMiddle);
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted;
+        });
+        view()->OnLabelOptions(static_cast<int32_t>(view()->textBoxes().size()) - 1);
+    }
+    QCoreApplication::processEvents();
+    const auto places = [&view] {
+        std::vector<std::pair<QPoint, bool>> at;
+        for (CTextBox* box : view()->textBoxes())
+            at.emplace_back(box->pos(), box->isVisible());
+        return at;
+    };
+    const auto placed = places();
+    ASSERT_EQ(placed.size(), std::size(cases));
+    for (const char* name : {"labels1.kpf", "labels2.kpf", "labels3.kpf"}) {
+        SaveAs(name);
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        ASSERT_TRUE(commands().OpenDocumentFile(path(name)));
+        QCoreApplication::processEvents();
+        const auto reopened = places();
+        ASSERT_EQ(reopened.size(), placed.size());
+        for (size_t i = 0; i < placed.size(); ++i)
+            EXPECT_EQ(reopened[i], placed[i]) << "label " << i << " after opening " << name;
+    }
 }
 
 // The information window open at saving reopens where it was; one closed

@@ -10,6 +10,7 @@
 #include "graph/GraphLines.h"
 #include "graph/TextLabels.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/OptionsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -44,28 +45,15 @@ protected:
 
     CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
 
-    // A label typed at `at` through the tool command and a click.
-    static CTextBox& typeLabel(CGraphView& view, PixelPoint at, const QString& text)
-    {
-        view.ChooseTool(LineEditing::Tool::TextLabel);
-        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(at.x, at.y));
-        CTextBox* box = view.textBoxes().back();
-        auto* editor = box->findChild<QPlainTextEdit*>();
-        EXPECT_TRUE(box->editing() && editor);
-        editor->setPlainText(text);
-        box->FinishEditing();
-        return *box;
-    }
-
     // Graph 1 at 800 x 500 with labels "one" and "two" side by side and
     // `third` apart from them.
     CGraphView& threeLabels(const QString& third) const
     {
         CGraphView& view = graph(0);
         view.resize(800, 500);
-        typeLabel(view, {300, 200}, "one");
-        typeLabel(view, {360, 240}, "two");
-        typeLabel(view, {600, 400}, third);
+        TypeLabel(view, {300, 200}, "one");
+        TypeLabel(view, {360, 240}, "two");
+        TypeLabel(view, {600, 400}, third);
         return view;
     }
 
@@ -81,7 +69,7 @@ protected:
 TEST_F(TextLabelTest, ATypedLabelIsMeasuredAnchoredAndEmptiedAway)
 {
     CGraphView& view = graph(0);
-    CTextBox& box = typeLabel(view, {120, 80}, "a\nbc\nd");
+    CTextBox& box = TypeLabel(view, {120, 80}, "a\nbc\nd");
     ASSERT_EQ(view.state().m_labelTexts.size(), 1u);
     EXPECT_EQ(view.state().m_labelTexts[0], "a\r\nbc\r\nd");
     const LABELRECORD& record = view.labelRecord(0);
@@ -107,8 +95,8 @@ TEST_F(TextLabelTest, ATypedLabelIsMeasuredAnchoredAndEmptiedAway)
 TEST_F(TextLabelTest, ACopiedLabelPastesIntoAnotherGraphAtThePastePoint)
 {
     CGraphView& first = graph(0);
-    typeLabel(first, {50, 60}, "first");
-    typeLabel(first, {200, 60}, "second");
+    TypeLabel(first, {50, 60}, "first");
+    TypeLabel(first, {200, 60}, "second");
     first.CopyLabel(1);
     const std::optional<TextLabelBlock> block = ReadTextLabelBlock(
         std::span(reinterpret_cast<const uint8_t*>(clipboardData(ClipboardFormat::TextLabel).constData()),
@@ -193,7 +181,7 @@ TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverSh
 {
     CGraphView& view = graph(0);
     view.resize(800, 500);
-    CTextBox& box = typeLabel(view, {100, 100}, "one line");
+    CTextBox& box = TypeLabel(view, {100, 100}, "one line");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     box.StartEditing();
     auto* editor = box.findChild<QPlainTextEdit*>();
@@ -225,7 +213,7 @@ TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverSh
 TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
 {
     CGraphView& source = graph(0);
-    typeLabel(source, {70, 90}, "kept");
+    TypeLabel(source, {70, 90}, "kept");
     GRAPHRECORD record;
     source.SaveToGraphRecord(record);
     ASSERT_EQ(record.labels.size(), 1u);
@@ -240,32 +228,22 @@ TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
     EXPECT_EQ(copy.textBoxes()[0]->pos(), QPoint(70, 90));
 }
 
-namespace {
-
-// Clicks row `row` of `list` as the user would.
-void clickRow(QListWidget& list, int row)
-{
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
-}
-
-} // namespace
-
 TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
 {
     CGraphView& view = graph(0);
     view.resize(600, 400);
-    typeLabel(view, {100, 100}, "turned");
+    TypeLabel(view, {100, 100}, "turned");
     const LABELRECORD before = view.labelRecord(0);
     view.setOptionsDialogRunner([](COptionsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Text label options");
         dialog.directionBox()->setCurrentIndex(label::kBottomToTop);
         // "X = label center X coordinate": the centre's value, not editable.
-        clickRow(*dialog.xValues(), 1);
+        ClickRow(*dialog.xValues(), 1);
         EXPECT_TRUE(dialog.xReferences()->selectedItems().isEmpty());
         EXPECT_FALSE(dialog.xEdit()->isEnabled());
         EXPECT_FALSE(dialog.xEdit()->text().isEmpty());
         // "Bottom X axis".
-        clickRow(*dialog.yReferences(), 3);
+        ClickRow(*dialog.yReferences(), 3);
         EXPECT_TRUE(dialog.yEdit()->text().isEmpty());
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
@@ -277,18 +255,19 @@ TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
     EXPECT_EQ(QSize(after.width, after.height), QSize(before.width, before.height).transposed());
     EXPECT_EQ(after.xReferenceType, anchor::kCentreAt);
     EXPECT_EQ(after.yReferenceType, anchor::kPlotLow);
+    EXPECT_EQ(after.yReferencePixel, GraphState(view).m_plotRect.bottom) << "the new anchor's reference line";
     EXPECT_EQ(view.textBoxes()[0]->size(), QSize(after.width, after.height));
 }
 
 TEST_F(TextLabelTest, ARefusedValueKeepsTheDialogOpenAndTheLabelAsItWas)
 {
     CGraphView& view = graph(0);
-    typeLabel(view, {100, 100}, "kept");
+    TypeLabel(view, {100, 100}, "kept");
     const LABELRECORD before = view.labelRecord(0);
     ScriptedMessageBoxes boxes;
     bool stayedOpen = false;
     view.setOptionsDialogRunner([&stayedOpen](COptionsDialog& dialog) {
-        clickRow(*dialog.xValues(), 3); // "X = ..."
+        ClickRow(*dialog.xValues(), 3); // "X = ..."
         EXPECT_TRUE(dialog.xEdit()->isEnabled());
         dialog.xEdit()->setText("abc");
         dialog.accept();
@@ -417,8 +396,8 @@ TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheW
 {
     CGraphView& view = graph(0);
     view.resize(800, 500);
-    typeLabel(view, {100, 100}, "one");
-    typeLabel(view, {160, 140}, "two");
+    TypeLabel(view, {100, 100}, "one");
+    TypeLabel(view, {160, 140}, "two");
     view.CopyLabel(0);
     const LABELRECORD copied = view.labelRecord(0);
 
@@ -453,8 +432,8 @@ TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
 {
     CGraphView& view = graph(0);
     view.resize(640, 480);
-    typeLabel(view, {100, 100}, "lowerlabel");
-    typeLabel(view, {110, 105}, "upperlabel");
+    TypeLabel(view, {100, 100}, "lowerlabel");
+    TypeLabel(view, {110, 105}, "upperlabel");
     const auto svgOrder = [&view]() {
         QGuiApplication::clipboard()->clear();
         view.OnCopyImage();
@@ -476,8 +455,8 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
 {
     CGraphView& view = graph(0);
     view.resize(800, 500);
-    typeLabel(view, {300, 200}, "one");
-    typeLabel(view, {360, 240}, "two");
+    TypeLabel(view, {300, 200}, "one");
+    TypeLabel(view, {360, 240}, "two");
     EXPECT_FALSE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition) && view.objectGroup().exists());
 
     drag(view, {290, 190}, {500, 300});
@@ -485,7 +464,7 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
     // keeping a constant distance to it.
     view.setOptionsDialogRunner([](COptionsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Object group position");
-        clickRow(*dialog.xValues(), 1);
+        ClickRow(*dialog.xValues(), 1);
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });

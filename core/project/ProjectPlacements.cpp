@@ -1,5 +1,6 @@
 #include "core/project/ProjectPlacements.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -11,27 +12,27 @@ int32_t Scaled(double value, double factor)
 
 // How a label keeps its place along one axis when the client area changes.
 enum AnchorCode : int32_t {
-    FarEdgeOffset1 = 1, // codes 1 and 3 measure the offset from the label's far edge
-    FarEdgeOffset3 = 3,
     LastAnchored = 5, // codes 0 to 5 follow their anchor point
     NearEdge = 6,
     FarEdge = 7,
     Centre = 8,
 };
 
-// One axis of a label: position and size, anchor point and code, offset
-// from the anchor.
+// One axis of a label: position and size, anchor code, offset from the
+// anchor, the anchor pixel written back, and the two codes whose offset is
+// measured from the label's far edge (1 and 3 across, 1 and 2 down).
 struct LabelAxis {
     int32_t& position;
     int32_t size;
     int32_t& anchor;
     int32_t code;
     int32_t& offset;
+    std::array<int32_t, 2> fromFarEdge;
 };
 
 void MoveLabelAxis(LabelAxis axis, double factor)
 {
-    const int32_t p = axis.position, s = axis.size, a = axis.anchor;
+    const int32_t p = axis.position, s = axis.size;
     switch (axis.code) {
     case NearEdge: axis.position = Scaled(p, factor); return;
     case FarEdge: axis.position = Scaled(p + s, factor) - s; return;
@@ -40,6 +41,10 @@ void MoveLabelAxis(LabelAxis axis, double factor)
     }
     if (axis.code < 0 || axis.code > LastAnchored)
         return;
+    // The anchor is where the label's own offset puts it: the stored anchor
+    // pixel may be that of an earlier anchoring.
+    const bool fromFarEdge = axis.code == axis.fromFarEdge[0] || axis.code == axis.fromFarEdge[1];
+    const int32_t a = p + (fromFarEdge ? s : 0) - axis.offset;
     const int32_t movedAnchor = Scaled(a, factor);
     if (p >= a) // beyond its anchor: keeps its distance
         axis.position = movedAnchor + (p - a);
@@ -48,7 +53,6 @@ void MoveLabelAxis(LabelAxis axis, double factor)
     else // around its anchor: keeps the anchor's place in it
         axis.position = movedAnchor - (a - p);
     axis.anchor = movedAnchor;
-    const bool fromFarEdge = axis.code == FarEdgeOffset1 || axis.code == FarEdgeOffset3;
     axis.offset = axis.position + (fromFarEdge ? s : 0) - movedAnchor;
 }
 
@@ -104,9 +108,9 @@ void ScaleGraphEntry(GRAPHRECORD& graph, const PlacementScale& scale, const Grap
             ScaleSizelessLabel(label, labelFactors);
             continue;
         }
-        MoveLabelAxis({label.x, label.width, label.xReferencePixel, label.xReferenceType, label.xOffset},
+        MoveLabelAxis({label.x, label.width, label.xReferencePixel, label.xReferenceType, label.xOffset, {1, 3}},
                       labelFactors.x);
-        MoveLabelAxis({label.y, label.height, label.yReferencePixel, label.yReferenceType, label.yOffset},
+        MoveLabelAxis({label.y, label.height, label.yReferencePixel, label.yReferenceType, label.yOffset, {1, 2}},
                       labelFactors.y);
     }
     if (FileHolds(writer, ProjectItem::GraphOrderAndTable))

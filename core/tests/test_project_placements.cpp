@@ -46,22 +46,30 @@ TEST(ProjectPlacements, GraphFrameScalesAndItsClientAreaFollows)
               (std::array<int32_t, 4>{10, 8, 210, 83})); // 7.5 and 82.5 round away from zero
 }
 
-// Labels along x of a graph whose client area doubles in width.
+// Labels of a graph whose client area doubles in width and height. The
+// anchor is where the label's offset puts it; the anchor pixel the file keeps
+// may be that of an earlier anchoring and is never read.
 TEST(ProjectPlacements, LabelsMoveByTheirAnchoring)
 {
+    constexpr int32_t kStale = -7777;
     struct Case {
-        int32_t code, x, width, anchor;
-        int32_t movedX, movedAnchor, offset;
+        bool down;
+        int32_t code, at, size, offset;
+        int32_t moved, movedAnchor, movedOffset;
     };
     const Case cases[] = {
-        {6, 100, 50, 0, 200, 0, 0},     // near edge scaled
-        {7, 100, 50, 0, 250, 0, 0},     // far edge scaled
-        {8, 100, 50, 0, 225, 0, 0},     // centre scaled
-        {0, 100, 50, 80, 180, 160, 20}, // beyond its anchor: keeps the distance
-        {0, 20, 50, 80, 40, 160, -120}, // before it: scaled
-        {2, 60, 50, 80, 140, 160, -20}, // around it: the anchor keeps its place in the label
-        {1, 100, 50, 80, 180, 160, 70}, // the offset from the far edge
-        {9, 100, 50, 80, 100, 80, 0},   // no known anchoring: left alone
+        {false, 6, 100, 50, 0, 200, kStale, 0},   // near edge scaled
+        {false, 7, 100, 50, 0, 250, kStale, 0},   // far edge scaled
+        {false, 8, 100, 50, 0, 225, kStale, 0},   // centre scaled
+        {false, 0, 100, 50, 20, 180, 160, 20},    // beyond its anchor at 80: keeps the distance
+        {false, 0, 20, 50, -60, 40, 160, -120},   // before it: scaled
+        {false, 2, 60, 50, -20, 140, 160, -20},   // around it: the anchor keeps its place in the label
+        {false, 1, 100, 50, 70, 180, 160, 70},    // across, codes 1 and 3 measure from the far edge
+        {false, 3, 20, 50, -10, 40, 160, -70},    //
+        {false, 9, 100, 50, 5, 100, kStale, 5},   // no known anchoring: left alone
+        {true, 2, 100, 20, -180, 200, 600, -380}, // down, codes 1 and 2 measure from the far (bottom) edge
+        {true, 1, 100, 20, -180, 200, 600, -380}, //
+        {true, 3, 100, 20, 60, 140, 80, 60},      // the plot's top: from the near edge
     };
     for (const Case& c : cases) {
         GRAPHRECORD graph;
@@ -69,21 +77,29 @@ TEST(ProjectPlacements, LabelsMoveByTheirAnchoring)
         graph.clientWidth = 400;
         graph.clientHeight = 300;
         LABELRECORD label;
-        label.x = c.x;
-        label.width = c.width;
-        label.xReferencePixel = c.anchor;
-        label.xReferenceType = c.code;
-        label.y = 30;
-        label.height = 10;
-        label.yReferenceType = 6;
+        label.x = label.y = 30;
+        label.width = label.height = 10;
+        label.xReferenceType = label.yReferenceType = 6;
+        int32_t& at = c.down ? label.y : label.x;
+        int32_t& size = c.down ? label.height : label.width;
+        int32_t& anchor = c.down ? label.yReferencePixel : label.xReferencePixel;
+        int32_t& code = c.down ? label.yReferenceType : label.xReferenceType;
+        int32_t& offset = c.down ? label.yOffset : label.xOffset;
+        at = c.at;
+        size = c.size;
+        anchor = kStale;
+        code = c.code;
+        offset = c.offset;
         graph.labels = {label};
-        ScaleGraphEntry(graph, {2.0, 1.0}, {}, k121);
+        ScaleGraphEntry(graph, {2.0, 2.0}, {}, k121);
         const LABELRECORD& moved = graph.labels[0];
-        EXPECT_EQ(moved.x, c.movedX) << "code " << c.code << " at " << c.x;
-        EXPECT_EQ(moved.xReferencePixel, c.movedAnchor) << "code " << c.code << " at " << c.x;
-        EXPECT_EQ(moved.xOffset, c.offset) << "code " << c.code << " at " << c.x;
-        EXPECT_EQ(moved.y, 30);
-        EXPECT_EQ(moved.width, c.width);
+        const std::string which = (c.down ? "down, code " : "across, code ") + std::to_string(c.code);
+        EXPECT_EQ(c.down ? moved.y : moved.x, c.moved) << which << " at " << c.at;
+        EXPECT_EQ(c.down ? moved.yReferencePixel : moved.xReferencePixel, c.movedAnchor) << which << " at " << c.at;
+        EXPECT_EQ(c.down ? moved.yOffset : moved.xOffset, c.movedOffset) << which << " at " << c.at;
+        EXPECT_EQ(c.down ? moved.x : moved.y, 60) << which << ": the other axis scales its near edge";
+        EXPECT_EQ(moved.width, label.width);
+        EXPECT_EQ(moved.height, label.height);
     }
 }
 

@@ -66,6 +66,11 @@ void CGraphView::RepositionLabel(int32_t index, const LABELRECORD& old)
                      ResizeY(size.width(), size.height(), old.width, old.height, drawn),
                      {old.yReferenceType, old.yOffset, old.yValue});
     AnchorLabelAt(r, geometry, {r.x, r.y}, size.width(), size.height());
+    // Placed again by the new anchor, whose reference pixels the record keeps.
+    PlaceAnnotationX(geometry, r.x, r.xReferencePixel, ResizeX(size.width(), size.height(), 0, 0, drawn),
+                     {r.xReferenceType, r.xOffset, r.xValue});
+    PlaceAnnotationY(geometry, r.y, r.yReferencePixel, ResizeY(size.width(), size.height(), 0, 0, drawn),
+                     {r.yReferenceType, r.yOffset, r.yValue});
     lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
     CTextBox* box = m_textBoxes[static_cast<size_t>(index)];
     box->ApplyRecord();

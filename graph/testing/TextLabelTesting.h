@@ -1,0 +1,29 @@
+#pragma once
+// Text labels made as the user makes them: the tool, a click, typed text and
+// the end of editing; and a row of a dialog's list clicked.
+#include "graph/ui/GraphView.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// A label typed at `at` through the tool command and a click.
+inline CTextBox& TypeLabel(CGraphView& view, PixelPoint at, const QString& text)
+{
+    view.ChooseTool(LineEditing::Tool::TextLabel);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(at.x, at.y));
+    CTextBox* box = view.textBoxes().back();
+    auto* editor = box->findChild<QPlainTextEdit*>();
+    EXPECT_TRUE(box->editing() && editor);
+    editor->setPlainText(text);
+    box->FinishEditing();
+    return *box;
+}
+
+// Clicks row `row` of `list` as the user would.
+inline void ClickRow(QListWidget& list, int row)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+}
