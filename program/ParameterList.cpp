@@ -116,18 +116,21 @@ bool IsBlankExpression(std::string_view expression)
     return expression.find_first_not_of(kBlanks) == std::string_view::npos;
 }
 
-std::string StoredExpression(std::string_view typed, bool& cut)
+ExpressionEntry ReadExpressionField(std::string_view typed, std::string_view cutBefore)
 {
-    cut = false;
     std::string_view line = typed.substr(0, typed.find_first_of("\r\n"));
     const size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
     line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-    if (line.size() <= formula::kMaxExpressionLength)
-        return std::string(line);
-    cut = true;
-    return std::string(line.substr(0, formula::kMaxExpressionLength - 3)) + "...";
+    const bool cutNow = line.size() > formula::kMaxExpressionLength;
+    if (!cutNow && (cutBefore.empty() || line != cutBefore))
+        return {std::string(line), {}, false};
+    const std::string warning = platform::formatText("Expression is longer than %d characters and will be truncated.",
+                                                     {static_cast<int>(formula::kMaxExpressionLength)});
+    if (!cutNow)
+        return {std::string(line), warning, false};
+    return {std::string(line.substr(0, formula::kMaxExpressionLength - 3)) + "...", warning, true};
 }
 
 bool ApplyGlobalParameters(GlobalParameters& store, const std::vector<formula::PARMDATA>& rows)

@@ -67,10 +67,25 @@ std::string ParameterRowText(int index, const formula::PARMDATA& record, std::st
 // floating conversion).
 std::string FormatParameterValue(double value, std::string_view valueFormat);
 
-// What the editing dialog stores of a typed expression: the first line,
-// trimmed of blanks at both ends; longer than 100 characters it becomes its
-// first 97 and "...", and `cut` is set.
-std::string StoredExpression(std::string_view typed, bool& cut);
+// The editing dialog's expression field takes lines this long, so that an
+// expression longer than a record takes reaches the cut below with its
+// warning instead of being cut by the field without a word.
+inline constexpr int kExpressionFieldLength = 1999;
+
+// What the editing dialog makes of its expression field: the first line,
+// trimmed of blanks at both ends. Longer than the 100 characters a record
+// takes, it is cut to its first 97 and "..." and `warning` says so; the cut
+// text is shown and stored with its mark, and never calculated.
+struct ExpressionEntry {
+    std::string text;
+    std::string warning; // the text was cut, now or before
+    bool cutNow = false; // the warning is due and the cut text goes back into the field
+
+    bool calculable() const { return warning.empty(); }
+};
+// `cutBefore`: the text an earlier cut left in the field, not calculable
+// until the user changes it.
+ExpressionEntry ReadExpressionField(std::string_view typed, std::string_view cutBefore = {});
 // A blank expression is none.
 bool IsBlankExpression(std::string_view expression);
 

@@ -116,13 +116,21 @@ TEST(ParameterList, RowTextsAndValues)
 
 TEST(ParameterList, StoredExpressions)
 {
-    bool cut = false;
-    EXPECT_EQ(program::StoredExpression("  a*3 \t\r\nsecond line", cut), "a*3");
-    EXPECT_FALSE(cut);
-    EXPECT_EQ(program::StoredExpression("   ", cut), "");
-    const std::string longText(120, 'x');
-    EXPECT_EQ(program::StoredExpression(longText, cut), std::string(97, 'x') + "...");
-    EXPECT_TRUE(cut);
+    const program::ExpressionEntry first = program::ReadExpressionField("  a*3 \t\r\nsecond line");
+    EXPECT_EQ(first.text, "a*3");
+    EXPECT_TRUE(first.calculable());
+    EXPECT_EQ(program::ReadExpressionField("   ").text, "");
+    EXPECT_TRUE(program::ReadExpressionField(std::string(100, 'x')).calculable());
+    const program::ExpressionEntry longText = program::ReadExpressionField(std::string(120, 'x'));
+    EXPECT_EQ(longText.text, std::string(97, 'x') + "...");
+    EXPECT_EQ(longText.warning, "Expression is longer than 100 characters and will be truncated.");
+    EXPECT_TRUE(longText.cutNow);
+    EXPECT_FALSE(longText.calculable());
+    // The cut text back in the field stays uncalculable, without a new warning.
+    const program::ExpressionEntry again = program::ReadExpressionField(longText.text, longText.text);
+    EXPECT_FALSE(again.cutNow);
+    EXPECT_FALSE(again.calculable());
+    EXPECT_TRUE(program::ReadExpressionField("x*2", longText.text).calculable());
     EXPECT_TRUE(program::IsBlankExpression(" \t"));
     EXPECT_FALSE(program::IsBlankExpression(" a"));
 }

@@ -5,7 +5,6 @@
 #include "frame/ui/NameConflictDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "platform/TextFormat.h"
 #include "program/ParameterList.h"
 #include "program/ParameterValueFormat.h"
 
@@ -30,12 +29,6 @@ QString Q(const std::string& text)
 int Ask(QWidget* owner, const std::string& text, unsigned type)
 {
     return frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr, type);
-}
-
-std::string ExpressionCutWarning()
-{
-    return platform::formatText("Expression is longer than %d characters and will be truncated.",
-                                {static_cast<int>(formula::kMaxExpressionLength)});
 }
 
 } // namespace
@@ -93,7 +86,7 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_name->setMaxLength(static_cast<int>(formula::kMaxParameterNameLength));
-    m_expression->setMaxLength(static_cast<int>(formula::kMaxExpressionLength));
+    m_expression->setMaxLength(program::kExpressionFieldLength);
     const bool named = !m_record.name.empty();
     m_name->setText(Q(named ? m_record.name : program::UniqueNameIn("PAR", m_names)));
     m_name->setModified(!named);
@@ -107,21 +100,38 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
         CalculateExpression(true);
 }
 
-double CNewParmDialog::CalculateExpression(bool compileOnly)
+std::optional<double> CNewParmDialog::CalculateExpression(bool compileOnly)
 {
-    bool cut = false;
-    const std::string text = program::StoredExpression(m_expression->text().toStdString(), cut);
-    if (!m_calculation || text.empty()) {
+    const program::ExpressionEntry entry = ReadExpressionField();
+    if (!entry.calculable()) {
+        m_status->setText(Q(entry.warning));
+        return std::nullopt;
+    }
+    if (!m_calculation || entry.text.empty()) {
         m_status->clear();
         return std::numeric_limits<double>::quiet_NaN();
     }
     bool otherRowsChanged = false;
     const program::ExpressionOutcome outcome = program::CalculateForRow(
-        *m_list, m_selected, text, m_name->text().toStdString(), compileOnly, *m_calculation, otherRowsChanged);
+        *m_list, m_selected, entry.text, m_name->text().toStdString(), compileOnly, *m_calculation, otherRowsChanged);
     m_status->setText(Q(compileOnly ? outcome.message : outcome.statusText()));
     if (otherRowsChanged && m_otherRowsChanged)
         m_otherRowsChanged();
     return outcome.value;
+}
+
+program::ExpressionEntry CNewParmDialog::ReadExpressionField()
+{
+    const program::ExpressionEntry entry =
+        program::ReadExpressionField(m_expression->text().toStdString(), m_cutExpression);
+    if (entry.cutNow) {
+        Ask(this, entry.warning, platform::mb::Ok | platform::mb::IconExclamation);
+        m_cutExpression = entry.text;
+        m_expression->setText(Q(entry.text));
+        m_expression->setModified(true);
+        m_expression->setFocus();
+    }
+    return entry;
 }
 
 void CNewParmDialog::OnExpressionEdited()
@@ -134,8 +144,10 @@ void CNewParmDialog::OnCalculate()
 {
     if (program::IsBlankExpression(m_expression->text().toStdString()))
         return;
-    const double value = CalculateExpression(false);
-    m_value->setText(Q(program::FormatParameterValue(value, m_valueFormat)));
+    const std::optional<double> value = CalculateExpression(false);
+    if (!value)
+        return;
+    m_value->setText(Q(program::FormatParameterValue(*value, m_valueFormat)));
     m_value->setModified(true);
 }
 
@@ -185,10 +197,7 @@ void CNewParmDialog::accept()
         m_result = NameOrValueChanged;
     }
     if (m_expression->isModified()) {
-        bool cut = false;
-        m_record.expression = program::StoredExpression(m_expression->text().toStdString(), cut);
-        if (cut)
-            Ask(this, ExpressionCutWarning(), platform::mb::Ok | platform::mb::IconExclamation);
+        m_record.expression = ReadExpressionField().text;
         m_result += ExpressionChanged;
     }
     QDialog::accept();

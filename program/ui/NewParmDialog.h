@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,12 @@ public:
 
 private:
     // Compiles (or calculates) the expression field; the status shows the
-    // compiler's message. NaN for a blank field.
-    double CalculateExpression(bool compileOnly);
+    // compiler's message. NaN for a blank field; none for a field too long
+    // for the record, which is cut with a warning and not calculated.
+    std::optional<double> CalculateExpression(bool compileOnly);
+    // The expression field as it is stored; a text too long for the record
+    // is cut with a warning and the cut text shown in the field.
+    program::ExpressionEntry ReadExpressionField();
 
     formula::PARMDATA m_record;
     program::NameSpaces m_names;
@@ -59,6 +64,7 @@ private:
     int m_selected;
     std::function<void()> m_otherRowsChanged;
     std::string m_valueFormat;
+    std::string m_cutExpression; // what the last cut left in the expression field
     int m_row;
     bool m_local;
     int m_result = NothingChanged;

@@ -404,6 +404,58 @@ TEST_F(ParmDialogTest, TheEditingDialogCompilesAndCalculatesItsExpression)
     EXPECT_EQ(app.workspace().globalParameters().Count(), 0);
 }
 
+// "1+1+...+1+100": 101 characters, 149. Neither the field nor the stored
+// record cuts it silently, and nothing is calculated from the cut text.
+TEST_F(ParmDialogTest, AnExpressionLongerThanTheRecordTakesIsCutWithAWarningAndNeverCalculated)
+{
+    std::string sum;
+    for (int k = 0; k < 49; ++k)
+        sum += "1+";
+    const std::string overlong = sum + "100", longest = sum + "10";
+    ASSERT_EQ(overlong.size(), 101u);
+    const std::string cut = overlong.substr(0, 97) + "...";
+    CGraphApp app;
+    GlobalCommand global(app);
+    program::ParameterList rows({{"A", 4.0, ""}}, false, false);
+    const struct {
+        const char* action;
+        std::function<void(CNewParmDialog&)> act;
+    } actions[] = {
+        {"Calculate", [](CNewParmDialog& dialog) { dialog.OnCalculate(); }},
+        {"leaving the field", [](CNewParmDialog& dialog) { dialog.OnExpressionEdited(); }},
+        {"OK", [](CNewParmDialog& dialog) { dialog.accept(); }},
+    };
+    for (const auto& a : actions) {
+        ScriptedMessageBoxes boxes;
+        CNewParmDialog dialog(1, {"B", 1.0, ""}, false, {}, "%-.14g", nullptr, &global.calculation, &rows);
+        dialog.expressionEdit()->setText(QString::fromStdString(overlong));
+        dialog.expressionEdit()->setModified(true);
+        a.act(dialog);
+        ASSERT_EQ(boxes.shown.size(), 1u) << a.action;
+        EXPECT_EQ(boxes.shown[0].text, "Expression is longer than 100 characters and will be truncated.") << a.action;
+        EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("1")) << a.action << ": nothing calculated";
+        if (dialog.result() == QDialog::Accepted) {
+            EXPECT_EQ(dialog.record().expression, cut) << a.action;
+            EXPECT_EQ(dialog.record().value, 1.0) << a.action;
+            continue;
+        }
+        EXPECT_EQ(dialog.expressionEdit()->text().toStdString(), cut) << a.action << ": the mark shows";
+        // Calculate after the cut (a click on it leaves the field first).
+        dialog.OnCalculate();
+        EXPECT_EQ(boxes.shown.size(), 1u) << a.action;
+        EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("1")) << a.action << ": nothing calculated";
+        EXPECT_EQ(dialog.status()->text(), QString::fromStdString(boxes.shown[0].text)) << a.action;
+    }
+    // One hundred characters are whole.
+    ScriptedMessageBoxes boxes;
+    CNewParmDialog dialog(1, {"B", 1.0, ""}, false, {}, "%-.14g", nullptr, &global.calculation, &rows);
+    dialog.expressionEdit()->setText(QString::fromStdString(longest));
+    dialog.expressionEdit()->setModified(true);
+    dialog.OnCalculate();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(dialog.valueEdit()->text(), QStringLiteral("59"));
+}
+
 TEST_F(ParmDialogTest, AClickOnTheSelectedRowTakesTheSelectionAway)
 {
     auto dialog = MakeDialog(program::ParameterList(Rows({"a", "b"}), false, false));
