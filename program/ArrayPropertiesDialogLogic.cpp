@@ -164,6 +164,9 @@ bool ArrayPropertiesDialogLogic::ReadImportShape(const std::string& path)
     case TextImport::Outcome::NotANumber:
         Refuse(Field::None, Text(array_ids::ImportGarbage, {path, check.badToken}));
         return false;
+    case TextImport::Outcome::TokenTooLong:
+        Refuse(Field::None, Text(array_ids::ImportTokenTooLong, {path, static_cast<int>(kMaxTokenLength)}));
+        return false;
     case TextImport::Outcome::Ok: break;
     }
     LeaveDimensions(std::to_string(check.count));

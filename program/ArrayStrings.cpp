@@ -48,6 +48,8 @@ const platform::StringEntry kArrayStrings[] = {
     {DimensionTextTooLong, "Error: the list of array dimensions can not be longer than %d characters."},
     {BrokenClipboardBlock, "The arrays on the clipboard are damaged. Nothing has been pasted."},
     {ImportGarbage, "File \"%s\" holds text that is not a number: \"%s\"."},
+    {ImportTokenTooLong,
+     "Data can not be imported, because the file \"%s\" contains a value longer than %d characters."},
 };
 
 } // namespace

@@ -41,6 +41,7 @@ constexpr uint32_t ImportCaption = 2901; // "Import array data from a text file"
 constexpr uint32_t DimensionTextTooLong = 3160;
 constexpr uint32_t BrokenClipboardBlock = 3161;
 constexpr uint32_t ImportGarbage = 3162;
+constexpr uint32_t ImportTokenTooLong = 3163;
 } // namespace program::array_ids
 
 namespace program {

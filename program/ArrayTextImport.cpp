@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace program {
@@ -21,13 +22,13 @@ bool IsSeparator(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Reads `path` through ForEachToken; false when it cannot be opened.
-bool ForEachFileToken(const std::string& path, const std::function<bool(std::string_view)>& token, bool& stopped)
+// Reads `path` through ForEachToken; none when it cannot be opened.
+std::optional<TokenScan> ForEachFileToken(const std::string& path, const std::function<bool(std::string_view)>& token)
 {
     const int fd = platform::OpenRegularFile(path);
     if (fd < 0)
-        return false;
-    stopped = !ForEachToken(
+        return std::nullopt;
+    const TokenScan scan = ForEachToken(
         [fd](char* buffer, size_t size) -> size_t {
             for (;;) {
                 const ssize_t got = ::read(fd, buffer, size);
@@ -39,7 +40,24 @@ bool ForEachFileToken(const std::string& path, const std::function<bool(std::str
         },
         token);
     ::close(fd);
-    return true;
+    return scan;
+}
+
+// A token as a message shows it: its start, with control characters (a NUL
+// among them) written out.
+std::string ShownToken(std::string_view token)
+{
+    std::string shown;
+    for (const char c : token.substr(0, 50)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 // The C conversions over a token that is not NUL-terminated; returns the
@@ -64,8 +82,8 @@ size_t Convert(const std::string& text, int32_t elementType, double& value)
 
 } // namespace
 
-bool ForEachToken(const std::function<size_t(char* buffer, size_t size)>& read,
-                  const std::function<bool(std::string_view token)>& token)
+TokenScan ForEachToken(const std::function<size_t(char* buffer, size_t size)>& read,
+                       const std::function<bool(std::string_view token)>& token)
 {
     std::vector<char> buffer(kReadSize);
     std::string pending; // a token that runs on into the next read
@@ -78,51 +96,54 @@ bool ForEachToken(const std::function<size_t(char* buffer, size_t size)>& read,
             if (!IsSeparator(buffer[i]))
                 continue;
             if (!pending.empty() || i > begin) {
+                if (pending.size() + (i - begin) > kMaxTokenLength)
+                    return TokenScan::TooLong;
                 pending.append(buffer.data() + begin, i - begin);
                 if (!token(pending))
-                    return false;
+                    return TokenScan::Stopped;
                 pending.clear();
             }
             begin = i + 1;
         }
+        if (pending.size() + (got - begin) > kMaxTokenLength)
+            return TokenScan::TooLong;
         pending.append(buffer.data() + begin, got - begin);
     }
-    return pending.empty() || token(pending);
+    return pending.empty() || token(pending) ? TokenScan::Done : TokenScan::Stopped;
 }
 
 bool TokenValue(std::string_view token, int32_t elementType, double& value)
 {
     std::string text(token);
-    const size_t used = Convert(text, elementType, value);
+    size_t used = Convert(text, elementType, value);
     if (used < text.size() && text[used] == ',') {
         text[used] = '.';
         // The comma read as a decimal point: integers take the whole part.
-        platform::parseDouble(text, value);
-        return true;
+        used = platform::parseDouble(text, value);
     }
-    return used > 0;
+    // Only all of it makes a number: "3.5kg" is refused like "x7".
+    double whole = 0.0;
+    return used > 0 && platform::parseDouble(text, whole) == text.size();
 }
 
 TextImport CheckTextImport(const std::string& path, int32_t elementType)
 {
     TextImport result;
-    bool stopped = false;
-    const bool opened = ForEachFileToken(
-        path,
-        [&](std::string_view token) {
-            double value = 0.0;
-            if (!TokenValue(token, elementType, value)) {
-                result.badToken = std::string(token.substr(0, 50));
-                return false;
-            }
-            ++result.count;
-            return true;
-        },
-        stopped);
-    if (!opened)
+    const std::optional<TokenScan> scan = ForEachFileToken(path, [&](std::string_view token) {
+        double value = 0.0;
+        if (!TokenValue(token, elementType, value)) {
+            result.badToken = ShownToken(token);
+            return false;
+        }
+        ++result.count;
+        return true;
+    });
+    if (!scan)
         result.outcome = TextImport::Outcome::CannotOpen;
-    else if (stopped)
+    else if (*scan == TokenScan::Stopped)
         result.outcome = TextImport::Outcome::NotANumber;
+    else if (*scan == TokenScan::TooLong)
+        result.outcome = TextImport::Outcome::TokenTooLong;
     else if (result.count == 0)
         result.outcome = TextImport::Outcome::Empty;
     return result;
@@ -133,19 +154,17 @@ bool ReadTextImport(const std::string& path, formula::ARRAYDATA& array)
     const int64_t extent = array.dimensionCount == 1 ? array.extents[0] : 0;
     const int64_t step = formula::ArrayDimensionStep(array, 0);
     int64_t index = 0;
-    bool stopped = false;
-    return ForEachFileToken(
-        path,
-        [&](std::string_view token) {
-            if (index >= extent)
-                return false;
-            double value = 0.0;
-            TokenValue(token, array.elementType, value);
-            formula::WriteArrayElement(array, index * step, value);
-            ++index;
-            return true;
-        },
-        stopped);
+    return ForEachFileToken(path,
+                            [&](std::string_view token) {
+                                if (index >= extent)
+                                    return false;
+                                double value = 0.0;
+                                TokenValue(token, array.elementType, value);
+                                formula::WriteArrayElement(array, index * step, value);
+                                ++index;
+                                return true;
+                            })
+        .has_value();
 }
 
 } // namespace program

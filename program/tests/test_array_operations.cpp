@@ -331,6 +331,11 @@ TEST_F(ArrayOperationsTest, ImportMakesOneDimensionFromTheFileAndRefusesGarbage)
     EXPECT_NE(services.messages.back().find("\"three\""), std::string::npos) << services.messages.back();
     EXPECT_EQ(operations.ListLine(0), "1\tF1[3]") << "nothing changed";
     EXPECT_EQ(Value(0, 0), 1.5);
+    std::ofstream(path) << "1 " << std::string(1000, '7') << "\n";
+    EXPECT_EQ(dialog.ApplyDefinition(false, path), -1);
+    EXPECT_EQ(services.messages.back(),
+              "Data can not be imported, because the file \"" + path +
+                  "\" contains a value longer than 999 characters.");
     std::remove(path.c_str());
     EXPECT_EQ(dialog.ApplyDefinition(false, path), -1);
     EXPECT_NE(services.messages.back().find("could not be opened"), std::string::npos);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <unistd.h>
@@ -83,6 +84,57 @@ TEST_F(ArrayTextImportTest, EmptyMissingAndGarbageFilesAreReported)
     EXPECT_EQ(garbage.badToken, "x3");
     EXPECT_EQ(CheckTextImport(path + ".missing", 0).outcome, TextImport::Outcome::CannotOpen);
     EXPECT_EQ(CheckTextImport("/tmp", 0).outcome, TextImport::Outcome::CannotOpen) << "a folder is no file";
+}
+
+// A token is a number only when all of it reads as one: text after the
+// digits is refused like text before them, for every element type.
+TEST_F(ArrayTextImportTest, TokensThatAreNumbersOnlyInPartAreRefusedAlike)
+{
+    const struct {
+        std::string text;
+        std::string badToken; // empty: accepted
+    } cases[] = {
+        {"1 x7 2", "x7"},     {"1 3.5kg 2", "3.5kg"}, {std::string("1 2\0\0\0 3", 9), "2\\x00\\x00\\x00"},
+        {"1 1,5,6", "1,5,6"}, {"1 2.5 -3 1,5", ""},
+    };
+    for (int32_t type : {0, 2}) {
+        for (const auto& c : cases) {
+            Write(c.text);
+            const TextImport check = CheckTextImport(path, type);
+            EXPECT_EQ(check.outcome, c.badToken.empty() ? TextImport::Outcome::Ok : TextImport::Outcome::NotANumber)
+                << c.badToken << " as type " << type;
+            EXPECT_EQ(check.badToken, c.badToken) << "type " << type;
+        }
+    }
+    EXPECT_EQ(Imported(path, 2, 4), (std::vector<double>{1, 2, -3, 1})) << "integers take the whole part";
+}
+
+// A token runs on no longer than the reader takes of a line at a time:
+// a longer one is refused as soon as it gets that long.
+TEST_F(ArrayTextImportTest, ATokenLongerThanALineIsRefused)
+{
+    Write("1 " + std::string(kMaxTokenLength, '7') + "\n2");
+    EXPECT_EQ(CheckTextImport(path, 0).count, 3);
+    Write("1 " + std::string(kMaxTokenLength + 1, '7') + "\n2");
+    EXPECT_EQ(CheckTextImport(path, 0).outcome, TextImport::Outcome::TokenTooLong);
+
+    // A source of endless digits ends at the limit.
+    size_t served = 0, longest = 0;
+    const TokenScan scan = ForEachToken(
+        [&](char* buffer, size_t size) -> size_t {
+            if (served > (64u << 20))
+                return 0;
+            std::fill_n(buffer, size, '9');
+            served += size;
+            return size;
+        },
+        [&](std::string_view token) {
+            longest = std::max(longest, token.size());
+            return true;
+        });
+    EXPECT_EQ(scan, TokenScan::TooLong);
+    EXPECT_EQ(longest, 0u);
+    EXPECT_LE(served, 2 * kMaxTokenLength + (1u << 16));
 }
 
 TEST(ArrayTextTokens, TokensSplitAcrossReadsComeWhole)
