@@ -3,12 +3,9 @@
 // program's order, and examples that give what the program computes.
 #include "tools/FormulaReference.h"
 
-#include "formula/Compiler.h"
-#include "formula/EvalEnvironment.h"
-#include "formula/Evaluator.h"
 #include "formula/RuntimeErrors.h"
 #include "formula/SpecialBuiltIns.h"
-#include "formula/testing/BenchFormulaContext.h"
+#include "formula/testing/EvalTestProject.h"
 #include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -101,23 +98,14 @@ TEST(FormulaReference, TableCellsKeepEscapedBars)
 std::string Computed(const std::string& text, double& value)
 {
     formula::InstallSpecialBuiltIns();
-    BenchFormulaContext context;
-    formula::FormulaGraph graph;
-    formula::EQDATA eq;
-    formula::OPDATA code;
-    formula::CompileProgram(context, text, &eq, &code, &graph, -1, 0);
-    if (eq.errorFlag)
-        return "error: " + eq.message;
-    formula::EvalEnvironment environment;
-    formula::Evaluator evaluator(environment);
-    formula::EvalRequest request;
-    request.code = &code;
-    request.equation = &eq;
-    request.graph = &graph;
-    request.x = 0;
-    evaluator.Evaluate(request);
-    value = request.result;
-    return formula::hasRuntimeError(code) ? formula::RuntimeErrorText(code, -1, context) : std::string();
+    formula::testing::EvalTestProject project;
+    const auto compiled = formula::testing::compileFormula(project, text);
+    if (compiled->outcome.eq.errorFlag)
+        return "error: " + compiled->outcome.eq.message;
+    formula::Evaluator evaluator(project);
+    value = formula::testing::evaluate(evaluator, *compiled, 0);
+    const formula::OPDATA& code = compiled->outcome.code;
+    return formula::hasRuntimeError(code) ? formula::RuntimeErrorText(code, -1, project.context) : std::string();
 }
 
 // Every "`formula` → value" of the reference.
