@@ -102,10 +102,10 @@ void CModelDataCommands::OnExportModelData()
     modeldata::ExportDialogs dialogs;
     QWidget* owner = &frame;
     dialogs.saveFile = [this, &owner](const std::string& title, const std::string& name, const std::string& folder) {
-        return m_chooseSaveFile(TextFileChoice(title, name, folder), owner);
+        return Choose(m_chooseSaveFile, title, name, folder, false, owner);
     };
     dialogs.chooseFolder = [this, &owner](const std::string& title, const std::string& folder) {
-        return m_chooseFolder(TextFileChoice(title, "", folder), owner);
+        return Choose(m_chooseFolder, title, "", folder, true, owner);
     };
     // The questions of the writing are asked holding the data lock: the
     // progress timer waits meanwhile, since a tick could stop the run.
@@ -127,6 +127,19 @@ void CModelDataCommands::OnExportModelData()
         &frame);
     owner = &dialog;
     dialog.exec();
+}
+
+std::optional<std::string> CModelDataCommands::Choose(const FileChooser& chooser, const std::string& title,
+                                                      const std::string& name, const std::string& offered, bool folder,
+                                                      QWidget* owner)
+{
+    const std::string start = offered.empty() ? m_project.StartFolder(FileKind::ModelData) : offered;
+    std::optional<std::string> chosen = chooser(TextFileChoice(title, name, start), owner);
+    if (chosen && folder)
+        m_project.dialogFolders().RememberFolder(FileKind::ModelData, *chosen);
+    else if (chosen)
+        m_project.dialogFolders().RememberFile(FileKind::ModelData, *chosen);
+    return chosen;
 }
 
 void CModelDataCommands::OnImportModelData()
@@ -154,11 +167,10 @@ void CModelDataCommands::OnImportModelData()
     };
     hooks.stopAnimation = [&frame] { frame.scaleBar().StopAnimation(); };
     hooks.chooseTimeFunctionFile = [this, &owner] {
-        return m_chooseFile(TextFileChoice(modeldata::Message(modelDataString::FtFileOpenTitle), "", ""), owner);
+        return Choose(m_chooseFile, modeldata::Message(modelDataString::FtFileOpenTitle), "", "", false, owner);
     };
     hooks.chooseFolder = [this, &owner](const std::string& offered) {
-        return m_chooseFolder(TextFileChoice(modeldata::Message(modelDataString::ImportFolderTitle), "", offered),
-                              owner);
+        return Choose(m_chooseFolder, modeldata::Message(modelDataString::ImportFolderTitle), "", offered, true, owner);
     };
     hooks.updateGraphs = [&frame](int first, int mode, int rescale, int tables) {
         frame.UpdateGraphsFromModelData(first, mode, rescale, tables);

@@ -36,6 +36,12 @@ public:
     FileChooser m_chooseFolder = BrowseForFolder;
 
 private:
+    // Runs `chooser` for a file (or a `folder`) of model data, starting in
+    // `offered`, else where model data dialogs start; what the user chose is
+    // where the next one starts.
+    std::optional<std::string> Choose(const FileChooser& chooser, const std::string& title, const std::string& name,
+                                      const std::string& offered, bool folder, QWidget* owner);
+
     ModelHost& m_host;
     AppSettings& m_settings;
     ProjectState& m_project;

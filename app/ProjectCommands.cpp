@@ -288,7 +288,7 @@ void CProjectCommands::OnOpenProject()
     FileChoice choice;
     choice.title = Text(projectString::OpenTitle);
     choice.filter = QtNameFilter(Text(projectString::FileFilter));
-    choice.initialFolder = FolderOf(project.projectPath());
+    choice.initialFolder = project.StartFolder(FileKind::Project);
     const std::optional<std::string> path = m_chooseOpenFile(choice, owner());
     project.setLastAnswer(path ? platform::answer::Ok : platform::answer::Cancel);
     if (path)
@@ -302,7 +302,7 @@ void CProjectCommands::OnSaveProjectAs()
     choice.title = Text(projectString::SaveTitle);
     choice.filter = QtNameFilter(Text(projectString::FileFilter));
     choice.initialPath = project.projectTitle();
-    choice.initialFolder = FolderOf(project.projectPath());
+    choice.initialFolder = project.StartFolder(FileKind::Project);
     std::optional<std::string> path;
     do
         path = m_chooseSaveFile(choice, owner());

@@ -1,11 +1,13 @@
 #pragma once
 // The open project as a file: its path and title, whether it was started,
 // whether it is being closed, and the writer version of a project file being
-// read together with the version this program's files require of a reader.
+// read together with the version this program's files require of a reader,
+// and where the file dialogs open.
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "core/FileDialogFolders.h"
 #include "core/ProgramVersion.h"
 
 class ProjectState {
@@ -14,11 +16,14 @@ public:
     const std::string& projectTitle() const { return m_projectTitle; }
     // The full path of the project file, empty for a project never saved.
     const std::string& projectPath() const { return m_projectPath; }
-    // Takes `path` as the project's file; its title is the file name.
+    // Takes `path` as the project's file; its title is the file name. Its
+    // folder is where project file dialogs start later, also once the
+    // project is closed.
     void setProjectPath(const std::string& path)
     {
         m_projectPath = path;
         m_projectTitle = path.substr(path.find_last_of('/') + 1);
+        m_dialogFolders.RememberFile(FileKind::Project, path);
     }
 
     // The project was started (New, a load, an import of model data): it is
@@ -36,6 +41,13 @@ public:
     bool projectClosing() const { return m_projectClosing != 0; }
     void setProjectClosing(bool closing) { m_projectClosing = closing ? 1 : 0; }
 
+    // The folders the file dialogs of saving, exporting and importing start
+    // in, and the folder last chosen for each kind of file; they outlive
+    // the project.
+    FileDialogFolders& dialogFolders() { return m_dialogFolders; }
+    // The folder a dialog for files of `kind` starts in.
+    std::string StartFolder(FileKind kind) const { return m_dialogFolders.StartFolder(kind, m_projectPath); }
+
     // The version a reader must have to read the project files this program writes.
     const std::array<int32_t, 4>& requiredVersion() const { return m_requiredVersion; }
 
@@ -48,6 +60,7 @@ private:
     // Writer version and build date of the project file being read.
     std::array<int32_t, 4> m_fileVersion = {};
     int32_t m_fileBuildDate = 0;
+    FileDialogFolders m_dialogFolders;
     std::array<int32_t, 4> m_requiredVersion = {kProgramVersion[0], kProgramVersion[1], kProgramVersion[2],
                                                 kProgramVersion[3]};
 };

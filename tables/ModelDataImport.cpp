@@ -131,10 +131,9 @@ bool ModelDataImport::ReadFiles(const ImportChoices& choices)
         }
     }
     if (result && choices.readsFolder()) {
-        std::error_code error;
-        const std::string offered = timeFunctionFile.empty()
-            ? std::filesystem::current_path(error).string()
-            : std::filesystem::path(timeFunctionFile).parent_path().string();
+        // Beside the time-function file; else where the caller's dialogs start.
+        const std::string offered =
+            timeFunctionFile.empty() ? std::string() : std::filesystem::path(timeFunctionFile).parent_path().string();
         const std::optional<std::string> chosen = m_hooks.chooseFolder ? m_hooks.chooseFolder(offered) : std::nullopt;
         result = chosen.has_value();
         if (chosen) {

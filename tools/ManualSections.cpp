@@ -92,6 +92,16 @@ void AppendPiece(std::string& markdown, const std::string& piece)
     markdown += piece;
 }
 
+// The lines with their headings `shift` levels higher.
+std::string Shifted(std::vector<Line>::const_iterator begin, std::vector<Line>::const_iterator end, int shift)
+{
+    std::string piece;
+    for (auto line = begin; line != end; ++line)
+        piece +=
+            line->level > 0 ? std::string(size_t(line->level - shift), '#') + " " + line->title + "\n" : line->text;
+    return piece;
+}
+
 } // namespace
 
 ManualText SelectSections(const std::string& source, const std::vector<std::string>& sections)
@@ -114,17 +124,23 @@ ManualText SelectSections(const std::string& source, const std::vector<std::stri
             manual.missingSection = name;
             return manual;
         }
-        const int shift = std::max(heading->level - 2, 0);
-        std::string piece;
-        for (auto line = heading; line != lines.end(); ++line) {
-            if (line != heading && line->level > 0 && line->level <= heading->level)
-                break;
-            piece +=
-                line->level > 0 ? std::string(size_t(line->level - shift), '#') + " " + line->title + "\n" : line->text;
-        }
-        AppendPiece(manual.markdown, piece);
+        const auto end = std::find_if(heading + 1, lines.end(),
+                                      [&](const Line& line) { return line.level > 0 && line.level <= heading->level; });
+        AppendPiece(manual.markdown, Shifted(heading, end, std::max(heading->level - 2, 0)));
     }
     return manual;
+}
+
+void AppendChapters(ManualText& manual, const std::string& source)
+{
+    const std::vector<Line> lines = SplitLines(source);
+    int highest = 0;
+    for (const Line& line : lines)
+        if (line.level > 0 && (highest == 0 || line.level < highest))
+            highest = line.level;
+    if (highest == 0)
+        highest = 2;
+    AppendPiece(manual.markdown, Shifted(lines.begin(), lines.end(), highest - 2));
 }
 
 } // namespace manual

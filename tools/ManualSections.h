@@ -18,4 +18,8 @@ struct ManualText {
 // The whole source when no section is named.
 ManualText SelectSections(const std::string& source, const std::vector<std::string>& sections);
 
+// Appends the whole of `source` as chapters of the manual: its headings move
+// so that the highest of them stands at level 2.
+void AppendChapters(ManualText& manual, const std::string& source);
+
 } // namespace manual

@@ -2,7 +2,9 @@
 // PDF manual of A4 pages. The build runs it on README.md, so that the manual
 // the Help menu opens says what the README says.
 //
-// usage: make_manual [--title TITLE] [--section HEADING]... SOURCE.md OUTPUT.pdf
+// usage: make_manual [--title TITLE] [--section HEADING]... SOURCE.md [CHAPTERS.md]... OUTPUT.pdf
+//
+// The sections are taken from SOURCE.md; each CHAPTERS.md follows whole.
 #include "tools/ManualSections.h"
 
 #include <QFile>
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ struct Arguments {
     QString title;
     std::vector<std::string> sections;
     QString source;
+    std::vector<QString> chapters;
     QString output;
 };
 
@@ -41,10 +45,11 @@ bool ReadArguments(int argc, char* argv[], Arguments& arguments)
         else
             files.push_back(QString::fromLocal8Bit(argv[i]));
     }
-    if (files.size() != 2)
+    if (files.size() < 2)
         return false;
-    arguments.source = files[0];
-    arguments.output = files[1];
+    arguments.source = files.front();
+    arguments.chapters.assign(files.begin() + 1, files.end() - 1);
+    arguments.output = files.back();
     return true;
 }
 
@@ -80,13 +85,27 @@ bool Render(const QString& markdown, const Arguments& arguments)
     return true;
 }
 
+// The whole of a file, or nothing with the reason told.
+std::optional<std::string> ReadSource(const QString& path)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "make_manual: cannot read \"%s\": %s\n", qPrintable(path),
+                     qPrintable(source.errorString()));
+        return std::nullopt;
+    }
+    return source.readAll().toStdString();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     Arguments arguments;
     if (!ReadArguments(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: make_manual [--title TITLE] [--section HEADING]... SOURCE.md OUTPUT.pdf\n");
+        std::fprintf(
+            stderr,
+            "usage: make_manual [--title TITLE] [--section HEADING]... SOURCE.md [CHAPTERS.md]... OUTPUT.pdf\n");
         return 2;
     }
     // Rendering needs no screen; without fonts the pages keep their layout
@@ -94,17 +113,20 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
 
-    QFile source(arguments.source);
-    if (!source.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "make_manual: cannot read \"%s\": %s\n", qPrintable(arguments.source),
-                     qPrintable(source.errorString()));
+    const std::optional<std::string> source = ReadSource(arguments.source);
+    if (!source)
         return 1;
-    }
-    const manual::ManualText text = manual::SelectSections(source.readAll().toStdString(), arguments.sections);
+    manual::ManualText text = manual::SelectSections(*source, arguments.sections);
     if (!text.missingSection.empty()) {
         std::fprintf(stderr, "make_manual: \"%s\" has no section \"%s\"\n", qPrintable(arguments.source),
                      text.missingSection.c_str());
         return 1;
+    }
+    for (const QString& path : arguments.chapters) {
+        const std::optional<std::string> chapters = ReadSource(path);
+        if (!chapters)
+            return 1;
+        manual::AppendChapters(text, *chapters);
     }
     return Render(QString::fromStdString(text.markdown), arguments) ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include "core/FormulaWorkspace.h"
 #include "core/project/ProjectFile.h"
 #include "core/testing/MemoryModelData.h"
+#include "core/testing/ScopedHome.h"
+#include "core/testing/TemporaryFolder.h"
 #include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
@@ -311,9 +313,12 @@ TEST_F(ArrayWindowsTest, EachWindowKindCarriesItsOwnIcon)
 }
 
 // "Import from a file..." starts in the project's folder; a project without
-// a file starts where the last import was.
+// a file starts where the last import was, and before any import in the
+// home folder.
 TEST_F(ArrayWindowsTest, ArrayImportStartsInTheProjectFolderElseAtTheLastImport)
 {
+    TemporaryFolder home;
+    ScopedHome scopedHome(home.path());
     const std::string data = testing::TempDir() + "array_import_" + std::to_string(::getpid());
     std::filesystem::create_directories(data);
     std::ofstream(data + "/values.txt") << "1\n2\n";
@@ -343,7 +348,7 @@ TEST_F(ArrayWindowsTest, ArrayImportStartsInTheProjectFolderElseAtTheLastImport)
     importTwice();
     std::filesystem::remove_all(data);
     const std::string projectFolder = std::filesystem::path(path).parent_path().string();
-    EXPECT_EQ(starts, (std::vector<std::string>{"", data, projectFolder, data}));
+    EXPECT_EQ(starts, (std::vector<std::string>{home.path(), data, projectFolder + "/", data}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/AppSettings.h"
 #include "core/ClipboardFormats.h"
 #include "core/GraphApp.h"
+#include "core/testing/ScopedHome.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveTransferMessages.h"
@@ -21,6 +22,7 @@
 #include "platform/testing/TestFifo.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -284,6 +286,34 @@ TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnY
               "Data can not be imported, because the file \"" + bad +
                   "\" contains a character sequence that is not a number: \"x2\". Do you want "
                   "to browse for another data file?");
+}
+
+// The import's file dialog starts in the home folder while the project has
+// no file, then where curve data were last exported or imported.
+TEST_F(CurveClipboardTest, ImportStartsInTheHomeFolderThenWhereCurveDataWentLast)
+{
+    QTemporaryDir home;
+    ScopedHome scopedHome(home.path().toStdString());
+    CGraphView& view = graph(0);
+    std::vector<std::string> starts;
+    view.curveClipboard().setImportDialogRunner([&](CFileDialogEx& dialog) -> std::optional<std::vector<std::string>> {
+        starts.push_back(dialog.directory().absolutePath().toStdString());
+        return std::nullopt;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ImportFreeCurves));
+
+    setClipboardText("Curvidor plot data\r\nt\tU\r\n0 1\r\n1 2\r\n");
+    view.curveClipboard().PasteFromClipboard(false, false);
+    GraphState(view).m_selectedStroke = freeCurveSelection(view, 0);
+    QTemporaryDir folder;
+    view.curveClipboard().setSaveFileChooser([&](const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(folder.filePath("curve.txt").toStdString());
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ExportCurve));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ImportFreeCurves));
+    EXPECT_EQ(starts,
+              (std::vector<std::string>{QDir(home.path()).absolutePath().toStdString(),
+                                        QDir(folder.path()).absolutePath().toStdString()}));
 }
 
 TEST_F(CurveClipboardTest, OutsideFilesWithoutEndAreRefusedAtOnce)

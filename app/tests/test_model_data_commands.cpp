@@ -4,6 +4,7 @@
 #include "app/testing/StartedProgram.h"
 
 #include "core/ModelHost.h"
+#include "core/testing/ScopedHome.h"
 #include "core/testing/TemporaryFolder.h"
 #include "frame/CommandIds.h"
 #include "graph/ui/GraphView.h"
@@ -34,11 +35,13 @@ protected:
         CModelDataCommands& commands = program->modelDataCommands();
         commands.m_chooseSaveFile = [this](const FileChoice& choice, QWidget*) {
             asked.push_back(choice.title);
+            startFolders.push_back(choice.initialFolder);
             return std::optional(folder.path() + "ft.txt");
         };
         commands.m_chooseFile = commands.m_chooseSaveFile;
         commands.m_chooseFolder = [this](const FileChoice& choice, QWidget*) {
             asked.push_back(choice.title);
+            startFolders.push_back(choice.initialFolder);
             std::filesystem::create_directories(folder.path() + "fx");
             return std::optional(folder.path() + "fx");
         };
@@ -46,6 +49,7 @@ protected:
 
     TemporaryFolder folder;
     std::vector<std::string> asked;
+    std::vector<std::string> startFolders;
     CGraphView* graph = nullptr;
 };
 
@@ -92,4 +96,26 @@ TEST_F(ModelDataCommandsTest, ExportedDataBecomeANewModelWhoseGraphsShowThem)
     EXPECT_TRUE(!graph->m_pLegend || graph->m_pLegend->entryCount() == 0);
     graph->ChooseModelFunctions({0});
     EXPECT_EQ(graph->curves().modelFunctionCount(), 1);
+}
+
+// The file dialogs of export and import start in the home folder while the
+// project has no file and nothing was chosen, and then where the user last
+// chose model data files; never in the program's folder.
+TEST_F(ModelDataCommandsTest, ExportAndImportStartInTheHomeFolderThenWhereTheUserWasLast)
+{
+    TemporaryFolder home;
+    ScopedHome scopedHome(home.path());
+    RunModalCommand<modeldata::CExportDialog>(*frame, cmd::ExportModelData, [](modeldata::CExportDialog& dialog) {
+        dialog.button(modeldata::ExportChoices::AllFt)->click();
+        dialog.accept();
+    });
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        dialog.button(modeldata::ImportChoices::NewModel)->click();
+        dialog.accept();
+    });
+    ASSERT_EQ(startFolders.size(), 3u);
+    EXPECT_EQ(startFolders[0], home.path());         // the export's f(t) file
+    EXPECT_EQ(startFolders[1], folder.path());       // the import's f(t) file: where the export wrote
+    EXPECT_EQ(startFolders[2] + "/", folder.path()); // its folder of profiles: beside the f(t) file
 }

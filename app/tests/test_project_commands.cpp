@@ -6,6 +6,8 @@
 #include "core/project/ProjectFile.h"
 #include "core/testing/ForeignProjects.h"
 #include "core/testing/ProjectFixtures.h"
+#include "core/testing/ScopedHome.h"
+#include "core/testing/TemporaryFolder.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
@@ -198,6 +200,26 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionGuardsNewOpenAndClose)
         EXPECT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(graphCount(), 1);
     }
+}
+
+// Save As never starts in the program's folder: a new project starts in the
+// home folder, a saved one in its own folder, and after Close where the
+// last project was saved.
+TEST_F(ProjectCommandsTest, SaveAsStartsInTheHomeFolderThenWhereProjectsWereSaved)
+{
+    TemporaryFolder home;
+    ScopedHome scopedHome(home.path());
+    SaveAs("first.kpf");
+    SaveAs("second.kpf");
+    {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        commands().OnCloseProject();
+    }
+    SaveAs("third.kpf");
+    ASSERT_EQ(saveChoices.size(), 3u);
+    EXPECT_EQ(saveChoices[0].initialFolder, home.path());
+    EXPECT_EQ(saveChoices[1].initialFolder, m_folder);
+    EXPECT_EQ(saveChoices[2].initialFolder, m_folder);
 }
 
 TEST_F(ProjectCommandsTest, TheRecentFileEntryIsGreyedUntilAProjectWasSaved)

@@ -4,6 +4,7 @@
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "core/FittingState.h"
+#include "core/ProjectState.h"
 #include "core/UniqueCurveName.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
@@ -52,9 +53,9 @@ QString nameFilters(const std::string& filter)
 }
 
 std::optional<std::string> askForSaveFile(QWidget* owner, const std::string& title, const std::string& name,
-                                          const std::string& filter)
+                                          const std::string& filter, const std::string& folder)
 {
-    QFileDialog dialog(owner, QString::fromStdString(title));
+    QFileDialog dialog(owner, QString::fromStdString(title), QString::fromStdString(folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilter(nameFilters(filter));
@@ -89,7 +90,7 @@ int32_t pastedPointCount(int32_t count)
 GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
     : m_view(view)
     , m_chooseSaveFile([&view](const std::string& title, const std::string& name, const std::string& filter) {
-        return askForSaveFile(&view, title, name, filter);
+        return askForSaveFile(&view, title, name, filter, view.parts().project.StartFolder(FileKind::CurveData));
     })
     , m_runImportDialog(ShowImportDialog)
 {
@@ -182,6 +183,7 @@ void GraphCurveClipboard::OnExportCurve()
                                                              platform::loadString(curveString::TextFilesFilter));
     if (!path)
         return;
+    m_view.parts().project.dialogFolders().RememberFile(FileKind::CurveData, *path);
     std::ofstream file(*path, std::ios::binary | std::ios::trunc);
     if (!file) {
         Message(platform::formatText(platform::loadString(curveString::FileNotWritable), {*path}),

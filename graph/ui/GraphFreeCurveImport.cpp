@@ -1,6 +1,7 @@
 #include "graph/ui/GraphFreeCurveImport.h"
 
 #include "core/AppSettings.h"
+#include "core/ProjectState.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ProgressTick.h"
 #include "frame/ui/MainFrame.h"
@@ -106,6 +107,8 @@ void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDia
     FreeCurveImportOptions& options = settings.freeCurveImport();
     options.linkMode = linked && view.parts().linkDialog ? 1 : -1;
     CFileDialogEx dialog(&view, settings, state.m_hideNewCurvesLimit, view.parts().linkDialog != nullptr);
+    FileDialogFolders& folders = view.parts().project.dialogFolders();
+    dialog.setDirectory(QString::fromStdString(view.parts().project.StartFolder(FileKind::CurveData)));
     dialog.m_xDataset = 0;
     dialog.m_linkMode = 0;
     dialog.m_reverse = 0;
@@ -114,6 +117,7 @@ void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDia
         const std::optional<std::vector<std::string>> paths = runDialog(dialog);
         if (!paths || paths->empty())
             return;
+        folders.RememberFile(FileKind::CurveData, paths->front());
         FreeCurveLink link;
         std::vector<std::string> files = *paths;
         if (options.linkMode > 0) {

@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMimeData>
 
@@ -126,14 +125,11 @@ void ArrayWindows::RunNewArray(const formula::ARRAYDATA& record, int insertAt, Q
 void ArrayWindows::RunPropertiesDialog(CNewArrayDialog& dialog)
 {
     setOwner(&dialog);
-    const std::string& projectPath = m_parts.project.projectPath();
-    dialog.setImportFolder(projectPath.empty()
-                               ? m_lastImportFolder
-                               : QFileInfo(QString::fromStdString(projectPath)).absolutePath().toStdString());
+    dialog.setImportFolder(m_parts.project.StartFolder(FileKind::ArrayData));
     if (m_chooseImportFile)
         dialog.m_chooseFile = m_chooseImportFile;
     dialog.exec();
-    m_lastImportFolder = dialog.importFolder();
+    m_parts.project.dialogFolders().RememberFolder(FileKind::ArrayData, dialog.importFolder());
 }
 
 CArrayView* ArrayWindows::windowOf(int a) const

@@ -36,8 +36,9 @@ struct ArrayWindowParts {
     // The program windows: the formulas' code, the graphs, the curve
     // updates and the main frame.
     ProgramWindows& programs;
-    // The project's path, where the array import starts.
-    const ProjectState& project;
+    // The project, whose folder and dialog folders tell where the array
+    // import starts.
+    ProjectState& project;
 };
 
 class ArrayWindows : public program::ArrayServices {
@@ -95,8 +96,8 @@ public:
 private:
     friend class CArrayView;
     void Forget(CArrayView* view);
-    // Runs "Array properties", its import starting at the project's folder,
-    // else at the folder of the last import.
+    // Runs "Array properties", its import starting where array data dialogs
+    // start (the project's folder, else the folder of the last import).
     void RunPropertiesDialog(CNewArrayDialog& dialog);
 
     ArrayWindowParts m_parts;
@@ -104,5 +105,4 @@ private:
     std::vector<CArrayView*> m_views;
     QPointer<QWidget> m_owner;
     CProgramDoc* m_context = nullptr;
-    std::string m_lastImportFolder;
 };

@@ -68,4 +68,18 @@ TEST(ManualSections, NameTheFirstSectionMissingOrTakeTheWholeText)
     EXPECT_TRUE(whole.missingSection.empty());
 }
 
+// A text appended whole becomes chapters of the manual: its highest headings
+// stand at level 2, the others below them, and code blocks stay as written.
+TEST(ManualSections, AppendedTextsBecomeChapters)
+{
+    manual::ManualText text = manual::SelectSections(kReadme, {"Layout"});
+    manual::AppendChapters(text, "# Language\n\nIntro.\n\n## Names\n\n```\n# a comment\n```\n");
+    manual::AppendChapters(text, "### Messages\nText.\n");
+    EXPECT_NE(text.markdown.find("## Layout"), std::string::npos);
+    EXPECT_NE(
+        text.markdown.find("\n\n## Language\n\nIntro.\n\n### Names\n\n```\n# a comment\n```\n\n## Messages\nText.\n"),
+        std::string::npos)
+        << text.markdown;
+}
+
 } // namespace
