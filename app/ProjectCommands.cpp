@@ -503,7 +503,7 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
     if (mainFrame) {
         mainFrame->UpdateTitle();
         mainFrame->UpdateSimulationMenuItem();
-        mainFrame->TakeOverModelData(true);
+        mainFrame->TakeOverOpenedProject();
     }
     idle();
     return true;

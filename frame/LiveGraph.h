@@ -16,6 +16,9 @@ struct ModelDataTakeOver {
     bool dataChanged = false; // the stored data changed, not only grew
     bool timerRunning = false;
     double newestTime = 0.0; // the last stored time, or the model's initial time
+    // Graphs with "Auto" bring their current time to the newest one; a
+    // project just opened keeps the times it was saved with.
+    bool followTime = true;
 };
 
 // A graph window as the main frame's update sees it.

@@ -98,6 +98,15 @@ void GraphViewState::RecalcPlotFrame(int clientWidth, int clientHeight)
     m_pixelsPerUnit[1] = PixelsPerUnit(m_plotFrame.bottom - m_plotFrame.top, yMin, yMax);
 }
 
+GraphViewState::PointPlacement GraphViewState::pointPlacement() const
+{
+    PointPlacement p;
+    p.limits = {m_xMin, m_xMax, m_yMin, m_yMax, m_logYLimits[0], m_logYLimits[1]};
+    p.logAbsY = m_logAbsY;
+    p.profileTime = m_isTimeGraph != 0 ? 0.0 : m_currentTime;
+    return p;
+}
+
 void GraphViewState::CountFormulas()
 {
     m_ownGridFormulaCount = 0;

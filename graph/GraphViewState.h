@@ -59,6 +59,15 @@ public:
     // The same from the frame's width and height without a new client size:
     // for the geometry between a change of limits and the next paint.
     void RecalcPlotFrame(int clientWidth, int clientHeight);
+    // What decides where a data point is drawn and, in a coordinate graph,
+    // which profile it is taken from: the axis limits and the current time.
+    struct PointPlacement {
+        std::array<double, 6> limits{};
+        int32_t logAbsY = 0;
+        double profileTime = 0.0;
+        bool operator==(const PointPlacement&) const = default;
+    };
+    PointPlacement pointPlacement() const;
     // The formula counters from the formulas' records and compiled code: those
     // with their own X grid and, of these, those whose code depends on model
     // data or the time; in coordinate graphs whether all or some formulas

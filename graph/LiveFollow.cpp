@@ -238,7 +238,7 @@ GraphRedraw TakeOverModelData(CurvePipeline& pipeline, const frame::ModelDataTak
     GraphViewState& s = pipeline.state();
     GraphModelData& data = pipeline.data();
     const AxisLimits xBefore{s.m_xMin, s.m_xMax};
-    {
+    if (update.followTime) {
         std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
         TimeToSliderPos(s, data, update.newestTime);
     }

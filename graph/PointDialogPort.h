@@ -32,6 +32,10 @@ public:
     // The dialog hides when it shows a point of `graph` (its geometry
     // changed, or it goes).
     virtual void HideFor(PointDialogGraph& graph) = 0;
+    // The axes or the data of `graph` changed: the point it shows of the
+    // graph may be drawn elsewhere or stand for other values now, so it
+    // hides; a change that its own typed value made it follows itself.
+    virtual void GraphChanged(PointDialogGraph& graph) = 0;
     // A press on a graph or its legend is about to act: a value typed into
     // one of the dialog's edits and not yet taken is taken now. A refused one
     // sets the application's break mark, which spends the press.

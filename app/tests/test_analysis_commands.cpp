@@ -12,6 +12,7 @@
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/PointDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/GraphFormulas.h"
 
@@ -20,11 +21,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -130,6 +135,35 @@ TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
     ASSERT_EQ(GraphState(*view).m_curves.formula(0).y.size(), 3u);
     EXPECT_DOUBLE_EQ(GraphState(*view).m_curves.formula(0).y[1], smoothed[4]);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The point dialog shows no Y from before the smoothing: it goes with its
+// cross, and the point chosen again shows the smoothed value.
+TEST_F(AnalysisCommandsTest, SmoothingTakesTheOldValueOutOfThePointDialog)
+{
+    auto* dialog = frame->findChild<CPointDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const auto chooseFifthPoint = [&] {
+        view->PickLegendCurve(GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
+        for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog, &press);
+        }
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("1128")->text(), "5");
+        return dialog->findChild<QLineEdit*>("1021")->text().toDouble();
+    };
+    view->grab();
+    ASSERT_EQ(chooseFifthPoint(), 4.0);
+    RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing, [](CSmoothingDialog& dialog) {
+        dialog.cyclesList()->setCurrentIndex(3);
+        emit dialog.cyclesList()->activated(3);
+        dialog.stepButton()->click();
+    });
+    const double smoothed = GraphState(*view).m_curves.freeCurve(0).values[4];
+    ASSERT_NE(smoothed, 4.0);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(view->pointMarker(), std::nullopt);
+    EXPECT_NEAR(chooseFifthPoint(), smoothed, 1e-9 * std::abs(smoothed));
 }
 
 TEST_F(AnalysisCommandsTest, WithoutGraphsTheDialogsOpenWithEverythingDisabled)

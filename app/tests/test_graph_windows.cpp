@@ -113,6 +113,26 @@ TEST_F(GraphWindowsTest, ANewGraphBesideAMaximisedGraphOpensRestored)
     EXPECT_FALSE(childFrame(1)->isMaximized());
 }
 
+// While the graphs are maximised, the main title names the graph shown,
+// whichever way it was brought forward.
+TEST_F(GraphWindowsTest, TheMaximisedTitleNamesTheGraphShown)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    childFrame(2)->showMaximized();
+    ASSERT_EQ(frame->windowTitle(), "Curvidor - [3: Graph3]");
+    for (const int shown : {0, 1, 2, 0}) {
+        frame->mdiArea().setActiveSubWindow(childFrame(shown));
+        ASSERT_TRUE(childFrame(shown)->isMaximized()) << shown;
+        const std::string expected =
+            "Curvidor - [" + std::to_string(shown + 1) + ": Graph" + std::to_string(shown + 1) + "]";
+        EXPECT_EQ(frame->windowTitle().toStdString(), expected);
+        // Each window keeps its own caption, which the Window menu lists.
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(caption(n), std::to_string(n + 1) + ": Graph" + std::to_string(n + 1)) << shown;
+    }
+}
+
 TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
 {
     for (int i = 0; i < 3; ++i)

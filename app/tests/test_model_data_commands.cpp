@@ -9,6 +9,7 @@
 #include "frame/CommandIds.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
+#include "graph/ui/PointDialog.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tables/ModelDataExport.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -118,4 +120,36 @@ TEST_F(ModelDataCommandsTest, ExportAndImportStartInTheHomeFolderThenWhereTheUse
     EXPECT_EQ(startFolders[0], home.path());         // the export's f(t) file
     EXPECT_EQ(startFolders[1], folder.path());       // the import's f(t) file: where the export wrote
     EXPECT_EQ(startFolders[2] + "/", folder.path()); // its folder of profiles: beside the f(t) file
+}
+
+// A file that cannot be read empties the store (and a new model leaves no
+// model): the point dialog no longer shows a point of the curves it emptied.
+TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePointDialog)
+{
+    auto* dialog = frame->findChild<CPointDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    std::ofstream(folder.path() + "ft.txt") << "t\tA\n0\tnot a number\n";
+    for (const auto kind : {modeldata::ImportChoices::NewModel, modeldata::ImportChoices::CurrentModel}) {
+        if (!app->host().modelBound()) {
+            ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+            frame->TakeOverModelData(true);
+            graph->ChooseModelFunctions({0, 1});
+        }
+        graph->grab();
+        graph->PickLegendCurve(0);
+        ASSERT_TRUE(dialog->isVisible()) << kind;
+        ASSERT_TRUE(graph->pointMarker().has_value()) << kind;
+
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData,
+                                                  [kind](modeldata::CImportDialog& dialog) {
+                                                      dialog.button(kind)->click();
+                                                      dialog.button(modeldata::ImportChoices::OnlyFt)->click();
+                                                      dialog.accept();
+                                                  });
+        ASSERT_FALSE(boxes.shown.empty()) << kind << ": the file's fault is told";
+        EXPECT_EQ(app->host().model().services.nTimes, 0) << kind;
+        EXPECT_FALSE(dialog->isVisible()) << kind;
+        EXPECT_EQ(graph->pointMarker(), std::nullopt) << kind;
+    }
 }

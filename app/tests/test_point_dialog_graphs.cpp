@@ -4,6 +4,7 @@
 #include "app/testing/StartedProgram.h"
 #include "core/ClipboardFormats.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/ScaleBar.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
@@ -18,6 +19,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+
+#include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,89 @@ TEST_F(PointDialogGraphsTest, TheShownPointCarriesTheProgramsOneCross)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(graphs[0]->pointMarker(), std::nullopt);
     EXPECT_EQ(graphs[1]->pointMarker(), std::nullopt);
+}
+
+// Whatever moves a graph's axes takes the point dialog and its cross away:
+// the cross stays nowhere over a point other than the one the dialog names,
+// and choosing the point again marks it where it is drawn now.
+TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoint)
+{
+    CGraphView& view = graph(0);
+    view.parentWidget()->resize(640, 480);
+    QGuiApplication::clipboard()->setText("Curvidor plot data\r\nt\ty\r\n0 1\r\n1 3\r\n2 2\r\n3 4\r\n");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteFreeCurve));
+    ASSERT_EQ(view.curves().freeCurveCount(), 1);
+    const GraphViewState& s = GraphState(view);
+    // Where (1, 3) is drawn on the present axes.
+    const auto pixelOfPoint = [&] {
+        view.grab();
+        return PixelPoint{static_cast<int>(std::lround(s.m_plotFrame.left + (1 - s.m_xMin) * s.m_pixelsPerUnit[0])),
+                          static_cast<int>(std::lround(s.m_plotFrame.bottom - (3 - s.m_yMin) * s.m_pixelsPerUnit[1]))};
+    };
+    const auto choosePoint = [&] {
+        const PixelPoint at = pixelOfPoint();
+        send(view, QEvent::MouseButtonPress, at);
+        send(view, QEvent::MouseButtonRelease, at);
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialog->findChild<QLineEdit*>("1128")->text(), "2");
+        ASSERT_TRUE(view.pointMarker().has_value());
+        EXPECT_NEAR(view.pointMarker()->x, at.x, 1);
+        EXPECT_NEAR(view.pointMarker()->y, at.y, 1);
+    };
+    const auto typeTime = [&](QLineEdit& edit, const char* text) {
+        edit.setText(text);
+        edit.setModified(true);
+        emit edit.editingFinished();
+    };
+    frame::CScaleBar& bar = frame->scaleBar();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"typed tMax", [&] { typeTime(bar.maximumEdit(), "10"); }},
+        {"typed tMin", [&] { typeTime(bar.firstEdit(), "-2"); }},
+        {"zoom",
+         [&] {
+             const PixelPoint from = pixelOfPoint();
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(from.x - 40, from.y - 40), QPointF(), Qt::MiddleButton,
+                               Qt::MiddleButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&view, &press);
+             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(from.x + 80, from.y + 60), QPointF(),
+                                 Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&view, &release);
+         }},
+        {"Rescale both axes", [&] { ASSERT_TRUE(frame->ExecuteCommand(graphCmd::RescaleBoth)); }},
+        {"Rescale Y axis",
+         [&] {
+             typeTime(bar.maximumEdit(), "1.5");
+             choosePoint();
+             ASSERT_TRUE(frame->ExecuteCommand(graphCmd::RescaleY));
+         }},
+        {"model data taken over", [&] { frame->UpdateGraphsFromModelData(-1, 1, 1, 1); }},
+    };
+    for (const auto& c : changes) {
+        ASSERT_NO_FATAL_FAILURE(choosePoint()) << c.change;
+        c.apply();
+        EXPECT_FALSE(dialog->isVisible()) << c.change;
+        EXPECT_EQ(view.pointMarker(), std::nullopt) << c.change;
+    }
+    ASSERT_NO_FATAL_FAILURE(choosePoint());
+
+    // A current time moved inside the window moves no point; a value typed
+    // or nudged in the dialog is shown on the axes it leaves.
+    bar.SetCurrentTime(0, true, (s.m_xMin + s.m_xMax) / 2);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
+    QLineEdit& y = *dialog->findChild<QLineEdit*>("1021");
+    y.setText("30");
+    y.setModified(true);
+    emit y.editingFinished();
+    QKeyEvent nudge(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+    QCoreApplication::sendEvent(dialog, &nudge);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_GT(view.curves().freeCurve(0).values[1], 30.0);
+    ASSERT_TRUE(view.pointMarker().has_value());
+    EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
 }
 
 TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhenTyped)

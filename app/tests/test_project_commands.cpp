@@ -630,6 +630,64 @@ TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
     EXPECT_EQ(frame().graphs().syncDefaults().shiftWindow, 1);
 }
 
+// A time graph comes back as it was saved, "Auto" on or off: its current
+// time, slider limits and X window, and the time bar that shows them, also
+// when the slider's range leaves out the run's initial time.
+TEST_F(ProjectCommandsTest, ATimeGraphReopensWithItsTimesWhetherItFollowsOrNot)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame().TakeOverModelData(true);
+    const HOSTSERVICES& services = app->host().model().services;
+    const double newest = services.times.data[services.nTimes - 1];
+    frame::CScaleBar& bar = frame().scaleBar();
+    {
+        // A model curve at a fixed coordinate, whose values come from the store.
+        CurvePipeline pipeline = dynamic_cast<CGraphView*>(frame().graphs().views().at(0))->Pipeline();
+        pipeline.AddFixedXCurve(0, 0.25, 0, "");
+        pipeline.LoadModelCurve(0);
+    }
+    for (const bool follow : {true, false}) {
+        auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+        view->SetAutoFollow(follow);
+        view->SetSliderRange(newest / 4, newest * 2, 1, false);
+        view->SetTimeWindow(newest / 2, newest * 1.5);
+        bar.SetCurrentTime(0, true, newest * 0.75);
+        const GraphViewState saved = GraphState(*view);
+        ASSERT_EQ(saved.m_currentTime, newest * 0.75);
+        const QString shownTime = bar.currentEdit().text();
+        const int position = bar.timeSlider().value();
+        SaveAs("times.kpf");
+
+        // In this program and in one just started.
+        for (const bool fresh : {false, true}) {
+            ScriptedMessageBoxes boxes(platform::answer::No);
+            if (fresh) {
+                Stop(freshProgram, freshApp);
+                Start(freshApp, freshProgram);
+            }
+            CCurvidorProgram& opener = fresh ? *freshProgram : *program;
+            ASSERT_TRUE(opener.projectCommands().OpenDocumentFile(path("times.kpf")));
+            QCoreApplication::processEvents();
+            auto* reopened = dynamic_cast<CGraphView*>(opener.mainFrame()->graphs().views().at(0));
+            const GraphViewState& opened = GraphState(*reopened);
+            const std::string where = std::string(follow ? "Auto" : "no Auto") + (fresh ? ", started" : ", same");
+            EXPECT_EQ(opened.m_autoTimeWindow, follow ? 1 : 0) << where;
+            EXPECT_EQ(opened.m_currentTime, saved.m_currentTime) << where;
+            EXPECT_EQ(opened.m_sliderMin, saved.m_sliderMin) << where;
+            EXPECT_EQ(opened.m_sliderMax, saved.m_sliderMax) << where;
+            EXPECT_EQ(opened.m_xMin, saved.m_xMin) << where;
+            EXPECT_EQ(opened.m_xMax, saved.m_xMax) << where;
+            EXPECT_EQ(opened.m_yMin, saved.m_yMin) << where;
+            EXPECT_EQ(opened.m_yMax, saved.m_yMax) << where;
+            ASSERT_EQ(opened.m_curves.modelCurveCount(), 1) << where;
+            EXPECT_EQ(opened.m_curves.modelCurve(0).values.size(), static_cast<size_t>(services.nTimes)) << where;
+            frame::CScaleBar& shown = opener.mainFrame()->scaleBar();
+            EXPECT_EQ(shown.currentEdit().text(), shownTime) << where;
+            EXPECT_EQ(shown.timeSlider().value(), position) << where;
+        }
+    }
+}
+
 // A formula that keeps its values in the file shows them when the project
 // opens again; the others are computed anew.
 TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)

@@ -2,6 +2,7 @@
 #include "frame/CmdTarget.h"
 #include "frame/FormatTables.h"
 #include "frame/GraphRegistry.h"
+#include "frame/LiveGraph.h"
 #include "frame/MenuLayout.h"
 #include "frame/ProgressTick.h"
 
@@ -157,6 +158,10 @@ public:
     // wait (2), rescaling allowed by `rescale`, tables that show all data
     // refilled when `tables` is set.
     void UpdateGraphsFromModelData(int first, int mode, int rescale, int tables);
+    // A project was opened: the graphs take its stored data over and show
+    // the times and limits it was saved with; none follows the newest time
+    // or rescales.
+    void TakeOverOpenedProject();
     // What the simulation progress shows and has warned about; the timing
     // dialog shares it while it is open.
     ProgressState& progress() { return m_progress; }
@@ -220,6 +225,8 @@ private:
     // The visible child windows in steps from the top left, wrapping (Window > Cascade).
     void Cascade();
     void Tile(Qt::Orientation orientation);
+    // UpdateGraphsFromModelData with the update's every setting.
+    void UpdateGraphs(ModelDataTakeOver update);
     class ProgressHost;
 
     CDocManager& m_documents;

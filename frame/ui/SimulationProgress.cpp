@@ -124,14 +124,32 @@ void CMainFrame::TakeOverModelData(bool /*redraw*/)
 
 void CMainFrame::UpdateGraphsFromModelData(int first, int mode, int rescale, int tables)
 {
-    if (!m_modelRecord || !m_modelRecord->services.pDataLock)
-        return;
-    HOSTSERVICES& services = m_modelRecord->services;
     ModelDataTakeOver update;
     update.first = first;
     update.mode = mode;
     update.rescale = rescale != 0;
     update.tables = tables != 0;
+    UpdateGraphs(update);
+}
+
+void CMainFrame::TakeOverOpenedProject()
+{
+    if (!m_modelRecord)
+        return;
+    // The restored graphs hold none of the stored times yet.
+    ModelDataTakeOver update;
+    update.first = 0;
+    update.rescale = false;
+    update.followTime = false;
+    UpdateGraphs(update);
+    m_progress.shownTimeCount = m_modelRecord->services.nTimes;
+}
+
+void CMainFrame::UpdateGraphs(ModelDataTakeOver update)
+{
+    if (!m_modelRecord || !m_modelRecord->services.pDataLock)
+        return;
+    HOSTSERVICES& services = m_modelRecord->services;
     update.timerRunning = m_simTimer && m_simTimer->isActive();
     {
         std::lock_guard<platform::RecursiveLock> guard(*services.pDataLock);
@@ -140,7 +158,7 @@ void CMainFrame::UpdateGraphsFromModelData(int first, int mode, int rescale, int
     }
 
     // Without a graph the time bar's own window follows the newest time.
-    if (m_graphs.views().empty() && m_graphs.syncDefaults().autoState == 1) {
+    if (m_graphs.views().empty() && m_graphs.syncDefaults().autoState == 1 && update.followTime) {
         SliderState s = m_graphs.sliderState();
         TimeWindow window{s.timeLimits[0], s.timeLimits[1], s.sliderLimits[0], s.sliderLimits[1]};
         FollowCurrentTime(update.newestTime, true, m_graphs.syncDefaults().tSyncAll == 1,
@@ -157,7 +175,7 @@ void CMainFrame::UpdateGraphsFromModelData(int first, int mode, int rescale, int
     for (CView* view : m_graphs.views()) {
         if (auto* graph = dynamic_cast<LiveGraphWindow*>(view)) {
             graphs.push_back(graph);
-            candidates.push_back({graph->WantsXRescale(mode), graph->timeSynced(), graph->xSynced()});
+            candidates.push_back({graph->WantsXRescale(update.mode), graph->timeSynced(), graph->xSynced()});
         }
     }
     const std::vector<bool> rescaleX = ChooseXRescales(candidates);

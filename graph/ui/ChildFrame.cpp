@@ -118,11 +118,9 @@ void CChildFrame::RebuildCaption()
         SetOwnTitle(active->m_state.m_title);
         active->UpdateDocumentTitle();
     }
-    // A maximised window shows the active graph, whichever window it is.
-    const bool maximized = isMaximized() && active;
-    const int32_t number = maximized ? active->m_state.m_windowNumber : m_windowNumber;
-    const std::string& name = maximized ? active->m_state.m_title : m_ownTitle;
-    setWindowTitle(QString::fromStdString(platform::formatText("%d: %s", {number + 1, name})));
+    // Every window names its own graph: the main title shows the caption of
+    // the maximised window that is active, and the Window menu every caption.
+    setWindowTitle(QString::fromStdString(platform::formatText("%d: %s", {m_windowNumber + 1, m_ownTitle})));
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)
@@ -208,5 +206,4 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
         own->m_state.m_rebuildStrokes = 1;
         own->RecalcPlotRect();
     }
-    RebuildCaption();
 }

@@ -23,7 +23,8 @@ public:
 
     void SetWindowNumber(int32_t number) override { m_windowNumber = number; }
     void SetOwnTitle(const std::string& title) override;
-    // The caption; the active graph first gets a name when it has none.
+    // The caption names the own graph; the active graph first gets a name
+    // when it has none.
     void RebuildCaption() override;
 
     QMdiSubWindow* stackingKey() override { return this; }

@@ -327,6 +327,7 @@ PointDialogGraph& CGraphView::pointSubject()
 
 void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
 {
+    ForgetShownPoint();
     if (m_parts.windows.formulaPropagation() >= 0)
         m_parts.windows.setFormulaPropagation(1);
     // A rebuild another change asked for stays pending.
@@ -560,6 +561,7 @@ void CGraphView::OnDuplicateGraph()
 
 void CGraphView::RecalcPlotRect()
 {
+    ForgetShownPoint();
     m_state.RecalcPlotFrame(width(), height());
     m_state.m_layoutChanged = 1;
     update();
@@ -595,6 +597,7 @@ void CGraphView::RescaleX()
     if (!x)
         return;
     const AxisLimits before = xLimits();
+    ForgetShownPoint();
     SetXLimits(m_state, *x);
     ShowNewTimeState();
     FollowXLimits(before);
@@ -605,6 +608,7 @@ void CGraphView::RescaleX()
 
 void CGraphView::RescaleY()
 {
+    ForgetShownPoint();
     // The extents of all the data in the present X window; the strokes
     // drawn afterwards are built anew.
     BuildStrokes(true);
@@ -722,6 +726,9 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
 {
     CurvePipeline pipeline = Pipeline();
     const GraphRedraw redraw = ::TakeOverModelData(pipeline, update, rescaleX);
+    // Only a time graph whose window stays moves no point of its curves.
+    if (redraw != GraphRedraw::None && redraw != GraphRedraw::MoveTimeMarker)
+        ForgetShownPoint();
     // While a fit deletes the model data before its next run, the graph
     // takes the emptied store over without drawing or rescaling: the run
     // fills the store again at once.
@@ -802,6 +809,9 @@ void CGraphView::ShowNewTimeState()
     }
     UpdateXDatasetVisibleRanges(m_state);
     m_state.RecalcPlotFrame(width(), height());
+    // A time graph whose current time alone moved keeps its points in place.
+    if (!m_cross || m_crossPlacement != m_state.pointPlacement())
+        ForgetShownPoint();
     m_state.m_rebuildStrokes = 1;
     update();
     if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)

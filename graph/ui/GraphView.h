@@ -707,9 +707,11 @@ private:
     PixelPoint m_dragAnchor;
     PixelPoint m_dragLast;
     LineEditing m_lineEditing;
-    // The cross marker while it is shown, and its centre.
+    // The cross marker while it is shown, its centre, and the axes it was
+    // placed on.
     std::optional<CrossShape> m_cross;
     PixelPoint m_crossCentre;
+    GraphViewState::PointPlacement m_crossPlacement;
     // The graph as the point dialog sees it.
     std::unique_ptr<GraphPointSubject> m_pointSubject;
     // The free-form line whose vertices the point dialog shows.
@@ -719,6 +721,9 @@ private:
     void ShowCurrentPoint();
     // The point dialog leaves this graph.
     void HidePointDialog();
+    // The axes or the data changed: the point dialog's point of this graph
+    // (and its cross) would mark a wrong place or show old values.
+    void ForgetShownPoint();
 };
 
 // The graph windows of `graphs` in window order.

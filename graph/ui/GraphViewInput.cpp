@@ -100,6 +100,12 @@ void CGraphView::HidePointDialog()
         dialog->HideFor(*m_pointSubject);
 }
 
+void CGraphView::ForgetShownPoint()
+{
+    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
+        dialog->GraphChanged(*m_pointSubject);
+}
+
 void CGraphView::OpenLegendCurve(int32_t stroke)
 {
     m_state.m_selectedStroke = stroke;

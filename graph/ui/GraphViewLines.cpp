@@ -434,6 +434,7 @@ void CGraphView::ShowPointMarker(int x, int y, bool keep)
     // Kept in place, only the cross's squares need painting again.
     const QRect old = CrossRect();
     m_crossCentre = {x, y};
+    m_crossPlacement = m_state.pointPlacement();
     if (keep)
         update(old.united(CrossRect()));
     else

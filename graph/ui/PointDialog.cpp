@@ -106,6 +106,13 @@ void CPointDialog::HideFor(PointDialogGraph& graph)
     m_logic.Unbind();
 }
 
+void CPointDialog::GraphChanged(PointDialogGraph& graph)
+{
+    // A value being applied shows its point again once every graph followed.
+    if (!m_busy)
+        HideFor(graph);
+}
+
 void CPointDialog::TakeTypedValue()
 {
     if (!isVisible() || m_busy)
@@ -220,7 +227,7 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: {
         const int direction = event->key() == Qt::Key_Left ? -1 : 1;
         if (ctrl) {
-            changed = m_logic.NudgeX(direction);
+            changed = Nudge([&] { return m_logic.NudgeX(direction); });
         } else {
             m_logic.Step(direction < 0 ? graph::PointStep::Previous : graph::PointStep::Next);
             changed = true;
@@ -238,7 +245,7 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const bool down = event->key() == Qt::Key_Down;
-        changed = ctrl ? m_logic.NudgeY(down ? -1 : 1) : m_logic.SelectAdjacentCurve(down);
+        changed = ctrl ? Nudge([&] { return m_logic.NudgeY(down ? -1 : 1); }) : m_logic.SelectAdjacentCurve(down);
         break;
     }
     case Qt::Key_C:
@@ -260,6 +267,14 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
     }
     if (changed)
         UpdateFields();
+}
+
+bool CPointDialog::Nudge(const std::function<bool()>& nudge)
+{
+    m_busy = true;
+    const bool applied = nudge();
+    m_busy = false;
+    return applied;
 }
 
 void CPointDialog::changeEvent(QEvent* event)

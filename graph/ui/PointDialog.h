@@ -28,6 +28,7 @@ public:
                              bool xColumn) override;
     void EndTablePaste() override;
     void HideFor(PointDialogGraph& graph) override;
+    void GraphChanged(PointDialogGraph& graph) override;
     void TakeTypedValue() override;
 
     graph::PointDialogLogic& logic() { return m_logic; }
@@ -44,6 +45,8 @@ private:
     void HideDialog();
     void OnNumberEdited();
     void OnCoordinateEdited(bool xAxis);
+    // A coordinate nudged by a key, applied like a typed one.
+    bool Nudge(const std::function<bool()>& nudge);
     // A refused value: the edit gets its last text back and the focus goes
     // to the count text, so that the keys step again.
     void RestoreEdit(frame::CEditDisable& edit);
