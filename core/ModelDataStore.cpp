@@ -563,6 +563,27 @@ void ModelDataStore::DiscardAllModelData()
         m_hooks.modelDataReset();
 }
 
+std::unique_ptr<SetAsideModelData> ModelDataStore::SetDataAside()
+{
+    auto data = std::make_unique<SetAsideModelData>();
+    data->gridSharing = gridSharing();
+    data->TakeFrom(m_model);
+    m_storedBytes = 0;
+    m_countedTimes = 0;
+    InitModelDataStore(true, true, 0.0, 0.0);
+    return data;
+}
+
+void ModelDataStore::PutDataBack(SetAsideModelData& data)
+{
+    DiscardAllModelData();
+    ReleaseContinuationState(m_model.services);
+    data.GiveBack(m_model);
+    m_gridSharing = data.gridSharing ? 1 : 0;
+    UpdateStoredDataSize(true);
+    RefreshModelArrayRows();
+}
+
 void ModelDataStore::ShareGridOfRecordOne()
 {
     LAYERRECORD& record0 = m_model.records[0];

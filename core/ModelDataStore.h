@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/ModelHostHooks.h"
 #include "core/RecordPrecision.h"
+#include "core/SetAsideModelData.h"
 #include "formula/ArrayData.h"
 #include "interface/PluginInterface.h"
 
@@ -93,6 +95,12 @@ public:
     // Empties the whole store after a failed import: every time value, node
     // array and profile goes; the model's definitions and numbering stay.
     void DiscardAllModelData();
+    // Before an import replaces the data: they move out whole, and the store
+    // is left as deleting all model data leaves it.
+    std::unique_ptr<SetAsideModelData> SetDataAside();
+    // After a failed import: what it stored goes, and the data set aside
+    // come back as they were.
+    void PutDataBack(SetAsideModelData& data);
     void ApplyTimeLimits(bool deleteAll, bool resetComputeTime);
     // After model data were read from a project: the display limits of the
     // model data widen to the x range of the stored grids.

@@ -9,7 +9,6 @@
 #include "tables/ModelDataStrings.h"
 #include "tables/ModelDataText.h"
 
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <numeric>
@@ -178,9 +177,10 @@ bool ModelDataExport::WriteProfilesAtCurrentTime(const std::string& path, const 
         });
     }
     const double t = m_tables.time(index);
+    const std::vector<std::string> layers = LayerFileNames(m_model);
     for (const ProfileGroup& group : groups) {
-        const std::string layer = LayerName(group.record);
-        if (!WriteProfileFile(ProfileFileName(path, group.record > 0 ? &layer : nullptr, t), group, index))
+        const std::string* layer = group.record > 0 ? &layers[static_cast<size_t>(group.record)] : nullptr;
+        if (!WriteProfileFile(ProfileFileName(path, layer, t), group, index))
             return false;
     }
     return true;
@@ -188,11 +188,12 @@ bool ModelDataExport::WriteProfilesAtCurrentTime(const std::string& path, const 
 
 bool ModelDataExport::WriteProfilesAtAllTimes(const std::string& folder, const std::vector<ProfileGroup>& groups)
 {
+    const std::vector<std::string> layers = LayerFileNames(m_model);
     for (const ProfileGroup& group : groups) {
         std::string prefix = TimeSeriesPrefix(folder, nullptr);
         if (groups.size() >= 2 && group.record > 0) {
-            const std::string layer = LayerName(group.record);
-            const std::string subfolder = folder + PathComponent(layer);
+            const std::string& layer = layers[static_cast<size_t>(group.record)];
+            const std::string subfolder = folder + layer;
             if (FolderExists(subfolder)) {
                 const Answer answer = AskReplace(modelDataString::FolderExists, subfolder);
                 if (answer == Answer::Stop)
@@ -247,12 +248,6 @@ bool ModelDataExport::WriteFile(const std::string& path, const std::function<boo
         return false;
     }
     return true;
-}
-
-std::string ModelDataExport::LayerName(int32_t record) const
-{
-    const char* name = m_model.records[record].name;
-    return std::string(name, strnlen(name, kLayerNameSize));
 }
 
 void ModelDataExport::ShowError(uint32_t message, const std::string& path) const

@@ -91,7 +91,6 @@ private:
     bool WriteProfileFile(const std::string& name, const ProfileGroup& group, int32_t index);
     bool WriteProfilesAtCurrentTime(const std::string& path, const std::vector<ProfileGroup>& groups, int32_t index);
     bool WriteProfilesAtAllTimes(const std::string& folder, const std::vector<ProfileGroup>& groups);
-    std::string LayerName(int32_t record) const;
     void ShowError(uint32_t message, const std::string& path) const;
 
     const MODELRECORD& m_model;

@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/HostArrays.h"
+#include "core/HostCallbacks.h"
 #include "core/ModelHost.h"
 #include "core/StoreCounts.h"
 #include "graph/FreeCurveImport.h"
@@ -32,7 +33,47 @@ void SetAxisTitle(AppSettings& settings, size_t axis, const std::optional<std::s
     settings.SetSettings(SettingCopy::Project, project);
 }
 
+std::vector<std::optional<std::string>> NamesOf(char* const* names, int32_t count)
+{
+    std::vector<std::optional<std::string>> kept;
+    for (int32_t i = 0; i < count; ++i)
+        kept.push_back(names[i] ? std::optional<std::string>(names[i]) : std::nullopt);
+    return kept;
+}
+
+void RestoreNames(char** names, const std::vector<std::optional<std::string>>& kept)
+{
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (!kept[i])
+            ReleaseHostBlock(names[i]);
+        else if (!names[i] || *kept[i] != names[i])
+            SetStoredName(names[i], *kept[i]);
+    }
+}
+
 } // namespace
+
+// The current model's function names, which the readers replace by the
+// files' header names.
+struct ModelDataImport::KeptNames {
+    std::vector<std::vector<std::optional<std::string>>> ft, fx;
+
+    explicit KeptNames(const MODELRECORD& model)
+    {
+        for (int r = 0; r < RecordCount(model); ++r) {
+            const LAYERRECORD& record = model.records[r];
+            ft.push_back(NamesOf(record.ftNames, FunctionCount(record.nFt)));
+            fx.push_back(NamesOf(record.fxNames, FunctionCount(record.nFx)));
+        }
+    }
+    void Restore(MODELRECORD& model) const
+    {
+        for (size_t r = 0; r < ft.size(); ++r) {
+            RestoreNames(model.records[r].ftNames, ft[r]);
+            RestoreNames(model.records[r].fxNames, fx[r]);
+        }
+    }
+};
 
 ModelDataImport::ModelDataImport(ModelHost& host, AppSettings& settings, ImportHooks hooks, void* owner)
     : m_host(host)
@@ -41,6 +82,8 @@ ModelDataImport::ModelDataImport(ModelHost& host, AppSettings& settings, ImportH
     , m_owner(owner)
 {
 }
+
+ModelDataImport::~ModelDataImport() = default;
 
 ImportOutcome ModelDataImport::Run(const ImportChoices& choices, std::string_view headerDelimiters,
                                    std::string_view valueDelimiters)
@@ -58,7 +101,10 @@ ImportOutcome ModelDataImport::Run(const ImportChoices& choices, std::string_vie
     }
     m_settings.SetDelimiters(AppSettings::TextRoad::ModelData, UnescapeTabs(headerDelimiters),
                              UnescapeTabs(valueDelimiters));
-    if (!ResetStore(choices))
+    // The files are chosen before anything changes: a Cancel leaves the
+    // project as it is.
+    const std::optional<ImportFiles> files = ChooseFiles(choices);
+    if (!files || !ResetStore(choices))
         return ImportOutcome::StayOpen;
 
     MODELRECORD& model = m_host.model();
@@ -75,7 +121,7 @@ ImportOutcome ModelDataImport::Run(const ImportChoices& choices, std::string_vie
         }
     }
     Call(m_hooks.importRunning, true);
-    const bool imported = ReadFiles(choices);
+    const bool imported = ReadFiles(choices, *files);
     FillNodeCounts();
     Call(m_hooks.recompilePrograms);
     Finish(imported, choices.currentModel());
@@ -98,7 +144,9 @@ bool ModelDataImport::ResetStore(const ImportChoices& choices)
     if (currentModel) {
         m_host.StopSimulation(true, true);
         Call(m_hooks.stopAnimation);
-        m_host.store().InitModelDataStore(true, true, 0.0, 0.0);
+        // Kept until the files were read: a failed import gives them back.
+        m_keptNames = std::make_unique<KeptNames>(m_host.model());
+        m_setAside = m_host.store().SetDataAside();
     } else {
         Call(m_hooks.initFormulaCurvePoints, 0);
         m_host.ResetModel(true);
@@ -107,7 +155,30 @@ bool ModelDataImport::ResetStore(const ImportChoices& choices)
     return true;
 }
 
-bool ModelDataImport::ReadFiles(const ImportChoices& choices)
+std::optional<ModelDataImport::ImportFiles> ModelDataImport::ChooseFiles(const ImportChoices& choices) const
+{
+    ImportFiles files;
+    if (choices.readsTimeFunctionFile()) {
+        const std::optional<std::string> path =
+            m_hooks.chooseTimeFunctionFile ? m_hooks.chooseTimeFunctionFile() : std::nullopt;
+        if (!path)
+            return std::nullopt;
+        files.timeFunctionFile = *path;
+    }
+    if (choices.readsFolder()) {
+        // Beside the time-function file; else where the caller's dialogs start.
+        const std::string offered = files.timeFunctionFile.empty()
+            ? std::string()
+            : std::filesystem::path(files.timeFunctionFile).parent_path().string();
+        const std::optional<std::string> chosen = m_hooks.chooseFolder ? m_hooks.chooseFolder(offered) : std::nullopt;
+        if (!chosen)
+            return std::nullopt;
+        files.folder = ChosenFolder(*chosen);
+    }
+    return files;
+}
+
+bool ModelDataImport::ReadFiles(const ImportChoices& choices, const ImportFiles& files)
 {
     ReaderSettings settings;
     const AppSettings::DelimiterPair& delimiters = m_settings.delimiters(AppSettings::TextRoad::ModelData);
@@ -117,33 +188,15 @@ bool ModelDataImport::ReadFiles(const ImportChoices& choices)
     settings.owner = m_owner;
     ModelDataReaders readers(m_host, settings, !choices.currentModel());
 
-    bool result = true;
-    std::string timeFunctionFile;
-    if (choices.readsTimeFunctionFile()) {
-        const std::optional<std::string> path =
-            m_hooks.chooseTimeFunctionFile ? m_hooks.chooseTimeFunctionFile() : std::nullopt;
-        result = path.has_value();
-        if (path) {
-            timeFunctionFile = *path;
-            Status(Message(modelDataString::ImportingStatus));
-            result = readers.ReadTimeFunctionFile(timeFunctionFile);
-            Status(std::string());
-        }
+    Status(Message(modelDataString::ImportingStatus));
+    bool result = !choices.readsTimeFunctionFile() || readers.ReadTimeFunctionFile(files.timeFunctionFile);
+    if (result && choices.readsFolder())
+        result = readers.ReadProfileFolder(files.folder, files.timeFunctionFile);
+    Status(std::string());
+    if (result) {
+        SetAxisTitle(m_settings, 0, readers.titles().time);
+        SetAxisTitle(m_settings, 1, readers.titles().coordinate);
     }
-    if (result && choices.readsFolder()) {
-        // Beside the time-function file; else where the caller's dialogs start.
-        const std::string offered =
-            timeFunctionFile.empty() ? std::string() : std::filesystem::path(timeFunctionFile).parent_path().string();
-        const std::optional<std::string> chosen = m_hooks.chooseFolder ? m_hooks.chooseFolder(offered) : std::nullopt;
-        result = chosen.has_value();
-        if (chosen) {
-            Status(Message(modelDataString::ImportingStatus));
-            result = readers.ReadProfileFolder(ChosenFolder(*chosen), timeFunctionFile);
-            Status(std::string());
-        }
-    }
-    SetAxisTitle(m_settings, 0, readers.titles().time);
-    SetAxisTitle(m_settings, 1, readers.titles().coordinate);
     return result;
 }
 
@@ -164,6 +217,16 @@ void ModelDataImport::FillNodeCounts()
 void ModelDataImport::Finish(bool imported, bool currentModel)
 {
     HOSTSERVICES& s = m_host.model().services;
+    if (!imported && m_setAside) {
+        // The current model's data come back as they were, names and all.
+        m_host.store().PutDataBack(*m_setAside);
+        m_keptNames->Restore(m_host.model());
+        Call(m_hooks.modelFunctionsRenamed);
+        Call(m_hooks.importRunning, false);
+        Call(m_hooks.updateGraphs, 0, 1, 1, 1);
+        return;
+    }
+    m_setAside.reset();
     if (!imported) {
         Call(m_hooks.importRunning, false);
         m_host.store().DiscardAllModelData();

@@ -1,11 +1,13 @@
 #pragma once
 // The import of model data from text files, as the import dialog's OK runs
-// it: the delimiters are taken, the project's data are replaced (or a new
-// project started), the store is emptied, the readers fill it and every
-// graph is computed anew. Once the store was touched the import ends,
-// whether the files could be read or not; a failure leaves an empty store
-// and, for a new model, no model.
+// it: the delimiters are taken, the files chosen, the project's data are
+// replaced (or a new project started), the store is emptied, the readers
+// fill it and every graph is computed anew. Once the store was touched the
+// import ends, whether the files could be read or not. A failure gives the
+// current model back its data when they were replaced; otherwise it leaves
+// an empty store and, for a new model, no model.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 
 class AppSettings;
 class ModelHost;
+class SetAsideModelData;
 
 namespace modeldata {
 
@@ -55,13 +58,14 @@ struct ImportHooks {
 enum class ImportOutcome {
     StayOpen, // refused before the data were touched: the dialog stays
     Imported,
-    Failed, // the store is empty
+    Failed, // the data replaced came back, else the store is empty
 };
 
 class ModelDataImport {
 public:
     // `owner`: the window that owns the messages.
     ModelDataImport(ModelHost& host, AppSettings& settings, ImportHooks hooks, void* owner);
+    ~ModelDataImport();
 
     // The import with the dialog's choices and its delimiter fields as typed
     // ("\t" for a TAB).
@@ -69,8 +73,16 @@ public:
                       std::string_view valueDelimiters);
 
 private:
+    struct ImportFiles {
+        std::string timeFunctionFile;
+        std::string folder; // ending with "/"
+    };
+    struct KeptNames;
+
+    // Asks for the files the choices read; nothing after a Cancel.
+    std::optional<ImportFiles> ChooseFiles(const ImportChoices& choices) const;
     bool ResetStore(const ImportChoices& choices);
-    bool ReadFiles(const ImportChoices& choices);
+    bool ReadFiles(const ImportChoices& choices, const ImportFiles& files);
     void FillNodeCounts();
     void Finish(bool imported, bool currentModel);
     void Status(const std::string& text) const;
@@ -79,6 +91,9 @@ private:
     AppSettings& m_settings;
     ImportHooks m_hooks;
     void* m_owner;
+    // The current model's data and names while the import replaces them.
+    std::unique_ptr<SetAsideModelData> m_setAside;
+    std::unique_ptr<KeptNames> m_keptNames;
 };
 
 } // namespace modeldata

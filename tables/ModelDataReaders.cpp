@@ -260,6 +260,10 @@ bool ModelDataReaders::ReadProfileFolder(const std::string& chosen, const std::s
             return platform::EqualNoCase(std::filesystem::path(file).lexically_normal().string(), same);
         });
     }
+    // The current model's layers find their folders by name, as the export
+    // names them; other folders go by name order.
+    if (!m_newModel)
+        folders = LayerFolders(std::move(folders), LayerFileNames(model));
     if (folders.size() > static_cast<size_t>(kMaxLayerFolders))
         folders.resize(kMaxLayerFolders);
 

@@ -1,6 +1,8 @@
 #include "tables/ModelDataText.h"
 
+#include "core/StoreCounts.h"
 #include "frame/NumberEntry.h"
+#include "interface/PluginInterface.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
 #include "platform/TextLines.h"
@@ -93,6 +95,35 @@ std::string PathComponent(std::string_view name)
     if (component.empty() || component == "." || component == "..")
         component.insert(0, "_");
     return component;
+}
+
+std::vector<std::string> LayerFileNames(const MODELRECORD& model)
+{
+    std::vector<std::string> names(static_cast<size_t>(RecordCount(model)));
+    for (size_t r = 1; r < names.size(); ++r) {
+        const LAYERRECORD& record = model.records[r];
+        const std::string stored(record.name, strnlen(record.name, sizeof record.name));
+        std::string name = PathComponent(platform::formatText(stored, {static_cast<int>(r)}));
+        if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(r), name) !=
+            names.begin() + static_cast<std::ptrdiff_t>(r))
+            name += " (" + std::to_string(r) + ")";
+        names[r] = std::move(name);
+    }
+    return names;
+}
+
+std::vector<std::string> LayerFolders(std::vector<std::string> folders, const std::vector<std::string>& layerNames)
+{
+    std::vector<std::string> named;
+    for (size_t r = 1; r < layerNames.size(); ++r) {
+        const auto found = std::find_if(folders.begin(), folders.end(), [&](const std::string& folder) {
+            return std::filesystem::path(folder).parent_path().filename().string() == layerNames[r];
+        });
+        if (found == folders.end())
+            return folders;
+        named.push_back(*found);
+    }
+    return named;
 }
 
 std::string ProfileFileName(const std::string& folder, const std::string* layer, double t)

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+struct MODELRECORD;
+
 namespace modeldata {
 
 // The longest line a reader takes, without its line end.
@@ -44,8 +46,20 @@ std::string TimeInName(double t);
 // A layer's name as part of a file or folder name: it names no other
 // folder (every slash becomes "_"), and "", "." and ".." are not left as they are.
 std::string PathComponent(std::string_view name);
+// The names the layers' files and folders take, by record (entry 0, record
+// 0's, stays empty): each layer's name as it is shown, its stored name used
+// as a format with the layer's number ("%02d" gives "01" for layer 1), fit
+// for a path; a name an earlier layer took gets the layer's number added,
+// so that no layer's files replace another's.
+std::vector<std::string> LayerFileNames(const MODELRECORD& model);
+// The subfolders of the layers of the current model, in layer order: the
+// ones named as LayerFileNames names the layers, when every layer has one,
+// else `folders` as they are. `layerNames` as LayerFileNames gives them;
+// `folders` end with "/".
+std::vector<std::string> LayerFolders(std::vector<std::string> folders, const std::vector<std::string>& layerNames);
 // The profile file of one time in a multi-file export: "x_t=<time>.txt"
-// for record 0, "x_<layer>_t=<time>.txt" for a layer. `folder` ends with "/".
+// for record 0, "x_<layer>_t=<time>.txt" for a layer (`layer` as
+// LayerFileNames gives it). `folder` ends with "/".
 std::string ProfileFileName(const std::string& folder, const std::string* layer, double t);
 // The default name of a single profile file: "x_t=<time>.txt", or "x.txt" without a time.
 std::string DefaultProfileFileName(const double* t);

@@ -196,6 +196,27 @@ TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
     EXPECT_EQ(GraphState(second).m_curves.shownCurves(), std::vector<int32_t>{0});
 }
 
+TEST_F(CurveClipboardTest, APastedFormulaWhosePointsCannotBeHadIsRefused)
+{
+    CGraphView& first = graph(0);
+    addFormula(first, "y = t*2");
+    GraphState(first).m_selectedStroke = first.curves().modelFunctionCount() + first.curves().modelCurveCount();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView& second = graph(1);
+    // Counts of the record's own grid (a negative one is made positive).
+    for (const int32_t count : {INT32_MAX, INT32_MIN, -100000002}) {
+        SCOPED_TRACE(count);
+        GraphState(first).m_curves.formula(0).eqData.ownPointCount = count;
+        first.curveClipboard().OnCopyFormula();
+        boxes.shown.clear();
+        second.curveClipboard().OnPasteFormula();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "Out of memory");
+        EXPECT_EQ(boxes.shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
+        EXPECT_EQ(second.curves().formulaCount(), 0);
+    }
+}
+
 TEST_F(CurveClipboardTest, CopyFormulaPutsTheBlocksThatCutFormulaPuts)
 {
     CGraphView& view = graph(0);

@@ -716,6 +716,41 @@ TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
     EXPECT_EQ(GraphState(*view).m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
 }
 
+TEST_F(ProjectCommandsTest, AFileWhoseFormulaPointsCannotBeHadIsRefusedWhileTheProjectStays)
+{
+    auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+    FormulaCurve formula;
+    formula.text = "y = 1";
+    formula.eqData.ownPointCount = 3;
+    formula.format = GraphState(*view).m_defaultFormulaFormat;
+    view->AppendFormula(std::move(formula), true);
+    view->RecompileFormulas();
+    SaveAs("small.kpf");
+    ProjectImage image;
+    MemoryModelData data;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("small.kpf"), image, data));
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+
+    // The formula's own grid, then its independent set, of 2^31 - 1 points.
+    for (const auto& [own, set] : {std::pair{INT32_MAX, 101}, std::pair{0, INT32_MAX}}) {
+        SCOPED_TRACE(own);
+        image.graphs.at(0).formulas.at(0).eqData.ownPointCount = own;
+        image.graphs.at(0).formulas.at(0).eqData.xDatasetLink = set;
+        VectorSink sink;
+        ASSERT_EQ(WriteProjectFile(sink, image, data), ProjectWriteProblem::None);
+        std::ofstream(path("huge.kpf"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(sink.bytes().data()),
+                   static_cast<std::streamsize>(sink.bytes().size()));
+
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        EXPECT_FALSE(commands().OpenDocumentFile(path("huge.kpf")));
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, "Out of memory");
+        EXPECT_EQ(graphCount(), 2);
+        EXPECT_EQ(app->project().projectPath(), path("small.kpf"));
+    }
+}
+
 } // namespace
 
 namespace {

@@ -317,6 +317,7 @@ std::string ProjectFileMessage(ProjectFileProblem problem, const std::string& pa
     case ProjectFileProblem::ModelDataRefused:
     case ProjectFileProblem::ParametersDoNotFit: // ProjectFileLoad names the misfit
     case ProjectFileProblem::GridDoesNotFit: return FormatMessageText(buffer, projectString::IncorrectFormat, {file});
+    case ProjectFileProblem::OutOfMemory: return FormatMessageText(buffer, projectString::OutOfMemory, {});
     }
     return {};
 }

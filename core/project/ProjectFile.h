@@ -52,6 +52,8 @@ enum class ProjectFileProblem {
     // parameters or the system's grid are not what the model defines.
     ParametersDoNotFit,
     GridDoesNotFit,
+    // The points the file's formulas ask for cannot be had (ProjectFileLoad::Check).
+    OutOfMemory,
 };
 
 // The signature and the versions of a file.

@@ -6,7 +6,7 @@
 
 void RegisterProjectFileStrings()
 {
-    static constexpr std::array<platform::StringEntry, 28> entries = {{
+    static constexpr std::array<platform::StringEntry, 29> entries = {{
         {projectString::CannotOpen, "File \"%s\" could not be opened for reading."},
         {projectString::Empty, "File \"%s\" is empty."},
         {projectString::Newer,
@@ -20,6 +20,7 @@ void RegisterProjectFileStrings()
         {projectString::Unwritable,
          "The project could not be saved to file \"%s\": its data do not fit the file format."},
         {projectString::WriteFailed, "File \"%s\" could not be written."},
+        {projectString::OutOfMemory, "Out of memory"},
         {projectString::NotWritable, "File \"%s\" could not be opened for writing."},
         {projectString::WriteFailedBecause,
          "Project data could not be written to file \"%s\": %s. The file on the disk is unchanged."},

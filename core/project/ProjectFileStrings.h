@@ -11,6 +11,7 @@ constexpr uint32_t Foreign = 2185;
 constexpr uint32_t IncorrectFormat = 2189;
 constexpr uint32_t Unwritable = 2190;
 constexpr uint32_t WriteFailed = 2191;
+constexpr uint32_t OutOfMemory = 2816;
 // Saving, opening and closing projects.
 constexpr uint32_t NotWritable = 2146;
 constexpr uint32_t FileFilter = 2148;

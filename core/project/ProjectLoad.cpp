@@ -9,6 +9,25 @@
 #include "core/project/ProjectLibraries.h"
 #include "core/project/ProjectPaths.h"
 #include "core/project/ReservedIdentifiers.h"
+#include "formula/ArgumentValueLimit.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+// The points every formula of the file's graphs computes: its own grid's,
+// or its independent set's.
+std::vector<int64_t> FormulaPointCounts(const ProjectImage& image)
+{
+    std::vector<int64_t> counts;
+    for (const GRAPHRECORD& graph : image.graphs)
+        for (const GraphFormulaRecord& formula : graph.formulas) {
+            const EqDataRecord& eq = formula.eqData;
+            counts.push_back(eq.ownPointCount > 0 ? eq.ownPointCount : eq.xDatasetLink);
+        }
+    return counts;
+}
+
+} // namespace
 
 ProjectFileLoad::ProjectFileLoad(std::string path, ProjectReadContext context)
     : m_path(std::move(path))
@@ -32,7 +51,12 @@ ProjectFileProblem ProjectFileLoad::Check(const std::function<bool(const Project
         return ProjectFileProblem::NotOpened;
     // The check pass reads the model data without keeping them, noting what
     // the load pass needs of them.
-    return m_reader->ReadBody(m_image, m_survey, progress);
+    const ProjectFileProblem problem = m_reader->ReadBody(m_image, m_survey, progress);
+    if (problem != ProjectFileProblem::None)
+        return problem;
+    if (!formula::ArgumentValuesFit(FormulaPointCounts(m_image), platform::systemMemory().availablePhysical))
+        return ProjectFileProblem::OutOfMemory;
+    return ProjectFileProblem::None;
 }
 
 ProjectFileProblem ProjectFileLoad::CheckBoundModel(const ModelHost& host, const std::string& programPath)

@@ -6,6 +6,7 @@
 #include "core/FittingState.h"
 #include "core/ProjectState.h"
 #include "core/UniqueCurveName.h"
+#include "formula/ArgumentValueLimit.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/PasteMenuItems.h"
@@ -78,10 +79,10 @@ std::string_view firstNonEmptyLine(std::string_view text)
 
 // Point counts of a pasted formula's own grid: a negative count is made
 // positive, and -1 to 1 give the usual 101 points.
-int32_t pastedPointCount(int32_t count)
+int64_t pastedPointCount(int32_t count)
 {
     if (count < -1)
-        return -count;
+        return -int64_t{count};
     return count <= 1 ? 101 : count;
 }
 
@@ -351,6 +352,12 @@ void GraphCurveClipboard::OnPasteFormula()
     }
 
     formula::EQDATA eq = EqDataFromRecord(block.record);
+    // A count whose points cannot be had is refused before anything changes.
+    const int64_t points = pastedPointCount(eq.ownPointCount);
+    if (!formula::ArgumentValuesAvailable(points)) {
+        Message(PlotDataErrorMessage({plotdata::ReadError::OutOfMemory, {}}, {}), platform::mb::IconStop);
+        return;
+    }
     const std::vector<std::string> names = CurveNamesInUse();
     if (std::any_of(names.begin(), names.end(),
                     [&](const std::string& n) { return platform::EqualNoCase(n, eq.name); })) {
@@ -367,7 +374,7 @@ void GraphCurveClipboard::OnPasteFormula()
         eq.modelLink = m_view.m_state.m_isTimeGraph == 0 && model.RecordCount() > 1 ? 1 : 0;
     else
         eq.modelLink = m_view.m_state.m_curves.freeCurveCount() > 0 ? -1 : 0;
-    eq.ownPointCount = pastedPointCount(eq.ownPointCount);
+    eq.ownPointCount = static_cast<int32_t>(points);
     eq.xDatasetLink = -1;
     eq.ownValues = 0;
     eq.status = 0;

@@ -90,9 +90,9 @@ TEST_F(ModelDataExportTest, EveryTimeOfSeveralRecordsGoesToLayerSubfolders)
     ASSERT_TRUE(Export().WriteModelDataFiles(folder.path(), kExportAllFxAllTimes, false, nullptr));
     EXPECT_EQ(FilesIn(folder.path()),
               (std::vector<std::string>{
-                  "%02d/x_%02d_t0= 0.0000000000000e+000.txt",
-                  "%02d/x_%02d_t1= 1.0000000000000e-001.txt",
-                  "%02d/x_%02d_t2= 2.0000000000000e-001.txt",
+                  "01/x_01_t0= 0.0000000000000e+000.txt",
+                  "01/x_01_t1= 1.0000000000000e-001.txt",
+                  "01/x_01_t2= 2.0000000000000e-001.txt",
                   "x_t0= 0.0000000000000e+000.txt",
                   "x_t1= 1.0000000000000e-001.txt",
                   "x_t2= 2.0000000000000e-001.txt",
@@ -110,7 +110,7 @@ TEST_F(ModelDataExportTest, EveryTimeOfSeveralRecordsGoesToLayerSubfolders)
                   "to replace it and other files?");
     EXPECT_EQ(boxes[3].text,
               "Folder \"" + folder.path() +
-                  "%02d\" already exists. Do you want to replace it and other "
+                  "01\" already exists. Do you want to replace it and other "
                   "folders?");
     // Yes replaces the rest without asking.
     boxes.clear();
@@ -137,7 +137,7 @@ TEST_F(ModelDataExportTest, ShownFunctionsOfTwoLayersMakeOneFileEach)
     graph.shownFunctions = {0, 2};
     ASSERT_TRUE(Export().WriteModelDataFiles(folder.path(), kExportShown, true, &graph));
     EXPECT_EQ(FilesIn(folder.path()),
-              (std::vector<std::string>{"x_%02d_t= 0.0000000000000e+000.txt", "x_t= 0.0000000000000e+000.txt"}));
+              (std::vector<std::string>{"x_01_t= 0.0000000000000e+000.txt", "x_t= 0.0000000000000e+000.txt"}));
 }
 
 TEST_F(ModelDataExportTest, AFileThatCannotBeWrittenIsReported)
@@ -242,7 +242,7 @@ TEST_F(ModelDataExportTest, BothKindsAskForTheTimeFunctionFileThenForAFolderBesi
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0], "Enter the name of file for f(t) function data||");
     EXPECT_EQ(asked[1] + "/", "Browse for a folder to store the files with f(x,t) function data|" + folder.path());
-    EXPECT_TRUE(std::filesystem::exists(folder.path() + "%02d/x_%02d_t2= 2.0000000000000e-001.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "01/x_01_t2= 2.0000000000000e-001.txt"));
 
     // A Cancel keeps the dialog.
     dialogs.chooseFolder = [](const std::string&, const std::string&) { return std::optional<std::string>(); };

@@ -7,10 +7,13 @@
 #include "core/StoreCounts.h"
 #include "core/testing/ModelHostFixture.h"
 #include "core/testing/TemporaryFolder.h"
+#include "formula/Opcodes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <map>
 
 using namespace modeldata;
 
@@ -33,6 +36,26 @@ protected:
         ASSERT_TRUE(exporter.WriteModelDataFiles(folder.path() + "ft.txt", kExportAllFt, false, nullptr));
         std::filesystem::create_directory(folder.path() + "fx");
         ASSERT_TRUE(exporter.WriteModelDataFiles(folder.path() + "fx/", kExportAllFxAllTimes, false, nullptr));
+    }
+
+    // Every f(t) function to "<where>/ft.txt" and every f(x,t) function at
+    // every time to "<where>/fx/".
+    void ExportTo(const std::string& where)
+    {
+        ModelDataExport exporter(Model(), app->host().store(), "time", "depth", nullptr);
+        std::filesystem::create_directories(folder.path() + where + "/fx");
+        ASSERT_TRUE(exporter.WriteModelDataFiles(folder.path() + where + "/ft.txt", kExportAllFt, false, nullptr));
+        ASSERT_TRUE(exporter.WriteModelDataFiles(folder.path() + where + "/fx/", kExportAllFxAllTimes, false, nullptr));
+    }
+    // The files below `where`, by their paths within it, with their bytes.
+    std::map<std::string, std::string> FilesBelow(const std::string& where)
+    {
+        std::map<std::string, std::string> files;
+        const std::filesystem::path root = folder.path() + where;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file())
+                files[std::filesystem::relative(entry.path(), root).string()] = ReadFileText(entry.path().string());
+        return files;
     }
 
     ImportSituation Situation()
@@ -132,8 +155,8 @@ TEST_F(ModelDataImportTest, ExportedFilesMakeANewModelOfTheirOwn)
     ASSERT_FALSE(choices.currentModel());
     ASSERT_EQ(Import(choices, "ft.txt", "fx"), ImportOutcome::Imported) << LastMessage();
     EXPECT_FALSE(app->host().modelBound());
-    ASSERT_EQ(Model().nRecords, 2); // the root and the layer's subfolder
-    EXPECT_EQ(std::string(Model().records[1].name), "%02d");
+    ASSERT_EQ(Model().nRecords, 2);                        // the root and the layer's subfolder
+    EXPECT_EQ(std::string(Model().records[1].name), "01"); // the layer's folder, named as the layer was shown
     EXPECT_EQ(Model().records[0].nFt, 3);
     EXPECT_EQ(FtName(0, 2), "Current");
     EXPECT_EQ(Model().records[1].nFx, 2);
@@ -144,6 +167,60 @@ TEST_F(ModelDataImportTest, ExportedFilesMakeANewModelOfTheirOwn)
     EXPECT_EQ(Profile(1, 0, 2, 4), static_cast<double>(0.2f + 4.0f));
     EXPECT_EQ(Model().records[1].xMax, 8.0);
     EXPECT_EQ(updates.back(), (std::pair<int, int>{-1, 2}));
+}
+
+TEST_F(ModelDataImportTest, AModelOfThreeLayersComesBackFromItsExportByteForByte)
+{
+    LoadTestModel("TestModelLayers");
+    ASSERT_EQ(Model().nRecords, 4);
+    // Layers 2 and 3 keep the model's name "%02d"; the user named layer 1,
+    // whose name sorts after theirs.
+    std::strcpy(Model().records[1].name, "Zinc");
+    RunToEnd(3);
+    ASSERT_NO_FATAL_FAILURE(ExportTo("first"));
+    EXPECT_TRUE(boxes.empty()) << LastMessage() << ": no layer's files replace another's";
+    const std::map<std::string, std::string> exported = FilesBelow("first");
+    for (const char* name : {"fx/Zinc/x_Zinc_t0= 0.0000000000000e+000.txt", "fx/02/x_02_t2= 2.0000000000000e-001.txt",
+                             "fx/03/x_03_t1= 1.0000000000000e-001.txt"})
+        EXPECT_EQ(exported.count(name), 1u) << name;
+    EXPECT_EQ(exported.size(), 1u + 4u * 3u); // the f(t) file, and per record a profile of each time
+
+    ImportChoices choices(Situation());
+    ASSERT_EQ(Import(choices, "first/ft.txt", "first/fx"), ImportOutcome::Imported) << LastMessage();
+    ASSERT_EQ(Services().nTimes, 3);
+    ASSERT_NO_FATAL_FAILURE(ExportTo("second"));
+    EXPECT_EQ(FilesBelow("second"), exported);
+}
+
+TEST_F(ModelDataImportTest, AFailedImportGivesTheCurrentModelItsDataAndNamesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(RunAndExport());
+    ASSERT_NO_FATAL_FAILURE(ExportTo("before"));
+    const std::map<std::string, std::string> before = FilesBelow("before");
+    const double current = Services().tCurrent;
+    // The time-function file renames the functions before a profile file
+    // with its coordinates backwards fails the import.
+    std::string ft = ReadFileText(folder.path() + "ft.txt");
+    ft.replace(ft.find("Charge"), 6, "Q");
+    folder.write("ft.txt", ft);
+    folder.write("fx/x_t1= 1.0000000000000e-001.txt", "x\tField\tDensity\tPotential\n1\t1\t1\t1\n0\t1\t1\t1\n");
+    ImportChoices choices(Situation());
+    ASSERT_EQ(Import(choices, "ft.txt", "fx"), ImportOutcome::Failed);
+    EXPECT_EQ(LastMessage().rfind("Data can not be imported, because the coordinate values in the file", 0), 0u);
+    EXPECT_EQ(FtName(1, 0), "Charge");
+    EXPECT_EQ(Services().tCurrent, current);
+    EXPECT_TRUE(app->host().store().gridSharing());
+    EXPECT_EQ(Array(formula::ArrTA).extents[0], 3u);
+    EXPECT_EQ(Array(formula::ArrTA).data, Services().times.data);
+    EXPECT_EQ(updates.back(), (std::pair<int, int>{0, 1}));
+    ASSERT_NO_FATAL_FAILURE(ExportTo("after"));
+    EXPECT_EQ(FilesBelow("after"), before);
+
+    // A Cancel in a file dialog changes nothing and keeps the dialog.
+    boxes.clear();
+    EXPECT_EQ(Import(choices, "ft.txt", ""), ImportOutcome::StayOpen);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Services().nTimes, 3);
 }
 
 TEST_F(ModelDataImportTest, ProfileFileNamesGiveTheTimesWithoutATimeFunctionFile)
@@ -304,13 +381,13 @@ TEST_F(ModelDataImportTest, RefusalsBeforeTheDataAreTouchedKeepTheDialog)
     EXPECT_EQ(LastMessage(), "At least one delimiter of function values must be specified.");
     EXPECT_EQ(Services().nTimes, 2);
 
-    // A Cancel in the folder browser after the f(t) file was read leaves an
-    // empty store; the typed "\t" became a TAB.
-    const std::string ft = folder.write("ft.txt", "t;Sum;Charge;Current\n0;1;2;3\n");
-    EXPECT_EQ(Import(choices, "ft.txt", "", ";\\t", ";"), ImportOutcome::Failed);
+    // A Cancel in the folder browser comes before the f(t) file is read and
+    // leaves the store as it is; the typed "\t" became a TAB.
+    folder.write("ft.txt", "t;Sum;Charge;Current\n0;1;2;3\n");
+    EXPECT_EQ(Import(choices, "ft.txt", "", ";\\t", ";"), ImportOutcome::StayOpen);
     EXPECT_EQ(FixedTextView(app->settings().delimiters(AppSettings::TextRoad::ModelData)[0]), ";\t");
-    EXPECT_EQ(Services().nTimes, 0);
-    EXPECT_EQ(updates.back(), (std::pair<int, int>{-1, 0}));
+    EXPECT_EQ(Services().nTimes, 2);
+    EXPECT_TRUE(updates.empty());
 }
 
 TEST(ImportChoices, TheDialogStartsFromTheModelAndTheProject)

@@ -1,9 +1,13 @@
 #include "tables/ModelDataText.h"
 
+#include "interface/PluginInterface.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,25 @@ TEST(ModelDataText, LayerNamesStayInsideTheChosenFolder)
     // A layer name that looks like a format stays as it is.
     const std::string format = "%02d";
     EXPECT_EQ(ProfileFileName("/d/", &format, 0.0), "/d/x_%02d_t= 0.0000000000000e+000.txt");
+}
+
+TEST(ModelDataText, EveryLayerGetsAFolderNameOfItsOwnAsItIsShown)
+{
+    auto model = std::make_unique<MODELRECORD>();
+    const char* stored[] = {"", "%02d", "%02d", "Oxide", "Oxide", "a/b", "", "02", "Layer %d", "50%"};
+    model->nRecords = static_cast<int16_t>(std::size(stored));
+    for (size_t r = 0; r < std::size(stored); ++r)
+        std::strcpy(model->records[r].name, stored[r]);
+    EXPECT_EQ(LayerFileNames(*model),
+              (std::vector<std::string>{"", "01", "02", "Oxide", "Oxide (4)", "a_b", "_", "02 (7)", "Layer 8", "50%"}));
+
+    // The current model's layers take the folders of their names, in layer
+    // order, whatever order the names sort in.
+    const std::vector<std::string> names = {"", "Zinc", "01", "Anode"};
+    const std::vector<std::string> listed = {"/d/01/", "/d/Anode/", "/d/Spare/", "/d/Zinc/"};
+    EXPECT_EQ(LayerFolders(listed, names), (std::vector<std::string>{"/d/Zinc/", "/d/01/", "/d/Anode/"}));
+    // Without a folder for every layer the folders keep their order.
+    EXPECT_EQ(LayerFolders({"/d/01/", "/d/Zinc/"}, names), (std::vector<std::string>{"/d/01/", "/d/Zinc/"}));
 }
 
 TEST(ModelDataText, TheTimeOfAFileNameIsItsLastPieceAfterAnEqualsSign)

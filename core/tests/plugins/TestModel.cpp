@@ -6,6 +6,8 @@
 //   TESTMODEL_COMPATIBLE   exports ISCOMPATIBLE (accepts data from x.1 on)
 //   TESTMODEL_FIT          layer 1's first f(t) is Width * (1 - exp(-Rate * t))
 //                          with the first set's Rate, for model-parameter fits
+//   TESTMODEL_LAYERS       the number of layers (default 1); the layers after
+//                          the first have its functions and no parameters
 // Record 0 has one fixed parameter "Points" (int) and one f(t) and one
 // f(x,t) function; layer 1 has a fixed parameter with base name "Width", one
 // group with the set template "Rate" (two sets), two f(t) and two f(x,t)
@@ -30,6 +32,9 @@
 #endif
 #ifndef TESTMODEL_INTERFACE
 #define TESTMODEL_INTERFACE 4
+#endif
+#ifndef TESTMODEL_LAYERS
+#define TESTMODEL_LAYERS 1
 #endif
 
 #define TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -187,7 +192,7 @@ TEST_EXPORT void CONSTANTS(MODELRECORD* m)
 TEST_EXPORT void DEFAULTCONFIG(MODELRECORD* m)
 {
     HOSTSERVICES& s = m->services;
-    m->nRecords = 2;
+    m->nRecords = 1 + TESTMODEL_LAYERS;
     LAYERRECORD& r0 = m->records[0];
     r0.params[0].type = PARM_INT;
     r0.params[0].value = IntValue(s, 3);
@@ -200,18 +205,21 @@ TEST_EXPORT void DEFAULTCONFIG(MODELRECORD* m)
         r1.params[1 + set].value = DoubleValue(s, 2.5);
     }
     r1.nParams = static_cast<int16_t>(1 + r1.setCount[0]);
-    std::strcpy(m->records[1].name, "%02d");
-    m->records[1].nameMode = -1;
     const char* ft[2][2] = {{"Sum", nullptr}, {"Charge", "Current"}};
     const char* fx[2][2] = {{"Field", nullptr}, {"Density", "Potential"}};
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; r < m->nRecords; ++r) {
         LAYERRECORD& record = m->records[r];
-        record.nFt = static_cast<int16_t>(r + 1);
-        record.nFx = static_cast<int16_t>(r + 1);
+        const int kind = r == 0 ? 0 : 1;
+        if (r > 0) {
+            std::strcpy(record.name, "%02d");
+            record.nameMode = -1;
+        }
+        record.nFt = static_cast<int16_t>(kind + 1);
+        record.nFx = static_cast<int16_t>(kind + 1);
         for (int j = 0; j < record.nFt; ++j)
-            record.ftNames[j] = Text(s, ft[r][j]);
+            record.ftNames[j] = Text(s, ft[kind][j]);
         for (int k = 0; k < record.nFx; ++k) {
-            record.fxNames[k] = Text(s, fx[r][k]);
+            record.fxNames[k] = Text(s, fx[kind][k]);
             record.fxFloatList[k] = static_cast<int16_t>(k);
         }
         record.nFxFloat = record.nFx;
