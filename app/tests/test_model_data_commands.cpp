@@ -122,8 +122,9 @@ TEST_F(ModelDataCommandsTest, ExportAndImportStartInTheHomeFolderThenWhereTheUse
     EXPECT_EQ(startFolders[2] + "/", folder.path()); // its folder of profiles: beside the f(t) file
 }
 
-// A file that cannot be read empties the store (and a new model leaves no
-// model): the point dialog no longer shows a point of the curves it emptied.
+// A file that cannot be read leaves a new model empty and gives the current
+// model its data back: either way the point dialog no longer shows a point
+// of the curves the import changed.
 TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePointDialog)
 {
     auto* dialog = frame->findChild<CPointDialog*>();
@@ -148,7 +149,10 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
                                                       dialog.accept();
                                                   });
         ASSERT_FALSE(boxes.shown.empty()) << kind << ": the file's fault is told";
-        EXPECT_EQ(app->host().model().services.nTimes, 0) << kind;
+        if (kind == modeldata::ImportChoices::NewModel)
+            EXPECT_EQ(app->host().model().services.nTimes, 0) << kind;
+        else
+            EXPECT_GT(app->host().model().services.nTimes, 0) << kind;
         EXPECT_FALSE(dialog->isVisible()) << kind;
         EXPECT_EQ(graph->pointMarker(), std::nullopt) << kind;
     }
