@@ -190,7 +190,7 @@ void CCurvidorProgram::ReceiveHandedProjects(std::unique_ptr<platform::HandOffLi
 {
     HandedProjects::Target target;
     target.mainWindow = [this] { return m_mainFrame.get(); };
-    target.loading = [this] { return m_projectCommands->loading(); };
+    target.busy = [this] { return m_projectCommands->busy(); };
     target.open = [this](const std::string& path) { m_projectCommands->OpenDocumentFile(path); };
     m_handedProjects = std::make_unique<HandedProjects>(std::move(listener), std::move(target));
 }

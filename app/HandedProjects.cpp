@@ -88,7 +88,7 @@ void HandedProjects::OpenWhenFree()
         return;
     QWidget* window = m_target.mainWindow ? m_target.mainWindow() : nullptr;
     const bool busy = m_opening || !window || !window->isVisible() || QApplication::activeModalWidget() ||
-        (m_target.loading && m_target.loading());
+        (m_target.busy && m_target.busy());
     if (busy) {
         m_retry.start();
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // The running program's side of the hand-off: it accepts the connections of
 // later starts as they come, without ever waiting on one, and opens each
-// project handed over once no dialog is open and no project is loading,
-// after raising the main window.
+// project handed over once no dialog is open and no project is being read or
+// written, after raising the main window.
 #include <QObject>
 #include <QTimer>
 
@@ -24,8 +24,8 @@ class HandedProjects : public QObject {
 public:
     struct Target {
         std::function<QWidget*()> mainWindow;
-        // True while a project is being read or its save question is open.
-        std::function<bool()> loading;
+        // True while a project is being read or written, or its questions are open.
+        std::function<bool()> busy;
         // Opens the project as a file named on the command line.
         std::function<void(const std::string& path)> open;
     };
