@@ -2,7 +2,8 @@
 // The running program's side of the hand-off: it accepts the connections of
 // later starts as they come, without ever waiting on one, and opens each
 // project handed over once no dialog is open and no project is being read or
-// written, after raising the main window.
+// written, after raising the main window. While the program closes it takes
+// nothing: later starts run on their own.
 #include <QObject>
 #include <QTimer>
 
@@ -33,9 +34,18 @@ public:
     HandedProjects(std::unique_ptr<platform::HandOffListener> listener, Target target);
     ~HandedProjects() override;
 
+    // The program is closing: no later start hands its project here any
+    // more. The socket and its lock go, and connections not yet answered end
+    // unanswered, so that those starts run on their own.
+    void StopReceiving();
+    // The close was cancelled: listens again, unless another program has
+    // become the one that receives projects meanwhile.
+    void ResumeReceiving();
+
 private:
     struct Connection;
 
+    void Listen(std::unique_ptr<platform::HandOffListener> listener);
     void AcceptWaiting();
     void Read(Connection& connection);
     // Ends `connection` once the notifier that reported it has returned.
@@ -43,8 +53,9 @@ private:
     void OpenWhenFree();
 
     std::unique_ptr<platform::HandOffListener> m_listener;
+    std::string m_socketPath;
     Target m_target;
-    QSocketNotifier* m_accepting;
+    std::unique_ptr<QSocketNotifier> m_accepting;
     std::vector<std::unique_ptr<Connection>> m_connections;
     std::deque<std::string> m_waiting;
     // Looks again whether the program is free to open the next project.

@@ -122,15 +122,39 @@ HandOffSent AwaitReceipt(int descriptor, int timeoutMs)
     return receipt == static_cast<uint8_t>(HandOffReceipt::Accepted) ? HandOffSent::Accepted : HandOffSent::Refused;
 }
 
+std::string LockPath(const std::string& socketPath)
+{
+    return socketPath + ".lock";
+}
+
+// Whether `descriptor` is still the file at `path`: the program that removes
+// the lock file removes it while it holds the lock.
+bool StillAt(int descriptor, const std::string& path)
+{
+    struct stat held {
+    }, named{};
+    return fstat(descriptor, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino;
+}
+
 // Holds an exclusive lock on a file beside the socket while it lives; holds
 // nothing when the lock file cannot be had (the start goes on unguarded).
 class SocketLock {
 public:
     explicit SocketLock(const std::string& socketPath)
-        : m_descriptor(open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
     {
-        if (m_descriptor >= 0)
+        const std::string path = LockPath(socketPath);
+        // A lock file removed while this start waited for it is made anew.
+        for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
+            m_descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (m_descriptor < 0)
+                return;
             while (flock(m_descriptor, LOCK_EX) != 0 && errno == EINTR) { }
+            if (!StillAt(m_descriptor, path)) {
+                close(m_descriptor);
+                m_descriptor = -1;
+            }
+        }
     }
     ~SocketLock()
     {
@@ -141,8 +165,20 @@ public:
     SocketLock& operator=(const SocketLock&) = delete;
 
 private:
-    int m_descriptor;
+    int m_descriptor = -1;
 };
+
+// Removes the lock file beside `socketPath` unless a start holds it now.
+void RemoveLockUnlessHeld(const std::string& socketPath)
+{
+    const std::string path = LockPath(socketPath);
+    const int descriptor = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && StillAt(descriptor, path))
+        unlink(path.c_str());
+    close(descriptor);
+}
 
 } // namespace
 
@@ -259,6 +295,7 @@ HandOffListener::~HandOffListener()
     struct stat facts { };
     if (lstat(m_path.c_str(), &facts) == 0 && facts.st_dev == m_device && facts.st_ino == m_inode)
         unlink(m_path.c_str());
+    RemoveLockUnlessHeld(m_path);
 }
 
 std::unique_ptr<HandOffConnection> HandOffListener::Accept(uid_t user)

@@ -77,7 +77,8 @@ public:
     // the socket cannot be made.
     static std::unique_ptr<HandOffListener> Listen(const std::string& socketPath);
     // Stops listening and removes the socket, unless another program has
-    // put its own in its place since.
+    // put its own in its place since, and the lock beside it, unless a start
+    // holds it now.
     ~HandOffListener();
     HandOffListener(const HandOffListener&) = delete;
     HandOffListener& operator=(const HandOffListener&) = delete;
