@@ -190,9 +190,12 @@ void CCurvidorProgram::ReceiveHandedProjects(std::unique_ptr<platform::HandOffLi
 {
     HandedProjects::Target target;
     target.mainWindow = [this] { return m_mainFrame.get(); };
-    target.loading = [this] { return m_projectCommands->loading(); };
+    target.busy = [this] { return m_projectCommands->busy(); };
     target.open = [this](const std::string& path) { m_projectCommands->OpenDocumentFile(path); };
     m_handedProjects = std::make_unique<HandedProjects>(std::move(listener), std::move(target));
+    // A close that stopped the read of the command line's project follows.
+    if (m_mainFrame && m_mainFrame->closeWanted())
+        m_handedProjects->StopReceiving();
 }
 
 void CCurvidorProgram::BindWorkspaceDialogs()
@@ -387,9 +390,18 @@ bool CCurvidorProgram::CreateMainFrame()
         return host.modelName(ModelHost::ManualSlot).empty() ? std::string()
                                                              : std::string(host.modelName(ModelHost::TitleSlot));
     };
+    // No later start hands its project to a program that is closing.
+    hooks.closeRequested = [this] {
+        if (m_handedProjects)
+            m_handedProjects->StopReceiving();
+    };
     hooks.closeProject = [this] {
         m_projectCommands->CloseProject(true);
-        return m_app.project().lastAnswer() != platform::answer::Cancel;
+        const bool closed = m_app.project().lastAnswer() != platform::answer::Cancel;
+        // Cancelled, unless a save was stopped by a close that follows.
+        if (!closed && m_handedProjects && !m_mainFrame->closeWanted())
+            m_handedProjects->ResumeReceiving();
+        return closed;
     };
     hooks.openDocumentFile = [this](const std::string& path) { m_projectCommands->OpenDocumentFile(path); };
     hooks.codeChangesWaiting = [this] { return m_programWindows->anyDocumentChanged(); };

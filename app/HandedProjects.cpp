@@ -13,6 +13,8 @@ namespace {
 // A later start that connects and sends nothing is let go after this long.
 constexpr int kConnectionTimeoutMs = 5000;
 constexpr int kRetryMs = 200;
+// How long listening again may wait for a program that listens meanwhile.
+constexpr int kListenAgainTimeoutMs = 1000;
 
 void RaiseWindow(QWidget& window)
 {
@@ -31,17 +33,40 @@ struct HandedProjects::Connection {
 };
 
 HandedProjects::HandedProjects(std::unique_ptr<platform::HandOffListener> listener, Target target)
-    : m_listener(std::move(listener))
+    : m_socketPath(listener->path())
     , m_target(std::move(target))
-    , m_accepting(new QSocketNotifier(m_listener->descriptor(), QSocketNotifier::Read, this))
 {
-    connect(m_accepting, &QSocketNotifier::activated, this, [this] { AcceptWaiting(); });
+    Listen(std::move(listener));
     m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, [this] { OpenWhenFree(); });
 }
 
 HandedProjects::~HandedProjects() = default;
+
+void HandedProjects::Listen(std::unique_ptr<platform::HandOffListener> listener)
+{
+    m_listener = std::move(listener);
+    m_accepting = std::make_unique<QSocketNotifier>(m_listener->descriptor(), QSocketNotifier::Read);
+    connect(m_accepting.get(), &QSocketNotifier::activated, this, [this] { AcceptWaiting(); });
+}
+
+void HandedProjects::StopReceiving()
+{
+    m_accepting.reset();
+    m_listener.reset();
+    for (const std::unique_ptr<Connection>& connection : m_connections)
+        Drop(*connection);
+}
+
+void HandedProjects::ResumeReceiving()
+{
+    if (m_listener)
+        return;
+    platform::HandOffStart start = platform::HandOffOrListen(m_socketPath, "", kListenAgainTimeoutMs);
+    if (start.listener)
+        Listen(std::move(start.listener));
+}
 
 void HandedProjects::AcceptWaiting()
 {
@@ -88,7 +113,7 @@ void HandedProjects::OpenWhenFree()
         return;
     QWidget* window = m_target.mainWindow ? m_target.mainWindow() : nullptr;
     const bool busy = m_opening || !window || !window->isVisible() || QApplication::activeModalWidget() ||
-        (m_target.loading && m_target.loading());
+        (m_target.busy && m_target.busy());
     if (busy) {
         m_retry.start();
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // The running program's side of the hand-off: it accepts the connections of
 // later starts as they come, without ever waiting on one, and opens each
-// project handed over once no dialog is open and no project is loading,
-// after raising the main window.
+// project handed over once no dialog is open and no project is being read or
+// written, after raising the main window. While the program closes it takes
+// nothing: later starts run on their own.
 #include <QObject>
 #include <QTimer>
 
@@ -24,8 +25,8 @@ class HandedProjects : public QObject {
 public:
     struct Target {
         std::function<QWidget*()> mainWindow;
-        // True while a project is being read or its save question is open.
-        std::function<bool()> loading;
+        // True while a project is being read or written, or its questions are open.
+        std::function<bool()> busy;
         // Opens the project as a file named on the command line.
         std::function<void(const std::string& path)> open;
     };
@@ -33,9 +34,18 @@ public:
     HandedProjects(std::unique_ptr<platform::HandOffListener> listener, Target target);
     ~HandedProjects() override;
 
+    // The program is closing: no later start hands its project here any
+    // more. The socket and its lock go, and connections not yet answered end
+    // unanswered, so that those starts run on their own.
+    void StopReceiving();
+    // The close was cancelled: listens again, unless another program has
+    // become the one that receives projects meanwhile.
+    void ResumeReceiving();
+
 private:
     struct Connection;
 
+    void Listen(std::unique_ptr<platform::HandOffListener> listener);
     void AcceptWaiting();
     void Read(Connection& connection);
     // Ends `connection` once the notifier that reported it has returned.
@@ -43,8 +53,9 @@ private:
     void OpenWhenFree();
 
     std::unique_ptr<platform::HandOffListener> m_listener;
+    std::string m_socketPath;
     Target m_target;
-    QSocketNotifier* m_accepting;
+    std::unique_ptr<QSocketNotifier> m_accepting;
     std::vector<std::unique_ptr<Connection>> m_connections;
     std::deque<std::string> m_waiting;
     // Looks again whether the program is free to open the next project.

@@ -7,9 +7,10 @@
 
 namespace {
 
-// How long a later start waits for the running program's receipt; a program
-// busy reading a large project answers once it is done.
-constexpr int kReceiptTimeoutMs = 30000;
+// How long a later start waits for the running program to take its
+// connection, and then for its receipt; a program busy reading a large
+// project answers once it is done.
+constexpr int kHandOffTimeoutMs = 30000;
 
 // The project's absolute path, the links in it resolved; empty when the
 // command line names no existing regular file.
@@ -33,7 +34,7 @@ InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform:
     if (!socketPath)
         return start;
     const std::string project = ProjectToHandOver(commandLine);
-    platform::HandOffStart handOff = platform::HandOffOrListen(*socketPath, project, kReceiptTimeoutMs);
+    platform::HandOffStart handOff = platform::HandOffOrListen(*socketPath, project, kHandOffTimeoutMs);
     using Outcome = platform::HandOffStart::Outcome;
     switch (handOff.outcome) {
     case Outcome::Accepted: start.exitCode = 0; break;
@@ -44,6 +45,10 @@ InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform:
     case Outcome::NoAnswer:
         std::fprintf(stderr, "Curvidor: the running Curvidor did not answer in time\n");
         start.exitCode = 1;
+        break;
+    // Nothing went over: this program runs on its own, as with --new-instance.
+    case Outcome::NotAccepting:
+        std::fprintf(stderr, "Curvidor: the running Curvidor took no connection in time; starting on its own\n");
         break;
     case Outcome::Listening: start.listener = std::move(handOff.listener); break;
     case Outcome::NotListening: break;

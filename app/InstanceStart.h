@@ -19,5 +19,7 @@ struct InstanceStart {
 // as its absolute path, to the running program; when none runs, or no
 // project is named, this program listens for later starts unless another
 // does. Nothing is handed over or received with --new-instance or
-// --exit-after-startup, nor without a runtime folder or a display name.
+// --exit-after-startup, nor without a runtime folder or a display name, nor
+// when the running program takes no connection in time (said on standard
+// error).
 InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform::HandOffEnvironment& environment);

@@ -42,20 +42,20 @@
 
 namespace {
 
-// Marks a project read under way for as long as it lives.
-class LoadingMark {
+// Marks a project read or write under way for as long as it lives.
+class BusyMark {
 public:
-    explicit LoadingMark(int& reads)
-        : m_reads(reads)
+    explicit BusyMark(int& steps)
+        : m_steps(steps)
     {
-        ++m_reads;
+        ++m_steps;
     }
-    ~LoadingMark() { --m_reads; }
-    LoadingMark(const LoadingMark&) = delete;
-    LoadingMark& operator=(const LoadingMark&) = delete;
+    ~BusyMark() { --m_steps; }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
 
 private:
-    int& m_reads;
+    int& m_steps;
 };
 
 constexpr int kRecentFileCount = 4;
@@ -226,10 +226,12 @@ bool CProjectCommands::AskSaveChanges(uint32_t question, uint32_t caption, uint3
         OnSaveProjectAs();
         return project.lastAnswer() == platform::answer::Ok;
     }
-    // A save that fails leaves the file as it was and asks the second question.
-    if (SaveTo(project.projectPath()))
+    // A save that fails leaves the file as it was and asks the second
+    // question; one that a close stopped stops the caller.
+    const ProjectSaveResult saved = SaveTo(project.projectPath());
+    if (saved == ProjectSaveResult::Saved)
         return true;
-    if (secondQuestion == 0)
+    if (saved == ProjectSaveResult::Stopped || secondQuestion == 0)
         return false;
     const int second = Ask(secondQuestion, secondCaption, platform::mb::YesNo);
     project.setLastAnswer(second);
@@ -253,7 +255,9 @@ void CProjectCommands::CloseProject(bool unloadModel)
             OnSaveProjectAs();
             if (project.lastAnswer() != platform::answer::Ok)
                 return;
-        } else if (!SaveTo(project.projectPath())) {
+        } else if (const ProjectSaveResult saved = SaveTo(project.projectPath()); saved != ProjectSaveResult::Saved) {
+            if (saved == ProjectSaveResult::Stopped)
+                return;
             const int second =
                 Ask(projectString::CloseWithoutSaving, projectString::ClosingCaption, platform::mb::YesNo);
             project.setLastAnswer(second == platform::answer::Yes ? second : platform::answer::Cancel);
@@ -308,8 +312,12 @@ void CProjectCommands::OnSaveProjectAs()
         path = m_chooseSaveFile(choice, owner());
     while (path && path->empty());
     project.setLastAnswer(path ? platform::answer::Ok : platform::answer::Cancel);
-    // A failed save leaves the project without a file.
-    if (path && !SaveTo(*path))
+    if (!path)
+        return;
+    // A failed save leaves the project without a file; one that a close
+    // stopped leaves it with its file as it was.
+    const ProjectSaveResult saved = SaveTo(*path);
+    if (saved != ProjectSaveResult::Saved && saved != ProjectSaveResult::Stopped)
         project.setProjectPath(std::string());
 }
 
@@ -345,8 +353,9 @@ void CProjectCommands::CollectWindows(ProjectImage& image)
             kept->CaptureRecord(image, order++);
 }
 
-bool CProjectCommands::SaveTo(const std::string& path)
+ProjectSaveResult CProjectCommands::SaveTo(const std::string& path)
 {
+    const BusyMark writing(m_busy);
     ModelHost& host = m_parts.host;
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
     if (mainFrame)
@@ -372,13 +381,14 @@ bool CProjectCommands::SaveTo(const std::string& path)
     // Writing, then flushing the file to the disk.
     frame::CBusyProgress busy(mainFrame, {kWritePassShare, kFlushShare});
     int systemError = 0;
-    const ProjectSaveResult result = SaveProjectFile(path, image, source, busy.Pass(0), &systemError);
+    const ProjectSaveResult result = SaveProjectFile(path, image, source, Heard(busy.Pass(0)), &systemError);
     busy.End();
     if (mainFrame)
         mainFrame->SetStatusText(std::string());
     ProjectState& project = m_parts.project;
     if (result != ProjectSaveResult::Saved) {
-        ShowMessage(ProjectSaveMessage(result, path, systemError), platform::mb::Ok | platform::mb::IconStop);
+        if (result != ProjectSaveResult::Stopped)
+            ShowMessage(ProjectSaveMessage(result, path, systemError), platform::mb::Ok | platform::mb::IconStop);
         project.setLastAnswer(platform::answer::Cancel);
     } else {
         m_keptImage = std::move(image);
@@ -389,7 +399,7 @@ bool CProjectCommands::SaveTo(const std::string& path)
     }
     if (wasRunning)
         host.StartStopSimulation(false, false);
-    return result == ProjectSaveResult::Saved;
+    return result;
 }
 
 void CProjectCommands::ResetProject(bool unloadModel)
@@ -417,16 +427,21 @@ void CProjectCommands::ResetProject(bool unloadModel)
 
 bool CProjectCommands::OpenDocumentFile(const std::string& path)
 {
-    const LoadingMark reading(m_reads);
+    const BusyMark reading(m_busy);
     if (!AskSaveChanges(projectString::SaveBeforeOpening, projectString::OpeningCaption,
                         projectString::OpenWithoutSaving, projectString::OpenNewCaption))
         return true; // the user stopped: the request is handled
-    return ReadProjectFile(path);
+    return Read(path) != ReadOutcome::NotRead;
 }
 
 bool CProjectCommands::ReadProjectFile(const std::string& path)
 {
-    const LoadingMark reading(m_reads);
+    return Read(path) == ReadOutcome::Read;
+}
+
+CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
+{
+    const BusyMark reading(m_busy);
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
     ProjectReadContext context = BuiltInReadContext();
     context.project = m_parts.settings.Settings(SettingCopy::ProgramDefault);
@@ -447,7 +462,7 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
                 return ShowMessage(question, platform::mb::YesNo | platform::mb::IconExclamation) ==
                     platform::answer::Yes;
             },
-            checking.Pass(0));
+            Heard(checking.Pass(0)));
     }
     if (checked == ProjectFileProblem::None)
         checked = load.CheckBoundModel(m_parts.host, m_parts.programPath);
@@ -456,10 +471,10 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
             mainFrame->SetStatusText(std::string());
     };
     if (checked != ProjectFileProblem::None) {
-        if (checked != ProjectFileProblem::NotOpened)
+        if (checked != ProjectFileProblem::NotOpened && checked != ProjectFileProblem::Stopped)
             ShowMessage(load.Message(checked), platform::mb::Ok | platform::mb::IconStop);
         idle();
-        return false;
+        return checked == ProjectFileProblem::Stopped ? ReadOutcome::Stopped : ReadOutcome::NotRead;
     }
 
     ProjectState& project = m_parts.project;
@@ -472,16 +487,18 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
     };
     hooks.formulas = &m_formulas;
     frame::CBusyProgress loading(mainFrame, passes);
-    const ProjectFileProblem loaded = load.Load(m_parts, hooks, loading.Pass(1));
+    const ProjectFileProblem loaded = load.Load(m_parts, hooks, Heard(loading.Pass(1)));
     loading.End();
     if (loaded != ProjectFileProblem::None) {
-        // The file changed since it was checked, or memory ran out: nothing
-        // half-read stays.
+        // The file changed since it was checked, memory ran out or the
+        // program is closing: nothing half-read stays.
         ResetProject(true);
         project.setProjectClosing(false);
-        ShowMessage(load.Message(loaded), platform::mb::Ok | platform::mb::IconStop);
         idle();
-        return false;
+        if (loaded == ProjectFileProblem::Stopped)
+            return ReadOutcome::Stopped;
+        ShowMessage(load.Message(loaded), platform::mb::Ok | platform::mb::IconStop);
+        return ReadOutcome::NotRead;
     }
     if (!load.renamedReservedNames().empty() && m_showRenamedNames) {
         std::vector<int> kinds;
@@ -506,7 +523,7 @@ bool CProjectCommands::ReadProjectFile(const std::string& path)
         mainFrame->TakeOverOpenedProject();
     }
     idle();
-    return true;
+    return ReadOutcome::Read;
 }
 
 void CProjectCommands::ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names,

@@ -15,6 +15,7 @@
 #include "app/LibraryApprovalDialog.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
+#include "core/project/ProjectSave.h"
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/ui/FileChoice.h"
 
@@ -70,19 +71,24 @@ public:
     void OnSaveProject();
     void OnSaveProjectAs();
     // A project named on the command line, dropped or chosen from the
-    // recent-file list: false when it was to be loaded and loading failed.
+    // recent-file list: false when it was to be loaded and loading failed
+    // (a load that a close of the program stopped did not fail).
     bool OpenDocumentFile(const std::string& path);
     // Loads `path` in place of the open project; false when the file was
-    // refused (the open project stays) or loading failed (the project is
-    // then empty).
+    // refused (the open project stays), loading failed (the project is then
+    // empty) or a close of the program stopped it (in the check of the file
+    // the open project stays, later it is empty).
     bool ReadProjectFile(const std::string& path);
-    // True while a project is being read, its save question included.
-    bool loading() const { return m_reads > 0; }
+    // True while a project is being read or written, its questions included.
+    bool busy() const { return m_busy > 0; }
 
     // Where tests answer in place of the dialogs.
     FileChooser m_chooseOpenFile = BrowseForExistingFile;
     FileChooser m_chooseSaveFile = BrowseForSaveFile;
     LibraryApproval m_approveLibraries = ApproveLibraries;
+    // Hears each stored time that opening or saving goes over, before the
+    // windows do: tests slow a long step down or act in its midst here.
+    std::function<void()> m_onStoredTime;
     // Lists the built-in names (kinds: 0 system variable, 1 built-in array,
     // 2 built-in function) whose user objects a loaded file renamed.
     std::function<void(const std::vector<int>& kinds, const std::vector<std::string>& names, QWidget* owner)>
@@ -91,9 +97,23 @@ public:
     static void ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names, QWidget* owner);
 
 private:
+    enum class ReadOutcome { Read, NotRead, Stopped };
+
     bool ProjectIsEmptyFor(bool closing) const;
-    // Saves to the project path; false when it could not be written.
-    bool SaveTo(const std::string& path);
+    ReadOutcome Read(const std::string& path);
+    // `pass`, after m_onStoredTime.
+    template <typename Pass> auto Heard(Pass pass) const
+    {
+        return [this, pass](int32_t done, int32_t total) {
+            if (m_onStoredTime)
+                m_onStoredTime();
+            return pass(done, total);
+        };
+    }
+    // Saves to `path`; anything but Saved leaves the file as it was and
+    // records Cancel as the answer. A failure is reported, a stop (the
+    // program is closing) is not.
+    ProjectSaveResult SaveTo(const std::string& path);
     void CollectWindows(ProjectImage& image);
     // The project without anything: model (when `unloadModel`), data,
     // windows, workspace, information text, path.
@@ -121,5 +141,5 @@ private:
     // The model part of a project opened without its model, written back
     // while no model was bound since.
     std::shared_ptr<const KeptModelPart> m_keptModel;
-    int m_reads = 0; // project reads under way
+    int m_busy = 0; // project reads and writes under way
 };

@@ -3,6 +3,7 @@
 #include "platform/FileFacts.h"
 #include "platform/MessageChannel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 
 namespace platform {
@@ -51,23 +53,39 @@ sockaddr_un SocketAddress(const std::string& path)
     return address;
 }
 
-// A socket connected to the listener at `path`, when that listener is a
-// process of this user; -1 otherwise.
-int ConnectToListener(const std::string& path)
+// What a start found at the socket's path.
+enum class Reached {
+    Connected,   // the listener, a process of this user
+    Nobody,      // no listener of this user
+    NotAccepting // a listener that took no connection within the time
+};
+
+// A socket connected to the listener at `path` within `timeoutMs`, when that
+// listener is a process of this user; -1 otherwise. A listener whose
+// backlog is full (its program takes no connections) makes connect() wait,
+// for as long as the socket's send time limit allows.
+int ConnectToListener(const std::string& path, int timeoutMs, Reached& reached)
 {
+    reached = Reached::Nobody;
     const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
         return -1;
+    const int limitMs = std::max(timeoutMs, 1); // 0 would mean no limit
+    const timeval limit{limitMs / 1000, (limitMs % 1000) * 1000};
+    setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     const sockaddr_un address = SocketAddress(path);
     int connected;
     do
         connected = connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     while (connected != 0 && errno == EINTR);
+    if (connected != 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        reached = Reached::NotAccepting;
     const std::optional<uid_t> peer = connected == 0 ? SocketPeerUser(descriptor) : std::nullopt;
     if (!peer || *peer != getuid()) {
         close(descriptor);
         return -1;
     }
+    reached = Reached::Connected;
     return descriptor;
 }
 
@@ -104,15 +122,39 @@ HandOffSent AwaitReceipt(int descriptor, int timeoutMs)
     return receipt == static_cast<uint8_t>(HandOffReceipt::Accepted) ? HandOffSent::Accepted : HandOffSent::Refused;
 }
 
+std::string LockPath(const std::string& socketPath)
+{
+    return socketPath + ".lock";
+}
+
+// Whether `descriptor` is still the file at `path`: the program that removes
+// the lock file removes it while it holds the lock.
+bool StillAt(int descriptor, const std::string& path)
+{
+    struct stat held {
+    }, named{};
+    return fstat(descriptor, &held) == 0 && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino;
+}
+
 // Holds an exclusive lock on a file beside the socket while it lives; holds
 // nothing when the lock file cannot be had (the start goes on unguarded).
 class SocketLock {
 public:
     explicit SocketLock(const std::string& socketPath)
-        : m_descriptor(open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
     {
-        if (m_descriptor >= 0)
+        const std::string path = LockPath(socketPath);
+        // A lock file removed while this start waited for it is made anew.
+        for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
+            m_descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (m_descriptor < 0)
+                return;
             while (flock(m_descriptor, LOCK_EX) != 0 && errno == EINTR) { }
+            if (!StillAt(m_descriptor, path)) {
+                close(m_descriptor);
+                m_descriptor = -1;
+            }
+        }
     }
     ~SocketLock()
     {
@@ -123,8 +165,20 @@ public:
     SocketLock& operator=(const SocketLock&) = delete;
 
 private:
-    int m_descriptor;
+    int m_descriptor = -1;
 };
+
+// Removes the lock file beside `socketPath` unless a start holds it now.
+void RemoveLockUnlessHeld(const std::string& socketPath)
+{
+    const std::string path = LockPath(socketPath);
+    const int descriptor = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && StillAt(descriptor, path))
+        unlink(path.c_str());
+    close(descriptor);
+}
 
 } // namespace
 
@@ -152,9 +206,10 @@ std::optional<std::string> HandOffSocketPath(const HandOffEnvironment& environme
 
 HandOffSent SendHandOff(const std::string& socketPath, const std::string& projectPath, int timeoutMs)
 {
-    const int descriptor = ConnectToListener(socketPath);
+    Reached reached = Reached::Nobody;
+    const int descriptor = ConnectToListener(socketPath, timeoutMs, reached);
     if (descriptor < 0)
-        return HandOffSent::NobodyListening;
+        return reached == Reached::NotAccepting ? HandOffSent::NotAccepting : HandOffSent::NobodyListening;
     const HandOffSent sent = SendAll(descriptor, EncodeHandOffMessage(projectPath))
         ? AwaitReceipt(descriptor, timeoutMs)
         : HandOffSent::PeerGone;
@@ -240,6 +295,7 @@ HandOffListener::~HandOffListener()
     struct stat facts { };
     if (lstat(m_path.c_str(), &facts) == 0 && facts.st_dev == m_device && facts.st_ino == m_inode)
         unlink(m_path.c_str());
+    RemoveLockUnlessHeld(m_path);
 }
 
 std::unique_ptr<HandOffConnection> HandOffListener::Accept(uid_t user)
@@ -267,13 +323,21 @@ HandOffStart HandOffOrListen(const std::string& socketPath, const std::string& p
         case HandOffSent::Accepted: start.outcome = HandOffStart::Outcome::Accepted; return start;
         case HandOffSent::Refused: start.outcome = HandOffStart::Outcome::Refused; return start;
         case HandOffSent::NoAnswer: start.outcome = HandOffStart::Outcome::NoAnswer; return start;
+        case HandOffSent::NotAccepting: start.outcome = HandOffStart::Outcome::NotAccepting; return start;
         // A listener that hangs up unanswered has ended: its place is free.
         case HandOffSent::NobodyListening:
         case HandOffSent::PeerGone: break;
         }
-    } else if (const int probe = ConnectToListener(socketPath); probe >= 0) {
-        close(probe);
-        return start;
+    } else {
+        Reached reached = Reached::Nobody;
+        if (const int probe = ConnectToListener(socketPath, timeoutMs, reached); probe >= 0) {
+            close(probe);
+            return start;
+        }
+        if (reached == Reached::NotAccepting) {
+            start.outcome = HandOffStart::Outcome::NotAccepting;
+            return start;
+        }
     }
     start.listener = HandOffListener::Listen(socketPath);
     if (start.listener)

@@ -36,10 +36,11 @@ enum class HandOffSent {
     NobodyListening, // no program of this user listens on the socket
     PeerGone,        // the connection ended without an answer
     NoAnswer,        // no answer came within the time
+    NotAccepting,    // a program listens but took no connection within the time
 };
 
-// Sends `projectPath` to the program listening on `socketPath` and waits at
-// most `timeoutMs` for its receipt.
+// Sends `projectPath` to the program listening on `socketPath`, waiting at
+// most `timeoutMs` for the connection and as long again for its receipt.
 HandOffSent SendHandOff(const std::string& socketPath, const std::string& projectPath, int timeoutMs);
 
 // One connection of a later start, read by the running program as its bytes
@@ -76,7 +77,8 @@ public:
     // the socket cannot be made.
     static std::unique_ptr<HandOffListener> Listen(const std::string& socketPath);
     // Stops listening and removes the socket, unless another program has
-    // put its own in its place since.
+    // put its own in its place since, and the lock beside it, unless a start
+    // holds it now.
     ~HandOffListener();
     HandOffListener(const HandOffListener&) = delete;
     HandOffListener& operator=(const HandOffListener&) = delete;
@@ -104,6 +106,9 @@ struct HandOffStart {
         NoAnswer,     // it did not answer in time: end here
         Listening,    // this program is now the one that receives projects
         NotListening, // another program receives them, or no socket could be made
+        // A program listens but took no connection within the time: nothing
+        // was handed over, and this program runs on its own without listening.
+        NotAccepting,
     };
     Outcome outcome = Outcome::NotListening;
     std::unique_ptr<HandOffListener> listener; // when Listening
@@ -112,7 +117,8 @@ struct HandOffStart {
 // Hands `projectPath` (when it is not empty) to the program listening on
 // `socketPath`; when nobody listens there, listens itself. A lock beside the
 // socket makes programs that start at the same time take turns, so that one
-// of them listens and the others hand over to it.
+// of them listens and the others hand over to it. Neither the connection
+// nor the receipt is waited for longer than `timeoutMs`.
 HandOffStart HandOffOrListen(const std::string& socketPath, const std::string& projectPath, int timeoutMs);
 
 } // namespace platform

@@ -159,3 +159,36 @@ TEST_F(HandedProjectsTest, NothingIsHandedOverOrReceivedWhereItMustNotBe)
     QTest::qWait(100);
     EXPECT_TRUE(Opened("")) << "nothing was handed over";
 }
+
+TEST_F(HandedProjectsTest, WhileTheProgramClosesLaterStartsRunOnTheirOwnAndItsSocketGoesWithIt)
+{
+    Listen();
+    const std::string project = path("a project.kpf");
+    const std::string lock = m_socket + ".lock";
+    ASSERT_TRUE(fs::exists(lock));
+
+    // At the close's save question a later start finds nobody to hand its
+    // project to and becomes the one that receives projects; Cancel keeps
+    // the program, which listens again once that start has ended.
+    std::vector<platform::HandOffStart::Outcome> laterStarts;
+    bool socketGone = false;
+    platform::MessageBoxHandler previous = platform::setMessageBoxHandler([&](const platform::MessageBoxRequest&) {
+        socketGone = !fs::exists(m_socket) && !fs::exists(lock);
+        laterStarts.push_back(platform::HandOffOrListen(m_socket, project, 1000).outcome);
+        return platform::answer::Cancel;
+    });
+    EXPECT_FALSE(frame->close());
+    platform::setMessageBoxHandler(std::move(previous));
+    EXPECT_TRUE(socketGone);
+    EXPECT_EQ(laterStarts, std::vector<platform::HandOffStart::Outcome>{platform::HandOffStart::Outcome::Listening});
+    std::future<platform::HandOffSent> sent =
+        std::async(std::launch::async, [&] { return platform::SendHandOff(m_socket, project, 10000); });
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Opened(project); }, 5000));
+    EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
+
+    // The close goes through: socket and lock go at once.
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(fs::exists(m_socket));
+    EXPECT_FALSE(fs::exists(lock));
+}

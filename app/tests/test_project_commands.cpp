@@ -41,6 +41,8 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QSlider>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,28 @@ protected:
         commands().OnSaveProjectAs();
         ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
         ASSERT_EQ(app->project().projectPath(), path(name));
+    }
+
+    // A project of the model's run with several stored times, saved as `name`.
+    void SaveModelRun(const char* name)
+    {
+        {
+            ScriptedMessageBoxes boxes(platform::answer::Yes);
+            ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+        }
+        ASSERT_GE(app->host().model().services.nTimes, 3) << "a pass of several steps";
+        frame().TakeOverModelData(true);
+        SaveAs(name);
+    }
+    // Runs the event loop until the program quits; its exit code, or -1 when
+    // it did not quit within seconds.
+    static int RunUntilQuit()
+    {
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+        limit.start(10000);
+        return QCoreApplication::exec();
     }
 
     std::unique_ptr<CGraphApp> app;
@@ -273,6 +297,97 @@ TEST_F(ProjectCommandsTest, AWriteFailureMidSaveLeavesTheOldFileByteForByte)
     EXPECT_EQ(app->project().lastAnswer(), platform::answer::Cancel);
     EXPECT_EQ(Contents(path("project.kpf")), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 2) << "file and settings only";
+}
+
+// The three ways a user closes the program, as they arrive while a long step
+// runs: from the event loop that keeps the windows painting.
+struct CloseRoute {
+    const char* name;
+    void (*close)(frame::CMainFrame& frame);
+};
+const CloseRoute kCloseRoutes[] = {
+    {"the main window closed", [](frame::CMainFrame& frame) { frame.close(); }},
+    {"File > Quit", [](frame::CMainFrame& frame) { frame.ExecuteCommand(cmd::AppExit); }},
+    {"the window system's close", [](frame::CMainFrame& frame) { frame.windowHandle()->close(); }},
+};
+
+TEST_F(ProjectCommandsTest, ClosingWhileAProjectOpensEndsTheReadThenTheProgram)
+{
+    SaveModelRun("long.kpf");
+    const int storedTimes = app->host().model().services.nTimes;
+    Stop(program, app); // its window would keep the program running
+    for (const CloseRoute& route : kCloseRoutes) {
+        SCOPED_TRACE(route.name);
+        freshApp = std::make_unique<CGraphApp>();
+        freshProgram = std::make_unique<CCurvidorProgram>(*freshApp);
+        // The user closes at the second stored time that the load pass (after
+        // the check pass) takes into the store.
+        const int closing = storedTimes + 2;
+        int heard = 0;
+        freshProgram->projectCommands().m_onStoredTime = [&] {
+            if (++heard == closing)
+                QTimer::singleShot(0, [&] { route.close(*freshProgram->mainFrame()); });
+        };
+        CCommandLineInfo commandLine;
+        commandLine.fileName = path("long.kpf");
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        ASSERT_TRUE(freshProgram->InitInstance("/opt/curvidor/Curvidor", commandLine));
+        EXPECT_EQ(RunUntilQuit(), 0);
+        EXPECT_EQ(heard, closing) << "the read ends at the close";
+        // Nothing stood before the read, so nothing is asked and nothing of
+        // the half-read project stays.
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+        EXPECT_FALSE(freshProgram->mainFrame()->isVisible());
+        EXPECT_TRUE(freshApp->project().projectPath().empty());
+        EXPECT_TRUE(freshApp->host().modelLibraryPath().empty());
+        EXPECT_EQ(freshApp->host().model().services.nTimes, 0);
+        Stop(freshProgram, freshApp);
+    }
+}
+
+TEST_F(ProjectCommandsTest, ClosingWhileAnotherProjectOpensAsksAboutTheProjectOpenBefore)
+{
+    SaveModelRun("long.kpf");
+    ASSERT_NO_FATAL_FAILURE(Stop(program, app));
+    Start(app, program);
+    frame().ExecuteCommand(cmd::NewCoordinateGraph);
+    int heard = 0;
+    commands().m_onStoredTime = [&] {
+        if (++heard == 2)
+            QTimer::singleShot(0, [&] { frame().close(); });
+    };
+    // Opening asks first about the open project, whose graphs stay during the
+    // file's check; the close asks again about them.
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    commands().OpenDocumentFile(path("long.kpf"));
+    EXPECT_EQ(RunUntilQuit(), 0);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Do you want to save this project before closing?");
+    EXPECT_EQ(heard, 2) << "the check ends at the close";
+}
+
+TEST_F(ProjectCommandsTest, ClosingWhileAProjectSavesKeepsTheOldFileThenCloses)
+{
+    SaveModelRun("project.kpf");
+    const std::string before = Contents(path("project.kpf"));
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    int heard = 0;
+    commands().m_onStoredTime = [&] {
+        if (++heard == 2)
+            QTimer::singleShot(0, [&] { frame().windowHandle()->close(); });
+    };
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    frame().ExecuteCommand(cmd::SaveProject);
+    EXPECT_EQ(heard, 2) << "the save ends at the close";
+    EXPECT_TRUE(boxes.shown.empty()) << "a stopped save is no failure";
+    EXPECT_EQ(Contents(path("project.kpf")), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 2) << "file and settings only";
+    // The close follows: the save question is asked again and No ends the program.
+    EXPECT_EQ(RunUntilQuit(), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Do you want to save this project before closing?");
+    EXPECT_FALSE(frame().isVisible());
+    EXPECT_EQ(Contents(path("project.kpf")), before);
 }
 
 TEST_F(ProjectCommandsTest, ABrokenFileIsRefusedAndTheOpenProjectStays)

@@ -100,8 +100,8 @@ bool ReadModelData(ProjectInput& input, const ModelDataLayout& layout, ModelData
         consumer.PointEnd(flag, computeTime);
         if (consumer.Stopped())
             return input.Fail();
-        if (progress)
-            progress(t + 1, timeCount);
+        if (progress && !progress(t + 1, timeCount))
+            return false;
     }
     return true;
 }
@@ -146,7 +146,7 @@ void WriteModelData(ProjectOutput& output, const ModelDataLayout& layout, const 
             output.WriteInt32(source.PointFlag(t));
         if (layout.computeTimes)
             output.WriteDouble(source.ComputeTime(t));
-        if (progress)
-            progress(t + 1, timeCount);
+        if (progress && !progress(t + 1, timeCount))
+            return output.Fail(ProjectOutput::Failure::Stopped);
     }
 }

@@ -91,14 +91,15 @@ public:
 };
 
 // Hears how far a pass over the model data has come: after each stored time,
-// `done` of `total` times.
-using ModelDataProgress = std::function<void(int32_t done, int32_t total)>;
+// `done` of `total` times. False stops the pass (the program is closing).
+using ModelDataProgress = std::function<bool(int32_t done, int32_t total)>;
 
 // The model data section: the count of stored times, then each time. The
 // reader checks every count against the bytes left before the consumer is
 // asked for room; false for data that do not fit the layout or the file, or
-// when the consumer stops. The writer fails the output when the source lacks
-// an array or does not match the layout.
+// when the consumer or the progress stops. The writer fails the output when
+// the source lacks an array or does not match the layout, and stops it when
+// the progress says so.
 bool ReadModelData(ProjectInput& input, const ModelDataLayout& layout, ModelDataConsumer& consumer,
                    const ModelDataProgress& progress = {});
 void WriteModelData(ProjectOutput& output, const ModelDataLayout& layout, const ModelDataSource& source,

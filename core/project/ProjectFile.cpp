@@ -112,6 +112,25 @@ template <typename Ar> void VisitClosingSections(Ar& ar, ProjectImage& image)
     VisitClosing(ar, image.closing);
 }
 
+// `progress`, noting in `stopped` whether it stopped the pass.
+ModelDataProgress Stoppable(const ModelDataProgress& progress, bool& stopped)
+{
+    if (!progress)
+        return {};
+    return [&progress, &stopped](int32_t done, int32_t total) {
+        stopped = !progress(done, total);
+        return !stopped;
+    };
+}
+
+// Why a pass over the model data did not read them through.
+ProjectFileProblem ModelDataProblem(const ModelDataConsumer& consumer, bool stopped)
+{
+    if (stopped)
+        return ProjectFileProblem::Stopped;
+    return consumer.Stopped() ? ProjectFileProblem::ModelDataRefused : ProjectFileProblem::IncorrectFormat;
+}
+
 } // namespace
 
 ProjectReadContext BuiltInReadContext()
@@ -206,8 +225,9 @@ ProjectFileProblem ProjectFileReader::ReadBody(ProjectImage& result, ModelDataCo
 
     m_layout = LayoutOf(*shape, image, ar.writer());
     m_modelDataOffset = m_input.position();
-    if (!ReadModelData(m_input, m_layout, consumer, progress))
-        return consumer.Stopped() ? ProjectFileProblem::ModelDataRefused : ProjectFileProblem::IncorrectFormat;
+    bool stopped = false;
+    if (!ReadModelData(m_input, m_layout, consumer, Stoppable(progress, stopped)))
+        return ModelDataProblem(consumer, stopped);
 
     VisitClosingSections(ar, image);
     if (!ar.ok())
@@ -235,9 +255,10 @@ ProjectFileProblem ReadModelDataAt(ByteSource& source, uint64_t offset, const Mo
                                    ModelDataConsumer& consumer, const ModelDataProgress& progress)
 {
     ProjectInput input(source);
-    if (input.Seek(offset) && ReadModelData(input, layout, consumer, progress))
+    bool stopped = false;
+    if (input.Seek(offset) && ReadModelData(input, layout, consumer, Stoppable(progress, stopped)))
         return ProjectFileProblem::None;
-    return consumer.Stopped() ? ProjectFileProblem::ModelDataRefused : ProjectFileProblem::IncorrectFormat;
+    return ModelDataProblem(consumer, stopped);
 }
 
 bool ModelDataLayoutOf(const ProjectImage& image, ModelDataLayout& layout)
@@ -292,6 +313,7 @@ ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, 
     case ProjectOutput::Failure::None: return ProjectWriteProblem::None;
     case ProjectOutput::Failure::Unreadable: return ProjectWriteProblem::Unwritable;
     case ProjectOutput::Failure::Io: return ProjectWriteProblem::WriteFailed;
+    case ProjectOutput::Failure::Stopped: return ProjectWriteProblem::Stopped;
     }
     return ProjectWriteProblem::WriteFailed;
 }
@@ -304,7 +326,8 @@ std::string ProjectFileMessage(ProjectFileProblem problem, const std::string& pa
     const VersionNumbers& f = opening.writer.version;
     const char* file = path.c_str();
     switch (problem) {
-    case ProjectFileProblem::None: return {};
+    case ProjectFileProblem::None:
+    case ProjectFileProblem::Stopped: return {};
     case ProjectFileProblem::CannotOpen: return FormatMessageText(buffer, projectString::CannotOpen, {file});
     case ProjectFileProblem::Empty: return FormatMessageText(buffer, projectString::Empty, {file});
     case ProjectFileProblem::Foreign: return FormatMessageText(buffer, projectString::Foreign, {file});
@@ -327,7 +350,8 @@ std::string ProjectWriteMessage(ProjectWriteProblem problem, const std::string& 
     RegisterProjectFileStrings();
     char buffer[kMessageBufferSize];
     switch (problem) {
-    case ProjectWriteProblem::None: return {};
+    case ProjectWriteProblem::None:
+    case ProjectWriteProblem::Stopped: return {};
     case ProjectWriteProblem::Unwritable: return FormatMessageText(buffer, projectString::Unwritable, {path.c_str()});
     case ProjectWriteProblem::WriteFailed: return FormatMessageText(buffer, projectString::WriteFailed, {path.c_str()});
     }

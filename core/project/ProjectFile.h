@@ -48,6 +48,7 @@ enum class ProjectFileProblem {
     NotOpened,        // a different version the user chose not to open
     IncorrectFormat,  // a count, length or size that does not fit, a truncated or damaged file
     ModelDataRefused, // the consumer of the model data stopped
+    Stopped,          // the caller's progress stopped the reading
     // Found once the model is bound (ProjectFileLoad::Load): the file's
     // parameters or the system's grid are not what the model defines.
     ParametersDoNotFit,
@@ -106,6 +107,7 @@ enum class ProjectWriteProblem {
     None,
     Unwritable, // the image or the model data would not read back (a line too long, counts that disagree)
     WriteFailed,
+    Stopped, // the caller's progress stopped the writing
 };
 
 // Writes `image` as a file of this program's version with the build date and
@@ -113,7 +115,8 @@ enum class ProjectWriteProblem {
 ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, const ModelDataSource& modelData,
                                      const ModelDataProgress& progress = {});
 
-// The program's messages about a file at `path`, in the language in force.
+// The program's messages about a file at `path`, in the language in force;
+// none for a stop.
 std::string ProjectFileMessage(ProjectFileProblem problem, const std::string& path, const ProjectOpening& opening,
                                const VersionNumbers& program);
 std::string ProjectWriteMessage(ProjectWriteProblem problem, const std::string& path);

@@ -22,6 +22,7 @@ ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& i
     case ProjectWriteProblem::None: break;
     case ProjectWriteProblem::Unwritable: return ProjectSaveResult::Unwritable;
     case ProjectWriteProblem::WriteFailed: return failed(ProjectSaveResult::WriteFailed);
+    case ProjectWriteProblem::Stopped: return ProjectSaveResult::Stopped;
     }
     return writer.commit() ? ProjectSaveResult::Saved : failed(ProjectSaveResult::WriteFailed);
 }
@@ -31,7 +32,8 @@ std::string ProjectSaveMessage(ProjectSaveResult result, const std::string& path
     RegisterProjectFileStrings();
     char buffer[kMessageBufferSize];
     switch (result) {
-    case ProjectSaveResult::Saved: return {};
+    case ProjectSaveResult::Saved:
+    case ProjectSaveResult::Stopped: return {};
     case ProjectSaveResult::Unwritable: return ProjectWriteMessage(ProjectWriteProblem::Unwritable, path);
     case ProjectSaveResult::WriteFailed:
         if (systemError != 0)

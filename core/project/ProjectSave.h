@@ -27,13 +27,15 @@ enum class ProjectSaveResult {
     NotWritable, // the file is read-only or its folder takes no new file
     WriteFailed, // a write, the flush or the rename failed (disk full)
     Unwritable,  // the project's data do not fit the file format
+    Stopped,     // the progress stopped the writing (the program is closing)
 };
 
-// `progress` hears the model data being written; `systemError` receives the
-// system's error number of a write that failed.
+// `progress` hears the model data being written, and may stop the save;
+// `systemError` receives the system's error number of a write that failed.
 ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData,
                                   const ModelDataProgress& progress = {}, int* systemError = nullptr);
 
 // The message for a save that did not succeed, in the language in force; a
-// failed write names the system's reason when its error number is given.
+// failed write names the system's reason when its error number is given. A
+// stopped save has none.
 std::string ProjectSaveMessage(ProjectSaveResult result, const std::string& path, int systemError = 0);

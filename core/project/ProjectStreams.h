@@ -171,6 +171,7 @@ public:
         None,
         Unreadable, // an item the reader could not take back (a line too long, a text with its terminator)
         Io,         // the sink refused bytes
+        Stopped,    // the writer's caller stopped it
     };
 
     explicit ProjectOutput(ByteSink& sink);

@@ -75,7 +75,7 @@ TEST(ProjectModelData, RoundTripKeepsEveryArrayInItsPrecision)
     EXPECT_EQ(Write(read, data.layout), bytes);
 }
 
-TEST(ProjectModelData, BothWaysReportEachStoredTime)
+TEST(ProjectModelData, BothWaysReportEachStoredTimeAndStopWhenTheReportSaysSo)
 {
     using Reports = std::vector<std::pair<int32_t, int32_t>>;
     const Reports expected = {{1, 3}, {2, 3}, {3, 3}};
@@ -83,7 +83,10 @@ TEST(ProjectModelData, BothWaysReportEachStoredTime)
     Reports written;
     VectorSink sink;
     ProjectOutput output(sink);
-    WriteModelData(output, data.layout, data, [&](int32_t done, int32_t total) { written.emplace_back(done, total); });
+    WriteModelData(output, data.layout, data, [&](int32_t done, int32_t total) {
+        written.emplace_back(done, total);
+        return true;
+    });
     ASSERT_TRUE(output.Flush());
     EXPECT_EQ(written, expected);
 
@@ -92,9 +95,23 @@ TEST(ProjectModelData, BothWaysReportEachStoredTime)
     into.layout = data.layout;
     MemorySource source(sink.bytes().data(), sink.bytes().size());
     ProjectInput input(source);
-    ASSERT_TRUE(
-        ReadModelData(input, data.layout, into, [&](int32_t done, int32_t total) { read.emplace_back(done, total); }));
+    ASSERT_TRUE(ReadModelData(input, data.layout, into, [&](int32_t done, int32_t total) {
+        read.emplace_back(done, total);
+        return true;
+    }));
     EXPECT_EQ(read, expected);
+
+    // A report that says stop ends the pass after that time.
+    const auto stopAtTwo = [](int32_t done, int32_t) { return done < 2; };
+    VectorSink stoppedSink;
+    ProjectOutput stoppedOutput(stoppedSink);
+    WriteModelData(stoppedOutput, data.layout, data, stopAtTwo);
+    EXPECT_EQ(stoppedOutput.failure(), ProjectOutput::Failure::Stopped);
+    MemoryModelData stoppedRead;
+    stoppedRead.layout = data.layout;
+    ProjectInput again(source);
+    EXPECT_FALSE(ReadModelData(again, data.layout, stoppedRead, stopAtTwo));
+    EXPECT_EQ(stoppedRead.timeValues.size(), 2u);
 }
 
 TEST(ProjectModelData, ByteLayoutOfOneTime)

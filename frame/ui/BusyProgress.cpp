@@ -10,7 +10,10 @@ namespace frame {
 CBusyProgress::CBusyProgress(CMainFrame* frame, std::vector<double> shares)
     : m_frame(frame)
     , m_progress(std::move(shares))
+    , m_running(frame != nullptr)
 {
+    if (m_frame)
+        m_frame->BeginLongStep();
 }
 
 CBusyProgress::~CBusyProgress()
@@ -21,26 +24,34 @@ CBusyProgress::~CBusyProgress()
 void CBusyProgress::End()
 {
     SetWaitCursor(false);
-    if (m_frame)
-        m_frame->ShowProgress(-1);
-}
-
-std::function<void(int32_t, int32_t)> CBusyProgress::Pass(size_t pass)
-{
-    return [this, pass](int32_t done, int32_t total) { Report(pass, done, total); };
-}
-
-void CBusyProgress::Report(size_t pass, int32_t done, int32_t total)
-{
-    if (!m_frame)
+    if (!m_running)
         return;
+    m_running = false;
+    m_frame->ShowProgress(-1);
+    m_frame->EndLongStep();
+}
+
+std::function<bool(int32_t, int32_t)> CBusyProgress::Pass(size_t pass)
+{
+    return [this, pass](int32_t done, int32_t total) { return Report(pass, done, total); };
+}
+
+bool CBusyProgress::Report(size_t pass, int32_t done, int32_t total)
+{
+    if (!m_running)
+        return true;
+    if (m_frame->closeWanted())
+        return false;
     SetWaitCursor(true);
     if (!m_progress.Advance(pass, done, total) && m_frame->shownProgress() >= 0)
-        return;
+        return true;
     m_frame->ShowProgress(m_progress.percent());
-    // Painting, but neither input nor the editor's messages: they could
-    // change the project while it is read or written.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    // Painting and a close, but neither the editor's messages nor a later
+    // start's project: they could change the project while it is read or
+    // written. Input comes too, for some window systems send their close as
+    // input; the frame drops what does not close (LongStepInput).
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    return !m_frame->closeWanted();
 }
 
 void CBusyProgress::SetWaitCursor(bool wait)

@@ -1,8 +1,10 @@
 #pragma once
 // While a long step runs on the window thread, such as opening or saving a
 // large project: the status bar's progress bar and a wait cursor from the
-// first report on, and the windows kept painting. What the user types or clicks, and
-// what the parameter editor sends, waits until the step is done.
+// first report on, and the windows kept painting. What the parameter editor
+// sends and later starts hand over wait until the step is done; of what the
+// user does only a close gets through (CMainFrame::BeginLongStep), and it
+// stops the step.
 #include "frame/PassProgress.h"
 
 #include <cstdint>
@@ -16,25 +18,27 @@ class CMainFrame;
 class CBusyProgress {
 public:
     // `shares`: the weights of the step's passes. Without a frame nothing is
-    // shown.
+    // shown and nothing stops the step.
     CBusyProgress(CMainFrame* frame, std::vector<double> shares);
     ~CBusyProgress();
     CBusyProgress(const CBusyProgress&) = delete;
     CBusyProgress& operator=(const CBusyProgress&) = delete;
 
-    // What pass `pass` reports to: `done` of `total`.
-    std::function<void(int32_t done, int32_t total)> Pass(size_t pass);
-    // The cursor back and the progress bar gone, before a message or at the
-    // end of the step.
+    // What pass `pass` reports to: `done` of `total`; false once the frame
+    // is to close, and the step stops then.
+    std::function<bool(int32_t done, int32_t total)> Pass(size_t pass);
+    // The end of the step: the cursor back and the progress bar gone, before
+    // a message or at the end of the step.
     void End();
 
 private:
-    void Report(size_t pass, int32_t done, int32_t total);
+    bool Report(size_t pass, int32_t done, int32_t total);
     void SetWaitCursor(bool wait);
 
     CMainFrame* m_frame;
     PassProgress m_progress;
     bool m_waiting = false;
+    bool m_running = false;
 };
 
 } // namespace frame

@@ -6,6 +6,7 @@
 #include "frame/FrameTitle.h"
 #include "frame/ui/CommandActions.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/LongStepInput.h"
 #include "frame/ui/ScaleBar.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -380,6 +381,8 @@ CCommandRoute CMainFrame::commandRoute()
 
 bool CMainFrame::ExecuteCommand(int id)
 {
+    if (longStepRunning() && id != cmd::AppExit)
+        return false;
     CCommandRoute route = commandRoute();
     // The command may close the frame; update only what still stands.
     bool handled = route.Execute(id);
@@ -394,6 +397,10 @@ void CMainFrame::UpdateCommandUI(const QList<QAction*>& actions)
         int id = commandOf(entry);
         if (id == 0 || entry->isSeparator() || entry->menu())
             continue;
+        if (longStepRunning()) {
+            entry->setEnabled(id == cmd::AppExit);
+            continue;
+        }
         QActionCmdUI ui(id, *entry);
         route.Update(ui);
     }
@@ -598,6 +605,11 @@ QMenu* CMainFrame::BuildPopup(const MenuBarItem& item, int positionBeforeHelp)
 
 void CMainFrame::OnInitMenuPopup(QMenu& popup, int positionBeforeHelp)
 {
+    // The project is being read or written: nothing is rewritten from it.
+    if (longStepRunning()) {
+        UpdateCommandUI(popup.actions());
+        return;
+    }
     switch (positionBeforeHelp) {
     case 0: RewriteHelpPopup(popup); break;
     case kSimulationOptionsBeforeHelp: RewriteSimulationOptionsPopup(popup); break;
@@ -757,8 +769,39 @@ void CMainFrame::dropEvent(QDropEvent* event)
             m_hooks.openDocumentFile(url.toLocalFile().toStdString());
 }
 
+void CMainFrame::BeginLongStep()
+{
+    if (m_longSteps++ == 0)
+        m_longStepInput = std::make_unique<LongStepInput>(*this);
+}
+
+void CMainFrame::EndLongStep()
+{
+    if (m_longSteps == 0 || --m_longSteps > 0)
+        return;
+    m_longStepInput.reset();
+    // The close that stopped the step, once the command that ran the step
+    // has returned.
+    if (m_closeWanted)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_closeWanted)
+                    close();
+            },
+            Qt::QueuedConnection);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_hooks.closeRequested)
+        m_hooks.closeRequested();
+    if (longStepRunning()) {
+        m_closeWanted = true;
+        event->ignore();
+        return;
+    }
+    m_closeWanted = false;
     if (m_hooks.closeProject && !m_hooks.closeProject()) {
         event->ignore();
         return;

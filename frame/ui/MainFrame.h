@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class CMDIChildWnd;
 class CView;
 class CommandActions;
 class CScaleBar;
+class LongStepInput;
 
 // What the frame asks of the application about the project. Every hook may
 // be left empty; the frame then takes the state of an empty project.
@@ -43,6 +45,9 @@ struct MainFrameHooks {
     std::function<bool()> isSimulationRunning;
     std::function<bool()> codeChangesWaiting;  // a subroutine or formula is marked changed
     std::function<bool()> curvesWaitForUpdate; // a formula curve waits for an update
+    // A close of the frame was asked for: it goes on at once, or once the
+    // long step under way has stopped.
+    std::function<void()> closeRequested;
     // Closes the project before the frame closes; false keeps the frame open
     // (the user cancelled, or a model or time values are still there).
     std::function<bool()> closeProject;
@@ -179,6 +184,16 @@ public:
     // Set while the frame is being destroyed and closes its child windows.
     bool destroying() const { return m_destroying; }
 
+    // A long step (reading or writing a project) runs on the window thread
+    // and keeps the windows painting (CBusyProgress). Meanwhile Quit is the
+    // only command and the only input that gets through (LongStepInput); a
+    // close of the frame stops the step, and goes on once the step has ended.
+    void BeginLongStep();
+    void EndLongStep();
+    bool longStepRunning() const { return m_longSteps > 0; }
+    // A close came during a long step and waits for it: the step is to stop.
+    bool closeWanted() const { return m_closeWanted; }
+
     // Graph views enter the registry when made (see GraphRegistry::AddGraph)
     // and leave it when they go; returns the view's window number.
     int32_t RegisterGraphView(CView* view, int32_t wanted, bool timeGraph, bool tSync, bool xSync);
@@ -253,6 +268,9 @@ private:
     std::map<ChildKind, std::vector<QMenu*>> m_popups;
     std::vector<std::string> m_recentFiles;
     bool m_destroying = false;
+    int m_longSteps = 0;
+    bool m_closeWanted = false;
+    std::unique_ptr<LongStepInput> m_longStepInput;
 };
 
 } // namespace frame

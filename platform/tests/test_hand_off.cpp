@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 
 using platform::HandOffConnection;
 using platform::HandOffListener;
@@ -83,6 +84,35 @@ std::vector<uint8_t> Bytes(std::string_view text)
 {
     return {text.begin(), text.end()};
 }
+
+// A program that listens at `path` and never accepts: its backlog is full
+// with one connection that nobody takes.
+class NeverAccepting {
+public:
+    explicit NeverAccepting(const std::string& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(m_listener, 0), 0);
+        m_waiting = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(connect(m_waiting, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    // Ends the program: connections still waiting for it are refused.
+    ~NeverAccepting()
+    {
+        close(m_waiting);
+        close(m_listener);
+    }
+    NeverAccepting(const NeverAccepting&) = delete;
+    NeverAccepting& operator=(const NeverAccepting&) = delete;
+
+private:
+    int m_listener = -1;
+    int m_waiting = -1;
+};
 
 } // namespace
 
@@ -246,4 +276,24 @@ TEST_F(HandOffTest, ALaterStartHandsOverOrListensInPlaceOfAStaleSocket)
     std::ofstream(m_socket) << "not a socket";
     EXPECT_EQ(platform::HandOffOrListen(m_socket, m_project, 1000).outcome, HandOffStart::Outcome::NotListening);
     EXPECT_TRUE(fs::is_regular_file(m_socket));
+}
+
+TEST_F(HandOffTest, AStartThatCannotConnectRunsOnItsOwnAfterTheTimeLimit)
+{
+    for (const std::string& project : {m_project, std::string()}) {
+        SCOPED_TRACE(project.empty() ? "without a project" : "with a project");
+        auto running = std::make_unique<NeverAccepting>(m_socket);
+        std::promise<HandOffStart> started;
+        std::future<HandOffStart> start = started.get_future();
+        std::thread later([&] { started.set_value(platform::HandOffOrListen(m_socket, project, 300)); });
+        const bool ended = start.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        running.reset(); // frees a start that still waits
+        later.join();
+        ASSERT_TRUE(ended) << "the start waited for the connection without a limit";
+        const HandOffStart outcome = start.get();
+        EXPECT_EQ(outcome.outcome, HandOffStart::Outcome::NotAccepting);
+        EXPECT_FALSE(outcome.listener);
+        EXPECT_TRUE(fs::is_socket(m_socket)) << "the running program's socket stays";
+        fs::remove(m_socket);
+    }
 }

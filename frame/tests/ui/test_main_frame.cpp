@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -165,6 +167,37 @@ TEST_F(MainFrameTest, ALongStepShowsItsProgressAndAWaitCursorUntilItEnds)
     }
     EXPECT_EQ(frame->shownProgress(), -1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainFrameTest, ALongStepLetsOnlyTheMenuBarAndQuitThroughAndACloseStopsIt)
+{
+    auto* edit = new QLineEdit; // a window of the project, such as a program editor
+    frame->mdiArea().addSubWindow(edit)->show();
+    CBusyProgress busy(frame.get(), {1});
+    // Quit is the only command meanwhile.
+    shown("&File");
+    EXPECT_TRUE(enabled(cmd::AppExit));
+    EXPECT_FALSE(enabled(cmd::NewTimeGraph));
+    EXPECT_FALSE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    EXPECT_EQ(frame->mdiArea().subWindowList().size(), 1);
+    // Typing into the windows goes nowhere; the menu bar opens its menus.
+    QTest::keyClicks(edit, "123");
+    EXPECT_TRUE(edit->text().isEmpty());
+    QMenuBar* bar = frame->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
+    EXPECT_TRUE(popup("&File")->isVisible());
+    popup("&File")->close();
+
+    // A close waits for the step, which stops at its next report, and goes
+    // on once the step has ended and its command has returned.
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->closeWanted());
+    EXPECT_FALSE(busy.Pass(0)(1, 2));
+    busy.End();
+    EXPECT_TRUE(frame->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(state.settingsWritten, 1);
 }
 
 TEST_F(MainFrameTest, CommandsOfLaterWorkAreShownDisabled)

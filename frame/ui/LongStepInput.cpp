@@ -1,0 +1,100 @@
+#include "frame/ui/LongStepInput.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace frame {
+
+namespace {
+
+bool IsMouse(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return true;
+    default: return false;
+    }
+}
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return true;
+    default: return IsMouse(type);
+    }
+}
+
+// The top-level window that `receiver` belongs to, null for none.
+QWindow* TopWindowOf(QObject& receiver)
+{
+    if (auto* window = qobject_cast<QWindow*>(&receiver))
+        return window;
+    if (auto* widget = qobject_cast<QWidget*>(&receiver))
+        return widget->window()->windowHandle();
+    return nullptr;
+}
+
+} // namespace
+
+LongStepInput::LongStepInput(QMainWindow& frame)
+    : m_frame(frame)
+    , m_modalBefore(QGuiApplication::modalWindow())
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+LongStepInput::~LongStepInput()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool LongStepInput::eventFilter(QObject* receiver, QEvent* event)
+{
+    return receiver && IsInput(event->type()) && !Allowed(*receiver, *event);
+}
+
+bool LongStepInput::Allowed(QObject& receiver, QEvent& event) const
+{
+    // No command runs by its keys meanwhile.
+    if (event.type() == QEvent::Shortcut || event.type() == QEvent::ShortcutOverride)
+        return false;
+    QWindow* window = TopWindowOf(receiver);
+    if (!window)
+        return false;
+    if (window->type() == Qt::Popup) // the menus
+        return true;
+    if (window == QGuiApplication::modalWindow() && window != m_modalBefore)
+        return true;
+    QWidget* menuBar = m_frame.menuWidget();
+    if (window != m_frame.windowHandle() || !menuBar || !IsMouse(event.type()))
+        return false;
+    if (&receiver == window)
+        return menuBar->geometry().contains(static_cast<QMouseEvent&>(event).position().toPoint());
+    auto* widget = qobject_cast<QWidget*>(&receiver);
+    return widget && (widget == menuBar || menuBar->isAncestorOf(widget));
+}
+
+} // namespace frame
