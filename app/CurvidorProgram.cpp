@@ -101,6 +101,10 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_curveCommands.OnGraphsChanged();
     };
+    windows.applyProgramEdits = [this] {
+        if (m_programWindows->anyDocumentChanged())
+            m_programWindows->ApplyCodeChanges(true);
+    };
     m_projectCommands =
         std::make_unique<CProjectCommands>(app.projectParts(platform::programFolder() + "/" + ProgramName()),
                                            app.windows(), app.formulas(), *m_information, std::move(windows));

@@ -349,6 +349,8 @@ bool CProjectCommands::SaveTo(const std::string& path)
 {
     ModelHost& host = m_parts.host;
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    if (m_frame.applyProgramEdits)
+        m_frame.applyProgramEdits();
     if (mainFrame)
         mainFrame->SetStatusText(Text(projectString::Writing));
     // Nothing may append while the data are written.

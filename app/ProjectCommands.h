@@ -43,6 +43,10 @@ public:
         std::function<void()> newTimeGraph;
         // Closes every document window of the project.
         std::function<void()> closeAllWindows;
+        // Compiles and stores what the program windows hold unapplied, the
+        // curves that depend on it left waiting (as "Compile" does), so
+        // that a save writes what the windows show.
+        std::function<void()> applyProgramEdits;
     };
     // Whether libraries outside the program's folder may be loaded.
     using LibraryApproval = std::function<bool(const std::vector<std::string>& paths, QWidget* owner)>;

@@ -566,6 +566,56 @@ TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
     EXPECT_EQ(GraphState(*view).m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
 }
 
+// Saving takes what the program windows hold unapplied, as "Compile" would:
+// the file holds the texts the windows show. A text that does not compile is
+// saved as typed, with its error.
+TEST_F(ProjectCommandsTest, SavingTakesTheEditsTheProgramWindowsHoldUnapplied)
+{
+    struct Case {
+        const char* typed;
+        const char* formula;
+        const char* subroutine;
+        int16_t errorFlag;
+    };
+    for (const Case& c : {Case{"+5", "2*T+5", "7+5", 0}, Case{"+", "2*T+", "7+", 1}}) {
+        SCOPED_TRACE(c.typed);
+        ScriptedMessageBoxes boxes(platform::answer::No); // the project before is not saved
+        commands().OnNewProject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app->workspace().subroutines().Add("seven", "7", {});
+        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+        CProgramDoc* formula = program->programWindows().OpenProgramWindow(-1, graph);
+        ASSERT_NE(formula, nullptr);
+        formula->buffer().SetText("2*T");
+        ASSERT_TRUE(frame().ExecuteCommand(cmd::ApplyCodeChanges));
+        CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
+        ASSERT_NE(subroutine, nullptr);
+        for (CProgramDoc* document : {formula, subroutine}) {
+            CProgramEdit& edit = static_cast<CProgramView*>(document->GetViews().front())->edit();
+            edit.moveCursor(QTextCursor::End);
+            edit.InsertAtCaret(c.typed);
+        }
+        ASSERT_EQ(formula->GetTitle(), "F1 *");
+        SaveAs("edited.kpf");
+
+        ProjectImage image;
+        MemoryModelData data;
+        ASSERT_NO_FATAL_FAILURE(ReadProject(path("edited.kpf"), image, data));
+        ASSERT_EQ(image.graphs.size(), 1u);
+        ASSERT_EQ(image.graphs[0].formulas.size(), 1u);
+        EXPECT_EQ(image.graphs[0].formulas[0].text, c.formula);
+        EXPECT_EQ(image.graphs[0].formulas[0].eqData.errorFlag, c.errorFlag);
+        ASSERT_EQ(image.subroutines.size(), 1u);
+        EXPECT_EQ(image.subroutines[0].code, c.subroutine);
+        EXPECT_EQ(image.subroutines[0].eqData.errorFlag, c.errorFlag);
+        // The windows hold nothing unapplied any more, and keep the typed text.
+        EXPECT_EQ(formula->GetTitle(), "F1");
+        EXPECT_FALSE(formula->HoldsChanges());
+        EXPECT_FALSE(subroutine->HoldsChanges());
+        EXPECT_EQ(formula->buffer().GetText(), c.formula);
+    }
+}
+
 } // namespace
 
 namespace {
