@@ -149,6 +149,15 @@ KeptModelPart::KeptModelPart(const ProjectImage& image, std::string projectPath,
     CopyModelPart(image, m_image);
 }
 
+AwaitedModel KeptModelPart::awaitedModel() const
+{
+    AwaitedModel model;
+    model.name = m_image.header.modelName;
+    model.dataVersion = m_image.header.modelVersion;
+    model.holdsData = m_data.TimeCount() > 0 || !m_image.pluginState.empty();
+    return model;
+}
+
 bool KeptModelPart::Stands(const ModelHost& host) const
 {
     return !host.modelBound() && host.modelBindings() == m_bindings;
@@ -191,4 +200,13 @@ void KeptGraphModelCurves::PutInto(GRAPHRECORD& record, const ModelHost& host) c
     record.modelAnalysis = m_curves->modelAnalysis;
     record.modelSmoothing = m_curves->modelSmoothing;
     record.xtCurves = m_curves->xtCurves;
+}
+
+std::optional<GraphModelCurves> KeptGraphModelCurves::Take(const ModelHost& host)
+{
+    if (!m_curves || host.modelBindings() != m_bindings)
+        return std::nullopt;
+    GraphModelCurves curves = std::move(*m_curves);
+    m_curves.reset();
+    return curves;
 }
