@@ -294,7 +294,7 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         StopSimulation(true, true);
         ReleasePlugin();
         m_pluginModule = std::move(library);
-        ++m_modelBindings;
+        ++m_modelChanges;
         m_modelLanguage = std::move(language);
         m_modelLibraryPath = canonical;
         m_pfnFunc = func;
@@ -358,7 +358,7 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         ResetModel(true, false);
         return 0;
     }
-    ++m_modelBindings;
+    ++m_modelChanges;
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
     return 1;
@@ -366,6 +366,8 @@ int ModelHost::LoadModelLibrary(const std::string& path)
 
 void ModelHost::ResetModel(bool resetModel)
 {
+    if (resetModel)
+        ++m_modelChanges;
     ResetModel(resetModel, true);
 }
 

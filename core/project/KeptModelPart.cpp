@@ -144,7 +144,7 @@ double KeptModelData::ComputeTime(int32_t time) const
 
 KeptModelPart::KeptModelPart(const ProjectImage& image, std::string projectPath, const ModelHost& host)
     : m_projectPath(std::move(projectPath))
-    , m_bindings(host.modelBindings())
+    , m_changes(host.modelChanges())
 {
     CopyModelPart(image, m_image);
 }
@@ -160,7 +160,7 @@ AwaitedModel KeptModelPart::awaitedModel() const
 
 bool KeptModelPart::Stands(const ModelHost& host) const
 {
-    return !host.modelBound() && host.modelBindings() == m_bindings;
+    return !host.modelBound() && host.modelChanges() == m_changes;
 }
 
 void KeptModelPart::PutInto(ProjectImage& image, const std::string& programPath, const std::string& projectPath) const
@@ -188,12 +188,12 @@ void KeptGraphModelCurves::Keep(const GRAPHRECORD& record, const ModelHost& host
         return;
     m_curves = std::make_unique<GraphModelCurves>(GraphModelCurves{
         record.modelFuncs, record.modelFormats, record.modelAnalysis, record.modelSmoothing, record.xtCurves});
-    m_bindings = host.modelBindings();
+    m_changes = host.modelChanges();
 }
 
 void KeptGraphModelCurves::PutInto(GRAPHRECORD& record, const ModelHost& host) const
 {
-    if (!m_curves || host.modelBound() || host.modelBindings() != m_bindings)
+    if (!m_curves || host.modelBound() || host.modelChanges() != m_changes)
         return;
     record.modelFuncs = m_curves->modelFuncs;
     record.modelFormats = m_curves->modelFormats;
@@ -204,7 +204,7 @@ void KeptGraphModelCurves::PutInto(GRAPHRECORD& record, const ModelHost& host) c
 
 std::optional<GraphModelCurves> KeptGraphModelCurves::Take(const ModelHost& host)
 {
-    if (!m_curves || host.modelBindings() != m_bindings)
+    if (!m_curves || host.modelChanges() != m_changes)
         return std::nullopt;
     GraphModelCurves curves = std::move(*m_curves);
     m_curves.reset();

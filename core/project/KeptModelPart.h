@@ -4,9 +4,10 @@
 // block, time limits, precision flags, plug-in state and model data, and
 // each graph's model curves. They are kept as the file had them and written
 // back unchanged, so that saving such a project loses nothing of its model.
-// They stand only until a model library is bound (ModelHost::modelBindings):
-// a library of that model takes them (KeptModelBinding.h), any other
-// replaces them; from then on the project saves the model it holds.
+// They stand only until a model library is bound or the model is released
+// (ModelHost::modelChanges): a library of that model takes them
+// (KeptModelBinding.h), any other replaces them; from then on the project
+// saves the model it holds.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,7 +66,8 @@ public:
     const ProjectImage& image() const { return m_image; }
     // The model the part is kept for.
     AwaitedModel awaitedModel() const;
-    // Whether no model library was bound since the part was kept.
+    // Whether no model library was bound and no model released since the
+    // part was kept.
     bool Stands(const ModelHost& host) const;
     // Puts the model part into `image`, captured for saving to `projectPath`
     // by the program at `programPath`. The library's stored forms stay as read
@@ -76,7 +78,7 @@ public:
 private:
     ProjectImage m_image; // only its model part is used
     std::string m_projectPath;
-    uint64_t m_bindings;
+    uint64_t m_changes;
     KeptModelData m_data;
 };
 
@@ -89,18 +91,18 @@ const ModelDataSource& ModelPartToSave(const KeptModelPart* kept, const ModelHos
 
 // The model curves of a graph made from `record` while `host` has no model,
 // which the graph cannot show; put back into the graph's record for saving
-// while no model was bound since.
+// while the model stays as it was (no model bound or released since).
 class KeptGraphModelCurves {
 public:
     void Keep(const GRAPHRECORD& record, const ModelHost& host);
     void PutInto(GRAPHRECORD& record, const ModelHost& host) const;
     // The curves kept, for the library of the project's model while it takes
     // the project's kept part: it is bound and does not count yet. Nothing
-    // when none are kept or a library was bound since; the curves are not
+    // when none are kept or the model changed since; the curves are not
     // kept any more.
     std::optional<GraphModelCurves> Take(const ModelHost& host);
 
 private:
     std::unique_ptr<GraphModelCurves> m_curves;
-    uint64_t m_bindings = 0;
+    uint64_t m_changes = 0;
 };

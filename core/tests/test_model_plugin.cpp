@@ -164,7 +164,7 @@ TEST_F(ModelPluginTest, TheModelAProjectKeepsItsPartForTakesItAndOthersAsk)
             return c.partFits;
         };
         hooks.forgetParameterEditor = [&forgotten] { ++forgotten; };
-        const uint64_t bindings = app->host().modelBindings();
+        const uint64_t changes = app->host().modelChanges();
         boxes.clear();
         answers.assign(c.answers.begin(), c.answers.end());
         EXPECT_EQ(app->host().LoadModelLibrary(PluginPath(c.library)), c.result);
@@ -175,7 +175,7 @@ TEST_F(ModelPluginTest, TheModelAProjectKeepsItsPartForTakesItAndOthersAsk)
         EXPECT_EQ(taken, c.taken);
         EXPECT_EQ(forgotten, c.forgetsEditor ? 1 : 0);
         EXPECT_EQ(app->host().modelBound(), c.result == 1);
-        EXPECT_EQ(app->host().modelBindings(), bindings + (c.result == 1 ? 1 : 0));
+        EXPECT_EQ(app->host().modelChanges() != changes, c.result == 1);
         hooks.awaitedModel = nullptr;
         hooks.bindAwaitedModel = nullptr;
         hooks.forgetParameterEditor = nullptr;
