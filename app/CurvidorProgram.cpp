@@ -12,6 +12,7 @@
 #include "app/TimeLimitsCommand.h"
 #include "app/UserManuals.h"
 #include "core/AppSettingsFiles.h"
+#include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
 #include "core/LanguageScan.h"
 #include "core/ModelHost.h"
@@ -100,6 +101,23 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         // numbers from 1 again.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_curveCommands.OnGraphsChanged();
+    };
+    windows.applyProgramEdits = [this] {
+        if (m_programWindows->anyDocumentChanged())
+            m_programWindows->ApplyCodeChanges(true);
+    };
+    windows.keptModelPartTaken = [this] {
+        // The programs name the model's functions anew, then each graph
+        // shows its model curves and computes its formulas on the data.
+        if (CurveUpdates* updates = m_curveCommands.updates())
+            updates->CompileAllPrograms();
+        if (!m_mainFrame)
+            return;
+        for (CGraphView* graph : GraphViewsOf(m_mainFrame->graphs())) {
+            graph->TakeKeptModelCurves();
+            graph->UpdateAfterCurveSetChange(true);
+        }
+        m_mainFrame->TakeOverModelData(true);
     };
     m_projectCommands =
         std::make_unique<CProjectCommands>(app.projectParts(platform::programFolder() + "/" + ProgramName()),

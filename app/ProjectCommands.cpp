@@ -13,6 +13,7 @@
 #include "core/ModelHost.h"
 #include "core/ProjectState.h"
 #include "core/WindowState.h"
+#include "core/project/KeptModelBinding.h"
 #include "core/project/KeptModelPart.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectEmptiness.h"
@@ -123,6 +124,39 @@ CProjectCommands::CProjectCommands(ProjectParts parts, WindowState& windows, for
     , m_frame(std::move(frame))
     , m_keptImage(NewProjectImage())
 {
+    ModelHostHooks& hooks = m_parts.host.hooks();
+    hooks.awaitedModel = [this] { return AwaitedModelPart(); };
+    hooks.bindAwaitedModel = [this] { return TakeKeptModelPart(); };
+}
+
+CProjectCommands::~CProjectCommands()
+{
+    ModelHostHooks& hooks = m_parts.host.hooks();
+    hooks.awaitedModel = nullptr;
+    hooks.bindAwaitedModel = nullptr;
+}
+
+std::optional<AwaitedModel> CProjectCommands::AwaitedModelPart() const
+{
+    if (!m_keptModel || !m_keptModel->Stands(m_parts.host))
+        return std::nullopt;
+    return m_keptModel->awaitedModel();
+}
+
+bool CProjectCommands::TakeKeptModelPart()
+{
+    if (!m_keptModel)
+        return false;
+    ModelHost& host = m_parts.host;
+    const KeptPartBinding outcome = ::TakeKeptModelPart(host, *m_keptModel);
+    if (outcome != KeptPartBinding::Taken) {
+        ShowMessage(KeptPartMessage(outcome, host.modelLibraryPath()), platform::mb::Ok | platform::mb::IconStop);
+        return false;
+    }
+    m_keptModel.reset();
+    if (m_frame.keptModelPartTaken)
+        m_frame.keptModelPartTaken();
+    return true;
 }
 
 void CProjectCommands::Register(frame::CCmdTarget& target)
@@ -358,6 +392,8 @@ ProjectSaveResult CProjectCommands::SaveTo(const std::string& path)
     const BusyMark writing(m_busy);
     ModelHost& host = m_parts.host;
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    if (m_frame.applyProgramEdits)
+        m_frame.applyProgramEdits();
     if (mainFrame)
         mainFrame->SetStatusText(Text(projectString::Writing));
     // Nothing may append while the data are written.

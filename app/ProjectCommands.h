@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/LibraryApprovalDialog.h"
+#include "core/ModelHostHooks.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
 #include "core/project/ProjectSave.h"
@@ -44,12 +46,23 @@ public:
         std::function<void()> newTimeGraph;
         // Closes every document window of the project.
         std::function<void()> closeAllWindows;
+        // Compiles and stores what the program windows hold unapplied, the
+        // curves that depend on it left waiting (as "Compile" does), so
+        // that a save writes what the windows show.
+        std::function<void()> applyProgramEdits;
+        // The model part the project kept went into the model just bound:
+        // the graphs take their kept model curves, the programs compile
+        // against the model and the curves follow its data.
+        std::function<void()> keptModelPartTaken;
     };
     // Whether libraries outside the program's folder may be loaded.
     using LibraryApproval = std::function<bool(const std::vector<std::string>& paths, QWidget* owner)>;
 
     CProjectCommands(ProjectParts parts, WindowState& windows, formula::FormulaContext& formulas,
                      frame::CInformationWindow& information, Windows frame);
+    ~CProjectCommands();
+    CProjectCommands(const CProjectCommands&) = delete;
+    CProjectCommands& operator=(const CProjectCommands&) = delete;
 
     void Register(frame::CCmdTarget& target);
     // The recent-file list from the user's settings into the main frame.
@@ -122,6 +135,10 @@ private:
     // The fitting state of the file just opened, once its graphs, global
     // parameters and model are in place.
     void RestoreFitting(const FittingSections& sections);
+    // The model host's question for the model the project keeps its part
+    // for, and the binding of that part to the library of the model.
+    std::optional<AwaitedModel> AwaitedModelPart() const;
+    bool TakeKeptModelPart();
     void AddRecentFile(const std::string& path);
     // Entry i (0-based) of the recent-file list, empty when there is none.
     std::string RecentFile(int i) const;

@@ -120,6 +120,18 @@ struct GraphXtCurveRecord {
     bool operator==(const GraphXtCurveRecord&) const = default;
 };
 
+// A graph's model curves: the shown model functions with the looks of every
+// function of its family, and its f(x=const,t) curves.
+struct GraphModelCurves {
+    std::vector<int32_t> modelFuncs;
+    std::vector<CURVEFORMAT> modelFormats;
+    std::vector<ANALYSISOPTIONS> modelAnalysis;
+    std::vector<SMOOTHINGOPTIONS> modelSmoothing;
+    std::vector<GraphXtCurveRecord> xtCurves;
+
+    bool operator==(const GraphModelCurves&) const = default;
+};
+
 struct GraphFormulaRecord {
     int32_t xLink = -1;
     std::string text;

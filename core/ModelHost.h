@@ -73,15 +73,20 @@ public:
     // ---- The plug-in.
     // Loads the library at `path`: 1 when it is bound as a new model or a
     // compatible version of the model in use, 0 when refused (with its
-    // message) or when it is the same version of the model in use.
+    // message) or when it is the same version of the model in use. Without a
+    // model bound, the model whose part the open project keeps
+    // (hooks().awaitedModel) is the one in use: its library binds and takes
+    // the part (1), any other asks as a different model does.
     int LoadModelLibrary(const std::string& path);
     // Stops a run and deletes the model data; with resetModel also unbinds
     // the plug-in and frees everything it defined.
     void ResetModel(bool resetModel);
     bool modelBound() const { return m_pluginModule != nullptr; }
-    // How many times a model library was bound: what a project keeps of a
-    // model it could not bind stands only while this stays the same.
-    uint64_t modelBindings() const { return m_modelBindings; }
+    // How many times a model library was bound or the model released: what
+    // a project keeps of a model it could not bind stands only while this
+    // stays the same. A library of that model counts once it took the kept
+    // part (hooks().bindAwaitedModel), so the part is taken while it stands.
+    uint64_t modelChanges() const { return m_modelChanges; }
     // The bound plug-in's simulation function, null without one.
     PFN_FUNC simulationFunction() const { return m_pfnFunc; }
     // The path of the bound model's library, empty without one.
@@ -171,6 +176,8 @@ public:
 
 private:
     static void FreeAuxiliaryNames(LAYERRECORD& record);
+    // ResetModel; with forgetEditor the parameter editor's program goes too.
+    void ResetModel(bool resetModel, bool forgetEditor);
     void InitialiseModelContext();
     void ReleasePlugin();
     void TakeOverEndedRun(bool refreshUi, bool redraw);
@@ -191,7 +198,7 @@ private:
     FixedText<1000> m_modelName[6] = {};
     FixedText<100> m_modelDate = {};
     std::string m_modelLibraryPath;
-    uint64_t m_modelBindings = 0;
+    uint64_t m_modelChanges = 0;
 
     // The parameter editor was started for this model.
     int32_t m_editorCalled = 0;

@@ -1,8 +1,20 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 struct LAYERRECORD;
+
+// The model a project opened without it keeps its model part for: the
+// model's name, the version of its parameter data, and whether it keeps
+// model data or a run's continuation state.
+struct AwaitedModel {
+    std::string name;
+    std::array<int32_t, 4> dataVersion{-1, -1, -1, -1};
+    bool holdsData = false;
+};
 
 // What the model host asks of the windows (main frame, graphs, data tables).
 // The UI installs these; an empty hook does nothing, so the host runs without
@@ -53,4 +65,12 @@ struct ModelHostHooks {
     // The model's functions are forgotten: the fitting functions and the
     // fitted datasets of model functions go.
     std::function<void()> modelFunctionsCleared;
+    // The model the open project keeps its model part for while no model is
+    // bound; none when the project keeps none. A library of that model takes
+    // the project's part in place of its defaults.
+    std::function<std::optional<AwaitedModel>()> awaitedModel;
+    // A library of the awaited model was bound with its definitions: the
+    // kept parameters, data and curves take the place of its defaults. False
+    // when they could not (the user was told); the library is then released.
+    std::function<bool()> bindAwaitedModel;
 };

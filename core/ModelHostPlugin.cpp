@@ -254,18 +254,22 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         return refuse();
     }
 
-    const std::string current(FixedTextView(m_modelName[ModelNameSlot]));
+    // Without a model bound, the model whose part the project keeps is the
+    // one in use, with the version of the kept parameter data.
+    const std::optional<AwaitedModel> awaited =
+        !m_pluginModule && m_hostHooks.awaitedModel ? m_hostHooks.awaitedModel() : std::nullopt;
+    const std::string current = awaited ? awaited->name : std::string(FixedTextView(m_modelName[ModelNameSlot]));
     const bool sameModel = !current.empty() && platform::EqualNoCase(current, NameOf(identity, ModelNameSlot));
     if (!current.empty() && !sameModel &&
         !AskYesNo(*this, hostString::DifferentModel, {path}, hostString::DifferentModelCaption, 0))
         return refuse();
     int32_t reference[4];
-    std::copy_n(m_pluginModule ? m_modelVersion : s.dataVersion, 4, reference);
+    std::copy_n(m_pluginModule ? m_modelVersion : awaited ? awaited->dataVersion.data() : s.dataVersion, 4, reference);
     const bool sameVersion = sameModel && version[0] == reference[0] && version[1] == reference[1];
     bool compatible = false;
     if (sameModel && !sameVersion) {
         if (auto isCompatible = library->function<PFN_ISCOMPATIBLE>("ISCOMPATIBLE")) {
-            DataVersionOverride during(s, m_pluginModule ? m_modelVersion : s.dataVersion);
+            DataVersionOverride during(s, reference);
             compatible = isCompatible(&m_modelContext) != 0;
         }
         if (!compatible &&
@@ -282,12 +286,15 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         return refuse();
     }
 
-    if (sameVersion || compatible) {
+    // The model of the project's kept part binds with its definitions, then
+    // takes the part.
+    const bool takesKeptPart = awaited && (sameVersion || compatible);
+    if (!awaited && (sameVersion || compatible)) {
         // The same model: the new library takes over the data and parameters.
         StopSimulation(true, true);
         ReleasePlugin();
         m_pluginModule = std::move(library);
-        ++m_modelBindings;
+        ++m_modelChanges;
         m_modelLanguage = std::move(language);
         m_modelLibraryPath = canonical;
         m_pfnFunc = func;
@@ -320,19 +327,20 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         ShowError(*this, hostString::DefaultConfigMissing, path);
         return refuse();
     }
-    if ((s.nTimes > 0 || s.stateSize > 0 || s.pState) &&
+    const bool holdsData = s.nTimes > 0 || s.stateSize > 0 || s.pState || (awaited && awaited->holdsData);
+    if (!takesKeptPart && holdsData &&
         ShowBox(*this, hostString::DataWillBeLost, {}, std::string(),
                 platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return refuse();
 
-    ResetModel(true);
+    // The project's kept part keeps the parameter editor it names.
+    ResetModel(true, !takesKeptPart);
     m_modelLanguage = std::move(language);
     s.hStrings = strings;
     constants(&m_modelContext);
     defaultConfig(&m_modelContext);
     m_store.NumberModelFunctions();
     m_pluginModule = std::move(library);
-    ++m_modelBindings;
     BuildModelFunctionName();
     m_store.AllocateModelDataStorage(true);
     m_modelLibraryPath = canonical;
@@ -344,6 +352,13 @@ int ModelHost::LoadModelLibrary(const std::string& path)
     for (size_t i = 0; i < identity.names.size(); ++i)
         SetFixedText(m_modelName[i], identity.names[i].data());
     SetFixedText(m_modelDate, identity.date.data());
+    // A kept part that cannot be taken leaves the project without a model,
+    // keeping the part, as before.
+    if (takesKeptPart && !(m_hostHooks.bindAwaitedModel && m_hostHooks.bindAwaitedModel())) {
+        ResetModel(true, false);
+        return 0;
+    }
+    ++m_modelChanges;
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
     return 1;
@@ -351,11 +366,18 @@ int ModelHost::LoadModelLibrary(const std::string& path)
 
 void ModelHost::ResetModel(bool resetModel)
 {
+    if (resetModel)
+        ++m_modelChanges;
+    ResetModel(resetModel, true);
+}
+
+void ModelHost::ResetModel(bool resetModel, bool forgetEditor)
+{
     StopSimulation(false, false);
     m_store.InitModelDataStore(true, true, 0.0, 0.0);
     if (!resetModel)
         return;
-    if (m_hostHooks.forgetParameterEditor)
+    if (forgetEditor && m_hostHooks.forgetParameterEditor)
         m_hostHooks.forgetParameterEditor();
     if (m_hostHooks.forgetFittedModelParameters)
         m_hostHooks.forgetFittedModelParameters();

@@ -25,6 +25,7 @@
 struct AdditionalTimes;
 struct FitState;
 struct GRAPHRECORD;
+struct GraphModelCurves;
 struct GraphRecordRepairs;
 
 enum class CurveKind { ModelFunction = 0, FixedX = 1, Formula = 2, FreeCurve = 3 };
@@ -288,6 +289,9 @@ public:
     // curves, datasets, functions or layers that are not there are dropped
     // or put right, as `repairs` counts. Formulas are not compiled.
     void RestoreFromRecord(GRAPHRECORD& record, const CurveRestoreContext& context, GraphRecordRepairs& repairs);
+    // The model functions and model curves of `curves` in place of those
+    // the set has, the same way.
+    void RestoreModelCurves(GraphModelCurves curves, const CurveRestoreContext& context, GraphRecordRepairs& repairs);
 
     // Deletes the curve drawn as stroke `stroke`, renumbering every
     // reference to the later curves and X datasets, here and in

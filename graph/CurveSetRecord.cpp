@@ -81,31 +81,33 @@ void CurveSet::FillRecord(int32_t familyCount, int32_t windowNumber, GRAPHRECORD
     r.curveOrder = m_curveOrder;
 }
 
-void CurveSet::RestoreFromRecord(GRAPHRECORD& r, const CurveRestoreContext& context, GraphRecordRepairs& repairs)
+void CurveSet::RestoreModelCurves(GraphModelCurves curves, const CurveRestoreContext& context,
+                                  GraphRecordRepairs& repairs)
 {
     // Model functions: those the model has, each shown once.
     SetModelFamily(context.familyCount);
     std::vector<int32_t> shown;
-    for (int32_t f : r.modelFuncs) {
+    for (int32_t f : curves.modelFuncs) {
         if (f < 0 || f >= modelFamilyCount() || std::find(shown.begin(), shown.end(), f) != shown.end())
             ++repairs.droppedModelFunctions;
         else
             shown.push_back(f);
     }
     ShowModelFunctions(shown);
-    const int32_t stored = std::min(modelFamilyCount(), sizeOf(r.modelFormats));
+    const int32_t stored = std::min(modelFamilyCount(), sizeOf(curves.modelFormats));
     for (int32_t f = 0; f < stored; ++f) {
         ModelFunctionCurve& curve = m_modelFunctions[at(f)];
-        curve.format = clamped(r.modelFormats[at(f)]);
+        curve.format = clamped(curves.modelFormats[at(f)]);
         curve.format.number = f;
-        curve.analysis = r.modelAnalysis[at(f)];
-        curve.smoothing = r.modelSmoothing[at(f)];
+        curve.analysis = curves.modelAnalysis[at(f)];
+        curve.smoothing = curves.modelSmoothing[at(f)];
         curve.stroke = kNoStroke;
     }
     ResetModelLooks(stored, context.modelFormat, context.analysisTemplate, context.smoothingTemplate);
 
     // Model curves of functions and layers the model has.
-    for (GraphXtCurveRecord& c : r.xtCurves) {
+    m_modelCurves.clear();
+    for (GraphXtCurveRecord& c : curves.xtCurves) {
         const XTDATA& curve = c.curve;
         if (curve.function < 0 || curve.function >= context.coordFunctionCount || curve.layer < 0 ||
             curve.layer > kLastLayer) {
@@ -117,6 +119,13 @@ void CurveSet::RestoreFromRecord(GRAPHRECORD& r, const CurveRestoreContext& cont
         added.format = clamped(c.format);
         added.analysis = c.analysis;
     }
+}
+
+void CurveSet::RestoreFromRecord(GRAPHRECORD& r, const CurveRestoreContext& context, GraphRecordRepairs& repairs)
+{
+    RestoreModelCurves({std::move(r.modelFuncs), std::move(r.modelFormats), std::move(r.modelAnalysis),
+                        std::move(r.modelSmoothing), std::move(r.xtCurves)},
+                       context, repairs);
 
     // X datasets with the members that name a curve.
     const int32_t formulas = sizeOf(r.formulas);

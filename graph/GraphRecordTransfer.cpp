@@ -170,6 +170,24 @@ bool RecordMakesGraph(const GRAPHRECORD& r)
     return true;
 }
 
+namespace {
+
+// What the curve set takes of the application and of the graph's own state.
+CurveRestoreContext CurveContextOf(const GraphRestoreContext& context, const GraphViewState& s)
+{
+    CurveRestoreContext curves;
+    curves.timeGraph = s.m_isTimeGraph != 0;
+    curves.windowNumber = s.m_windowNumber;
+    curves.familyCount = s.m_isTimeGraph != 0 ? context.timeFunctionCount : context.coordFunctionCount;
+    curves.coordFunctionCount = context.coordFunctionCount;
+    curves.modelFormat = s.m_defaultModelFormat;
+    curves.analysisTemplate = context.analysisTemplate;
+    curves.smoothingTemplate = context.smoothingTemplate;
+    return curves;
+}
+
+} // namespace
+
 bool RestoreGraphState(GRAPHRECORD&& r, const GraphRestoreContext& context, GraphViewState& s,
                        GraphRecordRepairs& repairs)
 {
@@ -212,19 +230,22 @@ bool RestoreGraphState(GRAPHRECORD&& r, const GraphRestoreContext& context, Grap
     }
     restoreLimits(r.limits, s, repairs);
 
-    CurveRestoreContext curves;
-    curves.timeGraph = s.m_isTimeGraph != 0;
-    curves.windowNumber = s.m_windowNumber;
-    curves.familyCount = s.m_isTimeGraph != 0 ? context.timeFunctionCount : context.coordFunctionCount;
-    curves.coordFunctionCount = context.coordFunctionCount;
-    curves.modelFormat = s.m_defaultModelFormat;
-    curves.analysisTemplate = context.analysisTemplate;
-    curves.smoothingTemplate = context.smoothingTemplate;
-    s.m_curves.RestoreFromRecord(r, curves, repairs);
+    s.m_curves.RestoreFromRecord(r, CurveContextOf(context, s), repairs);
     restoreAnnotations(r, s, repairs);
     s.m_modelMaxPoints = r.modelMaxPoints;
     std::copy(r.layerMaxPoints.begin(), r.layerMaxPoints.end(), s.m_layerMaxPoints.begin());
     s.m_tableState = r.tableState;
     s.CountStrokes();
     return true;
+}
+
+void RestoreModelCurves(GraphModelCurves&& curves, const GraphRestoreContext& context, GraphViewState& s,
+                        GraphRecordRepairs& repairs)
+{
+    s.m_curves.RestoreModelCurves(std::move(curves), CurveContextOf(context, s), repairs);
+    s.CountStrokes();
+    // Stroke numbers moved: no curve stays selected.
+    s.m_selectedStroke = GraphViewState::kNothingSelected;
+    s.m_legendOutdated = 1;
+    s.m_rebuildStrokes = 1;
 }

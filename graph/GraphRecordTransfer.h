@@ -50,3 +50,9 @@ bool RecordMakesGraph(const GRAPHRECORD& record);
 // empty.
 bool RestoreGraphState(GRAPHRECORD&& record, const GraphRestoreContext& context, GraphViewState& state,
                        GraphRecordRepairs& repairs);
+
+// The model curves of a graph built while the model was not bound, once it
+// is: they take the place of those the state has, and the legend and the
+// strokes are to be built anew.
+void RestoreModelCurves(GraphModelCurves&& curves, const GraphRestoreContext& context, GraphViewState& state,
+                        GraphRecordRepairs& repairs);

@@ -4,6 +4,7 @@
 #include "core/ProjectState.h"
 #include "core/ReservedNames.h"
 #include "core/project/ProjectFile.h"
+#include "core/project/ProjectPaths.h"
 #include "core/testing/ForeignProjects.h"
 #include "core/testing/ProjectFixtures.h"
 #include "core/testing/ScopedHome.h"
@@ -60,6 +61,17 @@ std::string Contents(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The value of the number parameter `name` of a model record, null when it has none.
+double* DoubleParameter(LAYERRECORD& record, std::string_view name)
+{
+    for (int i = 0; i < record.nParams; ++i) {
+        const PARMDESCRIPTOR& parameter = record.params[i];
+        if (parameter.type == 1 && parameter.name && parameter.name == name)
+            return static_cast<double*>(parameter.value);
+    }
+    return nullptr;
+}
+
 // A program after start-up, with its one empty graph of time functions, whose
 // file dialogs answer from the test and whose settings lie in a folder of
 // the test.
@@ -114,18 +126,25 @@ protected:
     // bundled model names the model library of this build.
     void StoreFixture(const std::string& fixture, const char* name) const
     {
-        std::string bytes;
         ProjectImage image;
         MemoryModelData data;
         ASSERT_NO_FATAL_FAILURE(ReadProject(std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + fixture, image, data));
-        bytes = Contents(std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + fixture);
         if (image.header.modelLibrary == foreign_projects::FixtureModelLibrary()) {
             image.header.modelLibrary = {platform::programFolder() + "/libDriftKernel.so", "", ""};
-            VectorSink sink;
-            ASSERT_EQ(WriteProjectFile(sink, image, data), ProjectWriteProblem::None);
-            bytes.assign(sink.bytes().begin(), sink.bytes().end());
+            StoreProject(image, data, name);
+        } else {
+            std::ofstream(path(name), std::ios::binary)
+                << Contents(std::string(CURVIDOR_PROJECT_FIXTURES) + "/" + fixture);
         }
-        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    // `image` with `data` written as `name` in the test's folder.
+    void StoreProject(const ProjectImage& image, const MemoryModelData& data, const char* name) const
+    {
+        VectorSink sink;
+        ASSERT_EQ(WriteProjectFile(sink, image, data), ProjectWriteProblem::None);
+        std::ofstream(path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(sink.bytes().data()),
+                   static_cast<std::streamsize>(sink.bytes().size()));
     }
     // The image and model data of the project file at `file`.
     static void ReadProject(const std::string& file, ProjectImage& image, MemoryModelData& data)
@@ -135,6 +154,29 @@ protected:
         ASSERT_EQ(
             ReadProjectFile(source, BuiltInReadContext(), image, data, [](const ProjectOpening&) { return true; }),
             ProjectFileProblem::None);
+    }
+    // The project file `name` holds the model part of `image` with `data`,
+    // the stored forms of the model's library aside.
+    void ExpectModelPartOf(const char* name, const ProjectImage& image, const MemoryModelData& data) const
+    {
+        ProjectImage saved;
+        MemoryModelData savedData;
+        ASSERT_NO_FATAL_FAILURE(ReadProject(path(name), saved, savedData));
+        EXPECT_TRUE(savedData == data);
+        EXPECT_EQ(saved.header.modelName, image.header.modelName);
+        EXPECT_EQ(saved.header.modelVersion, image.header.modelVersion);
+        EXPECT_EQ(saved.modelState, image.modelState);
+        EXPECT_EQ(saved.parameterBlock, image.parameterBlock);
+        EXPECT_EQ(saved.timeLimits, image.timeLimits);
+        EXPECT_EQ(saved.precision, image.precision);
+        EXPECT_EQ(saved.pluginState, image.pluginState);
+        ASSERT_EQ(saved.graphs.size(), image.graphs.size());
+        for (size_t g = 0; g < image.graphs.size(); ++g) {
+            const GRAPHRECORD &a = image.graphs[g], &b = saved.graphs[g];
+            EXPECT_EQ(a.modelFuncs, b.modelFuncs);
+            EXPECT_TRUE(a.modelFormats == b.modelFormats && a.modelAnalysis == b.modelAnalysis &&
+                        a.modelSmoothing == b.modelSmoothing && a.xtCurves == b.xtCurves);
+        }
     }
     // Saves the project as `name` through Save As.
     void SaveAs(const char* name)
@@ -547,21 +589,9 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     MemoryModelData firstData, secondData;
     ASSERT_NO_FATAL_FAILURE(ReadProject(path("first.kpf"), first, firstData));
     ASSERT_NO_FATAL_FAILURE(ReadProject(path("second.kpf"), second, secondData));
-    EXPECT_TRUE(firstData == secondData);
+    ExpectModelPartOf("second.kpf", first, firstData);
     EXPECT_EQ(first.header, second.header);
-    EXPECT_EQ(first.modelState, second.modelState);
-    EXPECT_EQ(first.parameterBlock, second.parameterBlock);
-    EXPECT_EQ(first.timeLimits, second.timeLimits);
-    EXPECT_EQ(first.precision, second.precision);
-    EXPECT_EQ(first.pluginState, second.pluginState);
     EXPECT_EQ(first.closing, second.closing);
-    ASSERT_EQ(first.graphs.size(), second.graphs.size());
-    for (size_t g = 0; g < first.graphs.size(); ++g) {
-        const GRAPHRECORD &a = first.graphs[g], &b = second.graphs[g];
-        EXPECT_EQ(a.modelFuncs, b.modelFuncs);
-        EXPECT_TRUE(a.modelFormats == b.modelFormats && a.modelAnalysis == b.modelAnalysis &&
-                    a.modelSmoothing == b.modelSmoothing && a.xtCurves == b.xtCurves);
-    }
 
     commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
     boxes.answers.push_back(platform::answer::No);
@@ -571,6 +601,128 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     for (frame::CView* view : frame().graphs().views())
         EXPECT_EQ(GraphState(*dynamic_cast<CGraphView*>(view)).m_curves.shownModelFunctions(),
                   (std::vector<int32_t>{0, 1}));
+}
+
+// A project saved by a program in another folder with that program's model,
+// then moved. Where the other program's model may not load, the project
+// opens without it and says why, and the model chosen by hand takes the
+// project's parameters, data and curves in place of its defaults. Where the
+// other program is gone, the stored relative form finds the model beside
+// this program.
+TEST_F(ProjectCommandsTest, AMovedProjectOfAnotherProgramFolderKeepsItsModelPartForItsModel)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    const std::string otherProgram = path("other/");
+    const std::string otherModel = otherProgram + "libDriftKernel.so";
+    const std::string ownModel = platform::programFolder() + "/libDriftKernel.so";
+    std::filesystem::create_directories(otherProgram);
+    std::filesystem::create_directories(path("moved"));
+    std::filesystem::copy_file(ownModel, otherModel);
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(otherModel), 1);
+    double* voltage = DoubleParameter(host.model().records[0], "U1");
+    ASSERT_NE(voltage, nullptr);
+    *voltage = 0.25;
+    host.model().services.tFinal = 1e-6;
+    host.setEditorCalled(true);
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+    const int32_t times = host.model().services.nTimes;
+    ASSERT_GT(times, 1);
+    frame().ExecuteCommand(cmd::NewCoordinateGraph);
+    frame().TakeOverModelData(true);
+    for (frame::CView* view : frame().graphs().views())
+        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
+    SaveAs("saved.kpf");
+    // The file as the other program writes it in the folder it goes to.
+    ProjectImage saved;
+    MemoryModelData savedData;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("saved.kpf"), saved, savedData));
+    saved.header.modelLibrary = StorePath(otherModel, otherProgram + "Curvidor", path("moved/first.kpf"));
+    ASSERT_EQ(saved.header.modelLibrary.fromProgram, "libDriftKernel.so");
+    ASSERT_NO_FATAL_FAILURE(StoreProject(saved, savedData, "moved/first.kpf"));
+
+    auto expectModelWhole = [&] {
+        ASSERT_TRUE(app->host().modelBound());
+        EXPECT_EQ(app->host().modelLibraryPath(), ownModel);
+        EXPECT_EQ(app->host().model().services.nTimes, times);
+        const double* value = DoubleParameter(app->host().model().records[0], "U1");
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(*value, 0.25);
+        ASSERT_EQ(graphCount(), 2);
+        for (frame::CView* view : frame().graphs().views())
+            EXPECT_EQ(GraphState(*dynamic_cast<CGraphView*>(view)).m_curves.shownModelFunctions(),
+                      (std::vector<int32_t>{0, 1}));
+    };
+
+    // The other program's model is refused: the project says why it opens
+    // without it; the model beside this program, chosen by hand, takes the
+    // project's model part without the question about losing it.
+    Start(freshApp, freshProgram);
+    std::swap(app, freshApp);
+    std::swap(program, freshProgram);
+    commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
+    boxes.shown.clear();
+    boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+    ASSERT_TRUE(commands().OpenDocumentFile(path("moved/first.kpf")));
+    ASSERT_FALSE(app->host().modelBound());
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(boxes.shown[1].text.find(std::filesystem::canonical(otherModel).string()), std::string::npos);
+    EXPECT_NE(boxes.shown[1].text.find("without its model"), std::string::npos) << boxes.shown[1].text;
+    program->modelCommands().m_chooseModelFile = [&](const FileChoice&, QWidget*) { return ownModel; };
+    boxes.shown.clear();
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::ModelFunctionFile));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    expectModelWhole();
+    SaveAs("second.kpf");
+    ExpectModelPartOf("second.kpf", saved, savedData);
+
+    // Without the other program the model beside this one loads unasked.
+    std::filesystem::remove_all(otherProgram);
+    Stop(freshProgram, freshApp);
+    Start(freshApp, freshProgram);
+    std::swap(app, freshApp);
+    std::swap(program, freshProgram);
+    commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
+    boxes.shown.clear();
+    boxes.answers.push_back(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("moved/first.kpf")));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    expectModelWhole();
+    SaveAs("third.kpf");
+    ExpectModelPartOf("third.kpf", saved, savedData);
+}
+
+// A kept model part that does not fit the model of its name is not taken
+// when that model is chosen: the user is told, no model is bound, and the
+// project saves the part as the file had it.
+TEST_F(ProjectCommandsTest, AKeptModelPartThatDoesNotFitItsModelStaysKept)
+{
+    ProjectImage image;
+    MemoryModelData data;
+    ASSERT_NO_FATAL_FAILURE(
+        ReadProject(std::string(CURVIDOR_PROJECT_FIXTURES) + "/foreign-layer-parameters.kpf", image, data));
+    image.header.modelLibrary = {path("gone/libGoneKernel.so"), "", ""};
+    ASSERT_NO_FATAL_FAILURE(StoreProject(image, data, "misfit.kpf"));
+    ScriptedMessageBoxes boxes(platform::answer::No); // the empty graph is not saved
+    ASSERT_TRUE(commands().OpenDocumentFile(path("misfit.kpf"))) << boxes.shown.back().text;
+    ASSERT_FALSE(app->host().modelBound());
+
+    const std::string model = platform::programFolder() + "/libDriftKernel.so";
+    program->modelCommands().m_chooseModelFile = [&](const FileChoice&, QWidget*) { return model; };
+    boxes.shown.clear();
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::ModelFunctionFile));
+    EXPECT_FALSE(app->host().modelBound());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.rfind("The model parameters and data of this project do not fit the model of "
+                                        "function file \"" +
+                                            model + "\".",
+                                        0),
+              0u)
+        << boxes.shown[0].text;
+    SaveAs("again.kpf");
+    ExpectModelPartOf("again.kpf", image, data);
 }
 
 // Graph windows maximised and minimised (from maximised) come back so and
@@ -863,6 +1015,56 @@ TEST_F(ProjectCommandsTest, AFileWhoseFormulaPointsCannotBeHadIsRefusedWhileTheP
         EXPECT_EQ(boxes.shown[1].text, "Out of memory");
         EXPECT_EQ(graphCount(), 2);
         EXPECT_EQ(app->project().projectPath(), path("small.kpf"));
+    }
+}
+
+// Saving takes what the program windows hold unapplied, as "Compile" would:
+// the file holds the texts the windows show. A text that does not compile is
+// saved as typed, with its error.
+TEST_F(ProjectCommandsTest, SavingTakesTheEditsTheProgramWindowsHoldUnapplied)
+{
+    struct Case {
+        const char* typed;
+        const char* formula;
+        const char* subroutine;
+        int16_t errorFlag;
+    };
+    for (const Case& c : {Case{"+5", "2*T+5", "7+5", 0}, Case{"+", "2*T+", "7+", 1}}) {
+        SCOPED_TRACE(c.typed);
+        ScriptedMessageBoxes boxes(platform::answer::No); // the project before is not saved
+        commands().OnNewProject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app->workspace().subroutines().Add("seven", "7", {});
+        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+        CProgramDoc* formula = program->programWindows().OpenProgramWindow(-1, graph);
+        ASSERT_NE(formula, nullptr);
+        formula->buffer().SetText("2*T");
+        ASSERT_TRUE(frame().ExecuteCommand(cmd::ApplyCodeChanges));
+        CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
+        ASSERT_NE(subroutine, nullptr);
+        for (CProgramDoc* document : {formula, subroutine}) {
+            CProgramEdit& edit = static_cast<CProgramView*>(document->GetViews().front())->edit();
+            edit.moveCursor(QTextCursor::End);
+            edit.InsertAtCaret(c.typed);
+        }
+        ASSERT_EQ(formula->GetTitle(), "F1 *");
+        SaveAs("edited.kpf");
+
+        ProjectImage image;
+        MemoryModelData data;
+        ASSERT_NO_FATAL_FAILURE(ReadProject(path("edited.kpf"), image, data));
+        ASSERT_EQ(image.graphs.size(), 1u);
+        ASSERT_EQ(image.graphs[0].formulas.size(), 1u);
+        EXPECT_EQ(image.graphs[0].formulas[0].text, c.formula);
+        EXPECT_EQ(image.graphs[0].formulas[0].eqData.errorFlag, c.errorFlag);
+        ASSERT_EQ(image.subroutines.size(), 1u);
+        EXPECT_EQ(image.subroutines[0].code, c.subroutine);
+        EXPECT_EQ(image.subroutines[0].eqData.errorFlag, c.errorFlag);
+        // The windows hold nothing unapplied any more, and keep the typed text.
+        EXPECT_EQ(formula->GetTitle(), "F1");
+        EXPECT_FALSE(formula->HoldsChanges());
+        EXPECT_FALSE(subroutine->HoldsChanges());
+        EXPECT_EQ(formula->buffer().GetText(), c.formula);
     }
 }
 

@@ -144,14 +144,23 @@ double KeptModelData::ComputeTime(int32_t time) const
 
 KeptModelPart::KeptModelPart(const ProjectImage& image, std::string projectPath, const ModelHost& host)
     : m_projectPath(std::move(projectPath))
-    , m_bindings(host.modelBindings())
+    , m_changes(host.modelChanges())
 {
     CopyModelPart(image, m_image);
 }
 
+AwaitedModel KeptModelPart::awaitedModel() const
+{
+    AwaitedModel model;
+    model.name = m_image.header.modelName;
+    model.dataVersion = m_image.header.modelVersion;
+    model.holdsData = m_data.TimeCount() > 0 || !m_image.pluginState.empty();
+    return model;
+}
+
 bool KeptModelPart::Stands(const ModelHost& host) const
 {
-    return !host.modelBound() && host.modelBindings() == m_bindings;
+    return !host.modelBound() && host.modelChanges() == m_changes;
 }
 
 void KeptModelPart::PutInto(ProjectImage& image, const std::string& programPath, const std::string& projectPath) const
@@ -179,16 +188,25 @@ void KeptGraphModelCurves::Keep(const GRAPHRECORD& record, const ModelHost& host
         return;
     m_curves = std::make_unique<GraphModelCurves>(GraphModelCurves{
         record.modelFuncs, record.modelFormats, record.modelAnalysis, record.modelSmoothing, record.xtCurves});
-    m_bindings = host.modelBindings();
+    m_changes = host.modelChanges();
 }
 
 void KeptGraphModelCurves::PutInto(GRAPHRECORD& record, const ModelHost& host) const
 {
-    if (!m_curves || host.modelBound() || host.modelBindings() != m_bindings)
+    if (!m_curves || host.modelBound() || host.modelChanges() != m_changes)
         return;
     record.modelFuncs = m_curves->modelFuncs;
     record.modelFormats = m_curves->modelFormats;
     record.modelAnalysis = m_curves->modelAnalysis;
     record.modelSmoothing = m_curves->modelSmoothing;
     record.xtCurves = m_curves->xtCurves;
+}
+
+std::optional<GraphModelCurves> KeptGraphModelCurves::Take(const ModelHost& host)
+{
+    if (!m_curves || host.modelChanges() != m_changes)
+        return std::nullopt;
+    GraphModelCurves curves = std::move(*m_curves);
+    m_curves.reset();
+    return curves;
 }

@@ -4,14 +4,18 @@
 // block, time limits, precision flags, plug-in state and model data, and
 // each graph's model curves. They are kept as the file had them and written
 // back unchanged, so that saving such a project loses nothing of its model.
-// They stand only until a model library is bound (ModelHost::modelBindings):
-// from then on the project saves the model it holds.
+// They stand only until a model library is bound or the model is released
+// (ModelHost::modelChanges): a library of that model takes them
+// (KeptModelBinding.h), any other replaces them; from then on the project
+// saves the model it holds.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/GraphRecord.h"
+#include "core/ModelHostHooks.h"
 #include "core/project/ModelDataStream.h"
 #include "core/project/ProjectImage.h"
 
@@ -58,7 +62,12 @@ public:
 
     KeptModelData& data() { return m_data; }
     const KeptModelData& data() const { return m_data; }
-    // Whether no model library was bound since the part was kept.
+    // The image that holds the model part (only that part is the file's).
+    const ProjectImage& image() const { return m_image; }
+    // The model the part is kept for.
+    AwaitedModel awaitedModel() const;
+    // Whether no model library was bound and no model released since the
+    // part was kept.
     bool Stands(const ModelHost& host) const;
     // Puts the model part into `image`, captured for saving to `projectPath`
     // by the program at `programPath`. The library's stored forms stay as read
@@ -69,7 +78,7 @@ public:
 private:
     ProjectImage m_image; // only its model part is used
     std::string m_projectPath;
-    uint64_t m_bindings;
+    uint64_t m_changes;
     KeptModelData m_data;
 };
 
@@ -80,27 +89,20 @@ const ModelDataSource& ModelPartToSave(const KeptModelPart* kept, const ModelHos
                                        const std::string& projectPath, ProjectImage& image,
                                        const ModelDataSource& store);
 
-// A graph's model curves: the shown model functions with the looks of every
-// function of its family, and its f(x=const,t) curves.
-struct GraphModelCurves {
-    std::vector<int32_t> modelFuncs;
-    std::vector<CURVEFORMAT> modelFormats;
-    std::vector<ANALYSISOPTIONS> modelAnalysis;
-    std::vector<SMOOTHINGOPTIONS> modelSmoothing;
-    std::vector<GraphXtCurveRecord> xtCurves;
-
-    bool operator==(const GraphModelCurves&) const = default;
-};
-
 // The model curves of a graph made from `record` while `host` has no model,
 // which the graph cannot show; put back into the graph's record for saving
-// while no model was bound since.
+// while the model stays as it was (no model bound or released since).
 class KeptGraphModelCurves {
 public:
     void Keep(const GRAPHRECORD& record, const ModelHost& host);
     void PutInto(GRAPHRECORD& record, const ModelHost& host) const;
+    // The curves kept, for the library of the project's model while it takes
+    // the project's kept part: it is bound and does not count yet. Nothing
+    // when none are kept or the model changed since; the curves are not
+    // kept any more.
+    std::optional<GraphModelCurves> Take(const ModelHost& host);
 
 private:
     std::unique_ptr<GraphModelCurves> m_curves;
-    uint64_t m_bindings = 0;
+    uint64_t m_changes = 0;
 };

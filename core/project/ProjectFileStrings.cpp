@@ -6,7 +6,7 @@
 
 void RegisterProjectFileStrings()
 {
-    static constexpr std::array<platform::StringEntry, 29> entries = {{
+    static constexpr std::array<platform::StringEntry, 32> entries = {{
         {projectString::CannotOpen, "File \"%s\" could not be opened for reading."},
         {projectString::Empty, "File \"%s\" is empty."},
         {projectString::Newer,
@@ -44,6 +44,16 @@ void RegisterProjectFileStrings()
         {projectString::GridDoesNotFit,
          "The model data in file \"%s\" do not fit the model \"%s\": the x nodes of the system are not laid out as "
          "the model lays them out (on the grid of layer 1 while there is one layer). This file can not be opened."},
+        {projectString::ModelNotApproved,
+         "Function file \"%s\" was not loaded: libraries from outside the program's folder were not approved. The "
+         "project is opened without its model; its model parameters and data are kept for a function file of this "
+         "model."},
+        {projectString::KeptPartDoesNotFit,
+         "The model parameters and data of this project do not fit the model of function file \"%s\". The function "
+         "file is not loaded; the project keeps them for a function file of its model."},
+        {projectString::KeptPartNoMemory,
+         "There is not enough memory for the model data of this project. Function file \"%s\" is not loaded; the "
+         "project keeps its model parameters and data."},
         {projectString::ClosingCaption, "Closing the project"},
         {projectString::SaveBeforeClosing, "Do you want to save this project before closing?"},
         {projectString::CloseWithoutSaving, "Do you want to close the project without saving the changes?"},

@@ -28,6 +28,10 @@ constexpr uint32_t LibraryNotFound = 2192;
 constexpr uint32_t SystemParametersDoNotFit = 2193;
 constexpr uint32_t LayerParametersDoNotFit = 2194;
 constexpr uint32_t GridDoesNotFit = 2195;
+// A project opened without its model, and the model's library bound later.
+constexpr uint32_t ModelNotApproved = 2196;
+constexpr uint32_t KeptPartDoesNotFit = 2197;
+constexpr uint32_t KeptPartNoMemory = 2198;
 constexpr uint32_t ClosingCaption = 2186;
 constexpr uint32_t SaveBeforeClosing = 2187;
 constexpr uint32_t CloseWithoutSaving = 2188;

@@ -127,14 +127,8 @@ ProjectFileProblem ProjectFileLoad::Load(ProjectParts& parts, const RestoreHooks
         return KeepModelPart(host, progress);
     if (const ProjectFileProblem grid = FitGridOf(host); grid != ProjectFileProblem::None)
         return grid;
-    StoreModelDataConsumer consumer(host, m_gridFit == GridFit::DropSystemNodes);
-    consumer.PlanBlocks(m_survey.bytes());
-    std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
-    const ProjectFileProblem problem =
-        ReadModelDataAt(*m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), consumer, progress);
-    host.store().UpdateStoredDataSize(true);
-    host.store().WidenDisplayLimits();
-    return problem;
+    return StoreModelData(host, *m_source, m_reader->modelDataOffset(), m_reader->modelDataLayout(), m_survey,
+                          m_gridFit, progress);
 }
 
 ProjectFileProblem ProjectFileLoad::KeepModelPart(const ModelHost& host, const ModelDataProgress& progress)

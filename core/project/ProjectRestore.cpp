@@ -129,7 +129,7 @@ void AddOnce(std::vector<std::string>& list, const std::string& path)
         list.push_back(path);
 }
 
-std::string ShowNotFound(const RestoreHooks& hooks, uint32_t id, const std::string& path)
+std::string ShowPathMessage(const RestoreHooks& hooks, uint32_t id, const std::string& path)
 {
     RegisterProjectFileStrings();
     char buffer[kMessageBufferSize];
@@ -139,14 +139,43 @@ std::string ShowNotFound(const RestoreHooks& hooks, uint32_t id, const std::stri
     return text;
 }
 
-// The model library and its parameters, with the file's parameter block
-// taken over as the editor's full changes would be, when it fits the
-// model's definitions; the misfit otherwise.
+// The model library and its parameters; the misfit when the file's do not
+// fit the model's definitions.
 std::optional<ParameterMisfit> RestoreModel(ProjectParts& parts, const ProjectImage& image, const std::string& library)
 {
-    ModelHost& host = parts.host;
-    if (!host.LoadModelLibrary(library))
+    if (!parts.host.LoadModelLibrary(library))
         return std::nullopt;
+    return TakeModelParameters(parts.host, image);
+}
+
+void CompileSubroutines(Subroutines& subroutines, formula::FormulaContext& formulas)
+{
+    // The second pass resolves calls of subroutines that come later in the list.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < subroutines.Count(); ++k) {
+            const size_t index = static_cast<size_t>(k);
+            formula::CompileProgram(formulas, subroutines.texts[index], &subroutines.equations[index],
+                                    &subroutines.codes[index], nullptr, k, pass == 0 ? 1 : 0);
+        }
+}
+
+// Value i of a node array of doubles or floats.
+double NodeAt(const std::vector<uint8_t>& nodes, bool precise, int32_t i)
+{
+    if (precise) {
+        double value = 0.0;
+        std::memcpy(&value, nodes.data() + 8 * static_cast<size_t>(i), 8);
+        return value;
+    }
+    float value = 0.0f;
+    std::memcpy(&value, nodes.data() + 4 * static_cast<size_t>(i), 4);
+    return value;
+}
+
+} // namespace
+
+std::optional<ParameterMisfit> TakeModelParameters(ModelHost& host, const ProjectImage& image)
+{
     const std::optional<editor::ParameterBlock> block =
         editor::ReadParameterBlock(image.parameterBlock, editor::BlockForm::Short);
     if (block && !block->records.empty()) {
@@ -192,7 +221,6 @@ void RestoreRunState(ModelHost& host, const ProjectImage& image)
     s.computeTime = image.closing.computeTime;
     host.timingOptions()[0] = image.closing.timeLimitOptions[0];
     s.fitIteration = -1;
-    host.SetAdditionalTimeList({});
     ReleaseContinuationState(s);
     if (!image.pluginState.empty()) {
         s.pState = HostAllocBytes(static_cast<int32_t>(image.pluginState.size()));
@@ -202,32 +230,6 @@ void RestoreRunState(ModelHost& host, const ProjectImage& image)
         }
     }
 }
-
-void CompileSubroutines(Subroutines& subroutines, formula::FormulaContext& formulas)
-{
-    // The second pass resolves calls of subroutines that come later in the list.
-    for (int pass = 0; pass < 2; ++pass)
-        for (int k = 0; k < subroutines.Count(); ++k) {
-            const size_t index = static_cast<size_t>(k);
-            formula::CompileProgram(formulas, subroutines.texts[index], &subroutines.equations[index],
-                                    &subroutines.codes[index], nullptr, k, pass == 0 ? 1 : 0);
-        }
-}
-
-// Value i of a node array of doubles or floats.
-double NodeAt(const std::vector<uint8_t>& nodes, bool precise, int32_t i)
-{
-    if (precise) {
-        double value = 0.0;
-        std::memcpy(&value, nodes.data() + 8 * static_cast<size_t>(i), 8);
-        return value;
-    }
-    float value = 0.0f;
-    std::memcpy(&value, nodes.data() + 4 * static_cast<size_t>(i), 4);
-    return value;
-}
-
-} // namespace
 
 void ResetProjectWorkspace(FormulaWorkspace& workspace, AppSettings& settings)
 {
@@ -262,13 +264,13 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
     if (!image.header.modelLibrary.absolute.empty()) {
         model = FindStoredFile(image.header.modelLibrary, programFolder, projectFolder);
         if (!model)
-            ShowNotFound(hooks, projectString::ModelNotFound, image.header.modelLibrary.absolute);
+            ShowPathMessage(hooks, projectString::ModelNotFound, image.header.modelLibrary.absolute);
     }
     std::optional<FoundFile> editorProgram;
     if (!image.header.parameterEditor.absolute.empty()) {
         editorProgram = FindStoredFile(image.header.parameterEditor, programFolder, projectFolder);
         if (!editorProgram)
-            ShowNotFound(hooks, projectString::EditorNotFound, image.header.parameterEditor.absolute);
+            ShowPathMessage(hooks, projectString::EditorNotFound, image.header.parameterEditor.absolute);
     }
     const std::vector<std::optional<FoundFile>> userLibraries =
         FindDeclaredLibraries(image.libraries, programFolder, projectFolder);
@@ -277,7 +279,7 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
         if (!userLibraries[i] && !image.libraries[i].library.absolute.empty())
             AddOnce(missing, image.libraries[i].library.absolute);
     for (const std::string& path : missing)
-        ShowNotFound(hooks, projectString::LibraryNotFound, path);
+        ShowPathMessage(hooks, projectString::LibraryNotFound, path);
     // A library outside the program's folder runs only when the user agrees:
     // one question for all of them.
     std::vector<std::string> outside;
@@ -289,8 +291,11 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
             AddOnce(outside, file->canonical);
     const bool approved = outside.empty() || (hooks.approveLibraries && hooks.approveLibraries(outside));
     auto mayLoad = [&](const std::string& canonical) { return approved || InsideFolder(canonical, programFolder); };
-    if (model && !mayLoad(model->canonical))
+    // A project opened without its model says why.
+    if (model && !mayLoad(model->canonical)) {
+        ShowPathMessage(hooks, projectString::ModelNotApproved, model->canonical);
         model.reset();
+    }
     if (editorProgram && !mayLoad(editorProgram->canonical))
         editorProgram.reset();
     RestoreDllFunctions(workspace.dllFunctions(), image.libraries, userLibraries, mayLoad);
@@ -303,6 +308,7 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
         parts.editor.setRejected(!image.header.parameterEditor.absolute.empty() ||
                                  image.modelState.editorNotAccepted != 0);
     RestoreRunState(parts.host, image);
+    parts.host.SetAdditionalTimeList({});
     if (hooks.formulas)
         CompileSubroutines(workspace.subroutines(), *hooks.formulas);
     return std::nullopt;
@@ -348,6 +354,18 @@ GridFit FitGrid(const ModelDataLayout& layout, const ModelDataSurvey& survey, bo
     if (!systemProfiles || modelShares != layout.OwnsNodes(0))
         return GridFit::AsStored;
     return modelShares && survey.systemNodesAreLayers() ? GridFit::DropSystemNodes : GridFit::Misfit;
+}
+
+ProjectFileProblem StoreModelData(ModelHost& host, ByteSource& source, uint64_t offset, const ModelDataLayout& layout,
+                                  const ModelDataSurvey& survey, GridFit fit, const ModelDataProgress& progress)
+{
+    StoreModelDataConsumer consumer(host, fit == GridFit::DropSystemNodes);
+    consumer.PlanBlocks(survey.bytes());
+    std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
+    const ProjectFileProblem problem = ReadModelDataAt(source, offset, layout, consumer, progress);
+    host.store().UpdateStoredDataSize(true);
+    host.store().WidenDisplayLimits();
+    return problem;
 }
 
 StoreModelDataConsumer::StoreModelDataConsumer(ModelHost& host, bool dropSystemNodes)

@@ -12,6 +12,7 @@
 
 #include "core/ModelHost.h"
 #include "core/project/ModelDataStream.h"
+#include "core/project/ProjectFile.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
 
@@ -33,6 +34,15 @@ struct RestoreHooks {
     // Compiles the subroutines once they stand; null: not compiled.
     formula::FormulaContext* formulas = nullptr;
 };
+
+// The parameter block of `image` taken over by the bound model as the
+// editor's full changes would be, and the precision of its model data; the
+// misfit, with nothing taken, when the parameters do not fit the model's
+// definitions.
+std::optional<ParameterMisfit> TakeModelParameters(ModelHost& host, const ProjectImage& image);
+// The state of the run that `image` holds: time limits, the model's state
+// words and the plug-in's continuation state.
+void RestoreRunState(ModelHost& host, const ProjectImage& image);
 
 // Takes every section that a part of the program holds from `image`, read
 // from the project file `projectPath`. The model library named in the file is
@@ -76,6 +86,12 @@ enum class GridFit {
     Misfit,          // record 0's profiles would lack their nodes, or stand on other ones
 };
 GridFit FitGrid(const ModelDataLayout& layout, const ModelDataSurvey& survey, bool modelShares);
+
+// Reads the model data at `offset` of `source`, laid out as `layout`, into
+// the store of `host` (empty until then), under the data lock: in the blocks
+// `survey` noted, record 0's own nodes passed over as `fit` says.
+ProjectFileProblem StoreModelData(ModelHost& host, ByteSource& source, uint64_t offset, const ModelDataLayout& layout,
+                                  const ModelDataSurvey& survey, GridFit fit, const ModelDataProgress& progress = {});
 
 // Appends the model data a reader streams into the model data store, in the
 // blocks the store keeps (the host's allocators); an array of no values keeps

@@ -113,6 +113,75 @@ TEST_F(ModelPluginTest, DifferentModelAsksFirst)
     EXPECT_EQ(Services().nTimes, 0);
 }
 
+// Without a model bound, the model a project keeps its part for is the one
+// in use: a library of its version, or one that accepts its data, binds and
+// takes the part, the project's parameter editor staying; a part that is not
+// taken leaves the library released and not counted as bound. Any other
+// library asks as a change of model does, and then whether the kept data
+// may go.
+TEST_F(ModelPluginTest, TheModelAProjectKeepsItsPartForTakesItAndOthersAsk)
+{
+    using namespace platform::answer;
+    struct Case {
+        const char* label;
+        const char* kept; // the model's name
+        int32_t keptMinor;
+        const char* library;
+        bool partFits;
+        std::deque<int> answers;
+        int result;
+        std::vector<std::string> captions; // of the questions asked
+        int taken;                         // calls of bindAwaitedModel
+        bool forgetsEditor;
+    };
+    const Case cases[] = {
+        {"same version", "Test model", 1, "TestModel", true, {}, 1, {}, 1, false},
+        {"part does not fit", "test MODEL", 1, "TestModel", false, {}, 0, {}, 1, false},
+        {"compatible version", "Test model", 1, "TestModelNewer", true, {}, 1, {}, 1, false},
+        {"other version kept", "Test model", 0, "TestModelNewer", true, {No}, 0, {"Model version change"}, 0, false},
+        {"other version bound",
+         "Test model",
+         0,
+         "TestModelNewer",
+         true,
+         {Yes, Yes},
+         1,
+         {"Model version change", ""},
+         0,
+         true},
+        {"other model kept", "Other model", 1, "TestModel", true, {No}, 0, {"Model change"}, 0, false},
+        {"other model bound", "Other model", 1, "TestModel", true, {Yes, Yes}, 1, {"Model change", ""}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        app->host().ResetModel(true);
+        ModelHostHooks& hooks = app->host().hooks();
+        hooks.awaitedModel = [&c] { return AwaitedModel{c.kept, {1, c.keptMinor, 7, 4}, true}; };
+        int taken = 0, forgotten = 0;
+        hooks.bindAwaitedModel = [&] {
+            ++taken;
+            EXPECT_TRUE(app->host().modelBound());
+            return c.partFits;
+        };
+        hooks.forgetParameterEditor = [&forgotten] { ++forgotten; };
+        const uint64_t changes = app->host().modelChanges();
+        boxes.clear();
+        answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(app->host().LoadModelLibrary(PluginPath(c.library)), c.result);
+        std::vector<std::string> captions;
+        for (const platform::MessageBoxRequest& box : boxes)
+            captions.push_back(box.caption);
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(forgotten, c.forgetsEditor ? 1 : 0);
+        EXPECT_EQ(app->host().modelBound(), c.result == 1);
+        EXPECT_EQ(app->host().modelChanges() != changes, c.result == 1);
+        hooks.awaitedModel = nullptr;
+        hooks.bindAwaitedModel = nullptr;
+        hooks.forgetParameterEditor = nullptr;
+    }
+}
+
 TEST_F(ModelPluginTest, LoadsTheDriftKernelByPath)
 {
     const long before = HostLiveBlocks();

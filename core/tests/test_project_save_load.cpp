@@ -1,6 +1,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/project/KeptModelPart.h"
@@ -282,6 +283,50 @@ TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
         EXPECT_EQ(load.keptModelPart(), nullptr);
         ResetProjectWorkspace(fresh.workspace(), fresh.settings());
     }
+}
+
+// A kept model part, and a graph's kept model curves, stand while the model
+// stays as it was: a library bound or the model released (as an import of
+// model data that defines a model releases it) end them; deleting model
+// data, or a library of the part's model that did not take the part, leave
+// them standing.
+TEST_F(ProjectSaveLoadTest, AKeptModelPartStandsUntilTheModelChanges)
+{
+    struct Case {
+        const char* label;
+        std::function<void(ModelHost&)> change;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"model data deleted", [](ModelHost& host) { host.ResetModel(false); }, true},
+        {"model released", [](ModelHost& host) { host.ResetModel(true); }, false},
+        {"library bound", [](ModelHost& host) { host.LoadModelLibrary(PluginPath("TestModel")); }, false},
+        {"part not taken",
+         [](ModelHost& host) {
+             host.hooks().awaitedModel = [] { return AwaitedModel{"Test model", {1, 1, 7, 4}, false}; };
+             host.hooks().bindAwaitedModel = [] { return false; };
+             host.LoadModelLibrary(PluginPath("TestModel"));
+             host.hooks().awaitedModel = nullptr;
+             host.hooks().bindAwaitedModel = nullptr;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ModelHost& host = app->host();
+        host.ResetModel(true);
+        const KeptModelPart kept(NewProjectImage(), folder.path() + "project.kpf", host);
+        GRAPHRECORD record;
+        record.modelFuncs = {0};
+        KeptGraphModelCurves curves;
+        curves.Keep(record, host);
+        c.change(host);
+        EXPECT_EQ(kept.Stands(host), c.stands);
+        GRAPHRECORD saved;
+        curves.PutInto(saved, host);
+        EXPECT_EQ(saved.modelFuncs, c.stands ? record.modelFuncs : std::vector<int32_t>{});
+    }
+    app->host().ResetModel(true);
 }
 
 // An expression compiled in `application` and computed once: its value, or

@@ -140,6 +140,16 @@ void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
 {
     m_state.m_suspendDrawing = 1;
     m_restoredPlacement = record.placement;
+    m_keptModelCurves.Keep(record, m_parts.host);
+    RestoreGraphState(std::move(record), RestoreContext(), m_state, m_repairs);
+    m_state.m_windowNumber = m_parts.frame.RegisterGraphView(this, m_state.m_windowNumber, m_state.m_isTimeGraph != 0,
+                                                             m_state.m_tSync != 0, m_state.m_xSync != 0);
+    m_parts.frame.graphs().SetCurrentTime(m_state.m_currentTime);
+    *m_parts.windows.breakShown() = 0;
+}
+
+GraphRestoreContext CGraphView::RestoreContext() const
+{
     GraphRestoreContext context;
     context.timeFunctionCount = m_parts.host.store().ftTotal();
     context.coordFunctionCount = m_parts.host.store().fxTotal();
@@ -147,12 +157,16 @@ void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
     context.smoothingTemplate = m_parts.settings.smoothingTemplate();
     context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
     context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
-    m_keptModelCurves.Keep(record, m_parts.host);
-    RestoreGraphState(std::move(record), context, m_state, m_repairs);
-    m_state.m_windowNumber = m_parts.frame.RegisterGraphView(this, m_state.m_windowNumber, m_state.m_isTimeGraph != 0,
-                                                             m_state.m_tSync != 0, m_state.m_xSync != 0);
-    m_parts.frame.graphs().SetCurrentTime(m_state.m_currentTime);
-    *m_parts.windows.breakShown() = 0;
+    return context;
+}
+
+void CGraphView::TakeKeptModelCurves()
+{
+    std::optional<GraphModelCurves> curves = m_keptModelCurves.Take(m_parts.host);
+    if (!curves)
+        return;
+    RestoreModelCurves(std::move(*curves), RestoreContext(), m_state, m_repairs);
+    update();
 }
 
 void CGraphView::BuildNewGraph(bool timeGraph)

@@ -223,6 +223,10 @@ public:
     // The model's functions are new ones (an import made the model): the
     // model curves go and none of the new functions is shown.
     void ForgetModelFunctions();
+    // The model the project kept its part for was bound and took the part:
+    // the model curves the graph kept since it was built without the model
+    // are shown again. Formulas are left to the caller.
+    void TakeKeptModelCurves();
     // Adds the free curves of `request` (CreateFreeCurves) and brings the
     // graph up to date.
     FreeCurveResult AddFreeCurves(FreeCurveRequest request);
@@ -586,6 +590,8 @@ private:
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
     void BuildRestoredGraph(GRAPHRECORD&& record);
+    // What a graph built from a record takes of the model and the settings.
+    GraphRestoreContext RestoreContext() const;
     void BuildNewGraph(bool timeGraph);
     void CompileFormulas();
     GraphFrameWindow* Frame() const;
