@@ -26,6 +26,7 @@ set(curvidor_unity_alone
     app/tests/test_fitting_dialog.cpp
     app/tests/test_fixed_x_curves.cpp
     core/ModelHostParameterBlocks.cpp
+    core/project/ProjectVersion.cpp
     core/tests/test_language_resources.cpp
     core/tests/test_project_old_files.cpp
     core/tests/test_project_placements.cpp
