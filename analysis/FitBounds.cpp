@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/FitMath.h"
+#include "platform/TextFormat.h"
 
 namespace analysis {
 
@@ -90,13 +91,13 @@ double NormalizationScale(const PARMFITDATA& record, NormalizationWarning& warni
     const double initial = record.initialValue;
     switch (BoundsOf(record)) {
     case ParameterScale::Bounds::Lower:
-        if (RoundTo14Digits(initial) == RoundTo14Digits(record.lowerBound)) {
+        if (platform::roundToFourteenDigits(initial) == platform::roundToFourteenDigits(record.lowerBound)) {
             warning = NormalizationWarning::AtLowerBound;
             return 1.0;
         }
         return std::fabs(initial - record.lowerBound);
     case ParameterScale::Bounds::Upper:
-        if (RoundTo14Digits(initial) == RoundTo14Digits(record.upperBound)) {
+        if (platform::roundToFourteenDigits(initial) == platform::roundToFourteenDigits(record.upperBound)) {
             warning = NormalizationWarning::AtUpperBound;
             return 1.0;
         }

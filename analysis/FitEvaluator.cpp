@@ -11,6 +11,7 @@
 #include "core/ModelHost.h"
 #include "formula/DatasetInterpolation.h"
 #include "formula/Opcodes.h"
+#include "platform/TextFormat.h"
 
 namespace analysis {
 
@@ -56,8 +57,9 @@ bool FitEvaluator::ModelRunComplete() const
     const int count = std::min(s.nTimes, s.times.count);
     if (count <= 0)
         return false;
-    const double last = RoundTo14Digits(s.times.data[count - 1]);
-    return RoundTo14Digits(s.tFinal) <= last || last >= RoundTo14Digits(m_fitting.state().results.timeLimit);
+    const double last = platform::roundToFourteenDigits(s.times.data[count - 1]);
+    return platform::roundToFourteenDigits(s.tFinal) <= last ||
+        last >= platform::roundToFourteenDigits(m_fitting.state().results.timeLimit);
 }
 
 int FitEvaluator::RunModelAndCollect()

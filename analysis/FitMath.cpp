@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "formula/MatrixInversion.h"
-#include "platform/NumberText.h"
 #include "platform/TextFormat.h"
 
 namespace analysis {
@@ -13,15 +12,6 @@ int ClassifyDouble(double x)
     if (std::isnan(x))
         return 2;
     return std::isinf(x) ? 1 : 0;
-}
-
-double RoundTo14Digits(double x)
-{
-    if (!std::isfinite(x))
-        return x;
-    double rounded = x;
-    platform::parseDouble(platform::formatDouble(x, "%-.14g"), rounded);
-    return rounded;
 }
 
 bool InvertCurvature(std::vector<double>& a, int m)

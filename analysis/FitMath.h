@@ -9,11 +9,6 @@ namespace analysis {
 // 2 for a not-a-number, 1 for an infinite value, 0 for a finite one.
 int ClassifyDouble(double x);
 
-// The value printed with "%-.14g" and read back: values that must compare
-// equal although computed differently (bounds against initial values, stored
-// times against limits, merged times) are compared in this form.
-double RoundTo14Digits(double x);
-
 // Inverts the symmetric m x m matrix `a` (row by row) in place. The matrix
 // is scaled to a unit diagonal first, so that the result does not depend on
 // the units of the parameters and a large matrix of small elements is not

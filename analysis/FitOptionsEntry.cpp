@@ -1,6 +1,5 @@
 #include "analysis/FitOptionsEntry.h"
 
-#include "analysis/FitMath.h"
 #include "analysis/FitState.h"
 #include "frame/NumberEntry.h"
 #include "platform/StringTable.h"
@@ -72,9 +71,9 @@ bool StoreFitOptions(FitState& state, const std::array<frame::NumberEditField*, 
         values[static_cast<size_t>(i)] = value;
     }
     FitOptions& o = state.options;
-    const double relStep = RoundTo14Digits(values[0]);
-    const double absStep = RoundTo14Digits(values[1]);
-    if (relStep != RoundTo14Digits(o.relStep) || absStep != RoundTo14Digits(o.absStep))
+    const double relStep = platform::roundToFourteenDigits(values[0]);
+    const double absStep = platform::roundToFourteenDigits(values[1]);
+    if (relStep != platform::roundToFourteenDigits(o.relStep) || absStep != platform::roundToFourteenDigits(o.absStep))
         ResetFitting(state, false, true);
     o.relStep = relStep;
     o.absStep = absStep;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <mutex>
 
-#include "analysis/FitMath.h"
 #include "core/ModelFunctionViews.h"
 #include "core/ModelHost.h"
 #include "formula/DatasetInterpolation.h"
@@ -185,9 +184,9 @@ void RangeIndices(const double* values, int count, double start, double end, con
 {
     first = formula::FindPointIndexByX(0, start, values, format, count);
     last = formula::FindPointIndexByX(1, end, values, format, count);
-    if (count > 0 && RoundTo14Digits(values[first]) < RoundTo14Digits(start))
+    if (count > 0 && platform::roundToFourteenDigits(values[first]) < platform::roundToFourteenDigits(start))
         first = count;
-    if (count > 0 && last >= 0 && RoundTo14Digits(values[last]) > RoundTo14Digits(end))
+    if (count > 0 && last >= 0 && platform::roundToFourteenDigits(values[last]) > platform::roundToFourteenDigits(end))
         last = -1;
 }
 

@@ -222,7 +222,7 @@ void FitRunControl::PrepareModelTimes()
         }
     }
     std::sort(times.singleTimes.begin(), times.singleTimes.end());
-    state.results.timeLimit = RoundTo14Digits(limit);
+    state.results.timeLimit = platform::roundToFourteenDigits(limit);
     if (m_parts.host.simulationRunning())
         m_parts.host.StopSimulation(true, true);
     BuildAdditionalTimeList(m_parts.host, times, m_parts.graphs);

@@ -1,8 +1,8 @@
 #include "analysis/MergedTimeList.h"
 
-#include "analysis/FitMath.h"
 #include "analysis/FitSources.h"
 #include "core/ModelHost.h"
+#include "platform/TextFormat.h"
 
 namespace analysis {
 
@@ -34,7 +34,7 @@ std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& sourc
                 least = sources[s][heads[s]], any = true;
         if (!any)
             break;
-        const double rounded = RoundTo14Digits(least);
+        const double rounded = platform::roundToFourteenDigits(least);
         if (merged.empty() || merged.back() != rounded)
             merged.push_back(rounded);
         for (size_t s = 0; s < sources.size(); ++s)

@@ -431,6 +431,12 @@ bool CCurvidorProgram::CreateMainFrame()
     };
     m_modelCommands.AddFrameHooks(hooks);
     hooks.fitQuickRuns = [this] { return m_app.fitting().quickRuns(); };
+    hooks.fitRunFinalTime = [this]() -> std::optional<double> {
+        if (!m_app.host().fitRunning())
+            return std::nullopt;
+        return m_app.fitting().state().results.timeLimit;
+    };
+    hooks.showFitStatus = [this](const std::string& text) { m_fittingCommands->ShowModelStatus(text); };
     hooks.graphClosed = [this] {
         if (!m_app.project().projectClosing())
             m_curveCommands.OnGraphsChanged();

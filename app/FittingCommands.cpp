@@ -53,6 +53,12 @@ void CFittingCommands::OnNonlinearFitting()
     m_parts.host.model().services.fitIteration = -1;
 }
 
+void CFittingCommands::ShowModelStatus(const std::string& text)
+{
+    if (m_dialog)
+        m_dialog->statusTextChanged(text);
+}
+
 void CFittingCommands::OnFormulaList()
 {
     if (!m_frame)

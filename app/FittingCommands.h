@@ -4,6 +4,7 @@
 // "Formulas..." manager, the formula list of the fitting's selection without
 // a fitting dialog.
 #include <memory>
+#include <string>
 
 class AppSettings;
 class FitGraphWindows;
@@ -47,6 +48,9 @@ public:
     void OnNonlinearFitting();
     // "Formulas...".
     void OnFormulaList();
+    // The model's status text during a model run of the fit, in the fitting
+    // dialog's status line while the dialog is open.
+    void ShowModelStatus(const std::string& text);
     // The fitting dialog while it is open, else null.
     analysis::CNLSFDialog* dialog() const { return m_dialog; }
 

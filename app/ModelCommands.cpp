@@ -59,6 +59,7 @@ void CModelCommands::AddFrameHooks(frame::MainFrameHooks& hooks)
     hooks.canDeleteModelData = [this] { return CanDeleteModelData(); };
     hooks.simulationThreadEnded = [this] { return !m_host.simulationThreadExists() || m_host.SimulationThreadEnded(); };
     hooks.finishEndedSimulation = [this] { m_host.FinishEndedSimulation(); };
+    hooks.stopSimulation = [this] { m_host.StopSimulation(true, true); };
     hooks.updateStoredDataSize = [this] { m_host.store().UpdateStoredDataSize(false); };
     hooks.storedDataBytes = [this] { return uint64_t(m_host.store().storedBytes()); };
     hooks.estimatedDataBytes = [this] {

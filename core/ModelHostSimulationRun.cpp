@@ -27,6 +27,14 @@ bool BeyondFinalTime(const HOSTSERVICES& s)
     return s.tFinal < s.tNext || (s.tFinal == s.tNext && s.tNextInc > 0.0);
 }
 
+// Where a run that reached the final time leaves the times: its current time
+// and its next output time on the final time, with values stored. A run
+// started then has nothing left to compute.
+bool RunAtFinalTime(const HOSTSERVICES& s)
+{
+    return s.nTimes > 0 && s.tCurrent == s.tFinal && s.tNext == s.tFinal;
+}
+
 template <typename T> int32_t CountOf(const DynArray<T>& array)
 {
     return std::max(array.count, 0);
@@ -70,9 +78,12 @@ void ModelHost::StartStopSimulation(bool unattended, bool quiet)
         StopSimulation(!unattended, true);
         return;
     }
-    if (BeyondFinalTime(s)) {
+    // A run the user starts on data that reach the final time would leave the
+    // old curve as if it were the result; the user is told what to do.
+    const bool beyond = BeyondFinalTime(s);
+    if (beyond || (!quiet && RunAtFinalTime(s))) {
         if (!quiet)
-            ShowHostBox(*this, hostString::FinalTimeReached, std::string(),
+            ShowHostBox(*this, beyond ? hostString::FinalTimeReached : hostString::DataReachFinalTime, std::string(),
                         platform::mb::Ok | platform::mb::IconExclamation);
         if (unattended) {
             if (m_hostHooks.takeOverModelData)

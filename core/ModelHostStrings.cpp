@@ -6,7 +6,7 @@
 
 void RegisterModelHostStrings()
 {
-    static constexpr std::array<platform::StringEntry, 20> entries = {{
+    static constexpr std::array<platform::StringEntry, 21> entries = {{
         {hostString::LibraryNotLoaded, "File \"%s\" could not be loaded."},
         {hostString::IdentityMissing, "Function MODEL_ID_DATE not found in the file \"%s\"."},
         {hostString::VersionIncompatible,
@@ -30,6 +30,11 @@ void RegisterModelHostStrings()
         {hostString::FinalTimeReached,
          "Simulation can not be started, because the time of the next computed f(t) "
          "point is greater than the final time."},
+        {hostString::DataReachFinalTime,
+         "Simulation can not be started, because the model data already reach the final time. In order to continue "
+         "the simulation, increase the final time (menu command \"Simulation options / Time limits and amount of "
+         "data...\"). In order to compute the model data anew, for example with changed parameters, delete them "
+         "first (menu command \"Simulation options / Delete model data\")."},
         {hostString::UseDefaultParameters,
          "Parameter editor has not been called yet. Do you want to use default parameter values?"},
         {hostString::UseDefaultParametersCaption, "Do you want to use default parameter values?"},

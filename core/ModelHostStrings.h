@@ -23,6 +23,7 @@ constexpr uint32_t DeleteAllData = 3976;
 constexpr uint32_t DeleteCaption = 3977;
 constexpr uint32_t InitialTimeKept = 3978;
 constexpr uint32_t DeleteAllButFirst = 3979;
+constexpr uint32_t DataReachFinalTime = 3988;
 } // namespace hostString
 
 // Registers the host's English texts with the module's built-in string

@@ -25,11 +25,17 @@ struct PARMDATA {
 // EQDATA: one formula of a graph or one subroutine.
 struct EQDATA {
     std::string name;
-    std::int32_t ownPointCount = 0; // > 0: the formula has its own equidistant grid
-    std::int32_t xDatasetLink = -1; // >= 0: argument values come from that X dataset
-    std::int32_t modelLink = -1;    // >= 0: the record whose model times or nodes give X
-    std::int32_t ownValues = 0;     // nonzero: the argument values are the formula's own
-    std::int16_t errorFlag = 0;     // 1 after a failed compilation
+    // > 0: that many points evenly spaced over the X axis range; else the
+    // argument values come from elsewhere, the negated value keeping the count.
+    std::int32_t ownPointCount = 0;
+    // >= 0: an independent set of that many values; < 0: an X dataset, the
+    // negated value keeping the count (-1 when it was 0).
+    std::int32_t xDatasetLink = -1;
+    // The X dataset: >= 0 a system set (the model times, or record k's
+    // nodes), ~j the graph's user X dataset j.
+    std::int32_t modelLink = -1;
+    std::int32_t ownValues = 0; // nonzero: the argument values are the formula's own
+    std::int16_t errorFlag = 0; // 1 after a failed compilation
     std::uint8_t storedValues = 0;
     std::uint8_t status = 0; // 2 after a failed compilation
     std::int16_t updateWord = 0;

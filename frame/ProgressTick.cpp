@@ -1,6 +1,7 @@
 #include "frame/ProgressTick.h"
 
 #include "interface/PluginInterface.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <mutex>
@@ -32,12 +33,25 @@ void TakeOverNewTimes(ProgressState& state, HOSTSERVICES& services, ProgressTick
 }
 
 // The model's status text is shown once; the model writes a new one later.
-void ShowModelStatus(HOSTSERVICES& services, ProgressTickHost& host)
+void ShowModelStatus(HOSTSERVICES& services, ProgressTickHost& host, bool fitRun)
 {
     if (!services.statusText)
         return;
     host.ShowStatus(services.statusText);
+    if (fitRun)
+        host.ShowFitStatus(services.statusText);
     services.statusText = nullptr;
+}
+
+// The newest stored time has reached the final time of the fit that started
+// the run: the fit needs no later data.
+bool FitRunAtItsEnd(const HOSTSERVICES& services, const std::optional<double>& fitFinalTime)
+{
+    const int32_t stored = std::min(services.nTimes, services.times.count);
+    if (!fitFinalTime || stored <= 0 || !services.times.data)
+        return false;
+    return platform::roundToFourteenDigits(services.times.data[stored - 1]) >=
+        platform::roundToFourteenDigits(*fitFinalTime);
 }
 
 bool AllWarned(const bool (&warned)[MemoryWarningCount])
@@ -94,7 +108,14 @@ void RunProgressTick(int timerId, ProgressState& state, HOSTSERVICES& services, 
     }
     if (!host.LiveRefreshPaused())
         TakeOverNewTimes(state, services, host);
-    ShowModelStatus(services, host);
+    const std::optional<double> fitFinalTime = host.FitRunFinalTime();
+    if (FitRunAtItsEnd(services, fitFinalTime)) {
+        // The run needs the lock to finish its step.
+        guard.unlock();
+        host.StopSimulation();
+        return;
+    }
+    ShowModelStatus(services, host, fitFinalTime.has_value());
     if (MemoryNeedsAttention(host.ReadMemory(), state.memoryWarned) && !state.timeLimitsDialogOpen)
         host.PostTimeLimitsCommand();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct HOSTSERVICES;
@@ -48,6 +49,14 @@ public:
     // The model runs of a fit follow each other quickly: the graphs take the
     // data over when the run has ended, not while it runs.
     virtual bool LiveRefreshPaused() { return false; }
+    // A run the fitting started: the time from which on the fit needs no
+    // data, where the tick stops the run. None for other runs.
+    virtual std::optional<double> FitRunFinalTime() { return std::nullopt; }
+    // The application's stop of the run: it waits for the run's end.
+    virtual void StopSimulation() { }
+    // The model's status text while the fitting runs it, for the fitting
+    // dialog's status line.
+    virtual void ShowFitStatus(const std::string& /*text*/) { }
     virtual void UpdateStoredDataSize() = 0;
     virtual void ShowStatus(const std::string& text) = 0;
     virtual MemoryFigures ReadMemory() = 0;

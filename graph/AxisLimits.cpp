@@ -1,7 +1,6 @@
 #include "graph/AxisLimits.h"
 
 #include "formula/NumericRoutines.h"
-#include "platform/NumberText.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
@@ -23,12 +22,12 @@ bool cutsOff(double limit, double requested, int direction)
 // until it holds `value`.
 double roundOutward(double value, int direction)
 {
-    double limit = RoundToFourteenDigits(value);
+    double limit = platform::roundToFourteenDigits(value);
     if (!cutsOff(limit, value, direction) || value == 0)
         return limit;
     const int lastDigit = static_cast<int>(std::floor(std::log10(std::fabs(value)))) - 13;
     for (int k = lastDigit; k < lastDigit + kMaxOutwardSteps; ++k) {
-        limit = RoundToFourteenDigits(value + direction * formula::PowInt(10, k));
+        limit = platform::roundToFourteenDigits(value + direction * formula::PowInt(10, k));
         if (!cutsOff(limit, value, direction))
             return limit;
     }
@@ -37,21 +36,12 @@ double roundOutward(double value, int direction)
 
 } // namespace
 
-double RoundToFourteenDigits(double value)
-{
-    if (!std::isfinite(value))
-        return value;
-    double rounded = value;
-    platform::parseDouble(platform::formatDouble(value, "%-.14g"), rounded);
-    return rounded;
-}
-
 bool LimitsMoved(AxisLimits before, AxisLimits after)
 {
     if (before == after)
         return false;
-    return RoundToFourteenDigits(before.min) != RoundToFourteenDigits(after.min) ||
-        RoundToFourteenDigits(before.max) != RoundToFourteenDigits(after.max);
+    return platform::roundToFourteenDigits(before.min) != platform::roundToFourteenDigits(after.min) ||
+        platform::roundToFourteenDigits(before.max) != platform::roundToFourteenDigits(after.max);
 }
 
 std::optional<AxisLimits> MakeAxisLimits(double min, double max, double multiplier)

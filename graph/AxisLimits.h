@@ -13,10 +13,6 @@ struct AxisLimits {
 // Shown values (axis values times the multiplier) never go beyond this.
 inline constexpr double kLargestShownValue = 1e150;
 
-// The value printed with 14 significant digits and read back, so that values
-// that differ only beyond the 14th digit compare equal.
-double RoundToFourteenDigits(double value);
-
 // Whether limits moved from `before` to `after`: a limit differs within its
 // first 14 significant digits, the digits the axis dialogs show and read back.
 bool LimitsMoved(AxisLimits before, AxisLimits after);

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/SettingsRecords.h"
 #include "graph/AxisLimits.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 
@@ -45,7 +46,9 @@ bool SameMargins(const AXISOPTIONS& a, const AXISOPTIONS& b)
 
 AxisApplyEffects EffectsOfApply(const AxisSheetValues& before, const AppliedAxes& after, bool ownGridFormulas)
 {
-    const auto changed = [](double a, double b) { return RoundToFourteenDigits(a) != RoundToFourteenDigits(b); };
+    const auto changed = [](double a, double b) {
+        return platform::roundToFourteenDigits(a) != platform::roundToFourteenDigits(b);
+    };
     AxisApplyEffects e;
     e.xChanged = LimitsMoved({before.xMin, before.xMax}, {after.xMin, after.xMax});
     e.limitsChanged = e.xChanged || LimitsMoved({before.yMin, before.yMax}, {after.yMin, after.yMax});

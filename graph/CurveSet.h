@@ -61,6 +61,10 @@ struct ModelCurve {
     int32_t stroke = kNoStroke;
 };
 
+// Points of a new or pasted formula over the X axis range, and the size of
+// the independent set it keeps for when the user chooses one.
+constexpr int32_t kNewFormulaPoints = 101;
+
 // A formula curve. Its compiled code keeps addresses into its records, so a
 // formula stays in place while others are appended.
 struct FormulaCurve {

@@ -1,5 +1,7 @@
 #include "TextFormat.h"
 
+#include "platform/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -239,6 +241,15 @@ std::string formatDouble(double value, std::string_view conversion)
     if (!isFloatingConversion(conversion))
         return {};
     return renderFloating(value, parseConversion(conversion));
+}
+
+double roundToFourteenDigits(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    double rounded = value;
+    parseDouble(formatDouble(value, "%-.14g"), rounded);
+    return rounded;
 }
 
 DoubleFormatter::DoubleFormatter(std::string_view conversion)

@@ -68,6 +68,11 @@ std::string formatText(std::string_view format, std::initializer_list<FormatArgu
 // empty text when `conversion` is not exactly one floating conversion.
 std::string formatDouble(double value, std::string_view conversion);
 
+// `value` printed with "%-.14g" and read back: values that must compare
+// equal although computed differently (limits, stored times against them,
+// bounds against initial values) are compared in this form.
+double roundToFourteenDigits(double value);
+
 // formatDouble with one conversion for many values: the conversion is read
 // once, and a value is printed straight into the caller's text.
 class DoubleFormatter {

@@ -16,22 +16,30 @@ int NextCurveNumber(std::string_view prefix, const std::vector<std::string>& nam
     }
 }
 
-int32_t NewFormulaLink(const ModelSets& model, int32_t freeCurves, int32_t xDatasets)
+FormulaLinks NewFormulaLinks(const ModelSets& model, int32_t freeCurves, int32_t xDatasets)
 {
+    FormulaLinks links;
     if (model.providesFunctions)
-        return model.records >= 2 ? 1 : 0;
-    return freeCurves > 0 && xDatasets > 0 ? -1 : 0;
+        links.word = model.records >= 2 ? 1 : 0;
+    else
+        links.word = freeCurves > 0 ? -1 : 0;
+    links.entry = links.word < 0 && xDatasets <= 0 ? 0 : links.word;
+    return links;
 }
 
-FormulaCurve NewFormula(std::string name, int32_t link, const CURVEFORMAT& format, int32_t graph)
+FormulaCurve NewFormula(std::string name, const NewFormulaPlace& place)
 {
+    const FormulaLinks links = NewFormulaLinks(place.model, place.freeCurves, place.xDatasets);
     FormulaCurve curve;
     curve.eqData.name = std::move(name);
     curve.eqData.ownPointCount = kNewFormulaPoints;
-    curve.xLink = link;
-    curve.format = format;
+    curve.eqData.xDatasetLink = kNewFormulaPoints;
+    curve.eqData.modelLink = links.word;
+    curve.xLink = links.entry;
+    curve.format = place.format;
+    curve.analysis = place.analysis;
     curve.viewData.subroutine = -1;
-    curve.viewData.graph = graph;
+    curve.viewData.graph = place.graph;
     return curve;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The formula bookkeeping of a graph that program windows ask for: the
-// record of a new formula, its argument-set link and the number of its name.
+// record of a new formula, its argument-set links and the number of its name.
 #include "graph/CurveSet.h"
 
 #include <string>
@@ -9,29 +9,43 @@
 
 namespace program {
 
-// Points of a new formula over the X axis range.
-constexpr int32_t kNewFormulaPoints = 101;
-
 // The smallest n >= 1 for which prefix + n is none of `names` (compared
 // without regard to case).
 int NextCurveNumber(std::string_view prefix, const std::vector<std::string>& names);
 
-// What of the model a new formula's argument-set link depends on.
+// What of the model a new formula's argument-set links depend on.
 struct ModelSets {
     bool providesFunctions = false; // f(t) or f(x,t) functions
     int records = 0;                // record 0 and one per layer
 };
 
-// The argument-set link a new formula of a graph with `freeCurves` free
-// curves and `xDatasets` X datasets takes: 1 when the model provides
-// functions and has a layer, 0 when it provides functions without one, X
-// dataset 0 (-1) when it provides none and the graph has free curves on X
-// datasets, else 0.
-int32_t NewFormulaLink(const ModelSets& model, int32_t freeCurves, int32_t xDatasets);
+// The argument-set links of a new formula of a graph with `freeCurves` free
+// curves and `xDatasets` X datasets. The word its record keeps is 1 when the
+// model provides functions and has a layer, 0 when it provides functions
+// without one, X dataset 0 (-1) when it provides none and the graph has free
+// curves, else 0. The graph's entry for it is the same, but names X dataset
+// 0 only when the graph has X datasets, so that a project reopened keeps the
+// link it was saved with.
+struct FormulaLinks {
+    int32_t word = 0;
+    int32_t entry = 0;
+};
+FormulaLinks NewFormulaLinks(const ModelSets& model, int32_t freeCurves, int32_t xDatasets);
 
-// A formula named `name`, with no text, 101 points over the X axis range,
-// argument-set link `link`, look `format` and an editor record of graph
-// `graph`.
-FormulaCurve NewFormula(std::string name, int32_t link, const CURVEFORMAT& format, int32_t graph);
+// What a new formula takes from its graph, the model and the application.
+struct NewFormulaPlace {
+    ModelSets model;
+    int32_t freeCurves = 0;
+    int32_t xDatasets = 0;
+    CURVEFORMAT format;       // the graph's look of new formulas
+    ANALYSISOPTIONS analysis; // the application's settings of a new curve
+    int32_t graph = 0;        // the graph's window number
+};
+
+// A formula named `name` with no text: 101 points over the X axis range, an
+// independent set of as many values kept for when the user chooses one, the
+// links of `place`, and the graph's look and the analysis settings of a new
+// curve.
+FormulaCurve NewFormula(std::string name, const NewFormulaPlace& place);
 
 } // namespace program

@@ -38,12 +38,11 @@ TEST(MergedTimeList, EquidistantSetsGiveTheirEnds)
     EXPECT_EQ(tenths[10], 1.0);
 }
 
-TEST(FitMath, ClassifyRoundAndInvert)
+TEST(FitMath, ClassifyFormatAndInvert)
 {
     EXPECT_EQ(ClassifyDouble(DBL_MAX), 0);
     EXPECT_EQ(ClassifyDouble(-INFINITY), 1);
     EXPECT_EQ(ClassifyDouble(NAN), 2);
-    EXPECT_EQ(RoundTo14Digits(0.1 + 0.2), 0.3);
     EXPECT_EQ(FormatDuration(3723.25), "1 : 02 : 03.250");
 
     // A well-conditioned matrix of tiny elements is no singular matrix.

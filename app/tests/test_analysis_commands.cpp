@@ -9,12 +9,15 @@
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/DocView.h"
+#include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/GraphFormulas.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -54,8 +58,10 @@ protected:
     // A formula on its own grid of three points over the X axis, computed.
     void AddFormula(const std::string& text)
     {
-        FormulaCurve formula = program::NewFormula("reads the curve", 0, GraphState(*view).m_defaultFormulaFormat,
-                                                   GraphState(*view).m_windowNumber);
+        program::NewFormulaPlace place;
+        place.format = GraphState(*view).m_defaultFormulaFormat;
+        place.graph = GraphState(*view).m_windowNumber;
+        FormulaCurve formula = program::NewFormula("reads the curve", place);
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         view->AppendFormula(std::move(formula), true);
@@ -113,6 +119,37 @@ TEST_F(AnalysisCommandsTest, LinearFitDrawsItsLineAsANewFreeCurve)
     EXPECT_NE(InfoText().find("Type of analysis:       Linear fit Y = A + B * X\r\n"), std::string::npos);
     // Cancel kept what "Calculate" stored.
     EXPECT_EQ(GraphState(*view).m_analysisCloseWhenDone, 0);
+}
+
+// A formula made in its own window is analysed over its whole curve, with
+// the statistics of its Y values, until the user chooses otherwise.
+TEST_F(AnalysisCommandsTest, ANewFormulaIsAnalysedWithTheDefaultSettings)
+{
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::Formula));
+    auto* document = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
+    ASSERT_NE(document, nullptr);
+    static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret("2*T");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(GraphState(*view).m_curves.formula(0).y.size(), 101u);
+    GraphState(*view).m_selectedStroke = GraphState(*view).m_curves.StrokeOf({CurveKind::Formula, 0});
+
+    RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
+        EXPECT_EQ(dialog.range().curves->currentText().toStdString(), "F1");
+        EXPECT_TRUE(dialog.range().entireCurve->isChecked());
+        EXPECT_EQ(dialog.range().firstPoint->text().toStdString(), "1");
+        EXPECT_EQ(dialog.range().lastPoint->text().toStdString(), "101");
+        EXPECT_TRUE(dialog.option(analysis::AnalysisOption::StatisticsY)->isChecked());
+        EXPECT_FALSE(dialog.option(analysis::AnalysisOption::StatisticsX)->isChecked());
+        emit dialog.typeList()->activated(2);
+        dialog.stepButton()->click();
+    });
+    const std::string text = InfoText();
+    EXPECT_NE(text.find("Curve:                  F1\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Number of points:       101\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Y average:"), std::string::npos) << text;
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)

@@ -102,8 +102,10 @@ protected:
     // A formula of the graph, compiled and computed.
     void AddFormula(const std::string& text)
     {
-        FormulaCurve formula = program::NewFormula("reads the array", 0, GraphState(*graph).m_defaultFormulaFormat,
-                                                   GraphState(*graph).m_windowNumber);
+        program::NewFormulaPlace place;
+        place.format = GraphState(*graph).m_defaultFormulaFormat;
+        place.graph = GraphState(*graph).m_windowNumber;
+        FormulaCurve formula = program::NewFormula("reads the array", place);
         formula.text = text;
         graph->AppendFormula(std::move(formula), true);
         graph->RecompileFormulas();

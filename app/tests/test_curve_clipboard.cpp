@@ -194,6 +194,12 @@ TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
     EXPECT_EQ(GraphState(second).m_curves.formula(0).eqData.name, "F1"); // "G" is the first graph's
     EXPECT_EQ(GraphState(second).m_curves.formula(0).eqData.errorFlag, 0);
     EXPECT_EQ(GraphState(second).m_curves.shownCurves(), std::vector<int32_t>{0});
+    // Made ready as a new formula: its own grid of the points it had, an
+    // independent set in reserve, the analysis settings of a new curve.
+    const FormulaCurve& pasted = GraphState(second).m_curves.formula(0);
+    EXPECT_EQ(pasted.eqData.ownPointCount, 3);
+    EXPECT_EQ(pasted.eqData.xDatasetLink, 101);
+    EXPECT_EQ(pasted.analysis, app->settings().analysisTemplate());
 }
 
 TEST_F(CurveClipboardTest, APastedFormulaWhosePointsCannotBeHadIsRefused)

@@ -20,6 +20,7 @@
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/TestLibraries.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "tables/ui/GridCtrl.h"
@@ -234,6 +235,36 @@ TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
     QApplication::processEvents();
     EXPECT_GT(paints, 0);
     graph->removeEventFilter(&counter);
+}
+
+// A model run the fitting started ends at the fit's final time, well before
+// the model's own (the test model runs on without end), and the model's
+// progress shows in the fitting dialog.
+TEST_F(FittingDialogTest, AFitsModelRunEndsAtTheFitsFinalTimeAndShowsItsProgress)
+{
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(testLibraryFile("TestModel")), 1);
+    *static_cast<int32_t*>(host.model().records[0].params[0].value) = -1; // no end of its own
+    host.setEditorCalled(true);
+    app->fitting().state().results.timeLimit = 30.0; // some ticks away: 0.1 per point, a point per ms
+    RunDialog([&](CNLSFDialog& dialog) {
+        host.setFitRunning(true);
+        host.StartStopSimulation(true, true);
+        ASSERT_TRUE(host.simulationRunning());
+        for (int i = 0; i < 200 && host.simulationRunning(); ++i)
+            QTest::qWait(25);
+        const bool ended = !host.simulationRunning();
+        if (!ended)
+            host.StopSimulation(true, true);
+        host.setFitRunning(false);
+        EXPECT_TRUE(ended);
+        const HOSTSERVICES& s = host.model().services;
+        ASSERT_GT(s.nTimes, 0);
+        EXPECT_GE(s.times.data[s.nTimes - 1], 30.0);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.fieldText(CNLSFDialog::Status).rfind("Point ", 0), 0u)
+            << dialog.fieldText(CNLSFDialog::Status);
+    });
 }
 
 TEST_F(FittingDialogTest, TheFormulasManagerHidesAndShowsAFormulaWithoutOkAndCancel)

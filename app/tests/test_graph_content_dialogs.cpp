@@ -51,7 +51,10 @@ protected:
     {
         GraphViewState& s = GraphState(*view);
         s.m_curves.AddXDataset({{0, 1, 2}, {}, -1, -1, "abscissas", -1});
-        FormulaCurve formula = program::NewFormula("double", 0, s.m_defaultFormulaFormat, s.m_windowNumber);
+        program::NewFormulaPlace place;
+        place.format = s.m_defaultFormulaFormat;
+        place.graph = s.m_windowNumber;
+        FormulaCurve formula = program::NewFormula("double", place);
         formula.text = "y = 2*t";
         formula.xLink = ~0;
         formula.eqData.ownPointCount = -100;
@@ -64,7 +67,10 @@ protected:
     void AddFormulaOnOwnGrid()
     {
         GraphViewState& s = GraphState(*view);
-        FormulaCurve formula = program::NewFormula("own", 0, s.m_defaultFormulaFormat, s.m_windowNumber);
+        program::NewFormulaPlace place;
+        place.format = s.m_defaultFormulaFormat;
+        place.graph = s.m_windowNumber;
+        FormulaCurve formula = program::NewFormula("own", place);
         formula.text = "y = 2*t";
         formula.eqData.ownPointCount = 3;
         view->AppendFormula(std::move(formula), true);

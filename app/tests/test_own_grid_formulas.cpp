@@ -26,7 +26,10 @@ protected:
     static void AddFormulaOnOwnGrid(CGraphView& view)
     {
         GraphViewState& s = GraphState(view);
-        FormulaCurve formula = program::NewFormula("own", 0, s.m_defaultFormulaFormat, s.m_windowNumber);
+        program::NewFormulaPlace place;
+        place.format = s.m_defaultFormulaFormat;
+        place.graph = s.m_windowNumber;
+        FormulaCurve formula = program::NewFormula("own", place);
         formula.text = s.m_isTimeGraph != 0 ? "y = 2*t" : "y = 2*x";
         formula.eqData.ownPointCount = 3;
         view.AppendFormula(std::move(formula), true);

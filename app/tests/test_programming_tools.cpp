@@ -9,15 +9,19 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/ui/FormulaToolsDlg.h"
+#include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
+#include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -162,6 +166,34 @@ TEST_F(ProgrammingToolsTest, AnIndependentSetOfElevenValues)
     control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
     EXPECT_EQ(graph->curves().xDatasetCount(), 0);
     EXPECT_EQ(graph->curves().formula(0).y.size(), 2u);
+}
+
+// A new formula of a graph that shows a model and free curves keeps its own
+// grid at first; the first choice of "Use this set of argument values" links
+// it to the model's times, not to the free curves' X dataset.
+TEST_F(ProgrammingToolsTest, ANewFormulasRecordOffersTheModelTimesFirst)
+{
+    ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    QGuiApplication::clipboard()->setText("Curvidor plot data\r\nt\tA\tB\r\n0\t1\t2\r\n1\t3\t4\r\n");
+    graph->curveClipboard().PasteFromClipboard(false, false);
+    ASSERT_EQ(graph->curves().xDatasetCount(), 1);
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->argumentRecord().ownPointCount, 101);
+    EXPECT_EQ(formula->argumentRecord().xDatasetLink, 101);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->isChecked());
+
+    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isChecked());
+    EXPECT_EQ(control<QComboBox>(CFormulaToolsDlg::DatasetCombo)->currentText().toStdString(), "Model time values");
+    EXPECT_EQ(formula->argumentRecord().modelLink, 0);
+
+    // The independent set takes the count it kept, the axis range its own.
+    control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->isChecked());
+    control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->click();
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::AxisPointsEdit)->text(), "101");
 }
 
 } // namespace

@@ -85,6 +85,46 @@ TEST_F(SimulationRunTest, FinalTimeDecidesWhetherARunStarts)
     EXPECT_EQ(s.nTimes, 1);
 }
 
+// Data that reach the final time leave a run nothing to compute: the command
+// says so and what to do, instead of leaving the old curve as if it were the
+// result of the parameters just changed. A run unattended keeps its rule.
+TEST_F(SimulationRunTest, DataThatReachTheFinalTimeAreNotContinuedSilently)
+{
+    LoadTestModel();
+    RunToEnd(3);
+    HOSTSERVICES& s = Services();
+    ASSERT_EQ(s.nTimes, 3);
+    // Where a run that reached its final time leaves the times.
+    s.tFinal = s.tNext = s.tCurrent = s.times.data[2];
+    s.tNextInc = s.tCurrentInc = 0.0;
+    s.restartRequest = kRestartParametersChanged;
+
+    app->host().StartStopSimulation(false, false);
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_FALSE(app->host().simulationThreadExists());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Simulation can not be started, because the model data already reach the final time. In order to "
+              "continue the simulation, increase the final time (menu command \"Simulation options / Time limits "
+              "and amount of data...\"). In order to compute the model data anew, for example with changed "
+              "parameters, delete them first (menu command \"Simulation options / Delete model data\").");
+    EXPECT_EQ(boxes[0].type, platform::mb::Ok | platform::mb::IconExclamation);
+    EXPECT_EQ(s.nTimes, 3);
+    EXPECT_EQ(s.restartRequest, kRestartParametersChanged); // for the run that goes on
+
+    app->host().StartStopSimulation(true, true);
+    EXPECT_TRUE(app->host().simulationRunning());
+    app->host().WaitForSimulation();
+    EXPECT_EQ(boxes.size(), 1u);
+
+    // A later final time lets the run go on.
+    s.tFinal = 10.0;
+    app->host().StartStopSimulation(false, false);
+    EXPECT_TRUE(app->host().simulationRunning());
+    app->host().WaitForSimulation();
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST_F(SimulationRunTest, AsksForDefaultParametersWhileTheEditorWasNeverOpened)
 {
     LoadTestModel();

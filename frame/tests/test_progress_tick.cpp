@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace frame;
@@ -24,12 +25,31 @@ public:
     void PostTimeLimitsCommand() override { ++posts; }
     void FinishEndedRun() override { ++finished; }
     bool LiveRefreshPaused() override { return paused; }
+    std::optional<double> FitRunFinalTime() override { return fitFinalTime; }
+    // The stop waits for the run, which needs the data lock: another thread
+    // must be able to take it.
+    void StopSimulation() override
+    {
+        ++stops;
+        lockFreeAtStop = std::async(std::launch::async, [this] {
+                             if (!dataLock->try_lock())
+                                 return false;
+                             dataLock->unlock();
+                             return true;
+                         }).get();
+    }
+    void ShowFitStatus(const std::string& text) override { fitStatus.push_back(text); }
 
     bool ended = false;
     bool paused = false;
     MemoryFigures memory{0, 0, 8000 * kMiB, 16000 * kMiB, 0};
     std::vector<int32_t> updates;
     std::vector<std::string> status;
+    std::optional<double> fitFinalTime;
+    std::vector<std::string> fitStatus;
+    int stops = 0;
+    bool lockFreeAtStop = false;
+    platform::RecursiveLock* dataLock = nullptr;
     int sizeUpdates = 0;
     int posts = 0;
     int finished = 0;
@@ -40,6 +60,7 @@ protected:
     void SetUp() override
     {
         services.pDataLock = &lock;
+        host.dataLock = &lock;
         state.simTimerId = kSimulationTimerId;
     }
     void Tick() { RunProgressTick(kSimulationTimerId, state, services, host); }
@@ -101,6 +122,44 @@ TEST_F(ProgressTickTest, QuickRunsOfAFitAreTakenOverOnlyWhenTheyEnd)
     host.paused = false;
     Tick();
     EXPECT_EQ(host.updates, std::vector<int32_t>{0});
+}
+
+// A run the fitting started ends once its newest time reaches the fit's
+// final time (compared to 14 digits), whatever the model's own final time,
+// also while the graphs wait for the run's end; its status text reaches the
+// fitting dialog as well.
+TEST_F(ProgressTickTest, AFitsRunStopsAtTheFitsFinalTimeAndTellsTheFittingDialog)
+{
+    double times[] = {0.5, 1.0 - 1e-16, 1.5};
+    services.times.data = times;
+    services.times.count = 3;
+    host.fitFinalTime = 1.0;
+    host.paused = true;
+    services.nTimes = 1;
+    services.statusText = text;
+    Tick();
+    EXPECT_EQ(host.stops, 0);
+    EXPECT_EQ(host.fitStatus, std::vector<std::string>{"Simulation in progress"});
+    EXPECT_EQ(host.status, std::vector<std::string>{"Simulation in progress"});
+
+    services.nTimes = 2;
+    services.statusText = text;
+    Tick();
+    EXPECT_EQ(host.stops, 1);
+    EXPECT_TRUE(host.lockFreeAtStop);
+
+    // Another run goes on to the model's own final time, its text in the
+    // status bar only.
+    host.fitFinalTime.reset();
+    host.paused = false;
+    host.status.clear();
+    host.fitStatus.clear();
+    services.nTimes = 3;
+    services.statusText = text;
+    Tick();
+    EXPECT_EQ(host.stops, 1);
+    EXPECT_EQ(host.status, std::vector<std::string>{"Simulation in progress"});
+    EXPECT_TRUE(host.fitStatus.empty());
 }
 
 TEST_F(ProgressTickTest, StatusTextIsShownOnce)

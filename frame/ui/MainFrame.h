@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ struct MainFrameHooks {
     // The model runs of a fit follow each other within 0.2 s: the graphs
     // follow a run only when it has ended.
     std::function<bool()> fitQuickRuns;
+    // A run the fitting started: the time at which the progress timer stops
+    // it, since the fit needs no later data; none for other runs. The
+    // application's stop of the run; the fitting dialog's status line, which
+    // shows the model's status text while the fitting runs the model.
+    std::function<std::optional<double>()> fitRunFinalTime;
+    std::function<void()> stopSimulation;
+    std::function<void(const std::string& text)> showFitStatus;
     // The range of the stored times, with `withLimits` widened by the run's
     // initial and final time.
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;

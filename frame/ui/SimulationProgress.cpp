@@ -33,6 +33,20 @@ public:
     }
     void UpdateGraphsFrom(int32_t first) override { m_frame.UpdateGraphsFromModelData(first, 0, 1, 1); }
     bool LiveRefreshPaused() override { return m_frame.m_hooks.fitQuickRuns && m_frame.m_hooks.fitQuickRuns(); }
+    std::optional<double> FitRunFinalTime() override
+    {
+        return m_frame.m_hooks.fitRunFinalTime ? m_frame.m_hooks.fitRunFinalTime() : std::nullopt;
+    }
+    void StopSimulation() override
+    {
+        if (m_frame.m_hooks.stopSimulation)
+            m_frame.m_hooks.stopSimulation();
+    }
+    void ShowFitStatus(const std::string& text) override
+    {
+        if (m_frame.m_hooks.showFitStatus)
+            m_frame.m_hooks.showFitStatus(text);
+    }
     void UpdateStoredDataSize() override
     {
         if (m_frame.m_hooks.updateStoredDataSize)

@@ -83,7 +83,7 @@ int64_t pastedPointCount(int32_t count)
 {
     if (count < -1)
         return -int64_t{count};
-    return count <= 1 ? 101 : count;
+    return count <= 1 ? kNewFormulaPoints : count;
 }
 
 } // namespace
@@ -367,7 +367,8 @@ void GraphCurveClipboard::OnPasteFormula()
     const int32_t freePlaces = FreePlaces(m_view.m_state);
 
     // The record made ready for this graph: its X values from the model when
-    // the model has functions, else from the free curves, on its own grid.
+    // the model has functions, else from the free curves, on its own grid,
+    // with an independent set of as many values in reserve.
     GraphModelData& model = m_view.modelData();
     const bool modelHasFunctions = model.FtTotal() + model.FxTotal() > 0;
     if (modelHasFunctions)
@@ -375,7 +376,7 @@ void GraphCurveClipboard::OnPasteFormula()
     else
         eq.modelLink = m_view.m_state.m_curves.freeCurveCount() > 0 ? -1 : 0;
     eq.ownPointCount = static_cast<int32_t>(points);
-    eq.xDatasetLink = -1;
+    eq.xDatasetLink = kNewFormulaPoints;
     eq.ownValues = 0;
     eq.status = 0;
 

@@ -9,6 +9,7 @@
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/SetLimitsDialog.h"
+#include "platform/TextFormat.h"
 
 #include <memory>
 
@@ -23,7 +24,7 @@ struct LimitsSnapshot {
 
 LimitsSnapshot Snapshot(const graph::GraphLimitValues& v)
 {
-    const auto r = RoundToFourteenDigits;
+    const auto r = platform::roundToFourteenDigits;
     return {r(v.xMin),        r(v.xMax),      r(v.xMultiplier), r(v.yMin),        r(v.yMax),
             r(v.yMultiplier), r(v.sliderMin), r(v.sliderMax),   r(v.currentTime), r(v.timeMultiplier)};
 }

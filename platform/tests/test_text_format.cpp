@@ -136,6 +136,14 @@ TEST(TextFormat, ADoubleFormatterWritesWhatFormatDoubleWrites)
     }
 }
 
+TEST(TextFormat, FourteenDigitsMakeNearlyEqualValuesEqual)
+{
+    EXPECT_EQ(platform::roundToFourteenDigits(0.1 + 0.2), 0.3);
+    EXPECT_EQ(platform::roundToFourteenDigits(1e-7 * (1 + 1e-15)), 1e-7);
+    EXPECT_NE(platform::roundToFourteenDigits(1e-7 * (1 + 1e-13)), 1e-7);
+    EXPECT_EQ(platform::roundToFourteenDigits(-HUGE_VAL), -HUGE_VAL);
+}
+
 TEST(TextFormat, TheQuickScientificPathGivesTheRunTimesDigits)
 {
     const platform::DoubleFormatter formatter("%-.14e");

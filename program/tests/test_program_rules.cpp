@@ -77,23 +77,45 @@ TEST(EditorFont, StepsGrowWithTheSizeAndStayWithinTenToForty)
     EXPECT_EQ(FontPixelHeight(13, 96), 17);
 }
 
-// A new formula links to X dataset 0 only when the graph has X datasets, so
-// that a project reopened keeps the link it was saved with.
-TEST(GraphFormulas, ANewFormulasLinkFollowsTheModelAndTheGraphsDatasets)
+// A new formula's record names X dataset 0 whenever the model provides no
+// functions and the graph has free curves; the graph's entry names it only
+// when the graph has X datasets, so that a project reopened keeps the link
+// it was saved with.
+TEST(GraphFormulas, ANewFormulasLinksFollowTheModelAndTheGraphsDatasets)
 {
     struct Case {
         bool functions;
         int records, freeCurves, xDatasets;
-        int32_t link;
-    } cases[] = {{true, 2, 1, 1, 1},  {true, 1, 1, 1, 0},  {false, 0, 1, 1, -1},
-                 {false, 0, 1, 0, 0}, {false, 0, 0, 1, 0}, {false, 0, 0, 0, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(NewFormulaLink({c.functions, c.records}, c.freeCurves, c.xDatasets), c.link)
-            << c.functions << " " << c.records << " " << c.freeCurves << " " << c.xDatasets;
+        int32_t word, entry;
+    } cases[] = {{true, 2, 1, 1, 1, 1},   {true, 1, 1, 1, 0, 0},  {false, 0, 1, 1, -1, -1},
+                 {false, 0, 1, 0, -1, 0}, {false, 0, 0, 1, 0, 0}, {false, 0, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        const FormulaLinks links = NewFormulaLinks({c.functions, c.records}, c.freeCurves, c.xDatasets);
+        EXPECT_EQ(links.word, c.word) << c.functions << " " << c.records << " " << c.freeCurves << " " << c.xDatasets;
+        EXPECT_EQ(links.entry, c.entry) << c.functions << " " << c.records << " " << c.freeCurves << " " << c.xDatasets;
+    }
+}
+
+// Its own grid of 101 points, an independent set of as many in reserve, and
+// the analysis settings of a new curve.
+TEST(GraphFormulas, ANewFormulaStartsOnItsOwnGridWithTheNewCurveSettings)
+{
+    ANALYSISOPTIONS analysis;
+    analysis.entireCurve = 1;
+    analysis.statisticsY = 1;
+    CURVEFORMAT format;
+    format.line = 3;
     CurveSet curves;
-    ASSERT_EQ(curves.AppendFormula(NewFormula("F1", 1, {}, 0), true), 0);
-    EXPECT_EQ(curves.formula(0).xLink, 1);
-    EXPECT_EQ(curves.formula(0).eqData.ownPointCount, kNewFormulaPoints);
+    ASSERT_EQ(curves.AppendFormula(NewFormula("F1", {{true, 2}, 0, 0, format, analysis, 4}), true), 0);
+    const FormulaCurve& formula = curves.formula(0);
+    EXPECT_EQ(formula.eqData.ownPointCount, kNewFormulaPoints);
+    EXPECT_EQ(formula.eqData.xDatasetLink, kNewFormulaPoints);
+    EXPECT_EQ(formula.eqData.modelLink, 1);
+    EXPECT_EQ(formula.xLink, 1);
+    EXPECT_EQ(formula.analysis, analysis);
+    EXPECT_EQ(formula.format.line, 3);
+    EXPECT_EQ(formula.viewData.graph, 4);
+    EXPECT_EQ(formula.viewData.subroutine, -1);
 }
 
 TEST(ArgumentValues, IndependentSetsEndExactlyAtTheirLimits)

@@ -234,11 +234,15 @@ bool CProgramDoc::LoadFormula()
             names.insert(names.end(), curves.begin(), curves.end());
         }
         const std::string name = "F" + std::to_string(program::NextCurveNumber("F", names));
-        ModelHost& host = graph->parts().host;
-        const program::ModelSets model{host.store().ftTotal() > 0 || host.store().fxTotal() > 0, host.model().nRecords};
-        const int32_t link =
-            program::NewFormulaLink(model, graph->curves().freeCurveCount(), graph->curves().xDatasetCount());
-        FormulaCurve formula = program::NewFormula(name, link, graph->defaultFormulaFormat(), graph->windowNumber());
+        const ModelHost& host = graph->parts().host;
+        program::NewFormulaPlace place;
+        place.model = {host.store().ftTotal() > 0 || host.store().fxTotal() > 0, host.model().nRecords};
+        place.freeCurves = graph->curves().freeCurveCount();
+        place.xDatasets = graph->curves().xDatasetCount();
+        place.format = graph->defaultFormulaFormat();
+        place.analysis = graph->parts().settings.analysisTemplate();
+        place.graph = graph->windowNumber();
+        FormulaCurve formula = program::NewFormula(name, place);
         formula.viewData = m_viewData;
         m_formulaIndex = graph->AppendFormula(std::move(formula), true);
         graph->update();

@@ -7,9 +7,11 @@
 #include <functional>
 #include <thread>
 
+#include "core/ModelHostStrings.h"
 #include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"
 #include "platform/RecursiveLock.h"
+#include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ThreadCount.h"
 
@@ -48,9 +50,9 @@ TEST_F(RunControlTest, TooManyThreadsAskFirstAndNoEndsTheRunWithoutData)
 
 TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
 {
-    SetSystem(6, 0);  // no stationarity test: the run goes on until stopped
-    SetSystem(15, 4); // four threads: the simulation thread does one share
-    SetSystem(4, 1e3);  // dtMax_graph: a million stored points to go, so the run lasts until stopped
+    SetSystem(6, 0);   // no stationarity test: the run goes on until stopped
+    SetSystem(15, 4);  // four threads: the simulation thread does one share
+    SetSystem(4, 1e3); // dtMax_graph: a million stored points to go, so the run lasts until stopped
     Services().tFinal = 1e9;
     // A machine of fewer than four processors asks first whether to go on.
     const bool asksAboutThreads = platform::processorCount() < 4;
@@ -66,8 +68,27 @@ TEST_F(RunControlTest, StoppedRunLeavesNoThreadBehind)
     }));
     host->StopSimulation(false, false);
     EXPECT_LT(Services().tCurrent, Services().tFinal); // stopped, not ended
-    EXPECT_TRUE(threadCountFallsTo(before)); // joined threads leave the system a moment later
+    EXPECT_TRUE(threadCountFallsTo(before));           // joined threads leave the system a moment later
     EXPECT_EQ(Boxes().shown.size(), asksAboutThreads ? 1u : 0u);
+}
+
+// A run that reached its final time leaves the times where a second start
+// has nothing to compute: the start is refused with the reason.
+TEST_F(RunControlTest, ARunThatReachedItsFinalTimeIsNotStartedAgainWithoutAWord)
+{
+    SetSystem(6, 0); // no stationarity test: the run goes on to its final time
+    Services().tFinal = 1e-7;
+    Run();
+    const int32_t stored = Services().nTimes;
+    ASSERT_GT(stored, 1);
+    ASSERT_EQ(Services().times.data[stored - 1], Services().tFinal);
+    ASSERT_TRUE(Boxes().shown.empty());
+
+    Services().restartRequest = kRestartParametersChanged;
+    Run();
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    EXPECT_EQ(Boxes().shown[0].text, platform::loadString(hostString::DataReachFinalTime));
+    EXPECT_EQ(Services().nTimes, stored);
 }
 
 } // namespace
