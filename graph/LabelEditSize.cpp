@@ -6,19 +6,18 @@
 
 namespace label {
 
-EditSize StartEditSize(const std::vector<std::string>& lines, const MeasureText& measure, int minimumTextWidth,
-                       const EditFrame& frame)
+EditSize StartEditSize(const std::vector<std::string>& lines, int textHeight, const MeasureText& measure,
+                       int minimumTextWidth, const EditFrame& frame)
 {
     int widest = minimumTextWidth;
     for (const std::string& line : lines)
         widest = std::max(widest, measure(line));
-    const int lineCount = std::max(static_cast<int>(lines.size()), 1);
-    return {widest + frame.horizontal, lineCount * frame.lineHeight + frame.vertical};
+    return {widest + frame.horizontal, textHeight + frame.vertical};
 }
 
-int HeightForNewLines(int height, int lineCount, int newLines, const EditFrame& frame)
+int HeightForNewLines(int height, int textHeight, int newLines, const EditFrame& frame)
 {
-    return std::max(height, frame.vertical + (lineCount + newLines) * frame.lineHeight);
+    return std::max(height, frame.vertical + textHeight + newLines * frame.lineHeight);
 }
 
 int WidthForLine(int width, std::string_view line, const MeasureText& measure, const EditFrame& frame)
@@ -39,7 +38,7 @@ EditSize SizeForPaste(EditSize size, const PasteSite& site, std::string_view pas
     for (const std::string& line : made)
         size.width = WidthForLine(size.width, line, measure, frame);
     if (breaks > site.selectedBreaks)
-        size.height = HeightForNewLines(size.height, site.lineCount, breaks - site.selectedBreaks, frame);
+        size.height = HeightForNewLines(size.height, site.textHeight, breaks - site.selectedBreaks, frame);
     return size;
 }
 

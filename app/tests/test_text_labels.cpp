@@ -3,7 +3,9 @@
 // graph's record into a duplicated graph.
 #include "app/testing/StartedProgram.h"
 #include "core/ClipboardFormats.h"
+#include "core/FixedText.h"
 #include "frame/CommandIds.h"
+#include "frame/testing/TestFont.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
@@ -19,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,6 +33,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +183,14 @@ TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
 
 TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverShrinks)
 {
+    // New labels take a font whose line gap is negative: its lines are laid
+    // out taller than its line spacing says.
+    static const QString tight = AddTestFont(QStringLiteral("Curvidor Tight Lines"), {800, 200, -300, 600});
+    ASSERT_FALSE(tight.isEmpty());
+    DefaultSettings settings = app->settings().Settings(SettingCopy::Project);
+    SetFixedText(settings.fonts[static_cast<size_t>(GraphFontKind::First)].faceName, tight.toStdString());
+    app->settings().SetSettings(SettingCopy::Project, settings);
+
     CGraphView& view = graph(0);
     view.resize(800, 500);
     CTextBox& box = TypeLabel(view, {100, 100}, "one line");
@@ -186,6 +198,7 @@ TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverSh
     box.StartEditing();
     auto* editor = box.findChild<QPlainTextEdit*>();
     ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QFontInfo(editor->font()).family(), tight);
     const QSize start = box.size();
     const QFontMetrics metrics(editor->font());
     EXPECT_GE(start.width(), metrics.horizontalAdvance("AAAAAAAA")) << "at least eight letters wide";
@@ -194,6 +207,7 @@ TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverSh
     // The edit's own line height: that of a line with one after it.
     const auto lineHeight = static_cast<int>(
         editor->document()->documentLayout()->blockBoundingRect(editor->document()->firstBlock()).height());
+    ASSERT_GT(lineHeight, qCeil(QFontMetricsF(editor->font()).lineSpacing())) << "the font the test is about";
     EXPECT_EQ(box.size(), QSize(start.width(), start.height() + lineHeight));
 
     const QString widest = QStringLiteral("a much wider line than the label had");
@@ -203,6 +217,11 @@ TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverSh
     EXPECT_GT(box.width(), metrics.horizontalAdvance(widest));
     EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "every line in sight";
     EXPECT_EQ(editor->horizontalScrollBar()->maximum(), 0);
+
+    // Letters the font lacks come from another font, whose lines may be taller.
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\n\u00b5m \u2192 \u03a9"));
+    editor->paste();
+    EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "a line of other fonts in sight";
 
     const QSize grown = box.size();
     editor->selectAll();

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -200,6 +201,11 @@ void CMainFrame::CreateStatusBar()
 {
     m_statusPane = new QLabel(this);
     m_statusPane->setObjectName(QStringLiteral("statusPane"));
+    // One height whatever the pane shows: an empty label measures a line
+    // with the font's leading, one with text without it, and a status bar
+    // that changed its height would move the windows above it.
+    const QFontMetrics metrics(m_statusPane->font());
+    m_statusPane->setFixedHeight(std::max(metrics.height(), metrics.lineSpacing()));
     statusBar()->addWidget(m_statusPane, 1);
     SetStatusText(kIdleStatusText);
 }
@@ -447,7 +453,7 @@ void CMainFrame::ShowProgress(int percent)
         m_progressBar->setRange(0, 100);
         m_progressBar->setMaximumWidth(200);
         // No taller than the status text: the bar must not move the windows.
-        m_progressBar->setFixedHeight(m_statusPane->sizeHint().height());
+        m_progressBar->setFixedHeight(m_statusPane->minimumHeight());
         statusBar()->addPermanentWidget(m_progressBar);
     }
     m_progressBar->setVisible(percent >= 0);

@@ -15,8 +15,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QtMath>
 
 #include <algorithm>
@@ -37,6 +39,27 @@ QSize textExtent(const QFont& font, const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(lineText(line)));
     return {widest, metrics.height() * static_cast<int>(lines.size())};
+}
+
+// The height the edit lays a new, empty line of `font` out in. It is not the
+// font's line spacing: the layout rounds a line's height up to whole pixels
+// and leaves out a negative leading.
+int NewLineHeight(const QFont& font)
+{
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    return qCeil(document.documentLayout()->blockBoundingRect(document.firstBlock()).height());
+}
+
+// The edit's pixels beside its text: the frame and document margins lie
+// around the text, the caret needs room right of the last letter.
+label::EditFrame EditFrameOf(const QPlainTextEdit& editor)
+{
+    const int chrome = 2 * editor.frameWidth() + 2 * qRound(editor.document()->documentMargin());
+    constexpr int kCaretRoom = 2;
+    return {NewLineHeight(editor.font()), chrome + kCaretRoom, chrome + label::kMargin};
 }
 
 // The label's edit: tells its label before a line break or a paste goes
@@ -191,12 +214,13 @@ void CTextBox::StartEditing()
     m_editor->document()->setDocumentMargin(label::kMargin);
     m_editor->setPlainText(QString::fromLocal8Bit(m_host.labelText(m_index).c_str()).replace("\r\n", "\n"));
     m_editor->installEventFilter(this);
+    m_editFrame = EditFrameOf(*m_editor);
     // A turned label is edited unturned, at least eight letters wide.
     const QFontMetrics metrics(m_editor->font());
     const int eightLetters = metrics.horizontalAdvance(QStringLiteral("AAAAAAAA"));
     ResizeEditor(label::StartEditSize(
-        LabelLines(localText(m_editor->toPlainText())), [this](std::string_view text) { return MeasureEditText(text); },
-        eightLetters, EditFrame()));
+        LabelLines(localText(m_editor->toPlainText())), EditTextHeight(),
+        [this](std::string_view text) { return MeasureEditText(text); }, eightLetters, m_editFrame));
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { GrowToText(); });
     m_editor->show();
     raise();
@@ -204,15 +228,14 @@ void CTextBox::StartEditing()
     m_editor->moveCursor(QTextCursor::End);
 }
 
-label::EditFrame CTextBox::EditFrame() const
+int CTextBox::EditTextHeight() const
 {
-    // The edit's frame and document margins lie around the text; the caret
-    // needs room right of the last letter.
-    const int chrome = 2 * m_editor->frameWidth() + 2 * qRound(m_editor->document()->documentMargin());
-    constexpr int kCaretRoom = 2;
-    // The edit lays lines out at whole pixels.
-    const int lineHeight = qCeil(QFontMetricsF(m_editor->font()).lineSpacing());
-    return {lineHeight, chrome + kCaretRoom, chrome + label::kMargin};
+    // The last line's box holds the bottom document margin.
+    const QTextDocument& document = *m_editor->document();
+    qreal height = 0;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+        height += document.documentLayout()->blockBoundingRect(block).height();
+    return qCeil(height - document.documentMargin());
 }
 
 int CTextBox::MeasureEditText(std::string_view text) const
@@ -231,7 +254,7 @@ void CTextBox::ResizeEditor(label::EditSize size)
 
 void CTextBox::GrowForNewLines(int newLines)
 {
-    ResizeEditor({width(), label::HeightForNewLines(height(), m_editor->blockCount(), newLines, EditFrame())});
+    ResizeEditor({width(), label::HeightForNewLines(height(), EditTextHeight(), newLines, m_editFrame)});
 }
 
 void CTextBox::GrowToText()
@@ -241,7 +264,7 @@ void CTextBox::GrowToText()
     GrowForNewLines(0);
     const std::string caretLine = localText(m_editor->textCursor().block().text());
     ResizeEditor({label::WidthForLine(
-                      width(), caretLine, [this](std::string_view text) { return MeasureEditText(text); }, EditFrame()),
+                      width(), caretLine, [this](std::string_view text) { return MeasureEditText(text); }, m_editFrame),
                   height()});
 }
 
@@ -254,10 +277,10 @@ void CTextBox::MakeRoomForPaste(const QString& pasted)
     site.before = localText(first.text().left(cursor.selectionStart() - first.position()));
     site.after = localText(last.text().mid(cursor.selectionEnd() - last.position()));
     site.selectedBreaks = last.blockNumber() - first.blockNumber();
-    site.lineCount = m_editor->blockCount();
+    site.textHeight = EditTextHeight();
     ResizeEditor(label::SizeForPaste(
         {width(), height()}, site, localText(pasted), [this](std::string_view text) { return MeasureEditText(text); },
-        EditFrame()));
+        m_editFrame));
 }
 
 void CTextBox::FinishEditing()

@@ -86,8 +86,9 @@ private:
     // While edited the label only grows (graph/LabelEditSize): before a
     // line break or a paste goes in, and to the caret's line and every line
     // after each change of the text.
-    label::EditFrame EditFrame() const;
     int MeasureEditText(std::string_view text) const;
+    // The height the edit lays its text out in, its margins left out.
+    int EditTextHeight() const;
     void ResizeEditor(label::EditSize size);
     void GrowForNewLines(int newLines);
     void GrowToText();
@@ -97,6 +98,7 @@ private:
     const frame::FormatTables& m_tables;
     int32_t m_index;
     QPlainTextEdit* m_editor = nullptr;
+    label::EditFrame m_editFrame; // of the edit while there is one
     bool m_dragging = false;
     QPoint m_grabPoint;
 };

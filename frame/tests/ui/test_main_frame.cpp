@@ -2,6 +2,7 @@
 
 #include "frame/CommandIds.h"
 #include "frame/testing/TestApplication.h"
+#include "frame/testing/TestFont.h"
 #include "frame/ui/AboutDlg.h"
 #include "frame/ui/BusyProgress.h"
 #include "frame/ui/DocView.h"
@@ -112,6 +113,29 @@ protected:
     std::unique_ptr<CMainFrame> frame;
 };
 
+// The frame in a font with a wide line gap, where an empty label is taller
+// than one with text.
+class MainFrameInWideLinesTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        static const QString wide = AddTestFont(QStringLiteral("Curvidor Wide Lines"), {800, 200, 400, 600});
+        ASSERT_FALSE(wide.isEmpty());
+        m_font = QApplication::font();
+        QApplication::setFont(QFont(wide, 12));
+        MainFrameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainFrameTest::TearDown();
+        QApplication::setFont(m_font);
+    }
+
+private:
+    QFont m_font;
+};
+
 } // namespace
 
 TEST_F(MainFrameTest, BuildsMenusToolbarStatusAndTimeBar)
@@ -151,7 +175,7 @@ TEST_F(MainFrameTest, TheTitleFollowsTheActiveGraphsWindowState)
     }
 }
 
-TEST_F(MainFrameTest, ALongStepShowsItsProgressAndAWaitCursorUntilItEnds)
+TEST_F(MainFrameInWideLinesTest, ALongStepShowsItsProgressAndAWaitCursorUntilItEnds)
 {
     const int statusHeight = frame->statusBar()->height();
     {
@@ -167,6 +191,9 @@ TEST_F(MainFrameTest, ALongStepShowsItsProgressAndAWaitCursorUntilItEnds)
     }
     EXPECT_EQ(frame->shownProgress(), -1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    frame->SetStatusText("");
+    QApplication::processEvents();
+    EXPECT_EQ(frame->statusBar()->height(), statusHeight) << "nor does an empty status text";
 }
 
 TEST_F(MainFrameTest, ALongStepLetsOnlyTheMenuBarAndQuitThroughAndACloseStopsIt)

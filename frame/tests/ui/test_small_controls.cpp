@@ -1,4 +1,5 @@
 #include "frame/testing/TestApplication.h"
+#include "frame/testing/TestFont.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/EditDisable.h"
 #include "frame/ui/HyperLink.h"
@@ -90,6 +91,8 @@ TEST_F(SmallControlsTest, OpeningALinkMarksItVisitedOrSaysWhyNot)
 TEST_F(SmallControlsTest, StatusPaneDrawsItsTextInBlack)
 {
     CColoredStatusBarCtrl bar;
+    // Letters that are filled boxes, whatever fonts the machine has.
+    bar.setFont(QFont(AddTestFont(QStringLiteral("Curvidor Box Letters"), {}), 9));
     bar.resize(300, 24);
     bar.SetText("Line 3, column 14");
     bar.show();

@@ -1,6 +1,8 @@
 // Numbers drawn as glyph runs look as the text layout draws them.
 #include "tables/ui/NumberGlyphs.h"
 
+#include "frame/testing/TestFont.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
@@ -31,8 +33,11 @@ TEST(NumberGlyphs, DrawWhereAndAsTheTextLayoutDoes)
     small.setPixelSize(9);
     QFont large = QApplication::font();
     large.setPointSizeF(15.5);
-    int compared = 0;
-    for (const QFont& font : {QApplication::font(), bold, small, large}) {
+    // A font alike on every machine, which kerns no number, so that every
+    // font set at hand compares some.
+    const QFont plain(AddTestFont(QStringLiteral("Curvidor Plain Digits"), {}), 11);
+    int comparedInPlain = 0;
+    for (const QFont& font : {QApplication::font(), bold, small, large, plain}) {
         const tables::NumberGlyphs glyphs(font);
         const QFontMetricsF metrics(font);
         // Origins as the grid places text: cell edges less sums of advances.
@@ -42,7 +47,7 @@ TEST(NumberGlyphs, DrawWhereAndAsTheTextLayoutDoes)
                 const std::optional<qreal> width = glyphs.Width(text);
                 if (!width)
                     continue; // left to the layout: a kerned or missing character
-                ++compared;
+                comparedInPlain += font == plain ? 1 : 0;
                 EXPECT_EQ(*width, metrics.horizontalAdvance(text)) << number;
                 const QImage laidOut = Painted(font, [&](QPainter& p) { p.drawText(origin, text); });
                 const QImage run = Painted(font, [&](QPainter& p) { glyphs.Draw(p, origin, text); });
@@ -51,8 +56,7 @@ TEST(NumberGlyphs, DrawWhereAndAsTheTextLayoutDoes)
             }
         }
     }
-    if (compared == 0)
-        GTEST_SKIP() << "the fonts at hand kern every number";
+    EXPECT_EQ(comparedInPlain, 3 * static_cast<int>(std::size(kNumbers))) << "the test font kerns none";
 }
 
 TEST(NumberGlyphs, OtherTextsAreLeftToTheLayout)
