@@ -445,8 +445,17 @@ void CGraphView::OnInitialUpdate()
         if (frame)
             frame->SetOwnTitle(m_state.m_title);
     }
-    if (m_state.m_builtFromRecord == 0)
+    if (m_state.m_builtFromRecord == 0) {
+        // The stored times and nodes that the new graph's window holds.
+        {
+            std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+            UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.graphs().sliderState().logTimeScale != 0);
+            if (m_state.m_isTimeGraph == 0)
+                UpdateVisibleXRange(m_state, m_modelData);
+        }
+        AddAxisTitle();
         m_state.m_zOrderPlaced = 1;
+    }
     // The frame names a graph that has no name yet.
     if (frame)
         frame->RebuildCaption();

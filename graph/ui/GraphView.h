@@ -604,6 +604,8 @@ private:
     void RegisterLabelCommands();
     // A window for every label of the state, stacked as the state orders them.
     void MakeTextBoxes();
+    // A new graph's title of its X axis, as a label below the axis.
+    void AddAxisTitle();
     // The labels follow their anchors after the geometry changed.
     void PlaceTextLabels();
     // Places a pasted label at the paste point (relative to `groupReference`
