@@ -773,6 +773,12 @@ frame::GraphTimeState CGraphView::timeState() const
     s.timeSynced = m_state.m_tSync != 0;
     s.xSynced = m_state.m_xSync != 0;
     s.shiftWindow = m_state.m_shiftTimeWindow != 0;
+    if (m_state.m_isTimeGraph == 0) {
+        // Reading the store takes its lock, which reading leaves as it was.
+        GraphModelData& data = const_cast<HostGraphModelData&>(m_modelData);
+        std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
+        s.storedTime = StoredCurrentTime(m_state, data);
+    }
     return s;
 }
 
