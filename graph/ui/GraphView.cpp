@@ -870,6 +870,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     // tiling: the legend goes to its anchors, or inside the smaller window.
     PlaceLegendInWindow();
     UpkeepLegend();
+    FollowFormulaEditor();
     PlaceTextLabels();
 
     const frame::FormatTables& tables = m_parts.frame.formatTables();
