@@ -376,7 +376,15 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                if (m_mainFrame)
                                    m_dataTables->Open(graph, m_mainFrame->mdiArea());
                            },
-                           [this](CGraphView& graph) { m_programWindows->OpenFormulaWindow(graph); }};
+                           [this](CGraphView& graph) { m_programWindows->OpenFormulaWindow(graph); },
+                           [this](const CGraphView& graph) -> std::optional<int32_t> {
+                               auto* editor = m_mainFrame
+                                   ? dynamic_cast<CProgramDoc*>(m_mainFrame->activeProgramDocument())
+                                   : nullptr;
+                               if (!editor || !editor->isFormula() || editor->graph() != &graph)
+                                   return std::nullopt;
+                               return editor->formulaNumber();
+                           }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

@@ -1,6 +1,7 @@
 #include "frame/TimeBar.h"
 
 #include "formula/NumericRoutines.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,11 @@ std::string TimeText(double time, double multiplier)
     const std::string text =
         formula::FormatNumberByMagnitude(time * multiplier, 1e-4, 1, 1e5, "%12.9f", "%12.4f", "%12.4e");
     return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+std::string StoredTimeText(double time, double multiplier)
+{
+    return platform::formatText("[%s]", {platform::formatText("%-.5g", {time * multiplier})});
 }
 
 double AnimationStep(const AnimationSettings& settings, double value)

@@ -5,6 +5,7 @@
 // edits, and the animation's step and tick.
 #include "frame/FollowTime.h"
 
+#include <optional>
 #include <string>
 
 namespace frame {
@@ -18,6 +19,8 @@ struct GraphTimeState {
     bool timeSynced = false;
     bool xSynced = false;
     bool shiftWindow = false;
+    // A coordinate graph's current time is this stored time.
+    std::optional<double> storedTime{};
 };
 
 // The time of slider value `value`: the slider's ends give the range's ends,
@@ -42,6 +45,9 @@ GraphTimeState SyncedTimeState(GraphTimeState member, double currentTime, const 
 // magnitude a: "%12.9f" for 0.0001 <= a < 1, "%12.4f" for 1 <= a < 100000,
 // else (and for 0) "%12.4e", without the leading blanks.
 std::string TimeText(double time, double multiplier);
+// The stored time that a coordinate graph's current time stands on, in
+// brackets: "[%s]" of the time times the multiplier printed with "%-.5g".
+std::string StoredTimeText(double time, double multiplier);
 
 // The animation: the time it takes from one end of the slider to the other,
 // the timer interval and the options of the animation dialog.

@@ -173,6 +173,35 @@ AnchorResize ResizeY(int /*newWidth*/, int newHeight, int oldWidth, int oldHeigh
     return Resize(newHeight, oldGiven ? oldHeight : newHeight, !drawnOnce && oldGiven);
 }
 
+std::optional<int> ReferenceLineX(const AnchorGeometry& g, const AnchorAxis& anchor)
+{
+    switch (anchor.type) {
+    case anchor::kWindowStart: return 0;
+    case anchor::kWindowEnd: return g.windowRight;
+    case anchor::kPlotLow: return g.plot.left;
+    case anchor::kPlotHigh: return g.plot.right;
+    case anchor::kPlotCentre: return (g.plot.left + g.plot.right) / 2;
+    case anchor::kValueLine: return WholePixel(g.PixelOfX(anchor.value), g.clamp.xMin, g.clamp.xMax);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<int> ReferenceLineY(const AnchorGeometry& g, const AnchorAxis& anchor)
+{
+    switch (anchor.type) {
+    case anchor::kWindowStart: return 0;
+    case anchor::kWindowEnd: return g.windowBottom;
+    case anchor::kPlotLow: return g.plot.bottom;
+    case anchor::kPlotHigh: return g.plot.top;
+    case anchor::kPlotCentre: return (g.plot.top + g.plot.bottom) / 2;
+    case anchor::kValueLine:
+        if (!g.YInLimits(anchor.value))
+            return std::nullopt;
+        return WholePixel(*g.PixelOfY(anchor.value), g.clamp.yMin, g.clamp.yMax);
+    default: return std::nullopt;
+    }
+}
+
 void PlaceAnnotationX(const AnchorGeometry& g, int& edge, int& referencePixel, const AnchorResize& resize,
                       const AnchorAxis& anchor)
 {
@@ -181,15 +210,10 @@ void PlaceAnnotationX(const AnchorGeometry& g, int& edge, int& referencePixel, c
             edge = EdgeAtValue(g.PixelOfX(anchor.value), anchor.offset, anchor.type, resize.newSize);
         return;
     }
-    switch (anchor.type) {
-    case anchor::kWindowStart: referencePixel = 0; break;
-    case anchor::kWindowEnd: referencePixel = g.windowRight; break;
-    case anchor::kPlotLow: referencePixel = g.plot.left; break;
-    case anchor::kPlotHigh: referencePixel = g.plot.right; break;
-    case anchor::kPlotCentre: referencePixel = (g.plot.left + g.plot.right) / 2; break;
-    case anchor::kValueLine: referencePixel = WholePixel(g.PixelOfX(anchor.value), g.clamp.xMin, g.clamp.xMax); break;
-    default: return;
-    }
+    const std::optional<int> line = ReferenceLineX(g, anchor);
+    if (!line)
+        return;
+    referencePixel = *line;
     const bool measuredToEnd = anchor.type == anchor::kWindowEnd || anchor.type == anchor::kPlotHigh;
     KeepRelation(edge, referencePixel, resize, anchor, measuredToEnd);
 }
@@ -202,19 +226,11 @@ void PlaceAnnotationY(const AnchorGeometry& g, int& edge, int& referencePixel, c
             edge = EdgeAtValue(*g.PixelOfY(anchor.value), anchor.offset, anchor.type, resize.newSize);
         return;
     }
-    switch (anchor.type) {
-    case anchor::kWindowStart: referencePixel = 0; break;
-    case anchor::kWindowEnd: referencePixel = g.windowBottom; break;
-    case anchor::kPlotLow: referencePixel = g.plot.bottom; break;
-    case anchor::kPlotHigh: referencePixel = g.plot.top; break;
-    case anchor::kPlotCentre: referencePixel = (g.plot.top + g.plot.bottom) / 2; break;
-    case anchor::kValueLine:
-        // A value the axis does not show keeps the last reference line.
-        if (g.YInLimits(anchor.value))
-            referencePixel = WholePixel(*g.PixelOfY(anchor.value), g.clamp.yMin, g.clamp.yMax);
-        break;
-    default: return;
-    }
+    if (anchor.type < anchor::kWindowStart || anchor.type > anchor::kValueLine)
+        return;
+    // A value the axis does not show keeps the last reference line.
+    if (const std::optional<int> line = ReferenceLineY(g, anchor))
+        referencePixel = *line;
     const bool measuredToEnd = anchor.type == anchor::kWindowEnd || anchor.type == anchor::kPlotLow;
     KeepRelation(edge, referencePixel, resize, anchor, measuredToEnd);
 }

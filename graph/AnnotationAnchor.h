@@ -72,6 +72,12 @@ struct AnchorGeometry {
 int PixelToAnchorX(const AnchorGeometry& geometry, int left, int width, int32_t type, double& value);
 int PixelToAnchorY(const AnchorGeometry& geometry, int top, int height, int32_t type, double& value);
 
+// The pixel of the reference line of an anchor: none for the types that
+// anchor at a data value, and on the Y axis none for a value line that the
+// axis does not show.
+std::optional<int> ReferenceLineX(const AnchorGeometry& geometry, const AnchorAxis& anchor);
+std::optional<int> ReferenceLineY(const AnchorGeometry& geometry, const AnchorAxis& anchor);
+
 // The edge (left or top) from an anchor after the annotation's size changed
 // from oldSize to newSize in this direction, keeping its relation to the
 // reference; `referencePixel` receives the reference line's pixel (kept for

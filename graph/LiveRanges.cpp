@@ -142,6 +142,13 @@ bool currentTimeValid(const GraphViewState& s, const double* t, int32_t n)
     return t[0] - 0.5 * (t[1] - t[0]) <= tc && tc <= t[n - 1] + 0.5 * (t[n - 1] - t[n - 2]);
 }
 
+// The model's grid meets the X window of a coordinate graph.
+bool gridInWindow(const GraphViewState& s, const GraphModelData& data)
+{
+    const ModelLimits limits = data.Limits();
+    return limits.gridMin <= s.m_xMax && limits.gridMax >= s.m_xMin;
+}
+
 bool liveWindow(GraphViewState& s, GraphModelData& data)
 {
     const int32_t n = data.TimeCount();
@@ -152,10 +159,7 @@ bool liveWindow(GraphViewState& s, GraphModelData& data)
         return inWindow;
     }
     s.m_liveTimeInView = n > 0 && currentTimeValid(s, t, n) ? 1 : 0;
-    if (s.m_liveTimeInView == 0)
-        return false;
-    const ModelLimits limits = data.Limits();
-    return limits.gridMin <= s.m_xMax && limits.gridMax >= s.m_xMin;
+    return s.m_liveTimeInView != 0 && gridInWindow(s, data);
 }
 
 // The has-data word of formula j.
@@ -184,6 +188,15 @@ int32_t formulaHasData(const GraphViewState& s, const GraphModelData& data, size
 }
 
 } // namespace
+
+std::optional<double> StoredCurrentTime(const GraphViewState& s, const GraphModelData& data)
+{
+    const int32_t n = data.TimeCount();
+    const int32_t i = s.m_currentTimeIndex;
+    if (s.m_isTimeGraph != 0 || i < 0 || i >= n || !currentTimeValid(s, data.Times(), n) || !gridInWindow(s, data))
+        return std::nullopt;
+    return data.Times()[i];
+}
 
 bool ModelCurvesShown(const GraphViewState& s)
 {

@@ -9,6 +9,8 @@
 #include "graph/GraphModelData.h"
 #include "graph/GraphViewState.h"
 
+#include <optional>
+
 // The model data intersect the X window (time graph: the stored times;
 // coordinate graph: the model's grid, when the current time is a stored
 // one). Sets m_liveTimeInView (the current time is valid) and m_pointWindow
@@ -37,6 +39,12 @@ void UpdateXDatasetVisibleRange(GraphViewState& s, int dataset);
 
 // The X windows of all X datasets.
 void UpdateXDatasetVisibleRanges(GraphViewState& s);
+
+// The stored time that a coordinate graph shows: the one at its current
+// time index while its current time is a stored one and the model's grid
+// meets its X window; none otherwise and in time graphs. The caller holds the
+// data lock.
+std::optional<double> StoredCurrentTime(const GraphViewState& s, const GraphModelData& data);
 
 // Whether a shown model function, or in a time graph an f(x=const,t) curve,
 // has its line or symbols shown.

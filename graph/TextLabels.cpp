@@ -22,6 +22,26 @@ LABELRECORD NewLabelRecord(const GraphFontBlock& font)
     return label;
 }
 
+std::optional<std::string> NewGraphAxisTitle(const DefaultSettings& project, bool timeGraph)
+{
+    const std::string_view title = FixedTextView(project.axisTitles[timeGraph ? 0 : 1]);
+    if (title.find_first_not_of(" \t") == std::string_view::npos)
+        return std::nullopt;
+    return std::string(title);
+}
+
+void AnchorAsXAxisTitle(LABELRECORD& label, int width, int height)
+{
+    // Room for the tick labels between the axis and the title.
+    constexpr int kGapBelowAxis = 24;
+    label.width = width;
+    label.height = height;
+    label.xReferenceType = anchor::kPlotCentre;
+    label.xOffset = -width / 2;
+    label.yReferenceType = anchor::kPlotLow;
+    label.yOffset = height + kGapBelowAxis;
+}
+
 std::vector<std::string> LabelLines(std::string_view text)
 {
     std::vector<std::string> lines(1);
@@ -60,6 +80,21 @@ void AnchorLabelAt(LABELRECORD& label, const AnchorGeometry& geometry, PixelPoin
     label.height = height;
     label.xOffset = PixelToAnchorX(geometry, at.x, width, label.xReferenceType, label.xValue);
     label.yOffset = PixelToAnchorY(geometry, at.y, height, label.yReferenceType, label.yValue);
+}
+
+void PlaceLabelAtAnchors(LABELRECORD& label, const AnchorGeometry& geometry, const PixelRect& client)
+{
+    const AnchorAxis x{label.xReferenceType, label.xOffset, label.xValue};
+    const AnchorAxis y{label.yReferenceType, label.yOffset, label.yValue};
+    const PixelRect box{label.x, label.y, label.x + label.width, label.y + label.height};
+    const AnnotationPlace place = PlaceAnnotation(geometry, client, box, x, y);
+    label.visible = place.visible ? 1 : 0;
+    if (!place.visible)
+        return;
+    label.x = place.left;
+    label.y = place.top;
+    label.xReferencePixel = ReferenceLineX(geometry, x).value_or(label.xReferencePixel);
+    label.yReferencePixel = ReferenceLineY(geometry, y).value_or(label.yReferencePixel);
 }
 
 PixelPoint PastedPosition(PixelPoint stored, int width, int height, std::optional<PixelPoint> pastePoint,

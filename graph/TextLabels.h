@@ -3,6 +3,7 @@
 // lines, where a dragged or pasted label is anchored, and the graph's label
 // list with its stacking order. The windows that show the labels read these
 // records; the project file and the clipboard carry them.
+#include "core/DefaultSettings.h"
 #include "core/GraphAnnotationRecords.h"
 #include "core/GraphFontOptions.h"
 #include "core/GraphRecord.h"
@@ -38,10 +39,24 @@ std::string JoinLabelLines(const std::vector<std::string>& lines);
 // Only blanks, tabs and line ends: such a label goes when its editing ends.
 bool IsBlankLabelText(std::string_view text);
 
+// The title that a new graph shows below its X axis: the project's time-axis
+// title in a graph of time functions, its coordinate-axis title otherwise;
+// none when the title holds nothing but blanks and tabs.
+std::optional<std::string> NewGraphAxisTitle(const DefaultSettings& project, bool timeGraph);
+// Anchors a label of `width` x `height` as an X axis title: centred on the
+// plot, its top 24 pixels below the X axis, where it stays when the window
+// or the margins change.
+void AnchorAsXAxisTitle(LABELRECORD& label, int width, int height);
+
 // Puts the label's top-left corner at (left, top) and measures both anchors
 // there again: offsets for the window and axis references, data values for
 // the edge and centre references.
 void AnchorLabelAt(LABELRECORD& label, const AnchorGeometry& geometry, PixelPoint at, int width, int height);
+
+// Places a label where its anchors put it in the present geometry and keeps
+// the reference lines it stands on (the file keeps them); a label anchored
+// at a value its axis does not show is hidden and stays where it was.
+void PlaceLabelAtAnchors(LABELRECORD& label, const AnchorGeometry& geometry, const PixelRect& client);
 
 // Where a pasted object's top-left corner goes. With a paste point, a group
 // member keeps its distance to the group's reference point and a single

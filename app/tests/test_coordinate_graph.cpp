@@ -9,6 +9,7 @@
 #include "editor/SheetRecords.h"
 #include "formula/OpData.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/ScaleBar.h"
 #include "graph/AxisLimits.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
@@ -232,4 +233,29 @@ TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsThe
     graph->ChooseModelFunctions({0});
     QCoreApplication::processEvents();
     EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
+}
+
+TEST_F(CoordinateGraphTest, TheTimeBarShowsTheStoredTimeOfACoordinateGraph)
+{
+    const frame::CScaleBar& bar = frame->scaleBar();
+    const HOSTSERVICES& services = app->host().model().services;
+    const int32_t index = GraphState(*graph).m_currentTimeIndex;
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, services.nTimes);
+    const std::string shown = frame::StoredTimeText(services.times.data[index], GraphState(*graph).m_timeMultiplier);
+    EXPECT_TRUE(bar.storedTimeText().isVisibleTo(&bar));
+    EXPECT_EQ(bar.storedTimeText().text().toStdString(), shown);
+
+    // A new coordinate graph takes the current time and stands on its stored
+    // time at once.
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* fresh = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    EXPECT_EQ(GraphState(*fresh).m_currentTimeIndex, index);
+    EXPECT_TRUE(bar.storedTimeText().isVisibleTo(&bar));
+    EXPECT_EQ(bar.storedTimeText().text().toStdString(), shown);
+
+    // A time graph shows its window's end there instead.
+    Activate(dynamic_cast<CGraphView*>(frame->GraphView(0)));
+    EXPECT_FALSE(bar.storedTimeText().isVisibleTo(&bar));
+    EXPECT_TRUE(bar.maximumEdit().isVisibleTo(&bar));
 }

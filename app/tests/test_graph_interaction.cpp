@@ -7,6 +7,7 @@
 #include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
+#include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
@@ -37,6 +38,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         view = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NO_FATAL_FAILURE(DeleteAxisTitle(*view));
         view->parentWidget()->resize(640, 480);
         testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0});
         GraphState(*view).m_curves.modelFunction(0).format.legend = 1;

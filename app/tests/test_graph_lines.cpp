@@ -9,6 +9,7 @@
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/FormatPickers.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/NewFuncNameDlg.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         view = dynamic_cast<CGraphView*>(frame->GraphView(0));
         ASSERT_NE(view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(DeleteAxisTitle(*view));
         view->parentWidget()->resize(640, 480);
         view->grab();
     }

@@ -12,6 +12,7 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/SetLimitsDialog.h"
+#include "graph/ui/TextBox.h"
 #include "platform/RecordIO.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -619,3 +620,29 @@ TEST_F(GraphWindowsTest, PerGraphArraysFollowTheFormulasAndFreeCurvesOfAGraph)
 }
 
 } // namespace
+
+TEST_F(GraphWindowsTest, ANewGraphShowsTheAxisTitleOfItsKindBelowTheXAxis)
+{
+    CGraphView& time = *graph(0);
+    ASSERT_EQ(time.state().m_labelTexts, std::vector<std::string>{"t"});
+    time.resize(800, 500);
+    time.grab(); // a paint places the labels by their anchors
+    const LABELRECORD& title = time.labelRecord(0);
+    const PixelRect plot = time.state().m_plotRect;
+    EXPECT_EQ(title.xReferenceType, anchor::kPlotCentre);
+    EXPECT_EQ(title.yReferenceType, anchor::kPlotLow);
+    EXPECT_EQ(QSize(title.width, title.height), MeasureLabel(title, "t"));
+    EXPECT_EQ(time.textBoxes()[0]->geometry(),
+              QRect((plot.left + plot.right) / 2 - title.width / 2, plot.bottom + 24, title.width, title.height));
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    EXPECT_EQ(graph(1)->state().m_labelTexts, std::vector<std::string>{"x"});
+
+    // A title of blanks and tabs makes no label.
+    DefaultSettings project = app->settings().Settings(SettingCopy::Project);
+    SetFixedText(project.axisTitles[0], " \t ");
+    app->settings().SetSettings(SettingCopy::Project, project);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    EXPECT_TRUE(graph(2)->state().m_labelTexts.empty());
+    EXPECT_TRUE(graph(2)->textBoxes().empty());
+}

@@ -742,3 +742,30 @@ TEST_F(ProgramWindowsTest, WithoutProgramsTheCodeEditorPageChangesTheDefaultsOnl
 }
 
 } // namespace
+
+TEST_F(ProgramWindowsTest, TheLegendMarksTheFormulaWhoseEditorIsInUse)
+{
+    CProgramDoc* first = AppliedFormula("2*T+1");
+    ASSERT_NE(first, nullptr);
+    CProgramDoc* second = AppliedFormula("T");
+    ASSERT_NE(second, nullptr);
+    graph->grab();
+    ASSERT_NE(graph->m_pLegend, nullptr);
+    EXPECT_EQ(graph->m_pLegend->selectedRow(), -1) << "the graph is in use";
+
+    // The first formula's editor in use: its curve and row are selected at
+    // the graph's next paint.
+    first->ActivateFrame();
+    ASSERT_EQ(active(), first);
+    graph->grab();
+    const int32_t stroke = GraphState(*graph).m_curves.StrokeOf({CurveKind::Formula, 0});
+    EXPECT_EQ(GraphState(*graph).m_selectedStroke, stroke);
+    EXPECT_EQ(graph->m_pLegend->selectedRow(), LegendRowOf(graph->m_pLegend->rows(), stroke));
+    EXPECT_GE(graph->m_pLegend->selectedRow(), 0);
+
+    // A formula that is not drawn is selected, but has no row to select.
+    graph->SetFormulaShown(0, false);
+    graph->grab();
+    EXPECT_EQ(GraphState(*graph).m_selectedStroke, stroke);
+    EXPECT_EQ(graph->m_pLegend->selectedRow(), -1);
+}

@@ -810,7 +810,7 @@ TEST_F(ProjectCommandsTest, LabelsWithEveryAnchorStayInPlaceThroughSavesAndOpeni
         return at;
     };
     const auto placed = places();
-    ASSERT_EQ(placed.size(), std::size(cases));
+    ASSERT_EQ(placed.size(), std::size(cases) + 1); // and the graph's axis title
     for (const char* name : {"labels1.kpf", "labels2.kpf", "labels3.kpf"}) {
         SaveAs(name);
         ScriptedMessageBoxes boxes(platform::answer::No);

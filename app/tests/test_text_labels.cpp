@@ -45,6 +45,12 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
         QGuiApplication::clipboard()->clear();
+        // The labels typed are the graphs' only ones: no axis titles.
+        ASSERT_NO_FATAL_FAILURE(DeleteAxisTitle(graph(0)));
+        DefaultSettings project = app->settings().Settings(SettingCopy::Project);
+        SetFixedText(project.axisTitles[0], "");
+        SetFixedText(project.axisTitles[1], "");
+        app->settings().SetSettings(SettingCopy::Project, project);
     }
 
     CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }

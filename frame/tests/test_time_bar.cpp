@@ -75,6 +75,14 @@ TEST(TimeBar, TimesAreShownByTheirMagnitude)
         EXPECT_EQ(frame::TimeText(c.time, c.multiplier), c.text) << c.time;
 }
 
+TEST(TimeBar, StoredTimesAreShownInBracketsWithFiveDigits)
+{
+    EXPECT_EQ(frame::StoredTimeText(0.5, 1), "[0.5]");
+    EXPECT_EQ(frame::StoredTimeText(1.234567e-3, 1000), "[1.2346]");
+    EXPECT_EQ(frame::StoredTimeText(123456.7, 1), "[1.2346e+005]");
+    EXPECT_EQ(frame::StoredTimeText(0, 1), "[0]");
+}
+
 TEST(TimeBar, TheSliderShowsATimeAtItsTruncatedPosition)
 {
     const struct {

@@ -55,6 +55,9 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_tMin = makeEdit(this);
     m_tMax = makeEdit(this);
     m_tCur = makeEdit(this);
+    m_storedTime = new QLabel(this);
+    m_storedTime->setFixedWidth(m_tMax->width());
+    m_storedTime->hide();
     m_timeSlider = makeSlider(this);
     m_timeSlider->setTickPosition(QSlider::TicksBelow);
     m_timeSlider->setTickInterval(13107);
@@ -83,6 +86,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     layout->addWidget(m_tCur);
     layout->addWidget(m_sliderLimits);
     layout->addWidget(m_tMax);
+    layout->addWidget(m_storedTime);
     layout->addWidget(m_auto);
     layout->addWidget(m_shift);
     layout->addWidget(m_tSync);
@@ -147,6 +151,7 @@ void CScaleBar::SyncTimeSlider()
         m_tCur->clear();
         m_tMax->show();
         m_tCur->hide();
+        m_storedTime->hide();
         m_lastSliderPos = 0.0; // back at the start, as the bar begins
         m_timeSlider->setValue(0);
         m_syncing = false;
@@ -160,10 +165,14 @@ void CScaleBar::SyncTimeSlider()
         ShowTime(*m_tCur, s.currentTime, s.timeMultiplier);
         m_tMax->show();
         m_tCur->setVisible(graph->showsTimeEdit());
+        m_storedTime->hide();
     } else {
         ShowTime(*m_tMin, s.currentTime, s.timeMultiplier);
         m_tMax->hide();
         m_tCur->hide();
+        if (s.storedTime)
+            m_storedTime->setText(QString::fromStdString(StoredTimeText(*s.storedTime, s.timeMultiplier)));
+        m_storedTime->setVisible(s.storedTime.has_value());
     }
     const int32_t position = ShownSliderPosition(s.currentTime, w.sliderMinimum, w.sliderMaximum);
     m_lastSliderPos = position;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -61,6 +62,7 @@ public:
     QLineEdit& firstEdit() const { return *m_tMin; }
     QLineEdit& maximumEdit() const { return *m_tMax; }
     QLineEdit& currentEdit() const { return *m_tCur; }
+    QLabel& storedTimeText() const { return *m_storedTime; }
     QCheckBox& autoBox() const { return *m_auto; }
     QCheckBox& shiftBox() const { return *m_shift; }
     QCheckBox& timeSyncBox() const { return *m_tSync; }
@@ -103,6 +105,7 @@ private:
     QLineEdit* m_tMin = nullptr;
     QLineEdit* m_tMax = nullptr;
     QLineEdit* m_tCur = nullptr;
+    QLabel* m_storedTime = nullptr; // in place of m_tMax in coordinate graphs
     QSlider* m_timeSlider = nullptr;
     QSlider* m_speedSlider = nullptr;
     QPushButton* m_run = nullptr;

@@ -22,6 +22,15 @@ inline CTextBox& TypeLabel(CGraphView& view, PixelPoint at, const QString& text)
     return *box;
 }
 
+// Deletes the axis title that a new graph shows, as the user may: tests that
+// count the labels they type start without it.
+inline void DeleteAxisTitle(CGraphView& view)
+{
+    ASSERT_FALSE(view.textBoxes().empty());
+    view.DeleteLabel(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Clicks row `row` of `list` as the user would.
 inline void ClickRow(QListWidget& list, int row)
 {

@@ -163,6 +163,35 @@ TEST(LiveTimeWindow, CoordinateGraphCurrentTimeWithinHalfAStep)
     }
 }
 
+TEST(LiveTimeWindow, CoordinateGraphShowsTheStoredTimeItsCurrentTimeStandsOn)
+{
+    FakeModelData data = evenTimes(3);
+    data.limits.gridMin = 0;
+    data.limits.gridMax = 1;
+    GraphViewState s;
+    s.m_xMin = 0;
+    s.m_xMax = 1;
+    s.m_currentTime = 1.3;
+    UpdateVisibleTimeRange(s, data, false);
+    EXPECT_EQ(StoredCurrentTime(s, data), 1.0);
+    // None beyond half a step past the stored times, with the grid outside
+    // the window, without a current time index, or in a time graph.
+    s.m_currentTime = 2.6;
+    UpdateVisibleTimeRange(s, data, false);
+    EXPECT_EQ(StoredCurrentTime(s, data), std::nullopt);
+    s.m_currentTime = 1.3;
+    UpdateVisibleTimeRange(s, data, false);
+    s.m_xMin = 2;
+    s.m_xMax = 3;
+    EXPECT_EQ(StoredCurrentTime(s, data), std::nullopt);
+    s.m_xMin = 0;
+    s.m_currentTimeIndex = -1;
+    EXPECT_EQ(StoredCurrentTime(s, data), std::nullopt);
+    UpdateVisibleTimeRange(s, data, false);
+    s.m_isTimeGraph = 1;
+    EXPECT_EQ(StoredCurrentTime(s, data), std::nullopt);
+}
+
 TEST(LiveTimeWindow, OneStoredTimeCountsWithinHalfAPercentOfTheSlider)
 {
     FakeModelData data = evenTimes(1);

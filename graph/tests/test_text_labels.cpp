@@ -97,3 +97,63 @@ TEST(TextLabels, DeletedLabelTakesItsPlaceInTheStackingOrderWithIt)
     DeleteTextLabel(graph, 5); // no such label: nothing changes
     EXPECT_EQ(graph.m_annotationOrder, expected);
 }
+
+TEST(TextLabels, NewGraphTakesTheProjectsAxisTitleOfItsKind)
+{
+    DefaultSettings project;
+    SetFixedText(project.axisTitles[0], "t");
+    SetFixedText(project.axisTitles[1], "x (um)");
+    EXPECT_EQ(NewGraphAxisTitle(project, true), "t");
+    EXPECT_EQ(NewGraphAxisTitle(project, false), "x (um)");
+    // Blanks and tabs alone make no title; a title with them keeps them.
+    for (const char* blank : {"", " ", " \t  "}) {
+        SetFixedText(project.axisTitles[0], blank);
+        EXPECT_EQ(NewGraphAxisTitle(project, true), std::nullopt) << '"' << blank << '"';
+    }
+    SetFixedText(project.axisTitles[0], " time ");
+    EXPECT_EQ(NewGraphAxisTitle(project, true), " time ");
+}
+
+TEST(TextLabels, AxisTitleStaysCentredBelowTheXAxis)
+{
+    LABELRECORD label = labelAnchoredAt(0, 0);
+    AnchorAsXAxisTitle(label, 41, 18);
+    EXPECT_EQ(label.xReferenceType, anchor::kPlotCentre);
+    EXPECT_EQ(label.xOffset, -20);
+    EXPECT_EQ(label.yReferenceType, anchor::kPlotLow);
+    EXPECT_EQ(label.yOffset, 18 + 24);
+    // The plot spans pixels 60 to 560 and ends at 340: the label's middle
+    // stays on the plot's middle and its top 24 pixels below the axis, also
+    // when the plot moves; the file keeps the lines it stands on.
+    AnchorGeometry geometry = TestAnchorGeometry();
+    PlaceLabelAtAnchors(label, geometry, {0, 0, 600, 400});
+    EXPECT_EQ(std::pair(label.x, label.y), std::pair(290, 364));
+    EXPECT_EQ(std::pair(label.xReferencePixel, label.yReferencePixel), std::pair(310, 340));
+    geometry.plot = {100, 40, 700, 500};
+    PlaceLabelAtAnchors(label, geometry, {0, 0, 800, 600});
+    EXPECT_EQ(std::pair(label.x, label.y), std::pair(380, 524));
+    EXPECT_EQ(std::pair(label.xReferencePixel, label.yReferencePixel), std::pair(400, 500));
+}
+
+TEST(TextLabels, PlacedLabelKeepsTheReferenceLinesItStandsOn)
+{
+    // A 40 x 20 label 50 pixels left of the window's right edge and at the
+    // line Y = 1, which the plot shows at pixel 240.
+    LABELRECORD label = labelAnchoredAt(anchor::kWindowEnd, anchor::kValueLine);
+    label.width = 40;
+    label.height = 20;
+    label.xOffset = -50;
+    label.yValue = 1.0;
+    label.yOffset = 5;
+    AnchorGeometry geometry = TestAnchorGeometry();
+    PlaceLabelAtAnchors(label, geometry, {0, 0, 600, 400});
+    EXPECT_EQ(std::pair(label.x, label.y), std::pair(510, 245));
+    EXPECT_EQ(std::pair(label.xReferencePixel, label.yReferencePixel), std::pair(600, 240));
+    // Y = 1 off the axis: hidden where it was, its lines as they were.
+    geometry.yMin = 2;
+    geometry.windowRight = 700;
+    PlaceLabelAtAnchors(label, geometry, {0, 0, 700, 400});
+    EXPECT_EQ(label.visible, 0);
+    EXPECT_EQ(std::pair(label.x, label.y), std::pair(510, 245));
+    EXPECT_EQ(std::pair(label.xReferencePixel, label.yReferencePixel), std::pair(600, 240));
+}

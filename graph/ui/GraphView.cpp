@@ -459,8 +459,17 @@ void CGraphView::OnInitialUpdate()
         if (frame)
             frame->SetOwnTitle(m_state.m_title);
     }
-    if (m_state.m_builtFromRecord == 0)
+    if (m_state.m_builtFromRecord == 0) {
+        // The stored times and nodes that the new graph's window holds.
+        {
+            std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+            UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.graphs().sliderState().logTimeScale != 0);
+            if (m_state.m_isTimeGraph == 0)
+                UpdateVisibleXRange(m_state, m_modelData);
+        }
+        AddAxisTitle();
         m_state.m_zOrderPlaced = 1;
+    }
     // The frame names a graph that has no name yet.
     if (frame)
         frame->RebuildCaption();
@@ -778,6 +787,12 @@ frame::GraphTimeState CGraphView::timeState() const
     s.timeSynced = m_state.m_tSync != 0;
     s.xSynced = m_state.m_xSync != 0;
     s.shiftWindow = m_state.m_shiftTimeWindow != 0;
+    if (m_state.m_isTimeGraph == 0) {
+        // Reading the store takes its lock, which reading leaves as it was.
+        GraphModelData& data = const_cast<HostGraphModelData&>(m_modelData);
+        std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
+        s.storedTime = StoredCurrentTime(m_state, data);
+    }
     return s;
 }
 
@@ -869,6 +884,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     // tiling: the legend goes to its anchors, or inside the smaller window.
     PlaceLegendInWindow();
     UpkeepLegend();
+    FollowFormulaEditor();
     PlaceTextLabels();
 
     const frame::FormatTables& tables = m_parts.frame.formatTables();

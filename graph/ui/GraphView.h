@@ -95,6 +95,9 @@ struct GraphWindowParts {
     // Opens the program window of the graph's selected formula, or of a new
     // formula; without it the graph leaves commands 32810 and 32811 alone.
     std::function<void(CGraphView& graph)> openFormula;
+    // The formula of `graph` whose editor is the program window in use, if
+    // any: the graph marks it as its selected curve and in its legend.
+    std::function<std::optional<int32_t>(const CGraphView& graph)> editedFormula;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -584,6 +587,9 @@ private:
     CLegend* MakeLegend();
     void PlaceLegendInWindow();
     void UpkeepLegend();
+    // The formula whose editor is in use is the selected curve and its
+    // legend row the selected row.
+    void FollowFormulaEditor();
     void RegisterLegendCommands();
     // The live legend's block and stacking place into `record`.
     void WriteLiveLegend(GRAPHRECORD& record) const;
@@ -610,6 +616,8 @@ private:
     void RegisterLabelCommands();
     // A window for every label of the state, stacked as the state orders them.
     void MakeTextBoxes();
+    // A new graph's title of its X axis, as a label below the axis.
+    void AddAxisTitle();
     // The labels follow their anchors after the geometry changed.
     void PlaceTextLabels();
     // Places a pasted label at the paste point (relative to `groupReference`

@@ -65,21 +65,35 @@ void CGraphView::MakeTextBoxes()
             m_textBoxes[static_cast<size_t>(a->index)]->raise();
 }
 
+void CGraphView::AddAxisTitle()
+{
+    const DefaultSettings settings = m_parts.settings.Settings(SettingCopy::Project);
+    std::optional<std::string> title = NewGraphAxisTitle(settings, m_state.m_isTimeGraph != 0);
+    if (!title)
+        return;
+    LABELRECORD record = NewLabelRecord(settings.fonts[static_cast<size_t>(GraphFontKind::First)]);
+    const QSize size = MeasureLabel(record, *title);
+    AnchorAsXAxisTitle(record, size.width(), size.height());
+    // Placed for the first time: where its anchors put it.
+    const AnchorGeometry geometry = AnnotationGeometry();
+    const int w = size.width(), h = size.height();
+    PlaceAnnotationX(geometry, record.x, record.xReferencePixel, ResizeX(w, h, w, h, false), xAnchorOf(record));
+    PlaceAnnotationY(geometry, record.y, record.yReferencePixel, ResizeY(w, h, w, h, false), yAnchorOf(record));
+    const int32_t index = AddTextLabel(m_state, record, std::move(*title));
+    auto* box = new CTextBox(*this, *this, m_parts.frame.formatTables(), index);
+    m_textBoxes.push_back(box);
+    box->ApplyRecord();
+    box->raise();
+}
+
 void CGraphView::PlaceTextLabels()
 {
     const AnchorGeometry geometry = AnnotationGeometry();
-    const PixelRect client{0, 0, width(), height()};
     for (CTextBox* box : m_textBoxes) {
         if (box->editing())
             continue;
-        LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(box->index())];
-        const PixelRect window{r.x, r.y, r.x + r.width, r.y + r.height};
-        const AnnotationPlace place = PlaceAnnotation(geometry, client, window, xAnchorOf(r), yAnchorOf(r));
-        r.visible = place.visible ? 1 : 0;
-        if (place.visible) {
-            r.x = place.left;
-            r.y = place.top;
-        }
+        PlaceLabelAtAnchors(m_state.m_labelRecords[static_cast<size_t>(box->index())], geometry,
+                            {0, 0, width(), height()});
         box->ApplyRecord();
     }
 }

@@ -164,6 +164,18 @@ void CGraphView::UpkeepLegend()
     }
 }
 
+void CGraphView::FollowFormulaEditor()
+{
+    const std::optional<int32_t> edited = m_parts.editedFormula ? m_parts.editedFormula(*this) : std::nullopt;
+    if (!edited || *edited < 0 || *edited >= m_state.m_curves.formulaCount())
+        return;
+    m_state.m_selectedStroke = m_state.m_curves.StrokeOf({CurveKind::Formula, *edited});
+    // A formula that the legend does not list (hidden, unnamed there, or
+    // failed) selects no row.
+    if (m_pLegend)
+        m_pLegend->SelectCurve(m_state.m_selectedStroke);
+}
+
 std::vector<GraphAnnotationRef> CGraphView::ListAnnotationsInZOrder() const
 {
     // Child widgets are listed from the bottom of the stacking order up.
