@@ -47,14 +47,6 @@ QLineEdit* makeEdit(QWidget* parent)
     return edit;
 }
 
-// The tip each control shows and the prompt the status bar shows while the
-// pointer rests on it.
-void describe(QWidget& control, const char* tip, const char* prompt)
-{
-    control.setToolTip(QString::fromUtf8(tip));
-    control.setStatusTip(QString::fromUtf8(prompt));
-}
-
 } // namespace
 
 CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
@@ -151,26 +143,37 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
 
 void CScaleBar::Describe()
 {
-    describe(*m_tMin, "tMin (t of a graph of coordinate functions)",
-             "Lower limit of the time axis of the active graph; for a graph of coordinate functions its current time");
-    describe(*m_tMax, "tMax", "Upper limit of the time axis of the active graph");
-    describe(*m_tCur, "tCur", "Current time of the active graph");
-    describe(*m_timeSlider, "Current time",
-             "Moves the current time of the active graph; a right click sets the slider limits");
-    describe(*m_speedSlider, "Animation speed",
-             "Speed of the time slider animation; a right click sets the animation options");
-    describe(*m_auto, "Follow the newest time", "The active graph follows the newest simulated time");
-    describe(*m_shift, "Shift window", "The time window moves by whole widths when the current time leaves it");
-    describe(*m_tSync, "Time synchronisation", "Synchronises the time of the active graph with other graphs");
-    describe(*m_tSyncAll, "Time synchronisation of all graphs", "Synchronises the time of all graphs");
-    describe(*m_xSync, "X synchronisation",
-             "Synchronises the X axis limits of the active graph with other graphs of coordinate functions");
-    describe(*m_xSyncAll, "X synchronisation of all graphs",
-             "Synchronises the X axis limits of all graphs of coordinate functions");
-    describe(*m_sliderLimits, "Slider limits", "Sets the slider limits and the time multiplier of the active graph");
-    describe(*m_animationOptions, "Animation options", "Sets the options of the time slider animation");
-    describe(*m_run, "Animation", "Starts or stops the animation of the time slider");
-    describe(*m_language, "User interface language", "Chooses the user interface language");
+    const struct {
+        QWidget* control;
+        const char* tip;
+        const char* prompt;
+    } texts[] = {
+        {m_tMin, "tMin (t of a graph of coordinate functions)",
+         "Lower limit of the time axis of the active graph; for a graph of coordinate functions its current time"},
+        {m_tMax, "tMax", "Upper limit of the time axis of the active graph"},
+        {m_tCur, "tCur", "Current time of the active graph"},
+        {m_timeSlider, "Current time",
+         "Moves the current time of the active graph; a right click sets the slider limits"},
+        {m_speedSlider, "Animation speed",
+         "Speed of the time slider animation; a right click sets the animation options"},
+        {m_auto, "Follow the newest time", "The active graph follows the newest simulated time"},
+        {m_shift, "Shift window", "The time window moves by whole widths when the current time leaves it"},
+        {m_tSync, "Time synchronisation", "Synchronises the time of the active graph with other graphs"},
+        {m_tSyncAll, "Time synchronisation of all graphs", "Synchronises the time of all graphs"},
+        {m_xSync, "X synchronisation",
+         "Synchronises the X axis limits of the active graph with other graphs of coordinate functions"},
+        {m_xSyncAll, "X synchronisation of all graphs",
+         "Synchronises the X axis limits of all graphs of coordinate functions"},
+        {m_sliderLimits, "Slider limits", "Sets the slider limits and the time multiplier of the active graph"},
+        {m_animationOptions, "Animation options", "Sets the options of the time slider animation"},
+        {m_run, "Animation", "Starts or stops the animation of the time slider"},
+        {m_language, "User interface language", "Chooses the user interface language"},
+    };
+    // The tip shows beside the pointer, the prompt in the status bar.
+    for (const auto& text : texts) {
+        text.control->setToolTip(QString::fromUtf8(text.tip));
+        text.control->setStatusTip(QString::fromUtf8(text.prompt));
+    }
 }
 
 void CScaleBar::SyncTimeSlider()
