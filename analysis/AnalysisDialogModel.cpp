@@ -271,7 +271,7 @@ void AnalysisDialogModel::ReportIntegral()
             request.owner = m_owner;
             request.text = failure;
             request.type = platform::mb::Ok | platform::mb::IconExclamation;
-            platform::showMessageBox(std::move(request));
+            platform::showProgramMessageBox(std::move(request));
         }
         Output(body, false);
         return;
@@ -314,7 +314,7 @@ void AnalysisDialogModel::ReportLinearFit()
         request.owner = m_owner;
         request.text = platform::loadString(curveString::NewCurveHidden);
         request.type = platform::mb::Ok | platform::mb::IconInformation;
-        platform::showMessageBox(std::move(request));
+        platform::showProgramMessageBox(std::move(request));
     }
     Output(body, true);
 }

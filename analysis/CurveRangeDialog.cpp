@@ -278,7 +278,7 @@ void CurveRangeDialog::Message(uint32_t text, unsigned icon) const
     request.owner = m_owner;
     request.text = platform::loadString(text);
     request.type = platform::mb::Ok | icon;
-    platform::showMessageBox(std::move(request));
+    platform::showProgramMessageBox(std::move(request));
 }
 
 } // namespace analysis

@@ -455,7 +455,7 @@ void FitDatasetOptions::ToggleDivide()
         request.owner = m_owner;
         request.text = platform::loadString(fitDialogString::DivideBySdRefused);
         request.type = platform::mb::Ok | platform::mb::IconInformation;
-        platform::showMessageBox(std::move(request));
+        platform::showProgramMessageBox(std::move(request));
         return;
     }
     d.divideByPoints = d.divideByPoints ? 0 : 1;
@@ -485,7 +485,7 @@ void FitDatasetOptions::Refuse(const std::string& text)
     request.owner = m_owner;
     request.text = text;
     request.type = platform::mb::Ok | platform::mb::IconStop;
-    platform::showMessageBox(std::move(request));
+    platform::showProgramMessageBox(std::move(request));
 }
 
 FitOptionsRefusal FitDatasetOptions::CommitSelectedDataset()

@@ -130,7 +130,7 @@ int FitDialogModel::Ask(uint32_t textId, uint32_t captionId, unsigned type)
         request.caption = platform::loadString(captionId);
     request.type = type;
     m_boxUp = true;
-    const int answer = platform::showMessageBox(std::move(request));
+    const int answer = platform::showProgramMessageBox(std::move(request));
     m_boxUp = false;
     return answer;
 }
@@ -142,7 +142,7 @@ void FitDialogModel::Inform(const std::string& text, unsigned type)
     request.text = text;
     request.type = type;
     m_boxUp = true;
-    platform::showMessageBox(std::move(request));
+    platform::showProgramMessageBox(std::move(request));
     m_boxUp = false;
 }
 

@@ -4,7 +4,7 @@
 // current-parameter box, and every command that changes the set-up (each
 // works on the fitting state at once and resets the fit). Changes of
 // parameter values go where the parameters live and mark the graphs whose
-// curves read them. Message boxes go through platform::showMessageBox with
+// curves read them. Message boxes go through platform::showProgramMessageBox with
 // the dialog as owner.
 #include <functional>
 #include <optional>

@@ -28,7 +28,7 @@ bool CloseParameterEditorForFitting(ParameterEditorLink& editor)
         platform::MessageBoxRequest request;
         request.text = platform::loadString(fitString::CloseEditorQuestion);
         request.type = platform::mb::YesNo | platform::mb::IconQuestion;
-        if (platform::showMessageBox(std::move(request)) != platform::answer::Yes)
+        if (platform::showProgramMessageBox(std::move(request)) != platform::answer::Yes)
             return false;
     } else if (!editor.editorProcessRuns()) {
         return true;

@@ -234,7 +234,7 @@ int SmoothExponentially(void* y, int yIsDouble, int n, int first, int last, int 
         request.owner = owner;
         request.text = platform::loadString(analysisString::MarginCoversRange);
         request.type = platform::mb::Ok | platform::mb::IconStop;
-        platform::showMessageBox(std::move(request));
+        platform::showProgramMessageBox(std::move(request));
         return 0;
     }
     const auto counted = [&](long long skip, int direction) {

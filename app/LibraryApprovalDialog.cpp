@@ -2,6 +2,7 @@
 
 #include "frame/MessageBoxes.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 
 #include <QSettings>
 
@@ -43,8 +44,9 @@ bool ApproveLibraries(const std::vector<std::string>& canonicalPaths, QWidget* o
     for (const std::string& path : unapproved)
         text += "\n" + path;
     text += "\n\nA library runs with your rights. Load these libraries?";
-    const int answer = frame::ShowAppMessageBox(
-        owner, text, nullptr, platform::mb::YesNo | platform::mb::IconExclamation | platform::mb::DefaultButton2);
+    const int answer =
+        frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr,
+                              platform::mb::YesNo | platform::mb::IconExclamation | platform::mb::DefaultButton2);
     if (answer != platform::answer::Yes)
         return false;
     approvals.Approve(unapproved);

@@ -191,7 +191,7 @@ QWidget* CProjectCommands::owner() const
 
 int CProjectCommands::ShowMessage(const std::string& text, unsigned type, const char* caption)
 {
-    return frame::ShowAppMessageBox(owner(), text, caption, type);
+    return frame::ShowMessageBox(platform::languageStrings().get(), owner(), text, caption, type);
 }
 
 int CProjectCommands::Ask(uint32_t question, uint32_t caption, unsigned buttons)

@@ -72,7 +72,7 @@ bool OpenManual(const std::string& programFolder, const std::string& languageCod
     request.text = platform::formatText(platform::loadString(kCannotOpen), {fileName});
     request.caption = platform::loadString(kFileOpenError);
     request.type = platform::mb::Ok | platform::mb::IconStop;
-    platform::showMessageBox(std::move(request));
+    platform::showProgramMessageBox(std::move(request));
     return false;
 }
 

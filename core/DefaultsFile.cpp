@@ -53,8 +53,7 @@ int ShowDefaultsMessage(uint32_t textId, const std::string& path, unsigned type,
     request.text = platform::formatText(platform::loadString(textId), {path});
     request.caption = caption;
     request.type = type;
-    request.relabelButtons = platform::languageStrings() != nullptr;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 // Offsets of the digest words H0..H4 in the file.

@@ -44,7 +44,7 @@ int ShowBox(ModelHost& host, uint32_t textId, std::initializer_list<platform::Fo
     request.text = platform::formatText(platform::loadString(textId), arguments);
     request.caption = caption;
     request.type = type;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 void ShowError(ModelHost& host, uint32_t textId, const std::string& path)

@@ -19,7 +19,7 @@ int ShowHostBox(ModelHost& host, uint32_t textId, const std::string& caption, un
     request.text = platform::loadString(textId);
     request.caption = caption;
     request.type = type;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 bool BeyondFinalTime(const HOSTSERVICES& s)

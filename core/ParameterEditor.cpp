@@ -69,7 +69,7 @@ int ShowError(ModelHost& host, uint32_t id, std::initializer_list<platform::Form
     request.text = platform::formatText(platform::loadString(id), arguments);
     request.caption = caption ? platform::loadString(caption) : std::string();
     request.type = platform::mb::Ok | platform::mb::IconStop;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 // The model name and version a program file declares; nothing when it

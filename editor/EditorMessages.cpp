@@ -1,7 +1,6 @@
 #include "editor/EditorMessages.h"
 
 #include "platform/MessageBox.h"
-#include "platform/StringTable.h"
 
 namespace editor {
 
@@ -12,8 +11,7 @@ int ShowEditorMessage(const std::string& text, unsigned type, const std::string&
     request.text = text;
     request.caption = caption;
     request.type = type;
-    request.relabelButtons = platform::languageStrings() != nullptr;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 } // namespace editor

@@ -62,7 +62,7 @@ void ReportArrayAllocationFailure(const ARRAYDATA& array, void* owner)
     request.owner = owner;
     request.text = platform::formatText(platform::loadString(kMsgArrayAllocationFailed), {array.name});
     request.type = platform::mb::Ok | platform::mb::IconExclamation;
-    platform::showMessageBox(std::move(request));
+    platform::showProgramMessageBox(std::move(request));
 }
 
 std::span<const platform::StringEntry> arrayMessageTexts()

@@ -39,6 +39,9 @@ std::vector<MenuEntry> GraphOptionsPopup(ChildKind kind, bool timeGraph, bool le
 std::string CommandMenuText(int id);
 // The short tip of a command for its toolbar button, empty when it has none.
 std::string CommandTip(int id);
+// The prompt the status bar shows while the pointer rests on the command's
+// menu item or toolbar button.
+std::string CommandPrompt(int id);
 
 // Positions counted back from the Help popup.
 constexpr int kSimulationOptionsBeforeHelp = 2;

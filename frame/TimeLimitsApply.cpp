@@ -24,7 +24,7 @@ int ShowText(void* owner, const std::string& text, unsigned type)
     request.owner = owner;
     request.text = text;
     request.type = type;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 } // namespace

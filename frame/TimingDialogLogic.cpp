@@ -75,7 +75,7 @@ int TimingDialogLogic::Ask(uint32_t textId, uint32_t captionId, unsigned type) c
     request.text = platform::loadString(textId);
     request.caption = captionId ? platform::loadString(captionId) : std::string();
     request.type = type;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 bool& TimingDialogLogic::warned(MemoryWarning which)
@@ -171,8 +171,9 @@ int TimingDialogLogic::ReadEntry(Edit edit, uint32_t nameId, double& value, doub
 {
     constexpr double kLimit = 1e150;
     const std::string upperText = upperNameId ? platform::loadString(upperNameId) : std::string("1e150");
-    const int code = ReadNumberFromEdit(m_view.owner(), &m_view.field(edit), value, platform::loadString(nameId), 0,
-                                        -kLimit, "-1e150", 0, upper, upperText, nullptr, 1, 1, 0, 1, nullptr);
+    const int code =
+        ReadNumberFromEdit(m_view.owner(), &m_view.field(edit), value, platform::loadString(nameId), 0, -kLimit,
+                           "-1e150", 0, upper, upperText, platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
     m_entryErrorPending = code != entry::Ok;
     return code;
 }

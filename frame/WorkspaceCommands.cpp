@@ -90,7 +90,7 @@ void WorkspaceCommands::OnFormulas()
         request.owner = m_frame.owner ? m_frame.owner() : nullptr;
         request.text = platform::loadString(kFormulaNeedsGraph);
         request.type = platform::mb::Ok | platform::mb::IconInformation;
-        platform::showMessageBox(std::move(request));
+        platform::showProgramMessageBox(std::move(request));
         return;
     }
     m_dialogs.formulaList();

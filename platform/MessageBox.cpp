@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "StringTable.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -61,6 +63,12 @@ int showMessageBox(MessageBoxRequest request)
         return handler(request);
     std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
     return defaultAnswer(request.type);
+}
+
+int showProgramMessageBox(MessageBoxRequest request)
+{
+    request.relabelButtons = languageStrings() != nullptr;
+    return showMessageBox(std::move(request));
 }
 
 } // namespace platform

@@ -40,6 +40,10 @@ void setApplicationTitle(std::string title);
 // the answer.
 int showMessageBox(MessageBoxRequest request);
 
+// Shows one of the program's own messages: while a language table is loaded
+// the Yes, No, OK and Cancel buttons carry its labels, else the toolkit's.
+int showProgramMessageBox(MessageBoxRequest request);
+
 // The answer of the default button of a button set.
 int defaultAnswer(unsigned type);
 

@@ -232,7 +232,7 @@ ModelDataExport::Answer ModelDataExport::AskReplace(uint32_t question, const std
     request.owner = m_owner;
     request.text = Message(question, {path});
     request.type = platform::mb::YesNoCancel | platform::mb::IconExclamation;
-    switch (platform::showMessageBox(request)) {
+    switch (platform::showProgramMessageBox(request)) {
     case platform::answer::Yes: m_replaceAll = true; return Answer::Write;
     case platform::answer::No: return Answer::Skip;
     default: return Answer::Stop;
@@ -256,7 +256,7 @@ void ModelDataExport::ShowError(uint32_t message, const std::string& path) const
     request.owner = m_owner;
     request.text = Message(message, {path});
     request.type = platform::mb::Ok | platform::mb::IconStop;
-    platform::showMessageBox(request);
+    platform::showProgramMessageBox(request);
 }
 
 } // namespace modeldata

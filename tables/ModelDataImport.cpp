@@ -96,7 +96,7 @@ ImportOutcome ModelDataImport::Run(const ImportChoices& choices, std::string_vie
         request.owner = m_owner;
         request.text = Message(message);
         request.type = platform::mb::Ok | platform::mb::IconStop;
-        platform::showMessageBox(request);
+        platform::showProgramMessageBox(request);
         return ImportOutcome::StayOpen;
     }
     m_settings.SetDelimiters(AppSettings::TextRoad::ModelData, UnescapeTabs(headerDelimiters),

@@ -147,7 +147,7 @@ bool ModelDataReaders::Fail(uint32_t message, std::initializer_list<platform::Fo
     if (caption)
         request.caption = Message(caption);
     request.type = platform::mb::Ok | platform::mb::IconStop;
-    platform::showMessageBox(request);
+    platform::showProgramMessageBox(request);
     return false;
 }
 

@@ -1050,7 +1050,7 @@ int CNLSFDialog::showMessage(const std::string& text, unsigned type)
     request.owner = static_cast<QWidget*>(this);
     request.text = text;
     request.type = type;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 void CNLSFDialog::fitEnded()

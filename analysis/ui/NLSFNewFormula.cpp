@@ -37,7 +37,7 @@ int Ask(QWidget* owner, uint32_t id, unsigned type)
     request.owner = owner;
     request.text = platform::loadString(id);
     request.type = type;
-    return platform::showMessageBox(std::move(request));
+    return platform::showProgramMessageBox(std::move(request));
 }
 
 } // namespace
@@ -243,7 +243,7 @@ void CNLSF_NewFormula::OnNew()
         request.owner = static_cast<QWidget*>(this);
         request.text = platform::loadString(FormulaNeedsGraph);
         request.type = platform::mb::Ok | platform::mb::IconInformation;
-        platform::showMessageBox(std::move(request));
+        platform::showProgramMessageBox(std::move(request));
         return;
     }
     const int graph = m_graph;

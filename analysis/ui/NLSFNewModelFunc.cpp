@@ -123,7 +123,7 @@ void CNLSF_NewModelFunc::OnNew()
         request.owner = static_cast<QWidget*>(this);
         request.text = platform::loadString(fitDialogString::ModelFunctionNeedsGraph);
         request.type = platform::mb::Ok | platform::mb::IconInformation;
-        platform::showMessageBox(std::move(request));
+        platform::showProgramMessageBox(std::move(request));
         return;
     }
     m_graphsPort.ChooseModelFunctions(m_graph);
@@ -152,7 +152,7 @@ void CNLSF_NewModelFunc::OnDeleteAll()
     request.owner = static_cast<QWidget*>(this);
     request.text = platform::loadString(fitDialogString::DeleteAllModelFunctionsQuestion);
     request.type = platform::mb::YesNo | platform::mb::IconExclamation;
-    if (platform::showMessageBox(std::move(request)) != platform::answer::Yes)
+    if (platform::showProgramMessageBox(std::move(request)) != platform::answer::Yes)
         return;
     const std::vector<int> shown = m_graphsPort.shownModelFunctions(m_graph);
     bool removed = false;

@@ -77,7 +77,7 @@ void CNLSFOptionsDialog::OnErrorsAreSd(bool checked)
     request.owner = static_cast<QWidget*>(this);
     request.text = platform::loadString(fitDialogString::ErrorsAreSdRefused);
     request.type = platform::mb::Ok | platform::mb::IconInformation;
-    platform::showMessageBox(std::move(request));
+    platform::showProgramMessageBox(std::move(request));
     m_errorsAreSd->setChecked(false);
 }
 

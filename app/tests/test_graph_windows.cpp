@@ -369,6 +369,25 @@ TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
     EXPECT_EQ(GraphState(*graph(2)).m_currentTime, 42);
 }
 
+TEST_F(GraphWindowsTest, AutoAndShiftWindowReachEveryTimeSynchronisedGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    // Graph 2 leaves the group; graph 1 is the active member.
+    frame->scaleBar().timeSyncBox().click();
+    frame->mdiArea().setActiveSubWindow(childFrame(1));
+    ASSERT_EQ(frame->graphs().activeGraph(), 1);
+    for (int n = 0; n < 3; ++n)
+        ASSERT_EQ(GraphState(*graph(n)).m_autoTimeWindow, 1) << n;
+
+    frame->scaleBar().autoBox().click();
+    frame->scaleBar().shiftBox().click();
+    EXPECT_EQ(GraphState(*graph(0)).m_autoTimeWindow, 0) << "a member follows";
+    EXPECT_EQ(GraphState(*graph(0)).m_shiftTimeWindow, 1);
+    EXPECT_EQ(GraphState(*graph(2)).m_autoTimeWindow, 1) << "a graph of its own stays";
+    EXPECT_EQ(GraphState(*graph(2)).m_shiftTimeWindow, 0);
+}
+
 TEST_F(GraphWindowsTest, TheTimeMarkerStandsAtTheCurrentTimeOfATimeGraph)
 {
     CGraphView& view = *graph(0);

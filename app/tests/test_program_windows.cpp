@@ -40,6 +40,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +156,42 @@ TEST_F(ProgramWindowsTest, TheGraphsProgrammingPopupAppliesWaitingCodeChanges)
     EXPECT_EQ(GraphState(*graph).m_curves.formula(0).text, "3");
     ASSERT_FALSE(GraphState(*graph).m_curves.formula(0).y.empty());
     EXPECT_EQ(GraphState(*graph).m_curves.formula(0).y[0], 3.0);
+}
+
+TEST_F(ProgramWindowsTest, TheProgrammingPopupOffersTheActiveProgramsOwnCommands)
+{
+    const auto programmingPopup = [&] {
+        QMenu* popup = nullptr;
+        for (QAction* entry : frame->menuBar()->actions())
+            if (entry->menu() && entry->text() == "&Programming")
+                popup = entry->menu();
+        if (popup)
+            emit popup->aboutToShow();
+        std::vector<int> ids;
+        for (QAction* entry : popup ? popup->actions() : QList<QAction*>())
+            if (!entry->isSeparator())
+                ids.push_back(entry->data().toInt());
+        return ids;
+    };
+    const auto offers = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* formula = active();
+    ASSERT_NE(formula, nullptr);
+    std::vector<int> ids = programmingPopup();
+    for (int id : {cmd::CurveFormatAndName, cmd::ToggleFormulaTitles, cmd::ActivateGraphWindow, cmd::OpenTableWindow,
+                   cmd::LocalParameters, cmd::Compile})
+        EXPECT_TRUE(offers(ids, id)) << id;
+    EXPECT_FALSE(offers(ids, cmd::NameAndFormalParameters));
+    EXPECT_EQ(offers(ids, cmd::UpdateFormulaCurves), program->programWindows().anyCurveWaiting());
+
+    app->workspace().subroutines().Add("s", "1", {});
+    ASSERT_NE(program->programWindows().OpenProgramWindow(0, nullptr), nullptr);
+    ids = programmingPopup();
+    EXPECT_TRUE(offers(ids, cmd::NameAndFormalParameters));
+    for (int id : {cmd::CurveFormatAndName, cmd::ToggleFormulaTitles, cmd::ActivateGraphWindow, cmd::OpenTableWindow})
+        EXPECT_FALSE(offers(ids, id)) << id;
 }
 
 TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)

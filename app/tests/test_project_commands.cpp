@@ -23,6 +23,7 @@
 #include "graph/ui/GraphView.h"
 #include "graph/ui/OptionsDialog.h"
 #include "platform/AtomicFile.h"
+#include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
@@ -230,6 +231,16 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionGuardsNewOpenAndClose)
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, "Do you want to save this project before opening another project?");
         EXPECT_EQ(boxes.shown[0].caption, "Opening another project");
+        EXPECT_FALSE(boxes.shown[0].relabelButtons);
+    }
+    // With a language loaded the question's buttons carry its labels.
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Cancel);
+        platform::setLanguageStrings(std::make_shared<platform::StringTable>());
+        commands().OnNewProject();
+        platform::setLanguageStrings(nullptr);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].relabelButtons);
         EXPECT_EQ(graphCount(), 1);
         EXPECT_TRUE(app->project().projectModified());
     }

@@ -28,6 +28,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -415,6 +417,20 @@ TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAny
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
     EXPECT_TRUE(view.objectGroup().lines().empty());
     EXPECT_EQ(lines::FreeLineVertices(view.state().m_freeLineRecords[0]).front(), (PixelPoint{100, 300}));
+}
+
+TEST_F(TextLabelTest, OpeningTheGraphPopupEndsTheSelectionOfObjects)
+{
+    CGraphView& view = threeLabels("three");
+    drag(view, {290, 190}, {500, 300});
+    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+    QMenu* graphPopup = nullptr;
+    for (QAction* entry : frame->menuBar()->actions())
+        if (entry->menu() && entry->text() == "&Graph")
+            graphPopup = entry->menu();
+    ASSERT_NE(graphPopup, nullptr);
+    emit graphPopup->aboutToShow();
+    EXPECT_TRUE(view.objectGroup().labels().empty());
 }
 
 TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheWindow)

@@ -5,6 +5,7 @@
 #include "core/HostCallbacks.h"
 #include "core/ModelHostStrings.h"
 #include "core/testing/ModelHostFixture.h"
+#include "platform/StringTable.h"
 
 class SimulationRunTest : public ModelHostTest {
 protected:
@@ -134,6 +135,15 @@ TEST_F(SimulationRunTest, AsksForDefaultParametersWhileTheEditorWasNeverOpened)
     EXPECT_FALSE(app->host().simulationRunning());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Do you want to use default parameter values?");
+    EXPECT_FALSE(boxes[0].relabelButtons);
+    // With a language loaded the question's buttons carry its labels.
+    answers = {platform::answer::No};
+    platform::setLanguageStrings(std::make_shared<platform::StringTable>());
+    app->host().StartStopSimulation(false, false);
+    platform::setLanguageStrings(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].relabelButtons);
+    boxes.pop_back();
 
     answers = {platform::answer::Yes};
     app->host().StartStopSimulation(false, false);

@@ -151,7 +151,7 @@ TEST(MenuLayout, GraphOptionsPopupOffersWhatTheGraphKindShows)
     EXPECT_FALSE(has(table, cmd::SelectFixedXFunctions));
 }
 
-TEST(MenuLayout, EveryEntryHasTextAndNoShortcutRepeatsInOneBar)
+TEST(MenuLayout, EveryEntryHasTextAPromptAndNoShortcutRepeatsInOneBar)
 {
     for (ChildKind kind : {ChildKind::None, ChildKind::Graph, ChildKind::Information, ChildKind::DataTable,
                            ChildKind::ProgramEditor, ChildKind::Array}) {
@@ -162,6 +162,7 @@ TEST(MenuLayout, EveryEntryHasTextAndNoShortcutRepeatsInOneBar)
                     continue;
                 std::string text = CommandMenuText(entry.id);
                 EXPECT_FALSE(text.empty()) << entry.id;
+                EXPECT_FALSE(CommandPrompt(entry.id).empty()) << entry.id;
                 size_t tab = text.find('\t');
                 if (tab != std::string::npos) {
                     EXPECT_TRUE(shortcuts.insert(text.substr(tab + 1)).second) << text;

@@ -25,6 +25,7 @@ QAction* CommandActions::action(int id)
     std::string tip = CommandTip(id);
     if (!tip.empty())
         action->setToolTip(QString::fromStdString(tip));
+    action->setStatusTip(QString::fromStdString(CommandPrompt(id)));
     QIcon icon = CommandIcon(id);
     if (!icon.isNull())
         action->setIcon(icon);

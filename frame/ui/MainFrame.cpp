@@ -226,6 +226,9 @@ void CMainFrame::CreateTimeBarArea()
     bar.setTimeSyncAll = [this](bool synced) { SetTimeSyncAll(synced); };
     bar.setXSyncAll = [this](bool synced) { SetXSyncAll(synced); };
     bar.syncDefaults = [this] { return m_graphs.syncDefaults(); };
+    bar.setAutoFollow = [this](bool follow) { SetActiveAutoFollow(follow); };
+    bar.setShiftWindow = [this](bool shift) { SetActiveShiftWindow(shift); };
+    bar.language = [this] { ExecuteCommand(cmd::LanguageButton); };
     m_scaleBar = new CScaleBar(std::move(bar), m_timeBarArea);
     m_timeBarArea->addWidget(m_scaleBar);
 }
@@ -354,6 +357,34 @@ void CMainFrame::SetXSyncAll(bool synced)
     }
     if (synced)
         SyncGraphsX(false, -1);
+}
+
+std::vector<TimeBarGraph*> CMainFrame::ActiveTimeSyncGroup()
+{
+    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph()));
+    if (!active)
+        return {};
+    std::vector<TimeBarGraph*> group{active};
+    if (!active->timeState().timeSynced)
+        return group;
+    for (int32_t member : m_graphs.timeSyncMembers()) {
+        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+        if (graph && graph != active)
+            group.push_back(graph);
+    }
+    return group;
+}
+
+void CMainFrame::SetActiveAutoFollow(bool follow)
+{
+    for (TimeBarGraph* graph : ActiveTimeSyncGroup())
+        graph->SetAutoFollow(follow);
+}
+
+void CMainFrame::SetActiveShiftWindow(bool shift)
+{
+    for (TimeBarGraph* graph : ActiveTimeSyncGroup())
+        graph->SetShiftWindow(shift);
 }
 
 QAction* CMainFrame::action(int id)

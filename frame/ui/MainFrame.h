@@ -5,6 +5,7 @@
 #include "frame/LiveGraph.h"
 #include "frame/MenuLayout.h"
 #include "frame/ProgressTick.h"
+#include "frame/TimeBar.h"
 
 #include <QMainWindow>
 
@@ -122,6 +123,11 @@ public:
     // or every graph leaves.
     void SetTimeSyncAll(bool synced);
     void SetXSyncAll(bool synced);
+    // "Auto" and "[<-->]" of the time bar: the active graph and, while it is
+    // t-synchronised, the other members follow the newest time or not and
+    // shift their window by whole widths or not.
+    void SetActiveAutoFollow(bool follow);
+    void SetActiveShiftWindow(bool shift);
     // The one QAction of a command.
     QAction* action(int id);
 
@@ -250,6 +256,8 @@ private:
     void Tile(Qt::Orientation orientation);
     // UpdateGraphsFromModelData with the update's every setting.
     void UpdateGraphs(ModelDataTakeOver update);
+    // The active graph, then the other t-sync members when it is one of them.
+    std::vector<TimeBarGraph*> ActiveTimeSyncGroup();
     class ProgressHost;
 
     CDocManager& m_documents;

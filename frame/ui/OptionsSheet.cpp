@@ -14,7 +14,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -63,6 +65,8 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
         m_tabs->addTab(m_pages[i], QString::fromUtf8(captions[i]));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
+    m_tabs->installEventFilter(this);
+    m_tabs->tabBar()->installEventFilter(this);
 
     m_ok = new QPushButton(text(ids::ButtonOk), this);
     m_cancel = new QPushButton(text(ids::ButtonCancel2), this);
@@ -118,11 +122,41 @@ bool COptionsSheet::ValidateCurrentPage()
     return m_pages[static_cast<size_t>(m_shownPage)]->ValidatePending();
 }
 
+bool COptionsSheet::ShowsAnotherPage(QObject* watched, QEvent* event) const
+{
+    QTabBar* bar = m_tabs->tabBar();
+    if (watched == bar && event->type() == QEvent::MouseButtonPress) {
+        const int page = bar->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return page >= 0 && page != m_shownPage;
+    }
+    if (watched == bar && event->type() == QEvent::Wheel)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == bar)
+        return key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+            key->key() == Qt::Key_Down || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageUp and Ctrl+PageDown reach the tabs
+    // from any control of the page.
+    return watched == m_tabs && (key->modifiers() & Qt::ControlModifier) &&
+        (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_PageUp ||
+         key->key() == Qt::Key_PageDown);
+}
+
+bool COptionsSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (ShowsAnotherPage(watched, event) && !ValidateCurrentPage())
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void COptionsSheet::OnCurrentChanged(int index)
 {
     if (index == m_shownPage)
         return;
-    // A page with a refused entry cannot be left.
+    // A page with a refused entry cannot be left (a change of page that did
+    // not come through the tab bar's clicks and keys).
     if (!ValidateCurrentPage()) {
         QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(m_shownPage);

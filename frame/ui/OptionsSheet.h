@@ -50,10 +50,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Clicks and keys that would show another page check the shown page's
+    // pending entry first, and go no further when it is refused.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Validates the current page's pending entry; false keeps the sheet there.
     bool ValidateCurrentPage();
+    // Whether `event` on the tab bar or the tabs would show another page.
+    bool ShowsAnotherPage(QObject* watched, QEvent* event) const;
     void OnCurrentChanged(int index);
 
     AppSettings& m_settings;

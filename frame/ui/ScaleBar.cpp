@@ -3,6 +3,7 @@
 #include "frame/SliderDialogs.h"
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/SliderDialogs.h"
+#include "platform/StringTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,7 +78,9 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_animationOptions = new QPushButton(QStringLiteral("..."), this);
     for (QPushButton* button : {m_sliderLimits, m_animationOptions})
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12);
+    m_language = new QPushButton(QStringLiteral("Language"), this);
     m_animationTimer = new QTimer(this);
+    Describe();
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -97,6 +100,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     layout->addWidget(m_animationOptions);
     layout->addWidget(new QLabel(QStringLiteral("Speed"), this));
     layout->addWidget(m_speedSlider);
+    layout->addWidget(m_language);
 
     connect(m_timeSlider, &QSlider::valueChanged, this, [this](int value) { OnSliderMoved(value); });
     connect(m_speedSlider, &QSlider::valueChanged, this, [this](int value) {
@@ -109,6 +113,10 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     connect(m_run, &QPushButton::clicked, this, [this] { StartStopAnimation(); });
     connect(m_sliderLimits, &QPushButton::clicked, this, [this] { OnSliderLimits(); });
     connect(m_animationOptions, &QPushButton::clicked, this, [this] { OnSliderAnimationOptions(); });
+    connect(m_language, &QPushButton::clicked, this, [this] {
+        if (m_hooks.language)
+            m_hooks.language();
+    });
     m_timeSlider->installEventFilter(this);
     m_speedSlider->installEventFilter(this);
     connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
@@ -137,11 +145,47 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     SyncTimeSlider();
 }
 
+void CScaleBar::Describe()
+{
+    const struct {
+        QWidget* control;
+        const char* tip;
+        const char* prompt;
+    } texts[] = {
+        {m_tMin, "tMin (t of a graph of coordinate functions)",
+         "Lower limit of the time axis of the active graph; for a graph of coordinate functions its current time"},
+        {m_tMax, "tMax", "Upper limit of the time axis of the active graph"},
+        {m_tCur, "tCur", "Current time of the active graph"},
+        {m_timeSlider, "Current time",
+         "Moves the current time of the active graph; a right click sets the slider limits"},
+        {m_speedSlider, "Animation speed",
+         "Speed of the time slider animation; a right click sets the animation options"},
+        {m_auto, "Follow the newest time", "The active graph follows the newest simulated time"},
+        {m_shift, "Shift window", "The time window moves by whole widths when the current time leaves it"},
+        {m_tSync, "Time synchronisation", "Synchronises the time of the active graph with other graphs"},
+        {m_tSyncAll, "Time synchronisation of all graphs", "Synchronises the time of all graphs"},
+        {m_xSync, "X synchronisation",
+         "Synchronises the X axis limits of the active graph with other graphs of coordinate functions"},
+        {m_xSyncAll, "X synchronisation of all graphs",
+         "Synchronises the X axis limits of all graphs of coordinate functions"},
+        {m_sliderLimits, "Slider limits", "Sets the slider limits and the time multiplier of the active graph"},
+        {m_animationOptions, "Animation options", "Sets the options of the time slider animation"},
+        {m_run, "Animation", "Starts or stops the animation of the time slider"},
+        {m_language, "User interface language", "Chooses the user interface language"},
+    };
+    // The tip shows beside the pointer, the prompt in the status bar.
+    for (const auto& text : texts) {
+        text.control->setToolTip(QString::fromUtf8(text.tip));
+        text.control->setStatusTip(QString::fromUtf8(text.prompt));
+    }
+}
+
 void CScaleBar::SyncTimeSlider()
 {
     TimeBarGraph* graph = ActiveGraph();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_tMin, m_tMax, m_tCur, m_timeSlider, m_speedSlider, m_auto,
-                                                            m_shift, m_run, m_sliderLimits, m_animationOptions})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_tMin, m_tMax, m_tCur, m_timeSlider, m_speedSlider, m_auto, m_shift, m_tSync,
+                                         m_tSyncAll, m_run, m_sliderLimits, m_animationOptions})
         control->setEnabled(graph != nullptr);
     m_syncing = true;
     if (!graph) {
@@ -154,6 +198,7 @@ void CScaleBar::SyncTimeSlider()
         m_storedTime->hide();
         m_lastSliderPos = 0.0; // back at the start, as the bar begins
         m_timeSlider->setValue(0);
+        ShowSyncDefaults();
         m_syncing = false;
         return;
     }
@@ -181,7 +226,9 @@ void CScaleBar::SyncTimeSlider()
     m_shift->setChecked(s.shiftWindow);
     m_tSync->setChecked(s.timeSynced);
     m_xSync->setChecked(s.xSynced);
+    // Only graphs of coordinate functions share their X limits.
     m_xSync->setEnabled(!s.timeGraph);
+    m_xSyncAll->setEnabled(!s.timeGraph);
     ShowSyncAllStates();
     m_syncing = false;
 }
@@ -212,6 +259,22 @@ void CScaleBar::ShowSyncAllStates()
     };
     m_tSyncAll->setCheckState(checkState(states.tSyncAll));
     m_xSyncAll->setCheckState(checkState(states.xSyncAll));
+}
+
+void CScaleBar::ShowSyncDefaults()
+{
+    m_xSync->setEnabled(false);
+    m_xSyncAll->setEnabled(false);
+    if (!m_hooks.syncDefaults)
+        return;
+    // What a new graph starts with: it joins the synchronised graphs while
+    // their "all" box is checked.
+    const SyncDefaults states = m_hooks.syncDefaults();
+    m_auto->setChecked(states.autoState != 0);
+    m_shift->setChecked(states.shiftWindow != 0);
+    m_tSync->setChecked(states.tSyncAll == 1);
+    m_xSync->setChecked(states.xSyncAll == 1);
+    ShowSyncAllStates();
 }
 
 void CScaleBar::SetCurrentTime(double value, bool typed, double typedTime)
@@ -362,8 +425,9 @@ bool CScaleBar::ReadEdit(QLineEdit& edit, const char* name, double lower, const 
     if (!edit.isModified())
         return false;
     edit.setModified(false);
-    const int result = ReadNumberFromEdit(window(), &edit, value, name, strictLower ? 1 : 0, lower, lowerText,
-                                          strictUpper ? 1 : 0, upper, upperText, nullptr, 1, 1, 0, 0, nullptr);
+    const int result =
+        ReadNumberFromEdit(window(), &edit, value, name, strictLower ? 1 : 0, lower, lowerText, strictUpper ? 1 : 0,
+                           upper, upperText, platform::languageStrings().get(), 1, 1, 0, 0, nullptr);
     if (result != entry::Ok) {
         SyncTimeSlider(); // the refused text goes, the graph's value comes back
         return false;
@@ -412,15 +476,15 @@ void CScaleBar::OnCurrentEdit()
 
 void CScaleBar::OnAuto(bool checked)
 {
-    if (TimeBarGraph* graph = ActiveGraph())
-        graph->SetAutoFollow(checked);
+    if (m_hooks.setAutoFollow)
+        m_hooks.setAutoFollow(checked);
     SyncTimeSlider();
 }
 
 void CScaleBar::OnShiftWindow(bool checked)
 {
-    if (TimeBarGraph* graph = ActiveGraph())
-        graph->SetShiftWindow(checked);
+    if (m_hooks.setShiftWindow)
+        m_hooks.setShiftWindow(checked);
 }
 
 void CScaleBar::ShowRunState()

@@ -36,8 +36,14 @@ public:
         // "t-sync all" and "x-sync all" were set or cleared.
         std::function<void(bool synced)> setTimeSyncAll;
         std::function<void(bool synced)> setXSyncAll;
+        // "Auto" and "[<-->]" were set or cleared for the active graph (and
+        // the graphs synchronised with it).
+        std::function<void(bool follow)> setAutoFollow;
+        std::function<void(bool shift)> setShiftWindow;
         // The states the "all" boxes show.
         std::function<SyncDefaults()> syncDefaults;
+        // The "Language" button: the user interface language dialog.
+        std::function<void()> language;
     };
 
     explicit CScaleBar(Hooks hooks, QWidget* parent = nullptr);
@@ -72,6 +78,7 @@ public:
     QPushButton& runButton() const { return *m_run; }
     QPushButton& sliderLimitsButton() const { return *m_sliderLimits; }
     QPushButton& animationOptionsButton() const { return *m_animationOptions; }
+    QPushButton& languageButton() const { return *m_language; }
     AnimationSettings m_animation;
 
 protected:
@@ -79,6 +86,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Gives every control its tool tip and status-bar prompt.
+    void Describe();
     void OnAnimationTick();
     // The speed slider shows the animation time.
     void ShowSpeed();
@@ -92,6 +101,8 @@ private:
     // frame's, and the frame's hook the new setting.
     void OnSyncAll(QCheckBox& box, int32_t state, const std::function<void(bool)>& apply);
     void ShowSyncAllStates();
+    // Without a graph the boxes show, disabled, the states a new graph takes.
+    void ShowSyncDefaults();
     // An edit shows `time` times the multiplier.
     static void ShowTime(QLineEdit& edit, double time, double multiplier);
     // Reads an edit; false when the text was refused (the user was told).
@@ -111,6 +122,7 @@ private:
     QPushButton* m_run = nullptr;
     QPushButton* m_sliderLimits = nullptr;
     QPushButton* m_animationOptions = nullptr;
+    QPushButton* m_language = nullptr;
     QCheckBox* m_auto = nullptr;
     QCheckBox* m_shift = nullptr;
     QCheckBox* m_tSync = nullptr;

@@ -9,6 +9,7 @@
 #include "graph/ui/GraphView.h"
 #include "graph/ui/TabStops.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -245,8 +246,8 @@ void CFreeCurvesDlg::OnShow()
 
 bool CFreeCurvesDlg::Confirm(uint32_t question)
 {
-    return frame::ShowAppMessageBox(this, freecurves::Text(question), nullptr,
-                                    platform::mb::YesNo | platform::mb::IconExclamation) == platform::answer::Yes;
+    return frame::ShowMessageBox(platform::languageStrings().get(), this, freecurves::Text(question), nullptr,
+                                 platform::mb::YesNo | platform::mb::IconExclamation) == platform::answer::Yes;
 }
 
 void CFreeCurvesDlg::OnDelete()

@@ -728,6 +728,14 @@ void CGraphView::InitFormulaCurvePoints()
 
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
 {
+    // The popup's commands act on the graph as a whole: the cursor display,
+    // the shape editing and the selected objects end, and a paste goes to
+    // the usual place, not where a context menu last opened.
+    EndShapeEditing();
+    HidePointDialog();
+    m_objectGroup.Clear();
+    m_pastePoint = {-1, -1};
+    update();
     const bool legendShown = m_pLegend && !m_pLegend->isHidden();
     popup.clear();
     for (const frame::MenuEntry& entry :

@@ -53,6 +53,23 @@ TEST(MessageBox, HandlerGetsTheTitleAsDefaultCaption)
     platform::setMessageBoxHandler(previous);
 }
 
+TEST(MessageBox, TheProgramsBoxesTakeTheButtonLabelsOfALoadedLanguage)
+{
+    std::vector<platform::MessageBoxRequest> seen;
+    auto previous = platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+        seen.push_back(request);
+        return platform::answer::Yes;
+    });
+    platform::showProgramMessageBox({nullptr, "English", "", platform::mb::YesNo});
+    platform::setLanguageStrings(std::make_shared<platform::StringTable>());
+    platform::showProgramMessageBox({nullptr, "German", "", platform::mb::YesNoCancel});
+    platform::setLanguageStrings(nullptr);
+    platform::setMessageBoxHandler(previous);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].relabelButtons);
+    EXPECT_TRUE(seen[1].relabelButtons);
+}
+
 TEST(MessageBox, WithoutAHandlerTheDefaultButtonAnswers)
 {
     auto previous = platform::setMessageBoxHandler(nullptr);

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ProgramMenuEntries.h"
 #include "program/ProgramStrings.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
@@ -90,8 +91,7 @@ void CProgramView::OnActivateView(bool active)
 
 std::vector<int> CProgramView::ProgrammingMenuEntries() const
 {
-    return {cmd::LocalParameters,  0, cmd::EditorOptions,       0, cmd::Compile,
-            cmd::ApplyCodeChanges, 0, cmd::ShowProgrammingTools};
+    return program::ProgramPopupEntries(document().isFormula(), document().windows().anyCurveWaiting());
 }
 
 bool CProgramView::OnCmdMsg(int id)
@@ -151,22 +151,8 @@ void CProgramView::OnContextMenu(const QPoint& position)
     if (!mainFrame)
         return;
     OnActivateView(true);
-    const bool formula = document().isFormula();
-    std::vector<int> entries = {cmd::Subroutines,
-                                cmd::Arrays,
-                                cmd::GlobalParameters,
-                                cmd::LocalParameters,
-                                formula ? cmd::CurveFormatAndName : cmd::NameAndFormalParameters,
-                                0,
-                                cmd::EditorOptions};
-    if (formula)
-        entries.push_back(cmd::ToggleFormulaTitles);
-    entries.insert(entries.end(), {0, cmd::Compile, cmd::ApplyCodeChanges});
-    if (document().windows().anyCurveWaiting())
-        entries.push_back(cmd::UpdateFormulaCurves);
-    entries.insert(entries.end(), {0, cmd::ShowProgrammingTools});
-    if (formula)
-        entries.insert(entries.end(), {cmd::ActivateGraphWindow, cmd::OpenTableWindow});
+    const std::vector<int> entries =
+        program::ProgramContextMenuEntries(document().isFormula(), document().windows().anyCurveWaiting());
     // Not a child of the view: a command of the menu may close this window
     // (its subroutine deleted or replaced) while the menu still runs.
     QMenu menu;

@@ -7,9 +7,11 @@
 #include "frame/ui/BusyProgress.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/PlaceholderView.h"
+#include "frame/ui/ScaleBar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -149,6 +151,26 @@ TEST_F(MainFrameTest, BuildsMenusToolbarStatusAndTimeBar)
     EXPECT_EQ(frame->windowTitle(), "Curvidor");
     EXPECT_EQ(frame->formatTables().palette.count, 13);
     EXPECT_EQ(frame->action(cmd::OpenProject)->shortcut(), QKeySequence("Ctrl+O"));
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsAndTimeBarControlsHaveTipsAndStatusBarPrompts)
+{
+    for (QAction* button : frame->toolBar()->actions()) {
+        if (button->isSeparator())
+            continue;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->text().toStdString();
+        EXPECT_FALSE(button->statusTip().isEmpty()) << button->text().toStdString();
+    }
+    for (QWidget* control : frame->scaleBar().findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(control) || !control->parentWidget() || control->parentWidget() != &frame->scaleBar())
+            continue;
+        EXPECT_FALSE(control->toolTip().isEmpty()) << control->metaObject()->className();
+        EXPECT_FALSE(control->statusTip().isEmpty()) << control->metaObject()->className();
+    }
+    // Resting on a command shows its prompt in the status bar.
+    QAction* open = frame->action(cmd::OpenProject);
+    ASSERT_TRUE(open->showStatusText(frame.get()));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), open->statusTip());
 }
 
 TEST_F(MainFrameTest, TheTitleFollowsTheActiveGraphsWindowState)

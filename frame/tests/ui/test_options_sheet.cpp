@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -78,6 +79,29 @@ TEST_F(OptionsSheetTest, ARefusedMultiplierKeepsThePageAndItsValue)
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(boxes.shown.back().text, "Time multiplier can not be greater than 1e150.");
     EXPECT_EQ(sheet.values().timeMultiplier, 1.0);
+}
+
+TEST_F(OptionsSheetTest, AClickOnAnotherPageAfterARefusedEntryTellsOnceAndNeverShowsThatPage)
+{
+    FakeOptionsWindows windows({true});
+    COptionsSheet sheet(settings, windows);
+    sheet.show();
+    ScriptedMessageBoxes boxes;
+    typeMultiplier(sheet, kTimeMultiplierPage, "0");
+    std::vector<int> pagesShown;
+    QObject::connect(sheet.tabs(), &QTabWidget::currentChanged, [&](int page) { pagesShown.push_back(page); });
+    QTabBar* bar = sheet.tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kFontsPage).center());
+    EXPECT_EQ(sheet.tabs()->currentIndex(), kTimeMultiplierPage);
+    EXPECT_TRUE(pagesShown.empty());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+
+    // Once the entry is mended the click goes through.
+    typeMultiplier(sheet, kTimeMultiplierPage, "2");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kFontsPage).center());
+    EXPECT_EQ(sheet.tabs()->currentIndex(), kFontsPage);
+    EXPECT_EQ(sheet.values().timeMultiplier, 2.0);
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(OptionsSheetTest, ATimeMultiplierTypedGoesToAllGraphsOnApply)

@@ -94,7 +94,9 @@ struct ScaleBarTest : testing::Test {
                            states.tSyncAll = on ? 1 : 0;
                        },
                    .setXSyncAll = {},
-                   .syncDefaults = [this] { return states; }}};
+                   .syncDefaults = [this] { return states; },
+                   .language = [this] { ++languageDialogs; }}};
+    int languageDialogs = 0;
 };
 
 TEST_F(ScaleBarTest, ShowsTheActiveGraphAndIsDisabledWithoutOne)
@@ -111,6 +113,44 @@ TEST_F(ScaleBarTest, ShowsTheActiveGraphAndIsDisabledWithoutOne)
     bar.SyncTimeSlider();
     EXPECT_FALSE(bar.timeSlider().isEnabled());
     EXPECT_TRUE(bar.firstEdit().text().isEmpty());
+}
+
+TEST_F(ScaleBarTest, TheBoxesFollowTheKindOfTheActiveGraphAndShowTheDefaultsWithoutOne)
+{
+    QCheckBox* const boxes[] = {&bar.autoBox(),  &bar.shiftBox(),       &bar.timeSyncBox(),
+                                &bar.xSyncBox(), &bar.timeSyncAllBox(), &bar.xSyncAllBox()};
+    const struct {
+        const char* graph;
+        bool timeGraph;
+        bool present;
+        bool enabled[6]; // Auto, shift, t-sync, x-sync, t-sync all, x-sync all
+    } cases[] = {
+        {"time graph", true, true, {true, true, true, false, true, false}},
+        {"coordinate graph", false, true, {true, true, true, true, true, true}},
+        {"no graph", true, false, {false, false, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        graph.state.timeGraph = c.timeGraph;
+        active = c.present ? &graph : nullptr;
+        bar.SyncTimeSlider();
+        for (size_t i = 0; i < std::size(boxes); ++i)
+            EXPECT_EQ(boxes[i]->isEnabled(), c.enabled[i]) << c.graph << " box " << i;
+    }
+    // Without a graph the boxes show the states new graphs start with.
+    bar.shiftBox().setChecked(true);
+    bar.autoBox().setChecked(false);
+    states = SyncDefaults{};
+    bar.SyncTimeSlider();
+    EXPECT_TRUE(bar.autoBox().isChecked());
+    EXPECT_FALSE(bar.shiftBox().isChecked());
+    EXPECT_EQ(bar.timeSyncAllBox().checkState(), Qt::Checked);
+    EXPECT_EQ(bar.xSyncAllBox().checkState(), Qt::Checked);
+
+    // The "Language" button stays usable and opens the language dialog.
+    ASSERT_TRUE(bar.languageButton().isEnabled());
+    EXPECT_EQ(bar.languageButton().text(), QStringLiteral("Language"));
+    bar.languageButton().click();
+    EXPECT_EQ(languageDialogs, 1);
 }
 
 TEST_F(ScaleBarTest, TheSliderMovesTheTimeAndTheWindowGoesAlong)
