@@ -157,4 +157,79 @@ TEST_F(WorkedExample, LightEntersAtTheExposedEdgeThePageNames)
     }
 }
 
+// The layer of the first run: 1 um charging through 1000 Ohm towards 1 V.
+// The right edge's potential follows 1 - exp(-t / RC) with C = eps0 epsr S / d.
+TEST_F(WorkedExample, RcChargingFollowsItsTimeConstant)
+{
+    SetSystem(editor::external::U1, 1.0);
+    SetSystem(editor::external::Resistance, 1000.0);
+    SetSystem(editor::algorithm::MinRGraph, 5.0);
+    Run(1e-5);
+    const double area = 1e-4; // m^2, the default electrode area of 1 cm^2
+    const double tau = 1000.0 * kVacuumPermittivity * kPermittivity * area / kThickness;
+    ASSERT_EQ(Points(), 6);
+    for (int point = 0; point < Points(); ++point)
+        EXPECT_NEAR(TimeFunction(1, kRightEdgePotential, point), -std::expm1(-Time(point) / tau), 1e-6)
+            << "t = " << Time(point);
+}
+
+// Holes injected by an ohmic contact held at 1e18 cm^-3 into 1 um at
+// 100 V: the steady current lies a little above Mott-Gurney's
+// 9/8 eps mu V^2 / d^3, by the diffusion current near the contact.
+TEST_F(WorkedExample, SpaceChargeLimitedCurrentApproachesMottGurney)
+{
+    const double voltage = 100.0;
+    AddCarrier(1, kHoleMobility * 1e4);
+    OhmicEnd(true, 1e18);
+    OhmicEnd(false);
+    // The grid finest at the injecting contact.
+    sheet->SetNumber(1, editor::algorithm::IntervalRatio, 20.0);
+    editor::SetNodeInterval(*sheet, 1, editor::algorithm::LeftInterval, false);
+    editor::SetNodeInterval(*sheet, 1, editor::algorithm::RightInterval, true);
+    SetSystem(editor::algorithm::MaxChange, 0.01);
+    SetSystem(editor::external::U0, voltage);
+    const double transit = kThickness * kThickness / (kHoleMobility * voltage);
+    Run(10 * transit);
+    const double mottGurney = 9.0 / 8.0 * kVacuumPermittivity * kPermittivity * kHoleMobility * voltage * voltage /
+        std::pow(kThickness, 3) * 1e-4; // A/cm^2
+    const double current = TimeFunction(0, kTotalCurrentDensity, Points() - 1);
+    EXPECT_GT(current, mottGurney);
+    EXPECT_LT(current, 1.04 * mottGurney);
+    // Steady: the last two transit times changed it by less than 1e-4.
+    EXPECT_NEAR(TimeFunction(0, kTotalCurrentDensity, Points() * 8 / 10), current, 1e-4 * current);
+}
+
+// A pulse of 1e9 photons per cm^2 absorbed within 0.1 um of the left
+// electrode at 10 V: the holes cross 1 um with v = mu V / d and carry
+// e N v / d until the first of them reach the right electrode; the current
+// falls to half once the holes that started ln 2 / alpha deep have crossed.
+TEST_F(WorkedExample, TimeOfFlightCurrentFallsAfterTheTransitTime)
+{
+    const double voltage = 10.0, pulse = 1e-7, photons = 1e13 /* per m^2 */, alpha = 1e7 /* 1/m */;
+    AddCarrier(1, kHoleMobility * 1e4);
+    AddCarrier(-1, 0.0); // electrons stay where they are made
+    LightPulse(pulse, photons * 1e-4, alpha * 1e-2, true);
+    OhmicEnd(false); // holes leave at the right electrode
+    SetSystem(editor::algorithm::MaxChange, 0.01);
+    SetSystem(editor::algorithm::MinRGraph, 200.0);
+    SetSystem(editor::external::U0, voltage);
+    Run(2e-5);
+    const double velocity = kHoleMobility * voltage / kThickness;
+    const double plateau =
+        kElementaryCharge * photons * -std::expm1(-alpha * kThickness) * velocity / kThickness * 1e-4;
+    int point = 1;
+    while (point < Points() && Time(point) < pulse + 2e-7)
+        ++point;
+    ASSERT_LT(point, Points());
+    EXPECT_NEAR(TimeFunction(0, kTotalCurrentDensity, point), plateau, 5e-3 * plateau);
+    while (point < Points() && TimeFunction(0, kTotalCurrentDensity, point) > plateau / 2)
+        ++point;
+    ASSERT_LT(point, Points());
+    const double above = TimeFunction(0, kTotalCurrentDensity, point - 1);
+    const double below = TimeFunction(0, kTotalCurrentDensity, point);
+    const double half = Time(point - 1) + (above - plateau / 2) / (above - below) * (Time(point) - Time(point - 1));
+    const double crossing = (kThickness - std::log(2.0) / alpha) / velocity;
+    EXPECT_NEAR(half - pulse, crossing, 0.03 * crossing);
+}
+
 } // namespace
