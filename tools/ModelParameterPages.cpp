@@ -24,6 +24,15 @@ ShownParameter System(int index, const char* label = nullptr, std::vector<const 
     return {Place::System, 0, index, label, "", nullptr, std::move(choices)};
 }
 
+// Parameters `first` to `last` of record 0, as their page lists them.
+std::vector<ShownParameter> SystemRange(int first, int last)
+{
+    std::vector<ShownParameter> rows;
+    for (int index = first; index <= last; ++index)
+        rows.push_back(System(index));
+    return rows;
+}
+
 ShownParameter Layer(int index, const char* label = nullptr, std::vector<const char*> choices = {})
 {
     return {Place::Layer, 0, index, label, "", nullptr, std::move(choices)};
@@ -244,10 +253,10 @@ std::vector<ParameterPage> MakePages()
             System(24)}},
           {"External circuit", {System(25), System(26), System(27)}},
           {"Time dependence of the voltage source",
-           {System(28, nullptr,
-                   {"0 Constant voltage", "1 Periodic square pulse sequence", "2 Linear variation", "3 Sine function"}),
-            System(29), System(30), System(31), System(32), System(33), System(34), System(35), System(36), System(37),
-            System(38)}}}});
+           Joined({System(28, nullptr,
+                          {"0 Constant voltage", "1 Periodic square pulse sequence", "2 Linear variation",
+                           "3 Sine function"})},
+                  SystemRange(29, 38))}}});
     pages.push_back(
         {"photogeneration",
          "Photogeneration parameters",
@@ -260,12 +269,11 @@ std::vector<ParameterPage> MakePages()
                   {Model(grp::Photogeneration, 4, {"0 one quantum yield", "1 a quantum yield per spectral component"}),
                    Field(grp::Photogeneration, 5, "", kFromZero), Reference(grp::Photogeneration, 6)})},
           {"Illumination",
-           {System(60, "Exposed edge of the system", {"0 right (greatest x)", "1 left (least x)"}), System(59),
-            System(61, nullptr,
-                   {"0 Constant illumination intensity", "1 Periodic square pulse sequence",
-                    "2 Periodic sequence of short pulses", "3 Linear variation"}),
-            System(62), System(63), System(64), System(65), System(66), System(67), System(68), System(69), System(70),
-            System(71)}}}});
+           Joined({System(60, "Exposed edge of the system", {"0 right (greatest x)", "1 left (least x)"}), System(59),
+                   System(61, nullptr,
+                          {"0 Constant illumination intensity", "1 Periodic square pulse sequence",
+                           "2 Periodic sequence of short pulses", "3 Linear variation"})},
+                  SystemRange(62, 71))}}});
     pages.push_back(
         {"unpaged",
          "Parameters no page shows",
