@@ -361,13 +361,15 @@ std::string KeyCell(const std::string& key)
     return key.empty() ? "-" : "`" + key + "`";
 }
 
-} // namespace
-
-const std::vector<ParameterPage>& ParameterPages()
-{
-    static const std::vector<ParameterPage> pages = MakePages();
-    return pages;
-}
+// The cells of a parameter's row: the description (or the page's label),
+// the key, the unit, the default and the range or the choices.
+struct ParameterRow {
+    std::string label;
+    std::string key;
+    std::string unit;
+    std::string defaultValue;
+    std::string range;
+};
 
 ParameterRow RowOf(const ShownParameter& p)
 {
@@ -398,6 +400,7 @@ ParameterRow RowOf(const ShownParameter& p)
     return row;
 }
 
+// The Markdown tables of a page, one per section under its caption.
 std::string PageTables(const ParameterPage& page)
 {
     std::string text;
@@ -413,6 +416,14 @@ std::string PageTables(const ParameterPage& page)
         }
     }
     return text;
+}
+
+} // namespace
+
+const std::vector<ParameterPage>& ParameterPages()
+{
+    static const std::vector<ParameterPage> pages = MakePages();
+    return pages;
 }
 
 ExpandedText ExpandParameterTables(const std::string& source)

@@ -54,20 +54,6 @@ struct ParameterPage {
 // parameters that no page shows.
 const std::vector<ParameterPage>& ParameterPages();
 
-// The cells of a parameter's row: the description (or the page's label),
-// the key, the unit, the default and the range or the choices.
-struct ParameterRow {
-    std::string label;
-    std::string key;
-    std::string unit;
-    std::string defaultValue;
-    std::string range;
-};
-ParameterRow RowOf(const ShownParameter& parameter);
-
-// The Markdown tables of a page, one per section under its caption.
-std::string PageTables(const ParameterPage& page);
-
 // `source` with every line "[[parameters: ID]]" replaced by the tables of
 // page ID. `unknown` names the first placeholder that names no page.
 struct ExpandedText {
