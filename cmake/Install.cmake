@@ -1,6 +1,6 @@
 # The install step: Curvidor, DriftOptions and the model libDriftKernel.so
 # together in one program folder (Curvidor finds its model and editor beside
-# itself, and the Help menu's manual in its Documentation/EN/), a relative
+# itself, and the Help menu's manuals in its Documentation/EN/), a relative
 # link bin/Curvidor to the program, and what a desktop needs to show it and
 # open its projects: the desktop entry, the icon and the MIME type of .kpf
 # files. Nothing else of the build is installed.
@@ -15,6 +15,7 @@ set(program_folder ${CMAKE_INSTALL_LIBDIR}/curvidor)
 install(TARGETS Curvidor DriftOptions RUNTIME DESTINATION ${program_folder})
 install(TARGETS DriftKernel LIBRARY DESTINATION ${program_folder})
 install(FILES "${CURVIDOR_PROGRAM_MANUAL}" DESTINATION ${program_folder}/Documentation/EN)
+install(FILES "${CURVIDOR_MODEL_MANUAL}" DESTINATION ${program_folder}/Documentation/EN)
 
 set(share ${CMAKE_INSTALL_DATADIR})
 install(FILES ${CMAKE_SOURCE_DIR}/app/desktop/curvidor.desktop DESTINATION ${share}/applications)

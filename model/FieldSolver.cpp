@@ -147,7 +147,7 @@ void UpdatePhotonFluxes(SimulatorState& state, double t)
     const bool lit = (constant > 0.0 || varying > 0.0) && (IsPulseType(state) || constant + varying > 0.0);
     stack.externalPhotonFlux = lit ? (IsPulseType(state) ? constant : constant + varying) : 0.0;
     const int layers = state.LayerCount();
-    const bool fromRight = system.index60 != 0;
+    const bool fromRight = !system.leftEdgeExposed;
     for (int s = 0; s < components; ++s) {
         double fixedPart = lit ? system.componentWeights[s] * constant : 0.0;
         double varyingPart = lit ? system.componentWeights[s] * varying : 0.0;

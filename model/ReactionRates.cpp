@@ -57,7 +57,7 @@ double ContinuousPhotogeneration(const NodeRates& node, int component)
         return 0.0;
     const LayerArrays& layer = node.layer;
     const double depth =
-        state.system.index60 != 0 ? layer.x[layer.nodeCount - 1] - layer.x[node.j] : layer.x[node.j] - layer.x[0];
+        state.system.leftEdgeExposed ? layer.x[node.j] - layer.x[0] : layer.x[layer.nodeCount - 1] - layer.x[node.j];
     const double alpha = state.system.absorption[component][node.L];
     return alpha * (constant + varying) * std::exp(-alpha * depth);
 }

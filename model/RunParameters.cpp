@@ -68,7 +68,7 @@ void ReadSystemRecord(SystemParameters& s, const ParameterView& p)
     s.nAlpha = p.Number(57);
     s.nGamma = p.Number(58);
     s.photonFlux0 = p.Number(59) * 1e4;
-    s.index60 = p.Integer(60);
+    s.leftEdgeExposed = p.Integer(60) != 0;
     s.photonTimeType = p.Integer(61);
     s.photonTimeParams = UsedValues(p, 62, 87);
     if (s.photonTimeParams.size() >= 2)

@@ -173,7 +173,8 @@ struct SystemParameters {
     int32_t concentrationSmoothing = 0;
     double nAlpha = 0.0, nGamma = 0.0;
     double photonFlux0 = 0.0; // per m^2 and s
-    int32_t index60 = 0;
+    // The light enters at the left edge (least x), else at the right one.
+    bool leftEdgeExposed = true;
     int32_t photonTimeType = 0;
     std::vector<double> photonTimeParams;
     int32_t currentSmoothing = 0;

@@ -16,7 +16,7 @@ double PulseGeneration(const SimulatorState& state, int L, int component, int j)
         return 0.0;
     const double alpha = state.system.absorption[component][L];
     const int last = layer.nodeCount - 1;
-    const double depth = state.system.index60 != 0 ? layer.x[last] - layer.x[j] : layer.x[j] - layer.x[0];
+    const double depth = state.system.leftEdgeExposed ? layer.x[j] - layer.x[0] : layer.x[last] - layer.x[j];
     return alpha * flux * std::exp(-alpha * depth);
 }
 

@@ -34,6 +34,7 @@ def expected_files():
         f"{program_folder}/DriftOptions",
         f"{program_folder}/libDriftKernel.so",
         f"{program_folder}/Documentation/EN/Curvidor - User Manual.pdf",
+        f"{program_folder}/Documentation/EN/Charge carrier kinetics - _Curvidor plugin_ - User Manual.pdf",
         f"{datadir}/applications/curvidor.desktop",
         f"{datadir}/mime/packages/curvidor.xml",
         f"{datadir}/icons/hicolor/scalable/apps/curvidor.svg",

@@ -2,6 +2,8 @@
 // the message when none opens; the commands in the running program.
 #include "app/UserManuals.h"
 #include "app/testing/StartedProgram.h"
+#include "core/FormulaData.h"
+#include "core/ModelHost.h"
 #include "frame/CommandIds.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -91,6 +93,21 @@ TEST(UserManuals, TheProgramManualIsBuiltBesideTheProgram)
     const std::vector<std::string> places =
         manuals::ManualPlaces(platform::programFolder() + "/", "EN", manuals::ProgramManualName());
     ASSERT_EQ(places.size(), 1u);
+    std::ifstream manual(places[0], std::ios::binary);
+    std::string head(4, '\0');
+    ASSERT_TRUE(manual.read(head.data(), 4)) << places[0];
+    EXPECT_EQ(head, "%PDF");
+}
+
+// The bundled model's manual lies there too, under the name the model gives it.
+TEST(UserManuals, TheModelsManualIsBuiltBesideTheProgramUnderItsName)
+{
+    UserArrays arrays;
+    ModelHost host(arrays);
+    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    const std::string name(host.modelName(ModelHost::ManualSlot));
+    const std::vector<std::string> places = manuals::ManualPlaces(platform::programFolder() + "/", "EN", name);
+    ASSERT_EQ(places.size(), 1u) << name;
     std::ifstream manual(places[0], std::ios::binary);
     std::string head(4, '\0');
     ASSERT_TRUE(manual.read(head.data(), 4)) << places[0];

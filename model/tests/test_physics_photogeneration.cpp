@@ -36,7 +36,7 @@ TEST(PhysicsPhotogeneration, EachLayerAbsorbsWhatTheLayersBeforeItLetPass)
         }
         stack.SetAbsorption(alpha);
         SystemParameters& system = stack.state().system;
-        system.index60 = c.fromRight ? 1 : 0;
+        system.leftEdgeExposed = !c.fromRight;
         system.photonFlux0 = c.pulse ? 0.0 : flux;
         if (c.pulse) {
             system.photonTimeType = kPhotonFluxPulseTrain;
