@@ -91,6 +91,14 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
                 graph->SelectStroke(GraphViewState::kNothingSelected);
         });
     };
+    // The store kept a window of its times: the graphs' per-time values
+    // follow, and no curve stays selected.
+    hooks.modelDataTrimmed = [target](int32_t removedFront, int32_t count) {
+        OnFrameThread(target, [target, removedFront, count] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs()))
+                graph->ModelDataTrimmed(removedFront, count);
+        });
+    };
     // The store's arrays shaped anew: formulas waiting for model data take
     // provisional points.
     hooks.modelDataAllocated = [target](int) {
@@ -113,6 +121,7 @@ void CModelCommands::Disconnect()
     hooks.chooseModelFile = nullptr;
     hooks.waitingForSimulation = nullptr;
     hooks.modelDataReset = nullptr;
+    hooks.modelDataTrimmed = nullptr;
     hooks.modelDataAllocated = nullptr;
     m_frame = nullptr;
 }

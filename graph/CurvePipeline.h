@@ -85,6 +85,13 @@ public:
     // or a layer's nodes).
     bool OnModelGrid(int formula) const;
 
+    // ---- Trimmed model data.
+    // The store dropped `removedFront` times from its front and keeps
+    // `count`: the values kept per stored time (the f(x=const,t) curves and,
+    // in a time graph, the formulas on the stored times) move with their
+    // times and are cut to `count`, so that later points append in place.
+    void KeepStoredTimeWindow(int32_t removedFront, int32_t count);
+
     // ---- Predicates.
     // Some curve needs data: model functions exist for the graph's kind (in a
     // coordinate graph only with stored data), a free curve is shown, or a
