@@ -47,6 +47,9 @@ struct ModelHostHooks {
     // The model is released: the parameter editor ends and its program is
     // forgotten.
     std::function<void()> forgetParameterEditor;
+    // The bound model's library is replaced by another of the same model:
+    // the running parameter editor ends; its program stays chosen.
+    std::function<void()> closeParameterEditor;
     // The model's parameters were replaced by a compatible version's, or the
     // model is released: the fit starts anew and varies no model parameter.
     std::function<void()> forgetFittedModelParameters;

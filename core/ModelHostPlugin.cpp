@@ -285,6 +285,8 @@ int ModelHost::LoadModelLibrary(const std::string& path)
     if (sameVersion || compatible) {
         // The same model: the new library takes over the data and parameters.
         StopSimulation(true, true);
+        if (m_hostHooks.closeParameterEditor)
+            m_hostHooks.closeParameterEditor();
         ReleasePlugin();
         m_pluginModule = std::move(library);
         ++m_modelBindings;

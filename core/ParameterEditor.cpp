@@ -127,11 +127,13 @@ ParameterEditor::ParameterEditor(ModelHost& host)
 {
     RegisterStrings();
     m_host.hooks().forgetParameterEditor = [this] { ForgetModelDefinition(); };
+    m_host.hooks().closeParameterEditor = [this] { CloseParameterEditor(); };
 }
 
 ParameterEditor::~ParameterEditor()
 {
     m_host.hooks().forgetParameterEditor = nullptr;
+    m_host.hooks().closeParameterEditor = nullptr;
     CloseParameterEditor();
     for (auto& process : m_ending)
         EndProcess(std::move(process), true);

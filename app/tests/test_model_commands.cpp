@@ -348,6 +348,31 @@ TEST_F(ModelCommandsTest, RunningEditorIsToldOfTheTimeLimitsDialogAsOneModalDial
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// Choosing the bound model's library again keeps the data and parameters,
+// but the running editor edits the parameters of the library that went: it
+// is closed.
+TEST_F(ModelCommandsTest, ChoosingTheSameModelAgainClosesTheRunningEditor)
+{
+    WindowThreadScript boxes;
+    chosenFile = platform::programFolder() + "/libDriftKernel.so";
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_TRUE(app->host().modelBound());
+    const std::string log = testing::TempDir() + "editor_rebinding.txt";
+    std::remove(log.c_str());
+    setenv("CURVIDOR_NOTICE_LOG", log.c_str(), 1);
+    ParameterEditor& editor = app->parameterEditor();
+    ASSERT_EQ(editor.SetParameterEditor(testLibraryFolder() + "/NoticeRecordingEditor"), 0);
+    ASSERT_TRUE(editor.StartEditor());
+    ASSERT_TRUE(PumpUntil([&] { return editor.accepted(); }));
+
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    EXPECT_TRUE(app->host().modelBound());
+    EXPECT_FALSE(editor.accepted());
+    EXPECT_EQ(editor.processId(), 0);
+    EXPECT_FALSE(editor.path().empty()); // the chosen editor program stays
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // The menu's "Set precision of f(x,t) function values..." opens the
 // time-limits dialog with its precision list; OK there converts the values.
 TEST_F(ModelCommandsTest, ThePrecisionMenuItemOpensThePrecisionListOfTheTimeLimitsDialog)
