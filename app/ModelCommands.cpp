@@ -83,6 +83,10 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
         OnFrameThread(target, [target, redraw] { target->TakeOverModelData(redraw); });
     };
     hooks.chooseModelFile = [this] { OnModelFunctionFile(); };
+    hooks.modelFunctionsRenumbered = [this] {
+        if (m_recompilePrograms)
+            m_recompilePrograms();
+    };
     hooks.waitingForSimulation = [] { frame::ServeWaitingMessageBoxes(kRunWaitStep); };
     // The store emptied: no graph keeps a selected curve.
     hooks.modelDataReset = [target] {
@@ -119,6 +123,7 @@ void CModelCommands::Disconnect()
     hooks.killProgressTimer = nullptr;
     hooks.takeOverModelData = nullptr;
     hooks.chooseModelFile = nullptr;
+    hooks.modelFunctionsRenumbered = nullptr;
     hooks.waitingForSimulation = nullptr;
     hooks.modelDataReset = nullptr;
     hooks.modelDataTrimmed = nullptr;

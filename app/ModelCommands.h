@@ -44,6 +44,9 @@ public:
 
     // The dialog; tests put a scripted choice here.
     FileChooser m_chooseModelFile = BrowseForExistingFile;
+    // Compiles the programs again after the model's functions changed; the
+    // wiring sets it (empty: nothing is compiled).
+    std::function<void()> m_recompilePrograms;
 
 private:
     bool CanDeleteModelData() const;

@@ -56,4 +56,7 @@ struct ModelHostHooks {
     // The model's functions are forgotten: the fitting functions and the
     // fitted datasets of model functions go.
     std::function<void()> modelFunctionsCleared;
+    // The model's functions were forgotten, or another model's were
+    // numbered: programs that name model functions compile again.
+    std::function<void()> modelFunctionsRenumbered;
 };

@@ -346,6 +346,8 @@ int ModelHost::LoadModelLibrary(const std::string& path)
     for (size_t i = 0; i < identity.names.size(); ++i)
         SetFixedText(m_modelName[i], identity.names[i].data());
     SetFixedText(m_modelDate, identity.date.data());
+    if (m_hostHooks.modelFunctionsRenumbered)
+        m_hostHooks.modelFunctionsRenumbered();
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
     return 1;
@@ -380,6 +382,8 @@ void ModelHost::ResetModel(bool resetModel)
     m_store.ForgetModel();
     m_editorCalled = 0;
     m_store.RefreshModelArrayRows();
+    if (m_hostHooks.modelFunctionsRenumbered)
+        m_hostHooks.modelFunctionsRenumbered();
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
 }

@@ -12,10 +12,12 @@
 #include "frame/ui/QtMessageBox.h"
 #include "frame/ui/TimingDialog.h"
 #include "frame/ui/WindowThreadBoxes.h"
+#include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "platform/testing/ThreadCount.h"
+#include "program/GraphFormulas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -371,6 +373,33 @@ TEST_F(ModelCommandsTest, ChoosingTheSameModelAgainClosesTheRunningEditor)
     EXPECT_EQ(editor.processId(), 0);
     EXPECT_FALSE(editor.path().empty()); // the chosen editor program stays
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Formulas name model functions by their global numbers: after another
+// model is chosen they compile against its functions.
+TEST_F(ModelCommandsTest, AnotherModelRecompilesTheFormulasThatNameModelFunctions)
+{
+    WindowThreadScript boxes;
+    chosenFile = platform::programFolder() + "/libDriftKernel.so";
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_GT(app->host().store().ftTotal(), 10);
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    for (const char* text : {"y = FT10", "y = FT2"}) {
+        FormulaCurve formula = program::NewFormula(text, 0, view->defaultFormulaFormat(), view->windowNumber());
+        formula.text = text;
+        formula.eqData.ownPointCount = 3;
+        view->AppendFormula(std::move(formula), true);
+    }
+    view->RecompileFormulas();
+    ASSERT_EQ(view->curves().formula(0).eqData.errorFlag, 0) << view->curves().formula(0).eqData.message;
+
+    boxes.answers = {answer::Yes}; // "... corresponds to a different model"
+    LoadTestModel();
+    ASSERT_EQ(app->host().store().ftTotal(), 3);
+    EXPECT_NE(view->curves().formula(0).eqData.errorFlag, 0); // the test model has three f(t) functions
+    EXPECT_NE(view->curves().formula(0).eqData.message.find("FT10"), std::string::npos);
+    EXPECT_EQ(view->curves().formula(1).eqData.errorFlag, 0) << view->curves().formula(1).eqData.message;
 }
 
 // The menu's "Set precision of f(x,t) function values..." opens the
