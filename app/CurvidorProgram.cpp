@@ -4,8 +4,10 @@
 #include "tables/ui/XSetDialog.h"
 
 #include "analysis/FitState.h"
+#include "analysis/MergedTimeList.h"
 #include "app/AdditionalTimesCommand.h"
 #include "app/DocumentTemplates.h"
+#include "app/FitGraphWindows.h"
 #include "app/HandedProjects.h"
 #include "app/LibraryApprovalDialog.h"
 #include "app/ProgrammingTools.h"
@@ -183,6 +185,10 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
             return;
         if (CurveUpdates* updates = m_curveCommands.updates())
             updates->CompileAllPrograms();
+    };
+    m_modelCommands.m_mergeAdditionalTimes = [this] {
+        analysis::BuildAdditionalTimeList(m_app.host(), m_app.workspace().additionalTimes(),
+                                          FitGraphWindows(*m_mainFrame, m_app.host()));
     };
     m_programmingTools->Connect(*m_mainFrame);
 

@@ -87,6 +87,10 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
         if (m_recompilePrograms)
             m_recompilePrograms();
     };
+    hooks.mergeAdditionalTimes = [this] {
+        if (m_mergeAdditionalTimes)
+            m_mergeAdditionalTimes();
+    };
     hooks.waitingForSimulation = [] { frame::ServeWaitingMessageBoxes(kRunWaitStep); };
     // The store emptied: no graph keeps a selected curve.
     hooks.modelDataReset = [target] {
@@ -124,6 +128,7 @@ void CModelCommands::Disconnect()
     hooks.takeOverModelData = nullptr;
     hooks.chooseModelFile = nullptr;
     hooks.modelFunctionsRenumbered = nullptr;
+    hooks.mergeAdditionalTimes = nullptr;
     hooks.waitingForSimulation = nullptr;
     hooks.modelDataReset = nullptr;
     hooks.modelDataTrimmed = nullptr;

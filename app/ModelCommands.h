@@ -47,6 +47,9 @@ public:
     // Compiles the programs again after the model's functions changed; the
     // wiring sets it (empty: nothing is compiled).
     std::function<void()> m_recompilePrograms;
+    // Merges the project's additional time sets into the model's list of
+    // extra output times before a run (empty: the list stays).
+    std::function<void()> m_mergeAdditionalTimes;
 
 private:
     bool CanDeleteModelData() const;

@@ -33,6 +33,9 @@ struct ModelHostHooks {
     // memory watch restarts the run, whose memory warnings stay given.
     std::function<void(bool unattended)> startProgressTimer;
     std::function<void()> killProgressTimer;
+    // A run starts that no fit started: the project's additional time sets
+    // are merged anew into the model's list of extra output times.
+    std::function<void()> mergeAdditionalTimes;
     // Called over and over while a thread waits for the simulation thread to
     // end; each call returns after a few milliseconds. The window thread
     // shows here the message boxes the run asks for, since the run cannot

@@ -98,6 +98,8 @@ void ModelHost::StartStopSimulation(bool unattended, bool quiet)
     if (m_hostHooks.startProgressTimer)
         m_hostHooks.startProgressTimer(unattended);
     s.stopRequest.store(0);
+    if (!m_fitRunning && m_hostHooks.mergeAdditionalTimes)
+        m_hostHooks.mergeAdditionalTimes();
     TakeHostMemoryExhausted();
     if (!m_simulationThread.Start(m_pfnFunc, &m_modelContext)) {
         if (m_hostHooks.killProgressTimer)

@@ -402,6 +402,28 @@ TEST_F(ModelCommandsTest, AnotherModelRecompilesTheFormulasThatNameModelFunction
     EXPECT_EQ(view->curves().formula(1).eqData.errorFlag, 0) << view->curves().formula(1).eqData.message;
 }
 
+// The additional times a project brings, or that follow a graph's X
+// dataset, reach the model whenever the user starts a run.
+TEST_F(ModelCommandsTest, StartingARunHandsTheModelTheProjectsAdditionalTimes)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    app->host().setEditorCalled(true);
+    SetPoints(1);
+    AdditionalTimes& times = app->workspace().additionalTimes();
+    times.singleTimes = {0.05, 0.25};
+    times.timeSets.push_back({});
+    times.timeSets.back().firstTime = 0.5;
+    times.timeSets.back().lastTime = 0.7;
+    times.timeSets.back().count = 3;
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_TRUE(PumpUntil([&] { return !app->host().simulationRunning(); }));
+    const HOSTSERVICES& s = app->host().model().services;
+    ASSERT_EQ(s.nExtraTimes, 5);
+    EXPECT_EQ(std::vector<double>(s.extraTimes, s.extraTimes + s.nExtraTimes),
+              (std::vector<double>{0.05, 0.25, 0.5, 0.6, 0.7}));
+}
+
 // The menu's "Set precision of f(x,t) function values..." opens the
 // time-limits dialog with its precision list; OK there converts the values.
 TEST_F(ModelCommandsTest, ThePrecisionMenuItemOpensThePrecisionListOfTheTimeLimitsDialog)
