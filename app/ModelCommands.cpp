@@ -107,6 +107,13 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
                 graph->ModelDataTrimmed(removedFront, count);
         });
     };
+    // A run ended: formulas a Break refused during it compute again.
+    hooks.releaseInterruptedFormulas = [target] {
+        OnFrameThread(target, [target] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs()))
+                graph->ReleaseInterruptedFormulas();
+        });
+    };
     // The store's arrays shaped anew: formulas waiting for model data take
     // provisional points.
     hooks.modelDataAllocated = [target](int) {
@@ -132,6 +139,7 @@ void CModelCommands::Disconnect()
     hooks.waitingForSimulation = nullptr;
     hooks.modelDataReset = nullptr;
     hooks.modelDataTrimmed = nullptr;
+    hooks.releaseInterruptedFormulas = nullptr;
     hooks.modelDataAllocated = nullptr;
     m_frame = nullptr;
 }

@@ -41,6 +41,9 @@ struct ModelHostHooks {
     // shows here the message boxes the run asks for, since the run cannot
     // end while it waits for an answer.
     std::function<void()> waitingForSimulation;
+    // A run ended while no fit runs: the formulas a Break refused during
+    // the run compute again, in full, when the graphs take the data over.
+    std::function<void()> releaseInterruptedFormulas;
     // An ended run was taken over: its thread has ended and the running
     // flag is clear. A fit that re-runs the model waits for this.
     std::function<void()> runTakenOver;

@@ -160,8 +160,11 @@ void ModelHost::TakeOverEndedRun(bool refreshUi, bool redraw)
         }
         m_store.RefreshModelArrayRows();
     }
-    if (!m_fitRunning)
+    if (!m_fitRunning) {
+        if (m_hostHooks.releaseInterruptedFormulas)
+            m_hostHooks.releaseInterruptedFormulas();
         s.newData = 1;
+    }
     if ((redraw || s.newData) && m_hostHooks.takeOverModelData)
         m_hostHooks.takeOverModelData(true);
     if (refreshUi && m_hostHooks.updateSimulationMenuItem)

@@ -308,6 +308,17 @@ void CurvePipeline::AppendFormulaPoint(int formula, int32_t point)
     y[index(point)] = m_runner->RunPoint(run, point, run.t);
 }
 
+void CurvePipeline::ReleaseInterruptedFormulas()
+{
+    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
+        FormulaCurve& formula = m_state.m_curves.formula(j);
+        if (formula.code.abortState <= 2)
+            continue;
+        formula.code.abortState = 0;
+        formula.eqData.updateWord = 1;
+    }
+}
+
 // ---- Trimmed model data.
 
 namespace {

@@ -84,6 +84,10 @@ public:
     // Whether the formula's X values are the model's grid (the stored times
     // or a layer's nodes).
     bool OnModelGrid(int formula) const;
+    // Formulas a Break interrupted while a run or a fit went on stay refused
+    // (abort state 3) until the run ends: then they wait for an update, which
+    // compiles and computes them in full.
+    void ReleaseInterruptedFormulas();
 
     // ---- Trimmed model data.
     // The store dropped `removedFront` times from its front and keeps

@@ -424,6 +424,37 @@ TEST_F(ModelCommandsTest, StartingARunHandsTheModelTheProjectsAdditionalTimes)
               (std::vector<double>{0.05, 0.25, 0.5, 0.6, 0.7}));
 }
 
+// A Break during a run leaves the formula it interrupted refused (abort
+// state 3) for the rest of the run; stopping the run lets it compute again.
+TEST_F(ModelCommandsTest, StoppingTheRunComputesAFormulaABreakInterruptedDuringIt)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    app->host().setEditorCalled(true);
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    FormulaCurve formula = program::NewFormula("twice", 1, view->defaultFormulaFormat(), view->windowNumber());
+    formula.text = "y = 2*t";
+    formula.eqData.ownPointCount = 0; // on the stored times
+    view->AppendFormula(std::move(formula), true);
+    view->RecompileFormulas();
+    view->formulaCode(0).abortState = 3; // as the calculation worker leaves it after the Break
+
+    SetPoints(-1);
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_TRUE(PumpUntil([&] { return frame->progress().shownTimeCount >= 2; }));
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_FALSE(app->host().simulationRunning());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(view->formulaCode(0).abortState, 0);
+    const HOSTSERVICES& s = app->host().model().services;
+    std::vector<double> twice(s.times.data, s.times.data + s.nTimes);
+    for (double& t : twice)
+        t *= 2;
+    EXPECT_EQ(view->curves().formula(0).y, twice);
+}
+
 // The menu's "Set precision of f(x,t) function values..." opens the
 // time-limits dialog with its precision list; OK there converts the values.
 TEST_F(ModelCommandsTest, ThePrecisionMenuItemOpensThePrecisionListOfTheTimeLimitsDialog)

@@ -248,6 +248,9 @@ public:
     // `count`: the per-time values move with their times
     // (CurvePipeline::KeepStoredTimeWindow) and no curve stays selected.
     void ModelDataTrimmed(int32_t removedFront, int32_t count);
+    // A run ended: formulas a Break refused during it compute again
+    // (CurvePipeline::ReleaseInterruptedFormulas).
+    void ReleaseInterruptedFormulas() { Pipeline().ReleaseInterruptedFormulas(); }
 
     // The time bar (frame::TimeBarGraph).
     frame::GraphTimeState timeState() const override;
