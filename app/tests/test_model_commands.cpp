@@ -455,6 +455,29 @@ TEST_F(ModelCommandsTest, StoppingTheRunComputesAFormulaABreakInterruptedDuringI
     EXPECT_EQ(view->curves().formula(0).y, twice);
 }
 
+// "Parameter editor file..." runs the chosen program only to learn its build
+// date: the user has seen no parameters, so a run still asks before it
+// uses the default ones.
+TEST_F(ModelCommandsTest, ChoosingTheEditorFileIsNotOpeningTheEditor)
+{
+    WindowThreadScript boxes;
+    chosenFile = platform::programFolder() + "/libDriftKernel.so";
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_TRUE(app->host().modelBound());
+    setenv("CURVIDOR_NOTICE_LOG", (testing::TempDir() + "editor_file.txt").c_str(), 1);
+    program->parameterEditorCommands().m_chooseEditorFile = [](const FileChoice&, QWidget*) {
+        return std::optional<std::string>(testLibraryFolder() + "/NoticeRecordingEditor");
+    };
+    frame->ExecuteCommand(cmd::ParameterEditorFile);
+    ParameterEditor& editor = app->parameterEditor();
+    ASSERT_FALSE(editor.path().empty());
+    ASSERT_TRUE(PumpUntil([&] { return !editor.buildDate().empty(); }));
+    EXPECT_FALSE(editor.accepted());
+    EXPECT_FALSE(app->host().editorCalled());
+    EXPECT_TRUE(app->host().askDefaults());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // The menu's "Set precision of f(x,t) function values..." opens the
 // time-limits dialog with its precision list; OK there converts the values.
 TEST_F(ModelCommandsTest, ThePrecisionMenuItemOpensThePrecisionListOfTheTimeLimitsDialog)
