@@ -137,6 +137,27 @@ protected:
         frame->ExecuteCommand(cmd::ModelFunctionFile);
         ASSERT_NE(app->host().simulationFunction(), nullptr);
     }
+    void LoadBundledModel()
+    {
+        chosenFile = platform::programFolder() + "/libDriftKernel.so";
+        frame->ExecuteCommand(cmd::ModelFunctionFile);
+        ASSERT_TRUE(app->host().modelBound());
+    }
+    // The file the stand-in editor records its frames in, emptied.
+    static std::string NoticeLog(const std::string& name)
+    {
+        const std::string log = testing::TempDir() + name;
+        std::remove(log.c_str());
+        setenv("CURVIDOR_NOTICE_LOG", log.c_str(), 1);
+        return log;
+    }
+    // The stand-in editor chosen and started for editing.
+    void StartNoticeRecordingEditor()
+    {
+        ParameterEditor& editor = app->parameterEditor();
+        ASSERT_EQ(editor.SetParameterEditor(testLibraryFolder() + "/NoticeRecordingEditor"), 0);
+        ASSERT_TRUE(editor.StartEditor());
+    }
     void SetPoints(int32_t points) { *static_cast<int32_t*>(app->host().model().records[0].params[0].value) = points; }
     int32_t Stored()
     {
@@ -316,15 +337,10 @@ TEST_F(ModelCommandsTest, TimeLimitsCommandOpensOneDialogThatTheFrameKnowsIsOpen
 TEST_F(ModelCommandsTest, RunningEditorIsToldOfTheTimeLimitsDialogAsOneModalDialog)
 {
     WindowThreadScript boxes;
-    chosenFile = platform::programFolder() + "/libDriftKernel.so";
-    frame->ExecuteCommand(cmd::ModelFunctionFile);
-    ASSERT_TRUE(app->host().modelBound());
-    const std::string log = testing::TempDir() + "editor_notices.txt";
-    std::remove(log.c_str());
-    setenv("CURVIDOR_NOTICE_LOG", log.c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    const std::string log = NoticeLog("editor_notices.txt");
     ParameterEditor& editor = app->parameterEditor();
-    ASSERT_EQ(editor.SetParameterEditor(testLibraryFolder() + "/NoticeRecordingEditor"), 0);
-    ASSERT_TRUE(editor.StartEditor());
+    ASSERT_NO_FATAL_FAILURE(StartNoticeRecordingEditor());
     using Lines = std::vector<std::string>;
     ASSERT_TRUE(PumpUntil([&] { return FileLines(log) == Lines{"block"}; }));
 
@@ -356,15 +372,10 @@ TEST_F(ModelCommandsTest, RunningEditorIsToldOfTheTimeLimitsDialogAsOneModalDial
 TEST_F(ModelCommandsTest, ChoosingTheSameModelAgainClosesTheRunningEditor)
 {
     WindowThreadScript boxes;
-    chosenFile = platform::programFolder() + "/libDriftKernel.so";
-    frame->ExecuteCommand(cmd::ModelFunctionFile);
-    ASSERT_TRUE(app->host().modelBound());
-    const std::string log = testing::TempDir() + "editor_rebinding.txt";
-    std::remove(log.c_str());
-    setenv("CURVIDOR_NOTICE_LOG", log.c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    NoticeLog("editor_rebinding.txt");
     ParameterEditor& editor = app->parameterEditor();
-    ASSERT_EQ(editor.SetParameterEditor(testLibraryFolder() + "/NoticeRecordingEditor"), 0);
-    ASSERT_TRUE(editor.StartEditor());
+    ASSERT_NO_FATAL_FAILURE(StartNoticeRecordingEditor());
     ASSERT_TRUE(PumpUntil([&] { return editor.accepted(); }));
 
     frame->ExecuteCommand(cmd::ModelFunctionFile);
@@ -380,8 +391,7 @@ TEST_F(ModelCommandsTest, ChoosingTheSameModelAgainClosesTheRunningEditor)
 TEST_F(ModelCommandsTest, AnotherModelRecompilesTheFormulasThatNameModelFunctions)
 {
     WindowThreadScript boxes;
-    chosenFile = platform::programFolder() + "/libDriftKernel.so";
-    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
     ASSERT_GT(app->host().store().ftTotal(), 10);
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
@@ -461,10 +471,8 @@ TEST_F(ModelCommandsTest, StoppingTheRunComputesAFormulaABreakInterruptedDuringI
 TEST_F(ModelCommandsTest, ChoosingTheEditorFileIsNotOpeningTheEditor)
 {
     WindowThreadScript boxes;
-    chosenFile = platform::programFolder() + "/libDriftKernel.so";
-    frame->ExecuteCommand(cmd::ModelFunctionFile);
-    ASSERT_TRUE(app->host().modelBound());
-    setenv("CURVIDOR_NOTICE_LOG", (testing::TempDir() + "editor_file.txt").c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    NoticeLog("editor_file.txt");
     program->parameterEditorCommands().m_chooseEditorFile = [](const FileChoice&, QWidget*) {
         return std::optional<std::string>(testLibraryFolder() + "/NoticeRecordingEditor");
     };
