@@ -107,6 +107,13 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
                 graph->ModelDataTrimmed(removedFront, count);
         });
     };
+    // The bound model went: its functions and curves leave the graphs.
+    hooks.forgetModelCurves = [target] {
+        OnFrameThread(target, [target] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs()))
+                graph->ForgetModelFunctions();
+        });
+    };
     // A run ended: formulas a Break refused during it compute again.
     hooks.releaseInterruptedFormulas = [target] {
         OnFrameThread(target, [target] {
@@ -140,6 +147,7 @@ void CModelCommands::Disconnect()
     hooks.modelDataReset = nullptr;
     hooks.modelDataTrimmed = nullptr;
     hooks.releaseInterruptedFormulas = nullptr;
+    hooks.forgetModelCurves = nullptr;
     hooks.modelDataAllocated = nullptr;
     m_frame = nullptr;
 }

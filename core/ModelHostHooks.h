@@ -62,6 +62,9 @@ struct ModelHostHooks {
     // The model's functions are forgotten: the fitting functions and the
     // fitted datasets of model functions go.
     std::function<void()> modelFunctionsCleared;
+    // The bound model is released: the graphs show none of its functions
+    // and drop their curves of its f(x,t) functions at fixed coordinates.
+    std::function<void()> forgetModelCurves;
     // The model's functions were forgotten, or another model's were
     // numbered: programs that name model functions compile again.
     std::function<void()> modelFunctionsRenumbered;

@@ -359,6 +359,9 @@ void ModelHost::ResetModel(bool resetModel)
     m_store.InitModelDataStore(true, true, 0.0, 0.0);
     if (!resetModel)
         return;
+    // A model part kept from a file whose model was not bound keeps its curves.
+    if (m_pluginModule && m_hostHooks.forgetModelCurves)
+        m_hostHooks.forgetModelCurves();
     if (m_hostHooks.forgetParameterEditor)
         m_hostHooks.forgetParameterEditor();
     if (m_hostHooks.forgetFittedModelParameters)

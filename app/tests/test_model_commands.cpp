@@ -412,6 +412,26 @@ TEST_F(ModelCommandsTest, AnotherModelRecompilesTheFormulasThatNameModelFunction
     EXPECT_EQ(view->curves().formula(1).eqData.errorFlag, 0) << view->curves().formula(1).eqData.message;
 }
 
+// Another model's functions are other functions: the graphs show none of
+// them and drop their curves at fixed coordinates.
+TEST_F(ModelCommandsTest, AnotherModelTakesTheModelCurvesOffTheGraphs)
+{
+    WindowThreadScript boxes;
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    view->ChooseModelFunctions({0, 5, 20});
+    view->Pipeline().AddFixedXCurve(0, 0.0, 0, "");
+    ASSERT_EQ(view->curves().modelCurveCount(), 1);
+
+    boxes.answers = {answer::Yes}; // "... corresponds to a different model"
+    LoadTestModel();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->curves().shownModelFunctions().empty());
+    EXPECT_EQ(view->curves().modelFunctionCount(), 0);
+    EXPECT_EQ(view->curves().modelCurveCount(), 0);
+}
+
 // The additional times a project brings, or that follow a graph's X
 // dataset, reach the model whenever the user starts a run.
 TEST_F(ModelCommandsTest, StartingARunHandsTheModelTheProjectsAdditionalTimes)
