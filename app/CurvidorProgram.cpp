@@ -4,8 +4,10 @@
 #include "tables/ui/XSetDialog.h"
 
 #include "analysis/FitState.h"
+#include "analysis/MergedTimeList.h"
 #include "app/AdditionalTimesCommand.h"
 #include "app/DocumentTemplates.h"
+#include "app/FitGraphWindows.h"
 #include "app/HandedProjects.h"
 #include "app/LibraryApprovalDialog.h"
 #include "app/ProgrammingTools.h"
@@ -195,6 +197,17 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
     m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });
+    // A project being read or closed compiles its programs itself, or not at all.
+    m_modelCommands.m_recompilePrograms = [this] {
+        if (m_projectCommands->loading() || m_app.project().projectClosing())
+            return;
+        if (CurveUpdates* updates = m_curveCommands.updates())
+            updates->CompileAllPrograms();
+    };
+    m_modelCommands.m_mergeAdditionalTimes = [this] {
+        analysis::BuildAdditionalTimeList(m_app.host(), m_app.workspace().additionalTimes(),
+                                          FitGraphWindows(*m_mainFrame, m_app.host()));
+    };
     m_programmingTools->Connect(*m_mainFrame);
 
     // A project that cannot be opened ends start-up after its message.

@@ -84,12 +84,42 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
         OnFrameThread(target, [target, redraw] { target->TakeOverModelData(redraw); });
     };
     hooks.chooseModelFile = [this] { OnModelFunctionFile(); };
+    hooks.modelFunctionsRenumbered = [this] {
+        if (m_recompilePrograms)
+            m_recompilePrograms();
+    };
+    hooks.mergeAdditionalTimes = [this] {
+        if (m_mergeAdditionalTimes)
+            m_mergeAdditionalTimes();
+    };
     hooks.waitingForSimulation = [] { frame::ServeWaitingMessageBoxes(kRunWaitStep); };
     // The store emptied: no graph keeps a selected curve.
     hooks.modelDataReset = [target] {
         OnFrameThread(target, [target] {
             for (CGraphView* graph : GraphViewsOf(target->graphs()))
                 graph->SelectStroke(GraphViewState::kNothingSelected);
+        });
+    };
+    // The store kept a window of its times: the graphs' per-time values
+    // follow, and no curve stays selected.
+    hooks.modelDataTrimmed = [target](int32_t removedFront, int32_t count) {
+        OnFrameThread(target, [target, removedFront, count] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs()))
+                graph->ModelDataTrimmed(removedFront, count);
+        });
+    };
+    // The bound model went: its functions and curves leave the graphs.
+    hooks.forgetModelCurves = [target] {
+        OnFrameThread(target, [target] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs()))
+                graph->ForgetModelFunctions();
+        });
+    };
+    // A run ended: formulas a Break refused during it compute again.
+    hooks.releaseInterruptedFormulas = [target] {
+        OnFrameThread(target, [target] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs()))
+                graph->ReleaseInterruptedFormulas();
         });
     };
     // The store's arrays shaped anew: formulas waiting for model data take
@@ -112,8 +142,13 @@ void CModelCommands::Disconnect()
     hooks.killProgressTimer = nullptr;
     hooks.takeOverModelData = nullptr;
     hooks.chooseModelFile = nullptr;
+    hooks.modelFunctionsRenumbered = nullptr;
+    hooks.mergeAdditionalTimes = nullptr;
     hooks.waitingForSimulation = nullptr;
     hooks.modelDataReset = nullptr;
+    hooks.modelDataTrimmed = nullptr;
+    hooks.releaseInterruptedFormulas = nullptr;
+    hooks.forgetModelCurves = nullptr;
     hooks.modelDataAllocated = nullptr;
     m_frame = nullptr;
 }

@@ -44,6 +44,12 @@ public:
 
     // The dialog; tests put a scripted choice here.
     FileChooser m_chooseModelFile = BrowseForExistingFile;
+    // Compiles the programs again after the model's functions changed; the
+    // wiring sets it (empty: nothing is compiled).
+    std::function<void()> m_recompilePrograms;
+    // Merges the project's additional time sets into the model's list of
+    // extra output times before a run (empty: the list stays).
+    std::function<void()> m_mergeAdditionalTimes;
 
 private:
     bool CanDeleteModelData() const;

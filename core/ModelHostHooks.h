@@ -45,11 +45,17 @@ struct ModelHostHooks {
     // memory watch restarts the run, whose memory warnings stay given.
     std::function<void(bool unattended)> startProgressTimer;
     std::function<void()> killProgressTimer;
+    // A run starts that no fit started: the project's additional time sets
+    // are merged anew into the model's list of extra output times.
+    std::function<void()> mergeAdditionalTimes;
     // Called over and over while a thread waits for the simulation thread to
     // end; each call returns after a few milliseconds. The window thread
     // shows here the message boxes the run asks for, since the run cannot
     // end while it waits for an answer.
     std::function<void()> waitingForSimulation;
+    // A run ended while no fit runs: the formulas a Break refused during
+    // the run compute again, in full, when the graphs take the data over.
+    std::function<void()> releaseInterruptedFormulas;
     // An ended run was taken over: its thread has ended and the running
     // flag is clear. A fit that re-runs the model waits for this.
     std::function<void()> runTakenOver;
@@ -59,6 +65,9 @@ struct ModelHostHooks {
     // The model is released: the parameter editor ends and its program is
     // forgotten.
     std::function<void()> forgetParameterEditor;
+    // The bound model's library is replaced by another of the same model:
+    // the running parameter editor ends; its program stays chosen.
+    std::function<void()> closeParameterEditor;
     // The model's parameters were replaced by a compatible version's, or the
     // model is released: the fit starts anew and varies no model parameter.
     std::function<void()> forgetFittedModelParameters;
@@ -73,4 +82,10 @@ struct ModelHostHooks {
     // kept parameters, data and curves take the place of its defaults. False
     // when they could not (the user was told); the library is then released.
     std::function<bool()> bindAwaitedModel;
+    // The bound model is released: the graphs show none of its functions
+    // and drop their curves of its f(x,t) functions at fixed coordinates.
+    std::function<void()> forgetModelCurves;
+    // The model's functions were forgotten, or another model's were
+    // numbered: programs that name model functions compile again.
+    std::function<void()> modelFunctionsRenumbered;
 };

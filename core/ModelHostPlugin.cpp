@@ -292,6 +292,8 @@ int ModelHost::LoadModelLibrary(const std::string& path)
     if (!awaited && (sameVersion || compatible)) {
         // The same model: the new library takes over the data and parameters.
         StopSimulation(true, true);
+        if (m_hostHooks.closeParameterEditor)
+            m_hostHooks.closeParameterEditor();
         ReleasePlugin();
         m_pluginModule = std::move(library);
         ++m_modelChanges;
@@ -359,6 +361,8 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         return 0;
     }
     ++m_modelChanges;
+    if (m_hostHooks.modelFunctionsRenumbered)
+        m_hostHooks.modelFunctionsRenumbered();
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
     return 1;
@@ -377,6 +381,10 @@ void ModelHost::ResetModel(bool resetModel, bool forgetEditor)
     m_store.InitModelDataStore(true, true, 0.0, 0.0);
     if (!resetModel)
         return;
+    // A model part kept from a file whose model was not bound keeps its
+    // curves and its parameter editor.
+    if (forgetEditor && m_pluginModule && m_hostHooks.forgetModelCurves)
+        m_hostHooks.forgetModelCurves();
     if (forgetEditor && m_hostHooks.forgetParameterEditor)
         m_hostHooks.forgetParameterEditor();
     if (m_hostHooks.forgetFittedModelParameters)
@@ -400,6 +408,8 @@ void ModelHost::ResetModel(bool resetModel, bool forgetEditor)
     m_store.ForgetModel();
     m_editorCalled = 0;
     m_store.RefreshModelArrayRows();
+    if (m_hostHooks.modelFunctionsRenumbered)
+        m_hostHooks.modelFunctionsRenumbered();
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
 }

@@ -109,6 +109,8 @@ void ModelHost::StartStopSimulation(bool unattended, bool quiet)
     if (m_hostHooks.startProgressTimer)
         m_hostHooks.startProgressTimer(unattended);
     s.stopRequest.store(0);
+    if (!m_fitRunning && m_hostHooks.mergeAdditionalTimes)
+        m_hostHooks.mergeAdditionalTimes();
     TakeHostMemoryExhausted();
     if (!m_simulationThread.Start(m_pfnFunc, &m_modelContext)) {
         if (m_hostHooks.killProgressTimer)
@@ -169,8 +171,11 @@ void ModelHost::TakeOverEndedRun(bool refreshUi, bool redraw)
         }
         m_store.RefreshModelArrayRows();
     }
-    if (!m_fitRunning)
+    if (!m_fitRunning) {
+        if (m_hostHooks.releaseInterruptedFormulas)
+            m_hostHooks.releaseInterruptedFormulas();
         s.newData = 1;
+    }
     if ((redraw || s.newData) && m_hostHooks.takeOverModelData)
         m_hostHooks.takeOverModelData(true);
     if (refreshUi && m_hostHooks.updateSimulationMenuItem)

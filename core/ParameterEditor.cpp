@@ -127,11 +127,13 @@ ParameterEditor::ParameterEditor(ModelHost& host)
 {
     RegisterStrings();
     m_host.hooks().forgetParameterEditor = [this] { ForgetModelDefinition(); };
+    m_host.hooks().closeParameterEditor = [this] { CloseParameterEditor(); };
 }
 
 ParameterEditor::~ParameterEditor()
 {
     m_host.hooks().forgetParameterEditor = nullptr;
+    m_host.hooks().closeParameterEditor = nullptr;
     CloseParameterEditor();
     for (auto& process : m_ending)
         EndProcess(std::move(process), true);
@@ -187,7 +189,10 @@ int ParameterEditor::SetParameterEditor(const std::string& path)
 bool ParameterEditor::StartEditor()
 {
     m_editorMessage = m_host.BuildParameterBlock(editor::BlockForm::Full);
-    m_host.EditorStarted();
+    // Started only to tell its build date, the editor shows the user no
+    // parameters: a run still asks before it uses the default ones.
+    if (!m_refuseGreeting)
+        m_host.EditorStarted();
     if (m_process)
         EndProcess(std::move(m_process), false);
     std::erase_if(m_ending, [](const auto& process) { return process->state() == QProcess::NotRunning; });

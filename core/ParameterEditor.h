@@ -46,7 +46,9 @@ public:
     void setRefuseGreeting(bool refuse) { m_refuseGreeting = refuse ? 1 : 0; }
 
     // Builds the full parameter block and starts the chosen program (ending a
-    // process of an earlier editor first). False when it could not be started.
+    // process of an earlier editor first); started for editing (greetings not
+    // refused), it counts as the editor called for the model. False when it
+    // could not be started.
     bool StartEditor();
     // An editor greeted and was sent the parameters, and has not closed.
     bool accepted() const { return m_accepted; }

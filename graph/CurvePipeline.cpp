@@ -9,6 +9,7 @@
 #include "platform/TextFormat.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
 
 namespace {
@@ -305,6 +306,46 @@ void CurvePipeline::AppendFormulaPoint(int formula, int32_t point)
     run.timeIndex = point;
     run.t = m_data.Times()[point];
     y[index(point)] = m_runner->RunPoint(run, point, run.t);
+}
+
+void CurvePipeline::ReleaseInterruptedFormulas()
+{
+    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
+        FormulaCurve& formula = m_state.m_curves.formula(j);
+        if (formula.code.abortState <= 2)
+            continue;
+        formula.code.abortState = 0;
+        formula.eqData.updateWord = 1;
+    }
+}
+
+// ---- Trimmed model data.
+
+namespace {
+
+template <typename T> void KeepWindow(std::vector<T>& values, size_t first, size_t count)
+{
+    values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(std::min(first, values.size())));
+    if (values.size() > count)
+        values.resize(count);
+}
+
+} // namespace
+
+void CurvePipeline::KeepStoredTimeWindow(int32_t removedFront, int32_t count)
+{
+    const size_t first = index(std::max(removedFront, 0));
+    const size_t kept = index(std::max(count, 0));
+    for (int32_t k = 0; k < m_state.m_curves.modelCurveCount(); ++k) {
+        KeepWindow(m_state.m_curves.modelCurve(k).values, first, kept);
+        KeepWindow(m_state.m_curves.modelCurve(k).bracket, first, kept);
+    }
+    if (m_state.m_isTimeGraph == 0)
+        return;
+    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
+        if (OnModelGrid(j))
+            KeepWindow(m_state.m_curves.formula(j).y, first, kept);
+    }
 }
 
 // ---- Predicates.

@@ -84,6 +84,17 @@ public:
     // Whether the formula's X values are the model's grid (the stored times
     // or a layer's nodes).
     bool OnModelGrid(int formula) const;
+    // Formulas a Break interrupted while a run or a fit went on stay refused
+    // (abort state 3) until the run ends: then they wait for an update, which
+    // compiles and computes them in full.
+    void ReleaseInterruptedFormulas();
+
+    // ---- Trimmed model data.
+    // The store dropped `removedFront` times from its front and keeps
+    // `count`: the values kept per stored time (the f(x=const,t) curves and,
+    // in a time graph, the formulas on the stored times) move with their
+    // times and are cut to `count`, so that later points append in place.
+    void KeepStoredTimeWindow(int32_t removedFront, int32_t count);
 
     // ---- Predicates.
     // Some curve needs data: model functions exist for the graph's kind (in a

@@ -72,7 +72,9 @@ ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> c
     }
 
     const bool drawnChanged = drawnNow != drawnBefore;
-    s.m_legendOutdated = s.m_hasLegend != 0 ? (drawnChanged ? 1 : 0) : (!drawnNow.empty() && drawnBefore.empty());
+    // A rebuild still pending from an earlier change stays pending.
+    if (s.m_hasLegend != 0 ? drawnChanged : !drawnNow.empty() && drawnBefore.empty())
+        s.m_legendOutdated = 1;
     s.m_selectedStroke = GraphViewState::kNothingSelected;
     s.m_rebuildStrokes = 1;
     return ScalingAfterCurveChange(s, drawnChanged);

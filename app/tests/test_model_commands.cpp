@@ -12,10 +12,12 @@
 #include "frame/ui/QtMessageBox.h"
 #include "frame/ui/TimingDialog.h"
 #include "frame/ui/WindowThreadBoxes.h"
+#include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "platform/testing/ThreadCount.h"
+#include "program/GraphFormulas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,6 +136,27 @@ protected:
         chosenFile = PluginPath("TestModel");
         frame->ExecuteCommand(cmd::ModelFunctionFile);
         ASSERT_NE(app->host().simulationFunction(), nullptr);
+    }
+    void LoadBundledModel()
+    {
+        chosenFile = platform::programFolder() + "/libDriftKernel.so";
+        frame->ExecuteCommand(cmd::ModelFunctionFile);
+        ASSERT_TRUE(app->host().modelBound());
+    }
+    // The file the stand-in editor records its frames in, emptied.
+    static std::string NoticeLog(const std::string& name)
+    {
+        const std::string log = testing::TempDir() + name;
+        std::remove(log.c_str());
+        setenv("CURVIDOR_NOTICE_LOG", log.c_str(), 1);
+        return log;
+    }
+    // The stand-in editor chosen and started for editing.
+    void StartNoticeRecordingEditor()
+    {
+        ParameterEditor& editor = app->parameterEditor();
+        ASSERT_EQ(editor.SetParameterEditor(testLibraryFolder() + "/NoticeRecordingEditor"), 0);
+        ASSERT_TRUE(editor.StartEditor());
     }
     void SetPoints(int32_t points) { *static_cast<int32_t*>(app->host().model().records[0].params[0].value) = points; }
     int32_t Stored()
@@ -314,15 +337,10 @@ TEST_F(ModelCommandsTest, TimeLimitsCommandOpensOneDialogThatTheFrameKnowsIsOpen
 TEST_F(ModelCommandsTest, RunningEditorIsToldOfTheTimeLimitsDialogAsOneModalDialog)
 {
     WindowThreadScript boxes;
-    chosenFile = platform::programFolder() + "/libDriftKernel.so";
-    frame->ExecuteCommand(cmd::ModelFunctionFile);
-    ASSERT_TRUE(app->host().modelBound());
-    const std::string log = testing::TempDir() + "editor_notices.txt";
-    std::remove(log.c_str());
-    setenv("CURVIDOR_NOTICE_LOG", log.c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    const std::string log = NoticeLog("editor_notices.txt");
     ParameterEditor& editor = app->parameterEditor();
-    ASSERT_EQ(editor.SetParameterEditor(testLibraryFolder() + "/NoticeRecordingEditor"), 0);
-    ASSERT_TRUE(editor.StartEditor());
+    ASSERT_NO_FATAL_FAILURE(StartNoticeRecordingEditor());
     using Lines = std::vector<std::string>;
     ASSERT_TRUE(PumpUntil([&] { return FileLines(log) == Lines{"block"}; }));
 
@@ -345,6 +363,146 @@ TEST_F(ModelCommandsTest, RunningEditorIsToldOfTheTimeLimitsDialogAsOneModalDial
     EXPECT_TRUE(precisionSeen);
     EXPECT_EQ(FileLines(log), (Lines{"block", "open", "closed"}));
     editor.CloseParameterEditor();
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Choosing the bound model's library again keeps the data and parameters,
+// but the running editor edits the parameters of the library that went: it
+// is closed.
+TEST_F(ModelCommandsTest, ChoosingTheSameModelAgainClosesTheRunningEditor)
+{
+    WindowThreadScript boxes;
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    NoticeLog("editor_rebinding.txt");
+    ParameterEditor& editor = app->parameterEditor();
+    ASSERT_NO_FATAL_FAILURE(StartNoticeRecordingEditor());
+    ASSERT_TRUE(PumpUntil([&] { return editor.accepted(); }));
+
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    EXPECT_TRUE(app->host().modelBound());
+    EXPECT_FALSE(editor.accepted());
+    EXPECT_EQ(editor.processId(), 0);
+    EXPECT_FALSE(editor.path().empty()); // the chosen editor program stays
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Formulas name model functions by their global numbers: after another
+// model is chosen they compile against its functions.
+TEST_F(ModelCommandsTest, AnotherModelRecompilesTheFormulasThatNameModelFunctions)
+{
+    WindowThreadScript boxes;
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    ASSERT_GT(app->host().store().ftTotal(), 10);
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    for (const char* text : {"y = FT10", "y = FT2"}) {
+        FormulaCurve formula = program::NewFormula(text, 0, view->defaultFormulaFormat(), view->windowNumber());
+        formula.text = text;
+        formula.eqData.ownPointCount = 3;
+        view->AppendFormula(std::move(formula), true);
+    }
+    view->RecompileFormulas();
+    ASSERT_EQ(view->curves().formula(0).eqData.errorFlag, 0) << view->curves().formula(0).eqData.message;
+
+    boxes.answers = {answer::Yes}; // "... corresponds to a different model"
+    LoadTestModel();
+    ASSERT_EQ(app->host().store().ftTotal(), 3);
+    EXPECT_NE(view->curves().formula(0).eqData.errorFlag, 0); // the test model has three f(t) functions
+    EXPECT_NE(view->curves().formula(0).eqData.message.find("FT10"), std::string::npos);
+    EXPECT_EQ(view->curves().formula(1).eqData.errorFlag, 0) << view->curves().formula(1).eqData.message;
+}
+
+// Another model's functions are other functions: the graphs show none of
+// them and drop their curves at fixed coordinates.
+TEST_F(ModelCommandsTest, AnotherModelTakesTheModelCurvesOffTheGraphs)
+{
+    WindowThreadScript boxes;
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    view->ChooseModelFunctions({0, 5, 20});
+    view->Pipeline().AddFixedXCurve(0, 0.0, 0, "");
+    ASSERT_EQ(view->curves().modelCurveCount(), 1);
+
+    boxes.answers = {answer::Yes}; // "... corresponds to a different model"
+    LoadTestModel();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->curves().shownModelFunctions().empty());
+    EXPECT_EQ(view->curves().modelFunctionCount(), 0);
+    EXPECT_EQ(view->curves().modelCurveCount(), 0);
+}
+
+// The additional times a project brings, or that follow a graph's X
+// dataset, reach the model whenever the user starts a run.
+TEST_F(ModelCommandsTest, StartingARunHandsTheModelTheProjectsAdditionalTimes)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    app->host().setEditorCalled(true);
+    SetPoints(1);
+    AdditionalTimes& times = app->workspace().additionalTimes();
+    times.singleTimes = {0.05, 0.25};
+    times.timeSets.push_back({});
+    times.timeSets.back().firstTime = 0.5;
+    times.timeSets.back().lastTime = 0.7;
+    times.timeSets.back().count = 3;
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_TRUE(PumpUntil([&] { return !app->host().simulationRunning(); }));
+    const HOSTSERVICES& s = app->host().model().services;
+    ASSERT_EQ(s.nExtraTimes, 5);
+    EXPECT_EQ(std::vector<double>(s.extraTimes, s.extraTimes + s.nExtraTimes),
+              (std::vector<double>{0.05, 0.25, 0.5, 0.6, 0.7}));
+}
+
+// A Break during a run leaves the formula it interrupted refused (abort
+// state 3) for the rest of the run; stopping the run lets it compute again.
+TEST_F(ModelCommandsTest, StoppingTheRunComputesAFormulaABreakInterruptedDuringIt)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    app->host().setEditorCalled(true);
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    FormulaCurve formula = program::NewFormula("twice", 1, view->defaultFormulaFormat(), view->windowNumber());
+    formula.text = "y = 2*t";
+    formula.eqData.ownPointCount = 0; // on the stored times
+    view->AppendFormula(std::move(formula), true);
+    view->RecompileFormulas();
+    view->formulaCode(0).abortState = 3; // as the calculation worker leaves it after the Break
+
+    SetPoints(-1);
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_TRUE(PumpUntil([&] { return frame->progress().shownTimeCount >= 2; }));
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_FALSE(app->host().simulationRunning());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(view->formulaCode(0).abortState, 0);
+    const HOSTSERVICES& s = app->host().model().services;
+    std::vector<double> twice(s.times.data, s.times.data + s.nTimes);
+    for (double& t : twice)
+        t *= 2;
+    EXPECT_EQ(view->curves().formula(0).y, twice);
+}
+
+// "Parameter editor file..." runs the chosen program only to learn its build
+// date: the user has seen no parameters, so a run still asks before it
+// uses the default ones.
+TEST_F(ModelCommandsTest, ChoosingTheEditorFileIsNotOpeningTheEditor)
+{
+    WindowThreadScript boxes;
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    NoticeLog("editor_file.txt");
+    program->parameterEditorCommands().m_chooseEditorFile = [](const FileChoice&, QWidget*) {
+        return std::optional<std::string>(testLibraryFolder() + "/NoticeRecordingEditor");
+    };
+    frame->ExecuteCommand(cmd::ParameterEditorFile);
+    ParameterEditor& editor = app->parameterEditor();
+    ASSERT_FALSE(editor.path().empty());
+    ASSERT_TRUE(PumpUntil([&] { return !editor.buildDate().empty(); }));
+    EXPECT_FALSE(editor.accepted());
+    EXPECT_FALSE(app->host().editorCalled());
+    EXPECT_TRUE(app->host().askDefaults());
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -753,6 +753,14 @@ bool CGraphView::WantsXRescale(int32_t mode) const
     return ::WantsXRescale(pipeline, mode);
 }
 
+void CGraphView::ModelDataTrimmed(int32_t removedFront, int32_t count)
+{
+    std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+    Pipeline().KeepStoredTimeWindow(removedFront, count);
+    m_state.m_selectedStroke = GraphViewState::kNothingSelected;
+    m_state.m_rebuildStrokes = 1;
+}
+
 void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX)
 {
     CurvePipeline pipeline = Pipeline();

@@ -251,6 +251,13 @@ public:
     bool timeSynced() const override { return m_state.m_tSync != 0; }
     bool xSynced() const override { return m_state.m_xSync != 0; }
     void TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX) override;
+    // The store dropped `removedFront` times from its front and keeps
+    // `count`: the per-time values move with their times
+    // (CurvePipeline::KeepStoredTimeWindow) and no curve stays selected.
+    void ModelDataTrimmed(int32_t removedFront, int32_t count);
+    // A run ended: formulas a Break refused during it compute again
+    // (CurvePipeline::ReleaseInterruptedFormulas).
+    void ReleaseInterruptedFormulas() { Pipeline().ReleaseInterruptedFormulas(); }
 
     // The time bar (frame::TimeBarGraph).
     frame::GraphTimeState timeState() const override;

@@ -1,0 +1,99 @@
+// A new time window that drops the first stored times, in the running
+// program: the curves a time graph keeps per stored time (model curves at a
+// fixed coordinate, formulas on the stored times) move with their times.
+#include "app/testing/StartedProgram.h"
+
+#include "frame/CommandIds.h"
+#include "frame/ui/TimingDialog.h"
+#include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphView.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/TestLibraries.h"
+#include "program/GraphFormulas.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kApplyButton = 5;
+
+class TimeWindowTrimTest : public StartedProgramTest {
+protected:
+    // The test model stores `points` times 0, 0.1, ...; its f(x,t) function
+    // 0 at node 0 is the time itself.
+    void Run(int32_t points)
+    {
+        ModelHost& host = app->host();
+        *static_cast<int32_t*>(host.model().records[0].params[0].value) = points;
+        host.StartStopSimulation(false, true);
+        host.WaitForSimulation();
+        host.FinishEndedSimulation();
+        frame->TakeOverModelData(true);
+    }
+    std::vector<double> Times()
+    {
+        const HOSTSERVICES& s = app->host().model().services;
+        return {s.times.data, s.times.data + s.nTimes};
+    }
+    static std::vector<double> Scaled(std::vector<double> values, double factor)
+    {
+        for (double& v : values)
+            v *= factor;
+        return values;
+    }
+};
+
+} // namespace
+
+TEST_F(TimeWindowTrimTest, DroppedFirstTimesTakeTheCurvesValuesWithThem)
+{
+    ScriptedMessageBoxes boxes{platform::answer::Yes};
+    ASSERT_EQ(app->host().LoadModelLibrary(testLibraryFile("TestModel")), 1);
+    app->host().setEditorCalled(true);
+    ASSERT_NO_FATAL_FAILURE(Run(5));
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isTimeGraph());
+
+    CurvePipeline pipeline = view->Pipeline();
+    pipeline.AddFixedXCurve(0, 0.0, 0, "");
+    pipeline.LoadModelCurve(0);
+    FormulaCurve formula = program::NewFormula("twice", 1, view->defaultFormulaFormat(), view->windowNumber());
+    formula.text = "y = 2*t";
+    formula.eqData.ownPointCount = 0; // on the stored times
+    view->AppendFormula(std::move(formula), true);
+    FormulaCurve own = program::NewFormula("own", 1, view->defaultFormulaFormat(), view->windowNumber());
+    own.text = "y = 3";
+    own.eqData.ownPointCount = 4; // on the graph's own grid: not per stored time
+    view->AppendFormula(std::move(own), true);
+    view->RecompileFormulas();
+    ASSERT_EQ(view->curves().formula(0).y, Scaled(Times(), 2));
+    ASSERT_EQ(view->curves().formula(1).y, std::vector<double>(4, 3.0));
+    view->SelectStroke(0);
+
+    // "Time limits and amount of data...": a minimum visible time between
+    // the second and the third stored time, applied.
+    RunModalCommand<frame::CTimingDialog>(*frame, cmd::TimeLimits, [](frame::CTimingDialog& dialog) {
+        QLineEdit& minimum = dialog.edit(frame::CTimingDialog::MinimumEdit);
+        minimum.selectAll();
+        QTest::keyClicks(&minimum, "0.15");
+        dialog.model().OnEditLeft(frame::CTimingDialog::MinimumEdit);
+        dialog.button(kApplyButton).click();
+    });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Times().size(), 3u);
+    ASSERT_EQ(Times()[0], 0.2);
+
+    const std::vector<double>& modelValues = view->curves().modelCurve(0).values;
+    ASSERT_EQ(modelValues.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(modelValues[i], Times()[i], 1e-6) << i; // the profiles are floats
+    EXPECT_EQ(view->curves().modelCurve(0).bracket.size(), 3u);
+    EXPECT_EQ(view->curves().formula(0).y, Scaled(Times(), 2));
+    EXPECT_EQ(view->curves().formula(1).y, std::vector<double>(4, 3.0));
+    EXPECT_EQ(view->selectedStroke(), GraphViewState::kNothingSelected);
+}
