@@ -197,9 +197,10 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
     m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });
-    // A project being read or closed compiles its programs itself, or not at all.
+    // A project being read, written or closed compiles its programs itself, or
+    // not at all.
     m_modelCommands.m_recompilePrograms = [this] {
-        if (m_projectCommands->loading() || m_app.project().projectClosing())
+        if (m_projectCommands->busy() || m_app.project().projectClosing())
             return;
         if (CurveUpdates* updates = m_curveCommands.updates())
             updates->CompileAllPrograms();

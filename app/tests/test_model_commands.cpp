@@ -396,7 +396,11 @@ TEST_F(ModelCommandsTest, AnotherModelRecompilesTheFormulasThatNameModelFunction
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
     for (const char* text : {"y = FT10", "y = FT2"}) {
-        FormulaCurve formula = program::NewFormula(text, 0, view->defaultFormulaFormat(), view->windowNumber());
+        program::NewFormulaPlace place;
+        place.model = {true, 1}; // the test model's functions
+        place.format = view->defaultFormulaFormat();
+        place.graph = view->windowNumber();
+        FormulaCurve formula = program::NewFormula(text, place);
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         view->AppendFormula(std::move(formula), true);
@@ -463,7 +467,11 @@ TEST_F(ModelCommandsTest, StoppingTheRunComputesAFormulaABreakInterruptedDuringI
     app->host().setEditorCalled(true);
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
-    FormulaCurve formula = program::NewFormula("twice", 1, view->defaultFormulaFormat(), view->windowNumber());
+    program::NewFormulaPlace place;
+    place.model = {true, 2}; // the test model's functions
+    place.format = view->defaultFormulaFormat();
+    place.graph = view->windowNumber();
+    FormulaCurve formula = program::NewFormula("twice", place);
     formula.text = "y = 2*t";
     formula.eqData.ownPointCount = 0; // on the stored times
     view->AppendFormula(std::move(formula), true);

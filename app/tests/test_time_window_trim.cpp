@@ -62,11 +62,15 @@ TEST_F(TimeWindowTrimTest, DroppedFirstTimesTakeTheCurvesValuesWithThem)
     CurvePipeline pipeline = view->Pipeline();
     pipeline.AddFixedXCurve(0, 0.0, 0, "");
     pipeline.LoadModelCurve(0);
-    FormulaCurve formula = program::NewFormula("twice", 1, view->defaultFormulaFormat(), view->windowNumber());
+    program::NewFormulaPlace place;
+    place.model = {true, 2}; // the test model's functions
+    place.format = view->defaultFormulaFormat();
+    place.graph = view->windowNumber();
+    FormulaCurve formula = program::NewFormula("twice", place);
     formula.text = "y = 2*t";
     formula.eqData.ownPointCount = 0; // on the stored times
     view->AppendFormula(std::move(formula), true);
-    FormulaCurve own = program::NewFormula("own", 1, view->defaultFormulaFormat(), view->windowNumber());
+    FormulaCurve own = program::NewFormula("own", place);
     own.text = "y = 3";
     own.eqData.ownPointCount = 4; // on the graph's own grid: not per stored time
     view->AppendFormula(std::move(own), true);
