@@ -37,13 +37,16 @@ void RestoreStackingOrder(QMdiArea& area, std::vector<StackedSubWindow> windows)
     std::erase_if(windows, [](const StackedSubWindow& stacked) { return stacked.window == nullptr; });
     if (windows.empty())
         return;
+    // Activating a window reorders the ones behind it by the area's own
+    // activation history, so the topmost is made active before the windows
+    // are placed: placing them activates none.
+    const auto topmost = std::min_element(windows.begin(), windows.end(),
+                                          [](const auto& a, const auto& b) { return a.orderCounter < b.orderCounter; });
+    area.setActiveSubWindow(topmost->window);
     std::vector<StackedWindow> order;
     for (size_t i = 0; i < windows.size(); ++i)
         order.push_back({static_cast<int32_t>(i), windows[i].orderCounter, false});
     MdiWindowStack stack(windows);
     for (size_t i = 0; i < windows.size(); ++i)
         RestoreWindowOrder(static_cast<int32_t>(i), order, stack);
-    const auto topmost = std::min_element(windows.begin(), windows.end(),
-                                          [](const auto& a, const auto& b) { return a.orderCounter < b.orderCounter; });
-    area.setActiveSubWindow(topmost->window);
 }

@@ -21,6 +21,7 @@ constexpr uint32_t kPointNumberName = 2481;     // "Point number"
 constexpr uint32_t kVertexXName = 2553;         // "X coordinate of a vertex of a free-form line"
 constexpr uint32_t kVertexYName = 2554;         // "Y coordinate of a vertex of a free-form line"
 constexpr uint32_t kVertexMagnitudeName = 2555; // "Absolute value of the Y coordinate ..."
+constexpr uint32_t kFreeLineTitle = 2517;       // "Free-form line"
 constexpr double kVertexLimit = 1e153;
 constexpr int kScreenMargin = 30000;
 // The part of an axis range that Ctrl and an arrow key move a coordinate by.
@@ -33,6 +34,7 @@ void RegisterPointDialogStrings()
         {kVertexXName, "X coordinate of a vertex of a free-form line"},
         {kVertexYName, "Y coordinate of a vertex of a free-form line"},
         {kVertexMagnitudeName, "Absolute value of the Y coordinate of a free-form line vertex"},
+        {kFreeLineTitle, "Free-form line"},
     };
     platform::addBuiltInStrings(entries);
 }
@@ -316,6 +318,7 @@ PointFields PointDialogLogic::Fields() const
     PointFields fields;
     if (m_kind == PointKind::None)
         return fields;
+    fields.title = Title();
     fields.count = platform::formatText("/ %d", {m_pointCount});
     fields.number = platform::formatText("%d", {m_dataIndex + 1});
     const bool vertex = m_kind == PointKind::Vertex;
@@ -326,6 +329,24 @@ PointFields PointDialogLogic::Fields() const
     fields.xReadOnly = ownGrid;
     fields.yReadOnly = m_kind == PointKind::FixedX || m_kind == PointKind::Formula;
     return fields;
+}
+
+std::string PointDialogLogic::Title() const
+{
+    const CurveSet& curves = m_graph->state().m_curves;
+    switch (m_kind) {
+    case PointKind::ModelFunction: {
+        GraphModelData& data = m_graph->modelData();
+        std::lock_guard lock(data.dataLock());
+        return m_graph->state().m_isTimeGraph != 0 ? data.FtName(m_kindIndex) : data.FxName(m_kindIndex);
+    }
+    case PointKind::FixedX: return std::string(FixedTextView(curves.modelCurve(m_kindIndex).curve.name));
+    case PointKind::Formula: return curves.formula(m_kindIndex).eqData.name;
+    case PointKind::FreeCurve: return curves.freeCurve(m_kindIndex).name;
+    case PointKind::Vertex: return platform::loadString(kFreeLineTitle);
+    case PointKind::None: break;
+    }
+    return {};
 }
 
 std::optional<PixelPoint> PointDialogLogic::MarkerPoint() const

@@ -23,6 +23,7 @@ struct PointFields {
     std::string y;
     bool xReadOnly = false;
     bool yReadOnly = false;
+    std::string title; // the name of the curve, or what the vertex belongs to
 };
 
 // The project's number formats: [0] for double-precision data, [1] for
@@ -120,6 +121,8 @@ private:
     double XMultiplier() const;
     double YMultiplier() const;
     std::string Format(double value, bool singlePrecision) const;
+    // The name of the curve or "Free-form line", for the dialog's title.
+    std::string Title() const;
     // A coordinate applied without the break mark: the keys apply through
     // these, and no press follows them.
     bool ApplyXValue(const std::string& text, bool typed);

@@ -21,6 +21,7 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestFifo.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -411,4 +412,24 @@ TEST_F(CurveClipboardTest, ImportPanelKeepsTheHideLimitAndLinesToSkipWithinTheir
     dialog.accept();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "At least one delimiter of function values must be specified.");
+}
+
+TEST_F(CurveClipboardTest, ImportPanelNamesItsChoicesAsTheUserKnowsThem)
+{
+    int32_t limit = 0;
+    CFileDialogEx dialog(nullptr, app->settings(), limit, true);
+    const struct {
+        const char* id;
+        const char* text;
+    } boxesOfThePanel[] = {
+        {"1411", "A line with column headers is present"},
+        {"1412", "Open the X dataset selection dialog"},
+        {"1477", "into curve names"},
+        {"1478", "into X dataset name"},
+    };
+    for (const auto& box : boxesOfThePanel) {
+        auto* check = dialog.findChild<QCheckBox*>(box.id);
+        ASSERT_TRUE(check) << box.id;
+        EXPECT_EQ(check->text().toStdString(), box.text) << box.id;
+    }
 }

@@ -1278,3 +1278,34 @@ TEST_F(ProjectCommandsTest, AFileThatDoesNotFitTheBoundModelIsRefusedWhileThePro
 }
 
 } // namespace
+
+// A formula window behind its own graph, with another graph in front of
+// both, stays behind its graph when the project is opened again.
+TEST_F(ProjectCommandsTest, AFormulaWindowBehindItsGraphStaysBehindIt)
+{
+    auto* firstGraph = qobject_cast<QMdiSubWindow*>(frame().graphs().views()[0]->parentWidget());
+    ASSERT_TRUE(frame().ExecuteCommand(32810)); // "Create a formula..."
+    ASSERT_NE(frame().activeProgramDocument(), nullptr);
+    frame().mdiArea().setActiveSubWindow(firstGraph);
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    const auto titles = [](const frame::CMainFrame& mainFrame) {
+        std::vector<std::string> list;
+        // Titles without the mark of unapplied changes.
+        for (QMdiSubWindow* window : mainFrame.mdiArea().subWindowList(QMdiArea::StackingOrder))
+            list.push_back(window->windowTitle().remove(" *").toStdString());
+        return list;
+    };
+    const std::vector<std::string> saved = titles(frame());
+    ASSERT_EQ(saved.size(), 3u);
+    ASSERT_EQ(saved.front(), "F1") << "the formula window at the back";
+    SaveAs("order.kpf");
+
+    Start(freshApp, freshProgram);
+    std::swap(app, freshApp);
+    std::swap(program, freshProgram);
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("order.kpf")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(frame()), saved);
+    EXPECT_EQ(frame().mdiArea().activeSubWindow()->windowTitle(), "2: Graph2");
+}

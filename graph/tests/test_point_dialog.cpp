@@ -103,6 +103,22 @@ TEST_F(PointDialogTest, FieldsShowThePointAndWhichCoordinatesMayBeTyped)
     }
 }
 
+TEST_F(PointDialogTest, TheTitleNamesTheCurveWhosePointIsShown)
+{
+    graph.data.timeFunctionNames = {"U"};
+    SetFixedText(graph.s.m_curves.modelCurve(0).curve.name, "n (x = 0.5)");
+    graph.s.m_curves.formula(0).eqData.name = "G";
+    graph.s.m_curves.formula(1).eqData.name = "H";
+    graph.s.m_curves.freeCurve(0).name = "I";
+    const std::pair<int32_t, const char*> cases[] = {
+        {ModelFunction, "U"}, {FixedX, "n (x = 0.5)"}, {OwnGridFormula, "G"}, {DatasetFormula, "H"}, {FreeCurve, "I"},
+    };
+    for (const auto& [selection, title] : cases) {
+        ASSERT_TRUE(Show(selection, 0));
+        EXPECT_EQ(logic.Fields().title, title);
+    }
+}
+
 TEST_F(PointDialogTest, TheAxisMultipliersScaleTheShownCoordinates)
 {
     graph.s.m_xAxis.multiplier = 1000;
@@ -353,6 +369,12 @@ TEST_F(VertexTest, AVertexShowsItsDataCoordinatesAndMovesWithTypedOnes)
     EXPECT_EQ(line.current, 2);
     logic.Step(PointStep::Next);
     EXPECT_EQ(line.current, 0);
+}
+
+TEST_F(VertexTest, AVertexIsTitledAsAPointOfAFreeFormLine)
+{
+    ASSERT_TRUE(logic.Resolve());
+    EXPECT_EQ(logic.Fields().title, "Free-form line");
 }
 
 TEST_F(VertexTest, AVertexBeyondTheScreenIsRefusedWhenTypedAndClampedWhenStepped)

@@ -62,7 +62,7 @@ QWidget* CFileDialogEx::BuildPanel()
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     m_headerLine = named(new QCheckBox(QStringLiteral("A line with column headers is present"), panel), 1411);
-    m_linkDialog = named(new QCheckBox(QStringLiteral("Link to an existing X set"), panel), 1412);
+    m_linkDialog = named(new QCheckBox(QStringLiteral("Open the X dataset selection dialog"), panel), 1412);
     m_headerDelimiters = named(new QLineEdit(panel), 1413);
     m_valueDelimiters = named(new QLineEdit(panel), 1414);
     m_skipLines = named(new QLineEdit(panel), 1416);

@@ -148,6 +148,7 @@ void CPointDialog::UpdateFields()
         return;
     }
     m_shown = m_logic.Fields();
+    setWindowTitle(ToQString(m_shown.title));
     m_countText->setText(ToQString(m_shown.count));
     SetEditText(*m_numberEdit, m_shown.number);
     SetEditText(*m_xEdit, m_shown.x);
