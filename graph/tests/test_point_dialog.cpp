@@ -83,11 +83,11 @@ TEST_F(PointDialogTest, FieldsShowThePointAndWhichCoordinatesMayBeTyped)
         PointFields fields;
     };
     const Case cases[] = {
-        {ModelFunction, 2, PointKind::ModelFunction, {"/ 5", "3", "2", "12", false, false}},
-        {FixedX, 4, PointKind::FixedX, {"/ 5", "5", "4", "5", false, true}},
-        {OwnGridFormula, 1, PointKind::Formula, {"/ 3", "2", "5", "8", true, true}},
-        {DatasetFormula, 0, PointKind::Formula, {"/ 3", "1", "0", "30", false, true}},
-        {FreeCurve, 2, PointKind::FreeCurve, {"/ 3", "3", "4", "22", false, false}},
+        {ModelFunction, 2, PointKind::ModelFunction, {"/ 5", "3", "2", "12", false, false, {}}},
+        {FixedX, 4, PointKind::FixedX, {"/ 5", "5", "4", "5", false, true, {}}},
+        {OwnGridFormula, 1, PointKind::Formula, {"/ 3", "2", "5", "8", true, true, {}}},
+        {DatasetFormula, 0, PointKind::Formula, {"/ 3", "1", "0", "30", false, true, {}}},
+        {FreeCurve, 2, PointKind::FreeCurve, {"/ 3", "3", "4", "22", false, false, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);

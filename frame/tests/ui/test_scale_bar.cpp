@@ -94,6 +94,8 @@ struct ScaleBarTest : testing::Test {
                            states.tSyncAll = on ? 1 : 0;
                        },
                    .setXSyncAll = {},
+                   .setAutoFollow = {},
+                   .setShiftWindow = {},
                    .syncDefaults = [this] { return states; },
                    .language = [this] { ++languageDialogs; }}};
     int languageDialogs = 0;
