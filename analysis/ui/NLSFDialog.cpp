@@ -135,6 +135,7 @@ CNLSFDialog::~CNLSFDialog()
     if (m_run && m_run->fitActive())
         m_parts.fitting.setStopRequest(true);
     m_run.reset();
+    m_model->Close();
 }
 
 void CNLSFDialog::BuildControls()

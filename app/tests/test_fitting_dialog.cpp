@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 using analysis::CNLSFDialog;
@@ -188,6 +189,46 @@ TEST_F(FittingDialogTest, AFinishedFitIsTheSameAfterTheProjectWasSavedAndOpened)
         EXPECT_EQ(dialog.fieldText(1196), "17");
         EXPECT_EQ(dialog.fieldText(1280), std::to_string(fitted.results.iterations));
     });
+}
+
+// The model parameters the dialog offers are made when it opens; a dialog
+// closed without listing one leaves the project's file as it was, one that
+// listed a parameter keeps them all.
+TEST_F(FittingDialogTest, AClosedDialogThatListedNoModelParameterLeavesTheSavedProjectAsItWas)
+{
+    ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    CProjectCommands& commands = program->projectCommands();
+    const std::string base = testing::TempDir() + "closed_fit_" + std::to_string(::getpid());
+    auto saved = [&](const std::string& path) {
+        commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return path; };
+        commands.OnSaveProjectAs();
+        std::ifstream file(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(path);
+        return bytes;
+    };
+    QTest::qWait(50); // the windows settle first: their places are saved too
+    const std::string before = saved(base + "_before.kpf");
+    size_t offered = 0;
+    RunDialog([&](CNLSFDialog& dialog) { offered = dialog.model().table().modelRows().size(); });
+    EXPECT_GT(offered, 0u);
+    EXPECT_TRUE(app->fitting().state().modelParms.empty());
+    const std::string after = saved(base + "_after.kpf");
+    size_t differs = 0;
+    while (differs < std::min(after.size(), before.size()) && after[differs] == before[differs])
+        ++differs;
+    EXPECT_TRUE(after == before) << after.size() << " bytes saved, " << before.size() << " before, from byte "
+                                 << differs;
+
+    RunDialog([&](CNLSFDialog& dialog) {
+        analysis::FitParameterChoice choice =
+            analysis::CurrentParameterChoice(app->fitting().state(), dialog.model().table().modelRows());
+        choice.models.assign(choice.models.size(), 0);
+        choice.models[0] = 1;
+        choice.modelChanged = true;
+        dialog.model().ApplyParameterChoice(choice);
+    });
+    EXPECT_GE(app->fitting().state().modelParms.size(), offered);
 }
 
 TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
