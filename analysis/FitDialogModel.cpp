@@ -583,14 +583,8 @@ void FitDialogModel::MarkGraphsOf(const FitParameterOfRow& p)
     }
     if (p.kind != FitParameterKind::Global)
         return;
-    for (int g = 0; g < m_graphs.graphCount(); ++g)
-        for (int j = 0; j < m_graphs.formulaCount(g); ++j) {
-            const FitFormula formula = m_graphs.formula(g, j);
-            if (!formula.hasErrors() && (formula.code->usesGlobals || formula.code->passesGlobalLoc)) {
-                mark(g);
-                break;
-            }
-        }
+    for (int g : GraphsReadingGlobals(m_graphs))
+        mark(g);
 }
 
 int FitDialogModel::StoreParameterValue(int row, double value, bool useInitial)
