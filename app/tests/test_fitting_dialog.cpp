@@ -231,6 +231,34 @@ TEST_F(FittingDialogTest, AClosedDialogThatListedNoModelParameterLeavesTheSavedP
     EXPECT_GE(app->fitting().state().modelParms.size(), offered);
 }
 
+// A formula renamed while the formula selection is open shows its new name
+// in the fitting dialog at once: in the function grid and in the box of a
+// current local parameter.
+TEST_F(FittingDialogTest, ARenamedFormulaShowsItsNameInTheFunctionGridAndTheCurrentParameterBox)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormula("2*T"));
+    formula::EQDATA& eq = GraphState(*graph).m_curves.formula(0).eqData;
+    eq.localCount = 1;
+    eq.locals[0] = {"k", 2.0, ""};
+    RunDialog([&](CNLSFDialog& dialog) {
+        dialog.FunctionChosen(0, 0);
+        analysis::FitParameterChoice choice =
+            analysis::CurrentParameterChoice(app->fitting().state(), dialog.model().table().modelRows());
+        ASSERT_EQ(choice.locals.size(), 1u);
+        choice.locals[0] = {1};
+        choice.localChanged = true;
+        dialog.model().ApplyParameterChoice(choice);
+        dialog.FillParameterGrid(0, -1);
+        dialog.model().SetCurrentRow(0);
+        dialog.ShowCurrentParameter();
+        ASSERT_EQ(dialog.edit(1269)->text(), "F1");
+        eq.name = "drift";
+        dialog.RefreshFunctionNames();
+        EXPECT_EQ(dialog.functionGrid()->GetItemText(0, 2), "drift");
+        EXPECT_EQ(dialog.edit(1269)->text(), "drift");
+    });
+}
+
 TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
 {
     ModelHost& host = app->host();
