@@ -50,6 +50,31 @@ private:
     formula::FormulaGraph m_graph{false, 1};
 };
 
+// Formula 0 of graph 0 as the fitting function of free curve 0 (five points).
+FitFunction FreeCurveFunction(const FittingState& fitting)
+{
+    FitFunction function;
+    DATASETFITDATA dataset = fitting.fittedDatasetTemplate();
+    dataset.dataset = -1;
+    dataset.weightingDataset = -1;
+    dataset.lastPoint = 4;
+    function.datasets.push_back(dataset);
+    function.datasetsInUse = 1;
+    return function;
+}
+
+// Starts a fit of at most 100 iterations and waits for its end.
+void RunFit(CGraphApp& app, FitGraphSource& graphs)
+{
+    testing::NoWindowThread windowThread;
+    testing::WaitingObserver observer;
+    FitRunControl control(
+        {app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer, "%-.14g"});
+    ASSERT_TRUE(control.StartFitting(100, 0));
+    observer.ended.wait();
+    control.OnFitEnded();
+}
+
 TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
 {
     CGraphApp app;
@@ -64,13 +89,7 @@ TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
     EXPECT_EQ(code.localValues[0], 1.0); // the record's value
 
     FitState& state = app.fitting().state();
-    FitFunction function;
-    DATASETFITDATA dataset = app.fitting().fittedDatasetTemplate();
-    dataset.dataset = -1;
-    dataset.weightingDataset = -1;
-    dataset.lastPoint = 4;
-    function.datasets.push_back(dataset);
-    function.datasetsInUse = 1;
+    FitFunction function = FreeCurveFunction(app.fitting());
     PARMFITDATA local = app.fitting().parameterTemplate();
     local.varied = local.listed = 1;
     local.initialValue = 1.0;
@@ -78,13 +97,7 @@ TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
     state.functions.push_back(function);
 
     OneGraph graphs(eq, code);
-    testing::NoWindowThread windowThread;
-    testing::WaitingObserver observer;
-    FitRunControl control(
-        {app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer, "%-.14g"});
-    ASSERT_TRUE(control.StartFitting(100, 0));
-    observer.ended.wait();
-    control.OnFitEnded();
+    ASSERT_NO_FATAL_FAILURE(RunFit(app, graphs));
     EXPECT_NEAR(code.localValues[0], 2.5, 1e-9);
     // The code read the varied value: its curve now meets the data, and the
     // graph is computed anew with it.
@@ -115,22 +128,9 @@ TEST(FitLocalParameters, AFittedGlobalRedrawsEveryGraphWhoseFormulasReadGlobals)
     FitState& state = app.fitting().state();
     state.globalParms.assign(1, app.fitting().parameterTemplate());
     state.globalParms[0].varied = state.globalParms[0].listed = 1;
-    FitFunction function;
-    DATASETFITDATA dataset = app.fitting().fittedDatasetTemplate();
-    dataset.dataset = -1;
-    dataset.weightingDataset = -1;
-    dataset.lastPoint = 4;
-    function.datasets.push_back(dataset);
-    function.datasetsInUse = 1;
-    state.functions.push_back(function);
+    state.functions.push_back(FreeCurveFunction(app.fitting()));
 
-    testing::NoWindowThread windowThread;
-    testing::WaitingObserver observer;
-    FitRunControl control(
-        {app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer, "%-.14g"});
-    ASSERT_TRUE(control.StartFitting(100, 0));
-    observer.ended.wait();
-    control.OnFitEnded();
+    ASSERT_NO_FATAL_FAILURE(RunFit(app, graphs));
     EXPECT_NEAR(globals.values[0], 2.5, 1e-9);
     std::sort(graphs.updated.begin(), graphs.updated.end());
     EXPECT_EQ(graphs.updated, (std::vector<int>{0, 1}));
