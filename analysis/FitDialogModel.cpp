@@ -98,10 +98,22 @@ void FitDialogModel::Open()
             RecomputeDatasetRange(s, k, a, m_graphs, m_host, m_numberFormat);
         }
     }
+    const bool hadModelParms = !s.modelParms.empty();
     m_table.PrepareModelParameters(m_host.modelBound(), m_fitting.parameterTemplate());
+    m_offeredModelParms.clear();
+    if (!hadModelParms)
+        m_offeredModelParms = s.modelParms;
     m_graphMarks.assign(static_cast<size_t>(std::max(m_graphs.graphCount(), 0)), 0);
     m_recomputeCurves = true;
     m_statusState = 0;
+}
+
+void FitDialogModel::Close()
+{
+    FitState& s = state();
+    if (!m_offeredModelParms.empty() && s.modelParms == m_offeredModelParms)
+        s.modelParms.clear();
+    m_offeredModelParms.clear();
 }
 
 void FitDialogModel::SetCurrentFunction(int k)
@@ -571,14 +583,8 @@ void FitDialogModel::MarkGraphsOf(const FitParameterOfRow& p)
     }
     if (p.kind != FitParameterKind::Global)
         return;
-    for (int g = 0; g < m_graphs.graphCount(); ++g)
-        for (int j = 0; j < m_graphs.formulaCount(g); ++j) {
-            const FitFormula formula = m_graphs.formula(g, j);
-            if (!formula.hasErrors() && (formula.code->usesGlobals || formula.code->passesGlobalLoc)) {
-                mark(g);
-                break;
-            }
-        }
+    for (int g : GraphsReadingGlobals(m_graphs))
+        mark(g);
 }
 
 int FitDialogModel::StoreParameterValue(int row, double value, bool useInitial)

@@ -89,6 +89,10 @@ public:
     // brought up to date, the model parameters offered for fitting, and the
     // graph marks for the graphs open now.
     void Open();
+    // The closing: model parameters offered at the opening that nothing
+    // touched are forgotten again, so that a dialog closed without a choice
+    // leaves the project as it was.
+    void Close();
 
     FitState& state();
     FitParameterTable& table() { return m_table; }
@@ -211,6 +215,9 @@ private:
     bool m_recomputeCurves = true;
     bool m_refusedDeletion = false;
     std::vector<char> m_graphMarks;
+    // The model parameters as the opening made them; empty when they were
+    // there before.
+    std::vector<FitModelParameter> m_offeredModelParms;
 };
 
 } // namespace analysis

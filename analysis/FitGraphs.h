@@ -18,11 +18,11 @@ public:
     static constexpr int kOwnAbscissas = -2;
     static constexpr int kModelAbscissas = -1; // the stored times, or the model's nodes
 
-    virtual int graphCount() const = 0;
+    int graphCount() const override = 0;
     virtual std::string graphTitle(int graph) const = 0;
     // The active graph, -1 for none.
     virtual int activeGraph() const = 0;
-    virtual int formulaCount(int graph) const = 0;
+    int formulaCount(int graph) const override = 0;
     // kOwnAbscissas, kModelAbscissas, or the X dataset it is linked to.
     virtual int formulaAbscissas(int graph, int formula) const = 0;
     virtual int freeCurveCount(int graph) const = 0;

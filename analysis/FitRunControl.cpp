@@ -348,7 +348,9 @@ bool FitRunControl::OnFitEnded()
     m_parts.host.hooks().runTakenOver = nullptr;
     if (m_runner)
         m_parts.workspace.additionalTimes() = m_savedAdditionalTimes;
-    std::vector<int> graphs;
+    // The fitting functions' graphs, and when global parameters were varied
+    // every graph whose formulas read them.
+    std::vector<int> graphs = m_globalsVaried ? GraphsReadingGlobals(m_parts.graphs) : std::vector<int>();
     for (const FitSlot& slot : m_slots)
         graphs.push_back(m_parts.fitting.state().functions[slot.function].graph);
     std::sort(graphs.begin(), graphs.end());

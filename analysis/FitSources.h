@@ -3,6 +3,7 @@
 // time, its free curves with their X datasets, and its formulas with their
 // compiled code. The graph windows serve it; tests serve it with a fake.
 #include <string>
+#include <vector>
 
 #include "formula/EqData.h"
 #include "formula/FormulaContext.h"
@@ -42,9 +43,27 @@ public:
     virtual FitCurveData xDataset(int graph, int dataset) const = 0;
     // Formula `index` of the graph; invalid when there is none.
     virtual FitFormula formula(int graph, int index) = 0;
+    virtual int graphCount() const { return 0; }
+    virtual int formulaCount(int /*graph*/) const { return 0; }
     // The graph's curves depend on values the fit changed: recompute and
     // redraw them (window thread).
     virtual void refreshGraph(int /*graph*/) { }
 };
+
+// The graphs with a formula that compiled and whose code reads global
+// parameters: their curves change with any global value.
+inline std::vector<int> GraphsReadingGlobals(FitGraphSource& graphs)
+{
+    std::vector<int> found;
+    for (int g = 0; g < graphs.graphCount(); ++g)
+        for (int j = 0; j < graphs.formulaCount(g); ++j) {
+            const FitFormula formula = graphs.formula(g, j);
+            if (!formula.hasErrors() && (formula.code->usesGlobals || formula.code->passesGlobalLoc)) {
+                found.push_back(g);
+                break;
+            }
+        }
+    return found;
+}
 
 } // namespace analysis

@@ -35,6 +35,8 @@ std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& sourc
         if (!any)
             break;
         const double rounded = platform::roundToFourteenDigits(least);
+        // Values that differ only beyond 14 digits round alike: the model
+        // gets the time once, as the list promises no repeated value.
         if (merged.empty() || merged.back() != rounded)
             merged.push_back(rounded);
         for (size_t s = 0; s < sources.size(); ++s)

@@ -1,11 +1,15 @@
 // A fit that varies a local parameter of a formula: the run control varies
 // the value in the formula's own array of live values, which its code reads.
+// A fit of a global parameter draws anew every graph whose formulas read one.
+#include "FakeFitGraphs.h"
 #include "analysis/FitRunControl.h"
 #include "analysis/testing/FitTestDoubles.h"
 #include "core/GraphApp.h"
 #include "formula/Compiler.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace analysis {
 namespace {
@@ -46,6 +50,31 @@ private:
     formula::FormulaGraph m_graph{false, 1};
 };
 
+// Formula 0 of graph 0 as the fitting function of free curve 0 (five points).
+FitFunction FreeCurveFunction(const FittingState& fitting)
+{
+    FitFunction function;
+    DATASETFITDATA dataset = fitting.fittedDatasetTemplate();
+    dataset.dataset = -1;
+    dataset.weightingDataset = -1;
+    dataset.lastPoint = 4;
+    function.datasets.push_back(dataset);
+    function.datasetsInUse = 1;
+    return function;
+}
+
+// Starts a fit of at most 100 iterations and waits for its end.
+void RunFit(CGraphApp& app, FitGraphSource& graphs)
+{
+    testing::NoWindowThread windowThread;
+    testing::WaitingObserver observer;
+    FitRunControl control(
+        {app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer, "%-.14g"});
+    ASSERT_TRUE(control.StartFitting(100, 0));
+    observer.ended.wait();
+    control.OnFitEnded();
+}
+
 TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
 {
     CGraphApp app;
@@ -60,13 +89,7 @@ TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
     EXPECT_EQ(code.localValues[0], 1.0); // the record's value
 
     FitState& state = app.fitting().state();
-    FitFunction function;
-    DATASETFITDATA dataset = app.fitting().fittedDatasetTemplate();
-    dataset.dataset = -1;
-    dataset.weightingDataset = -1;
-    dataset.lastPoint = 4;
-    function.datasets.push_back(dataset);
-    function.datasetsInUse = 1;
+    FitFunction function = FreeCurveFunction(app.fitting());
     PARMFITDATA local = app.fitting().parameterTemplate();
     local.varied = local.listed = 1;
     local.initialValue = 1.0;
@@ -74,18 +97,43 @@ TEST(FitLocalParameters, AFittedLocalParameterConvergesInTheFormulasArray)
     state.functions.push_back(function);
 
     OneGraph graphs(eq, code);
-    testing::NoWindowThread windowThread;
-    testing::WaitingObserver observer;
-    FitRunControl control(
-        {app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer, "%-.14g"});
-    ASSERT_TRUE(control.StartFitting(100, 0));
-    observer.ended.wait();
-    control.OnFitEnded();
+    ASSERT_NO_FATAL_FAILURE(RunFit(app, graphs));
     EXPECT_NEAR(code.localValues[0], 2.5, 1e-9);
     // The code read the varied value: its curve now meets the data, and the
     // graph is computed anew with it.
     EXPECT_NEAR(state.results.sse, 0.0, 1e-12);
     EXPECT_EQ(graphs.refreshed, std::vector<int>{0});
+}
+
+TEST(FitLocalParameters, AFittedGlobalRedrawsEveryGraphWhoseFormulasReadGlobals)
+{
+    CGraphApp app;
+    GlobalParameters& globals = app.workspace().globalParameters();
+    globals.parameters.push_back({"A", 1.0, ""});
+    globals.values.push_back(1.0);
+    globals.count = 1;
+    FakeFitGraphs graphs;
+    for (const char* title : {"Fitted", "Other", "Without globals"}) {
+        FakeFitGraphs::Graph& graph = graphs.AddGraph(false, title);
+        graph.xDatasets = {{1, 2, 3, 4, 5}};
+        graph.graph = {false, 1};
+    }
+    graphs.graphs[0].curves.push_back({"data", {2.5, 5, 7.5, 10, 12.5}, 0});
+    const char* texts[] = {"A*X", "A+X", "2*X"};
+    for (int g = 0; g < 3; ++g) {
+        FakeFitGraphs::Formula& f = graphs.AddFormula(g, "F1");
+        formula::CompileProgram(app.formulas(), texts[g], &f.eq, &f.code, &graphs.graphs[g].graph, -1, 0);
+        ASSERT_EQ(f.eq.errorFlag, 0) << f.eq.message;
+    }
+    FitState& state = app.fitting().state();
+    state.globalParms.assign(1, app.fitting().parameterTemplate());
+    state.globalParms[0].varied = state.globalParms[0].listed = 1;
+    state.functions.push_back(FreeCurveFunction(app.fitting()));
+
+    ASSERT_NO_FATAL_FAILURE(RunFit(app, graphs));
+    EXPECT_NEAR(globals.values[0], 2.5, 1e-9);
+    std::sort(graphs.updated.begin(), graphs.updated.end());
+    EXPECT_EQ(graphs.updated, (std::vector<int>{0, 1}));
 }
 
 } // namespace

@@ -135,6 +135,7 @@ CNLSFDialog::~CNLSFDialog()
     if (m_run && m_run->fitActive())
         m_parts.fitting.setStopRequest(true);
     m_run.reset();
+    m_model->Close();
 }
 
 void CNLSFDialog::BuildControls()
@@ -747,6 +748,10 @@ void CNLSFDialog::RefreshFunctionNames()
 {
     for (int k = 0; k < m_functionGrid->GetRowCount(); ++k)
         m_functionGrid->SetItemText(k, 2, m_model->FunctionName(k));
+    // The box's formula field of a current local parameter.
+    const FitParameterOfRow p = m_model->ParameterOfRow(m_model->currentRow());
+    if (p.valid() && p.kind == FitParameterKind::Local)
+        SetEditText(m_edits[1269], m_parts.graphs.formula(p.graph, p.formula).name);
 }
 
 int CNLSFDialog::currentGraph() const

@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 using analysis::CNLSFDialog;
@@ -187,6 +188,74 @@ TEST_F(FittingDialogTest, AFinishedFitIsTheSameAfterTheProjectWasSavedAndOpened)
         EXPECT_EQ(dialog.parameterGrid()->GetRowCount(), 2);
         EXPECT_EQ(dialog.fieldText(1196), "17");
         EXPECT_EQ(dialog.fieldText(1280), std::to_string(fitted.results.iterations));
+    });
+}
+
+// The model parameters the dialog offers are made when it opens; a dialog
+// closed without listing one leaves the project's file as it was, one that
+// listed a parameter keeps them all.
+TEST_F(FittingDialogTest, AClosedDialogThatListedNoModelParameterLeavesTheSavedProjectAsItWas)
+{
+    ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    CProjectCommands& commands = program->projectCommands();
+    const std::string base = testing::TempDir() + "closed_fit_" + std::to_string(::getpid());
+    auto saved = [&](const std::string& path) {
+        commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return path; };
+        commands.OnSaveProjectAs();
+        std::ifstream file(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(path);
+        return bytes;
+    };
+    QTest::qWait(50); // the windows settle first: their places are saved too
+    const std::string before = saved(base + "_before.kpf");
+    size_t offered = 0;
+    RunDialog([&](CNLSFDialog& dialog) { offered = dialog.model().table().modelRows().size(); });
+    EXPECT_GT(offered, 0u);
+    EXPECT_TRUE(app->fitting().state().modelParms.empty());
+    const std::string after = saved(base + "_after.kpf");
+    size_t differs = 0;
+    while (differs < std::min(after.size(), before.size()) && after[differs] == before[differs])
+        ++differs;
+    EXPECT_TRUE(after == before) << after.size() << " bytes saved, " << before.size() << " before, from byte "
+                                 << differs;
+
+    RunDialog([&](CNLSFDialog& dialog) {
+        analysis::FitParameterChoice choice =
+            analysis::CurrentParameterChoice(app->fitting().state(), dialog.model().table().modelRows());
+        choice.models.assign(choice.models.size(), 0);
+        choice.models[0] = 1;
+        choice.modelChanged = true;
+        dialog.model().ApplyParameterChoice(choice);
+    });
+    EXPECT_GE(app->fitting().state().modelParms.size(), offered);
+}
+
+// A formula renamed while the formula selection is open shows its new name
+// in the fitting dialog at once: in the function grid and in the box of a
+// current local parameter.
+TEST_F(FittingDialogTest, ARenamedFormulaShowsItsNameInTheFunctionGridAndTheCurrentParameterBox)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormula("2*T"));
+    formula::EQDATA& eq = GraphState(*graph).m_curves.formula(0).eqData;
+    eq.localCount = 1;
+    eq.locals[0] = {"k", 2.0, ""};
+    RunDialog([&](CNLSFDialog& dialog) {
+        dialog.FunctionChosen(0, 0);
+        analysis::FitParameterChoice choice =
+            analysis::CurrentParameterChoice(app->fitting().state(), dialog.model().table().modelRows());
+        ASSERT_EQ(choice.locals.size(), 1u);
+        choice.locals[0] = {1};
+        choice.localChanged = true;
+        dialog.model().ApplyParameterChoice(choice);
+        dialog.FillParameterGrid(0, -1);
+        dialog.model().SetCurrentRow(0);
+        dialog.ShowCurrentParameter();
+        ASSERT_EQ(dialog.edit(1269)->text(), "F1");
+        eq.name = "drift";
+        dialog.RefreshFunctionNames();
+        EXPECT_EQ(dialog.functionGrid()->GetItemText(0, 2), "drift");
+        EXPECT_EQ(dialog.edit(1269)->text(), "drift");
     });
 }
 
