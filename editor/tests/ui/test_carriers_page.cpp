@@ -31,6 +31,18 @@ protected:
         Click(CCarriersPage::kAddOrRemoveCarriers);
         Type(Control<CParmEdit>(kPage, CCarriersPage::kCharge), QString::number(charge));
     }
+    // A layer with carriers of charge -1 and +1 and a recombination of the
+    // second with the first, shown on the page.
+    void ShowRecombinationOfTwoCarriers()
+    {
+        MakeSheet(1);
+        Show(kPage);
+        AddCarrier(-1);
+        AddCarrier(1);
+        Answer(static_cast<int>(SetAction::Append));
+        Click(CCarriersPage::kProcessIds[2].addOrRemove);
+        Page()->OnPartnerSelected(2, 1);
+    }
 };
 
 } // namespace
@@ -143,13 +155,7 @@ TEST_F(CarriersPageTest, AZeroChargeKeepsThePageAndANewChargeSendsAFullBlock)
 
 TEST_F(CarriersPageTest, TheRecombinationModelsOpenTheirOwnDialogs)
 {
-    MakeSheet(1);
-    Show(kPage);
-    AddCarrier(-1);
-    AddCarrier(1);
-    Answer(static_cast<int>(SetAction::Append));
-    Click(CCarriersPage::kProcessIds[2].addOrRemove);
-    Page()->OnPartnerSelected(2, 1);
+    ShowRecombinationOfTwoCarriers();
     auto* model = Process<QComboBox>(2, &CCarriersPage::ProcessIds::model);
     auto* button = Process<QPushButton>(2, &CCarriersPage::ProcessIds::button);
     struct Case {
@@ -178,13 +184,7 @@ TEST_F(CarriersPageTest, TheRecombinationModelsOpenTheirOwnDialogs)
 
 TEST_F(CarriersPageTest, ModelParamAppearsOnlyForAModelThatHasParameters)
 {
-    MakeSheet(1);
-    Show(kPage);
-    AddCarrier(-1);
-    AddCarrier(1);
-    Answer(static_cast<int>(SetAction::Append));
-    Click(CCarriersPage::kProcessIds[2].addOrRemove);
-    Page()->OnPartnerSelected(2, 1);
+    ShowRecombinationOfTwoCarriers();
     const auto& recombination = CCarriersPage::kProcessIds[2];
     struct Case {
         uint32_t combo, value, button;
