@@ -166,7 +166,8 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     // A formula job that runs long shows the Break dialog on the window thread.
     InstallBreakCalcDialog();
     m_program = platform::ProgramLocation::FromProgramPath(programPath, ProgramName());
-    ChooseApplicationLanguage(m_app.language(), m_program, frame::RunFirstStartLanguageDialog);
+    ChooseApplicationLanguage(m_app.language(), m_app.host().model().services, m_program,
+                              frame::RunFirstStartLanguageDialog);
     ReadApplicationDefaults(m_app.settings(), m_program);
     m_app.settings().ApplyProgramDefaultsToProject();
     AddDocumentTemplates();

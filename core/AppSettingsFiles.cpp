@@ -1,13 +1,21 @@
 #include "core/AppSettingsFiles.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/AppSettings.h"
 #include "core/BuildDate.h"
 #include "core/ProgramVersion.h"
 
-void ChooseApplicationLanguage(LanguageState& language, const platform::ProgramLocation& program,
+void ChooseApplicationLanguage(LanguageState& language, HOSTSERVICES& services,
+                               const platform::ProgramLocation& program,
                                const FirstStartLanguageDialog& firstStartDialog)
 {
     language = ChooseLanguageAtStart(program, SettingsFolder(program), firstStartDialog);
+    // Codes have at most three characters.
+    const std::string code = language.languageCode.substr(0, sizeof services.languageCode - 1);
+    std::fill(std::begin(services.languageCode), std::end(services.languageCode), '\0');
+    std::copy(code.begin(), code.end(), services.languageCode);
 }
 
 void ReadApplicationDefaults(AppSettings& settings, const platform::ProgramLocation& program)

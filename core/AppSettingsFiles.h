@@ -1,6 +1,7 @@
 #pragma once
 #include "core/DefaultsFile.h"
 #include "core/LanguageChoice.h"
+#include "interface/PluginInterface.h"
 
 class AppSettings;
 struct ProgramBuild;
@@ -10,8 +11,10 @@ struct ProgramBuild;
 
 // Start-up: chooses the language (the language file, on the first start the
 // dialog) and makes its texts the ones in force; the next language is the one
-// in force.
-void ChooseApplicationLanguage(LanguageState& language, const platform::ProgramLocation& program,
+// in force. The model's services carry its code to the model and to the
+// parameter editor.
+void ChooseApplicationLanguage(LanguageState& language, HOSTSERVICES& services,
+                               const platform::ProgramLocation& program,
                                const FirstStartLanguageDialog& firstStartDialog);
 
 // Start-up, after the language: finds the defaults file (its path goes to the

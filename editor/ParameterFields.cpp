@@ -83,8 +83,8 @@ int ValidateNumberField(void* owner, ParameterField& edit, double& value, const 
     if (!ParseFieldNumber(edit.Text(), number)) {
         if (!reports.syntax)
             return validation::FormatSilent;
-        Report(owner, platform::formatText(FieldMessage(kIncorrectFormat + (alternate ? 1 : 0)), {name}),
-               platform::mb::IconExclamation);
+        // The other wording exists for the range messages only.
+        Report(owner, platform::formatText(FieldMessage(kIncorrectFormat), {name}), platform::mb::IconExclamation);
         if (reports.refocus)
             edit.SelectAllAndFocus();
         return validation::FormatShown;

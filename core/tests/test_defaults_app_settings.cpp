@@ -25,7 +25,7 @@ TEST(ApplicationSettingsFiles, StartUpReadsAndExitWritesBothFiles)
     ScriptedMessageBoxes boxes;
     {
         auto app = std::make_unique<CGraphApp>();
-        ChooseApplicationLanguage(app->language(), program, {});
+        ChooseApplicationLanguage(app->language(), app->host().model().services, program, {});
         ReadApplicationDefaults(app->settings(), program);
         const LanguageState& language = app->language();
         EXPECT_EQ(language.languageCode, "DE");
@@ -33,6 +33,8 @@ TEST(ApplicationSettingsFiles, StartUpReadsAndExitWritesBothFiles)
         EXPECT_EQ(language.languageMenuText, "Deutsch -> English");
         EXPECT_EQ(language.languages.count(), 3u);
         EXPECT_EQ(language.langFilePath, folder.path() + "Curvidor.lang");
+        // The model and the parameter editor are told the language in force.
+        EXPECT_STREQ(app->host().model().services.languageCode, "DE");
         EXPECT_EQ(app->settings().defaultsFilePath(), folder.path() + "Curvidor.defaults");
         ASSERT_TRUE(language.resources);
 
@@ -49,10 +51,11 @@ TEST(ApplicationSettingsFiles, StartUpReadsAndExitWritesBothFiles)
 
     // The next start reads the defaults back; LT has no table, so English with its message.
     auto app = std::make_unique<CGraphApp>();
-    ChooseApplicationLanguage(app->language(), program, {});
+    ChooseApplicationLanguage(app->language(), app->host().model().services, program, {});
     ReadApplicationDefaults(app->settings(), program);
     EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault).timeMultiplier, 1e3);
     EXPECT_EQ(app->language().languageCode, "EN");
+    EXPECT_STREQ(app->host().model().services.languageCode, "EN");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Resource file not found");
 

@@ -7,6 +7,7 @@
 #include "SheetFixture.h"
 #include "editor/ChangeMarks.h"
 #include "editor/ParameterFields.h"
+#include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 using namespace editor;
@@ -126,6 +127,35 @@ TEST(FieldValidation, SilentChecksReplaceAnEntryOutOfRangeByTheBound)
     field.text = "x";
     EXPECT_EQ(ValidateNumberField(nullptr, field, value, "w", {}, silent), validation::FormatSilent);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(FieldValidation, TheOtherWordingOfALanguageTakesTheNextMessageOnlyForRanges)
+{
+    // A language table whose texts name their own number.
+    auto language = std::make_shared<platform::StringTable>();
+    for (uint32_t id = 2003; id <= 2011; ++id)
+        language->set(id, "[" + std::to_string(id) + (id == 2003 ? "] %s" : "] %s %s"));
+    platform::setLanguageStrings(language);
+    struct Case {
+        const char* text;
+        bool lowerStrict;
+        bool upperStrict;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x", false, false, "[2003] w"},  {"0", true, false, "[2005] w 0"},  {"-1", false, false, "[2007] w 0"},
+        {"1", false, true, "[2009] w 1"}, {"2", false, false, "[2011] w 1"},
+    };
+    const FieldReports alternate{true, true, true, true};
+    for (const Case& c : cases) {
+        ScriptedMessageBoxes boxes;
+        FakeField field(c.text);
+        double value = 0.0;
+        ValidateNumberField(nullptr, field, value, "w", {c.lowerStrict, 0.0, "0", c.upperStrict, 1.0, "1"}, alternate);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.text;
+        EXPECT_EQ(boxes.shown[0].text, c.message) << c.text;
+    }
+    platform::setLanguageStrings(nullptr);
 }
 
 TEST(FieldValidation, TheWholeLineCountsNotItsFirstCharacters)

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -79,6 +80,17 @@ CNewParmSetDialog::CNewParmSetDialog(int dialog, const QString& caption, int mod
     m_ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
     cancel->setFocus();
+}
+
+void CNewParmSetDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button; on a choice it does nothing.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QRadioButton* CNewParmSetDialog::button(int id) const

@@ -3,6 +3,7 @@
 // (dialog 107): add (append), insert before the current one, or delete.
 #include <QDialog>
 
+class QKeyEvent;
 class QRadioButton;
 class QPushButton;
 
@@ -21,6 +22,9 @@ public:
     QPushButton* okButton() const { return m_ok; }
     // The checked choice as the dialog's result, 0 when none is checked.
     int Choice() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnOK();

@@ -146,12 +146,13 @@ void CParmPage::ShowModelParameter(int record, int parm, QLabel* label, QComboBo
     value->setVisible(constant);
     if (companion)
         companion->setVisible(constant);
-    button->setVisible(!constant);
-    if (constant) {
+    // A model without parameters of its own has nothing for the button to open.
+    const bool hasParameters =
+        !constant && chosen > 0 && static_cast<size_t>(chosen) < counts.size() && counts[chosen] > 0;
+    button->setVisible(hasParameters);
+    button->setEnabled(hasParameters);
+    if (constant)
         ShowParameter(record, parm + 1, nullptr, value);
-    } else {
-        button->setEnabled(chosen >= 0 && static_cast<size_t>(chosen) < counts.size() && counts[chosen] > 0);
-    }
 }
 
 bool CParmPage::SelectFunctionModel(int record, int parm, QLabel* label, QComboBox* combo,

@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <mutex>
 
 #include "blocks/RecordLayout.h"
@@ -76,21 +78,38 @@ CSRHRecombDialog::CSRHRecombDialog(editor::SheetRecords& sheet, int layer, int p
     m_captures->setEnabled(!m_choice.listed().empty());
 
     auto* grid = new QGridLayout;
-    grid->addWidget(NamedLabel(kCaptureLabel, TemplateDescription(record, editor::parm::PrimaryCaptureProcess)), 0, 0);
+    QLabel* captureLabel = NamedLabel(kCaptureLabel, TemplateDescription(record, editor::parm::PrimaryCaptureProcess));
+    grid->addWidget(captureLabel, 0, 0);
     grid->addWidget(m_captures, 0, 1);
+    // The other three processes and the conditions take turns in one place,
+    // as large as the larger of the two, so that every line of the
+    // conditions shows whenever they replace the names.
+    auto* cycle = new QWidget;
+    auto* names = new QGridLayout(cycle);
+    names->setContentsMargins(0, 0, 0, 0);
+    int labelWidth = captureLabel->sizeHint().width();
     for (int i = 0; i < 3; ++i) {
         m_labels[i] = NamedLabel(kProcessLabels[i], Text(editor::ids::SrhPrimaryRelease + i));
         m_names[i] = NamedLabel(kProcessNames[i]);
         m_names[i]->setFrameShape(QFrame::StyledPanel);
-        grid->addWidget(m_labels[i], i + 1, 0);
-        grid->addWidget(m_names[i], i + 1, 1);
+        names->addWidget(m_labels[i], i, 0);
+        names->addWidget(m_names[i], i, 1);
+        labelWidth = std::max(labelWidth, m_labels[i]->sizeHint().width());
     }
+    names->setRowStretch(3, 1);
+    // The names line up under the capture process.
+    for (QLabel* label : {captureLabel, m_labels[0], m_labels[1], m_labels[2]})
+        label->setMinimumWidth(labelWidth);
     QString conditions;
     for (uint32_t id = editor::ids::SrhConditions; id < editor::ids::SrhConditions + 5; ++id)
         conditions += Text(id) + (id < editor::ids::SrhConditions + 4 ? "\n" : "");
     m_conditions = NamedLabel(kConditions, conditions);
     m_conditions->setWordWrap(true);
-    grid->addWidget(m_conditions, 1, 0, 3, 2);
+    m_conditions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_cycle = new QStackedWidget;
+    m_cycle->addWidget(cycle);
+    m_cycle->addWidget(m_conditions);
+    grid->addWidget(m_cycle, 1, 0, 1, 2);
 
     m_include = new QCheckBox(TemplateDescription(record, kIncludeFlagSlot));
     m_include->setObjectName(QString::number(kIncludeCharge));
@@ -140,8 +159,6 @@ void CSRHRecombDialog::ShowCycle()
         m_names[i]->setText(
             cycle.valid ? QString::fromStdString(view.SetDisplayName(group, set, editor::SetStart(record, group, set)))
                         : QString());
-        m_labels[i]->setVisible(named);
-        m_names[i]->setVisible(named);
     }
-    m_conditions->setVisible(!named);
+    m_cycle->setCurrentWidget(named ? m_cycle->widget(0) : m_conditions);
 }

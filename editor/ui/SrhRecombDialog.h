@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QStackedWidget;
 
 class CSRHRecombDialog : public QDialog {
 public:
@@ -39,6 +40,7 @@ private:
     QComboBox* m_captures = nullptr;
     std::array<QLabel*, 3> m_labels{};
     std::array<QLabel*, 3> m_names{};
+    QStackedWidget* m_cycle = nullptr; // the names of the other processes, or the conditions
     QLabel* m_conditions = nullptr;
     QCheckBox* m_include = nullptr;
 };

@@ -31,6 +31,18 @@ protected:
         Click(CCarriersPage::kAddOrRemoveCarriers);
         Type(Control<CParmEdit>(kPage, CCarriersPage::kCharge), QString::number(charge));
     }
+    // A layer with carriers of charge -1 and +1 and a recombination of the
+    // second with the first, shown on the page.
+    void ShowRecombinationOfTwoCarriers()
+    {
+        MakeSheet(1);
+        Show(kPage);
+        AddCarrier(-1);
+        AddCarrier(1);
+        Answer(static_cast<int>(SetAction::Append));
+        Click(CCarriersPage::kProcessIds[2].addOrRemove);
+        Page()->OnPartnerSelected(2, 1);
+    }
 };
 
 } // namespace
@@ -143,13 +155,7 @@ TEST_F(CarriersPageTest, AZeroChargeKeepsThePageAndANewChargeSendsAFullBlock)
 
 TEST_F(CarriersPageTest, TheRecombinationModelsOpenTheirOwnDialogs)
 {
-    MakeSheet(1);
-    Show(kPage);
-    AddCarrier(-1);
-    AddCarrier(1);
-    Answer(static_cast<int>(SetAction::Append));
-    Click(CCarriersPage::kProcessIds[2].addOrRemove);
-    Page()->OnPartnerSelected(2, 1);
+    ShowRecombinationOfTwoCarriers();
     auto* model = Process<QComboBox>(2, &CCarriersPage::ProcessIds::model);
     auto* button = Process<QPushButton>(2, &CCarriersPage::ProcessIds::button);
     struct Case {
@@ -173,5 +179,37 @@ TEST_F(CarriersPageTest, TheRecombinationModelsOpenTheirOwnDialogs)
         });
         button->click();
         EXPECT_TRUE(answers.empty());
+    }
+}
+
+TEST_F(CarriersPageTest, ModelParamAppearsOnlyForAModelThatHasParameters)
+{
+    ShowRecombinationOfTwoCarriers();
+    const auto& recombination = CCarriersPage::kProcessIds[2];
+    struct Case {
+        uint32_t combo, value, button;
+        int model;
+        bool shown;
+    };
+    const auto& mobility = CCarriersPage::kModelRows[0];
+    const auto& diffusion = CCarriersPage::kModelRows[1];
+    const auto& density = CCarriersPage::kModelRows[2];
+    const Case cases[] = {
+        {mobility.combo, mobility.value, mobility.button, 1, true},                 // Poole-Frenkel: a and b
+        {mobility.combo, mobility.value, mobility.button, 2, false},                // Si electrons: none
+        {diffusion.combo, diffusion.value, diffusion.button, 1, false},             // Einstein relation
+        {density.combo, density.value, density.button, 1, false},                   // free particle
+        {recombination.model, recombination.value, recombination.button, 1, false}, // Langevin
+        {recombination.model, recombination.value, recombination.button, 2, true},  // beta
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.combo << " model " << c.model);
+        auto* combo = Control<QComboBox>(kPage, c.combo);
+        combo->setCurrentIndex(c.model);
+        emit combo->activated(c.model);
+        auto* button = Control<QPushButton>(kPage, c.button);
+        EXPECT_EQ(!button->isHidden(), c.shown);
+        EXPECT_EQ(button->isEnabled(), c.shown);
+        EXPECT_TRUE(Control<CParmEdit>(kPage, c.value)->isHidden());
     }
 }

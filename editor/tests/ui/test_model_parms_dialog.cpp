@@ -1,11 +1,16 @@
 // The function-model parameters dialog: the rows of the chosen model, what
 // its fields take on OK, and the minimum field of impact ionization checked
 // against the maximum typed beside it.
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include "PageFixture.h"
 #include "blocks/RecordLayout.h"
 #include "editor/ui/ModelParmsDialog.h"
+#include "editor/ui/NewParmSetDialog.h"
 
 using namespace editor;
 
@@ -90,4 +95,33 @@ TEST_F(ModelParmsDialogTest, TheMinimumFieldOfImpactIonizationMayNotExceedTheTyp
     EXPECT_EQ(dialog->result(), 2);
     EXPECT_EQ(Value(first + 1), 4.2);
     EXPECT_EQ(Value(first + 2), 4.5);
+}
+
+// The add-or-delete dialog answers Enter as the focused button would: the
+// focused OK takes the choice, the focused Cancel cancels, and Enter on a
+// choice closes nothing.
+TEST(NewParmSetDialogKeys, EnterActsOnTheFocusedButtonOnly)
+{
+    struct Case {
+        const char* focused;
+        bool closes;
+        int result;
+    };
+    const Case cases[] = {{"1064", false, 0}, {"OK", true, CNewParmSetDialog::kInsertResult}, {"Cancel", true, 0}};
+    for (const Case& c : cases) {
+        CNewParmSetDialog dialog(CNewParmSetDialog::kSetDialog, "Add or remove", 0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.button(CNewParmSetDialog::kInsert)->click();
+        QWidget* target = dialog.findChild<QWidget*>(c.focused);
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if ((button == dialog.okButton()) == (std::string(c.focused) == "OK") && std::isalpha(c.focused[0]))
+                target = button;
+        ASSERT_NE(target, nullptr) << c.focused;
+        target->setFocus();
+        dialog.setResult(-7);
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(dialog.isVisible(), !c.closes) << c.focused;
+        EXPECT_EQ(dialog.result(), c.closes ? c.result : -7) << c.focused;
+    }
 }

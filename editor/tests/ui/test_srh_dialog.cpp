@@ -72,8 +72,8 @@ protected:
     }
     static bool NamesShown(QDialog& dialog)
     {
-        return !Find<QLabel>(dialog, CSRHRecombDialog::kProcessNames[0])->isHidden() &&
-            Find<QLabel>(dialog, CSRHRecombDialog::kConditions)->isHidden();
+        return Find<QLabel>(dialog, CSRHRecombDialog::kProcessNames[0])->isVisibleTo(&dialog) &&
+            !Find<QLabel>(dialog, CSRHRecombDialog::kConditions)->isVisibleTo(&dialog);
     }
     int constant = -1;
 };
@@ -109,7 +109,7 @@ TEST_F(SrhDialogTest, TheChosenCaptureShowsTheOtherProcessesOfTheCycleOrItsCondi
     dialog = Open();
     EXPECT_EQ(Find<QComboBox>(*dialog, CSRHRecombDialog::kCaptureCombo)->currentIndex(), 0);
     EXPECT_FALSE(NamesShown(*dialog));
-    EXPECT_TRUE(Find<QLabel>(*dialog, CSRHRecombDialog::kProcessLabels[2])->isHidden());
+    EXPECT_FALSE(Find<QLabel>(*dialog, CSRHRecombDialog::kProcessLabels[2])->isVisibleTo(dialog.get()));
     EXPECT_TRUE(Find<QLabel>(*dialog, CSRHRecombDialog::kConditions)
                     ->text()
                     .startsWith("SRH recombination is not possible, because these conditions are not satisfied:\n1) "));
@@ -135,4 +135,26 @@ TEST_F(SrhDialogTest, CancelWritesNothingAndOkWritesTheSwitchEvenWhenSetBack)
     EXPECT_EQ(block.code, change::Values);
     ASSERT_EQ(block.keyed.size(), 1u);
     EXPECT_EQ(block.keyed[0].record, 1);
+}
+
+TEST_F(SrhDialogTest, TheConditionsFitTheDialogWhenTheCycleBreaksAfterItOpened)
+{
+    // Opened with a valid cycle, then a capture into a second trap that has
+    // no other process: the conditions show all their lines.
+    ASSERT_TRUE(ChangeTrap(*records, 1, group::BulkTrap, SetAction::Append));
+    AddProcess(group::BulkCapture, 0, 0, 0);
+    Set(group::BulkCapture, 2, trapslot::ProcessTrap, 1);
+    auto dialog = Open();
+    auto* captures = Find<QComboBox>(*dialog, CSRHRecombDialog::kCaptureCombo);
+    captures->setCurrentIndex(0);
+    dialog->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(NamesShown(*dialog));
+    captures->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(NamesShown(*dialog));
+    auto* conditions = Find<QLabel>(*dialog, CSRHRecombDialog::kConditions);
+    EXPECT_GE(conditions->height(), conditions->heightForWidth(conditions->width()));
+    EXPECT_GE(conditions->mapTo(dialog.get(), QPoint(0, 0)).y(),
+              captures->mapTo(dialog.get(), QPoint(0, 0)).y() + captures->height());
 }
