@@ -15,10 +15,12 @@
 #include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsSheet.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/GraphCommands.h"
 #include "graph/GraphDataTable.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/Legend.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "program/WorkspaceNames.h"
@@ -43,6 +45,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -324,6 +327,51 @@ TEST_F(ProgramWindowsTest, NewWindowsTakeHalfTheClientAreaAndCtrlWheelStepsTheFo
     EXPECT_EQ(document->fontSize(), 13);
     document->SetEditorFont(1);
     EXPECT_EQ(document->fontSize(), 14);
+}
+
+TEST_F(ProgramWindowsTest, AFormulaIsTheGraphsCurrentCurveWhileItsWindowIsActive)
+{
+    CProgramDoc* first = AppliedFormula("1");
+    CProgramDoc* second = AppliedFormula("2");
+    ASSERT_TRUE(first && second);
+    graph->OnCmdMsg(graphCmd::AddLegend);
+    ASSERT_NE(graph->m_pLegend, nullptr);
+    QMdiSubWindow* graphWindow = frame->mdiArea().subWindowList().first();
+    auto legendStroke = [&] {
+        const int row = graph->m_pLegend->selectedRow();
+        return row < 0 ? GraphViewState::kNothingSelected : graph->m_pLegend->rows()[static_cast<size_t>(row)].stroke;
+    };
+    const int32_t f1 = graph->curves().StrokeOf({CurveKind::Formula, 0});
+    const int32_t f2 = graph->curves().StrokeOf({CurveKind::Formula, 1});
+    // Every activation, not only the first, makes the window's formula current.
+    for (int round = 0; round < 2; ++round) {
+        for (auto [document, stroke] : {std::pair{first, f1}, std::pair{second, f2}}) {
+            frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+            EXPECT_EQ(graph->selectedStroke(), stroke) << round;
+            EXPECT_EQ(legendStroke(), stroke) << round;
+        }
+        // Leaving the formula's window leaves the graph without a current curve.
+        frame->mdiArea().setActiveSubWindow(graphWindow);
+        EXPECT_EQ(graph->selectedStroke(), GraphViewState::kNothingSelected) << round;
+        EXPECT_EQ(legendStroke(), GraphViewState::kNothingSelected) << round;
+    }
+}
+
+TEST_F(ProgramWindowsTest, TheProgrammingMenuNamesTheActiveWindowsFontSize)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    QAction& options = *frame->action(cmd::EditorOptions);
+    EXPECT_EQ(options.text().toStdString(), "Code editor options (font size 13 pt)...");
+    QWheelEvent notch(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewOf(*document).edit().viewport(), &notch);
+    EXPECT_EQ(options.text().toStdString(), "Code editor options (font size 14 pt)...");
+    CTextEditorOptionsDlg dialog(*document, frame);
+    dialog.fontSizes()->setCurrentIndex(dialog.fontSizes()->findText("33"));
+    dialog.accept();
+    EXPECT_EQ(options.text().toStdString(), "Code editor options (font size 33 pt)...");
 }
 
 } // namespace

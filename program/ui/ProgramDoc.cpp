@@ -12,6 +12,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/TextLineLimit.h"
+#include "frame/ui/CommandActions.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/CurrentCurve.h"
@@ -471,6 +472,29 @@ void CProgramDoc::SetEditorFont(int step)
         if (auto* programView = dynamic_cast<CProgramView*>(view))
             programView->edit().setFont(m_font);
     }
+    ShowFontSizeInMenu();
+}
+
+void CProgramDoc::ShowFontSizeInMenu()
+{
+    frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    if (!mainFrame || mainFrame->activeProgramDocument() != this)
+        return;
+    frame::SetActionMenuText(
+        *mainFrame->action(cmd::EditorOptions),
+        platform::formatText(platform::loadString(program::ids::CodeEditorOptions), {m_viewData.fontSize}));
+}
+
+void CProgramDoc::OnViewActivated(bool active)
+{
+    if (m_closing || !isFormula() || !m_pGraphView)
+        return;
+    CGraphView& graph = *m_pGraphView;
+    const bool shown = active && m_formulaIndex >= 0 && m_formulaIndex < graph.curves().formulaCount();
+    const int32_t stroke =
+        shown ? graph.curves().StrokeOf({CurveKind::Formula, m_formulaIndex}) : GraphViewState::kNothingSelected;
+    graph.SelectStroke(stroke);
+    graph.SelectLegendCurve(stroke);
 }
 
 void CProgramDoc::InsertDllReference(int function)

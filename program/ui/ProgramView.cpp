@@ -5,13 +5,11 @@
 #include "frame/MessageBoxes.h"
 #include "frame/TextLineLimit.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
-#include "frame/ui/CommandActions.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
-#include "program/ProgramStrings.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramWindows.h"
@@ -77,15 +75,12 @@ void CProgramView::OnInitialUpdate()
 
 void CProgramView::OnActivateView(bool active)
 {
+    document().OnViewActivated(active);
     if (!active)
         return;
-    // Warnings of the buffer go to this window; the editor options entry
-    // names this window's font size.
+    // Warnings of the buffer go to this window.
     document().buffer().setLineTooLongHandler([this] { WarnLineTooLong(); });
-    if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))
-        frame::SetActionMenuText(
-            *mainFrame->action(cmd::EditorOptions),
-            platform::formatText(platform::loadString(program::ids::CodeEditorOptions), {document().fontSize()}));
+    document().ShowFontSizeInMenu();
 }
 
 std::vector<int> CProgramView::ProgrammingMenuEntries() const
