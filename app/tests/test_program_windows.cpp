@@ -357,6 +357,78 @@ TEST_F(ProgramWindowsTest, AFormulaIsTheGraphsCurrentCurveWhileItsWindowIsActive
     }
 }
 
+// "Compile" stores the program and leaves its curve waiting for "Update
+// formula curves": marked 1 when only the text changed, 2 when the argument
+// values changed too (a new formula), whose old points then go.
+TEST_F(ProgramWindowsTest, CompileLeavesTheCurveWaitingAndMarksWhetherItsArgumentValuesChanged)
+{
+    CProgramDoc* first = AppliedFormula("1");
+    ASSERT_NE(first, nullptr);
+    const FormulaCurve& one = GraphState(*graph).m_curves.formula(0);
+    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    type(*first, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    EXPECT_EQ(one.text, "1+1");
+    EXPECT_EQ(one.eqData.status, 1);
+    EXPECT_EQ(one.eqData.updateWord, 1);
+    ASSERT_FALSE(one.y.empty());
+    EXPECT_EQ(one.y[0], 1.0) << "the curve waits";
+
+    frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* second = active();
+    ASSERT_NE(second, nullptr);
+    type(*second, "5");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    const FormulaCurve& five = GraphState(*graph).m_curves.formula(1);
+    EXPECT_EQ(five.eqData.status, 2);
+    EXPECT_EQ(five.eqData.updateWord, 1);
+    EXPECT_TRUE(five.y.empty());
+    EXPECT_EQ(one.eqData.status, 1) << "an untouched formula keeps its mark";
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::UpdateFormulaCurves));
+    for (const FormulaCurve* formula : {&one, &five}) {
+        EXPECT_EQ(formula->eqData.status, 0);
+        EXPECT_EQ(formula->eqData.updateWord, 0);
+        ASSERT_FALSE(formula->y.empty());
+    }
+    EXPECT_EQ(one.y[0], 2.0);
+    EXPECT_EQ(five.y[0], 5.0);
+}
+
+// Closing a changed subroutine with Yes stores it and asks about the curves
+// that call it: No leaves them waiting, and "Update formula curves" computes
+// them later.
+TEST_F(ProgramWindowsTest, ClosingAskToUpdateTheDependentCurvesAndNoLeavesThemWaiting)
+{
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("s", "1", {});
+    program->programWindows().curveUpdates()->RecompileAllPrograms();
+    ASSERT_NE(AppliedFormula("s()"), nullptr);
+    const FormulaCurve& formula = GraphState(*graph).m_curves.formula(0);
+    ASSERT_EQ(formula.y.at(0), 1.0);
+    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(subroutine, nullptr);
+    type(*subroutine, "+1");
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answers = {platform::answer::Yes, platform::answer::No};
+        subroutine->m_pFrame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, "Do you want to update the curves that depend on the modified program?");
+    }
+    EXPECT_EQ(subroutines.texts[0], "1+1");
+    EXPECT_EQ(formula.eqData.updateWord, 1);
+    ASSERT_FALSE(formula.y.empty());
+    EXPECT_EQ(formula.y[0], 1.0);
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::UpdateFormulaCurves));
+    EXPECT_EQ(formula.eqData.updateWord, 0);
+    ASSERT_FALSE(formula.y.empty());
+    EXPECT_EQ(formula.y[0], 2.0);
+}
+
 TEST_F(ProgramWindowsTest, TheProgrammingMenuNamesTheActiveWindowsFontSize)
 {
     ASSERT_TRUE(frame->ExecuteCommand(32810));

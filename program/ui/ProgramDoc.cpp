@@ -367,15 +367,23 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         return 1;
     CGraphView& graph = *m_pGraphView;
     const int32_t datasets = graph.curves().xDatasetCount();
+    formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
+    const bool argumentsChanged = m_isNew || m_linkUnset || m_rangeIncomplete || m_arguments.rangeEdited ||
+        m_arguments.rangeState != program::RangeKept || stored.ownPointCount != m_eqData.ownPointCount ||
+        stored.xDatasetLink != m_eqData.xDatasetLink || stored.modelLink != m_eqData.modelLink;
     if (!ApplyArgumentValues())
         return 1;
-    formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
     if (compileOnly) {
-        if (!stored.errorFlag)
-            stored.updateWord = 1;
-    } else {
-        graph.EvaluateFormulaCurve(m_formulaIndex);
+        // The curve waits for "Update formula curves"; one whose argument
+        // values changed is not left showing points over the old ones.
+        if (argumentsChanged)
+            stored.status = 2;
+        else if (stored.status != 2)
+            stored.status = 1;
     }
+    graph.EvaluateFormulaCurve(m_formulaIndex);
+    m_eqData.status = stored.status;
+    m_eqData.updateWord = stored.updateWord;
     graph.CountFormulas();
     // A new formula joins the graph's curves and its legend; a new X dataset
     // needs the curves built anew.
@@ -601,7 +609,7 @@ bool CProgramDoc::OnCloseQuery()
     if (answer == platform::answer::Cancel)
         return false;
     if (answer == platform::answer::Yes) {
-        m_windows.ApplyCodeChanges(false);
+        m_windows.ApplyCodeChanges(false, true);
         return m_calcRefused == 0;
     }
     m_discarding = true;

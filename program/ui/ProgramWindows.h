@@ -108,9 +108,10 @@ public:
 
     // Command 1387 "Apply code changes": every changed program is compiled
     // and stored and its dependent curves computed. Command 1217 "Compile":
-    // the same with the dependent curves left waiting. Returns false when a
-    // calculation was refused.
-    bool ApplyCodeChanges(bool compileOnly);
+    // the same with the dependent curves left waiting. With `ask` (a window
+    // closing with Yes) the user chooses whether the dependent curves are
+    // computed or wait. Returns false when a calculation was refused.
+    bool ApplyCodeChanges(bool compileOnly, bool ask = false);
     bool anyDocumentChanged() const;
     // Some formula of some graph waits for "Update formula curves".
     bool anyCurveWaiting() const;
