@@ -18,6 +18,7 @@
 #include "graph/GraphCommands.h"
 #include "graph/GraphDataTable.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
@@ -33,6 +34,7 @@
 #include "program/ui/ProgramWindows.h"
 #include "program/ui/TextEditorOptionsDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -45,6 +47,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <filesystem>
@@ -427,6 +430,66 @@ TEST_F(ProgramWindowsTest, ClosingAskToUpdateTheDependentCurvesAndNoLeavesThemWa
     EXPECT_EQ(formula.eqData.updateWord, 0);
     ASSERT_FALSE(formula.y.empty());
     EXPECT_EQ(formula.y[0], 2.0);
+}
+
+// "Curve format and name..." of a formula's window: the window takes the
+// new name and point count, so that applying its code later keeps them;
+// Cancel leaves the graph as it was.
+TEST_F(ProgramWindowsTest, TheFormulasCurveFormatCommandKeepsItsNameAndPointCountThroughTheNextApply)
+{
+    CProgramDoc* document = AppliedFormula("1");
+    ASSERT_NE(document, nullptr);
+    frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+    auto format = [&](const QString& name, const QString& points, bool ok) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            dialog->nameEdit().selectAll();
+            QTest::keyClicks(&dialog->nameEdit(), name);
+            dialog->pointsEdit().selectAll();
+            QTest::keyClicks(&dialog->pointsEdit(), points);
+            QTest::keyClick(&dialog->pointsEdit(), Qt::Key_Tab);
+            if (ok)
+                dialog->okButton().click();
+            else
+                dialog->reject();
+        });
+        EXPECT_TRUE(frame->ExecuteCommand(cmd::CurveFormatAndName));
+        EXPECT_TRUE(shown);
+    };
+    const FormulaCurve& formula = GraphState(*graph).m_curves.formula(0);
+    format("other", "7", false);
+    EXPECT_EQ(formula.eqData.name, "F1");
+    EXPECT_EQ(formula.eqData.ownPointCount, 101);
+
+    format("drift", "51", true);
+    EXPECT_EQ(formula.eqData.name, "drift");
+    EXPECT_EQ(document->GetTitle(), "drift");
+    EXPECT_EQ(document->workingRecord().ownPointCount, 51);
+    type(*document, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(formula.eqData.name, "drift");
+    EXPECT_EQ(formula.eqData.ownPointCount, 51);
+    EXPECT_EQ(formula.y.size(), 51u);
+}
+
+// A formula whose independent set has no values yet opens as changed: its
+// set is still to be chosen in the tools window.
+TEST_F(ProgramWindowsTest, AFormulaWithoutArgumentValuesOpensAsChanged)
+{
+    CProgramDoc* document = AppliedFormula("1");
+    ASSERT_NE(document, nullptr);
+    close(*document, platform::answer::Yes);
+    formula::EQDATA& record = GraphState(*graph).m_curves.formula(0).eqData;
+    record.ownPointCount = 0;
+    record.xDatasetLink = 0;
+    GraphState(*graph).m_selectedStroke = graph->curves().StrokeOf({CurveKind::Formula, 0});
+    document = program->programWindows().OpenProgramWindow(-1, graph);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetTitle(), "F1 *");
+    EXPECT_TRUE(document->HoldsChanges());
 }
 
 TEST_F(ProgramWindowsTest, TheProgrammingMenuNamesTheActiveWindowsFontSize)

@@ -175,7 +175,8 @@ bool CProgramDoc::OnNewDocument()
     text.setModified(false);
     m_modifiedNotice = QObject::connect(&text, &QTextDocument::modificationChanged, &text,
                                         [this](bool modified) { OnBufferModified(modified); });
-    m_modified = m_isNew;
+    // A formula whose argument set is still to be chosen counts as changed.
+    m_modified = m_isNew || m_rangeIncomplete;
     CompileWorkingCopies();
     m_fitFunctionIndex = FindFitFunction();
     TakeStoredErrorState();
@@ -706,10 +707,38 @@ void CProgramDoc::OnCurveFormat()
 {
     if (!m_pGraphView || m_formulaIndex < 0 || m_formulaIndex >= m_pGraphView->curves().formulaCount())
         return;
+    // The dialog shows the argument values the window holds; Cancel gives
+    // the graph its own back, OK gives the window what the dialog set, so
+    // that the next apply keeps it.
+    formula::EQDATA& stored = m_pGraphView->formulaRecord(m_formulaIndex);
+    const formula::EQDATA before = stored;
+    stored.ownPointCount = m_eqData.ownPointCount;
+    stored.xDatasetLink = m_eqData.xDatasetLink;
+    stored.modelLink = m_eqData.modelLink;
     const auto outcome =
         m_pGraphView->FormatCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
-    if (outcome && outcome->nameChanged)
-        UpdateTitle();
+    if (!outcome) {
+        stored.ownPointCount = before.ownPointCount;
+        stored.xDatasetLink = before.xDatasetLink;
+        stored.modelLink = before.modelLink;
+        return;
+    }
+    m_eqData.name = stored.name;
+    m_eqData.storedValues = stored.storedValues;
+    const bool countChanged = stored.ownPointCount != m_eqData.ownPointCount;
+    const bool linkChanged = stored.xDatasetLink != m_eqData.xDatasetLink || stored.modelLink != m_eqData.modelLink;
+    m_eqData.ownPointCount = stored.ownPointCount;
+    m_eqData.xDatasetLink = stored.xDatasetLink;
+    m_eqData.modelLink = stored.modelLink;
+    if (countChanged) {
+        m_rangeIncomplete = 1;
+        ResolveArgumentRange();
+    }
+    if (linkChanged)
+        m_modified = 1;
+    UpdateTitle();
+    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
+        tools->UpdateArgumentSourceControls();
 }
 
 void CProgramDoc::OnOpenTableWindow()
