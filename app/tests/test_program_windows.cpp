@@ -45,6 +45,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -490,6 +491,44 @@ TEST_F(ProgramWindowsTest, AFormulaWithoutArgumentValuesOpensAsChanged)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetTitle(), "F1 *");
     EXPECT_TRUE(document->HoldsChanges());
+}
+
+// The drawing tools of the toolbar reach the graph window from a program
+// window.
+TEST_F(ProgramWindowsTest, TheDrawingToolsActOnTheGraphFromAProgramWindow)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(frame->activeKind(), frame::ChildKind::ProgramEditor);
+    frame::CCmdUI tool(cmd::AddVerticalLine);
+    frame->commandRoute().Update(tool);
+    EXPECT_TRUE(tool.enabled());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->activeKind(), frame::ChildKind::Graph);
+    frame->UpdateBarCommands();
+    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isChecked());
+}
+
+// "Status bar" of the View menu shows or hides the active program window's
+// status line, and the window remembers it.
+TEST_F(ProgramWindowsTest, TheViewMenusStatusBarEntryTogglesTheProgramWindowsStatusLine)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(document, nullptr);
+    const bool mainBar = frame->statusBar()->isVisibleTo(frame);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ViewStatusBar));
+    EXPECT_EQ(document->m_viewData.statusBar, 0);
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    EXPECT_EQ(frame->statusBar()->isVisibleTo(frame), mainBar);
+    frame::CCmdUI entry(cmd::ViewStatusBar);
+    frame->commandRoute().Update(entry);
+    EXPECT_FALSE(entry.checked());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ViewStatusBar));
+    EXPECT_EQ(document->m_viewData.statusBar, 1);
+    EXPECT_TRUE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
 }
 
 TEST_F(ProgramWindowsTest, TheProgrammingMenuNamesTheActiveWindowsFontSize)
