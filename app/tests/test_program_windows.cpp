@@ -531,6 +531,56 @@ TEST_F(ProgramWindowsTest, TheViewMenusStatusBarEntryTogglesTheProgramWindowsSta
     EXPECT_TRUE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
 }
 
+// The first right or middle press after a long calculation's Break dialog
+// only ends the wait: no menu, no caret move. The next right click opens the
+// editor's menu.
+TEST_F(ProgramWindowsTest, ThePressAfterALongCalculationOnlyClearsItsMark)
+{
+    ASSERT_NE(AppliedFormula("1"), nullptr);
+    CProgramDoc* document = program->programWindows().documents().front();
+    frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+    CProgramEdit& edit = viewOf(*document).edit();
+    std::vector<std::string> shown;
+    auto rightClick = [&] {
+        shown.clear();
+        QTimer::singleShot(0, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                for (QAction* action : popup->actions())
+                    shown.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+                popup->close();
+            }
+        });
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(edit.viewport(), &event);
+        QCoreApplication::processEvents();
+    };
+    int32_t& mark = *app->windows().breakShown();
+    mark = 1;
+    rightClick();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(mark, 0);
+
+    mark = 1;
+    QTest::mouseClick(edit.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(mark, 0);
+
+    rightClick();
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::string>{"Subroutines...", "Arrays...", "Global parameters...", "Local parameters...",
+                                  "Curve format and name...", "-", "Code editor options (font size 13 pt)...",
+                                  "Show graph number and formula ID", "-", "Compile", "Apply code changes", "-",
+                                  "Show programming tools dialog", "Activate graph window", "Open table window"}));
+    // A curve waiting for its update adds the entry that updates it.
+    type(*document, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    rightClick();
+    const auto apply = std::find(shown.begin(), shown.end(), "Apply code changes");
+    ASSERT_NE(apply, shown.end());
+    EXPECT_EQ(*(apply + 1), "Update curves");
+}
+
 TEST_F(ProgramWindowsTest, TheProgrammingMenuNamesTheActiveWindowsFontSize)
 {
     ASSERT_TRUE(frame->ExecuteCommand(32810));

@@ -1,5 +1,6 @@
 #include "program/ui/ProgramView.h"
 
+#include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/DialogStrings.h"
 #include "frame/MessageBoxes.h"
@@ -10,11 +11,13 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ProgramStrings.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -42,6 +45,27 @@ void CProgramEdit::wheelEvent(QWheelEvent* event)
     if (std::abs(delta) >= kWheelNotch)
         m_doc.SetEditorFont(delta / kWheelNotch);
     event->accept();
+}
+
+void CProgramEdit::mousePressEvent(QMouseEvent* event)
+{
+    // The right button's press comes back as the context menu request.
+    if (event->button() == Qt::MiddleButton && ConsumeBreakMark()) {
+        event->accept();
+        return;
+    }
+    CTextEditView::mousePressEvent(event);
+}
+
+bool CProgramEdit::ConsumeBreakMark()
+{
+    int32_t* mark = m_doc.windows().parts().windows.breakShown();
+    if (!mark || *mark == 0)
+        return false;
+    *mark = 0;
+    if (frame::CMainFrame* mainFrame = m_doc.windows().mainFrame())
+        mainFrame->SyncTimeSlider();
+    return true;
 }
 
 CProgramView::CProgramView(CProgramDoc& document)
@@ -143,7 +167,7 @@ void CProgramView::ShowErrorLines(bool show)
 void CProgramView::OnContextMenu(const QPoint& position)
 {
     frame::CMainFrame* mainFrame = dynamic_cast<frame::CMainFrame*>(window());
-    if (!mainFrame)
+    if (!mainFrame || m_edit->ConsumeBreakMark())
         return;
     OnActivateView(true);
     const bool formula = document().isFormula();
@@ -171,10 +195,15 @@ void CProgramView::OnContextMenu(const QPoint& position)
             menu.addSeparator();
             continue;
         }
-        if (QAction* action = mainFrame->action(id)) {
+        QAction* action = mainFrame->action(id);
+        if (!action)
+            continue;
+        actions.push_back(action);
+        if (id == cmd::UpdateFormulaCurves)
+            menu.addAction(QString::fromStdString(platform::loadString(program::ids::UpdateCurvesEntry)), action,
+                           &QAction::trigger);
+        else
             menu.addAction(action);
-            actions.push_back(action);
-        }
     }
     mainFrame->UpdateCommandUI(actions);
     menu.exec(m_edit->viewport()->mapToGlobal(position));
