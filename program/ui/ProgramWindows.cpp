@@ -291,4 +291,6 @@ void ProgramWindows::RefreshProgramDocuments()
 {
     for (CProgramDoc* document : documents())
         document->TakeStoredErrorState();
+    if (m_repaintArrayWindows)
+        m_repaintArrayWindows();
 }

@@ -62,6 +62,9 @@ public:
     // How the windows reach the curve updates (null while there are none).
     void SetCurveUpdates(std::function<CurveUpdates*()> updates) { m_updates = std::move(updates); }
     CurveUpdates* curveUpdates() const { return m_updates ? m_updates() : nullptr; }
+    // How the refresh after a recompilation repaints the array windows (the
+    // programs may have written their arrays).
+    void SetArrayWindowsRepaint(std::function<void()> repaint) { m_repaintArrayWindows = std::move(repaint); }
     const ProgramWindowParts& parts() const { return m_parts; }
 
     // The program editor's document template.
@@ -139,6 +142,7 @@ private:
     frame::CMainFrame* m_mainFrame = nullptr;
     QPointer<CFormulaToolsDlg> m_tools;
     std::function<CurveUpdates*()> m_updates;
+    std::function<void()> m_repaintArrayWindows;
     program::LibraryPermission m_libraryPermission;
     ActivateMdiChild m_activateMdiChild;
     std::vector<CProgramDoc*> m_documents;
