@@ -182,6 +182,9 @@ private:
     // A formula's argument values into its graph before its curve is
     // computed; false when they are refused (the message shown).
     bool ApplyArgumentValues();
+    // The tools window shown for this window, the caret in the field whose
+    // value the calculation refused.
+    void ShowFieldAtFault(uint32_t refusal, tools::ArgumentSource source);
     // The values of the set the formula's X dataset reference names.
     std::vector<double> LinkedValues() const;
 

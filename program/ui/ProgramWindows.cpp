@@ -107,6 +107,13 @@ CFormulaToolsDlg* ProgramWindows::toolsServing(const CProgramDoc* document) cons
     return m_tools->target() == static_cast<const FormulaToolsTarget*>(document) ? m_tools.data() : nullptr;
 }
 
+CFormulaToolsDlg* ProgramWindows::ShowToolsFor(CProgramDoc& document)
+{
+    if (!toolsServing(&document) && m_showTools)
+        m_showTools(document);
+    return toolsServing(&document);
+}
+
 int ProgramWindows::graphIndex(const CGraphView* graph) const
 {
     if (!m_mainFrame || !graph)

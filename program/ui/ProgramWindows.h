@@ -58,6 +58,10 @@ public:
     void SetFormulaTools(CFormulaToolsDlg* tools);
     CFormulaToolsDlg* formulaTools() const;
     CFormulaToolsDlg* toolsServing(const CProgramDoc* document) const;
+    // How the tools window is shown for a program window (its owner's
+    // ShowFor), and showing it: returns the window serving `document`.
+    void SetShowTools(std::function<void(CProgramDoc&)> show) { m_showTools = std::move(show); }
+    CFormulaToolsDlg* ShowToolsFor(CProgramDoc& document);
     frame::CMainFrame* mainFrame() const { return m_mainFrame; }
     // How the windows reach the curve updates (null while there are none).
     void SetCurveUpdates(std::function<CurveUpdates*()> updates) { m_updates = std::move(updates); }
@@ -143,6 +147,7 @@ private:
     QPointer<CFormulaToolsDlg> m_tools;
     std::function<CurveUpdates*()> m_updates;
     std::function<void()> m_repaintArrayWindows;
+    std::function<void(CProgramDoc&)> m_showTools;
     program::LibraryPermission m_libraryPermission;
     ActivateMdiChild m_activateMdiChild;
     std::vector<CProgramDoc*> m_documents;
