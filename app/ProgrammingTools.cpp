@@ -18,10 +18,12 @@ ProgrammingTools::ProgrammingTools(ProgramWindows& programs, WindowState& window
     : m_programs(programs)
     , m_windows(windows)
 {
+    m_programs.SetShowTools([this](CProgramDoc& document) { ShowFor(document); });
 }
 
 ProgrammingTools::~ProgrammingTools()
 {
+    m_programs.SetShowTools({});
     m_programs.SetFormulaTools(nullptr);
 }
 

@@ -38,6 +38,7 @@ const platform::StringEntry kProgramStrings[] = {
     {ids::ProgramInterrupted, "Execution of the program was interrupted at the highlighted line."},
     {ids::FormulaTitleWithId, "(%d,F%d)  %s"},
     {ids::CodeEditorOptions, "Code editor options (font size %d pt)..."},
+    {ids::UpdateCurvesEntry, "Update curves"},
     {ids::DllListLine, "%d\t%s:  %s (%d), %s"},
     {ids::DllListLineUnbound, "%d\t%s (?\?\?):  %s (%d), %s"},
     {ids::DllHintNone,

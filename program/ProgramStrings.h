@@ -30,6 +30,7 @@ constexpr uint32_t SaveSubroutineAndOthers = 3133;
 constexpr uint32_t ProgramInterrupted = 3134; // "Execution of the program was interrupted at the highlighted line."
 constexpr uint32_t FormulaTitleWithId = 3135; // "(%d,F%d)  %s"
 constexpr uint32_t CodeEditorOptions = 3136;  // "Code editor options (font size %d pt)..."
+constexpr uint32_t UpdateCurvesEntry = 3137;  // "Update curves" (the editor's context menu)
 constexpr uint32_t DllListLine = 3140;        // "%d\t%s:  %s (%d), %s"
 constexpr uint32_t DllListLineUnbound = 3141; // "%d\t%s (???):  %s (%d), %s"
 constexpr uint32_t DllHintNone = 3142;

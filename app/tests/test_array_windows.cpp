@@ -22,6 +22,7 @@
 #include "program/ui/ArrayWindow.h"
 #include "program/ui/ArrayWindows.h"
 #include "program/ui/NewArrayDialog.h"
+#include "program/ui/ProgramWindows.h"
 #include "tables/GridTypes.h"
 #include "tables/testing/LimitedMemory.h"
 #include "tables/ui/GridCtrl2.h"
@@ -138,6 +139,28 @@ TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormu
     view->OnGridNotify(grid, tables::notify::EndLabelEdit, 2, 3);
     EXPECT_EQ(grid.GetCopyText(2, 3), "2.5");
     EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.5);
+}
+
+// A program that writes an array shows its values in the array's window as
+// soon as the program's code is applied, without touching that window.
+TEST_F(ArrayWindowsTest, AppliedProgramsRepaintTheArrayWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("2", "0"));
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    view->grid()->viewport()->installEventFilter(&counter);
+    program->programWindows().RefreshProgramDocuments();
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
 }
 
 TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)

@@ -15,10 +15,13 @@
 #include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsSheet.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/GraphCommands.h"
 #include "graph/GraphDataTable.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/Legend.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "program/WorkspaceNames.h"
@@ -31,6 +34,7 @@
 #include "program/ui/ProgramWindows.h"
 #include "program/ui/TextEditorOptionsDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -42,8 +46,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <filesystem>
 
@@ -361,6 +368,271 @@ TEST_F(ProgramWindowsTest, NewWindowsTakeHalfTheClientAreaAndCtrlWheelStepsTheFo
     EXPECT_EQ(document->fontSize(), 13);
     document->SetEditorFont(1);
     EXPECT_EQ(document->fontSize(), 14);
+}
+
+TEST_F(ProgramWindowsTest, AFormulaIsTheGraphsCurrentCurveWhileItsWindowIsActive)
+{
+    CProgramDoc* first = AppliedFormula("1");
+    CProgramDoc* second = AppliedFormula("2");
+    ASSERT_TRUE(first && second);
+    graph->OnCmdMsg(graphCmd::AddLegend);
+    ASSERT_NE(graph->m_pLegend, nullptr);
+    QMdiSubWindow* graphWindow = frame->mdiArea().subWindowList().first();
+    auto legendStroke = [&] {
+        const int row = graph->m_pLegend->selectedRow();
+        return row < 0 ? GraphViewState::kNothingSelected : graph->m_pLegend->rows()[static_cast<size_t>(row)].stroke;
+    };
+    const int32_t f1 = graph->curves().StrokeOf({CurveKind::Formula, 0});
+    const int32_t f2 = graph->curves().StrokeOf({CurveKind::Formula, 1});
+    // Every activation, not only the first, makes the window's formula current.
+    for (int round = 0; round < 2; ++round) {
+        for (auto [document, stroke] : {std::pair{first, f1}, std::pair{second, f2}}) {
+            frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+            EXPECT_EQ(graph->selectedStroke(), stroke) << round;
+            EXPECT_EQ(legendStroke(), stroke) << round;
+        }
+        // Leaving the formula's window leaves the graph without a current curve.
+        frame->mdiArea().setActiveSubWindow(graphWindow);
+        EXPECT_EQ(graph->selectedStroke(), GraphViewState::kNothingSelected) << round;
+        EXPECT_EQ(legendStroke(), GraphViewState::kNothingSelected) << round;
+    }
+}
+
+// "Compile" stores the program and leaves its curve waiting for "Update
+// formula curves": marked 1 when only the text changed, 2 when the argument
+// values changed too (a new formula), whose old points then go.
+TEST_F(ProgramWindowsTest, CompileLeavesTheCurveWaitingAndMarksWhetherItsArgumentValuesChanged)
+{
+    CProgramDoc* first = AppliedFormula("1");
+    ASSERT_NE(first, nullptr);
+    const FormulaCurve& one = GraphState(*graph).m_curves.formula(0);
+    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    type(*first, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    EXPECT_EQ(one.text, "1+1");
+    EXPECT_EQ(one.eqData.status, 1);
+    EXPECT_EQ(one.eqData.updateWord, 1);
+    ASSERT_FALSE(one.y.empty());
+    EXPECT_EQ(one.y[0], 1.0) << "the curve waits";
+
+    frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* second = active();
+    ASSERT_NE(second, nullptr);
+    type(*second, "5");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    const FormulaCurve& five = GraphState(*graph).m_curves.formula(1);
+    EXPECT_EQ(five.eqData.status, 2);
+    EXPECT_EQ(five.eqData.updateWord, 1);
+    EXPECT_TRUE(five.y.empty());
+    EXPECT_EQ(one.eqData.status, 1) << "an untouched formula keeps its mark";
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::UpdateFormulaCurves));
+    for (const FormulaCurve* formula : {&one, &five}) {
+        EXPECT_EQ(formula->eqData.status, 0);
+        EXPECT_EQ(formula->eqData.updateWord, 0);
+        ASSERT_FALSE(formula->y.empty());
+    }
+    EXPECT_EQ(one.y[0], 2.0);
+    EXPECT_EQ(five.y[0], 5.0);
+}
+
+// Closing a changed subroutine with Yes stores it and asks about the curves
+// that call it: No leaves them waiting, and "Update formula curves" computes
+// them later.
+TEST_F(ProgramWindowsTest, ClosingAskToUpdateTheDependentCurvesAndNoLeavesThemWaiting)
+{
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("s", "1", {});
+    program->programWindows().curveUpdates()->RecompileAllPrograms();
+    ASSERT_NE(AppliedFormula("s()"), nullptr);
+    const FormulaCurve& formula = GraphState(*graph).m_curves.formula(0);
+    ASSERT_EQ(formula.y.at(0), 1.0);
+    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(subroutine, nullptr);
+    type(*subroutine, "+1");
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answers = {platform::answer::Yes, platform::answer::No};
+        subroutine->m_pFrame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, "Do you want to update the curves that depend on the modified program?");
+    }
+    EXPECT_EQ(subroutines.texts[0], "1+1");
+    EXPECT_EQ(formula.eqData.updateWord, 1);
+    ASSERT_FALSE(formula.y.empty());
+    EXPECT_EQ(formula.y[0], 1.0);
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::UpdateFormulaCurves));
+    EXPECT_EQ(formula.eqData.updateWord, 0);
+    ASSERT_FALSE(formula.y.empty());
+    EXPECT_EQ(formula.y[0], 2.0);
+}
+
+// "Curve format and name..." of a formula's window: the window takes the
+// new name and point count, so that applying its code later keeps them;
+// Cancel leaves the graph as it was.
+TEST_F(ProgramWindowsTest, TheFormulasCurveFormatCommandKeepsItsNameAndPointCountThroughTheNextApply)
+{
+    CProgramDoc* document = AppliedFormula("1");
+    ASSERT_NE(document, nullptr);
+    frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+    auto format = [&](const QString& name, const QString& points, bool ok) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            dialog->nameEdit().selectAll();
+            QTest::keyClicks(&dialog->nameEdit(), name);
+            dialog->pointsEdit().selectAll();
+            QTest::keyClicks(&dialog->pointsEdit(), points);
+            QTest::keyClick(&dialog->pointsEdit(), Qt::Key_Tab);
+            if (ok)
+                dialog->okButton().click();
+            else
+                dialog->reject();
+        });
+        EXPECT_TRUE(frame->ExecuteCommand(cmd::CurveFormatAndName));
+        EXPECT_TRUE(shown);
+    };
+    const FormulaCurve& formula = GraphState(*graph).m_curves.formula(0);
+    format("other", "7", false);
+    EXPECT_EQ(formula.eqData.name, "F1");
+    EXPECT_EQ(formula.eqData.ownPointCount, 101);
+
+    format("drift", "51", true);
+    EXPECT_EQ(formula.eqData.name, "drift");
+    EXPECT_EQ(document->GetTitle(), "drift");
+    EXPECT_EQ(document->workingRecord().ownPointCount, 51);
+    type(*document, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(formula.eqData.name, "drift");
+    EXPECT_EQ(formula.eqData.ownPointCount, 51);
+    EXPECT_EQ(formula.y.size(), 51u);
+}
+
+// A formula whose independent set has no values yet opens as changed: its
+// set is still to be chosen in the tools window.
+TEST_F(ProgramWindowsTest, AFormulaWithoutArgumentValuesOpensAsChanged)
+{
+    CProgramDoc* document = AppliedFormula("1");
+    ASSERT_NE(document, nullptr);
+    close(*document, platform::answer::Yes);
+    formula::EQDATA& record = GraphState(*graph).m_curves.formula(0).eqData;
+    record.ownPointCount = 0;
+    record.xDatasetLink = 0;
+    GraphState(*graph).m_selectedStroke = graph->curves().StrokeOf({CurveKind::Formula, 0});
+    document = program->programWindows().OpenProgramWindow(-1, graph);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetTitle(), "F1 *");
+    EXPECT_TRUE(document->HoldsChanges());
+}
+
+// The drawing tools of the toolbar reach the graph window from a program
+// window.
+TEST_F(ProgramWindowsTest, TheDrawingToolsActOnTheGraphFromAProgramWindow)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(frame->activeKind(), frame::ChildKind::ProgramEditor);
+    frame::CCmdUI tool(cmd::AddVerticalLine);
+    frame->commandRoute().Update(tool);
+    EXPECT_TRUE(tool.enabled());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->activeKind(), frame::ChildKind::Graph);
+    frame->UpdateBarCommands();
+    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isChecked());
+}
+
+// "Status bar" of the View menu shows or hides the active program window's
+// status line, and the window remembers it.
+TEST_F(ProgramWindowsTest, TheViewMenusStatusBarEntryTogglesTheProgramWindowsStatusLine)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(document, nullptr);
+    const bool mainBar = frame->statusBar()->isVisibleTo(frame);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ViewStatusBar));
+    EXPECT_EQ(document->m_viewData.statusBar, 0);
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    EXPECT_EQ(frame->statusBar()->isVisibleTo(frame), mainBar);
+    frame::CCmdUI entry(cmd::ViewStatusBar);
+    frame->commandRoute().Update(entry);
+    EXPECT_FALSE(entry.checked());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ViewStatusBar));
+    EXPECT_EQ(document->m_viewData.statusBar, 1);
+    EXPECT_TRUE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+}
+
+// The first right or middle press after a long calculation's Break dialog
+// only ends the wait: no menu, no caret move. The next right click opens the
+// editor's menu.
+TEST_F(ProgramWindowsTest, ThePressAfterALongCalculationOnlyClearsItsMark)
+{
+    ASSERT_NE(AppliedFormula("1"), nullptr);
+    CProgramDoc* document = program->programWindows().documents().front();
+    frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+    CProgramEdit& edit = viewOf(*document).edit();
+    std::vector<std::string> shown;
+    auto rightClick = [&] {
+        shown.clear();
+        QTimer::singleShot(0, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                for (QAction* action : popup->actions())
+                    shown.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+                popup->close();
+            }
+        });
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(edit.viewport(), &event);
+        QCoreApplication::processEvents();
+    };
+    int32_t& mark = *app->windows().breakShown();
+    mark = 1;
+    rightClick();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(mark, 0);
+
+    mark = 1;
+    QTest::mouseClick(edit.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(mark, 0);
+
+    rightClick();
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::string>{"Subroutines...", "Arrays...", "Global parameters...", "Local parameters...",
+                                  "Curve format and name...", "-", "Code editor options (font size 13 pt)...",
+                                  "Show graph number and formula ID", "-", "Compile", "Apply code changes", "-",
+                                  "Show programming tools dialog", "Activate graph window", "Open table window"}));
+    // A curve waiting for its update adds the entry that updates it.
+    type(*document, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    rightClick();
+    const auto apply = std::find(shown.begin(), shown.end(), "Apply code changes");
+    ASSERT_NE(apply, shown.end());
+    EXPECT_EQ(*(apply + 1), "Update curves");
+}
+
+TEST_F(ProgramWindowsTest, TheProgrammingMenuNamesTheActiveWindowsFontSize)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    QAction& options = *frame->action(cmd::EditorOptions);
+    EXPECT_EQ(options.text().toStdString(), "Code editor options (font size 13 pt)...");
+    QWheelEvent notch(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewOf(*document).edit().viewport(), &notch);
+    EXPECT_EQ(options.text().toStdString(), "Code editor options (font size 14 pt)...");
+    CTextEditorOptionsDlg dialog(*document, frame);
+    dialog.fontSizes()->setCurrentIndex(dialog.fontSizes()->findText("33"));
+    dialog.accept();
+    EXPECT_EQ(options.text().toStdString(), "Code editor options (font size 33 pt)...");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
@@ -194,6 +195,67 @@ TEST_F(ProgrammingToolsTest, ANewFormulasRecordOffersTheModelTimesFirst)
     EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->isChecked());
     control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->click();
     EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::AxisPointsEdit)->text(), "101");
+}
+
+} // namespace
+
+namespace {
+
+// A refused calculation names the formula in its caption, brings the tools
+// window back when it was hidden and puts the caret into the field at fault.
+TEST_F(ProgrammingToolsTest, ARefusedRangeShowsTheToolsWithTheFieldAtFault)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
+    Type(CFormulaToolsDlg::SetCountEdit, "11");
+    Type(CFormulaToolsDlg::MinimumEdit, "5");
+    Type(CFormulaToolsDlg::MaximumEdit, "1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools)); // hidden
+    ASSERT_FALSE(tools()->isVisible());
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "When N > 1, tMax can not be less than tMin.");
+        EXPECT_EQ(boxes.shown[0].caption, "F1");
+    }
+    EXPECT_TRUE(tools()->isVisible());
+    EXPECT_EQ(tools()->target(), formula);
+    EXPECT_EQ(tools()->focusWidget(), control<QLineEdit>(CFormulaToolsDlg::MaximumEdit));
+    EXPECT_TRUE(formula->HoldsChanges());
+
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::SetCountEdit)->text(), "11") << "the typed values stay";
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text(), "5");
+}
+
+// A formula whose independent set is still to be entered: a range field left
+// empty is refused as empty.
+TEST_F(ProgrammingToolsTest, AnEmptyRangeFieldOfASetStillToBeEnteredIsRefused)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    formula->m_pFrame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    formula::EQDATA& record = GraphState(*graph).m_curves.formula(0).eqData;
+    record.ownPointCount = 0;
+    record.xDatasetLink = 0;
+    GraphState(*graph).m_selectedStroke = graph->curves().StrokeOf({CurveKind::Formula, 0});
+    formula = program->programWindows().OpenProgramWindow(-1, graph);
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text(), "");
+    Type(CFormulaToolsDlg::SetCountEdit, "5");
+    Type(CFormulaToolsDlg::MaximumEdit, "1");
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "The minimum value input field is empty.");
+    }
+    EXPECT_EQ(tools()->focusWidget(), control<QLineEdit>(CFormulaToolsDlg::MinimumEdit));
 }
 
 } // namespace

@@ -564,6 +564,9 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         m_graphs.Activate(m_graphs.GraphNumber(view),
                           view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string());
     }
+    if (m_activatedView && m_activatedView != view)
+        m_activatedView->OnActivateView(false);
+    m_activatedView = view;
     if (view)
         view->OnActivateView(true);
     if (m_activeKind != ChildKind::Graph && m_hooks.activateCurrentGraphView)
@@ -585,6 +588,9 @@ void CMainFrame::WatchWindowState(QMdiSubWindow& child)
 
 void CMainFrame::OnNoActiveChild()
 {
+    if (m_activatedView)
+        m_activatedView->OnActivateView(false);
+    m_activatedView = nullptr;
     m_activeKind = ChildKind::None;
     m_activeArrayView = nullptr;
     m_activeProgramDoc = nullptr;

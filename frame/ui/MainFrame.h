@@ -8,6 +8,7 @@
 #include "frame/TimeBar.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -267,6 +268,8 @@ private:
     ProgressState m_progress;
     CView* m_activeArrayView = nullptr;
     CDocument* m_activeProgramDoc = nullptr;
+    // The view of the child last activated, told when another one takes over.
+    QPointer<CView> m_activatedView;
     MODELRECORD* m_modelRecord = nullptr;
     MainFrameHooks m_hooks;
     CommandActions* m_commands = nullptr;

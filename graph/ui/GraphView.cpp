@@ -309,13 +309,20 @@ void CGraphView::EvaluateFormulaCurve(int32_t j)
     if (j < 0 || j >= m_state.m_curves.formulaCount())
         return;
     formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
-    if (m_parts.windows.deferCurveUpdates() && eq.status != 0) {
+    // Marked while curve updates are deferred, the formula waits: with mark
+    // 1 its curve stays as it is, with mark 2 (its argument values changed)
+    // its points go. Computed now, the mark goes.
+    const bool waits = m_parts.windows.deferCurveUpdates() && eq.status != 0;
+    if (waits && eq.status == 1) {
         if (eq.errorFlag == 0)
             eq.updateWord = 1;
-        if (eq.status == 1)
-            return;
+        return;
     }
+    if (!waits && eq.errorFlag == 0)
+        eq.status = 0;
     Pipeline().EvaluateFormula(j);
+    if (waits && eq.errorFlag == 0)
+        eq.updateWord = 1;
     m_state.m_rebuildStrokes = 1;
 }
 

@@ -44,9 +44,16 @@ QString ArraysMimeType()
 ArrayWindows::ArrayWindows(ArrayWindowParts parts)
     : m_parts(parts)
 {
+    m_parts.programs.SetArrayWindowsRepaint([this] {
+        for (CArrayView* view : m_views)
+            view->Redraw();
+    });
 }
 
-ArrayWindows::~ArrayWindows() = default;
+ArrayWindows::~ArrayWindows()
+{
+    m_parts.programs.SetArrayWindowsRepaint({});
+}
 
 program::ArrayOperations ArrayWindows::operations()
 {

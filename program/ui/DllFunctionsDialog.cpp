@@ -201,8 +201,9 @@ void CDllFuncSpecDialog::accept()
         m_path->setFocus();
         return;
     }
-    const bool pathChanged = !QString::fromStdString(path).trimmed().isEmpty() &&
-        QString::fromStdString(path).compare(QString::fromStdString(m_entry.path), Qt::CaseInsensitive) != 0;
+    // Library paths tell case apart here: a path changed only in case names
+    // another file.
+    const bool pathChanged = path != m_entry.path;
     const bool countChanged = m_count->isModified();
     if (!m_empty && !pathChanged && !countChanged && !m_programName->isModified() && !m_export->isModified()) {
         reject();

@@ -12,6 +12,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/TextLineLimit.h"
+#include "frame/ui/CommandActions.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/CurrentCurve.h"
@@ -174,7 +175,8 @@ bool CProgramDoc::OnNewDocument()
     text.setModified(false);
     m_modifiedNotice = QObject::connect(&text, &QTextDocument::modificationChanged, &text,
                                         [this](bool modified) { OnBufferModified(modified); });
-    m_modified = m_isNew;
+    // A formula whose argument set is still to be chosen counts as changed.
+    m_modified = m_isNew || m_rangeIncomplete;
     CompileWorkingCopies();
     m_fitFunctionIndex = FindFitFunction();
     TakeStoredErrorState();
@@ -366,15 +368,23 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         return 1;
     CGraphView& graph = *m_pGraphView;
     const int32_t datasets = graph.curves().xDatasetCount();
+    formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
+    const bool argumentsChanged = m_isNew || m_linkUnset || m_rangeIncomplete || m_arguments.rangeEdited ||
+        m_arguments.rangeState != program::RangeKept || stored.ownPointCount != m_eqData.ownPointCount ||
+        stored.xDatasetLink != m_eqData.xDatasetLink || stored.modelLink != m_eqData.modelLink;
     if (!ApplyArgumentValues())
         return 1;
-    formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
     if (compileOnly) {
-        if (!stored.errorFlag)
-            stored.updateWord = 1;
-    } else {
-        graph.EvaluateFormulaCurve(m_formulaIndex);
+        // The curve waits for "Update formula curves"; one whose argument
+        // values changed is not left showing points over the old ones.
+        if (argumentsChanged)
+            stored.status = 2;
+        else if (stored.status != 2)
+            stored.status = 1;
     }
+    graph.EvaluateFormulaCurve(m_formulaIndex);
+    m_eqData.status = stored.status;
+    m_eqData.updateWord = stored.updateWord;
     graph.CountFormulas();
     // A new formula joins the graph's curves and its legend; a new X dataset
     // needs the curves built anew.
@@ -471,6 +481,29 @@ void CProgramDoc::SetEditorFont(int step)
         if (auto* programView = dynamic_cast<CProgramView*>(view))
             programView->edit().setFont(m_font);
     }
+    ShowFontSizeInMenu();
+}
+
+void CProgramDoc::ShowFontSizeInMenu()
+{
+    frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    if (!mainFrame || mainFrame->activeProgramDocument() != this)
+        return;
+    frame::SetActionMenuText(
+        *mainFrame->action(cmd::EditorOptions),
+        platform::formatText(platform::loadString(program::ids::CodeEditorOptions), {m_viewData.fontSize}));
+}
+
+void CProgramDoc::OnViewActivated(bool active)
+{
+    if (m_closing || !isFormula() || !m_pGraphView)
+        return;
+    CGraphView& graph = *m_pGraphView;
+    const bool shown = active && m_formulaIndex >= 0 && m_formulaIndex < graph.curves().formulaCount();
+    const int32_t stroke =
+        shown ? graph.curves().StrokeOf({CurveKind::Formula, m_formulaIndex}) : GraphViewState::kNothingSelected;
+    graph.SelectStroke(stroke);
+    graph.SelectLegendCurve(stroke);
 }
 
 void CProgramDoc::InsertDllReference(int function)
@@ -577,7 +610,7 @@ bool CProgramDoc::OnCloseQuery()
     if (answer == platform::answer::Cancel)
         return false;
     if (answer == platform::answer::Yes) {
-        m_windows.ApplyCodeChanges(false);
+        m_windows.ApplyCodeChanges(false, true);
         return m_calcRefused == 0;
     }
     m_discarding = true;
@@ -674,10 +707,38 @@ void CProgramDoc::OnCurveFormat()
 {
     if (!m_pGraphView || m_formulaIndex < 0 || m_formulaIndex >= m_pGraphView->curves().formulaCount())
         return;
+    // The dialog shows the argument values the window holds; Cancel gives
+    // the graph its own back, OK gives the window what the dialog set, so
+    // that the next apply keeps it.
+    formula::EQDATA& stored = m_pGraphView->formulaRecord(m_formulaIndex);
+    const formula::EQDATA before = stored;
+    stored.ownPointCount = m_eqData.ownPointCount;
+    stored.xDatasetLink = m_eqData.xDatasetLink;
+    stored.modelLink = m_eqData.modelLink;
     const auto outcome =
         m_pGraphView->FormatCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
-    if (outcome && outcome->nameChanged)
-        UpdateTitle();
+    if (!outcome) {
+        stored.ownPointCount = before.ownPointCount;
+        stored.xDatasetLink = before.xDatasetLink;
+        stored.modelLink = before.modelLink;
+        return;
+    }
+    m_eqData.name = stored.name;
+    m_eqData.storedValues = stored.storedValues;
+    const bool countChanged = stored.ownPointCount != m_eqData.ownPointCount;
+    const bool linkChanged = stored.xDatasetLink != m_eqData.xDatasetLink || stored.modelLink != m_eqData.modelLink;
+    m_eqData.ownPointCount = stored.ownPointCount;
+    m_eqData.xDatasetLink = stored.xDatasetLink;
+    m_eqData.modelLink = stored.modelLink;
+    if (countChanged) {
+        m_rangeIncomplete = 1;
+        ResolveArgumentRange();
+    }
+    if (linkChanged)
+        m_modified = 1;
+    UpdateTitle();
+    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
+        tools->UpdateArgumentSourceControls();
 }
 
 void CProgramDoc::OnOpenTableWindow()

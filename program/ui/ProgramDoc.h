@@ -111,6 +111,13 @@ public:
     // Font size one step up (> 0), down (< 0), or as it is (0), for every view.
     void SetEditorFont(int step);
     int fontSize() const { return m_viewData.fontSize; }
+    // The main menu's "Code editor options" entry names this window's font
+    // size while the window is the active one.
+    void ShowFontSizeInMenu();
+    // A formula's window made active makes its formula the graph's current
+    // curve (and the legend's selection, when the legend lists it); leaving
+    // the window leaves the graph without one.
+    void OnViewActivated(bool active);
     // Inserts a call of user library function `function` at the caret of the
     // active view: its name, "(" and a place per argument, the caret two
     // columns behind the parenthesis.
@@ -175,6 +182,9 @@ private:
     // A formula's argument values into its graph before its curve is
     // computed; false when they are refused (the message shown).
     bool ApplyArgumentValues();
+    // The tools window shown for this window, the caret in the field whose
+    // value the calculation refused.
+    void ShowFieldAtFault(uint32_t refusal, tools::ArgumentSource source);
     // The values of the set the formula's X dataset reference names.
     std::vector<double> LinkedValues() const;
 

@@ -4,16 +4,21 @@
 
 #include "core/ModelHost.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/FunctionList.h"
 #include "graph/HostGraphModelData.h"
+#include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/ListDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "program/ArgumentValues.h"
+#include "program/ProgramStrings.h"
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramWindows.h"
+
+#include <QLineEdit>
 
 #include <mutex>
 
@@ -154,10 +159,24 @@ bool CProgramDoc::ApplyArgumentValues()
         high = graph.xLimits().max;
     }
     if (source != tools::ArgumentSource::XDataset) {
-        if (const uint32_t refusal = program::ArgumentRangeRefusal(n, low, high, graph.isTimeGraph())) {
+        // A range still to be entered in the tools window of the active
+        // program window must not have an empty field.
+        const frame::CMainFrame* mainFrame = m_windows.mainFrame();
+        const bool active = mainFrame && mainFrame->activeProgramDocument() == this;
+        const CFormulaToolsDlg* shown = m_windows.toolsServing(this);
+        auto empty = [&](int field) {
+            const auto* edit = shown ? qobject_cast<const QLineEdit*>(shown->control(field)) : nullptr;
+            return active && m_rangeIncomplete && edit && edit->text().trimmed().isEmpty();
+        };
+        const bool minimumEmpty = empty(CFormulaToolsDlg::MinimumEdit);
+        const bool maximumEmpty = empty(CFormulaToolsDlg::MaximumEdit);
+        if (const uint32_t refusal =
+                program::ArgumentRangeRefusal(n, low, high, graph.isTimeGraph(), minimumEmpty, maximumEmpty)) {
             frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame, platform::loadString(refusal),
                                   m_eqData.name.c_str(), platform::mb::Ok | platform::mb::IconStop);
             m_calcRefused = 1;
+            if (active)
+                ShowFieldAtFault(refusal, source);
             return false;
         }
     }
@@ -192,6 +211,28 @@ bool CProgramDoc::ApplyArgumentValues()
     m_arguments.rangeEdited = false;
     m_linkUnset = m_rangeIncomplete = 0;
     return true;
+}
+
+void CProgramDoc::ShowFieldAtFault(uint32_t refusal, tools::ArgumentSource source)
+{
+    // Shown anew, the tools window would resolve the range again: the values
+    // typed and refused stay in the fields to be put right.
+    const tools::ArgumentFields typed = m_arguments;
+    CFormulaToolsDlg* tools = m_windows.ShowToolsFor(*this);
+    if (!tools)
+        return;
+    m_arguments = typed;
+    tools->UpdateArgumentRangeFields();
+    int field = CFormulaToolsDlg::MaximumEdit;
+    if (refusal == program::ids::NoPoints)
+        field = source == tools::ArgumentSource::AxisRange ? CFormulaToolsDlg::AxisPointsEdit
+                                                           : CFormulaToolsDlg::SetCountEdit;
+    else if (refusal == program::ids::MinimumEmpty)
+        field = CFormulaToolsDlg::MinimumEdit;
+    if (auto* edit = qobject_cast<QLineEdit*>(tools->control(field))) {
+        edit->selectAll();
+        edit->setFocus();
+    }
 }
 
 void CProgramDoc::InsertReference(int kind)

@@ -2,10 +2,14 @@
 
 #include "core/WindowPlacement.h"
 #include "core/project/ProjectWindowRecords.h"
+#include "frame/CommandIds.h"
 #include "frame/MenuLayout.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
+#include "frame/ui/DrawingToolForwarding.h"
+#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
+#include "program/ui/ProgramWindows.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -22,6 +26,15 @@ CProgramFrame::CProgramFrame(CProgramView* view, CProgramDoc& document)
     , m_view(view)
 {
     m_doc.m_pFrame = this;
+    frame::ForwardDrawingToolsToActiveGraph(*this, [this] { return m_doc.windows().mainFrame(); });
+    // "Status bar" of the View menu is the window's own status line here.
+    OnCommand(
+        cmd::ViewStatusBar,
+        [this] {
+            m_doc.m_viewData.statusBar = m_doc.m_viewData.statusBar != 0 ? 0 : 1;
+            ShowStatusBarSetting(m_doc);
+        },
+        [this](frame::CCmdUI& ui) { ui.SetCheck(m_doc.m_viewData.statusBar != 0); });
 }
 
 void CProgramFrame::StoreWindowState()

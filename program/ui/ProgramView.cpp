@@ -1,11 +1,11 @@
 #include "program/ui/ProgramView.h"
 
+#include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/DialogStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/TextLineLimit.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
-#include "frame/ui/CommandActions.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
 #include "platform/MessageBox.h"
@@ -18,6 +18,7 @@
 #include "program/ui/ProgramWindows.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -45,6 +46,27 @@ void CProgramEdit::wheelEvent(QWheelEvent* event)
     if (std::abs(delta) >= kWheelNotch)
         m_doc.SetEditorFont(delta / kWheelNotch);
     event->accept();
+}
+
+void CProgramEdit::mousePressEvent(QMouseEvent* event)
+{
+    // The right button's press comes back as the context menu request.
+    if (event->button() == Qt::MiddleButton && ConsumeBreakMark()) {
+        event->accept();
+        return;
+    }
+    CTextEditView::mousePressEvent(event);
+}
+
+bool CProgramEdit::ConsumeBreakMark()
+{
+    int32_t* mark = m_doc.windows().parts().windows.breakShown();
+    if (!mark || *mark == 0)
+        return false;
+    *mark = 0;
+    if (frame::CMainFrame* mainFrame = m_doc.windows().mainFrame())
+        mainFrame->SyncTimeSlider();
+    return true;
 }
 
 CProgramView::CProgramView(CProgramDoc& document)
@@ -78,15 +100,12 @@ void CProgramView::OnInitialUpdate()
 
 void CProgramView::OnActivateView(bool active)
 {
+    document().OnViewActivated(active);
     if (!active)
         return;
-    // Warnings of the buffer go to this window; the editor options entry
-    // names this window's font size.
+    // Warnings of the buffer go to this window.
     document().buffer().setLineTooLongHandler([this] { WarnLineTooLong(); });
-    if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))
-        frame::SetActionMenuText(
-            *mainFrame->action(cmd::EditorOptions),
-            platform::formatText(platform::loadString(program::ids::CodeEditorOptions), {document().fontSize()}));
+    document().ShowFontSizeInMenu();
 }
 
 std::vector<int> CProgramView::ProgrammingMenuEntries() const
@@ -148,7 +167,7 @@ void CProgramView::ShowErrorLines(bool show)
 void CProgramView::OnContextMenu(const QPoint& position)
 {
     frame::CMainFrame* mainFrame = dynamic_cast<frame::CMainFrame*>(window());
-    if (!mainFrame)
+    if (!mainFrame || m_edit->ConsumeBreakMark())
         return;
     OnActivateView(true);
     const std::vector<int> entries =
@@ -162,10 +181,15 @@ void CProgramView::OnContextMenu(const QPoint& position)
             menu.addSeparator();
             continue;
         }
-        if (QAction* action = mainFrame->action(id)) {
+        QAction* action = mainFrame->action(id);
+        if (!action)
+            continue;
+        actions.push_back(action);
+        if (id == cmd::UpdateFormulaCurves)
+            menu.addAction(QString::fromStdString(platform::loadString(program::ids::UpdateCurvesEntry)), action,
+                           &QAction::trigger);
+        else
             menu.addAction(action);
-            actions.push_back(action);
-        }
     }
     mainFrame->UpdateCommandUI(actions);
     menu.exec(m_edit->viewport()->mapToGlobal(position));

@@ -17,8 +17,14 @@ class CProgramEdit : public frame::CTextEditView {
 public:
     CProgramEdit(CProgramDoc& document, QWidget* parent);
 
+    // A right or middle press that only ends the wait for a long
+    // calculation: it clears the Break dialog's mark and brings the time
+    // slider back to the current graph. False when there was no such wait.
+    bool ConsumeBreakMark();
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     CProgramDoc& m_doc;

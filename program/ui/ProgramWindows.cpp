@@ -107,6 +107,13 @@ CFormulaToolsDlg* ProgramWindows::toolsServing(const CProgramDoc* document) cons
     return m_tools->target() == static_cast<const FormulaToolsTarget*>(document) ? m_tools.data() : nullptr;
 }
 
+CFormulaToolsDlg* ProgramWindows::ShowToolsFor(CProgramDoc& document)
+{
+    if (!toolsServing(&document) && m_showTools)
+        m_showTools(document);
+    return toolsServing(&document);
+}
+
 int ProgramWindows::graphIndex(const CGraphView* graph) const
 {
     if (!m_mainFrame || !graph)
@@ -228,7 +235,7 @@ bool ProgramWindows::anyCurveWaiting() const
     return false;
 }
 
-bool ProgramWindows::ApplyCodeChanges(bool compileOnly)
+bool ProgramWindows::ApplyCodeChanges(bool compileOnly, bool ask)
 {
     // Subroutines first: the curve updates compile the changed ones and every
     // program that calls them, and compute the curves that depend on them
@@ -237,12 +244,15 @@ bool ProgramWindows::ApplyCodeChanges(bool compileOnly)
     if (updates) {
         if (compileOnly)
             m_parts.windows.setDeferCurveUpdates(true);
-        updates->UpdateCurvesAfterProgramChange(false, -2);
+        updates->UpdateCurvesAfterProgramChange(ask, -2);
     } else {
         for (CProgramDoc* document : documents())
             if (!document->isFormula())
                 document->CompileProgram();
     }
+    // The windows' formulas are computed as the driver computes curves:
+    // under "Compile" they wait.
+    m_parts.windows.setDeferCurveUpdates(compileOnly);
     bool accepted = true;
     for (CProgramDoc* document : documents()) {
         if (!document->isFormula() || !document->HoldsChanges())
@@ -251,6 +261,7 @@ bool ProgramWindows::ApplyCodeChanges(bool compileOnly)
         if (document->CalculateCurve(compileOnly) != 0 && document->m_calcRefused)
             accepted = false;
     }
+    m_parts.windows.setDeferCurveUpdates(false);
     RefreshProgramDocuments();
     return accepted;
 }
@@ -287,4 +298,6 @@ void ProgramWindows::RefreshProgramDocuments()
 {
     for (CProgramDoc* document : documents())
         document->TakeStoredErrorState();
+    if (m_repaintArrayWindows)
+        m_repaintArrayWindows();
 }

@@ -58,10 +58,17 @@ public:
     void SetFormulaTools(CFormulaToolsDlg* tools);
     CFormulaToolsDlg* formulaTools() const;
     CFormulaToolsDlg* toolsServing(const CProgramDoc* document) const;
+    // How the tools window is shown for a program window (its owner's
+    // ShowFor), and showing it: returns the window serving `document`.
+    void SetShowTools(std::function<void(CProgramDoc&)> show) { m_showTools = std::move(show); }
+    CFormulaToolsDlg* ShowToolsFor(CProgramDoc& document);
     frame::CMainFrame* mainFrame() const { return m_mainFrame; }
     // How the windows reach the curve updates (null while there are none).
     void SetCurveUpdates(std::function<CurveUpdates*()> updates) { m_updates = std::move(updates); }
     CurveUpdates* curveUpdates() const { return m_updates ? m_updates() : nullptr; }
+    // How the refresh after a recompilation repaints the array windows (the
+    // programs may have written their arrays).
+    void SetArrayWindowsRepaint(std::function<void()> repaint) { m_repaintArrayWindows = std::move(repaint); }
     const ProgramWindowParts& parts() const { return m_parts; }
 
     // The program editor's document template.
@@ -108,9 +115,10 @@ public:
 
     // Command 1387 "Apply code changes": every changed program is compiled
     // and stored and its dependent curves computed. Command 1217 "Compile":
-    // the same with the dependent curves left waiting. Returns false when a
-    // calculation was refused.
-    bool ApplyCodeChanges(bool compileOnly);
+    // the same with the dependent curves left waiting. With `ask` (a window
+    // closing with Yes) the user chooses whether the dependent curves are
+    // computed or wait. Returns false when a calculation was refused.
+    bool ApplyCodeChanges(bool compileOnly, bool ask = false);
     bool anyDocumentChanged() const;
     // Some formula of some graph waits for "Update formula curves".
     bool anyCurveWaiting() const;
@@ -138,6 +146,8 @@ private:
     frame::CMainFrame* m_mainFrame = nullptr;
     QPointer<CFormulaToolsDlg> m_tools;
     std::function<CurveUpdates*()> m_updates;
+    std::function<void()> m_repaintArrayWindows;
+    std::function<void(CProgramDoc&)> m_showTools;
     program::LibraryPermission m_libraryPermission;
     ActivateMdiChild m_activateMdiChild;
     std::vector<CProgramDoc*> m_documents;
