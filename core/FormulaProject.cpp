@@ -72,6 +72,10 @@ formula::CalcWaitHooks FormulaProject::WaitHooks()
         if (host.simulationRunning() && host.hooks().startProgressTimer)
             host.hooks().startProgressTimer(true);
     };
+    hooks.stopPressed = [this] {
+        if (m_stopAnimation)
+            m_stopAnimation();
+    };
     const AppSettings& settings = m_settings;
     hooks.numberFormat = [&settings] { return std::string(settings.numberFormat(0)); };
     return hooks;

@@ -70,6 +70,10 @@ public:
     // EvalEnvironment::refreshVariableArray); installed by the graph side.
     using GraphArrayRefresh = std::function<void(formula::ARRAYDATA& array, int i, int j)>;
     void setGraphArrayRefresh(GraphArrayRefresh refresh) { m_graphArrays = std::move(refresh); }
+    // "Stop calculation" in the Break dialog also stops a running animation
+    // of the time slider, which would otherwise start the next calculation at
+    // once; installed by the main frame's side (called on the waiting thread).
+    void setAnimationStop(std::function<void()> stop) { m_stopAnimation = std::move(stop); }
 
     // Both interfaces.
     int ftTotal() const override;
@@ -135,5 +139,6 @@ private:
     std::atomic<const formula::OPDATA*> m_runningCode{nullptr};
     FreeCurveSource m_freeCurves;
     GraphArrayRefresh m_graphArrays;
+    std::function<void()> m_stopAnimation;
     formula::CalculationWorker m_worker;
 };
