@@ -55,7 +55,8 @@ public:
     // is held for the job, a fitting job excepted; the job's code is the
     // running code while it runs.
     double RunCalculationAndWait();
-    bool calculationRunning() const { return m_calculationRunning != 0; }
+    // True while a job runs, on whichever thread waits for it.
+    bool calculationRunning() const { return m_calculationRunning.load() != 0; }
     // Ends the calculation worker and waits for it (an abandoned one is left).
     void EndCalculationWorker() { m_worker.EndCalculationWorker(); }
 
@@ -131,7 +132,7 @@ private:
     int32_t m_integrationStatus = 0;
     double m_integrationLower = 0.0;
     double m_integrationUpper = 0.0;
-    int32_t m_calculationRunning = 0;
+    std::atomic<int32_t> m_calculationRunning{0};
     const formula::ARRAYDATA* m_initialiserArray = nullptr;
     // The top-level code of the job that runs now, whose value table a user
     // library may be handed addresses into; one caller at a time.

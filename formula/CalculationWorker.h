@@ -41,6 +41,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace formula {
 
@@ -99,6 +100,11 @@ public:
     void EndCalculationWorker();
 
     CalcOutcome lastOutcome() const { return m_lastOutcome; }
+    // True while this thread waits for a job of this worker, its Break
+    // dialog included: a job asked for meanwhile on this thread (a window
+    // repainted by the dialog's modal loop) is refused at once, leaving
+    // every record alone, since it could only start after the job waited for.
+    bool waitingOnThisThread() const { return m_waitingThread.load() == std::this_thread::get_id(); }
     // True while RunCalculationAndWait runs a job.
     bool calculationRunning() const { return m_calculationRunning.load(); }
     // Workers started so far, and worker threads that have not ended yet
@@ -122,6 +128,7 @@ private:
     std::shared_ptr<std::atomic<int>> m_liveWorkers = std::make_shared<std::atomic<int>>(0);
     int m_workersStarted = 0;
     std::atomic<bool> m_calculationRunning{false};
+    std::atomic<std::thread::id> m_waitingThread{};
     CalcOutcome m_lastOutcome = CalcOutcome::Finished;
 };
 
