@@ -28,7 +28,9 @@
 //
 // One job at a time: a second caller waits until the first job has ended.
 // The window thread must not start a job while the fitting worker waits for
-// one, since that job's Break dialog needs the window thread.
+// one, since that job's Break dialog needs the window thread. A job asked for
+// on the thread that waits, from within its Break dialog's modal loop, is
+// refused at once (waitingOnThisThread).
 
 #include "formula/CalcContext.h"
 #include "formula/EvalEnvironment.h"
