@@ -6,6 +6,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/ScaleBar.h"
 #include "graph/FormulaArrayRows.h"
 #include "graph/ui/GraphCurveTargets.h"
 #include "graph/ui/GraphView.h"
@@ -65,6 +66,14 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
         const CGraphView* view = GraphOf(graph);
         return view ? view->freeCurveData(curve) : formula::FreeCurveData{};
     });
+    // The Break dialog may be waited out on the fitting worker: the slider is
+    // stopped on its own thread.
+    m_app.formulas().setAnimationStop([bar = &frame.scaleBar()] {
+        QMetaObject::invokeMethod(bar, [bar] {
+            if (bar->animating())
+                bar->StopAnimation();
+        });
+    });
 }
 
 void CCurveCommands::Disconnect()
@@ -72,6 +81,7 @@ void CCurveCommands::Disconnect()
     m_project.setUpdateQuestion({});
     m_app.formulas().setGraphArrayRefresh({});
     m_app.formulas().setFreeCurveSource({});
+    m_app.formulas().setAnimationStop({});
     m_updates.reset();
     m_graphs.reset();
     m_frame = nullptr;

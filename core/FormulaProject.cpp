@@ -72,6 +72,10 @@ formula::CalcWaitHooks FormulaProject::WaitHooks()
         if (host.simulationRunning() && host.hooks().startProgressTimer)
             host.hooks().startProgressTimer(true);
     };
+    hooks.stopPressed = [this] {
+        if (m_stopAnimation)
+            m_stopAnimation();
+    };
     const AppSettings& settings = m_settings;
     hooks.numberFormat = [&settings] { return std::string(settings.numberFormat(0)); };
     return hooks;
@@ -86,6 +90,10 @@ void FormulaProject::setIntegration(int32_t status, double lower, double upper)
 
 double FormulaProject::RunCalculationAndWait()
 {
+    // Asked for from within the Break dialog of the job this thread waits
+    // for: refused, and the job records, which still serve that job, stay.
+    if (m_worker.waitingOnThisThread())
+        return kNotANumber;
     formula::CalcJobs jobs;
     jobs.sequence = m_pSequenceJob.get();
     jobs.fit = m_pFitJob.get();

@@ -55,7 +55,8 @@ public:
     // is held for the job, a fitting job excepted; the job's code is the
     // running code while it runs.
     double RunCalculationAndWait();
-    bool calculationRunning() const { return m_calculationRunning != 0; }
+    // True while a job runs, on whichever thread waits for it.
+    bool calculationRunning() const { return m_calculationRunning.load() != 0; }
     // Ends the calculation worker and waits for it (an abandoned one is left).
     void EndCalculationWorker() { m_worker.EndCalculationWorker(); }
 
@@ -70,6 +71,10 @@ public:
     // EvalEnvironment::refreshVariableArray); installed by the graph side.
     using GraphArrayRefresh = std::function<void(formula::ARRAYDATA& array, int i, int j)>;
     void setGraphArrayRefresh(GraphArrayRefresh refresh) { m_graphArrays = std::move(refresh); }
+    // "Stop calculation" in the Break dialog also stops a running animation
+    // of the time slider, which would otherwise start the next calculation at
+    // once; installed by the main frame's side (called on the waiting thread).
+    void setAnimationStop(std::function<void()> stop) { m_stopAnimation = std::move(stop); }
 
     // Both interfaces.
     int ftTotal() const override;
@@ -127,7 +132,7 @@ private:
     int32_t m_integrationStatus = 0;
     double m_integrationLower = 0.0;
     double m_integrationUpper = 0.0;
-    int32_t m_calculationRunning = 0;
+    std::atomic<int32_t> m_calculationRunning{0};
     const formula::ARRAYDATA* m_initialiserArray = nullptr;
     // The top-level code of the job that runs now, whose value table a user
     // library may be handed addresses into; one caller at a time.
@@ -135,5 +140,6 @@ private:
     std::atomic<const formula::OPDATA*> m_runningCode{nullptr};
     FreeCurveSource m_freeCurves;
     GraphArrayRefresh m_graphArrays;
+    std::function<void()> m_stopAnimation;
     formula::CalculationWorker m_worker;
 };

@@ -149,6 +149,10 @@ void CalculationWorker::EndCalculationWorker()
 double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const CalcJobs& jobs,
                                                 platform::RecursiveLock* dataLock)
 {
+    if (waitingOnThisThread()) {
+        m_lastOutcome = CalcOutcome::Refused;
+        return kNotANumber;
+    }
     OPDATA* code = context.pCode;
     const CalcJobKind kind = CalcJobKindOf(jobs);
     if (!code || (code->abortState >= 2 && kind != CalcJobKind::Array)) {
@@ -158,6 +162,11 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
     }
 
     std::lock_guard jobGuard(m_jobLock);
+    m_waitingThread = std::this_thread::get_id();
+    struct WaitEnd {
+        std::atomic<std::thread::id>& thread;
+        ~WaitEnd() { thread = std::thread::id(); }
+    } waitEnd{m_waitingThread};
     std::unique_lock<platform::RecursiveLock> dataGuard;
     if (dataLock && kind != CalcJobKind::Fit)
         dataGuard = std::unique_lock(*dataLock);

@@ -28,7 +28,9 @@
 //
 // One job at a time: a second caller waits until the first job has ended.
 // The window thread must not start a job while the fitting worker waits for
-// one, since that job's Break dialog needs the window thread.
+// one, since that job's Break dialog needs the window thread. A job asked for
+// on the thread that waits, from within its Break dialog's modal loop, is
+// refused at once (waitingOnThisThread).
 
 #include "formula/CalcContext.h"
 #include "formula/EvalEnvironment.h"
@@ -41,6 +43,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace formula {
 
@@ -99,6 +102,11 @@ public:
     void EndCalculationWorker();
 
     CalcOutcome lastOutcome() const { return m_lastOutcome; }
+    // True while this thread waits for a job of this worker, its Break
+    // dialog included: a job asked for meanwhile on this thread (a window
+    // repainted by the dialog's modal loop) is refused at once, leaving
+    // every record alone, since it could only start after the job waited for.
+    bool waitingOnThisThread() const { return m_waitingThread.load() == std::this_thread::get_id(); }
     // True while RunCalculationAndWait runs a job.
     bool calculationRunning() const { return m_calculationRunning.load(); }
     // Workers started so far, and worker threads that have not ended yet
@@ -122,6 +130,7 @@ private:
     std::shared_ptr<std::atomic<int>> m_liveWorkers = std::make_shared<std::atomic<int>>(0);
     int m_workersStarted = 0;
     std::atomic<bool> m_calculationRunning{false};
+    std::atomic<std::thread::id> m_waitingThread{};
     CalcOutcome m_lastOutcome = CalcOutcome::Finished;
 };
 

@@ -370,6 +370,26 @@ bool anySet(const std::vector<std::uint8_t>& flags)
     return false;
 }
 
+// The line of the first call whose subroutine, or a subroutine that it
+// reaches, uses what `uses` asks for; -1 when none does.
+template <typename Uses> int firstCallLineReaching(CompilerState& state, Uses uses)
+{
+    const int count = state.context.subroutineCount();
+    auto codeOf = [&](int s) { return state.context.subroutineCode(s); };
+    for (auto [subroutine, line] : state.subroutineCalls) {
+        const OPDATA* callee = codeOf(subroutine);
+        if (!callee || callee == &state.code)
+            continue;
+        if (uses(*callee))
+            return line;
+        std::vector<std::uint8_t> reached = ReachableSubroutines(*callee, count, codeOf);
+        for (int s = 0; s < count; ++s)
+            if (const OPDATA* further = codeOf(s); reached[s] && further && further != &state.code && uses(*further))
+                return line;
+    }
+    return -1;
+}
+
 void computeSummaryFlags(OPDATA& code)
 {
     code.dependsOnShared = code.usesGlobals || code.usesVariableData || code.callsSubroutines;
@@ -414,13 +434,20 @@ void ProgramCompiler::finish()
     if (!m_state.isSubroutine()) {
         code.usesFx = anySet(code.fxDepends);
         code.usesFt = anySet(code.ftDepends);
-        if (!m_state.graph && code.usesGraphVariables) {
-            m_state.line = m_state.firstGraphVariableLine;
-            failCompile(MsgSystemVariableWithoutGraph);
-        }
+        // Without a graph, model functions are named before system variables.
         if (!m_state.graph && reachesModelFunctions) {
-            m_state.line = m_state.firstModelFunctionLine;
+            m_state.line = m_state.firstModelFunctionLine >= 0
+                ? m_state.firstModelFunctionLine
+                : firstCallLineReaching(m_state, [](const OPDATA& callee) {
+                      return anySet(callee.fxDepends) || anySet(callee.ftDepends);
+                  });
             failCompile(MsgModelFunctionWithoutGraph);
+        }
+        if (!m_state.graph && code.usesGraphVariables) {
+            m_state.line = m_state.firstGraphVariableLine >= 0
+                ? m_state.firstGraphVariableLine
+                : firstCallLineReaching(m_state, [](const OPDATA& callee) { return callee.usesGraphVariables != 0; });
+            failCompile(MsgSystemVariableWithoutGraph);
         }
         if (m_state.timeGraphFormula && code.usesFx && m_eq.hasOwnArgumentGrid()) {
             m_state.line = -1;

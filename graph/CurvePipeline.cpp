@@ -221,6 +221,8 @@ bool CurvePipeline::CompileFormula(int formula)
 
 void CurvePipeline::RecompileAndEvaluate(int formula)
 {
+    if (RunnerBusy())
+        return;
     if (CompileFormula(formula))
         m_state.m_curves.formula(formula).code.abortState = 0;
     EvaluateFormula(formula);
@@ -229,7 +231,7 @@ void CurvePipeline::RecompileAndEvaluate(int formula)
 double CurvePipeline::IntegrateFormula(int formula, double lower, double upper, int& status)
 {
     status = 0;
-    if (!m_runner || formula < 0 || formula >= m_state.m_curves.formulaCount())
+    if (!m_runner || RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount())
         return formula::kNotANumber;
     ResetEvaluationState(m_state.m_curves.formula(formula).code);
     return m_runner->Integrate(RunOf(index(formula)), lower, upper, status);
@@ -237,7 +239,7 @@ double CurvePipeline::IntegrateFormula(int formula, double lower, double upper, 
 
 void CurvePipeline::EvaluateFormula(int formula)
 {
-    if (formula < 0 || formula >= m_state.m_curves.formulaCount())
+    if (RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount())
         return;
     const size_t j = index(formula);
     formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
@@ -292,8 +294,8 @@ bool CurvePipeline::TakeStoredValues(int formula)
 
 void CurvePipeline::AppendFormulaPoint(int formula, int32_t point)
 {
-    if (formula < 0 || formula >= m_state.m_curves.formulaCount() || point < 0 || point >= m_data.TimeCount() ||
-        m_state.m_isTimeGraph == 0 || !OnModelGrid(formula) || !m_runner)
+    if (RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount() || point < 0 ||
+        point >= m_data.TimeCount() || m_state.m_isTimeGraph == 0 || !OnModelGrid(formula) || !m_runner)
         return;
     const size_t j = index(formula);
     const formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;

@@ -111,6 +111,9 @@ public:
     GraphModelData& data() { return m_data; }
 
 private:
+    // This thread waits for a formula job already (its Break dialog serves
+    // the windows): nothing of the formulas is compiled or computed now.
+    bool RunnerBusy() const { return m_runner && m_runner->Busy(); }
     // A shown formula that compiled, is not waiting and may be evaluated.
     bool Evaluable(size_t formula) const;
     bool ShownFormula(int formula) const;

@@ -35,6 +35,10 @@ struct FormulaRun {
 class FormulaRunner {
 public:
     virtual ~FormulaRunner() = default;
+    // True while this thread waits for a formula job whose Break dialog
+    // serves the windows meanwhile: a graph asked to compute then leaves its
+    // formulas as they are, since nothing can run before that job ends.
+    virtual bool Busy() const { return false; }
     // Computes all `count` points into `values`; points that an interruption
     // left out are NaN.
     virtual void RunSequence(const FormulaRun& run) = 0;

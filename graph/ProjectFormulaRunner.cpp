@@ -3,6 +3,11 @@
 #include "core/FormulaProject.h"
 #include "formula/Opcodes.h"
 
+bool ProjectFormulaRunner::Busy() const
+{
+    return m_formulas.worker().waitingOnThisThread();
+}
+
 void ProjectFormulaRunner::Prepare(const FormulaRun& run, double x)
 {
     double* system = m_formulas.systemValues();

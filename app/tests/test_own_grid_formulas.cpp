@@ -3,6 +3,7 @@
 // an x-synchronised graph; a change that leaves X alone computes nothing.
 #include "app/testing/StartedProgram.h"
 
+#include "formula/BreakDialogHook.h"
 #include "frame/CommandIds.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
@@ -22,15 +23,15 @@ protected:
     CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
 
     // Formula "y = 2*t" (a time graph's argument) or "y = 2*x" on three
-    // points of `view`'s own grid, computed.
-    static void AddFormulaOnOwnGrid(CGraphView& view)
+    // points of `view`'s own grid (with `extra` added to it), computed.
+    static void AddFormulaOnOwnGrid(CGraphView& view, const std::string& extra = "")
     {
         GraphViewState& s = GraphState(view);
         program::NewFormulaPlace place;
         place.format = s.m_defaultFormulaFormat;
         place.graph = s.m_windowNumber;
         FormulaCurve formula = program::NewFormula("own", place);
-        formula.text = s.m_isTimeGraph != 0 ? "y = 2*t" : "y = 2*x";
+        formula.text = (s.m_isTimeGraph != 0 ? "y = 2*t" : "y = 2*x") + extra;
         formula.eqData.ownPointCount = 3;
         view.AppendFormula(std::move(formula), true);
         view.RecompileFormulas();
@@ -130,4 +131,28 @@ TEST_F(OwnGridFormulasTest, AnXSynchronisedGraphComputesItsFormulaOverTheWindowI
     time.currentTime = 1.5;
     follower.ApplyTimeState(time, false);
     EXPECT_TRUE(ValuesMarked(follower));
+}
+
+// The Break dialog of a formula that runs long serves the windows meanwhile:
+// a graph asked to compute then (its time window moved by the time bar)
+// leaves its curve as it is instead of waiting inside the job it waits for.
+TEST_F(OwnGridFormulasTest, AGraphMovedWhileItsFormulaRunsLeavesItsCurveAlone)
+{
+    CGraphView& view = graph(0);
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnOwnGrid(view, " + 0*Sum(k, k, 1, 300000)"));
+    GraphState(view).m_curves.formula(0).code.timeoutMs = 1;
+    int opened = 0;
+    formula::BreakDialogHandler previous = formula::setBreakDialogHandler([&](formula::BreakCalcProgress&) {
+        if (++opened == 1)
+            view.SetTimeWindow(0, 20);
+        return false;
+    });
+    view.SetTimeWindow(0, 10);
+    formula::setBreakDialogHandler(previous);
+    ASSERT_GE(opened, 1);
+    EXPECT_EQ(view.curves().formula(0).x, (std::vector<double>{0, 5, 10}));
+    EXPECT_EQ(view.curves().formula(0).y, (std::vector<double>{0, 10, 20}));
+
+    view.SetTimeWindow(0, 30);
+    ExpectOnTheXLimits(view);
 }

@@ -248,6 +248,61 @@ TEST_F(FormulaProjectTest, BreakDuringARunPausesTheProgressTimerAndMarksTheCode)
     EXPECT_EQ(app->formulas().worker().lastOutcome(), CalcOutcome::Refused);
 }
 
+TEST_F(FormulaProjectTest, StopCalculationEndsTheTimeSliderAnimation)
+{
+    int animationStops = 0;
+    app->formulas().setAnimationStop([&] { ++animationStops; });
+    auto endless = Compile("i=0\nwhile (1) i=i+1\ni", nullptr);
+    endless->code.timeoutMs = 20;
+    int openings = 0;
+    BreakDialogHandler previous = setBreakDialogHandler([&](BreakCalcProgress&) {
+        // Closed once without a press, then "Stop calculation"; after it the
+        // wait is long enough for the evaluator to come back.
+        if (++openings < 2)
+            return false;
+        endless->code.timeoutMs = 60000;
+        return true;
+    });
+    EXPECT_TRUE(std::isnan(Run(*endless, 0.0)));
+    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(animationStops, 1);
+
+    // A job that ends by itself leaves the animation alone.
+    auto quick = Compile("1+2", nullptr);
+    EXPECT_DOUBLE_EQ(Run(*quick, 0.0), 3.0);
+    setBreakDialogHandler(previous);
+    app->formulas().setAnimationStop({});
+    EXPECT_EQ(animationStops, 1);
+}
+
+// A window repainted by the Break dialog's modal loop may ask for a job of its
+// own: it is refused at once instead of waiting for the job it waits inside.
+TEST_F(FormulaProjectTest, JobAskedForFromWithinTheBreakDialogIsRefused)
+{
+    auto endless = Compile("i=0\nwhile (1) i=i+1\ni", nullptr);
+    endless->code.timeoutMs = 20;
+    auto quick = Compile("1+2", nullptr);
+    double nested = 0;
+    bool runningMeanwhile = false;
+    BreakDialogHandler previous = setBreakDialogHandler([&](BreakCalcProgress&) {
+        runningMeanwhile = app->formulas().calculationRunning();
+        CALCCONTEXT& context = app->formulas().calcRequest();
+        const CALCCONTEXT outer = context;
+        context.pCode = &quick->code;
+        context.pEqData = &quick->eq;
+        nested = app->formulas().RunCalculationAndWait();
+        context = outer;
+        endless->code.timeoutMs = 60000;
+        return true;
+    });
+    EXPECT_TRUE(std::isnan(Run(*endless, 0.0)));
+    setBreakDialogHandler(previous);
+    EXPECT_TRUE(runningMeanwhile);
+    EXPECT_TRUE(std::isnan(nested));
+    EXPECT_FALSE(app->formulas().calculationRunning());
+    EXPECT_DOUBLE_EQ(Run(*quick, 0.0), 3.0);
+}
+
 TEST_F(FormulaProjectTest, ShutDownEndsTheWorker)
 {
     const int before = threadCount();

@@ -344,6 +344,48 @@ TEST_F(WorkerFixture, BreakDialogClosesItselfWhenTheJobEndsAndShowsTheJob)
     EXPECT_EQ(blocking->outcome.code.timeoutMs, 2000); // a short job: the full time-out again
 }
 
+// The Break dialog's modal loop serves the windows, which may ask for another
+// job: it cannot run before the one waited for ends, and it leaves that job's
+// records alone.
+TEST_F(WorkerFixture, JobAskedForFromWithinTheBreakDialogIsRefused)
+{
+    project.addFunction("blockUntilReleased", 0);
+    auto blocking = project.formula("blockUntilReleased()");
+    blocking->outcome.code.timeoutMs = kShortTimeoutMs;
+    callLibrary("holdBlocked");
+    auto other = project.formula("X*3");
+    double values[2] = {7, 7};
+    double nested = 0;
+    int opened = 0;
+    scriptBreakDialog([&](BreakCalcProgress&) {
+        ++opened;
+        CALCCONTEXT inner;
+        inner.pCode = &other->outcome.code;
+        inner.pEqData = &other->outcome.eq;
+        inner.x = 2;
+        const double abscissas[] = {1, 2};
+        SEQUENCEJOB sequence;
+        sequence.count = 2;
+        sequence.xDouble = abscissas;
+        sequence.values = values;
+        CalcJobs innerJobs;
+        innerJobs.sequence = &sequence;
+        nested = worker.RunCalculationAndWait(inner, innerJobs, &dataLock);
+        EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Refused);
+        callLibrary("releaseBlocked");
+        return false;
+    });
+    EXPECT_DOUBLE_EQ(run(*blocking), 5);
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Finished);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(std::isnan(nested));
+    EXPECT_EQ(values[0], 7); // nothing of the refused job was written
+    EXPECT_EQ(values[1], 7);
+    EXPECT_EQ(other->outcome.code.abortState, 0);
+    // Afterwards it runs as any job.
+    EXPECT_DOUBLE_EQ(run(*other, 2), 6);
+}
+
 TEST_F(WorkerFixture, FirstBreakStopsTheEvaluatorAndMarksTheCodeAborted)
 {
     auto endless = project.formula("i=0\nwhile (1) i=i+1\ni");

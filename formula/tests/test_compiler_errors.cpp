@@ -181,6 +181,30 @@ TEST(CompilerErrors, MessagesShowTheOffendingNameAndArgument)
               "Error: a constant is used as argument No. 2 of function \"Int\".");
 }
 
+// An expression without a graph that reaches a graph's values through a
+// subroutine: model functions are named first, system variables otherwise.
+TEST(CompilerErrors, ExpressionReachingGraphValuesThroughASubroutine)
+{
+    const struct {
+        const char* subroutineText;
+        std::uint32_t id;
+    } cases[] = {
+        {"T + FT1", MsgModelFunctionWithoutGraph},
+        {"FX1 * curGraph", MsgModelFunctionWithoutGraph},
+        {"T * 2", MsgSystemVariableWithoutGraph},
+    };
+    for (const auto& c : cases) {
+        FakeFormulaContext project;
+        project.addSubroutine("reader", "", {});
+        CompileOutcome reader = compile(project, c.subroutineText, Target::Expression, 0);
+        ASSERT_EQ(reader.eq.errorFlag, 0) << reader.eq.message;
+        project.subroutines[0].code = &reader.code;
+        CompileOutcome r = compile(project, "y = 1\nz = reader()", Target::Expression);
+        EXPECT_EQ(r.eq.message, platform::loadString(c.id)) << c.subroutineText;
+        EXPECT_EQ(r.line, 1) << c.subroutineText;
+    }
+}
+
 TEST(CompilerErrors, FxInTimeFormulaWithOwnTGridIsRejected)
 {
     FakeFormulaContext project;
