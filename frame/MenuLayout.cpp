@@ -168,14 +168,9 @@ MenuBarItem viewPopup()
                   cmd::UpdateFormulaCurves});
 }
 
+// The Edit popup of the text windows (information window, program
+// editors): the text editing commands with find and replace.
 MenuBarItem textEditPopup()
-{
-    return popup("&Edit", {cmd::EditUndo, 0, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, 0, cmd::EditSelectAll});
-}
-
-// The information window's Edit popup: the text editing commands with find
-// and replace.
-MenuBarItem informationEditPopup()
 {
     return popup("&Edit",
                  {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditClear, 0,
@@ -229,7 +224,7 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
                              0, 32786, 1124}));
         break;
     case ChildKind::Information:
-        bar.push_back(informationEditPopup());
+        bar.push_back(textEditPopup());
         bar.push_back(viewPopup());
         break;
     case ChildKind::ProgramEditor:

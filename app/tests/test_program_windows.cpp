@@ -165,21 +165,29 @@ TEST_F(ProgramWindowsTest, TheGraphsProgrammingPopupAppliesWaitingCodeChanges)
     EXPECT_EQ(GraphState(*graph).m_curves.formula(0).y[0], 3.0);
 }
 
+namespace {
+
+// The command identifiers of the menu bar's popup `title`, as it shows them.
+std::vector<int> popupEntries(frame::CMainFrame& frame, const QString& title)
+{
+    QMenu* popup = nullptr;
+    for (QAction* entry : frame.menuBar()->actions())
+        if (entry->menu() && entry->text() == title)
+            popup = entry->menu();
+    if (popup)
+        emit popup->aboutToShow();
+    std::vector<int> ids;
+    for (QAction* entry : popup ? popup->actions() : QList<QAction*>())
+        if (!entry->isSeparator())
+            ids.push_back(entry->data().toInt());
+    return ids;
+}
+
+} // namespace
+
 TEST_F(ProgramWindowsTest, TheProgrammingPopupOffersTheActiveProgramsOwnCommands)
 {
-    const auto programmingPopup = [&] {
-        QMenu* popup = nullptr;
-        for (QAction* entry : frame->menuBar()->actions())
-            if (entry->menu() && entry->text() == "&Programming")
-                popup = entry->menu();
-        if (popup)
-            emit popup->aboutToShow();
-        std::vector<int> ids;
-        for (QAction* entry : popup ? popup->actions() : QList<QAction*>())
-            if (!entry->isSeparator())
-                ids.push_back(entry->data().toInt());
-        return ids;
-    };
+    const auto programmingPopup = [&] { return popupEntries(*frame, "&Programming"); };
     const auto offers = [](const std::vector<int>& ids, int id) {
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     };
@@ -199,6 +207,31 @@ TEST_F(ProgramWindowsTest, TheProgrammingPopupOffersTheActiveProgramsOwnCommands
     EXPECT_TRUE(offers(ids, cmd::NameAndFormalParameters));
     for (int id : {cmd::CurveFormatAndName, cmd::ToggleFormulaTitles, cmd::ActivateGraphWindow, cmd::OpenTableWindow})
         EXPECT_FALSE(offers(ids, id)) << id;
+}
+
+// A program window's Edit menu is the text editor's: besides cut and paste
+// it deletes, redoes and finds in the program's text.
+TEST_F(ProgramWindowsTest, TheEditMenuOfAProgramWindowFindsAndDeletesInItsText)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* formula = active();
+    ASSERT_NE(formula, nullptr);
+    CProgramEdit& edit = static_cast<CProgramView*>(formula->GetViews().front())->edit();
+    edit.InsertAtCaret("T*2 + T*3");
+    edit.moveCursor(QTextCursor::Start);
+    const std::vector<int> ids = popupEntries(*frame, "&Edit");
+    for (int id : {cmd::EditUndo, cmd::EditRedo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditClear,
+                   cmd::EditFind, cmd::EditFindNext, cmd::EditReplace, cmd::EditSelectAll})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+
+    frame::FindOptions options;
+    options.text = QStringLiteral("T*3");
+    ASSERT_TRUE(edit.FindNext(options));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::EditClear));
+    EXPECT_EQ(formula->buffer().GetText(), "T*2 + ");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::EditUndo));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::EditRedo));
+    EXPECT_EQ(formula->buffer().GetText(), "T*2 + ");
 }
 
 TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)
