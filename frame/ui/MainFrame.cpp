@@ -533,6 +533,10 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         m_graphs.Activate(m_graphs.GraphNumber(view),
                           view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string());
     }
+    // The window left is told before the new one.
+    if (m_activatedView && m_activatedView != view)
+        m_activatedView->OnActivateView(false);
+    m_activatedView = view;
     if (view)
         view->OnActivateView(true);
     if (m_activeKind != ChildKind::Graph && m_hooks.activateCurrentGraphView)

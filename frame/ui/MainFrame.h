@@ -7,6 +7,7 @@
 #include "frame/ProgressTick.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -258,6 +259,8 @@ private:
     FormatTables m_formatTables;
     ProgressState m_progress;
     CView* m_activeArrayView = nullptr;
+    // The view told last that its window became the active one.
+    QPointer<CView> m_activatedView;
     CDocument* m_activeProgramDoc = nullptr;
     MODELRECORD* m_modelRecord = nullptr;
     MainFrameHooks m_hooks;
