@@ -68,7 +68,7 @@ void CModelCommands::AddFrameHooks(frame::MainFrameHooks& hooks)
     };
 }
 
-void CModelCommands::Connect(frame::CMainFrame& frame)
+void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int level)> initFormulaCurvePoints)
 {
     m_frame = &frame;
     frame::CMainFrame* target = &frame;
@@ -94,10 +94,10 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
     };
     // The store's arrays shaped anew: formulas waiting for model data take
     // provisional points.
-    hooks.modelDataAllocated = [target](int) {
-        OnFrameThread(target, [target] {
-            for (CGraphView* graph : GraphViewsOf(target->graphs()))
-                graph->InitFormulaCurvePoints();
+    hooks.modelDataAllocated = [target, init = std::move(initFormulaCurvePoints)](int records) {
+        OnFrameThread(target, [init, records] {
+            if (init)
+                init(records);
         });
     };
 }

@@ -7,6 +7,7 @@
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/TestCurves.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
@@ -565,6 +566,26 @@ TEST_F(DataTableTest, TheContextMenuOffersThePasteOfTheClipboardFirst)
     EXPECT_EQ(entries[1], "-");
     EXPECT_EQ(entries[2], activateGraph);
     EXPECT_EQ(graph->curves().freeCurveCount(), 1) << "the entry pastes into the table's graph";
+}
+
+TEST_F(DataTableTest, AFormulaThatTakesProvisionalPointsMovesToItsOwnColumnsInATableOfAllData)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    GraphViewState& s = GraphState(*graph);
+    testcurves::AddFormulas(s.m_curves, 1);
+    s.m_curves.formula(0).xLink = 0; // the model's times, waiting for their data
+    s.m_curves.formula(0).eqData.ownPointCount = -5;
+    s.CountFormulas();
+    table->RefillTable(1);
+    Settle();
+    ASSERT_EQ(table->columns().ownXColumn(0), 0);
+
+    graph->InitFormulaCurvePoints();
+    Settle();
+    const int32_t x = table->columns().ownXColumn(0);
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(table->columns().id(x).count, 5);
 }
 
 TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)

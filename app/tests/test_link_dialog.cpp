@@ -101,8 +101,9 @@ TEST_F(LinkDialogTest, HiddenNewCurvesAreToldUnlessTheActiveTableListsThem)
         {"an active table of all data", true, true, true, 0},
     };
     for (const auto& c : cases) {
-        if (c.tableOpen && !view->dataTable())
+        if (c.tableOpen && !view->dataTable()) {
             ASSERT_TRUE(view->OnCmdMsg(cmd::OpenTableWindow)) << c.what;
+        }
         if (c.tableOpen) {
             auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
             ASSERT_NE(table, nullptr) << c.what;
@@ -119,8 +120,9 @@ TEST_F(LinkDialogTest, HiddenNewCurvesAreToldUnlessTheActiveTableListsThem)
             dialog.accept();
         });
         ASSERT_EQ(boxes.shown.size(), c.messages) << c.what;
-        if (c.messages > 0)
+        if (c.messages > 0) {
             EXPECT_EQ(boxes.shown[0].text, "The new curve is hidden.") << c.what;
+        }
     }
 }
 
