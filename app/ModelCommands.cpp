@@ -92,6 +92,19 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
                 graph->SelectStroke(GraphViewState::kNothingSelected);
         });
     };
+    // A library took the model's place: the graphs show its (emptied) store,
+    // and none of another model's functions, whose legends go with them.
+    hooks.modelDefinitionsReplaced = [target](bool otherModel) {
+        OnFrameThread(target, [target, otherModel] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs())) {
+                if (otherModel)
+                    graph->ForgetModelFunctions();
+                else
+                    graph->UpdateAfterDataChange(true);
+            }
+            target->TakeOverModelData(true);
+        });
+    };
     // The store's arrays shaped anew: formulas waiting for model data take
     // provisional points.
     hooks.modelDataAllocated = [target, init = std::move(initFormulaCurvePoints)](int records) {
@@ -115,6 +128,7 @@ void CModelCommands::Disconnect()
     hooks.waitingForSimulation = nullptr;
     hooks.modelDataReset = nullptr;
     hooks.modelDataAllocated = nullptr;
+    hooks.modelDefinitionsReplaced = nullptr;
     m_frame = nullptr;
 }
 
