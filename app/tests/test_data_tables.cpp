@@ -588,6 +588,23 @@ TEST_F(DataTableTest, AFormulaThatTakesProvisionalPointsMovesToItsOwnColumnsInAT
     EXPECT_EQ(table->columns().id(x).count, 5);
 }
 
+TEST_F(DataTableTest, F5AndCtrlRFitTheActiveTableToItsTexts)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+    Settle();
+    const int fitted = table->grid()->GetColumnWidth(1);
+    ASSERT_GT(fitted, 10);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+        table->grid()->SetColumnWidth(1, 500);
+        QTest::keySequence(frame->focusWidget() ? frame->focusWidget() : frame, keys);
+        table->grid()->grab();
+        Settle();
+        EXPECT_EQ(table->grid()->GetColumnWidth(1), fitted) << keys.toString().toStdString();
+    }
+}
+
 TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)
 {
     tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);

@@ -38,7 +38,6 @@ namespace tables {
 namespace {
 
 constexpr int kGridId = 100;
-constexpr int kFitTable = 32852;
 constexpr int kMaxFormulas = 2000;
 
 } // namespace
@@ -66,7 +65,7 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
     OnCommand(
         cmd::ShowPlottedData, [this] { ShowPlottedDataOnly(); },
         [this](frame::CCmdUI& ui) { ui.SetCheck(!m_allData); });
-    OnCommand(kFitTable, [this] { OnFitTable(); });
+    OnCommand(cmd::FitTable, [this] { OnFitTable(); });
     OnCommand(cmd::ActivateGraphWindow, [this] {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(m_graph ? m_graph->parentWidget() : nullptr)) {
             if (frame->isMinimized())
@@ -802,7 +801,7 @@ void CWksView::contextMenuEvent(QContextMenuEvent* event)
         add(tableString::ShowPlottedData, cmd::ShowPlottedData);
     else
         add(tableString::ShowAllData, cmd::ShowAllData);
-    add(tableString::FitTable, kFitTable);
+    add(tableString::FitTable, cmd::FitTable);
     menu.addSeparator();
     add(tableString::CreateFreeCurves, graphCmd::CreateFreeCurves);
     add(tableString::CreateLinkedFreeCurves, graphCmd::CreateLinkedFreeCurves);
