@@ -1,4 +1,5 @@
 #include "app/CurvidorProgram.h"
+#include "app/FormulaCurvePoints.h"
 
 #include "tables/ui/LinkDialog.h"
 #include "tables/ui/XSetDialog.h"
@@ -189,12 +190,14 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.windows().setWhiteColorIndex(m_mainFrame->formatTables().WhiteColorIndex());
     m_app.windows().setStartupComplete();
     m_mainFrame->SetModelRecord(&m_app.host().model());
-    m_modelCommands.Connect(*m_mainFrame);
+    auto initFormulaCurvePoints = [this](int level) { InitFormulaCurvePoints(*m_mainFrame, *m_programWindows, level); };
+    m_modelCommands.Connect(*m_mainFrame, initFormulaCurvePoints);
     m_dataTables->Connect();
     m_editorCommands.Connect(*m_mainFrame);
     m_curveCommands.Connect(*m_mainFrame);
     m_fittingCommands->Connect(*m_mainFrame);
-    m_modelDataCommands.Connect(*m_mainFrame, *m_projectCommands, [this] { return m_curveCommands.updates(); });
+    m_modelDataCommands.Connect(
+        *m_mainFrame, *m_projectCommands, [this] { return m_curveCommands.updates(); }, initFormulaCurvePoints);
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
     m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });

@@ -68,7 +68,7 @@ void CModelCommands::AddFrameHooks(frame::MainFrameHooks& hooks)
     };
 }
 
-void CModelCommands::Connect(frame::CMainFrame& frame)
+void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int level)> initFormulaCurvePoints)
 {
     m_frame = &frame;
     frame::CMainFrame* target = &frame;
@@ -122,12 +122,25 @@ void CModelCommands::Connect(frame::CMainFrame& frame)
                 graph->ReleaseInterruptedFormulas();
         });
     };
+    // A library took the model's place: the graphs show its (emptied) store,
+    // and none of another model's functions, whose legends go with them.
+    hooks.modelDefinitionsReplaced = [target](bool otherModel) {
+        OnFrameThread(target, [target, otherModel] {
+            for (CGraphView* graph : GraphViewsOf(target->graphs())) {
+                if (otherModel)
+                    graph->ForgetModelFunctions();
+                else
+                    graph->UpdateAfterDataChange(true);
+            }
+            target->TakeOverModelData(true);
+        });
+    };
     // The store's arrays shaped anew: formulas waiting for model data take
     // provisional points.
-    hooks.modelDataAllocated = [target](int) {
-        OnFrameThread(target, [target] {
-            for (CGraphView* graph : GraphViewsOf(target->graphs()))
-                graph->InitFormulaCurvePoints();
+    hooks.modelDataAllocated = [target, init = std::move(initFormulaCurvePoints)](int records) {
+        OnFrameThread(target, [init, records] {
+            if (init)
+                init(records);
         });
     };
 }
@@ -150,6 +163,7 @@ void CModelCommands::Disconnect()
     hooks.releaseInterruptedFormulas = nullptr;
     hooks.forgetModelCurves = nullptr;
     hooks.modelDataAllocated = nullptr;
+    hooks.modelDefinitionsReplaced = nullptr;
     m_frame = nullptr;
 }
 

@@ -30,8 +30,10 @@ public:
     // What the frame's progress timer and menus ask of the application.
     void AddFrameHooks(frame::MainFrameHooks& hooks);
     // Lets the model host reach `frame` (progress timer, menu item, graphs,
-    // boxes while it waits for the run); Disconnect forgets it again.
-    void Connect(frame::CMainFrame& frame);
+    // boxes while it waits for the run) and, when the store's arrays were
+    // shaped anew, `initFormulaCurvePoints` with the record count;
+    // Disconnect forgets them again.
+    void Connect(frame::CMainFrame& frame, std::function<void(int level)> initFormulaCurvePoints);
     void Disconnect();
 
     // "Model function file...": the user chooses a library, which is loaded

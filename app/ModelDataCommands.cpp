@@ -60,11 +60,13 @@ void CModelDataCommands::Register(frame::CCmdTarget& target)
 }
 
 void CModelDataCommands::Connect(frame::CMainFrame& frame, CProjectCommands& projects,
-                                 std::function<CurveUpdates*()> curveUpdates)
+                                 std::function<CurveUpdates*()> curveUpdates,
+                                 std::function<void(int level)> initFormulaCurvePoints)
 {
     m_frame = &frame;
     m_projects = &projects;
     m_curveUpdates = std::move(curveUpdates);
+    m_initFormulaCurvePoints = std::move(initFormulaCurvePoints);
 }
 
 void CModelDataCommands::OnExportModelData()
@@ -179,10 +181,7 @@ void CModelDataCommands::OnImportModelData()
         if (CurveUpdates* updates = m_curveUpdates ? m_curveUpdates() : nullptr)
             updates->CompileAllPrograms();
     };
-    hooks.initFormulaCurvePoints = [graphs](int) {
-        for (CGraphView* graph : graphs())
-            graph->InitFormulaCurvePoints();
-    };
+    hooks.initFormulaCurvePoints = m_initFormulaCurvePoints;
     hooks.modelFunctionsRenamed = [graphs] {
         for (CGraphView* graph : graphs())
             graph->UpdateAfterDataChange(true);

@@ -24,8 +24,10 @@ public:
 
     void Register(frame::CCmdTarget& target);
     // The windows the commands work with; the project's save question and
-    // close; the curve updates that compile the programs.
-    void Connect(frame::CMainFrame& frame, CProjectCommands& projects, std::function<CurveUpdates*()> curveUpdates);
+    // close; the curve updates that compile the programs; what formulas and
+    // formula windows do before the model's data go.
+    void Connect(frame::CMainFrame& frame, CProjectCommands& projects, std::function<CurveUpdates*()> curveUpdates,
+                 std::function<void(int level)> initFormulaCurvePoints);
 
     void OnExportModelData();
     void OnImportModelData();
@@ -48,4 +50,5 @@ private:
     frame::CMainFrame* m_frame = nullptr;
     CProjectCommands* m_projects = nullptr;
     std::function<CurveUpdates*()> m_curveUpdates;
+    std::function<void(int level)> m_initFormulaCurvePoints;
 };

@@ -74,6 +74,10 @@ struct ModelHostHooks {
     // The model's functions are forgotten: the fitting functions and the
     // fitted datasets of model functions go.
     std::function<void()> modelFunctionsCleared;
+    // A library was bound with new definitions in place of the model before,
+    // whose data went: the graphs take over the emptied store, and show none
+    // of the functions when the library is another model's (`otherModel`).
+    std::function<void(bool otherModel)> modelDefinitionsReplaced;
     // The model the open project keeps its model part for while no model is
     // bound; none when the project keeps none. A library of that model takes
     // the project's part in place of its defaults.

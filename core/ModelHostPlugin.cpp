@@ -365,6 +365,9 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         m_hostHooks.modelFunctionsRenumbered();
     if (m_hostHooks.updateSimulationMenuItem)
         m_hostHooks.updateSimulationMenuItem();
+    // A kept part brings its own curves; otherwise the graphs follow here.
+    if (!takesKeptPart && m_hostHooks.modelDefinitionsReplaced)
+        m_hostHooks.modelDefinitionsReplaced(!sameModel);
     return 1;
 }
 

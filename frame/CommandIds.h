@@ -75,6 +75,8 @@ constexpr int OpenTableWindow = 23;
 // A data table shows all stored data, or only the points its graph plots.
 constexpr int ShowAllData = 21;
 constexpr int ShowPlottedData = 30;
+// A data table's "Fit table to visible contents" (F5 or Ctrl+R).
+constexpr int FitTable = 32852;
 // Editing commands of the text windows.
 constexpr int EditClear = 57632;
 constexpr int EditCopy = 57634;

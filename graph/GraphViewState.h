@@ -186,6 +186,8 @@ public:
     LegendRecord m_legendRecord;
     // The state of the graph's data table window.
     WKSDATA m_tableState;
+    // The graph's data table window is the active window.
+    int32_t m_tableActive = 0;
 
     // Selection.
     int32_t m_selectedStroke = kNothingSelected;

@@ -1,5 +1,6 @@
 #include "program/ArgumentValues.h"
 
+#include "formula/EqData.h"
 #include "program/ProgramStrings.h"
 
 #include <cstdlib>
@@ -43,6 +44,15 @@ ArgumentRange ResolveArgumentRange(const ArgumentSource& source, ArgumentRange c
         return {source.own.count, source.own.first, source.own.last};
     }
     return current; // a linked set still to be chosen
+}
+
+std::optional<ArgumentRangeMode> IndependentSetForModelLink(formula::EQDATA& record, int mode, int count, int level)
+{
+    const bool linkedSet = record.xDatasetLink < 0;
+    if (record.ownPointCount >= 0 || record.modelLink < level || (!linkedSet && mode != RangeFromLinked))
+        return std::nullopt;
+    record.xDatasetLink = linkedSet ? 1 : count;
+    return linkedSet ? RangeFromLinked : RangeKept;
 }
 
 } // namespace program

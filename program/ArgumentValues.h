@@ -4,7 +4,12 @@
 // xMax, or a set linked to existing data; and the checks a calculation makes
 // of them first.
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+namespace formula {
+struct EQDATA;
+}
 
 namespace program {
 
@@ -52,5 +57,16 @@ struct ArgumentSource {
 
 // Resolves N and the range; `current` is kept where nothing applies.
 ArgumentRange ResolveArgumentRange(const ArgumentSource& source, ArgumentRange current);
+
+// A formula window whose record takes its argument values from model data
+// (a negative point count, a model link of record `level` or later) while
+// those data go (an import of a new model: level 0) or are shaped for a
+// model without the linked record (level: its record count) turns to an
+// independent set, made at its next calculation. A window whose set is a
+// linked one takes the count and range of the linked data, still there:
+// the mode returned is RangeFromLinked; a window that already holds an
+// independent set keeps its count `count` (RangeKept). None when the
+// window's record is not concerned; `record` is left as it was then.
+std::optional<ArgumentRangeMode> IndependentSetForModelLink(formula::EQDATA& record, int mode, int count, int level);
 
 } // namespace program

@@ -7,6 +7,7 @@
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/TestCurves.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -27,6 +29,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -375,6 +378,43 @@ TEST_F(DataTableTest, SelectingACellMovesTheGraphsCurrentPoint)
     EXPECT_EQ(dialog->logic().dataIndex(), 3);
 }
 
+TEST_F(DataTableTest, ActivatingAPlottedTableSelectsThePointOfItsSelectedCell)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    auto* dialog = frame->findChild<CPointDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* graphWindow = qobject_cast<QMdiSubWindow*>(graph->parentWidget());
+    auto* tableWindow = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+    const int32_t stroke = graph->curves().StrokeOf({CurveKind::FreeCurve, 0});
+    graph->OnCmdMsg(graphCmd::AddLegend);
+    ASSERT_NE(graph->m_pLegend, nullptr);
+
+    // The cell is chosen while the graph is the active window.
+    frame->mdiArea().setActiveSubWindow(graphWindow);
+    Settle();
+    EXPECT_EQ(graph->state().m_tableActive, 0);
+    table->grid()->SetSelectedRange(6, valueColumn, 6, valueColumn);
+    table->grid()->SetFocusCell(6, valueColumn);
+    GraphState(*graph).m_selectedStroke = GraphViewState::kNothingSelected;
+    dialog->hide();
+
+    frame->mdiArea().setActiveSubWindow(tableWindow);
+    Settle();
+    EXPECT_EQ(graph->state().m_tableActive, 1);
+    EXPECT_EQ(graph->state().m_selectedStroke, stroke);
+    EXPECT_EQ(graph->pointSubject().currentCurve().PointOf(graph->state(), stroke), 3);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->logic().dataIndex(), 3);
+    EXPECT_GE(graph->m_pLegend->selectedRow(), 0);
+
+    // Leaving the table lets go of the flag and the legend's selection.
+    frame->mdiArea().setActiveSubWindow(graphWindow);
+    Settle();
+    EXPECT_EQ(graph->state().m_tableActive, 0);
+    EXPECT_LT(graph->m_pLegend->selectedRow(), 0);
+}
+
 namespace {
 
 // Two free curves "v" and "w" over one X dataset, "v" hidden, and the
@@ -486,6 +526,83 @@ TEST_F(DataTableTest, TheModeSwitchOffersTheOtherModeInMenuAndToolbar)
     frame::CCmdUI none(cmd::ShowAllData);
     graph->OnUpdateCmdUI(none);
     EXPECT_FALSE(none.enabled()) << "a graph without table has no mode to show";
+}
+
+TEST_F(DataTableTest, TheContextMenuOffersThePasteOfTheClipboardFirst)
+{
+    Run();
+    graph->ChooseModelFunctions({0});
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    // The menu's entries, and the paste entry taken.
+    auto entriesOfMenu = [&](bool takeFirst) {
+        std::vector<std::string> entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (const QAction* action : menu->actions())
+                entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            if (takeFirst)
+                menu->actions().front()->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), table->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(table, &event);
+        Settle();
+        return entries;
+    };
+    const std::string activateGraph = platform::loadString(2632);
+
+    QApplication::clipboard()->setText("no plot data");
+    std::vector<std::string> entries = entriesOfMenu(false);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front(), activateGraph);
+
+    QApplication::clipboard()->setText("Curvidor plot data\r\nt\tv\r\n0\t1\r\n1\t2\r\n");
+    entries = entriesOfMenu(true);
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries[0], platform::loadString(2434));
+    EXPECT_EQ(entries[1], "-");
+    EXPECT_EQ(entries[2], activateGraph);
+    EXPECT_EQ(graph->curves().freeCurveCount(), 1) << "the entry pastes into the table's graph";
+}
+
+TEST_F(DataTableTest, AFormulaThatTakesProvisionalPointsMovesToItsOwnColumnsInATableOfAllData)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    GraphViewState& s = GraphState(*graph);
+    testcurves::AddFormulas(s.m_curves, 1);
+    s.m_curves.formula(0).xLink = 0; // the model's times, waiting for their data
+    s.m_curves.formula(0).eqData.ownPointCount = -5;
+    s.CountFormulas();
+    table->RefillTable(1);
+    Settle();
+    ASSERT_EQ(table->columns().ownXColumn(0), 0);
+
+    graph->InitFormulaCurvePoints();
+    Settle();
+    const int32_t x = table->columns().ownXColumn(0);
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(table->columns().id(x).count, 5);
+}
+
+TEST_F(DataTableTest, F5AndCtrlRFitTheActiveTableToItsTexts)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+    Settle();
+    const int fitted = table->grid()->GetColumnWidth(1);
+    ASSERT_GT(fitted, 10);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+        table->grid()->SetColumnWidth(1, 500);
+        QTest::keySequence(frame->focusWidget() ? frame->focusWidget() : frame, keys);
+        table->grid()->grab();
+        Settle();
+        EXPECT_EQ(table->grid()->GetColumnWidth(1), fitted) << keys.toString().toStdString();
+    }
 }
 
 TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)

@@ -14,6 +14,7 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tables/ui/DataTableWindow.h"
 #include "tables/ui/LinkDialog.h"
 
 #include <QCheckBox>
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -81,6 +84,46 @@ TEST_F(LinkDialogTest, CreateMakesConstantCurvesOnANewXDataset)
         EXPECT_NE(boxes.shown[0].text.find("tMin"), std::string::npos) << boxes.shown[0].text;
     });
     EXPECT_EQ(curves().freeCurveCount(), 3);
+}
+
+TEST_F(LinkDialogTest, HiddenNewCurvesAreToldUnlessTheActiveTableListsThem)
+{
+    const struct {
+        const char* what;
+        bool tableOpen;
+        bool allData;
+        bool tableActive;
+        size_t messages;
+    } cases[] = {
+        {"no table", false, false, false, 1},
+        {"an active table of the plotted points", true, false, true, 1},
+        {"a table of all data behind the graph", true, true, false, 1},
+        {"an active table of all data", true, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.tableOpen && !view->dataTable()) {
+            ASSERT_TRUE(view->OnCmdMsg(cmd::OpenTableWindow)) << c.what;
+        }
+        if (c.tableOpen) {
+            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            ASSERT_NE(table, nullptr) << c.what;
+            if (c.allData)
+                table->ShowAllData();
+            else
+                table->ShowPlottedDataOnly();
+            QWidget* window = c.tableActive ? table->parentWidget() : view->parentWidget();
+            frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window));
+        }
+        boxes.shown.clear();
+        RunModalCommand<CLinkDialog>(*frame, cmd::CreateFreeCurves, [](CLinkDialog& dialog) {
+            dialog.threshold()->hideAllButton()->click();
+            dialog.accept();
+        });
+        ASSERT_EQ(boxes.shown.size(), c.messages) << c.what;
+        if (c.messages > 0) {
+            EXPECT_EQ(boxes.shown[0].text, "The new curve is hidden.") << c.what;
+        }
+    }
 }
 
 TEST_F(LinkDialogTest, CreateAndLinkShowsTheChosenDatasetAndStaysOpenOnCreate)

@@ -1,12 +1,14 @@
 // Ctrl+E and Ctrl+I in the running program: the bundled model's data
 // exported through the export dialog, and read back as a new model through
 // the import dialog; the graphs follow.
+#include "app/ModelCommands.h"
 #include "app/testing/StartedProgram.h"
 
 #include "core/ModelHost.h"
 #include "core/testing/ScopedHome.h"
 #include "core/testing/TemporaryFolder.h"
 #include "frame/CommandIds.h"
+#include "graph/GraphCommands.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/PointDialog.h"
@@ -156,4 +158,33 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
         EXPECT_FALSE(dialog->isVisible()) << kind;
         EXPECT_EQ(graph->pointMarker(), std::nullopt) << kind;
     }
+}
+
+// A model built by an import gives way to a library: the graphs show none
+// of the imported functions (nor their names) once the library is bound.
+TEST_F(ModelDataCommandsTest, BindingALibraryAfterAnImportedModelLeavesTheGraphsNoneOfItsFunctions)
+{
+    std::ofstream(folder.path() + "ft.txt") << "t\tA\n0\t1\n1\t2\n";
+    ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the import
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        dialog.button(modeldata::ImportChoices::NewModel)->click();
+        dialog.button(modeldata::ImportChoices::OnlyFt)->click();
+        dialog.accept();
+    });
+    ASSERT_FALSE(app->host().modelBound());
+    graph->ChooseModelFunctions({0});
+    graph->OnCmdMsg(graphCmd::AddLegend);
+    graph->repaint();
+    ASSERT_NE(graph->m_pLegend, nullptr);
+    ASSERT_EQ(graph->m_pLegend->entryCount(), 1);
+
+    boxes.answers = {platform::answer::Yes}; // the imported data go
+    program->modelCommands().m_chooseModelFile = [](const FileChoice&, QWidget*) {
+        return std::optional(platform::programFolder() + "/libDriftKernel.so");
+    };
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ModelFunctionFile));
+    ASSERT_TRUE(app->host().modelBound());
+    EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
+    graph->repaint();
+    EXPECT_EQ(graph->m_pLegend->entryCount(), 0);
 }

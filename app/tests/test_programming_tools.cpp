@@ -2,10 +2,13 @@
 // beside the active program window, which it serves; compact for a
 // subroutine; hidden while a graph is active; inserting built-in calls and
 // choosing a formula's argument values.
+#include "app/ModelDataCommands.h"
 #include "app/ProgrammingTools.h"
 #include "app/testing/ProgramWindowTest.h"
 #include "core/FormulaWorkspace.h"
+#include "core/ModelHost.h"
 #include "core/WindowState.h"
+#include "core/testing/TemporaryFolder.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -18,6 +21,7 @@
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
+#include "tables/ui/ImportDialog.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -30,6 +34,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +201,52 @@ TEST_F(ProgrammingToolsTest, ANewFormulasRecordOffersTheModelTimesFirst)
     EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->isChecked());
     control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->click();
     EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::AxisPointsEdit)->text(), "101");
+}
+
+// A formula on the model's times whose window is open when a new model is
+// imported: the window turns to an independent set over the times that go,
+// and its next Apply makes that set rather than link the formula to the new
+// model's times.
+TEST_F(ProgrammingToolsTest, AFormulaWindowOnTheModelsTimesKeepsThemAsItsOwnSetAfterANewModelIsImported)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    const HOSTSERVICES& services = app->host().model().services;
+    const int32_t times = services.nTimes;
+    ASSERT_GT(times, 2);
+    const double first = services.times.data[0];
+    const double last = services.times.data[times - 1];
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+    ASSERT_EQ(graph->curves().formula(0).xLink, 0);
+    ASSERT_LT(graph->curves().formula(0).eqData.ownPointCount, 0);
+
+    TemporaryFolder folder;
+    std::ofstream(folder.path() + "ft.txt") << "t\tA\n0\t1\n5\t2\n";
+    program->modelDataCommands().m_chooseFile = [&](const FileChoice&, QWidget*) {
+        return std::optional(folder.path() + "ft.txt");
+    };
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        dialog.button(modeldata::ImportChoices::NewModel)->click();
+        dialog.button(modeldata::ImportChoices::OnlyFt)->click();
+        dialog.accept();
+    });
+    ASSERT_EQ(app->host().model().services.nTimes, 2);
+    EXPECT_EQ(formula->argumentRecord().xDatasetLink, times);
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->isChecked());
+
+    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    Settle();
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+    const FormulaCurve& curve = graph->curves().formula(0);
+    ASSERT_LT(curve.xLink, 0) << "the formula's own X dataset";
+    const std::vector<double>& x = graph->curves().xDataset(~curve.xLink).values;
+    ASSERT_EQ(x.size(), static_cast<size_t>(times));
+    EXPECT_EQ(x.front(), first);
+    EXPECT_EQ(x.back(), last);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -128,6 +129,11 @@ bool CMainFrame::Create()
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* window) { OnChildActivated(window); });
     RegisterFrameCommands();
+    // The frame's own keys for a data table's fit, which no menu shows.
+    auto* fitTableKeys = new QAction(this);
+    fitTableKeys->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    connect(fitTableKeys, &QAction::triggered, this, [this] { ExecuteCommand(cmd::FitTable); });
+    addAction(fitTableKeys);
     CreateToolBar();
     CreateStatusBar();
     CreateTimeBarArea();
@@ -564,6 +570,7 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         m_graphs.Activate(m_graphs.GraphNumber(view),
                           view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string());
     }
+    // The window left is told before the new one.
     if (m_activatedView && m_activatedView != view)
         m_activatedView->OnActivateView(false);
     m_activatedView = view;

@@ -267,9 +267,9 @@ private:
     FormatTables m_formatTables;
     ProgressState m_progress;
     CView* m_activeArrayView = nullptr;
-    CDocument* m_activeProgramDoc = nullptr;
-    // The view of the child last activated, told when another one takes over.
+    // The view told last that its window became the active one.
     QPointer<CView> m_activatedView;
+    CDocument* m_activeProgramDoc = nullptr;
     MODELRECORD* m_modelRecord = nullptr;
     MainFrameHooks m_hooks;
     CommandActions* m_commands = nullptr;

@@ -156,8 +156,20 @@ void CCodeEditorPage::ShowValues()
     m_remember->setChecked(settings.rememberPlacement != 0);
 }
 
+namespace {
+
+// The page of one value names its sources in the singular.
+TargetTexts ImportPageTexts()
+{
+    TargetTexts texts;
+    texts.singleValue = true;
+    return texts;
+}
+
+} // namespace
+
 CImportOptionsPage::CImportOptionsPage(COptionsSheet& sheet)
-    : COptionsPage(sheet, kImportPage, TargetTexts{})
+    : COptionsPage(sheet, kImportPage, ImportPageTexts())
     , m_hideAll(new QRadioButton(QStringLiteral("Hide all new curves"), valueArea()))
     , m_hideFrom(new QRadioButton(QStringLiteral("Hide new curves when the total number of plotted curves reaches"),
                                   valueArea()))

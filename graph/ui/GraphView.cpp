@@ -729,8 +729,13 @@ bool CGraphView::ImportFreeCurveFiles(const std::vector<std::string>& paths, con
 
 void CGraphView::InitFormulaCurvePoints()
 {
-    if (::InitFormulaCurvePoints(m_state))
-        update();
+    if (!::InitFormulaCurvePoints(m_state))
+        return;
+    // A table of the plotted points follows the new strokes; one of all
+    // data lists the formulas on their own points now.
+    if (m_table && m_table->allData())
+        m_table->RefillTable(1);
+    update();
 }
 
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)

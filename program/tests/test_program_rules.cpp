@@ -7,6 +7,7 @@
 #include "program/ProgramStrings.h"
 #include "program/ProgramTitle.h"
 
+#include "formula/EqData.h"
 #include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,34 @@ TEST(ArgumentValues, ResolutionBySetKindAndMode)
         EXPECT_EQ(range.n, c.expected.n) << c.pointCount << " " << c.setCount;
         EXPECT_EQ(range.xMin, c.expected.xMin);
         EXPECT_EQ(range.xMax, c.expected.xMax);
+    }
+}
+
+TEST(ArgumentValues, AWindowLinkedToModelDataThatGoTurnsToAnIndependentSet)
+{
+    struct Case {
+        const char* what;
+        int32_t pointCount, setCount, link;
+        int mode, level;
+        std::optional<ArgumentRangeMode> expected;
+        int32_t setCountAfter;
+    } cases[] = {
+        {"model times, all links going", -20, -1, 0, RangeKept, 0, RangeFromLinked, 1},
+        {"layer 2's grid, a model of two records", -20, -1, 2, RangeKept, 2, RangeFromLinked, 1},
+        {"layer 1's grid, a model of two records", -20, -1, 1, RangeKept, 2, std::nullopt, -1},
+        {"an X dataset", -20, -1, ~0, RangeKept, 0, std::nullopt, -1},
+        {"over the X axis range", 101, -1, 0, RangeKept, 0, std::nullopt, -1},
+        {"an independent set following the model", -20, 20, 0, RangeFromLinked, 0, RangeKept, 7},
+        {"an independent set of its own", -20, 20, 0, RangeKept, 0, std::nullopt, 20},
+    };
+    for (const Case& c : cases) {
+        formula::EQDATA record;
+        record.ownPointCount = c.pointCount;
+        record.xDatasetLink = c.setCount;
+        record.modelLink = c.link;
+        EXPECT_EQ(IndependentSetForModelLink(record, c.mode, 7, c.level), c.expected) << c.what;
+        EXPECT_EQ(record.xDatasetLink, c.setCountAfter) << c.what;
+        EXPECT_EQ(record.ownPointCount, c.pointCount) << c.what;
     }
 }
 

@@ -78,6 +78,10 @@ public:
     tools::SystemSets systemSets() const override;
     void ResolveArgumentRange() override;
     void MarkArgumentsChanged() override;
+    // The model data that the formula's arguments are linked to go, or
+    // were shaped without the linked record (from `level` on): the window
+    // turns to an independent set of its own, made at its next calculation.
+    void LeaveModelLink(int level);
 
     frame::CTextBuffer& buffer() const;
     formula::OPDATA& workingCode() { return m_opData; }

@@ -20,6 +20,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -120,6 +121,26 @@ void CProgramDoc::ResolveArgumentRange()
     m_arguments.n = range.n;
     m_arguments.xMin = range.xMin;
     m_arguments.xMax = range.xMax;
+}
+
+void CProgramDoc::LeaveModelLink(int level)
+{
+    if (!isFormula() || !m_pGraphView)
+        return;
+    const std::optional<program::ArgumentRangeMode> mode =
+        program::IndependentSetForModelLink(m_eqData, m_arguments.rangeState, m_arguments.n, level);
+    if (!mode)
+        return;
+    // The set is still to be made: resolving keeps its count and range
+    // until then.
+    m_linkUnset = 1;
+    m_arguments.rangeState = *mode;
+    ResolveArgumentRange();
+    m_eqData.xDatasetLink = std::max(m_arguments.n, 0);
+    m_arguments.rangeState = program::RangeKept;
+    MarkArgumentsChanged();
+    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
+        tools->UpdateArgumentSourceControls();
 }
 
 void CProgramDoc::MarkArgumentsChanged()

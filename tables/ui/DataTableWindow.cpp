@@ -1,6 +1,7 @@
 #include "tables/ui/DataTableWindow.h"
 
 #include "core/AppSettings.h"
+#include "core/ProjectState.h"
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/MenuLayout.h"
@@ -37,7 +38,6 @@ namespace tables {
 namespace {
 
 constexpr int kGridId = 100;
-constexpr int kFitTable = 32852;
 constexpr int kMaxFormulas = 2000;
 
 } // namespace
@@ -65,7 +65,7 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
     OnCommand(
         cmd::ShowPlottedData, [this] { ShowPlottedDataOnly(); },
         [this](frame::CCmdUI& ui) { ui.SetCheck(!m_allData); });
-    OnCommand(kFitTable, [this] { OnFitTable(); });
+    OnCommand(cmd::FitTable, [this] { OnFitTable(); });
     OnCommand(cmd::ActivateGraphWindow, [this] {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(m_graph ? m_graph->parentWidget() : nullptr)) {
             if (frame->isMinimized())
@@ -98,6 +98,7 @@ CWksView::~CWksView()
         m_feed.Stop();
     }
     if (m_graph && m_graph->dataTable() == this) {
+        m_graph->pointSubject().state().m_tableActive = 0;
         m_graph->SetDataTable(nullptr);
         WKSDATA none = m_graph->state().m_tableState;
         none.orderCounter = -1;
@@ -163,8 +164,42 @@ void CWksView::GraphClosing()
 
 void CWksView::OnActivateView(bool active)
 {
-    if (active && m_grid)
+    if (!m_graph || m_graph->parts().project.projectClosing())
+        return;
+    PointDialogGraph& graph = m_graph->pointSubject();
+    if (!active) {
+        graph.state().m_tableActive = 0;
+        graph.HidePointMarker();
+        graph.ClearLegendSelection();
+        return;
+    }
+    m_graph->UpdateFrameTitle();
+    setFocus();
+    if (m_grid)
         m_grid->setFocus();
+    graph.state().m_tableActive = 1;
+    if (m_allData) {
+        // No point of the graph follows the cells of all stored data.
+        if (PointDialogPort* dialog = pointDialog())
+            dialog->HideFor(graph);
+        return;
+    }
+    FollowSelectedCell();
+}
+
+void CWksView::FollowSelectedCell()
+{
+    if (!m_grid)
+        return;
+    const CCellID first = m_grid->GetSelectedCellRange().TopLeft();
+    if (!IsDataCellOrHide(first.row, first.col))
+        return;
+    const CCellID focus = m_grid->GetFocusCell();
+    const CCellID cell = IsDataCell(m_columns, focus.row, focus.col) ? focus : first;
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (!frame || !frame->isMinimized())
+        m_grid->EnsureVisible(cell.row, cell.col);
+    SelectPointFromCell(cell.row, cell.col);
 }
 
 frame::CCmdTarget* CWksView::graphFrame() const
@@ -758,12 +793,15 @@ void CWksView::contextMenuEvent(QContextMenuEvent* event)
         QAction* action = menu.addAction(QString::fromStdString(platform::loadString(text)));
         connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
     };
+    // What the clipboard can give the graph comes first.
+    if (m_graph->parts().frame.AppendPasteMenuItems(&menu))
+        menu.addSeparator();
     add(tableString::ActivateGraph, cmd::ActivateGraphWindow);
     if (m_allData)
         add(tableString::ShowPlottedData, cmd::ShowPlottedData);
     else
         add(tableString::ShowAllData, cmd::ShowAllData);
-    add(tableString::FitTable, kFitTable);
+    add(tableString::FitTable, cmd::FitTable);
     menu.addSeparator();
     add(tableString::CreateFreeCurves, graphCmd::CreateFreeCurves);
     add(tableString::CreateLinkedFreeCurves, graphCmd::CreateLinkedFreeCurves);

@@ -177,6 +177,9 @@ private:
     std::optional<EditedPoint> PointInGraph(int row, int col);
     // The cell's point becomes the current point of graph and point dialog.
     void SelectPointFromCell(int row, int col);
+    // On activation of a table of the plotted points: the point of the
+    // selected cell (the focus cell when it holds a value) becomes current.
+    void FollowSelectedCell();
     PointDialogPort* pointDialog() const;
     // The graph's window, which handles the choice of the graph's functions.
     frame::CCmdTarget* graphFrame() const;

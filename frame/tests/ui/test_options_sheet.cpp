@@ -131,6 +131,11 @@ TEST_F(OptionsSheetTest, TheDataImportPageSetsWhenNewCurvesStartHidden)
     sheet.show();
     sheet.tabs()->setCurrentIndex(kImportPage);
     auto* page = static_cast<CImportOptionsPage*>(sheet.page(kImportPage));
+    EXPECT_EQ(sheet.tabs()->tabText(kImportPage), QStringLiteral("Data import"));
+    // One value: its sources are named in the singular.
+    EXPECT_EQ(page->sourceButton(SettingCopy::Project)->text(), QStringLiteral("Restore current project setting"));
+    EXPECT_EQ(page->sourceButton(SettingCopy::ProgramDefault)->text(),
+              QStringLiteral("Set to current Curvidor default"));
     EXPECT_TRUE(page->hideAllButton()->isChecked());
     EXPECT_EQ(page->thresholdEdit()->text(), QStringLiteral("20"));
     EXPECT_FALSE(page->thresholdEdit()->isEnabled());
