@@ -681,8 +681,10 @@ private:
     // A Shift-click on a free-form line toggles it in the selection; false
     // when no free-form line lies there.
     bool ShiftPressLine(PixelPoint at);
-    // The point dialog shows the current vertex of free-form line `line`.
+    // The point dialog shows the current vertex of free-form line `line`,
+    // or the moving end of the line being drawn.
     void ShowLineVertex(int32_t line);
+    void ShowDrawnVertex();
     void DrawLines(QPainter& painter);
     void HideOwnCross();
     QRect CrossRect() const;

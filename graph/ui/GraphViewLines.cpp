@@ -188,6 +188,7 @@ void CGraphView::BeginFreeLine(PixelPoint at)
     m_state.m_selectedStroke = m_state.m_curveCount;
     setMouseTracking(true);
     grabMouse();
+    ShowDrawnVertex();
     update();
 }
 
@@ -276,6 +277,7 @@ bool CGraphView::LineLeftPress(PixelPoint at)
 {
     if (m_lineEditing.drawing()) {
         m_lineEditing.AddVertex(at);
+        ShowDrawnVertex();
         update();
         return true;
     }
@@ -313,8 +315,10 @@ bool CGraphView::ShiftPressLine(PixelPoint at)
 bool CGraphView::LineMouseMove(PixelPoint at)
 {
     if (m_lineEditing.drawing()) {
-        if (m_lineEditing.MoveRubber(at))
+        if (m_lineEditing.MoveRubber(at)) {
+            ShowDrawnVertex();
             update();
+        }
         return true;
     }
     if (m_lineEditing.vertexDragged()) {
@@ -362,6 +366,7 @@ bool CGraphView::LineRightPress(PixelPoint at)
             m_lineEditing.FinishFreeLine(m_state, at, LinePenWidth(lines::kNewFreeLinePen.width), LineGeometry());
         setMouseTracking(false);
         releaseMouse();
+        HidePointDialog();
         m_state.m_selectedStroke = line ? lines::FreeLineStroke(m_state, *line) : GraphViewState::kNothingSelected;
         update();
         return true;
@@ -382,6 +387,15 @@ void CGraphView::EndLineDrawingAtCursor()
         return;
     const QPoint at = mapFromGlobal(QCursor::pos());
     LineRightPress({at.x(), at.y()});
+}
+
+void CGraphView::ShowDrawnVertex()
+{
+    PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
+    if (!dialog || !m_lineEditing.drawing())
+        return;
+    m_lineVertices->FollowDrawing();
+    dialog->ShowVertex(*m_pointSubject, *m_lineVertices);
 }
 
 void CGraphView::ShowLineVertex(int32_t line)
