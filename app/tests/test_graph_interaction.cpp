@@ -292,8 +292,9 @@ TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaleAfterANewCurve)
     EXPECT_EQ(other->xLimits().max, 50);
 }
 
-// A right click on the graph puts the point dialog away before its menu.
-TEST_F(GraphInteractionTest, TheGraphsMenuOpensWithThePointDialogPutAway)
+// A right click on the graph puts the point dialog away before its menu, and
+// so does a drawing tool chosen.
+TEST_F(GraphInteractionTest, TheGraphsMenuAndItsToolsPutThePointDialogAway)
 {
     FreeCurveRequest request;
     request.columns.x = {0.1, 0.5, 0.9};
@@ -308,6 +309,10 @@ TEST_F(GraphInteractionTest, TheGraphsMenuOpensWithThePointDialogPutAway)
     ASSERT_TRUE(dialog->isVisible());
     const PixelRect plot = GraphState(*view).m_plotRect;
     menuAt(*view, {plot.left + 5, plot.top + 5});
+    EXPECT_FALSE(dialog->isVisible());
+    view->PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     EXPECT_FALSE(dialog->isVisible());
 }
 

@@ -186,6 +186,9 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
     auto edit = [this](const char* id) { return dialog->findChild<QLineEdit*>(id); };
     const auto vertices = [&view] { return lines::FreeLineVertices(GraphState(view).m_freeLineRecords[0]); };
+    // The editing starts with the dialog on the highlighted vertex.
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->logic().MarkerPoint(), drawn[0]);
 
     // The handle pressed and dragged: the dialog shows the vertex where the
     // mouse holds it, and the cross with it.

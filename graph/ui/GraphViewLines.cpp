@@ -82,6 +82,8 @@ void CGraphView::RegisterLineCommands()
         [this, selectedLine] {
             m_objectGroup.Clear();
             m_lineEditing.EditShape(selectedLine(GraphAnnotationRef::FreeLine));
+            // The dialog shows the vertex whose handle is highlighted.
+            ShowLineVertex(m_lineEditing.editedLine());
             update();
         },
         enableFor(GraphAnnotationRef::FreeLine));
@@ -127,6 +129,7 @@ void CGraphView::FormatLine(int32_t stroke)
 void CGraphView::ChooseTool(LineEditing::Tool tool)
 {
     EndShapeEditing();
+    HidePointDialog();
     m_objectGroup.Clear();
     setFocus();
     update();
