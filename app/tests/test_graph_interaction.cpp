@@ -434,7 +434,11 @@ TEST_F(GraphInteractionTest, DeletingACurveKeepsTheCurrentPointsOfTheOthers)
             view->currentCurve().SetPointOf(GraphState(*view), stroke(kind, i), 10 + i);
     view->currentCurve().SetPointOf(GraphState(*view), 0, 5);
 
+    // A break dialog of the recalculation leaves no mark that would spend
+    // the next press.
+    *app->windows().breakShown() = 1;
     view->DeleteCurve(stroke(CurveKind::Formula, 1));
+    EXPECT_EQ(*app->windows().breakShown(), 0);
     view->DeleteCurve(stroke(CurveKind::FreeCurve, 0));
     EXPECT_EQ(pointOf(CurveKind::Formula, 0), 10);
     EXPECT_EQ(pointOf(CurveKind::Formula, 1), 12);

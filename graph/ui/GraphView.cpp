@@ -239,6 +239,9 @@ void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
     UpdateAfterDataChange(true);
     if (m_state.m_xAxis.rescaleOnCurveChange != 0 && Pipeline().HasVisibleCurves())
         SyncRescaledX();
+    // A break dialog the recalculation showed is over: the next press acts.
+    if (int32_t* mark = m_parts.windows.breakShown())
+        *mark = 0;
 }
 
 void CGraphView::SyncRescaledX()
