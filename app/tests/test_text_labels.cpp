@@ -552,7 +552,7 @@ TEST_F(TextLabelTest, ARightClickOnALabelOfTheSelectedGroupOpensTheGroupsMenu)
 
 // A press on a label after the break dialog of a long calculation only
 // clears the mark; any press on a label, and its editing, end the shape
-// editing of a free-form line.
+// editing of a free-form line; the middle button zooms the graph.
 TEST_F(TextLabelTest, APressOnALabelEndsLineEditingAndSpendsTheBreakMark)
 {
     CGraphView& view = threeLabels("three");
@@ -580,4 +580,10 @@ TEST_F(TextLabelTest, APressOnALabelEndsLineEditingAndSpendsTheBreakMark)
     label.StartEditing();
     EXPECT_EQ(view.lineEditing().editedLine(), -1) << "editing";
     label.FinishEditing();
+
+    // A middle press on a label starts the graph's zoom band.
+    const double xMin = view.state().m_xMin;
+    QTest::mousePress(&label, Qt::MiddleButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&view, Qt::MiddleButton, {}, QPoint(200, 150));
+    EXPECT_NE(view.state().m_xMin, xMin);
 }

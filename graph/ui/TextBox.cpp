@@ -320,6 +320,11 @@ void CTextBox::mousePressEvent(QMouseEvent* event)
 {
     const QPoint viewPoint = mapToParent(event->position().toPoint());
     const PixelPoint at{viewPoint.x(), viewPoint.y()};
+    if (event->button() == Qt::MiddleButton) {
+        // The view zooms; it gets the press at its own point.
+        event->ignore();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     if (m_host.LabelPressed(m_index, at, (event->modifiers() & Qt::ShiftModifier) != 0))
