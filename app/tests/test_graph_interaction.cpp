@@ -48,6 +48,17 @@ protected:
 
     void paint() { view->grab(); }
 
+    // A free curve through (x, y), drawn with the graph's formula look.
+    void addFreeCurve(std::vector<double> x, std::vector<double> y)
+    {
+        FreeCurveRequest request;
+        request.columns.points = static_cast<int64_t>(x.size());
+        request.columns.x = std::move(x);
+        request.columns.curves = {std::move(y)};
+        request.format = GraphState(*view).m_defaultFormulaFormat;
+        view->AddFreeCurves(std::move(request));
+    }
+
     void mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button)
     {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
@@ -281,12 +292,7 @@ TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaleAfterANewCurve)
     }
     view->UpdateFrameTitle();
     GraphState(*view).m_xAxis.rescaleOnCurveChange = 1;
-    FreeCurveRequest request;
-    request.columns.x = {0, 25, 50};
-    request.columns.curves = {{1, 2, 3}};
-    request.columns.points = 3;
-    request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AddFreeCurves(std::move(request));
+    addFreeCurve({0, 25, 50}, {1, 2, 3});
     ASSERT_EQ(view->xLimits().max, 50);
     EXPECT_EQ(other->xLimits().min, view->xLimits().min);
     EXPECT_EQ(other->xLimits().max, 50);
@@ -296,12 +302,7 @@ TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaleAfterANewCurve)
 // so does a drawing tool chosen.
 TEST_F(GraphInteractionTest, TheGraphsMenuAndItsToolsPutThePointDialogAway)
 {
-    FreeCurveRequest request;
-    request.columns.x = {0.1, 0.5, 0.9};
-    request.columns.curves = {{0.2, 0.6, 0.2}};
-    request.columns.points = 3;
-    request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AddFreeCurves(std::move(request));
+    addFreeCurve({0.1, 0.5, 0.9}, {0.2, 0.6, 0.2});
     paint();
     auto* dialog = frame->findChild<CPointDialog*>();
     ASSERT_NE(dialog, nullptr);
@@ -352,12 +353,7 @@ TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
 // menu, also puts the point dialog away.
 TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionGo)
 {
-    FreeCurveRequest request;
-    request.columns.x = {0.1, 0.5, 0.9};
-    request.columns.curves = {{0.2, 0.6, 0.2}};
-    request.columns.points = 3;
-    request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AddFreeCurves(std::move(request));
+    addFreeCurve({0.1, 0.5, 0.9}, {0.2, 0.6, 0.2});
     paint();
     GraphViewState& s = GraphState(*view);
     lines::AddFreeLine(s, std::vector<PixelPoint>{{200, 300}, {300, 200}}, lines::kNewFreeLinePen, 1,
