@@ -388,8 +388,8 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
 
 } // namespace
 
-// The picture of the graph and a double click on it end the editing of a
-// line's shape first: no vertex handle is in the picture.
+// The picture of the graph, any press and a double click on it end the
+// editing of a line's shape first: no vertex handle is in the picture.
 TEST_F(GraphLinesTest, TheImageCopyAndADoubleClickEndShapeEditing)
 {
     drawLine({{150, 300}, {250, 150}, {350, 250}});
@@ -401,6 +401,13 @@ TEST_F(GraphLinesTest, TheImageCopyAndADoubleClickEndShapeEditing)
     editShape();
     ASSERT_TRUE(frame->ExecuteCommand(32785));
     EXPECT_EQ(view->lineEditing().editedLine(), -1);
+
+    // A press that only spends the break dialog's mark ends it too.
+    editShape();
+    *app->windows().breakShown() = 1;
+    click({600, 40});
+    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(*app->windows().breakShown(), 0);
 
     // A double click away from the line also lets a selected line go.
     editShape();
