@@ -40,6 +40,14 @@ void FitSliderTime(SliderState& state, double time);
 // The state a click gives a "t-sync all" or "x-sync all" box in `state`.
 int32_t NextSyncAllState(int32_t state);
 
+// The pen of the current-time markers a graph shows next: palette, width and
+// style indices; dashed, thin and green when the program starts.
+struct TimeMarkerFormat {
+    int32_t color = 4;
+    int32_t width = 0;
+    int32_t style = 1;
+};
+
 class GraphRegistry {
 public:
     // Enters a graph view: at window number `wanted` (a restored graph's) when
@@ -104,6 +112,10 @@ public:
     // With no graph open, the current time moves to `time` (FitSliderTime).
     void FitCurrentTime(double time) { FitSliderTime(m_sliderState, time); }
 
+    // The format the last marker's format dialog gave, which new markers take.
+    const TimeMarkerFormat& timeMarkerFormat() const { return m_timeMarkerFormat; }
+    void SetTimeMarkerFormat(const TimeMarkerFormat& format) { m_timeMarkerFormat = format; }
+
 private:
     // "All" states of the lists: 1 when every eligible graph is in the list,
     // 2 when some are, 0 when none is; unchanged without eligible graphs.
@@ -122,6 +134,7 @@ private:
     std::vector<int32_t> m_xSyncList;
     SyncDefaults m_syncDefaults;
     SliderState m_sliderState;
+    TimeMarkerFormat m_timeMarkerFormat;
 };
 
 } // namespace frame

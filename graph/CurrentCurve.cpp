@@ -50,6 +50,19 @@ void CurrentCurve::SetPointOf(const GraphViewState& graph, int32_t selection, in
         *slot = point;
 }
 
+void CurrentCurve::ForgetCurve(const GraphViewState& graph, int32_t selection)
+{
+    size_t kind = 0;
+    size_t index = 0;
+    if (!Locate(graph, selection, kind, index))
+        return;
+    // The strokes are numbered anew: the next step starts from the first.
+    m_strokePosition = -1;
+    std::vector<int32_t>& points = m_points[kind];
+    if (kind != 0 && index < points.size())
+        points.erase(points.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 GraphHit CurrentCurve::Click(GraphViewState& graph, const StrokeList& strokes, const GraphHitAreas& areas,
                              PixelPoint at)
 {

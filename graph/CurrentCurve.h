@@ -14,6 +14,10 @@ public:
     // so that a function shown again finds it.
     int32_t PointOf(const GraphViewState& graph, int32_t selection) const;
     void SetPointOf(const GraphViewState& graph, int32_t selection, int32_t point);
+    // The curve with selection number `selection` is about to be deleted: its
+    // current point goes and the later curves of its kind keep theirs. A
+    // model function keeps its point for when it is shown again.
+    void ForgetCurve(const GraphViewState& graph, int32_t selection);
 
     // A click at `at`: an object under it becomes current, a curve with the
     // point hit as its current point. Returns what was hit.

@@ -18,6 +18,8 @@ bool GraphLineVertices::edited() const
 
 int32_t GraphLineVertices::VertexCount() const
 {
+    if (drawn())
+        return m_editing.drawing() ? static_cast<int32_t>(m_editing.drawnVertices().size()) + 1 : 0;
     if (m_line < 0 || m_line >= static_cast<int32_t>(m_state.m_freeLineRecords.size()))
         return 0;
     return static_cast<int32_t>(lines::FreeLineVertices(m_state.m_freeLineRecords[static_cast<size_t>(m_line)]).size());
@@ -25,11 +27,16 @@ int32_t GraphLineVertices::VertexCount() const
 
 int32_t GraphLineVertices::currentVertex() const
 {
+    if (drawn())
+        return static_cast<int32_t>(m_editing.drawnVertices().size());
     return edited() ? m_editing.currentVertex() : m_current;
 }
 
 void GraphLineVertices::SetCurrentVertex(int32_t vertex)
 {
+    // While a line is drawn, the moving end stays the current vertex.
+    if (drawn())
+        return;
     m_current = vertex;
     if (edited()) {
         m_editing.SetCurrentVertex(vertex);
@@ -39,6 +46,11 @@ void GraphLineVertices::SetCurrentVertex(int32_t vertex)
 
 PixelPoint GraphLineVertices::Vertex(int32_t vertex) const
 {
+    if (drawn()) {
+        const std::vector<PixelPoint>& placed = m_editing.drawnVertices();
+        return vertex < static_cast<int32_t>(placed.size()) ? placed.at(static_cast<size_t>(vertex))
+                                                            : m_editing.rubberEnd();
+    }
     if (edited() && m_editing.draggedVertex() == vertex)
         return m_editing.draggedVertexPosition();
     const std::vector<PixelPoint> vertices =
@@ -50,6 +62,12 @@ void GraphLineVertices::MoveVertex(int32_t vertex, PixelPoint to)
 {
     if (vertex < 0 || vertex >= VertexCount())
         return;
+    if (drawn()) {
+        // Only the moving end of a line being drawn can be placed.
+        if (vertex == currentVertex() && m_editing.MoveRubber(to))
+            m_window.changed();
+        return;
+    }
     if (edited()) {
         const int32_t widthIndex = m_state.m_freeLineRecords[static_cast<size_t>(m_line)].record.penWidth;
         m_editing.MoveEditedVertex(m_state, vertex, to, m_window.penWidth(widthIndex), m_window.geometry());

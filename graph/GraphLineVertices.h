@@ -27,6 +27,9 @@ public:
     // The dialog shows free-form line `line` (-1: none).
     void SetLine(int32_t line) { m_line = line; }
     int32_t line() const { return m_line; }
+    // The dialog shows the line being drawn: its placed vertices and the
+    // rubber segment's moving end, which is the current vertex.
+    void FollowDrawing() { m_line = kDrawnLine; }
 
     int32_t VertexCount() const override;
     int32_t currentVertex() const override;
@@ -36,7 +39,10 @@ public:
     void MoveVertex(int32_t vertex, PixelPoint to) override;
 
 private:
+    static constexpr int32_t kDrawnLine = -2;
+
     bool edited() const;
+    bool drawn() const { return m_line == kDrawnLine; }
 
     GraphViewState& m_state;
     LineEditing& m_editing;

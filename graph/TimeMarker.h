@@ -15,7 +15,7 @@ int32_t FindTimeMarker(const GraphViewState& s);
 
 // Adds the marker at the current time with the format of new markers
 // (palette, width and style indices); nothing when the graph already has one
-// or is no time graph. It goes on top of the annotations.
+// or is no time graph. It goes below the other annotations.
 void AddTimeMarker(GraphViewState& s, int32_t colorIndex, int32_t widthIndex, int32_t styleIndex);
 
 // Takes the marker out: the later straight lines move up a place, in the

@@ -5,12 +5,14 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
+#include "graph/ui/PointDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,6 +49,17 @@ protected:
     }
 
     void paint() { view->grab(); }
+
+    // A free curve through (x, y), drawn with the graph's formula look.
+    void addFreeCurve(std::vector<double> x, std::vector<double> y)
+    {
+        FreeCurveRequest request;
+        request.columns.points = static_cast<int64_t>(x.size());
+        request.columns.x = std::move(x);
+        request.columns.curves = {std::move(y)};
+        request.format = GraphState(*view).m_defaultFormulaFormat;
+        view->AddFreeCurves(std::move(request));
+    }
 
     void mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button)
     {
@@ -249,6 +263,62 @@ TEST_F(GraphInteractionTest, MiddleButtonZoomsIntoTheBand)
     EXPECT_EQ(GraphState(*view).m_xMin, xMin);
 }
 
+// The zoom's refresh holds the formulas back while the table and the time
+// bar follow; a formula whose calculation was broken off is computed again
+// at the next refresh, a failed one stays out.
+TEST_F(GraphInteractionTest, AZoomForgetsTheBrokenOffCalculationsOfTheFormulas)
+{
+    testcurves::AddFormulas(GraphState(*view).m_curves, 3);
+    const int32_t before[] = {-1, 3, 2};
+    for (int32_t j = 0; j < 3; ++j)
+        view->formulaCode(j).abortState = before[j];
+    paint();
+    const PixelRect plot = GraphState(*view).m_plotRect;
+    mouse(*view, QEvent::MouseButtonPress, {plot.left + 10, plot.top + 10}, Qt::MiddleButton);
+    mouse(*view, QEvent::MouseButtonRelease, {plot.right - 10, plot.bottom - 10}, Qt::MiddleButton);
+    const int32_t after[] = {-1, 0, 0};
+    for (int32_t j = 0; j < 3; ++j)
+        EXPECT_EQ(view->formulaCode(j).abortState, after[j]) << j;
+}
+
+// A curve added to a graph whose X axis rescales for new curves takes the
+// graphs that follow its time slider to the new X window.
+TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaleAfterANewCurve)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* other = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(other, nullptr);
+    for (CGraphView* graph : {view, other}) {
+        graph->SetTimeSyncFlag(true);
+        frame->graphs().SetTimeSync(graph->windowNumber(), true);
+    }
+    view->UpdateFrameTitle();
+    GraphState(*view).m_xAxis.rescaleOnCurveChange = 1;
+    addFreeCurve({0, 25, 50}, {1, 2, 3});
+    ASSERT_EQ(view->xLimits().max, 50);
+    EXPECT_EQ(other->xLimits().min, view->xLimits().min);
+    EXPECT_EQ(other->xLimits().max, 50);
+}
+
+// A right click on the graph puts the point dialog away before its menu, and
+// so does a drawing tool chosen.
+TEST_F(GraphInteractionTest, TheGraphsMenuAndItsToolsPutThePointDialogAway)
+{
+    addFreeCurve({0.1, 0.5, 0.9}, {0.2, 0.6, 0.2});
+    paint();
+    auto* dialog = frame->findChild<CPointDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    view->PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    ASSERT_TRUE(dialog->isVisible());
+    const PixelRect plot = GraphState(*view).m_plotRect;
+    menuAt(*view, {plot.left + 5, plot.top + 5});
+    EXPECT_FALSE(dialog->isVisible());
+    view->PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(GraphInteractionTest, FirstPressAfterTheBreakDialogOnlyClearsTheMark)
 {
     paint();
@@ -278,6 +348,101 @@ TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
     const auto legendRow = menuAt(*view->m_pLegend, {10, 5});
     EXPECT_TRUE(Has(legendRow, "Delete legend", true));
     EXPECT_TRUE(Has(legendRow, "Curve format and name...", true)) << "the row's curve can be formatted";
+}
+
+// Every press on the legend ends the shape editing of a free-form line and
+// lets the selected labels and lines go; the right press, which opens the
+// menu, also puts the point dialog away.
+TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionGo)
+{
+    addFreeCurve({0.1, 0.5, 0.9}, {0.2, 0.6, 0.2});
+    paint();
+    GraphViewState& s = GraphState(*view);
+    lines::AddFreeLine(s, std::vector<PixelPoint>{{200, 300}, {300, 200}}, lines::kNewFreeLinePen, 1,
+                       AnchorGeometry::Of(s, view->width(), view->height()));
+    ASSERT_NE(view->m_pLegend, nullptr);
+    // A rebuild replaces the legend.
+    const auto legend = [&]() -> CLegend& { return *view->m_pLegend; };
+    const auto editShape = [&] {
+        s.m_selectedStroke = lines::FreeLineStroke(s, 0);
+        ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+        ASSERT_EQ(view->lineEditing().editedLine(), 0);
+    };
+    const auto selectLine = [&] {
+        QMouseEvent shiftClick(QEvent::MouseButtonPress, QPointF(250, 250), view->mapToGlobal(QPointF(250, 250)),
+                               Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(view, &shiftClick);
+        mouse(*view, QEvent::MouseButtonRelease, {250, 250}, Qt::LeftButton);
+        ASSERT_TRUE(view->objectGroup().exists());
+    };
+    const struct {
+        const char* gesture;
+        std::function<void()> run;
+    } gestures[] = {
+        {"left press",
+         [&] {
+             mouse(legend(), QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+             mouse(legend(), QEvent::MouseButtonRelease, {10, 5}, Qt::LeftButton);
+         }},
+        {"double click",
+         [&] {
+             // The row's curve format dialog opens; it is closed unused.
+             QTimer::singleShot(0, [] {
+                 if (QWidget* dialog = QApplication::activeModalWidget())
+                     dialog->close();
+             });
+             mouse(legend(), QEvent::MouseButtonDblClick, {10, 5}, Qt::LeftButton);
+         }},
+        {"right press",
+         [&] {
+             menuAt(legend(), {10, 5});
+         }},
+    };
+    for (const auto& g : gestures) {
+        editShape();
+        g.run();
+        EXPECT_EQ(view->lineEditing().editedLine(), -1) << g.gesture;
+        selectLine();
+        g.run();
+        EXPECT_FALSE(view->objectGroup().exists()) << g.gesture;
+    }
+
+    auto* dialog = frame->findChild<CPointDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    view->PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    ASSERT_TRUE(dialog->isVisible());
+    menuAt(legend(), {10, 5});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(s.m_selectedStroke, 0) << "the menu acts on the row's curve";
+}
+
+// Deleting a curve takes only its own current point away: the curves after
+// it keep theirs under their new numbers.
+TEST_F(GraphInteractionTest, DeletingACurveKeepsTheCurrentPointsOfTheOthers)
+{
+    CurveSet& curves = GraphState(*view).m_curves;
+    testcurves::AddFormulas(curves, 3);
+    testcurves::AddFreeCurves(curves, {1, 2, 3, 4}, 3);
+    const auto stroke = [&](CurveKind kind, int32_t index) { return curves.StrokeOf({kind, index}); };
+    const auto pointOf = [&](CurveKind kind, int32_t index) {
+        return view->currentCurve().PointOf(GraphState(*view), stroke(kind, index));
+    };
+    for (CurveKind kind : {CurveKind::Formula, CurveKind::FreeCurve})
+        for (int32_t i = 0; i < 3; ++i)
+            view->currentCurve().SetPointOf(GraphState(*view), stroke(kind, i), 10 + i);
+    view->currentCurve().SetPointOf(GraphState(*view), 0, 5);
+
+    // A break dialog of the recalculation leaves no mark that would spend
+    // the next press.
+    *app->windows().breakShown() = 1;
+    view->DeleteCurve(stroke(CurveKind::Formula, 1));
+    EXPECT_EQ(*app->windows().breakShown(), 0);
+    view->DeleteCurve(stroke(CurveKind::FreeCurve, 0));
+    EXPECT_EQ(pointOf(CurveKind::Formula, 0), 10);
+    EXPECT_EQ(pointOf(CurveKind::Formula, 1), 12);
+    EXPECT_EQ(pointOf(CurveKind::FreeCurve, 0), 11);
+    EXPECT_EQ(pointOf(CurveKind::FreeCurve, 1), 12);
+    EXPECT_EQ(view->currentCurve().PointOf(GraphState(*view), 0), 5) << "the model function keeps its point";
 }
 
 TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)

@@ -389,3 +389,68 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
 }
 
 } // namespace
+
+// The picture of the graph, any press and a double click on it end the
+// editing of a line's shape first: no vertex handle is in the picture.
+TEST_F(GraphLinesTest, TheImageCopyAndADoubleClickEndShapeEditing)
+{
+    drawLine({{150, 300}, {250, 150}, {350, 250}});
+    const auto editShape = [&] {
+        state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+        ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+        ASSERT_EQ(view->lineEditing().editedLine(), 0);
+    };
+    editShape();
+    ASSERT_TRUE(frame->ExecuteCommand(32785));
+    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+
+    // A press that only spends the break dialog's mark ends it too.
+    editShape();
+    *app->windows().breakShown() = 1;
+    click({600, 40});
+    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(*app->windows().breakShown(), 0);
+
+    // A double click away from the line also lets a selected line go.
+    editShape();
+    send(QEvent::MouseButtonDblClick, {600, 40}, Qt::LeftButton);
+    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    QMouseEvent shiftClick(QEvent::MouseButtonPress, QPointF(200, 225), view->mapToGlobal(QPointF(200, 225)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(view, &shiftClick);
+    send(QEvent::MouseButtonRelease, {200, 225}, Qt::LeftButton);
+    ASSERT_TRUE(view->objectGroup().exists());
+    send(QEvent::MouseButtonDblClick, {600, 40}, Qt::LeftButton);
+    EXPECT_FALSE(view->objectGroup().exists());
+}
+
+// The current-time marker's dialog sets the pen that markers shown later
+// take, in any graph.
+TEST_F(GraphLinesTest, AMarkerShownAgainTakesThePenItsDialogLastGave)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ShowTimeMarker));
+    ASSERT_EQ(state().m_straightLineRecords.size(), 1u);
+    const StraightLineRecord first = state().m_straightLineRecords[0];
+    EXPECT_EQ((std::vector<int32_t>{first.color, first.width, first.style}), (std::vector<int32_t>{4, 0, 1}));
+
+    state().m_selectedStroke = lines::StraightLineStroke(state(), 0);
+    view->setOptionsDialogRunner([](COptionsDialog& dialog) {
+        dialog.lineWidthBox()->setCurrentIndex(3);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
+    view->setOptionsDialogRunner({});
+    ASSERT_EQ(state().m_straightLineRecords[0].width, 3);
+
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::HideTimeMarker));
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ShowTimeMarker));
+    ASSERT_EQ(state().m_straightLineRecords.size(), 1u);
+    EXPECT_EQ(state().m_straightLineRecords[0].width, 3);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* other = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ShowTimeMarker));
+    ASSERT_EQ(GraphState(*other).m_straightLineRecords.size(), 1u);
+    EXPECT_EQ(GraphState(*other).m_straightLineRecords[0].width, 3);
+}

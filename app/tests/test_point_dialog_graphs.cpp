@@ -186,6 +186,9 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
     auto edit = [this](const char* id) { return dialog->findChild<QLineEdit*>(id); };
     const auto vertices = [&view] { return lines::FreeLineVertices(GraphState(view).m_freeLineRecords[0]); };
+    // The editing starts with the dialog on the highlighted vertex.
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->logic().MarkerPoint(), drawn[0]);
 
     // The handle pressed and dragged: the dialog shows the vertex where the
     // mouse holds it, and the cross with it.
@@ -309,6 +312,39 @@ TEST_F(PointDialogGraphsTest, APressAfterARefusedTypedValueOnlyEndsTheTyping)
     send(view, QEvent::MouseButtonRelease, next);
     EXPECT_NE(number.text(), first);
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// While a free-form line is drawn the dialog shows its moving end, the next
+// vertex, with the cross on it; the finished line takes the dialog away.
+TEST_F(PointDialogGraphsTest, TheDialogFollowsTheEndOfALineBeingDrawn)
+{
+    CGraphView& view = graph(0);
+    view.parentWidget()->resize(640, 480);
+    view.grab();
+    auto edit = [this](const char* id) { return dialog->findChild<QLineEdit*>(id); };
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
+    send(view, QEvent::MouseButtonPress, {150, 300});
+    send(view, QEvent::MouseButtonRelease, {150, 300});
+    ASSERT_TRUE(view.lineEditing().drawing());
+    QMouseEvent move(QEvent::MouseMove, QPointF(250, 150), view.mapToGlobal(QPointF(250, 150)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->logic().vertexMode());
+    EXPECT_EQ(edit("1128")->text(), "2");
+    EXPECT_EQ(dialog->logic().MarkerPoint(), (PixelPoint{250, 150}));
+    EXPECT_EQ(view.pointMarker(), (PixelPoint{250, 150}));
+
+    send(view, QEvent::MouseButtonPress, {250, 150});
+    send(view, QEvent::MouseButtonRelease, {250, 150});
+    EXPECT_EQ(edit("1128")->text(), "3") << "the next vertex after the one placed";
+
+    QMouseEvent finish(QEvent::MouseButtonPress, QPointF(350, 250), view.mapToGlobal(QPointF(350, 250)),
+                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &finish);
+    ASSERT_EQ(GraphState(view).m_freeLineRecords.size(), 1u);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(view.pointMarker(), std::nullopt);
 }
 
 TEST_F(PointDialogGraphsTest, LeavingTheDialogEndsALineBeingDrawnInItsGraph)

@@ -18,8 +18,10 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -35,9 +37,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtMath>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -517,4 +522,89 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(frame->ExecuteCommand(32785));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+}
+
+namespace {
+
+// The texts of the menu that a right press at `at` on `label` opens (closed
+// unused); empty when the label opens none.
+std::vector<std::string> labelMenuAt(CTextBox& label, QPoint at)
+{
+    std::vector<std::string> texts;
+    QTimer::singleShot(0, [&texts] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts.push_back(action->text().toStdString());
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, label.mapToGlobal(at));
+    QCoreApplication::sendEvent(&label, &event);
+    QCoreApplication::processEvents();
+    return texts;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+} // namespace
+
+// A label of a selected group opens the group's menu; any other label lets
+// the group go and opens its own.
+TEST_F(TextLabelTest, ARightClickOnALabelOfTheSelectedGroupOpensTheGroupsMenu)
+{
+    CGraphView& view = threeLabels("three");
+    drag(view, {290, 190}, {500, 300});
+    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+
+    const std::vector<std::string> group = labelMenuAt(*view.textBoxes()[0], {5, 5});
+    EXPECT_TRUE(Contains(group, "Object group position...")) << group.size();
+    EXPECT_FALSE(Contains(group, "Edit text"));
+    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+
+    const std::vector<std::string> own = labelMenuAt(*view.textBoxes()[2], {5, 5});
+    EXPECT_TRUE(Contains(own, "Edit text"));
+    EXPECT_FALSE(view.objectGroup().exists());
+}
+
+// A press on a label after the break dialog of a long calculation only
+// clears the mark; any press on a label, and its editing, end the shape
+// editing of a free-form line; the middle button zooms the graph.
+TEST_F(TextLabelTest, APressOnALabelEndsLineEditingAndSpendsTheBreakMark)
+{
+    CGraphView& view = threeLabels("three");
+    CTextBox& label = *view.textBoxes()[2];
+    *app->windows().breakShown() = 1;
+    drag(label, {5, 5}, {25, 25});
+    EXPECT_EQ(*app->windows().breakShown(), 0);
+    EXPECT_EQ(label.pos(), QPoint(600, 400)) << "the press did not start a drag";
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 350));
+    const auto editShape = [&] {
+        GraphState(view).m_selectedStroke = lines::FreeLineStroke(view.state(), 0);
+        ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+        ASSERT_EQ(view.lineEditing().editedLine(), 0);
+    };
+    editShape();
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(view.lineEditing().editedLine(), -1) << "left press";
+    editShape();
+    labelMenuAt(label, {5, 5});
+    EXPECT_EQ(view.lineEditing().editedLine(), -1) << "right press";
+    editShape();
+    label.StartEditing();
+    EXPECT_EQ(view.lineEditing().editedLine(), -1) << "editing";
+    label.FinishEditing();
+
+    // A middle press on a label starts the graph's zoom band.
+    const double xMin = view.state().m_xMin;
+    QTest::mousePress(&label, Qt::MiddleButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&view, Qt::MiddleButton, {}, QPoint(200, 150));
+    EXPECT_NE(view.state().m_xMin, xMin);
 }

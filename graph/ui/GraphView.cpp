@@ -18,6 +18,7 @@
 #include "graph/CurveVisibility.h"
 #include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
+#include "graph/FormulaEvaluationPause.h"
 #include "graph/FormulaPoints.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/FreeCurvesDialogLogic.h"
@@ -236,6 +237,26 @@ void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
     if (formulasOrFreeCurves)
         RecompileFormulas();
     UpdateAfterDataChange(true);
+    if (m_state.m_xAxis.rescaleOnCurveChange != 0 && Pipeline().HasVisibleCurves())
+        SyncRescaledX();
+    // A break dialog the recalculation showed is over: the next press acts.
+    if (int32_t* mark = m_parts.windows.breakShown())
+        *mark = 0;
+}
+
+void CGraphView::SyncRescaledX()
+{
+    {
+        // The time bar shows the new X window; nothing is computed again
+        // meanwhile, and a calculation broken off is done at the next refresh.
+        const FormulaEvaluationPause pause(m_state.m_curves);
+        m_parts.frame.SyncTimeSlider();
+    }
+    // The synchronised graphs take the new window.
+    if (m_state.m_xSync != 0)
+        m_parts.frame.SyncGraphsX(m_state.m_tSync != 0, m_state.m_windowNumber);
+    else if (m_state.m_tSync != 0)
+        m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
 }
 
 CurveSetReferences CGraphView::CurveReferences() const
@@ -270,6 +291,7 @@ void CGraphView::DeleteCurves(const std::vector<int32_t>& strokes)
     bool formulasOrFreeCurves = false;
     bool resetFitting = false;
     for (int32_t stroke : strokes) {
+        m_currentCurve.ForgetCurve(m_state, stroke);
         const CurveRemoval removal =
             m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr, m_parts.additionalTimes);
         removed = removed || removal.removed;
@@ -280,7 +302,6 @@ void CGraphView::DeleteCurves(const std::vector<int32_t>& strokes)
         return;
     if (resetFitting && m_parts.resetFitting)
         m_parts.resetFitting();
-    m_currentCurve = CurrentCurve();
     UpdateAfterCurveSetChange(formulasOrFreeCurves);
 }
 
@@ -681,6 +702,8 @@ void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
     case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
     case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
     }
+    if (scaling == ChoiceScaling::RescaleX || scaling == ChoiceScaling::RescaleBoth)
+        SyncRescaledX();
 }
 
 bool CGraphView::formulaShown(int32_t j) const

@@ -176,7 +176,7 @@ public:
     // The current curve by its stroke number (GraphViewState::kNothingSelected
     // for none), and the formula it is, -1 when it is none.
     int32_t selectedStroke() const { return m_state.m_selectedStroke; }
-    void SelectStroke(int32_t stroke) { m_state.m_selectedStroke = stroke; }
+    void SelectStroke(int32_t stroke) override { m_state.m_selectedStroke = stroke; }
     int32_t selectedFormula() const { return SelectedFormula(m_state); }
     // "Show graph number and formula ID" in the titles of formula editors.
     bool showsIdsInEditorTitle() const { return m_state.m_showIdsInEditorTitle != 0; }
@@ -496,6 +496,7 @@ public:
     const LABELRECORD& labelRecord(int32_t index) const override;
     const std::string& labelText(int32_t index) const override;
     bool LabelPressed(int32_t index, PixelPoint at, bool shift) override;
+    bool LabelRightPressed(int32_t index, PixelPoint at, QPoint global) override;
     bool ToolWaits() const override { return m_lineEditing.tool() != LineEditing::Tool::None; }
     void LabelMoved(int32_t index, PixelPoint at) override;
     void LabelPointerMoved(PixelPoint at) override { FollowObjectGesture(at); }
@@ -511,6 +512,7 @@ public:
     AnchorGeometry LegendGeometry() const override;
     bool LegendDrawnOnce() const override { return m_state.m_drawnOnce != 0; }
     bool ConsumeBreakMark() override;
+    void LegendPressed(bool rightButton) override;
     void PickLegendCurve(int32_t stroke) override;
     void OpenLegendCurve(int32_t stroke) override;
     bool IsFormulaStroke(int32_t stroke) const override;
@@ -602,6 +604,13 @@ private:
     void WriteLiveLegend(GRAPHRECORD& record) const;
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
+    // After X was rescaled for a change of the curves: the time bar and the
+    // synchronised graphs follow the new window.
+    void SyncRescaledX();
+    // The two halves of FollowXLimits: true when the own grid's formulas
+    // were computed anew; a table of all data refilled.
+    bool EvaluateOwnGridAfterXChange(AxisLimits before);
+    void RefillTableOfAllData();
     void BuildRestoredGraph(GRAPHRECORD&& record);
     // What a graph built from a record takes of the model and the settings.
     GraphRestoreContext RestoreContext() const;
@@ -649,6 +658,11 @@ private:
     // A Shift-click: a selected label or free-form line leaves the
     // selection, any other joins it.
     void ToggleSelected(GraphAnnotationRef object);
+    // No label or free-form line stays selected; the group's frame goes.
+    void ClearObjectSelection();
+    // A selection rectangle or group drag in progress ends as the left
+    // release would end it, and then the selection is let go.
+    void EndObjectDragAndSelection();
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
@@ -682,8 +696,10 @@ private:
     // A Shift-click on a free-form line toggles it in the selection; false
     // when no free-form line lies there.
     bool ShiftPressLine(PixelPoint at);
-    // The point dialog shows the current vertex of free-form line `line`.
+    // The point dialog shows the current vertex of free-form line `line`,
+    // or the moving end of the line being drawn.
     void ShowLineVertex(int32_t line);
+    void ShowDrawnVertex();
     void DrawLines(QPainter& painter);
     void HideOwnCross();
     QRect CrossRect() const;

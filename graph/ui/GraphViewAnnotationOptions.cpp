@@ -7,6 +7,7 @@
 #include "graph/GraphCommands.h"
 #include "graph/LegendModel.h"
 #include "graph/TextLabels.h"
+#include "graph/TimeMarker.h"
 #include "graph/ui/OptionsDialog.h"
 
 using graph::AnnotationOptions;
@@ -171,5 +172,8 @@ bool CGraphView::EditStraightLineOptions(int32_t index)
     if (!chosen)
         return false;
     graph::StoreStraightLineOptions(*chosen, line);
+    // The markers shown later take the current-time marker's new pen.
+    if (line.kind == kTimeMarkerKind)
+        m_parts.frame.graphs().SetTimeMarkerFormat({line.color, line.width, line.style});
     return true;
 }

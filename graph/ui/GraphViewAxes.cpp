@@ -156,9 +156,20 @@ void CGraphView::EvaluateFormulasOnOwnGrid()
 
 void CGraphView::FollowXLimits(AxisLimits before)
 {
+    if (EvaluateOwnGridAfterXChange(before))
+        RefillTableOfAllData();
+}
+
+bool CGraphView::EvaluateOwnGridAfterXChange(AxisLimits before)
+{
     if (m_state.m_ownGridFormulaCount == 0 || !LimitsMoved(before, xLimits()))
-        return;
+        return false;
     EvaluateFormulasOnOwnGrid();
+    return true;
+}
+
+void CGraphView::RefillTableOfAllData()
+{
     if (m_table && m_table->allData())
         m_table->RefillTable(1);
 }

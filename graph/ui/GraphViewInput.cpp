@@ -3,6 +3,7 @@
 // the clipboard chords, and the context menus.
 #include "core/WindowState.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/FormulaEvaluationPause.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphContextMenu.h"
 #include "graph/ZoomBand.h"
@@ -76,6 +77,14 @@ bool CGraphView::IsFormulaStroke(int32_t stroke) const
 {
     const int32_t fixed = m_state.m_curves.modelFunctionCount() + m_state.m_curves.modelCurveCount();
     return stroke >= fixed && stroke < fixed + m_state.m_curves.formulaCount();
+}
+
+void CGraphView::LegendPressed(bool rightButton)
+{
+    EndShapeEditing();
+    if (rightButton)
+        HidePointDialog();
+    ClearObjectSelection();
 }
 
 void CGraphView::PickLegendCurve(int32_t stroke)
@@ -218,6 +227,10 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 
 void CGraphView::OnLButtonDown(PixelPoint at, bool shift)
 {
+    // A press on a vertex handle drags its vertex; any other ends the
+    // editing of the line's shape.
+    if (!m_lineEditing.HandleAt(m_state, at))
+        EndShapeEditing();
     CancelZoomBand();
     if (m_pLegend)
         m_pLegend->ClearSelection();
@@ -260,7 +273,10 @@ void CGraphView::CancelZoomBand()
 void CGraphView::OnMButtonDown(PixelPoint at)
 {
     CancelZoomBand();
-    m_objectGroup.Clear();
+    EndObjectDragAndSelection();
+    EndShapeEditing();
+    HidePointDialog();
+    ClearObjectSelection();
     m_zoomBandActive = true;
     setFocus();
     setCursor(Qt::CrossCursor);
@@ -287,7 +303,15 @@ void CGraphView::OnMButtonUp(PixelPoint at)
     if (m_state.m_logAbsY != 0)
         m_state.m_logYLimits = zoomed->logY;
     ShowNewTimeState();
-    FollowXLimits({old.xMin, old.xMax});
+    const bool recomputed = EvaluateOwnGridAfterXChange({old.xMin, old.xMax});
+    {
+        // Computed for the new limits: none is computed again while the
+        // table follows, and one whose calculation was broken off is
+        // computed at the next refresh.
+        const FormulaEvaluationPause pause(m_state.m_curves);
+        if (recomputed)
+            RefillTableOfAllData();
+    }
     const bool xChanged = zoomed->xMin != old.xMin || zoomed->xMax != old.xMax;
     if (m_state.m_xSync != 0 && xChanged)
         m_parts.frame.SyncGraphsX(m_state.m_tSync != 0, m_state.m_windowNumber);
@@ -300,6 +324,13 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const PixelPoint at = PointOf(event);
+    // The second press on a vertex handle drags its vertex as the first did.
+    if (m_lineEditing.HandleAt(m_state, at)) {
+        OnLButtonDown(at, false);
+        return;
+    }
+    EndShapeEditing();
+    ClearObjectSelection();
     const int32_t stroke = HitTest(at.x, at.y).selection;
     switch (stroke) {
     case kHitBothAxes:
@@ -327,9 +358,12 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
 {
+    EndObjectDragAndSelection();
     CancelZoomBand();
     if (LineRightPress(at))
         return;
+    // Menus open with the point dialog put away.
+    HidePointDialog();
     if (m_pLegend)
         m_pLegend->ClearSelection();
     if (m_objectGroup.exists() && !m_objectGroup.Contains(at))

@@ -124,6 +124,10 @@ const std::string& CGraphView::labelText(int32_t index) const
 
 bool CGraphView::LabelPressed(int32_t index, PixelPoint at, bool shift)
 {
+    // A press that ends the wait for a long calculation does nothing else.
+    if (ConsumeBreakMark())
+        return true;
+    EndShapeEditing();
     // A press while a drawing tool waits places its object, also over a label.
     if (PlaceWithTool(at))
         return true;
@@ -148,9 +152,26 @@ void CGraphView::LabelMoved(int32_t index, PixelPoint at)
     lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
 }
 
+bool CGraphView::LabelRightPressed(int32_t index, PixelPoint at, QPoint global)
+{
+    EndShapeEditing();
+    const std::vector<int32_t>& selected = m_objectGroup.labels();
+    if (std::find(selected.begin(), selected.end(), index) == selected.end()) {
+        HidePointDialog();
+        ClearObjectSelection();
+        return false;
+    }
+    // A label of a selected group opens the group's menu.
+    if (m_objectGroup.count() < 2)
+        return false;
+    OnRButtonDown(at, global);
+    return true;
+}
+
 void CGraphView::LabelEditingStarted(int32_t)
 {
-    m_objectGroup.Clear();
+    EndShapeEditing();
+    ClearObjectSelection();
 }
 
 void CGraphView::LabelEditingEnded(int32_t index, const std::string& text)

@@ -82,6 +82,8 @@ void CGraphView::RegisterLineCommands()
         [this, selectedLine] {
             m_objectGroup.Clear();
             m_lineEditing.EditShape(selectedLine(GraphAnnotationRef::FreeLine));
+            // The dialog shows the vertex whose handle is highlighted.
+            ShowLineVertex(m_lineEditing.editedLine());
             update();
         },
         enableFor(GraphAnnotationRef::FreeLine));
@@ -127,6 +129,7 @@ void CGraphView::FormatLine(int32_t stroke)
 void CGraphView::ChooseTool(LineEditing::Tool tool)
 {
     EndShapeEditing();
+    HidePointDialog();
     m_objectGroup.Clear();
     setFocus();
     update();
@@ -188,6 +191,7 @@ void CGraphView::BeginFreeLine(PixelPoint at)
     m_state.m_selectedStroke = m_state.m_curveCount;
     setMouseTracking(true);
     grabMouse();
+    ShowDrawnVertex();
     update();
 }
 
@@ -276,6 +280,7 @@ bool CGraphView::LineLeftPress(PixelPoint at)
 {
     if (m_lineEditing.drawing()) {
         m_lineEditing.AddVertex(at);
+        ShowDrawnVertex();
         update();
         return true;
     }
@@ -313,8 +318,10 @@ bool CGraphView::ShiftPressLine(PixelPoint at)
 bool CGraphView::LineMouseMove(PixelPoint at)
 {
     if (m_lineEditing.drawing()) {
-        if (m_lineEditing.MoveRubber(at))
+        if (m_lineEditing.MoveRubber(at)) {
+            ShowDrawnVertex();
             update();
+        }
         return true;
     }
     if (m_lineEditing.vertexDragged()) {
@@ -362,6 +369,7 @@ bool CGraphView::LineRightPress(PixelPoint at)
             m_lineEditing.FinishFreeLine(m_state, at, LinePenWidth(lines::kNewFreeLinePen.width), LineGeometry());
         setMouseTracking(false);
         releaseMouse();
+        HidePointDialog();
         m_state.m_selectedStroke = line ? lines::FreeLineStroke(m_state, *line) : GraphViewState::kNothingSelected;
         update();
         return true;
@@ -382,6 +390,15 @@ void CGraphView::EndLineDrawingAtCursor()
         return;
     const QPoint at = mapFromGlobal(QCursor::pos());
     LineRightPress({at.x(), at.y()});
+}
+
+void CGraphView::ShowDrawnVertex()
+{
+    PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
+    if (!dialog || !m_lineEditing.drawing())
+        return;
+    m_lineVertices->FollowDrawing();
+    dialog->ShowVertex(*m_pointSubject, *m_lineVertices);
 }
 
 void CGraphView::ShowLineVertex(int32_t line)

@@ -101,6 +101,22 @@ void CGraphView::ToggleSelected(GraphAnnotationRef object)
     update();
 }
 
+void CGraphView::ClearObjectSelection()
+{
+    const bool framed = m_objectGroup.exists();
+    m_objectGroup.Clear();
+    if (framed)
+        update();
+}
+
+void CGraphView::EndObjectDragAndSelection()
+{
+    if (m_rubberBandActive || m_draggingGroup) {
+        EndObjectGesture();
+        ClearObjectSelection();
+    }
+}
+
 void CGraphView::EndObjectGesture()
 {
     if (m_draggingGroup) {
@@ -178,6 +194,9 @@ QImage CGraphView::GraphImage()
 
 void CGraphView::OnCopyImage()
 {
+    // Neither the cross marker nor vertex handles go into the picture.
+    HidePointDialog();
+    EndShapeEditing();
     if (SelectionCopyOf(m_objectGroup) != SelectionCopy::Image) {
         CopySelectedObjects();
         return;

@@ -9,13 +9,6 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
-namespace {
-
-// The format of new markers: palette, width and style indices.
-constexpr int32_t kMarkerColor = 4, kMarkerWidth = 0, kMarkerStyle = 1;
-
-} // namespace
-
 void CGraphView::RegisterTimeMarkerCommands()
 {
     OnCommand(
@@ -44,7 +37,8 @@ void CGraphView::OnShowTimeMarker()
                               platform::mb::Ok | platform::mb::IconStop);
         return;
     }
-    AddTimeMarker(m_state, kMarkerColor, kMarkerWidth, kMarkerStyle);
+    const frame::TimeMarkerFormat& format = m_parts.frame.graphs().timeMarkerFormat();
+    AddTimeMarker(m_state, format.color, format.width, format.style);
     update();
 }
 

@@ -128,10 +128,11 @@ void CLegend::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::RightButton) {
         m_host.PutToolAway();
+        m_host.LegendPressed(true);
         m_selectedRow = RowAt(at.y());
         update();
         if (m_selectedRow >= 0) {
-            m_host.PickLegendCurve(m_rows[static_cast<size_t>(m_selectedRow)].stroke);
+            m_host.SelectStroke(m_rows[static_cast<size_t>(m_selectedRow)].stroke);
             ShowMenu(event->globalPosition().toPoint());
         }
         return;
@@ -145,6 +146,7 @@ void CLegend::mousePressEvent(QMouseEvent* event)
     }
     if (m_host.ConsumeBreakMark())
         return;
+    m_host.LegendPressed(false);
     m_selectedRow = RowAt(at.y());
     update();
     // A legend kept inside a small window is dragged from where it shows.
@@ -192,6 +194,7 @@ void CLegend::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    m_host.LegendPressed(false);
     const int row = RowAt(event->position().toPoint().y());
     if (row >= 0)
         m_host.OpenLegendCurve(m_rows[static_cast<size_t>(row)].stroke);

@@ -22,8 +22,14 @@ public:
     // A press that only ends the wait for a long calculation: clears the
     // application's mark and returns true.
     virtual bool ConsumeBreakMark() = 0;
+    // A press on the legend: the shape editing of a free-form line ends and
+    // the selected labels and lines are let go; a right press also hides the
+    // point dialog, as before every menu.
+    virtual void LegendPressed(bool rightButton) = 0;
     // A row was clicked: its curve becomes the graph's current curve.
     virtual void PickLegendCurve(int32_t stroke) = 0;
+    // A row was right-clicked: its curve is the one the menu's commands act on.
+    virtual void SelectStroke(int32_t stroke) = 0;
     // A row was double-clicked: the curve's formula or format opens.
     virtual void OpenLegendCurve(int32_t stroke) = 0;
     virtual bool IsFormulaStroke(int32_t stroke) const = 0;

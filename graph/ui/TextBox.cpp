@@ -171,8 +171,15 @@ CTextBox::CTextBox(QWidget& view, TextLabelHost& host, const frame::FormatTables
 
 void CTextBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    m_dragging = false;
+    // A drag in progress ends as the release would end it.
+    if (m_dragging) {
+        m_dragging = false;
+        m_host.LabelMoved(m_index, {x(), y()});
+    }
     m_host.PutToolAway();
+    const QPoint viewPoint = mapToParent(event->pos());
+    if (m_host.LabelRightPressed(m_index, {viewPoint.x(), viewPoint.y()}, event->globalPos()))
+        return;
     QMenu menu(this);
     frame::CCommandRoute route;
     route.Add(this);
@@ -313,6 +320,11 @@ void CTextBox::mousePressEvent(QMouseEvent* event)
 {
     const QPoint viewPoint = mapToParent(event->position().toPoint());
     const PixelPoint at{viewPoint.x(), viewPoint.y()};
+    if (event->button() == Qt::MiddleButton) {
+        // The view zooms; it gets the press at its own point.
+        event->ignore();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     if (m_host.LabelPressed(m_index, at, (event->modifiers() & Qt::ShiftModifier) != 0))

@@ -31,6 +31,10 @@ public:
     virtual bool LabelPressed(int32_t index, PixelPoint at, bool shift) = 0;
     // The label's menu opens: a drawing tool waiting for its click goes.
     virtual void PutToolAway() = 0;
+    // A right press on the label at the view's point `at` (`global` on the
+    // screen): true when the view opened the menu of the selected group
+    // instead of the label's own.
+    virtual bool LabelRightPressed(int32_t index, PixelPoint at, QPoint global) = 0;
     // The mouse moved to, or was released at, the view's point `at` after a
     // press the view took (a group drag).
     virtual void LabelPointerMoved(PixelPoint at) = 0;
