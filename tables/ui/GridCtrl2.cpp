@@ -54,6 +54,7 @@ CGridCtrl2::CGridCtrl2(std::unique_ptr<GridModel> model, QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { OnScrollValue(Qt::Horizontal, value); });
     connect(&m_autoScroll, &QTimer::timeout, this, &CGridCtrl2::OnAutoScrollTick);
+    RegisterCommands();
 }
 
 CGridCtrl2::~CGridCtrl2()
