@@ -80,12 +80,13 @@ ScrollBarLayout GridGeometry::ResetScrollBars(int fullWidth, int fullHeight, int
     }
     const int64_t virtualWidth = m_cols.NonFixedExtent();
     const int64_t virtualHeight = m_rows.NonFixedExtent();
-    layout.vertical = fullHeight - fixedHeight < virtualHeight;
-    int64_t usableWidth = fullWidth - (layout.vertical ? barWidth : 0);
+    // The vertical bar stays in place, disabled while it cannot scroll, so
+    // its width is always taken: cells it covers are reached by scrolling.
+    layout.verticalShown = true;
+    const int64_t usableWidth = fullWidth - barWidth;
     layout.horizontal = usableWidth - fixedWidth < virtualWidth;
     const int64_t usableHeight = fullHeight - (layout.horizontal ? barHeight : 0);
     layout.vertical = usableHeight - fixedHeight < virtualHeight;
-    usableWidth = fullWidth - (layout.vertical ? barWidth : 0);
 
     // A bar scrolls until the last item's end meets the client's end.
     const int64_t pageWidth = std::max<int64_t>(0, usableWidth - fixedWidth);

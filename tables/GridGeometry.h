@@ -14,10 +14,14 @@ struct CellRect {
     int64_t Height() const { return bottom - top + 1; }
 };
 
-// What the scroll bars show after ResetScrollBars.
+// What the scroll bars show after ResetScrollBars. `vertical` and
+// `horizontal` tell which bars can scroll; the vertical bar is shown
+// (disabled while it cannot scroll) unless there is no room beside the
+// fixed cells, the horizontal one only while it can scroll.
 struct ScrollBarLayout {
     bool vertical = false;
     bool horizontal = false;
+    bool verticalShown = false;
     int verticalMax = 0;
     int horizontalMax = 0;
     int verticalPage = 0;

@@ -617,6 +617,28 @@ TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)
     }
 }
 
+TEST_F(DataTableTest, TheTablesPasteAndSelectAllAreTheGridsOwn)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, true);
+    ASSERT_NE(table, nullptr);
+    table->grid()->SetFocusCell(4, valueColumn);
+    table->grid()->SetSelectedRange(4, valueColumn, 4, valueColumn);
+    table->grid()->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    for (const auto& [command, enabled] : {std::pair{tables::command::Paste, true},
+                                           {tables::command::SelectAll, true},
+                                           {tables::command::Copy, true},
+                                           {tables::command::Cut, false}}) {
+        frame::CCmdUI ui(command);
+        EXPECT_TRUE(table->OnUpdateCmdUI(ui)) << command;
+        EXPECT_EQ(ui.enabled(), enabled) << command;
+    }
+    // The context menu's and the Edit menu's Paste.
+    EXPECT_TRUE(table->OnCmdMsg(tables::command::Paste));
+    Settle();
+    EXPECT_EQ(FreeValues(), (std::vector<double>{1, 5, 4, 8, 16}));
+}
+
 TEST_F(DataTableTest, TheTableScrollsToTheColumnsOfChangedCurves)
 {
     Run();

@@ -84,8 +84,16 @@ CArrayView::CArrayView(CArrayDoc& document)
     OnCommand(cmd::ArrayViewOptions, [this] { OnArrayViewOptions(); });
     OnCommand(cmd::ApplyArrayValues, [this] { OnApplyArrayValues(); });
     OnCommand(cmd::EditCopy, [this] { m_grid->OnEditCopy(); });
-    OnCommand(cmd::EditPaste, [this] { m_grid->OnEditPaste(); });
-    OnCommand(cmd::EditSelectAll, [this] { m_grid->OnEditSelectAll(); });
+}
+
+bool CArrayView::OnCmdMsg(int id)
+{
+    return m_grid->OnCmdMsg(id) || CView::OnCmdMsg(id);
+}
+
+bool CArrayView::OnUpdateCmdUI(frame::CCmdUI& ui)
+{
+    return m_grid->OnUpdateCmdUI(ui) || CView::OnUpdateCmdUI(ui);
 }
 
 CArrayView::~CArrayView()

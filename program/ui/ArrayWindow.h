@@ -86,6 +86,9 @@ public:
 
     // GridOwner: the end of an in-place edit stores the typed value.
     int OnGridNotify(tables::CGridCtrl2& grid, int code, int row, int col) override;
+    // The grid's own commands first (Paste, Select All), then the window's.
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(frame::CCmdUI& ui) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -83,8 +83,16 @@ TEST(GridGeometry, ScrollBarsAppearOnlyWhenTheCellsDoNotFit)
 
     const tables::ScrollBarLayout none = grid.geometry.ResetScrollBars(400, 400, 10, 10);
     EXPECT_FALSE(none.vertical || none.horizontal);
+    EXPECT_TRUE(none.verticalShown) << "the vertical bar stays, disabled";
     const tables::ScrollBarLayout tooSmall = grid.geometry.ResetScrollBars(15, 400, 10, 10);
-    EXPECT_FALSE(tooSmall.vertical || tooSmall.horizontal) << "no room beside the fixed cells";
+    EXPECT_FALSE(tooSmall.vertical || tooSmall.horizontal || tooSmall.verticalShown)
+        << "no room beside the fixed cells";
+
+    // 200 pixels of columns fit 205 without bars, but not beside the disabled vertical bar.
+    const tables::ScrollBarLayout besideBar = grid.geometry.ResetScrollBars(205, 400, 10, 10);
+    EXPECT_FALSE(besideBar.vertical);
+    EXPECT_TRUE(besideBar.horizontal);
+    EXPECT_EQ(besideBar.horizontalMax, 180 - (205 - 10 - 20));
 }
 
 TEST(GridGeometry, LineAndPageStepsStopAtTheEnds)

@@ -78,16 +78,8 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
         if (m_grid)
             m_grid->OnEditCopy();
     });
-    OnCommand(command::Copy, [this] {
-        if (m_grid)
-            m_grid->OnEditCopy();
-    });
     OnCommand(cmd::FilePrint, [this] { OnPrint(); });
     OnCommand(cmd::FilePrintPreview, [this] { OnPrintPreview(); });
-    OnCommand(cmd::EditSelectAll, [this] {
-        if (m_grid)
-            m_grid->OnEditSelectAll();
-    });
 }
 
 CWksView::~CWksView()
@@ -211,7 +203,7 @@ bool CWksView::OnCmdMsg(int id)
 {
     // The grid's own commands, the table's, then the graph's and its
     // window's (the choice of the graph's functions).
-    if (CView::OnCmdMsg(id) || (m_graph && m_graph->OnCmdMsg(id)))
+    if ((m_grid && m_grid->OnCmdMsg(id)) || CView::OnCmdMsg(id) || (m_graph && m_graph->OnCmdMsg(id)))
         return true;
     frame::CCmdTarget* frame = graphFrame();
     return frame && frame->OnCmdMsg(id);
@@ -219,7 +211,7 @@ bool CWksView::OnCmdMsg(int id)
 
 bool CWksView::OnUpdateCmdUI(frame::CCmdUI& ui)
 {
-    if (CView::OnUpdateCmdUI(ui) || (m_graph && m_graph->OnUpdateCmdUI(ui)))
+    if ((m_grid && m_grid->OnUpdateCmdUI(ui)) || CView::OnUpdateCmdUI(ui) || (m_graph && m_graph->OnUpdateCmdUI(ui)))
         return true;
     frame::CCmdTarget* frame = graphFrame();
     return frame && frame->OnUpdateCmdUI(ui);

@@ -37,6 +37,18 @@ std::optional<std::string> CGridCtrl2::CopyTextFromGrid() const
     }
 }
 
+void CGridCtrl2::RegisterCommands()
+{
+    OnCommand(
+        command::Copy, [this] { OnEditCopy(); }, [this](frame::CCmdUI& ui) { ui.Enable(CanCopy()); });
+    OnCommand(
+        command::Cut, [this] { OnEditCut(); }, [this](frame::CCmdUI& ui) { ui.Enable(CanCut()); });
+    OnCommand(
+        command::Paste, [this] { OnEditPaste(); }, [this](frame::CCmdUI& ui) { ui.Enable(CanPaste()); });
+    OnCommand(
+        command::SelectAll, [this] { OnEditSelectAll(); }, [this](frame::CCmdUI& ui) { ui.Enable(CanSelectAll()); });
+}
+
 bool CGridCtrl2::CanCopy() const
 {
     return GetSelectedCount() > 0;

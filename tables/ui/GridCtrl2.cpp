@@ -54,6 +54,7 @@ CGridCtrl2::CGridCtrl2(std::unique_ptr<GridModel> model, QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { OnScrollValue(Qt::Horizontal, value); });
     connect(&m_autoScroll, &QTimer::timeout, this, &CGridCtrl2::OnAutoScrollTick);
+    RegisterCommands();
 }
 
 CGridCtrl2::~CGridCtrl2()
@@ -325,7 +326,7 @@ void CGridCtrl2::ResetScrollBars()
     if (!m_allowDraw || full.isEmpty())
         return;
     const ScrollBarLayout layout = m_geometry.ResetScrollBars(full.width(), full.height(), barWidth, barHeight);
-    m_geometry.SetClientSize(full.width() - (layout.vertical ? barWidth : 0),
+    m_geometry.SetClientSize(full.width() - (layout.verticalShown ? barWidth : 0),
                              full.height() - (layout.horizontal ? barHeight : 0));
     m_syncingBars = true;
     verticalScrollBar()->setRange(0, layout.verticalMax);
@@ -333,7 +334,8 @@ void CGridCtrl2::ResetScrollBars()
     horizontalScrollBar()->setRange(0, layout.horizontalMax);
     horizontalScrollBar()->setPageStep(std::max(layout.horizontalPage, 1));
     SyncScrollBars();
-    setVerticalScrollBarPolicy(layout.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setEnabled(layout.vertical);
+    setVerticalScrollBarPolicy(layout.verticalShown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(layout.horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_syncingBars = false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/CmdTarget.h"
 #include "tables/DrawTextFormat.h"
 #include "tables/GridGeometry.h"
 #include "tables/GridModel.h"
@@ -31,8 +32,10 @@ struct GridPrintJob;
 // copy, cut and paste as tab-separated text, and printing. All non-fixed
 // rows share one height and all non-fixed columns one width (CGridCtrl3
 // sizes each). In virtual mode the owner keeps the data and fills the
-// visible rows just before each paint.
-class CGridCtrl2 : public QAbstractScrollArea {
+// visible rows just before each paint. It answers its own commands (Copy,
+// Cut, Paste, Select All, enabled as they can act), which its owner offers
+// it first.
+class CGridCtrl2 : public QAbstractScrollArea, public frame::CCmdTarget {
     Q_OBJECT
 
 public:
@@ -275,6 +278,7 @@ protected:
 private:
     friend class CInPlaceEdit2;
     void Construct(int rows, int cols, int fixedRows, int fixedCols);
+    void RegisterCommands();
     void OnDraw(QPainter& painter, const QRect& clip);
     void FillVisibleTexts(CCellRange& visible, const QRect& clip);
     void PaintBackground(QPainter& painter, const QRect& clip, const QRect& cellArea);

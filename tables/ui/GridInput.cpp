@@ -298,7 +298,6 @@ void CGridCtrl2::mouseMoveEvent(QMouseEvent* event)
     if (m_mouseMode == MOUSE_NOTHING || !IsValid(m_leftClickCell))
         return;
     switch (m_mouseMode) {
-    case MOUSE_SELECT_ALL:
     case MOUSE_SELECT_COL:
     case MOUSE_SELECT_ROW:
     case MOUSE_SELECT_CELLS: {

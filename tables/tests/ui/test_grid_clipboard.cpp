@@ -95,3 +95,35 @@ TEST_F(GridFixture, VirtualPasteHandsEveryFieldToTheOwner)
     EXPECT_EQ(recorder.pastesDone, 1);
     EXPECT_EQ(grid_->GetItemText(7, 1), "7:1") << "the owner refills its cells itself";
 }
+
+TEST_F(GridFixture, TheGridAnswersItsOwnCommandsEnabledAsTheyCanAct)
+{
+    using namespace tables::command;
+    auto enabled = [this](int id) {
+        frame::CCmdUI ui(id);
+        EXPECT_TRUE(grid_->OnUpdateCmdUI(ui)) << id;
+        return ui.enabled();
+    };
+    PutOnClipboard("7");
+    EXPECT_FALSE(enabled(Copy) || enabled(Cut) || enabled(Paste)) << "nothing selected, no focus cell";
+    EXPECT_TRUE(enabled(SelectAll));
+
+    Click(2, 2);
+    EXPECT_TRUE(enabled(Copy) && enabled(Cut) && enabled(Paste));
+    grid_->NoClearing = true;
+    EXPECT_FALSE(enabled(Cut));
+    grid_->ReadOnlyColumns().assign(5, 0);
+    grid_->ReadOnlyColumns()[2] = 1;
+    EXPECT_FALSE(enabled(Paste)) << "the focus cell is read-only";
+    grid_->ReadOnlyColumns().clear();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(enabled(Paste)) << "no text on the clipboard";
+
+    PutOnClipboard("7");
+    EXPECT_TRUE(grid_->OnCmdMsg(Paste));
+    EXPECT_EQ(grid_->GetItemText(2, 2), "7");
+    EXPECT_TRUE(grid_->OnCmdMsg(SelectAll));
+    EXPECT_EQ(grid_->GetSelectedCount(), 9 * 4);
+    frame::CCmdUI other(57634);
+    EXPECT_FALSE(grid_->OnUpdateCmdUI(other)) << "the owner's own Copy is not the grid's";
+}

@@ -46,8 +46,11 @@ TEST_F(GridFixture, HeaderClicksSelectWholeColumnsAndRows)
     EXPECT_EQ(grid_->GetFocusCell(), (CCellID{1, 2}));
     Click(3, 0);
     EXPECT_EQ(grid_->GetSelectedCellRange(), (CCellRange{3, 1, 3, 4}));
-    Click(0, 0);
+    QTest::mousePress(grid_->viewport(), Qt::LeftButton, {}, CentreOf(0, 0));
+    QTest::mouseMove(grid_->viewport(), CentreOf(4, 3));
+    QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, CentreOf(4, 3));
     EXPECT_EQ(grid_->GetSelectedCount(), 9 * 4) << "the corner selects everything";
+    EXPECT_EQ(grid_->GetFocusCell(), (CCellID{1, 1})) << "dragging from the corner moves no focus";
 }
 
 TEST_F(GridFixture, DraggingAHeaderDividerSizesAllColumnsWithinLimits)

@@ -10,9 +10,11 @@ using tables::CCellID;
 
 TEST_F(GridFixture, ScrollBarStepsMoveByWholeRowsAndStopAtTheEnds)
 {
-    grid_->SetRowCount(1000);
     QScrollBar* bar = grid_->verticalScrollBar();
-    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->isVisible() && !bar->isEnabled()) << "the rows fit: the bar stays, disabled";
+    EXPECT_FALSE(grid_->horizontalScrollBar()->isVisible());
+    grid_->SetRowCount(1000);
+    ASSERT_TRUE(bar->isVisible() && bar->isEnabled());
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(bar->value(), 19) << "one row height, not the bar's own step";
     EXPECT_EQ(grid_->GetTopLeftNonFixedCell().row, 2);
