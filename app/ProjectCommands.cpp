@@ -319,6 +319,8 @@ void CProjectCommands::OnNewProject()
 
 void CProjectCommands::OnOpenProject()
 {
+    if (m_frame.endGraphEditing)
+        m_frame.endGraphEditing();
     if (!AskSaveChanges(projectString::SaveBeforeOpening, projectString::OpeningCaption,
                         projectString::OpenWithoutSaving, projectString::OpenNewCaption))
         return;
@@ -392,6 +394,8 @@ ProjectSaveResult CProjectCommands::SaveTo(const std::string& path)
     const BusyMark writing(m_busy);
     ModelHost& host = m_parts.host;
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    if (m_frame.endGraphEditing)
+        m_frame.endGraphEditing();
     if (m_frame.applyProgramEdits)
         m_frame.applyProgramEdits();
     if (mainFrame)

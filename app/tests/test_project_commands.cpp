@@ -14,14 +14,18 @@
 #include "frame/CommandIds.h"
 #include "frame/TimeBarSections.h"
 #include "frame/testing/TestApplication.h"
+#include "frame/ui/AboutDlg.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/GraphCommands.h"
+#include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/OptionsDialog.h"
+#include "graph/ui/PointDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
@@ -41,6 +45,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QSlider>
 #include <QTimer>
@@ -282,6 +287,55 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionGuardsNewOpenAndClose)
 // Save As never starts in the program's folder: a new project starts in the
 // home folder, a saved one in its own folder, and after Close where the
 // last project was saved.
+// Saving, opening another project and the About box first end what is being
+// edited in the current graph: a free-form line's shape, and the point dialog
+// that shows its vertex.
+TEST_F(ProjectCommandsTest, SaveOpenAndAboutEndTheEditingOfTheCurrentGraph)
+{
+    auto* view = dynamic_cast<CGraphView*>(frame().GraphView(0));
+    auto* dialog = frame().findChild<CPointDialog*>();
+    ASSERT_TRUE(view && dialog);
+    view->parentWidget()->resize(640, 480);
+    view->grab();
+    GraphViewState& state = GraphState(*view);
+    const std::vector<PixelPoint> drawn = {{150, 300}, {250, 150}, {350, 250}};
+    lines::AddFreeLine(state, drawn, lines::kNewFreeLinePen, 1,
+                       AnchorGeometry::Of(state, view->width(), view->height()));
+    auto editTheLine = [&] {
+        state.m_selectedStroke = lines::FreeLineStroke(state, 0);
+        ASSERT_TRUE(frame().ExecuteCommand(graphCmd::ChangeLineShape));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPointF handle(251, 151);
+            QMouseEvent event(type, handle, view->mapToGlobal(handle), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &event);
+        }
+        ASSERT_EQ(view->lineEditing().editedLine(), 0);
+        ASSERT_TRUE(dialog->isVisible());
+    };
+    saveAs = path("edited.kpf");
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"Save",
+         [&] {
+             ScriptedMessageBoxes boxes;
+             commands().OnSaveProject();
+         }},
+        {"Open, cancelled at the save question",
+         [&] {
+             ScriptedMessageBoxes boxes(platform::answer::Cancel);
+             commands().OnOpenProject();
+         }},
+        {"About", [&] { RunModalCommand<frame::CAboutDlg>(frame(), cmd::AppAbout, [](frame::CAboutDlg&) {}); }},
+    };
+    for (const auto& [command, run] : cases) {
+        ASSERT_NO_FATAL_FAILURE(editTheLine()) << command;
+        run();
+        EXPECT_EQ(view->lineEditing().editedLine(), -1) << command;
+        EXPECT_FALSE(dialog->isVisible()) << command;
+    }
+    EXPECT_EQ(graphCount(), 1);
+}
+
 TEST_F(ProjectCommandsTest, SaveAsStartsInTheHomeFolderThenWhereProjectsWereSaved)
 {
     TemporaryFolder home;
