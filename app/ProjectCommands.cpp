@@ -511,8 +511,12 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
             mainFrame->SetStatusText(std::string());
     };
     if (checked != ProjectFileProblem::None) {
+        // A file that cannot be opened is told under its own caption.
+        const std::string caption =
+            checked == ProjectFileProblem::CannotOpen ? Text(projectString::CannotOpenCaption) : std::string();
         if (checked != ProjectFileProblem::NotOpened && checked != ProjectFileProblem::Stopped)
-            ShowMessage(load.Message(checked), platform::mb::Ok | platform::mb::IconStop);
+            ShowMessage(load.Message(checked), platform::mb::Ok | platform::mb::IconStop,
+                        caption.empty() ? nullptr : caption.c_str());
         idle();
         return checked == ProjectFileProblem::Stopped ? ReadOutcome::Stopped : ReadOutcome::NotRead;
     }

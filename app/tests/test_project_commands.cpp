@@ -497,7 +497,9 @@ TEST_F(ProjectCommandsTest, ClosingWhileAProjectSavesKeepsTheOldFileThenCloses)
     EXPECT_EQ(Contents(path("project.kpf")), before);
 }
 
-TEST_F(ProjectCommandsTest, ABrokenFileIsRefusedAndTheOpenProjectStays)
+// A broken or missing file is refused with its message (a file that cannot
+// be opened under the caption "File open error") and the open project stays.
+TEST_F(ProjectCommandsTest, ABrokenOrMissingFileIsRefusedAndTheOpenProjectStays)
 {
     SaveAs("project.kpf");
     std::string bytes = Contents(path("project.kpf"));
@@ -505,14 +507,25 @@ TEST_F(ProjectCommandsTest, ABrokenFileIsRefusedAndTheOpenProjectStays)
     frame().ExecuteCommand(cmd::NewTimeGraph);
     app->workspace().subroutines().Add("kept", "1", {});
 
-    ScriptedMessageBoxes boxes(platform::answer::No);
-    EXPECT_FALSE(commands().OpenDocumentFile(path("broken.kpf")));
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text,
-              "File \"" + path("broken.kpf") + "\" has incorrect format. This file can not be opened.");
-    EXPECT_EQ(graphCount(), 2);
-    EXPECT_EQ(app->workspace().subroutines().Count(), 1);
-    EXPECT_EQ(app->project().projectPath(), path("project.kpf"));
+    struct Case {
+        const char* file;
+        std::string message;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"broken.kpf", "File \"" + path("broken.kpf") + "\" has incorrect format. This file can not be opened.", ""},
+        {"missing.kpf", "File \"" + path("missing.kpf") + "\" could not be opened for reading.", "File open error"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        EXPECT_FALSE(commands().OpenDocumentFile(path(c.file)));
+        ASSERT_EQ(boxes.shown.size(), 2u) << c.file;
+        EXPECT_EQ(boxes.shown[1].text, c.message);
+        EXPECT_EQ(boxes.shown[1].caption, c.caption) << c.file;
+        EXPECT_EQ(graphCount(), 2);
+        EXPECT_EQ(app->workspace().subroutines().Count(), 1);
+        EXPECT_EQ(app->project().projectPath(), path("project.kpf"));
+    }
 }
 
 // A project of the real program: a model run, two graphs, a subroutine, a
