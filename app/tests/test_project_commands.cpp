@@ -936,6 +936,22 @@ TEST_F(ProjectCommandsTest, TheInformationWindowReopensWhereItWasSaved)
     EXPECT_TRUE(Contents(path("again.kpf")) == Contents(path("open.kpf")));
 }
 
+// The information window's section of the file carries the window's font
+// size and placement option as the project has them.
+TEST_F(ProjectCommandsTest, TheInformationWindowsSectionCarriesItsFontSizeAndPlacementOption)
+{
+    DefaultSettings project = app->settings().Settings(SettingCopy::Project);
+    project.infoFontSize = 14;
+    project.infoPlacement = 1;
+    app->settings().SetSettings(SettingCopy::Project, project);
+    SaveAs("info.kpf");
+    ProjectImage image;
+    MemoryModelData data;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("info.kpf"), image, data));
+    EXPECT_EQ(image.infoWindow.fontSize, 14);
+    EXPECT_EQ(image.infoWindow.placementOption, 1);
+}
+
 // The time bar is saved as it stands and read back; New starts it afresh.
 TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
 {
