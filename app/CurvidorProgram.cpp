@@ -96,6 +96,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         return OpenProjectWindow(image, window);
     };
     windows.newTimeGraph = [this] { OnNewGraph(true); };
+    windows.endGraphEditing = [this] { EndCurrentGraphEditing(); };
     windows.closeAllWindows = [this] {
         if (m_information->frame())
             m_information->frame()->close();
@@ -547,8 +548,15 @@ frame::ProjectWindow* CCurvidorProgram::OpenProjectWindow(ProjectImage& image, c
     return nullptr;
 }
 
+void CCurvidorProgram::EndCurrentGraphEditing()
+{
+    if (auto* graph = m_mainFrame ? dynamic_cast<CGraphView*>(m_mainFrame->graphs().ActiveGraphView()) : nullptr)
+        graph->EndEditing();
+}
+
 void CCurvidorProgram::OnAppAbout()
 {
+    EndCurrentGraphEditing();
     frame::AboutInfo info;
     info.applicationName = ProgramName();
     std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), info.programVersion.begin());

@@ -97,6 +97,9 @@ private:
     // Window `window` of a loaded project, made from its record in `image`.
     frame::ProjectWindow* OpenProjectWindow(ProjectImage& image, const WindowToOpen& window);
     void OnAppAbout();
+    // The current graph ends what is being edited in it before a command
+    // that takes the whole project or a modal box.
+    void EndCurrentGraphEditing();
     // Lets the user choose the language of the next start.
     void OnUserInterfaceLanguage();
     // Help: shows manual `fileName` from the program's documentation folders.

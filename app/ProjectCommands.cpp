@@ -319,6 +319,8 @@ void CProjectCommands::OnNewProject()
 
 void CProjectCommands::OnOpenProject()
 {
+    if (m_frame.endGraphEditing)
+        m_frame.endGraphEditing();
     if (!AskSaveChanges(projectString::SaveBeforeOpening, projectString::OpeningCaption,
                         projectString::OpenWithoutSaving, projectString::OpenNewCaption))
         return;
@@ -392,6 +394,8 @@ ProjectSaveResult CProjectCommands::SaveTo(const std::string& path)
     const BusyMark writing(m_busy);
     ModelHost& host = m_parts.host;
     frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    if (m_frame.endGraphEditing)
+        m_frame.endGraphEditing();
     if (m_frame.applyProgramEdits)
         m_frame.applyProgramEdits();
     if (mainFrame)
@@ -507,8 +511,12 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
             mainFrame->SetStatusText(std::string());
     };
     if (checked != ProjectFileProblem::None) {
+        // A file that cannot be opened is told under its own caption.
+        const std::string caption =
+            checked == ProjectFileProblem::CannotOpen ? Text(projectString::CannotOpenCaption) : std::string();
         if (checked != ProjectFileProblem::NotOpened && checked != ProjectFileProblem::Stopped)
-            ShowMessage(load.Message(checked), platform::mb::Ok | platform::mb::IconStop);
+            ShowMessage(load.Message(checked), platform::mb::Ok | platform::mb::IconStop,
+                        caption.empty() ? nullptr : caption.c_str());
         idle();
         return checked == ProjectFileProblem::Stopped ? ReadOutcome::Stopped : ReadOutcome::NotRead;
     }

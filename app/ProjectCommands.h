@@ -44,6 +44,9 @@ public:
         // graph takes its record over); null when none could be made.
         std::function<frame::ProjectWindow*(ProjectImage& image, const WindowToOpen& window)> openWindow;
         std::function<void()> newTimeGraph;
+        // The current graph ends its editing (the point dialog, a free-form
+        // line's shape) before the project is written or replaced.
+        std::function<void()> endGraphEditing;
         // Closes every document window of the project.
         std::function<void()> closeAllWindows;
         // Compiles and stores what the program windows hold unapplied, the

@@ -14,14 +14,18 @@
 #include "frame/CommandIds.h"
 #include "frame/TimeBarSections.h"
 #include "frame/testing/TestApplication.h"
+#include "frame/ui/AboutDlg.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/GraphCommands.h"
+#include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/OptionsDialog.h"
+#include "graph/ui/PointDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
@@ -41,6 +45,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QSlider>
 #include <QTimer>
@@ -282,6 +287,55 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionGuardsNewOpenAndClose)
 // Save As never starts in the program's folder: a new project starts in the
 // home folder, a saved one in its own folder, and after Close where the
 // last project was saved.
+// Saving, opening another project and the About box first end what is being
+// edited in the current graph: a free-form line's shape, and the point dialog
+// that shows its vertex.
+TEST_F(ProjectCommandsTest, SaveOpenAndAboutEndTheEditingOfTheCurrentGraph)
+{
+    auto* view = dynamic_cast<CGraphView*>(frame().GraphView(0));
+    auto* dialog = frame().findChild<CPointDialog*>();
+    ASSERT_TRUE(view && dialog);
+    view->parentWidget()->resize(640, 480);
+    view->grab();
+    GraphViewState& state = GraphState(*view);
+    const std::vector<PixelPoint> drawn = {{150, 300}, {250, 150}, {350, 250}};
+    lines::AddFreeLine(state, drawn, lines::kNewFreeLinePen, 1,
+                       AnchorGeometry::Of(state, view->width(), view->height()));
+    auto editTheLine = [&] {
+        state.m_selectedStroke = lines::FreeLineStroke(state, 0);
+        ASSERT_TRUE(frame().ExecuteCommand(graphCmd::ChangeLineShape));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPointF handle(251, 151);
+            QMouseEvent event(type, handle, view->mapToGlobal(handle), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &event);
+        }
+        ASSERT_EQ(view->lineEditing().editedLine(), 0);
+        ASSERT_TRUE(dialog->isVisible());
+    };
+    saveAs = path("edited.kpf");
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"Save",
+         [&] {
+             ScriptedMessageBoxes boxes;
+             commands().OnSaveProject();
+         }},
+        {"Open, cancelled at the save question",
+         [&] {
+             ScriptedMessageBoxes boxes(platform::answer::Cancel);
+             commands().OnOpenProject();
+         }},
+        {"About", [&] { RunModalCommand<frame::CAboutDlg>(frame(), cmd::AppAbout, [](frame::CAboutDlg&) {}); }},
+    };
+    for (const auto& [command, run] : cases) {
+        ASSERT_NO_FATAL_FAILURE(editTheLine()) << command;
+        run();
+        EXPECT_EQ(view->lineEditing().editedLine(), -1) << command;
+        EXPECT_FALSE(dialog->isVisible()) << command;
+    }
+    EXPECT_EQ(graphCount(), 1);
+}
+
 TEST_F(ProjectCommandsTest, SaveAsStartsInTheHomeFolderThenWhereProjectsWereSaved)
 {
     TemporaryFolder home;
@@ -443,7 +497,9 @@ TEST_F(ProjectCommandsTest, ClosingWhileAProjectSavesKeepsTheOldFileThenCloses)
     EXPECT_EQ(Contents(path("project.kpf")), before);
 }
 
-TEST_F(ProjectCommandsTest, ABrokenFileIsRefusedAndTheOpenProjectStays)
+// A broken or missing file is refused with its message (a file that cannot
+// be opened under the caption "File open error") and the open project stays.
+TEST_F(ProjectCommandsTest, ABrokenOrMissingFileIsRefusedAndTheOpenProjectStays)
 {
     SaveAs("project.kpf");
     std::string bytes = Contents(path("project.kpf"));
@@ -451,14 +507,25 @@ TEST_F(ProjectCommandsTest, ABrokenFileIsRefusedAndTheOpenProjectStays)
     frame().ExecuteCommand(cmd::NewTimeGraph);
     app->workspace().subroutines().Add("kept", "1", {});
 
-    ScriptedMessageBoxes boxes(platform::answer::No);
-    EXPECT_FALSE(commands().OpenDocumentFile(path("broken.kpf")));
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text,
-              "File \"" + path("broken.kpf") + "\" has incorrect format. This file can not be opened.");
-    EXPECT_EQ(graphCount(), 2);
-    EXPECT_EQ(app->workspace().subroutines().Count(), 1);
-    EXPECT_EQ(app->project().projectPath(), path("project.kpf"));
+    struct Case {
+        const char* file;
+        std::string message;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"broken.kpf", "File \"" + path("broken.kpf") + "\" has incorrect format. This file can not be opened.", ""},
+        {"missing.kpf", "File \"" + path("missing.kpf") + "\" could not be opened for reading.", "File open error"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        EXPECT_FALSE(commands().OpenDocumentFile(path(c.file)));
+        ASSERT_EQ(boxes.shown.size(), 2u) << c.file;
+        EXPECT_EQ(boxes.shown[1].text, c.message);
+        EXPECT_EQ(boxes.shown[1].caption, c.caption) << c.file;
+        EXPECT_EQ(graphCount(), 2);
+        EXPECT_EQ(app->workspace().subroutines().Count(), 1);
+        EXPECT_EQ(app->project().projectPath(), path("project.kpf"));
+    }
 }
 
 // A project of the real program: a model run, two graphs, a subroutine, a
@@ -867,6 +934,22 @@ TEST_F(ProjectCommandsTest, TheInformationWindowReopensWhereItWasSaved)
     EXPECT_EQ(information()->geometry(), QRect(33, 44, 321, 222)) << "the project remembers the place";
     SaveAs("again.kpf");
     EXPECT_TRUE(Contents(path("again.kpf")) == Contents(path("open.kpf")));
+}
+
+// The information window's section of the file carries the window's font
+// size and placement option as the project has them.
+TEST_F(ProjectCommandsTest, TheInformationWindowsSectionCarriesItsFontSizeAndPlacementOption)
+{
+    DefaultSettings project = app->settings().Settings(SettingCopy::Project);
+    project.infoFontSize = 14;
+    project.infoPlacement = 1;
+    app->settings().SetSettings(SettingCopy::Project, project);
+    SaveAs("info.kpf");
+    ProjectImage image;
+    MemoryModelData data;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("info.kpf"), image, data));
+    EXPECT_EQ(image.infoWindow.fontSize, 14);
+    EXPECT_EQ(image.infoWindow.placementOption, 1);
 }
 
 // The time bar is saved as it stands and read back; New starts it afresh.

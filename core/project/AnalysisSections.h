@@ -141,8 +141,8 @@ template <typename Ar> void VisitTimeLimits(Ar& ar, TimeLimitsSection& t)
         t.displayMax = high;
     }
     if (ar.Holds(ProjectItem::TimeLimitWords))
-        for (int32_t& word : t.words)
-            ar.Int32(word);
+        for (int32_t& option : t.precisionOptions)
+            ar.Int32(option);
 }
 
 // M7: the flags of every model record with f(x,t) functions; `fxCounts`

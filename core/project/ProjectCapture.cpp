@@ -164,6 +164,7 @@ void CaptureModel(ModelHost& host, ProjectImage& image)
     limits.coord2 = s.coord2;
     limits.displayMin = s.xMin;
     limits.displayMax = s.xMax;
+    limits.precisionOptions = {host.store().primaryDouble() ? 1 : 0, host.store().allDouble() ? 1 : 0};
 
     const auto* state = static_cast<const uint8_t*>(s.pState);
     image.pluginState.assign(state, state && s.stateSize > 0 ? state + s.stateSize : state);

@@ -6,8 +6,9 @@
 
 void RegisterProjectFileStrings()
 {
-    static constexpr std::array<platform::StringEntry, 32> entries = {{
+    static constexpr std::array<platform::StringEntry, 33> entries = {{
         {projectString::CannotOpen, "File \"%s\" could not be opened for reading."},
+        {projectString::CannotOpenCaption, "File open error"},
         {projectString::Empty, "File \"%s\" is empty."},
         {projectString::Newer,
          "File \"%s\" was created with a newer version of Curvidor (v. %d.%02d.%d.%d). Current "

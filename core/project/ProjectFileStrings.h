@@ -4,6 +4,7 @@
 // Identifiers of the messages about project files.
 namespace projectString {
 constexpr uint32_t CannotOpen = 2157;
+constexpr uint32_t CannotOpenCaption = 2500;
 constexpr uint32_t Empty = 2179;
 constexpr uint32_t Newer = 2181;
 constexpr uint32_t Different = 2182;

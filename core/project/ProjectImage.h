@@ -241,7 +241,9 @@ struct TimeLimitsSection {
     double coord2 = 0.0;
     double displayMin = 0.0;
     double displayMax = 0.0;
-    std::array<int32_t, 2> words{};
+    // The precision options of the time limits: the primary f(x,t)
+    // functions, and all of them, in double precision.
+    std::array<int32_t, 2> precisionOptions{};
 
     bool operator==(const TimeLimitsSection&) const = default;
 };

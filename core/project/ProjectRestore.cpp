@@ -212,6 +212,7 @@ void RestoreRunState(ModelHost& host, const ProjectImage& image)
     s.coord2 = limits.coord2;
     s.xMin = limits.displayMin;
     s.xMax = limits.displayMax;
+    host.store().setPrecisionOptions(limits.precisionOptions[0] != 0, limits.precisionOptions[1] != 0);
     s.restartRequest = image.modelState.restartRequest;
     host.setEditorCalled(image.modelState.editorCalled != 0);
     host.setAskDefaults(image.modelState.askDefaults != 0);

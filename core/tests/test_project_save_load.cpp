@@ -530,3 +530,29 @@ TEST_F(ProjectSaveLoadTest, TheTextRoadsSettingsAndTheHideThresholdTravelWithThe
     EXPECT_EQ(read.Settings(SettingCopy::Project).curveIdOptions[2], ~7);
     ResetProjectWorkspace(fresh.workspace(), fresh.settings());
 }
+
+// The time limits' options to keep the primary f(x,t) functions, or all of
+// them, in double precision are the project's: a project opened takes the
+// options it was saved with, whatever the program had.
+TEST_F(ProjectSaveLoadTest, ThePrecisionOptionsOfTheTimeLimitsTravelWithTheProject)
+{
+    struct Case {
+        bool primary;
+        bool all;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+        app->host().store().setPrecisionOptions(c.primary, c.all);
+        const std::string path = folder.path() + "options.kpf";
+        ProjectImage image = NewProjectImage();
+        ASSERT_EQ(Save(*app, path, image), ProjectSaveResult::Saved);
+
+        CGraphApp fresh;
+        fresh.host().store().setPrecisionOptions(!c.primary, !c.all);
+        ProjectFileLoad load(path, BuiltInReadContext());
+        ASSERT_NO_FATAL_FAILURE(Open(fresh, load, RestoreHooks{}));
+        EXPECT_EQ(load.image().timeLimits.precisionOptions, (std::array<int32_t, 2>{c.primary, c.all}));
+        EXPECT_EQ(fresh.host().store().primaryDouble(), c.primary);
+        EXPECT_EQ(fresh.host().store().allDouble(), c.all);
+        ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+    }
+}

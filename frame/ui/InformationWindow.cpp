@@ -98,6 +98,7 @@ void CInformationWindow::CaptureSection(InfoWindowSection& section) const
     section.placement = m_windows.infoPlacement();
     section.text = m_buffer.GetText();
     section.fontSize = fontSize();
+    section.placementOption = m_settings.Settings(SettingCopy::Project).infoPlacement;
 }
 
 void CInformationWindow::RestoreSection(const InfoWindowSection& section)

@@ -405,6 +405,9 @@ public:
     }
     // Ends the editing of a free-form line's shape; nothing when none is edited.
     void EndShapeEditing();
+    // Ends all editing before a command on the whole project: the shape
+    // editing, and the point dialog leaves the graph.
+    void EndEditing();
     // The lines as the mouse and the drawing tools change them.
     const LineEditing& lineEditing() const { return m_lineEditing; }
     // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy

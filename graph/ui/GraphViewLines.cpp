@@ -221,6 +221,12 @@ void CGraphView::EndShapeEditing()
     update();
 }
 
+void CGraphView::EndEditing()
+{
+    EndShapeEditing();
+    HidePointDialog();
+}
+
 void CGraphView::DeleteLine(int32_t kind, int32_t index)
 {
     EndShapeEditing();
