@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interface/ModelIdentity.h"
+#include "model/Stationarity.h"
 #include "model/StatusText.h"
 #include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"
@@ -183,6 +184,23 @@ TEST_F(StateBlockRunTest, ASequenceContinuingANormalRunStartsItsTransitionsAtZer
     EXPECT_EQ(Record(0).ftValues[10].data[normalPoints - 1], lastSteps);
     EXPECT_EQ(s.times.data[normalPoints + 1], tFinal);
     EXPECT_EQ(s.tCurrent, 0.0);
+}
+
+// Before the first evaluation (a new run, each value of a sequence) the
+// factors that the status text shows start at the lower bound of node
+// quantities: 0.1, raised to min(10 alphaMin, (alphaMin + 1) / 2).
+TEST(StationarityStartTest, FactorsStartAtTheLowerBoundOfNodeQuantities)
+{
+    const struct {
+        double alphaMin, expected;
+    } cases[] = {{0.05, 0.5}, {0.1, 0.55}, {0.005, 0.1}, {0.5, 0.75}, {0.0, 0.1}};
+    for (const auto& c : cases) {
+        drift::SimulatorState state;
+        state.system.alphaMin = c.alphaMin;
+        drift::ResetStationarity(state);
+        EXPECT_DOUBLE_EQ(state.timing.alpha, c.expected) << c.alphaMin;
+        EXPECT_DOUBLE_EQ(state.timing.electrodeMax, c.expected) << c.alphaMin;
+    }
 }
 
 struct StatusCase {
