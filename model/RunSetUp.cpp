@@ -320,7 +320,12 @@ ReadOutcome SetUpGridAndInitialState(SimulatorState& state, RunDialog& dialog)
     const StateBlockHeader* kept = mode == StartMode::StateBlock ? &block : nullptr;
     ChooseOrigin(state, services, mode, kept);
     if (state.timing.sequenceMode) {
-        ChooseSequenceTimes(state, services, kept);
+        // A block of a run in the normal mode gives the sequence its state
+        // but not its times: the first transition starts at 0 and its point
+        // follows the points already stored.
+        const bool modeChanged = kept && kept->sequenceMode == 0;
+        state.timing.recomputeLast = !kept && RecomputesLastPoint(services, state.timing);
+        ChooseSequenceTimes(state, services, modeChanged ? nullptr : kept);
     } else {
         state.timing.recomputeLast = RecomputesLastPoint(services, state.timing);
         ChooseNextOutputTime(state, services, kept);

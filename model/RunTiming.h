@@ -34,7 +34,6 @@ struct RunTiming {
     double firstPulseTime = 0.0; // time of the first light pulse of the run
 
     // Stationarity test (on while alphaMin < 0.99999999).
-    double initialSmoothingFactor = 0.1;
     double outputSmoothing = 1.0; // time-smoothing factor of the output quantities
     double alpha = 0.0;           // output smoothing factor of the last evaluation
     double settledMax = 0.0;      // largest mean factor of settled quantities

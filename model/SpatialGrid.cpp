@@ -5,22 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
+#include "model/numerics/DecimalRounding.h"
+
 namespace drift {
 
 namespace {
-
-// r^k by repeated squaring, as the grid's interval sums expect it.
-double PowInt(double r, int64_t k)
-{
-    double result = 1.0;
-    while (k > 0) {
-        if (k & 1)
-            result *= r;
-        r *= r;
-        k >>= 1;
-    }
-    return result;
-}
 
 void SizeGrid(LayerArrays& a, int32_t n)
 {
@@ -128,15 +117,6 @@ struct StoredIntervals {
     }
 };
 
-double RoundToSevenDigits(float value)
-{
-    const double v = value;
-    if (v == 0.0 || !std::isfinite(v))
-        return v;
-    const double scale = std::pow(10.0, 6 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
-    return std::round(v * scale) / scale;
-}
-
 } // namespace
 
 size_t CheckedArraySize(int64_t nodes, int64_t perNode)
@@ -198,7 +178,7 @@ void BuildStoredGrid(SimulatorState& state, int l, int32_t n, double xl)
             return dh[i];
         if (dx)
             return i == 0 ? dx[1] - dx[0] : dx[i] - dx[i - 1];
-        return fh ? RoundToSevenDigits(fh[i]) : 0.0;
+        return fh ? RoundToSignificantDigits(fh[i], 7) : 0.0;
     };
     a.x[0] = 0.0;
     for (int32_t i = 1; i < n; ++i) {

@@ -109,11 +109,19 @@ void EvaluateStationarity(SimulatorState& state)
         (t.alpha > 0.0 && t.alpha < state.system.alphaMin && t.electrodeMax > 0.0 && t.electrodeMax < 1.0);
 }
 
+double InitialStationarityFactor(double alphaMin)
+{
+    constexpr double kLowestStart = 0.1;
+    if (!(alphaMin < kNoTimeSmoothing))
+        return kLowestStart;
+    return std::max(kLowestStart, std::min(10.0 * alphaMin, (alphaMin + 1.0) / 2.0));
+}
+
 void ResetStationarity(SimulatorState& state)
 {
     RunTiming& t = state.timing;
-    t.alpha = t.initialSmoothingFactor;
-    t.electrodeMax = t.initialSmoothingFactor;
+    t.alpha = InitialStationarityFactor(state.system.alphaMin);
+    t.electrodeMax = t.alpha;
     t.unchangedCount = 0;
     t.stationary = false;
 }

@@ -16,8 +16,14 @@ bool StationarityTestOn(const SimulatorState& state);
 // alpha, its largest factors, the unchanged count and `stationary`.
 void EvaluateStationarity(SimulatorState& state);
 
-// Start of a new time value of a stationary-state sequence: alpha and the
-// electrode factor back to the run's initial factor, the count to 0.
+// The factor that alpha and the electrode factor start from before the
+// first evaluation: the lower bound of node quantities, 0.1 raised to
+// min(10 alphaMin, (alphaMin + 1) / 2) while the test is on.
+double InitialStationarityFactor(double alphaMin);
+
+// Start of a run without a state block and of every time value of a
+// stationary-state sequence: alpha and the electrode factor back to the
+// initial factor, the count to 0.
 void ResetStationarity(SimulatorState& state);
 
 } // namespace drift

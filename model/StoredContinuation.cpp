@@ -1,6 +1,7 @@
 #include "model/StoredContinuation.h"
 
 #include "model/LayerOutputLayout.h"
+#include "model/numerics/DecimalRounding.h"
 
 namespace drift {
 
@@ -58,8 +59,10 @@ public:
         const DynArray<float*>& list = m_record.fxFloat[k];
         if (!list.data || list.count <= m_point || !list.data[m_point])
             return false;
+        // A float holds about seven digits: what lies beyond them is the
+        // float's own error, not the run's value.
         for (int32_t i = 0; i < n; ++i)
-            target[i] = static_cast<double>(list.data[m_point][i]) * factor;
+            target[i] = RoundToSignificantDigits(list.data[m_point][i], 7) * factor;
         return true;
     }
 

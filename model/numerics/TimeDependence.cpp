@@ -10,7 +10,8 @@ namespace {
 constexpr double kNoMorePulses = std::numeric_limits<double>::infinity();
 
 // Rectangular pulses of `height` and `duration` every `period` from `start`;
-// the pulse is on at its start time.
+// the pulse is on at its start time. A period of 0 (its default) gives one
+// pulse: counting the periods by a division by 0 would give none at all.
 double pulses(double t, double start, double height, double duration, double period)
 {
     if (t < start)

@@ -76,6 +76,30 @@ TEST_F(DriftRunTest, ContinuationResumesAtTheLastStoredTime)
     EXPECT_EQ(Record(1).nodeCounts.data[s.nTimes - 1], Record(1).nodeCounts.data[0]);
 }
 
+// A continuation without a state block takes the concentrations from the
+// stored profiles: single-precision values rounded to 7 significant digits,
+// so that 1e15 per cm^3, stored as the float 9.99999987e14, is read back as
+// 1e15. The space charge of record 0, stored in double precision, shows it.
+TEST_F(DriftRunTest, ContinuationReadsSinglePrecisionProfilesRoundedToSevenDigits)
+{
+    drifttesting::AddCarriers(host->model(), {1}, 1e15, 1e-30); // a carrier that does not move
+    Record(0).fxDoublePrecision[0] = 1;
+    const double tFinal = Services().tFinal;
+    Services().tFinal = tFinal / 2;
+    Run();
+    const int first = Services().nTimes;
+    ASSERT_GE(first, 2);
+    const double initial = Record(0).fxDouble[0].data[0][3];
+    ASSERT_EQ(Record(0).fxDouble[0].data[first - 1][3], initial);
+
+    Services().dataVersion[3] = 2; // a block of an older format: the stored points are read
+    Services().tFinal = tFinal;
+    Run();
+    const HOSTSERVICES& s = Services();
+    ASSERT_GT(s.nTimes, first);
+    EXPECT_EQ(Record(0).fxDouble[0].data[s.nTimes - 1][3], initial);
+}
+
 struct GridCase {
     int n;
     double R, d;

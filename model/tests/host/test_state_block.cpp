@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interface/ModelIdentity.h"
+#include "model/Stationarity.h"
 #include "model/StatusText.h"
 #include "model/tests/host/HostModelSetup.h"
 #include "platform/MessageBox.h"
@@ -156,6 +157,50 @@ TEST_F(StateBlockRunTest, StationarityMovesAStationarySequenceThroughItsTimeValu
     EXPECT_GT(s.stateSize, 0);
     // Three unchanged points per value, a few steps each: far from maxTime.
     EXPECT_LT(Record(0).ftValues[10].data[s.nTimes - 1], 1000.0);
+}
+
+TEST_F(StateBlockRunTest, ASequenceContinuingANormalRunStartsItsTransitionsAtZeroAndKeepsTheStoredPoints)
+{
+    const double tFinal = Services().tFinal;
+    Services().tFinal = Services().tMin + (tFinal - Services().tMin) / 2;
+    Run();
+    const HOSTSERVICES& s = Services();
+    const int normalPoints = s.nTimes;
+    ASSERT_GE(normalPoints, 2);
+    ASSERT_GT(s.stateSize, 0);
+    const double lastTime = s.times.data[normalPoints - 1];
+    const double lastSteps = Record(0).ftValues[10].data[normalPoints - 1];
+
+    // The same project continued as a sequence of stationary states: each
+    // value a transition of 4e-13 s from process time 0.
+    SetSystem(8, 1);                               // stationary-state sequence
+    SetSystem(10, (tFinal - Services().tMin) / 2); // interval
+    SetSystem(11, 4e-13);                          // maxTime
+    Services().tFinal = tFinal;
+    Run();
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(s.nTimes, normalPoints + 2); // one point per value, after the points of the normal run
+    EXPECT_EQ(s.times.data[normalPoints - 1], lastTime);
+    EXPECT_EQ(Record(0).ftValues[10].data[normalPoints - 1], lastSteps);
+    EXPECT_EQ(s.times.data[normalPoints + 1], tFinal);
+    EXPECT_EQ(s.tCurrent, 0.0);
+}
+
+// Before the first evaluation (a new run, each value of a sequence) the
+// factors that the status text shows start at the lower bound of node
+// quantities: 0.1, raised to min(10 alphaMin, (alphaMin + 1) / 2).
+TEST(StationarityStartTest, FactorsStartAtTheLowerBoundOfNodeQuantities)
+{
+    const struct {
+        double alphaMin, expected;
+    } cases[] = {{0.05, 0.5}, {0.1, 0.55}, {0.005, 0.1}, {0.5, 0.75}, {0.0, 0.1}};
+    for (const auto& c : cases) {
+        drift::SimulatorState state;
+        state.system.alphaMin = c.alphaMin;
+        drift::ResetStationarity(state);
+        EXPECT_DOUBLE_EQ(state.timing.alpha, c.expected) << c.alphaMin;
+        EXPECT_DOUBLE_EQ(state.timing.electrodeMax, c.expected) << c.alphaMin;
+    }
 }
 
 struct StatusCase {
