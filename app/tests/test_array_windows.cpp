@@ -314,6 +314,27 @@ TEST_F(ArrayWindowsTest, EachWindowKindCarriesItsOwnIcon)
     }
 }
 
+// "Import from a file..." offers text files and all files as the file
+// dialog's two types, so the dialog lists the files of its folder.
+TEST_F(ArrayWindowsTest, ArrayImportOffersTextFilesAndAllFiles)
+{
+    std::string filter;
+    program->arrayWindows().m_chooseImportFile = [&](const FileChoice& choice, QWidget*) {
+        filter = choice.filter;
+        return std::optional<std::string>();
+    };
+    RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+        QTimer::singleShot(0, [&] {
+            auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(properties, nullptr);
+            properties->OnImport();
+            properties->reject();
+        });
+        dialog.OnNew();
+    });
+    EXPECT_EQ(filter, "Text files (*.txt);;All files (*.*)");
+}
+
 // "Import from a file..." starts in the project's folder; a project without
 // a file starts where the last import was, and before any import in the
 // home folder.

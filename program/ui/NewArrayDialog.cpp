@@ -223,7 +223,7 @@ void CNewArrayDialog::OnImport()
     program::RegisterArrayStrings();
     FileChoice choice;
     choice.title = platform::loadString(program::array_ids::ImportCaption);
-    choice.filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*||";
+    choice.filter = QtNameFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*||");
     choice.initialFolder = m_importFolder;
     choice.defaultSuffix = "txt";
     const std::optional<std::string> path = m_chooseFile ? m_chooseFile(choice, this) : std::nullopt;
