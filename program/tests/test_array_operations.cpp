@@ -38,7 +38,8 @@ public:
     void WindowsRenumbered(const std::function<int(int)>&) override { }
     void RefreshWindow(int a, bool shapeChanged) override { refreshed.emplace_back(a, shapeChanged); }
     const ARRAYVIEWDATA* WindowView(int) const override { return nullptr; }
-    InitializerContext initializerContext() override { return {}; }
+    InitializerContext context;
+    InitializerContext initializerContext() override { return context; }
     int storedTimes() const override { return 0; }
     void Message(const std::string& text, bool) override { messages.push_back(text); }
     bool Ask(const std::string&) override { return answer; }
@@ -249,6 +250,28 @@ TEST_F(ArrayOperationsTest, StorageThatCannotBeHadIsToldOnceAndChangesNothingEls
         TearDown();
     }
     std::remove(path.c_str());
+}
+
+// In a graph of coordinate functions an initialiser that reads the time
+// runs at the graph's stored time: T is that time and iTime its number.
+TEST_F(ArrayOperationsTest, AnInitialiserReadingTheTimeRunsAtTheGraphsStoredTime)
+{
+    double times[] = {0.5, 1.5, 2.5};
+    auto& model = app->host().model().services;
+    model.times.data = times;
+    model.times.count = 3;
+    model.nTimes = 3;
+    const formula::FormulaGraph coordinateGraph{false, 0};
+    services.context.graph = &coordinateGraph;
+    services.context.graphNumber = 0;
+    services.context.graphTimeIndex = 1;
+    services.context.graphTime = 1.5;
+    const int defined = Define("A", "2", "T + iTime", true);
+    model.times.data = nullptr;
+    model.times.count = 0;
+    model.nTimes = 0;
+    ASSERT_EQ(defined, 0);
+    EXPECT_EQ(Value(0, 0), 3.5);
 }
 
 TEST_F(ArrayOperationsTest, InitialisersWithErrorsAndNamesThatClashAreRefused)
