@@ -174,6 +174,39 @@ TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
     EXPECT_EQ(arrays().views[0].orderCounter, -1) << "once restored, the view data stand for no window";
 }
 
+// Column width and row height set by hand come back with the window, after
+// it was closed and after the project was saved with it open.
+TEST_F(ArrayWindowsTest, SizesSetByHandComeBackWithTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("4, 5", "i1"));
+    auto setSizes = [this](int width, int height) {
+        tables::CGridCtrl2& grid = *ArrayView()->grid();
+        for (int col = grid.GetFixedColumnCount(); col < grid.GetColumnCount(); ++col)
+            grid.SetColumnWidth(col, width);
+        for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+            grid.SetRowHeight(row, height);
+    };
+    auto expectSizes = [this](int width, int height) {
+        ASSERT_NE(ArrayView(), nullptr);
+        const tables::CGridCtrl2& grid = *ArrayView()->grid();
+        EXPECT_EQ(grid.GetColumnWidth(grid.GetFixedColumnCount()), width);
+        EXPECT_EQ(grid.GetRowHeight(grid.GetFixedRowCount()), height);
+    };
+    setSizes(131, 27);
+    ArrayView()->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    program->arrayWindows().OpenWindow(0);
+    expectSizes(131, 27);
+
+    setSizes(97, 33);
+    const std::string path = ProjectPath();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
+    std::remove(path.c_str());
+    expectSizes(97, 33);
+}
+
 // A project written on a screen twice the size of this one opens with its
 // array window scaled as its graph windows are.
 TEST_F(ArrayWindowsTest, AnArrayWindowOfAProjectFromAnotherScreenSizeIsScaled)

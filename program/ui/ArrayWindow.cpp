@@ -220,12 +220,17 @@ void CArrayView::AutoSizeFrame()
         frame->resize(std::max(frame->width(), width), std::max(frame->height(), height));
 }
 
+void CArrayView::TakeGridSizes()
+{
+    if (m_grid->GetColumnCount() > m_grid->GetFixedColumnCount())
+        m_view.columnWidth = static_cast<int16_t>(m_grid->GetColumnWidth(m_grid->GetFixedColumnCount()));
+    if (m_grid->GetRowCount() > m_grid->GetFixedRowCount())
+        m_view.rowHeight = static_cast<int16_t>(m_grid->GetRowHeight(m_grid->GetFixedRowCount()));
+}
+
 void CArrayView::StoreViewData()
 {
-    if (m_grid->GetColumnCount() > m_grid->GetFixedColumnCount() && m_view.columnWidth > 0)
-        m_view.columnWidth = static_cast<int16_t>(m_grid->GetColumnWidth(m_grid->GetFixedColumnCount()));
-    if (m_grid->GetRowCount() > m_grid->GetFixedRowCount() && m_view.rowHeight > 0)
-        m_view.rowHeight = static_cast<int16_t>(m_grid->GetRowHeight(m_grid->GetFixedRowCount()));
+    TakeGridSizes();
     UserArrays& arrays = m_doc.windows().operations().arrays();
     const int p = arrayPosition();
     if (p < 0 || p >= arrays.count)
@@ -390,6 +395,7 @@ void CArrayFrame::StoreWindowState()
 
 void CArrayFrame::CaptureRecord(ProjectImage& image, int32_t order)
 {
+    m_view->TakeGridSizes();
     ARRAYVIEWDATA view = m_view->viewData();
     view.placement = placement().Capture();
     view.frameWidth = width();

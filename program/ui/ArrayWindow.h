@@ -73,6 +73,9 @@ public:
     void UpdateTitle();
     // Sizes the frame to the grid within the stored frame size.
     void AutoSizeFrame();
+    // The grid's column width and row height (as the user left them) into
+    // the view data.
+    void TakeGridSizes();
     // The view data back into the store (column width and row height included).
     void StoreViewData();
     // The array moved to `position`.
