@@ -140,6 +140,21 @@ TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormu
     EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.5);
 }
 
+// The toolbar's drawing tools stay offered while an array window is active:
+// they act on the active graph, which comes to the front.
+TEST_F(ArrayWindowsTest, DrawingToolsFromAnArrayWindowActOnTheActiveGraph)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3", "i1"));
+    ASSERT_NE(ArrayView(), nullptr);
+    frame->UpdateBarCommands();
+    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isEnabled());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->mdiArea().activeSubWindow(), graph->parentWidget());
+    frame->UpdateBarCommands();
+    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isChecked());
+}
+
 TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
 {
     ASSERT_NO_FATAL_FAILURE(DefineAndView("3, 200", "i2"));

@@ -22,11 +22,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The graph window that was active last, or null.
-    CView* ActiveGraph() const;
-    void ForwardToActiveGraph(int id);
-    void UpdateForActiveGraph(CCmdUI& ui);
-
     CInformationWindow& m_information;
     bool m_placed = false;
 };

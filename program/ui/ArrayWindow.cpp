@@ -8,6 +8,8 @@
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/CommandIcons.h"
+#include "frame/ui/DrawingToolForwarding.h"
+#include "frame/ui/MainFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "program/ArraySlice.h"
@@ -360,6 +362,7 @@ CArrayFrame::CArrayFrame(CArrayView* view, CArrayDoc& document)
     , m_doc(document)
 {
     setWindowIcon(frame::ArrayWindowIcon());
+    frame::ForwardDrawingTools(*this, [this] { return dynamic_cast<frame::CMainFrame*>(window()); });
 }
 
 void CArrayFrame::showEvent(QShowEvent* event)
