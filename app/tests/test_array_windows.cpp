@@ -27,6 +27,7 @@
 #include "tables/ui/GridCtrl2.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -138,6 +140,50 @@ TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormu
     view->OnGridNotify(grid, tables::notify::EndLabelEdit, 2, 3);
     EXPECT_EQ(grid.GetCopyText(2, 3), "2.5");
     EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.5);
+}
+
+// The window's context menu offers "Update curves" while a formula curve
+// waits for its update: an edit with recalculation on edit off leaves one
+// waiting.
+TEST_F(ArrayWindowsTest, TheContextMenuOffersUpdateCurvesWhileACurveWaits)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3", "i1"));
+    AddFormula("Array1[2]+T");
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    ARRAYVIEWDATA settings = view->viewData();
+    settings.recalculateOnEdit = 0;
+    ASSERT_TRUE(view->TakeViewData(settings));
+    auto menuTexts = [view](bool runUpdate) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            QAction* update = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text() == "Update curves")
+                    update = action;
+            if (runUpdate && update)
+                update->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(view, &event);
+        return texts;
+    };
+    EXPECT_FALSE(menuTexts(false).contains("Update curves"));
+
+    tables::CGridCtrl2& grid = *view->grid();
+    grid.SetItemText(1, 1, "7");
+    view->OnGridNotify(grid, tables::notify::EndLabelEdit, 1, 1);
+    const GraphViewState& state = GraphState(*graph);
+    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.0) << "the edit waits";
+    EXPECT_TRUE(menuTexts(true).contains("Update curves"));
+    ASSERT_FALSE(state.m_curves.formula(0).y.empty());
+    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 7.0);
+    EXPECT_FALSE(menuTexts(false).contains("Update curves"));
 }
 
 // The toolbar's drawing tools stay offered while an array window is active:

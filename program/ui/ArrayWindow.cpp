@@ -349,6 +349,14 @@ void CArrayView::contextMenuEvent(QContextMenuEvent* event)
     add(cmd::ArrayViewOptions, QStringLiteral("Array view options..."));
     menu.addSeparator();
     add(cmd::ApplyArrayValues, QStringLiteral("Apply current array element values"));
+    // While some formula curve waits for its update.
+    if (m_doc.windows().m_parts.programs.anyCurveWaiting()) {
+        QAction* update = menu.addAction(QStringLiteral("Update curves"));
+        connect(update, &QAction::triggered, this, [this] {
+            if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))
+                mainFrame->ExecuteCommand(cmd::UpdateFormulaCurves);
+        });
+    }
     menu.addSeparator();
     add(cmd::EditCopy, QStringLiteral("Copy\tCtrl+C"));
     add(cmd::EditPaste, QStringLiteral("Paste\tCtrl+V"));
