@@ -268,6 +268,36 @@ TEST_F(ArrayWindowsTest, SizesSetByHandComeBackWithTheWindow)
     expectSizes(97, 33);
 }
 
+// The frame size the user gives an array window caps its automatic sizing:
+// view options that change nothing keep it, the window comes back at it, and
+// a new slice sizes the window to its content from nothing.
+TEST_F(ArrayWindowsTest, TheUsersFrameSizeStaysUntilANewSliceFitsTheWindowToIt)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("50, 50", "i1"));
+    auto frameOf = [this] { return ArrayView()->parentWidget(); };
+    frameOf()->resize(310, 260);
+    {
+        CArrayViewOptDlg options(*ArrayView(), ArrayView());
+        options.OnApply();
+    }
+    EXPECT_EQ(frameOf()->size(), QSize(310, 260)) << "nothing changed";
+
+    frameOf()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    program->arrayWindows().OpenWindow(0);
+    ASSERT_NE(ArrayView(), nullptr);
+    EXPECT_EQ(frameOf()->size(), QSize(310, 260));
+
+    // Three cells, one column of them: the window is as low as it may be.
+    CArrayViewOptDlg options(*ArrayView(), ArrayView());
+    options.maximumCellsEdit()->setText("3");
+    emit options.maximumCellsEdit()->editingFinished();
+    options.OnApply();
+    EXPECT_EQ(ArrayView()->grid()->GetRowCount(), 3);
+    EXPECT_EQ(ArrayView()->grid()->GetColumnCount(), 2);
+    EXPECT_EQ(frameOf()->height(), 200);
+}
+
 // A project written on a screen twice the size of this one opens with its
 // array window scaled as its graph windows are.
 TEST_F(ArrayWindowsTest, AnArrayWindowOfAProjectFromAnotherScreenSizeIsScaled)

@@ -36,7 +36,7 @@ std::string Caption(const formula::ARRAYDATA& array)
 CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
     : QDialog(parent)
     , m_window(window)
-    , m_model(window.array(), window.viewData())
+    , m_model(window.array(), window.TakeGridSizes())
 {
     const formula::ARRAYDATA& array = window.array();
     setWindowTitle(QString::fromStdString(Caption(array)));
@@ -215,9 +215,13 @@ void CArrayViewOptDlg::OnApply()
         m_window.StoreViewData();
         return;
     }
-    // The window rebuilds silently: when it cannot, this dialog says so and
-    // everything but the sizes and the recalculation goes back.
-    if (!m_window.TakeViewData(applied.view, false)) {
+    // The window rebuilds silently, within the frame size it was made with:
+    // when it cannot, this dialog says so and everything but the sizes and
+    // the recalculation goes back.
+    ARRAYVIEWDATA rebuilt = applied.view;
+    rebuilt.frameWidth = m_window.defaultFrameSize().width();
+    rebuilt.frameHeight = m_window.defaultFrameSize().height();
+    if (!m_window.TakeViewData(rebuilt, false)) {
         ShowArrayOutOfMemory(this, program::array_ids::OutOfMemoryViewRestored);
         const ARRAYVIEWDATA restored = m_model.PutBack(previous);
         m_transpose->setChecked(restored.transpose != 0);
@@ -225,7 +229,7 @@ void CArrayViewOptDlg::OnApply()
         m_window.TakeViewData(restored);
     }
     m_window.StoreViewData();
-    m_window.AutoSizeFrame();
+    m_window.AutoSizeFrame(true);
 }
 
 void CArrayViewOptDlg::accept()

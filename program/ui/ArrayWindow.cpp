@@ -131,10 +131,31 @@ bool CArrayView::TakeViewData(const ARRAYVIEWDATA& view, bool report)
     return SetupGrid(report);
 }
 
-void CArrayView::TakeFrameSize(int width, int height)
+void CArrayView::TakeDefaultFrameSize(QSize size, bool asStored)
 {
-    m_view.frameWidth = width;
-    m_view.frameHeight = height;
+    m_defaultFrameSize = size;
+    if (asStored) {
+        m_view.frameWidth = size.width();
+        m_view.frameHeight = size.height();
+    }
+}
+
+void CArrayView::NoteFrameSize(QSize size)
+{
+    if (m_resizingFrame)
+        return;
+    m_view.frameWidth = size.width();
+    m_view.frameHeight = size.height();
+}
+
+void CArrayView::ResizeFrame(QSize size)
+{
+    QWidget* frame = parentWidget();
+    if (!frame)
+        return;
+    m_resizingFrame = true;
+    frame->resize(size);
+    m_resizingFrame = false;
 }
 
 bool CArrayView::SizeGrid(const program::ArraySlice& slice)
@@ -204,7 +225,7 @@ void CArrayView::UpdateTitle()
         frame->setWindowTitle(QString::fromStdString(title));
 }
 
-void CArrayView::AutoSizeFrame()
+void CArrayView::AutoSizeFrame(bool fromNothing)
 {
     QWidget* frame = parentWidget();
     if (!frame)
@@ -218,16 +239,18 @@ void CArrayView::AutoSizeFrame()
     };
     const int width = wanted(int64_t(m_grid->GetVirtualWidth()) + columns * 5 / 6 + margin.width(), m_view.frameWidth);
     const int height = wanted(int64_t(m_grid->GetVirtualHeight()) + margin.height(), m_view.frameHeight);
-    if (frame->width() < width || frame->height() < height)
-        frame->resize(std::max(frame->width(), width), std::max(frame->height(), height));
+    const QSize current = fromNothing ? QSize(0, 0) : frame->size();
+    if (current.width() < width || current.height() < height)
+        ResizeFrame(QSize(std::max(current.width(), width), std::max(current.height(), height)));
 }
 
-void CArrayView::TakeGridSizes()
+const ARRAYVIEWDATA& CArrayView::TakeGridSizes()
 {
     if (m_grid->GetColumnCount() > m_grid->GetFixedColumnCount())
         m_view.columnWidth = static_cast<int16_t>(m_grid->GetColumnWidth(m_grid->GetFixedColumnCount()));
     if (m_grid->GetRowCount() > m_grid->GetFixedRowCount())
         m_view.rowHeight = static_cast<int16_t>(m_grid->GetRowHeight(m_grid->GetFixedRowCount()));
+    return m_view;
 }
 
 void CArrayView::StoreViewData()
@@ -380,17 +403,24 @@ void CArrayFrame::showEvent(QShowEvent* event)
         return;
     m_placed = true;
     const ARRAYVIEWDATA& view = m_view->viewData();
+    if (QMdiArea* area = mdiArea()) {
+        const QSize client = area->viewport()->size();
+        const ChildWindowSize size = DefaultChildWindowSize(client.width(), client.height());
+        m_view->TakeDefaultFrameSize(QSize(size.width, size.height), view.frameWidth <= 0 || view.frameHeight <= 0);
+    }
     if (view.orderCounter >= 0 && view.placement.normalLeft < view.placement.normalRight) {
         placement().Apply(view.placement);
         return;
     }
-    if (QMdiArea* area = mdiArea(); area && (view.frameWidth <= 0 || view.frameHeight <= 0)) {
-        const QSize client = area->viewport()->size();
-        const ChildWindowSize size = DefaultChildWindowSize(client.width(), client.height());
-        m_view->TakeFrameSize(size.width, size.height);
-    }
-    resize(kSmallestAutoSize, kSmallestAutoSize);
+    m_view->ResizeFrame(QSize(kSmallestAutoSize, kSmallestAutoSize));
     m_view->AutoSizeFrame();
+}
+
+void CArrayFrame::resizeEvent(QResizeEvent* event)
+{
+    CMDIChildWnd::resizeEvent(event);
+    if (m_placed && !isMaximized() && !isMinimized())
+        m_view->NoteFrameSize(size());
 }
 
 void CArrayFrame::closeEvent(QCloseEvent* event)

@@ -177,9 +177,10 @@ void ArrayWindows::RefreshWindow(int a, bool shapeChanged)
         return;
     }
     UserArrays& arrays = operations().arrays();
+    // A new shape is sized within the frame size the window was made with.
     ARRAYVIEWDATA fresh = arrays.views.at(static_cast<size_t>(a));
-    fresh.frameWidth = view->viewData().frameWidth;
-    fresh.frameHeight = view->viewData().frameHeight;
+    fresh.frameWidth = view->defaultFrameSize().width();
+    fresh.frameHeight = view->defaultFrameSize().height();
     view->TakeViewData(fresh);
     view->AutoSizeFrame();
 }
