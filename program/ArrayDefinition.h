@@ -56,13 +56,14 @@ std::string ShapeRefusal(formula::ARRAYDATA& array);
 std::string DimensionTextRefusal(const std::string& text);
 
 // The index identifiers checked in order against the array's name, each
-// other and the project's names.
+// other and the project's names (other than the array's own at `position`,
+// -1 for a new array).
 struct IndexNamesCheck {
     bool accepted = false;
     std::string message;
     std::vector<IdentifierConflict> conflicts;
 };
-IndexNamesCheck CheckIndexNames(const std::vector<std::string>& names, std::string_view arrayName,
+IndexNamesCheck CheckIndexNames(const std::vector<std::string>& names, std::string_view arrayName, int position,
                                 const NameSpaces& spaces);
 
 // The change mask of ApplyDefinition: what differs between the stored array

@@ -261,7 +261,8 @@ int ArrayWindows::AskOverwrite(const std::string& name)
     return RunOverwritePrompt(program::ArrayName, name, m_owner.data());
 }
 
-bool ArrayWindows::ShowConflicts(const std::string& title, const std::vector<program::IdentifierConflict>& conflicts)
+bool ArrayWindows::ShowConflicts(const std::string& title, const std::vector<program::IdentifierConflict>& conflicts,
+                                 bool ask)
 {
     std::vector<int> kinds;
     std::vector<std::string> names;
@@ -269,7 +270,7 @@ bool ArrayWindows::ShowConflicts(const std::string& title, const std::vector<pro
         kinds.push_back(conflict.kind);
         names.push_back(conflict.name);
     }
-    frame::CNameConflictDialog dialog(kinds, names, title, true, m_owner.data());
+    frame::CNameConflictDialog dialog(kinds, names, title, ask, m_owner.data());
     return dialog.exec() == QDialog::Accepted;
 }
 
