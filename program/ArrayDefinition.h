@@ -16,6 +16,9 @@ namespace program {
 
 inline constexpr size_t kMaxArrayNameLength = 50;
 inline constexpr size_t kMaxArrayTextLength = 100; // dimension, initialiser and index texts
+// What the initialiser's field takes and its cut reads: a longer text than
+// the record holds reaches the cut, with its warning.
+inline constexpr int kInitializerFieldLength = 1998;
 
 struct TypedDimensions {
     int32_t count = 0;

@@ -125,7 +125,8 @@ std::string ArrayPropertiesDialogLogic::LeaveIndexNames(const std::string& typed
 
 std::string ArrayPropertiesDialogLogic::LeaveInitializer(const std::string& typed, bool& truncated)
 {
-    StoreText(m_edit.initializer, sizeof m_edit.initializer, TrimInitializer(typed.substr(0, 1998), truncated));
+    StoreText(m_edit.initializer, sizeof m_edit.initializer,
+              TrimInitializer(typed.substr(0, kInitializerFieldLength), truncated));
     m_initializerModified = true;
     Compile();
     return initializerText();

@@ -438,6 +438,24 @@ TEST_F(ArrayWindowsTest, EachWindowKindCarriesItsOwnIcon)
     }
 }
 
+// An initialiser pasted longer than the record takes is cut to 97
+// characters and "..." with a warning, so that it is never computed cut.
+TEST_F(ArrayWindowsTest, AnOverlongInitialiserIsCutWithAWarning)
+{
+    program::ArrayOperations operations = program->arrayWindows().operations();
+    CNewArrayDialog dialog(
+        operations, operations.NewArrayRecord("Array"), 0, [](int32_t) { return std::string("%g"); }, nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    const std::string sum = "1" + std::string(75, ' ') + "+2" + std::string(70, ' ') + "+3";
+    dialog.initializerEdit()->setText(QString::fromStdString(sum));
+    dialog.initializerEdit()->setModified(true);
+    emit dialog.initializerEdit()->editingFinished();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Expression is longer than 100 characters and will be truncated.");
+    EXPECT_EQ(dialog.initializerEdit()->text().toStdString(), sum.substr(0, 97) + "...");
+    EXPECT_FALSE(dialog.messageLine()->text().isEmpty()) << "the cut text does not compile";
+}
+
 // "Import from a file..." offers text files and all files as the file
 // dialog's two types, so the dialog lists the files of its folder.
 TEST_F(ArrayWindowsTest, ArrayImportOffersTextFilesAndAllFiles)

@@ -59,7 +59,7 @@ void CNewArrayDialog::Build()
     m_name = addEdit(0, "Name:", 50);
     m_dimensions = addEdit(1, "Dimensions:", 0);
     m_indexNames = addEdit(2, "Index identifiers:", 0);
-    m_initializer = addEdit(3, "Expression:", 100);
+    m_initializer = addEdit(3, "Expression:", program::kInitializerFieldLength);
     m_name->setObjectName(QStringLiteral("nameEdit"));
     m_dimensions->setObjectName(QStringLiteral("dimensionsEdit"));
     m_initializer->setObjectName(QStringLiteral("initializerEdit"));
