@@ -143,6 +143,16 @@ CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
             Show();
         });
     }
+    // The sizes keep within their limits when their edits are left and when
+    // the transposition turns the axes.
+    auto keepSizes = [this] {
+        const bool transpose = m_transpose->isChecked();
+        m_columnWidth->setText(QString::number(m_model.ColumnWidthFor(Number(m_columnWidth), transpose)));
+        m_rowHeight->setText(QString::number(m_model.RowHeightFor(Number(m_rowHeight), transpose)));
+    };
+    connect(m_columnWidth, &QLineEdit::editingFinished, this, keepSizes);
+    connect(m_rowHeight, &QLineEdit::editingFinished, this, keepSizes);
+    connect(m_transpose, &QCheckBox::toggled, this, keepSizes);
     connect(m_maximumCells, &QLineEdit::editingFinished, this, [this] {
         m_model.TypeMaximumCells(Number(m_maximumCells));
         Show();
@@ -201,8 +211,8 @@ void CArrayViewOptDlg::Show()
 void CArrayViewOptDlg::OnApply()
 {
     const bool transpose = m_transpose->isChecked();
-    const int columnWidth = std::clamp(static_cast<int>(Number(m_columnWidth)), 0, m_model.columnWidthLimit(transpose));
-    const int rowHeight = std::clamp(static_cast<int>(Number(m_rowHeight)), 0, m_model.rowHeightLimit(transpose));
+    const int columnWidth = m_model.ColumnWidthFor(Number(m_columnWidth), transpose);
+    const int rowHeight = m_model.RowHeightFor(Number(m_rowHeight), transpose);
     const ARRAYVIEWDATA previous = m_window.viewData();
     const program::ArrayViewOptionsLogic::Applied applied =
         m_model.Apply(transpose, m_recalculate->isChecked(), columnWidth, rowHeight);
