@@ -288,6 +288,16 @@ TEST_F(ArrayWindowsTest, TheUsersFrameSizeStaysUntilANewSliceFitsTheWindowToIt)
     ASSERT_NE(ArrayView(), nullptr);
     EXPECT_EQ(frameOf()->size(), QSize(310, 260));
 
+    // A new shape grows the window up to the size it was made with.
+    {
+        program::ArrayOperations operations = program->arrayWindows().operations();
+        program::ArrayPropertiesDialogLogic properties(operations, 0);
+        properties.LeaveDimensions("60, 60");
+        ASSERT_GE(properties.ApplyDefinition(false), 0);
+    }
+    EXPECT_GT(frameOf()->width(), 310);
+    EXPECT_GT(frameOf()->height(), 260);
+
     // Three cells, one column of them: the window is as low as it may be.
     CArrayViewOptDlg options(*ArrayView(), ArrayView());
     options.maximumCellsEdit()->setText("3");
