@@ -83,6 +83,20 @@ protected:
             dialog.OnView();
         });
     }
+    // "Arrays...", New: "Import from a file..." `times` times, then Cancel.
+    void ImportIntoANewArray(int times)
+    {
+        RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+            QTimer::singleShot(0, [&] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                for (int k = 0; k < times; ++k)
+                    properties->OnImport();
+                properties->reject();
+            });
+            dialog.OnNew();
+        });
+    }
     CArrayView* ArrayView() { return dynamic_cast<CArrayView*>(frame->activeArrayView()); }
     static std::string ProjectPath()
     {
@@ -475,15 +489,7 @@ TEST_F(ArrayWindowsTest, ArrayImportOffersTextFilesAndAllFiles)
         filter = choice.filter;
         return std::optional<std::string>();
     };
-    RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
-        QTimer::singleShot(0, [&] {
-            auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(properties, nullptr);
-            properties->OnImport();
-            properties->reject();
-        });
-        dialog.OnNew();
-    });
+    ImportIntoANewArray(1);
     EXPECT_EQ(filter, "Text files (*.txt);;All files (*.*)");
 }
 
@@ -503,24 +509,12 @@ TEST_F(ArrayWindowsTest, ArrayImportStartsInTheProjectFolderElseAtTheLastImport)
         return std::optional<std::string>(data + "/values.txt");
     };
     ScriptedMessageBoxes boxes(platform::answer::Ok);
-    auto importTwice = [&] {
-        RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
-            QTimer::singleShot(0, [&] {
-                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(properties, nullptr);
-                properties->OnImport();
-                properties->OnImport();
-                properties->reject();
-            });
-            dialog.OnNew();
-        });
-    };
-    importTwice();
+    ImportIntoANewArray(2);
     const std::string path = ProjectPath();
     ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
     ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
     std::remove(path.c_str());
-    importTwice();
+    ImportIntoANewArray(2);
     std::filesystem::remove_all(data);
     const std::string projectFolder = std::filesystem::path(path).parent_path().string();
     EXPECT_EQ(starts, (std::vector<std::string>{home.path(), data, projectFolder + "/", data}));
