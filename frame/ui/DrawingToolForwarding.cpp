@@ -1,5 +1,6 @@
 #include "frame/ui/DrawingToolForwarding.h"
 
+#include "frame/CmdTarget.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/MainFrame.h"
@@ -22,7 +23,7 @@ CView* ActiveGraph(CMainFrame* mainFrame)
 
 } // namespace
 
-void ForwardDrawingTools(CCmdTarget& frame, std::function<CMainFrame*()> mainFrame)
+void ForwardDrawingToolsToActiveGraph(CCmdTarget& frame, std::function<CMainFrame*()> mainFrame)
 {
     for (int id : kDrawingToolCommands)
         frame.OnCommand(

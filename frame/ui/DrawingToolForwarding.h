@@ -1,7 +1,9 @@
 #pragma once
-// The drawing-tool commands (text label, vertical, horizontal and free-form
-// line) in the frame of a window that is no graph: they act on the graph
-// window that was active last.
+// The toolbar's drawing tools (text label, vertical, horizontal and
+// free-form line) from a child window that is no graph: they act on the
+// graph window that was active last, which becomes the active child and
+// gets the command once the activation is through. Without a graph window
+// they are disabled.
 #include <functional>
 
 namespace frame {
@@ -9,9 +11,6 @@ namespace frame {
 class CCmdTarget;
 class CMainFrame;
 
-// Gives `frame` the four drawing-tool commands: each brings the active graph
-// window to the front and hands it the command once the activation is
-// through; without a graph they are not offered.
-void ForwardDrawingTools(CCmdTarget& frame, std::function<CMainFrame*()> mainFrame);
+void ForwardDrawingToolsToActiveGraph(CCmdTarget& frame, std::function<CMainFrame*()> mainFrame);
 
 } // namespace frame

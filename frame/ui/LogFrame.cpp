@@ -4,6 +4,7 @@
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/ui/DrawingToolForwarding.h"
 #include "frame/ui/InformationWindow.h"
+#include "frame/ui/MainFrame.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -14,7 +15,7 @@ CLogFrame::CLogFrame(CView* view, CInformationWindow& information)
     : CMDIChildWnd(view, ChildKind::Information)
     , m_information(information)
 {
-    ForwardDrawingTools(*this, [this] { return m_information.mainFrame(); });
+    ForwardDrawingToolsToActiveGraph(*this, [this] { return m_information.mainFrame(); });
 }
 
 void CLogFrame::CaptureRecord(ProjectImage& image, int32_t order)

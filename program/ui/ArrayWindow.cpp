@@ -393,7 +393,7 @@ CArrayFrame::CArrayFrame(CArrayView* view, CArrayDoc& document)
     , m_doc(document)
 {
     setWindowIcon(frame::ArrayWindowIcon());
-    frame::ForwardDrawingTools(*this, [this] { return dynamic_cast<frame::CMainFrame*>(window()); });
+    frame::ForwardDrawingToolsToActiveGraph(*this, [this] { return dynamic_cast<frame::CMainFrame*>(window()); });
 }
 
 void CArrayFrame::showEvent(QShowEvent* event)
