@@ -156,65 +156,6 @@ TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormu
     EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.5);
 }
 
-// The window's context menu offers "Update curves" while a formula curve
-// waits for its update: an edit with recalculation on edit off leaves one
-// waiting.
-TEST_F(ArrayWindowsTest, TheContextMenuOffersUpdateCurvesWhileACurveWaits)
-{
-    ASSERT_NO_FATAL_FAILURE(DefineAndView("3", "i1"));
-    AddFormula("Array1[2]+T");
-    CArrayView* view = ArrayView();
-    ASSERT_NE(view, nullptr);
-    ARRAYVIEWDATA settings = view->viewData();
-    settings.recalculateOnEdit = 0;
-    ASSERT_TRUE(view->TakeViewData(settings));
-    auto menuTexts = [view](bool runUpdate) {
-        QStringList texts;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* action : menu->actions())
-                texts << action->text();
-            QAction* update = nullptr;
-            for (QAction* action : menu->actions())
-                if (action->text() == "Update curves")
-                    update = action;
-            if (runUpdate && update)
-                update->trigger();
-            menu->close();
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(view, &event);
-        return texts;
-    };
-    EXPECT_FALSE(menuTexts(false).contains("Update curves"));
-
-    tables::CGridCtrl2& grid = *view->grid();
-    grid.SetItemText(1, 1, "7");
-    view->OnGridNotify(grid, tables::notify::EndLabelEdit, 1, 1);
-    const GraphViewState& state = GraphState(*graph);
-    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.0) << "the edit waits";
-    EXPECT_TRUE(menuTexts(true).contains("Update curves"));
-    ASSERT_FALSE(state.m_curves.formula(0).y.empty());
-    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 7.0);
-    EXPECT_FALSE(menuTexts(false).contains("Update curves"));
-}
-
-// The toolbar's drawing tools stay offered while an array window is active:
-// they act on the active graph, which comes to the front.
-TEST_F(ArrayWindowsTest, DrawingToolsFromAnArrayWindowActOnTheActiveGraph)
-{
-    ASSERT_NO_FATAL_FAILURE(DefineAndView("3", "i1"));
-    ASSERT_NE(ArrayView(), nullptr);
-    frame->UpdateBarCommands();
-    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isEnabled());
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(frame->mdiArea().activeSubWindow(), graph->parentWidget());
-    frame->UpdateBarCommands();
-    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isChecked());
-}
-
 TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
 {
     ASSERT_NO_FATAL_FAILURE(DefineAndView("3, 200", "i2"));
@@ -518,6 +459,65 @@ TEST_F(ArrayWindowsTest, ArrayImportStartsInTheProjectFolderElseAtTheLastImport)
     std::filesystem::remove_all(data);
     const std::string projectFolder = std::filesystem::path(path).parent_path().string();
     EXPECT_EQ(starts, (std::vector<std::string>{home.path(), data, projectFolder + "/", data}));
+}
+
+// The window's context menu offers "Update curves" while a formula curve
+// waits for its update: an edit with recalculation on edit off leaves one
+// waiting.
+TEST_F(ArrayWindowsTest, TheContextMenuOffersUpdateCurvesWhileACurveWaits)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3", "i1"));
+    AddFormula("Array1[2]+T");
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    ARRAYVIEWDATA settings = view->viewData();
+    settings.recalculateOnEdit = 0;
+    ASSERT_TRUE(view->TakeViewData(settings));
+    auto menuTexts = [view](bool runUpdate) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            QAction* update = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text() == "Update curves")
+                    update = action;
+            if (runUpdate && update)
+                update->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(view, &event);
+        return texts;
+    };
+    EXPECT_FALSE(menuTexts(false).contains("Update curves"));
+
+    tables::CGridCtrl2& grid = *view->grid();
+    grid.SetItemText(1, 1, "7");
+    view->OnGridNotify(grid, tables::notify::EndLabelEdit, 1, 1);
+    const GraphViewState& state = GraphState(*graph);
+    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.0) << "the edit waits";
+    EXPECT_TRUE(menuTexts(true).contains("Update curves"));
+    ASSERT_FALSE(state.m_curves.formula(0).y.empty());
+    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 7.0);
+    EXPECT_FALSE(menuTexts(false).contains("Update curves"));
+}
+
+// The toolbar's drawing tools stay offered while an array window is active:
+// they act on the active graph, which comes to the front.
+TEST_F(ArrayWindowsTest, DrawingToolsFromAnArrayWindowActOnTheActiveGraph)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3", "i1"));
+    ASSERT_NE(ArrayView(), nullptr);
+    frame->UpdateBarCommands();
+    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isEnabled());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->mdiArea().activeSubWindow(), graph->parentWidget());
+    frame->UpdateBarCommands();
+    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isChecked());
 }
 
 } // namespace
