@@ -259,7 +259,9 @@ void CurvePipeline::EvaluateFormula(int formula)
     eq.updateWord = 0;
     std::vector<double>& y = m_state.m_curves.formula(j).y;
     y.clear();
-    if (eq.errorFlag != 0 || eq.status != 0 || !m_runner || code.abortState < 0)
+    // A status of 1 only keeps the formula waiting while updates are
+    // deferred (the graph view decides that); once asked, it is computed.
+    if (eq.errorFlag != 0 || eq.status == 2 || !m_runner || code.abortState < 0)
         return;
     std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
     const int32_t count = PointCount(j);

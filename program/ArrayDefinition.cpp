@@ -188,7 +188,7 @@ std::string DimensionTextRefusal(const std::string& text)
     return Message(array_ids::DimensionTextTooLong, {static_cast<int>(kMaxArrayTextLength)});
 }
 
-IndexNamesCheck CheckIndexNames(const std::vector<std::string>& names, std::string_view arrayName,
+IndexNamesCheck CheckIndexNames(const std::vector<std::string>& names, std::string_view arrayName, int position,
                                 const NameSpaces& spaces)
 {
     using namespace array_ids;
@@ -205,7 +205,7 @@ IndexNamesCheck CheckIndexNames(const std::vector<std::string>& names, std::stri
                 return result;
             }
         IdentifierCheck check =
-            ValidateIdentifier(name, ArrayIndexName, -1, spaces, platform::loadString(IndexIdentifierLabel));
+            ValidateIdentifier(name, ArrayIndexName, position, spaces, platform::loadString(IndexIdentifierLabel));
         if (!check.accepted) {
             result.message = check.message;
             return result;

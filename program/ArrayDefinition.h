@@ -16,6 +16,9 @@ namespace program {
 
 inline constexpr size_t kMaxArrayNameLength = 50;
 inline constexpr size_t kMaxArrayTextLength = 100; // dimension, initialiser and index texts
+// What the initialiser's field takes and its cut reads: a longer text than
+// the record holds reaches the cut, with its warning.
+inline constexpr int kInitializerFieldLength = 1998;
 
 struct TypedDimensions {
     int32_t count = 0;
@@ -56,13 +59,14 @@ std::string ShapeRefusal(formula::ARRAYDATA& array);
 std::string DimensionTextRefusal(const std::string& text);
 
 // The index identifiers checked in order against the array's name, each
-// other and the project's names.
+// other and the project's names (other than the array's own at `position`,
+// -1 for a new array).
 struct IndexNamesCheck {
     bool accepted = false;
     std::string message;
     std::vector<IdentifierConflict> conflicts;
 };
-IndexNamesCheck CheckIndexNames(const std::vector<std::string>& names, std::string_view arrayName,
+IndexNamesCheck CheckIndexNames(const std::vector<std::string>& names, std::string_view arrayName, int position,
                                 const NameSpaces& spaces);
 
 // The change mask of ApplyDefinition: what differs between the stored array

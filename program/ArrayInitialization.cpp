@@ -83,7 +83,9 @@ std::string RunArrayInitialization(FormulaProject& formulas, FormulaWorkspace& w
     request = formula::CALCCONTEXT{};
     request.pGraph = context.graph;
     const bool timeGraph = context.graph && context.graph->timeGraph;
-    if (context.graph && !timeGraph && initializer.code.usesIndexVars)
+    // Code that reads the time or the coordinate functions runs at the
+    // graph's stored time.
+    if (context.graph && !timeGraph && (initializer.code.usesFx || initializer.code.usesT))
         request.timeIndex = context.graphTimeIndex;
     if (context.graph)
         formulas.systemValues()[formula::SysITime] = request.timeIndex + 1;

@@ -70,7 +70,12 @@ std::string ArrayOperations::ListLine(int p) const
 
 NameSpaces ArrayOperations::nameSpaces() const
 {
-    return WorkspaceNames(m_parts.workspace);
+    NameSpaces names = WorkspaceNames(m_parts.workspace);
+    // The local parameters of the program the arrays are edited from.
+    if (const formula::EQDATA* program = m_services.initializerContext().programRecord)
+        for (int i = 0; i < program->localCount && i < formula::kMaxLocalParameters; ++i)
+            names.localParameters.push_back(program->locals[static_cast<size_t>(i)].name);
+    return names;
 }
 
 ArrayStore ArrayOperations::store() const
@@ -242,7 +247,7 @@ int ArrayOperations::Paste(int at)
         smallest = smallest < 0 ? position : std::min(smallest, position);
     }
     if (!protocol.conflicts().empty())
-        m_services.ShowConflicts(Text(array_ids::ArrayNamesCoincide), protocol.conflicts());
+        m_services.ShowConflicts(Text(array_ids::ArrayNamesCoincide), protocol.conflicts(), false);
     if (smallest >= 0)
         UpdateDependants(inserted, nullptr, nullptr);
     return smallest;

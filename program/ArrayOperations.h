@@ -40,7 +40,8 @@ public:
     int allocatedCount() const;
     // The list line of array p: "%d\t%s[%s]".
     std::string ListLine(int p) const;
-    // The project's names a new array name meets.
+    // The project's names a new array name meets, with the local parameters
+    // of the program context.
     NameSpaces nameSpaces() const;
     ArrayServices& services() const { return m_services; }
     FormulaProject& formulas() const { return m_parts.formulas; }

@@ -125,7 +125,8 @@ std::string ArrayPropertiesDialogLogic::LeaveIndexNames(const std::string& typed
 
 std::string ArrayPropertiesDialogLogic::LeaveInitializer(const std::string& typed, bool& truncated)
 {
-    StoreText(m_edit.initializer, sizeof m_edit.initializer, TrimInitializer(typed.substr(0, 1998), truncated));
+    StoreText(m_edit.initializer, sizeof m_edit.initializer,
+              TrimInitializer(typed.substr(0, kInitializerFieldLength), truncated));
     m_initializerModified = true;
     Compile();
     return initializerText();
@@ -182,7 +183,7 @@ bool ArrayPropertiesDialogLogic::CheckName()
     if (!check.accepted)
         return Refuse(Field::Name, check.message) >= 0;
     if (!check.conflicts.empty() &&
-        !m_operations.services().ShowConflicts(Text(array_ids::EnteredNameCoincides), check.conflicts))
+        !m_operations.services().ShowConflicts(Text(array_ids::EnteredNameCoincides), check.conflicts, true))
         return Refuse(Field::Name, {}) >= 0;
     return true;
 }
@@ -200,11 +201,11 @@ bool ArrayPropertiesDialogLogic::CheckShape(const formula::ARRAYDATA& stored)
 bool ArrayPropertiesDialogLogic::CheckIndexNames()
 {
     const IndexNamesCheck check =
-        program::CheckIndexNames(ParseIndexNames(indexNamesText()), nameText(), m_operations.nameSpaces());
+        program::CheckIndexNames(ParseIndexNames(indexNamesText()), nameText(), m_position, m_operations.nameSpaces());
     if (!check.accepted)
         return Refuse(Field::IndexNames, check.message) >= 0;
     if (!check.conflicts.empty() &&
-        !m_operations.services().ShowConflicts(Text(array_ids::IndexConflicts), check.conflicts))
+        !m_operations.services().ShowConflicts(Text(array_ids::IndexConflicts), check.conflicts, true))
         return Refuse(Field::IndexNames, {}) >= 0;
     return true;
 }

@@ -35,11 +35,13 @@ public:
 
     // The user: a message with an error (or else warning) icon; a Yes/No
     // question with a warning icon; the overwrite prompt (PasteProtocol's
-    // answers); the coinciding names under `title`, false on Cancel.
+    // answers); the coinciding names under `title`, where with `ask` the user
+    // may cancel (false), else only takes note.
     virtual void Message(const std::string& text, bool error) = 0;
     virtual bool Ask(const std::string& question) = 0;
     virtual int AskOverwrite(const std::string& name) = 0;
-    virtual bool ShowConflicts(const std::string& title, const std::vector<IdentifierConflict>& conflicts) = 0;
+    virtual bool ShowConflicts(const std::string& title, const std::vector<IdentifierConflict>& conflicts,
+                               bool ask) = 0;
 
     // The clipboard's arrays block: false when it could not be put there;
     // none when the clipboard holds none.

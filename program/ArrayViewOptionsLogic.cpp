@@ -17,6 +17,20 @@ int32_t ZeroBased(double typed)
     return static_cast<int32_t>(std::min(std::floor(value + 0.5), kLimit));
 }
 
+// The grid's smallest and largest cell sizes in pixels.
+constexpr int kSmallestColumnWidth = 20;
+constexpr int kSmallestRowHeight = 10;
+constexpr int kLargestCellSize = 200;
+
+// A typed cell size within the grid's sizes; `cells` of it along one axis
+// stay within the limit.
+int SizeWithin(double typed, int smallest, int64_t cells)
+{
+    const double size = std::isnan(typed) ? smallest : std::clamp(typed, double(smallest), double(kLargestCellSize));
+    const int64_t limit = int64_t(kLimit) / std::max<int64_t>(cells, 1);
+    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(limit, 1)));
+}
+
 int64_t TypedCount(double typed)
 {
     if (!(typed >= 1.0))
@@ -222,16 +236,14 @@ void ArrayViewOptionsLogic::TypeFixedValue(int d, double value)
     Recompute();
 }
 
-int ArrayViewOptionsLogic::columnWidthLimit(bool transpose) const
+int ArrayViewOptionsLogic::ColumnWidthFor(double typed, bool transpose) const
 {
-    return static_cast<int>(
-        std::min<int64_t>(int64_t(kLimit) / std::max<int64_t>(m_counts[transpose ? 0 : 1], 1), 32767));
+    return SizeWithin(typed, kSmallestColumnWidth, m_counts[transpose ? 0 : 1]);
 }
 
-int ArrayViewOptionsLogic::rowHeightLimit(bool transpose) const
+int ArrayViewOptionsLogic::RowHeightFor(double typed, bool transpose) const
 {
-    return static_cast<int>(
-        std::min<int64_t>(int64_t(kLimit) / std::max<int64_t>(m_counts[transpose ? 1 : 0], 1), 32767));
+    return SizeWithin(typed, kSmallestRowHeight, m_counts[transpose ? 1 : 0]);
 }
 
 ArrayViewOptionsLogic::Applied ArrayViewOptionsLogic::Apply(bool transpose, bool recalculateOnEdit, int columnWidth,

@@ -45,9 +45,11 @@ public:
     void TypeCount(int i, double value);
     void TypeMaximumCells(double value);
     void TypeFixedValue(int d, double value);
-    // The largest column width and row height the shown counts allow.
-    int columnWidthLimit(bool transpose) const;
-    int rowHeightLimit(bool transpose) const;
+    // A typed column width and row height within the grid's smallest and
+    // largest cell sizes, and within what the shown counts allow (so that
+    // the grid's whole width and height stay countable).
+    int ColumnWidthFor(double typed, bool transpose) const;
+    int RowHeightFor(double typed, bool transpose) const;
 
     // Apply: the settings as the window is to show them, with index No. 1
     // the lower dimension. `structural` when the grid must be rebuilt.

@@ -28,6 +28,7 @@
 #include "tables/ui/GridCtrl2.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -80,6 +82,20 @@ protected:
             EXPECT_EQ(dialog.selected(), 0);
             EXPECT_EQ(dialog.button(CArrayDialog::Allocation)->text(), "Deallocate");
             dialog.OnView();
+        });
+    }
+    // "Arrays...", New: "Import from a file..." `times` times, then Cancel.
+    void ImportIntoANewArray(int times)
+    {
+        RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+            QTimer::singleShot(0, [&] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                for (int k = 0; k < times; ++k)
+                    properties->OnImport();
+                properties->reject();
+            });
+            dialog.OnNew();
         });
     }
     CArrayView* ArrayView() { return dynamic_cast<CArrayView*>(frame->activeArrayView()); }
@@ -195,6 +211,79 @@ TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
     EXPECT_EQ(stack.front()->windowTitle().toStdString(), title);
     EXPECT_EQ(restored->grid()->GetCopyText(5, 1), "6");
     EXPECT_EQ(arrays().views[0].orderCounter, -1) << "once restored, the view data stand for no window";
+}
+
+// Column width and row height set by hand come back with the window, after
+// it was closed and after the project was saved with it open.
+TEST_F(ArrayWindowsTest, SizesSetByHandComeBackWithTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("4, 5", "i1"));
+    auto setSizes = [this](int width, int height) {
+        tables::CGridCtrl2& grid = *ArrayView()->grid();
+        for (int col = grid.GetFixedColumnCount(); col < grid.GetColumnCount(); ++col)
+            grid.SetColumnWidth(col, width);
+        for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+            grid.SetRowHeight(row, height);
+    };
+    auto expectSizes = [this](int width, int height) {
+        ASSERT_NE(ArrayView(), nullptr);
+        const tables::CGridCtrl2& grid = *ArrayView()->grid();
+        EXPECT_EQ(grid.GetColumnWidth(grid.GetFixedColumnCount()), width);
+        EXPECT_EQ(grid.GetRowHeight(grid.GetFixedRowCount()), height);
+    };
+    setSizes(131, 27);
+    ArrayView()->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    program->arrayWindows().OpenWindow(0);
+    expectSizes(131, 27);
+
+    setSizes(97, 33);
+    const std::string path = ProjectPath();
+    ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
+    std::remove(path.c_str());
+    expectSizes(97, 33);
+}
+
+// The frame size the user gives an array window caps its automatic sizing:
+// view options that change nothing keep it, the window comes back at it, and
+// a new slice sizes the window to its content from nothing.
+TEST_F(ArrayWindowsTest, TheUsersFrameSizeStaysUntilANewSliceFitsTheWindowToIt)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("50, 50", "i1"));
+    auto frameOf = [this] { return ArrayView()->parentWidget(); };
+    frameOf()->resize(310, 260);
+    {
+        CArrayViewOptDlg options(*ArrayView(), ArrayView());
+        options.OnApply();
+    }
+    EXPECT_EQ(frameOf()->size(), QSize(310, 260)) << "nothing changed";
+
+    frameOf()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    program->arrayWindows().OpenWindow(0);
+    ASSERT_NE(ArrayView(), nullptr);
+    EXPECT_EQ(frameOf()->size(), QSize(310, 260));
+
+    // A new shape grows the window up to the size it was made with.
+    {
+        program::ArrayOperations operations = program->arrayWindows().operations();
+        program::ArrayPropertiesDialogLogic properties(operations, 0);
+        properties.LeaveDimensions("60, 60");
+        ASSERT_GE(properties.ApplyDefinition(false), 0);
+    }
+    EXPECT_GT(frameOf()->width(), 310);
+    EXPECT_GT(frameOf()->height(), 260);
+
+    // Three cells, one column of them: the window is as low as it may be.
+    CArrayViewOptDlg options(*ArrayView(), ArrayView());
+    options.maximumCellsEdit()->setText("3");
+    emit options.maximumCellsEdit()->editingFinished();
+    options.OnApply();
+    EXPECT_EQ(ArrayView()->grid()->GetRowCount(), 3);
+    EXPECT_EQ(ArrayView()->grid()->GetColumnCount(), 2);
+    EXPECT_EQ(frameOf()->height(), 200);
 }
 
 // A project written on a screen twice the size of this one opens with its
@@ -337,6 +426,37 @@ TEST_F(ArrayWindowsTest, EachWindowKindCarriesItsOwnIcon)
     }
 }
 
+// An initialiser pasted longer than the record takes is cut to 97
+// characters and "..." with a warning, so that it is never computed cut.
+TEST_F(ArrayWindowsTest, AnOverlongInitialiserIsCutWithAWarning)
+{
+    program::ArrayOperations operations = program->arrayWindows().operations();
+    CNewArrayDialog dialog(
+        operations, operations.NewArrayRecord("Array"), 0, [](int32_t) { return std::string("%g"); }, nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    const std::string sum = "1" + std::string(75, ' ') + "+2" + std::string(70, ' ') + "+3";
+    dialog.initializerEdit()->setText(QString::fromStdString(sum));
+    dialog.initializerEdit()->setModified(true);
+    emit dialog.initializerEdit()->editingFinished();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Expression is longer than 100 characters and will be truncated.");
+    EXPECT_EQ(dialog.initializerEdit()->text().toStdString(), sum.substr(0, 97) + "...");
+    EXPECT_FALSE(dialog.messageLine()->text().isEmpty()) << "the cut text does not compile";
+}
+
+// "Import from a file..." offers text files and all files as the file
+// dialog's two types, so the dialog lists the files of its folder.
+TEST_F(ArrayWindowsTest, ArrayImportOffersTextFilesAndAllFiles)
+{
+    std::string filter;
+    program->arrayWindows().m_chooseImportFile = [&](const FileChoice& choice, QWidget*) {
+        filter = choice.filter;
+        return std::optional<std::string>();
+    };
+    ImportIntoANewArray(1);
+    EXPECT_EQ(filter, "Text files (*.txt);;All files (*.*)");
+}
+
 // "Import from a file..." starts in the project's folder; a project without
 // a file starts where the last import was, and before any import in the
 // home folder.
@@ -353,27 +473,74 @@ TEST_F(ArrayWindowsTest, ArrayImportStartsInTheProjectFolderElseAtTheLastImport)
         return std::optional<std::string>(data + "/values.txt");
     };
     ScriptedMessageBoxes boxes(platform::answer::Ok);
-    auto importTwice = [&] {
-        RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
-            QTimer::singleShot(0, [&] {
-                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(properties, nullptr);
-                properties->OnImport();
-                properties->OnImport();
-                properties->reject();
-            });
-            dialog.OnNew();
-        });
-    };
-    importTwice();
+    ImportIntoANewArray(2);
     const std::string path = ProjectPath();
     ASSERT_NO_FATAL_FAILURE(SaveAndCloseProject(path));
     ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
     std::remove(path.c_str());
-    importTwice();
+    ImportIntoANewArray(2);
     std::filesystem::remove_all(data);
     const std::string projectFolder = std::filesystem::path(path).parent_path().string();
     EXPECT_EQ(starts, (std::vector<std::string>{home.path(), data, projectFolder + "/", data}));
+}
+
+// The window's context menu offers "Update curves" while a formula curve
+// waits for its update: an edit with recalculation on edit off leaves one
+// waiting.
+TEST_F(ArrayWindowsTest, TheContextMenuOffersUpdateCurvesWhileACurveWaits)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3", "i1"));
+    AddFormula("Array1[2]+T");
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    ARRAYVIEWDATA settings = view->viewData();
+    settings.recalculateOnEdit = 0;
+    ASSERT_TRUE(view->TakeViewData(settings));
+    auto menuTexts = [view](bool runUpdate) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            QAction* update = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text() == "Update curves")
+                    update = action;
+            if (runUpdate && update)
+                update->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(view, &event);
+        return texts;
+    };
+    EXPECT_FALSE(menuTexts(false).contains("Update curves"));
+
+    tables::CGridCtrl2& grid = *view->grid();
+    grid.SetItemText(1, 1, "7");
+    view->OnGridNotify(grid, tables::notify::EndLabelEdit, 1, 1);
+    const GraphViewState& state = GraphState(*graph);
+    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.0) << "the edit waits";
+    EXPECT_TRUE(menuTexts(true).contains("Update curves"));
+    ASSERT_FALSE(state.m_curves.formula(0).y.empty());
+    EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 7.0);
+    EXPECT_FALSE(menuTexts(false).contains("Update curves"));
+}
+
+// The toolbar's drawing tools stay offered while an array window is active:
+// they act on the active graph, which comes to the front.
+TEST_F(ArrayWindowsTest, DrawingToolsFromAnArrayWindowActOnTheActiveGraph)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3", "i1"));
+    ASSERT_NE(ArrayView(), nullptr);
+    frame->UpdateBarCommands();
+    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isEnabled());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->mdiArea().activeSubWindow(), graph->parentWidget());
+    frame->UpdateBarCommands();
+    EXPECT_TRUE(frame->action(cmd::AddVerticalLine)->isChecked());
 }
 
 } // namespace

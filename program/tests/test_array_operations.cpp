@@ -38,12 +38,19 @@ public:
     void WindowsRenumbered(const std::function<int(int)>&) override { }
     void RefreshWindow(int a, bool shapeChanged) override { refreshed.emplace_back(a, shapeChanged); }
     const ARRAYVIEWDATA* WindowView(int) const override { return nullptr; }
-    InitializerContext initializerContext() override { return {}; }
+    InitializerContext context;
+    InitializerContext initializerContext() override { return context; }
     int storedTimes() const override { return 0; }
     void Message(const std::string& text, bool) override { messages.push_back(text); }
     bool Ask(const std::string&) override { return answer; }
     int AskOverwrite(const std::string&) override { return overwrite; }
-    bool ShowConflicts(const std::string&, const std::vector<IdentifierConflict>&) override { return true; }
+    // The conflict lists shown: whether the user could cancel, and the names.
+    std::vector<std::pair<bool, std::vector<IdentifierConflict>>> conflictLists;
+    bool ShowConflicts(const std::string&, const std::vector<IdentifierConflict>& conflicts, bool ask) override
+    {
+        conflictLists.emplace_back(ask, conflicts);
+        return true;
+    }
     bool SetClipboardBlock(std::vector<uint8_t> block) override
     {
         if (clipboardTakes)
@@ -251,6 +258,28 @@ TEST_F(ArrayOperationsTest, StorageThatCannotBeHadIsToldOnceAndChangesNothingEls
     std::remove(path.c_str());
 }
 
+// In a graph of coordinate functions an initialiser that reads the time
+// runs at the graph's stored time: T is that time and iTime its number.
+TEST_F(ArrayOperationsTest, AnInitialiserReadingTheTimeRunsAtTheGraphsStoredTime)
+{
+    double times[] = {0.5, 1.5, 2.5};
+    auto& model = app->host().model().services;
+    model.times.data = times;
+    model.times.count = 3;
+    model.nTimes = 3;
+    const formula::FormulaGraph coordinateGraph{false, 0};
+    services.context.graph = &coordinateGraph;
+    services.context.graphNumber = 0;
+    services.context.graphTimeIndex = 1;
+    services.context.graphTime = 1.5;
+    const int defined = Define("A", "2", "T + iTime", true);
+    model.times.data = nullptr;
+    model.times.count = 0;
+    model.nTimes = 0;
+    ASSERT_EQ(defined, 0);
+    EXPECT_EQ(Value(0, 0), 3.5);
+}
+
 TEST_F(ArrayOperationsTest, InitialisersWithErrorsAndNamesThatClashAreRefused)
 {
     ASSERT_EQ(Define("A", "2", "1", false), 0);
@@ -297,6 +326,42 @@ TEST_F(ArrayOperationsTest, DuplicateCopiesValuesAndCutDeletesOnlyWhatWasCopied)
     services.overwrite = OverwriteYes;
     EXPECT_EQ(operations.Paste(0), 1);
     EXPECT_EQ(operations.count(), 2);
+}
+
+// A name shared with objects of other kinds is listed: a defined array asks
+// whether to go on, a pasted one only tells. The local parameters of the
+// program the arrays are edited from count among them.
+TEST_F(ArrayOperationsTest, NamesSharedWithOtherObjectsAreListedAndOnlyDefiningAsks)
+{
+    formula::EQDATA program;
+    program.localCount = 1;
+    program.locals[0].name = "k";
+    formula::OPDATA code;
+    services.context.programRecord = &program;
+    services.context.programCode = &code;
+    ASSERT_EQ(Define("k", "2", "1", false), 0);
+    ASSERT_EQ(services.conflictLists.size(), 1u);
+    EXPECT_TRUE(services.conflictLists[0].first);
+    ASSERT_EQ(services.conflictLists[0].second.size(), 1u);
+    EXPECT_EQ(services.conflictLists[0].second[0].kind, ConflictLocalParameter);
+
+    ArrayOperations operations = Operations();
+    ASSERT_TRUE(operations.Copy(0));
+    operations.Delete(0);
+    EXPECT_EQ(operations.Paste(0), 0);
+    ASSERT_EQ(services.conflictLists.size(), 2u);
+    EXPECT_FALSE(services.conflictLists[1].first);
+    EXPECT_EQ(services.conflictLists[1].second.size(), 1u);
+
+    // Renamed, the array may take its old name as an index identifier: only
+    // the local parameter is listed, not the array itself.
+    ArrayPropertiesDialogLogic renamed(operations, 0);
+    renamed.LeaveName("m");
+    renamed.LeaveIndexNames("k");
+    EXPECT_GE(renamed.ApplyDefinition(false), 0);
+    ASSERT_EQ(services.conflictLists.size(), 3u);
+    ASSERT_EQ(services.conflictLists[2].second.size(), 1u);
+    EXPECT_EQ(services.conflictLists[2].second[0].kind, ConflictLocalParameter);
 }
 
 TEST_F(ArrayOperationsTest, ABrokenBlockPastesNothingAndSaysSo)

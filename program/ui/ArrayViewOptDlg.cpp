@@ -36,7 +36,7 @@ std::string Caption(const formula::ARRAYDATA& array)
 CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
     : QDialog(parent)
     , m_window(window)
-    , m_model(window.array(), window.viewData())
+    , m_model(window.array(), window.TakeGridSizes())
 {
     const formula::ARRAYDATA& array = window.array();
     setWindowTitle(QString::fromStdString(Caption(array)));
@@ -143,6 +143,16 @@ CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
             Show();
         });
     }
+    // The sizes keep within their limits when their edits are left and when
+    // the transposition turns the axes.
+    auto keepSizes = [this] {
+        const bool transpose = m_transpose->isChecked();
+        m_columnWidth->setText(QString::number(m_model.ColumnWidthFor(Number(m_columnWidth), transpose)));
+        m_rowHeight->setText(QString::number(m_model.RowHeightFor(Number(m_rowHeight), transpose)));
+    };
+    connect(m_columnWidth, &QLineEdit::editingFinished, this, keepSizes);
+    connect(m_rowHeight, &QLineEdit::editingFinished, this, keepSizes);
+    connect(m_transpose, &QCheckBox::toggled, this, keepSizes);
     connect(m_maximumCells, &QLineEdit::editingFinished, this, [this] {
         m_model.TypeMaximumCells(Number(m_maximumCells));
         Show();
@@ -201,8 +211,8 @@ void CArrayViewOptDlg::Show()
 void CArrayViewOptDlg::OnApply()
 {
     const bool transpose = m_transpose->isChecked();
-    const int columnWidth = std::clamp(static_cast<int>(Number(m_columnWidth)), 0, m_model.columnWidthLimit(transpose));
-    const int rowHeight = std::clamp(static_cast<int>(Number(m_rowHeight)), 0, m_model.rowHeightLimit(transpose));
+    const int columnWidth = m_model.ColumnWidthFor(Number(m_columnWidth), transpose);
+    const int rowHeight = m_model.RowHeightFor(Number(m_rowHeight), transpose);
     const ARRAYVIEWDATA previous = m_window.viewData();
     const program::ArrayViewOptionsLogic::Applied applied =
         m_model.Apply(transpose, m_recalculate->isChecked(), columnWidth, rowHeight);
@@ -215,9 +225,13 @@ void CArrayViewOptDlg::OnApply()
         m_window.StoreViewData();
         return;
     }
-    // The window rebuilds silently: when it cannot, this dialog says so and
-    // everything but the sizes and the recalculation goes back.
-    if (!m_window.TakeViewData(applied.view, false)) {
+    // The window rebuilds silently, within the frame size it was made with:
+    // when it cannot, this dialog says so and everything but the sizes and
+    // the recalculation goes back.
+    ARRAYVIEWDATA rebuilt = applied.view;
+    rebuilt.frameWidth = m_window.defaultFrameSize().width();
+    rebuilt.frameHeight = m_window.defaultFrameSize().height();
+    if (!m_window.TakeViewData(rebuilt, false)) {
         ShowArrayOutOfMemory(this, program::array_ids::OutOfMemoryViewRestored);
         const ARRAYVIEWDATA restored = m_model.PutBack(previous);
         m_transpose->setChecked(restored.transpose != 0);
@@ -225,7 +239,7 @@ void CArrayViewOptDlg::OnApply()
         m_window.TakeViewData(restored);
     }
     m_window.StoreViewData();
-    m_window.AutoSizeFrame();
+    m_window.AutoSizeFrame(true);
 }
 
 void CArrayViewOptDlg::accept()

@@ -8,6 +8,8 @@
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/CommandIcons.h"
+#include "frame/ui/DrawingToolForwarding.h"
+#include "frame/ui/MainFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "program/ArraySlice.h"
@@ -137,10 +139,31 @@ bool CArrayView::TakeViewData(const ARRAYVIEWDATA& view, bool report)
     return SetupGrid(report);
 }
 
-void CArrayView::TakeFrameSize(int width, int height)
+void CArrayView::TakeDefaultFrameSize(QSize size, bool asStored)
 {
-    m_view.frameWidth = width;
-    m_view.frameHeight = height;
+    m_defaultFrameSize = size;
+    if (asStored) {
+        m_view.frameWidth = size.width();
+        m_view.frameHeight = size.height();
+    }
+}
+
+void CArrayView::NoteFrameSize(QSize size)
+{
+    if (m_resizingFrame)
+        return;
+    m_view.frameWidth = size.width();
+    m_view.frameHeight = size.height();
+}
+
+void CArrayView::ResizeFrame(QSize size)
+{
+    QWidget* frame = parentWidget();
+    if (!frame)
+        return;
+    m_resizingFrame = true;
+    frame->resize(size);
+    m_resizingFrame = false;
 }
 
 bool CArrayView::SizeGrid(const program::ArraySlice& slice)
@@ -210,7 +233,7 @@ void CArrayView::UpdateTitle()
         frame->setWindowTitle(QString::fromStdString(title));
 }
 
-void CArrayView::AutoSizeFrame()
+void CArrayView::AutoSizeFrame(bool fromNothing)
 {
     QWidget* frame = parentWidget();
     if (!frame)
@@ -224,16 +247,23 @@ void CArrayView::AutoSizeFrame()
     };
     const int width = wanted(int64_t(m_grid->GetVirtualWidth()) + columns * 5 / 6 + margin.width(), m_view.frameWidth);
     const int height = wanted(int64_t(m_grid->GetVirtualHeight()) + margin.height(), m_view.frameHeight);
-    if (frame->width() < width || frame->height() < height)
-        frame->resize(std::max(frame->width(), width), std::max(frame->height(), height));
+    const QSize current = fromNothing ? QSize(0, 0) : frame->size();
+    if (current.width() < width || current.height() < height)
+        ResizeFrame(QSize(std::max(current.width(), width), std::max(current.height(), height)));
+}
+
+const ARRAYVIEWDATA& CArrayView::TakeGridSizes()
+{
+    if (m_grid->GetColumnCount() > m_grid->GetFixedColumnCount())
+        m_view.columnWidth = static_cast<int16_t>(m_grid->GetColumnWidth(m_grid->GetFixedColumnCount()));
+    if (m_grid->GetRowCount() > m_grid->GetFixedRowCount())
+        m_view.rowHeight = static_cast<int16_t>(m_grid->GetRowHeight(m_grid->GetFixedRowCount()));
+    return m_view;
 }
 
 void CArrayView::StoreViewData()
 {
-    if (m_grid->GetColumnCount() > m_grid->GetFixedColumnCount() && m_view.columnWidth > 0)
-        m_view.columnWidth = static_cast<int16_t>(m_grid->GetColumnWidth(m_grid->GetFixedColumnCount()));
-    if (m_grid->GetRowCount() > m_grid->GetFixedRowCount() && m_view.rowHeight > 0)
-        m_view.rowHeight = static_cast<int16_t>(m_grid->GetRowHeight(m_grid->GetFixedRowCount()));
+    TakeGridSizes();
     UserArrays& arrays = m_doc.windows().operations().arrays();
     const int p = arrayPosition();
     if (p < 0 || p >= arrays.count)
@@ -350,6 +380,14 @@ void CArrayView::contextMenuEvent(QContextMenuEvent* event)
     add(cmd::ArrayViewOptions, QStringLiteral("Array view options..."));
     menu.addSeparator();
     add(cmd::ApplyArrayValues, QStringLiteral("Apply current array element values"));
+    // While some formula curve waits for its update.
+    if (m_doc.windows().m_parts.programs.anyCurveWaiting()) {
+        QAction* update = menu.addAction(QStringLiteral("Update curves"));
+        connect(update, &QAction::triggered, this, [this] {
+            if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))
+                mainFrame->ExecuteCommand(cmd::UpdateFormulaCurves);
+        });
+    }
     menu.addSeparator();
     add(cmd::EditCopy, QStringLiteral("Copy\tCtrl+C"));
     add(cmd::EditPaste, QStringLiteral("Paste\tCtrl+V"));
@@ -363,6 +401,7 @@ CArrayFrame::CArrayFrame(CArrayView* view, CArrayDoc& document)
     , m_doc(document)
 {
     setWindowIcon(frame::ArrayWindowIcon());
+    frame::ForwardDrawingToolsToActiveGraph(*this, [this] { return dynamic_cast<frame::CMainFrame*>(window()); });
 }
 
 void CArrayFrame::showEvent(QShowEvent* event)
@@ -372,17 +411,24 @@ void CArrayFrame::showEvent(QShowEvent* event)
         return;
     m_placed = true;
     const ARRAYVIEWDATA& view = m_view->viewData();
+    if (QMdiArea* area = mdiArea()) {
+        const QSize client = area->viewport()->size();
+        const ChildWindowSize size = DefaultChildWindowSize(client.width(), client.height());
+        m_view->TakeDefaultFrameSize(QSize(size.width, size.height), view.frameWidth <= 0 || view.frameHeight <= 0);
+    }
     if (view.orderCounter >= 0 && view.placement.normalLeft < view.placement.normalRight) {
         placement().Apply(view.placement);
         return;
     }
-    if (QMdiArea* area = mdiArea(); area && (view.frameWidth <= 0 || view.frameHeight <= 0)) {
-        const QSize client = area->viewport()->size();
-        const ChildWindowSize size = DefaultChildWindowSize(client.width(), client.height());
-        m_view->TakeFrameSize(size.width, size.height);
-    }
-    resize(kSmallestAutoSize, kSmallestAutoSize);
+    m_view->ResizeFrame(QSize(kSmallestAutoSize, kSmallestAutoSize));
     m_view->AutoSizeFrame();
+}
+
+void CArrayFrame::resizeEvent(QResizeEvent* event)
+{
+    CMDIChildWnd::resizeEvent(event);
+    if (m_placed && !isMaximized() && !isMinimized())
+        m_view->NoteFrameSize(size());
 }
 
 void CArrayFrame::closeEvent(QCloseEvent* event)
@@ -398,6 +444,7 @@ void CArrayFrame::StoreWindowState()
 
 void CArrayFrame::CaptureRecord(ProjectImage& image, int32_t order)
 {
+    m_view->TakeGridSizes();
     ARRAYVIEWDATA view = m_view->viewData();
     view.placement = placement().Capture();
     view.frameWidth = width();

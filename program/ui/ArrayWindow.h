@@ -9,6 +9,8 @@
 #include "frame/ui/ProjectWindow.h"
 #include "tables/ui/GridOwner.h"
 
+#include <QSize>
+
 #include <cstdint>
 #include <string>
 
@@ -63,16 +65,27 @@ public:
     // Takes `view` as its settings and rebuilds the grid; false when memory
     // ran out (reported when `report`).
     bool TakeViewData(const ARRAYVIEWDATA& view, bool report = true);
-    // The frame size that caps automatic sizing, where none was stored.
-    void TakeFrameSize(int width, int height);
+    // The frame's default size when the window was made; it caps automatic
+    // sizing where no size was stored, and again after a new slice or shape.
+    void TakeDefaultFrameSize(QSize size, bool asStored);
+    QSize defaultFrameSize() const { return m_defaultFrameSize; }
+    // The size the user gave the frame caps its automatic sizing from now on
+    // (sizes the program gives it while sizing it to its grid do not count).
+    void NoteFrameSize(QSize size);
     // The grid's rows and columns for the slice; false when memory ran out:
     // the grid is left empty then, and message 2815 shown when `report`.
     bool SetupGrid(bool report = true);
     // Redraws the values and the title.
     void Redraw();
     void UpdateTitle();
-    // Sizes the frame to the grid within the stored frame size.
-    void AutoSizeFrame();
+    // Sizes the frame to the grid within the stored frame size: it grows to
+    // the wanted size, or `fromNothing` takes just that size.
+    void AutoSizeFrame(bool fromNothing = false);
+    // Gives the frame `size` without taking it as the user's.
+    void ResizeFrame(QSize size);
+    // The grid's column width and row height (as the user left them) into
+    // the view data, which are returned.
+    const ARRAYVIEWDATA& TakeGridSizes();
     // The view data back into the store (column width and row height included).
     void StoreViewData();
     // The array moved to `position`.
@@ -108,6 +121,8 @@ private:
     ARRAYVIEWDATA m_view;
     tables::CGridCtrl2* m_grid = nullptr;
     int m_fillColumnsFrom = 0;
+    QSize m_defaultFrameSize;
+    bool m_resizingFrame = false;
 };
 
 class CArrayFrame : public frame::CMDIChildWnd, public frame::ProjectWindow {
@@ -121,6 +136,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

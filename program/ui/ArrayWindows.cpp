@@ -184,9 +184,10 @@ void ArrayWindows::RefreshWindow(int a, bool shapeChanged)
         return;
     }
     UserArrays& arrays = operations().arrays();
+    // A new shape is sized within the frame size the window was made with.
     ARRAYVIEWDATA fresh = arrays.views.at(static_cast<size_t>(a));
-    fresh.frameWidth = view->viewData().frameWidth;
-    fresh.frameHeight = view->viewData().frameHeight;
+    fresh.frameWidth = view->defaultFrameSize().width();
+    fresh.frameHeight = view->defaultFrameSize().height();
     view->TakeViewData(fresh);
     view->AutoSizeFrame();
 }
@@ -267,7 +268,8 @@ int ArrayWindows::AskOverwrite(const std::string& name)
     return RunOverwritePrompt(program::ArrayName, name, m_owner.data());
 }
 
-bool ArrayWindows::ShowConflicts(const std::string& title, const std::vector<program::IdentifierConflict>& conflicts)
+bool ArrayWindows::ShowConflicts(const std::string& title, const std::vector<program::IdentifierConflict>& conflicts,
+                                 bool ask)
 {
     std::vector<int> kinds;
     std::vector<std::string> names;
@@ -275,7 +277,7 @@ bool ArrayWindows::ShowConflicts(const std::string& title, const std::vector<pro
         kinds.push_back(conflict.kind);
         names.push_back(conflict.name);
     }
-    frame::CNameConflictDialog dialog(kinds, names, title, true, m_owner.data());
+    frame::CNameConflictDialog dialog(kinds, names, title, ask, m_owner.data());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -89,7 +89,8 @@ public:
     void Message(const std::string& text, bool error) override;
     bool Ask(const std::string& question) override;
     int AskOverwrite(const std::string& name) override;
-    bool ShowConflicts(const std::string& title, const std::vector<program::IdentifierConflict>& conflicts) override;
+    bool ShowConflicts(const std::string& title, const std::vector<program::IdentifierConflict>& conflicts,
+                       bool ask) override;
     bool SetClipboardBlock(std::vector<uint8_t> block) override;
     std::optional<std::vector<uint8_t>> ClipboardBlock() override;
 

@@ -59,7 +59,7 @@ void CNewArrayDialog::Build()
     m_name = addEdit(0, "Name:", 50);
     m_dimensions = addEdit(1, "Dimensions:", 0);
     m_indexNames = addEdit(2, "Index identifiers:", 0);
-    m_initializer = addEdit(3, "Expression:", 100);
+    m_initializer = addEdit(3, "Expression:", program::kInitializerFieldLength);
     m_name->setObjectName(QStringLiteral("nameEdit"));
     m_dimensions->setObjectName(QStringLiteral("dimensionsEdit"));
     m_initializer->setObjectName(QStringLiteral("initializerEdit"));
@@ -223,7 +223,7 @@ void CNewArrayDialog::OnImport()
     program::RegisterArrayStrings();
     FileChoice choice;
     choice.title = platform::loadString(program::array_ids::ImportCaption);
-    choice.filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*||";
+    choice.filter = QtNameFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*||");
     choice.initialFolder = m_importFolder;
     choice.defaultSuffix = "txt";
     const std::optional<std::string> path = m_chooseFile ? m_chooseFile(choice, this) : std::nullopt;

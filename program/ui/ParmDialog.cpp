@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -143,7 +144,9 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
         }
         menu.exec(m_listWidget->viewport()->mapToGlobal(at));
     });
-    m_listWidget->installEventFilter(this);
+    // The dialog's keys act whichever control has the focus.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     m_listWidget->setOnSelect([this](int row) { Select(row); });
     RefreshRows();
     UpdateButtons();
@@ -165,17 +168,22 @@ void CParmDialog::RefreshRows()
 {
     const std::string format = m_ports.valueFormat ? m_ports.valueFormat() : std::string();
     const int keep = m_selection;
+    // The rows in view stay in view.
+    const int firstShown = m_listWidget->verticalScrollBar()->value();
     const QSignalBlocker blocker(m_listWidget);
     m_listWidget->clear();
     for (int i = 0; i < m_list.count(); ++i)
         m_listWidget->addItem(Q(program::ParameterRowText(i, m_list.row(i), format)));
     m_selection = keep < m_list.count() ? keep : -1;
     m_listWidget->setCurrentRow(m_selection);
+    m_listWidget->verticalScrollBar()->setValue(firstShown);
 }
 
 void CParmDialog::UpdateButtons()
 {
     const bool selected = m_selection >= 0;
+    if (!selected)
+        m_buttons.front().second->setFocus();
     const bool any = m_list.count() > 0;
     for (const auto& [id, button] : m_buttons) {
         if (id == DeleteAll || id == CopyAll || id == CalculateAll)
@@ -402,9 +410,17 @@ void CParmDialog::PasteParameters(int position)
 
 bool CParmDialog::HandleKey(QKeyEvent* event)
 {
+    const int key = event->key();
+    // Up and Down move the selection wherever the focus is; nothing at the
+    // ends or without a selection.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !(event->modifiers() & Qt::ControlModifier)) {
+        const int row = m_selection + (key == Qt::Key_Up ? -1 : 1);
+        if (m_selection >= 0 && row >= 0 && row < m_list.count())
+            Select(row);
+        return true;
+    }
     if (!(event->modifiers() & Qt::ControlModifier))
         return false;
-    const int key = event->key();
     if (key != Qt::Key_C && key != Qt::Key_X && key != Qt::Key_V)
         return false;
     // Once per press: a held key repeats nothing.
@@ -427,7 +443,7 @@ void CParmDialog::keyPressEvent(QKeyEvent* event)
 
 bool CParmDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_listWidget && event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -89,7 +89,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Ctrl+C, Ctrl+X and Ctrl+V act once per press, also in the list.
+    // Ctrl+C, Ctrl+X and Ctrl+V act once per press, Up and Down move the
+    // selection, whichever control has the focus.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -12,11 +12,14 @@
 #include "frame/testing/TestApplication.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -489,4 +492,58 @@ TEST_F(ParmDialogTest, CutMovesARowThroughTheClipboard)
     ASSERT_EQ(dialog->list().count(), 2);
     EXPECT_EQ(dialog->list().row(1).name, "a");
     EXPECT_EQ(dialog->selection(), 1);
+}
+
+// Up and Down move the selection a row, wherever the focus is, and do
+// nothing at the ends or without a selection; without a selection the focus
+// is on "New".
+TEST_F(ParmDialogTest, ArrowKeysMoveTheSelectionWithinTheRows)
+{
+    auto dialog = MakeDialog(program::ParameterList(Rows({"a", "b", "c"}), false, false));
+    dialog->show();
+    auto press = [&](QWidget* target, Qt::Key key) {
+        QTest::keyClick(target, key);
+        return dialog->selection();
+    };
+    QWidget* newButton = dialog->findChild<QWidget*>("3");
+    ASSERT_NE(newButton, nullptr);
+    EXPECT_EQ(press(dialog->listWidget(), Qt::Key_Down), -1);
+    EXPECT_EQ(press(newButton, Qt::Key_Down), -1);
+    dialog->Select(1);
+    EXPECT_EQ(press(newButton, Qt::Key_Down), 2);
+    EXPECT_EQ(press(dialog->listWidget(), Qt::Key_Down), 2);
+    EXPECT_EQ(press(dialog->listWidget(), Qt::Key_Up), 1);
+    EXPECT_EQ(press(newButton, Qt::Key_Up), 0);
+    EXPECT_EQ(press(newButton, Qt::Key_Up), 0);
+
+    dialog->listWidget()->setFocus();
+    dialog->Select(-1);
+    EXPECT_EQ(dialog->focusWidget(), newButton);
+}
+
+// A new value format prints every row again, keeping the rows in view and
+// the selection.
+TEST_F(ParmDialogTest, ANewValueFormatKeepsTheRowsInViewAndTheSelection)
+{
+    std::vector<PARMDATA> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.push_back({"p" + std::to_string(i), 1.0 / 3.0, ""});
+    auto dialog = MakeDialog(program::ParameterList(rows, false, false));
+    dialog->show();
+    dialog->Select(40);
+    QScrollBar* scroll = dialog->listWidget()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 20);
+    scroll->setValue(20);
+    QTimer::singleShot(0, [] {
+        auto* format = dynamic_cast<CParmValueFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(format, nullptr);
+        format->digitsBox()->setCurrentIndex(0);
+        format->exponentBox()->setCurrentIndex(1);
+        format->accept();
+    });
+    dialog->OnValueFormat();
+    EXPECT_EQ(valueFormat, "%-.4g");
+    EXPECT_EQ(dialog->listWidget()->item(40)->text(), QStringLiteral("41\tp40 = 0.3333"));
+    EXPECT_EQ(scroll->value(), 20);
+    EXPECT_EQ(dialog->selection(), 40);
 }
