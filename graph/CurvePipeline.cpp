@@ -290,7 +290,8 @@ void CurvePipeline::Postpone(int formula)
     FormulaCurve& curve = m_state.m_curves.formula(index(formula));
     if (curve.eqData.errorFlag != 0 || curve.code.abortState < 0)
         return;
-    curve.postponed = true;
+    if (curve.postponed == 0)
+        curve.postponed = curve.eqData.updateWord == 0 ? 2 : 1;
     if (curve.eqData.updateWord == 0)
         curve.eqData.updateWord = 1;
     m_runner->Postponed();
@@ -349,12 +350,19 @@ bool CurvePipeline::ComputePostponedFormulas()
     bool computed = false;
     for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
         FormulaCurve& formula = m_state.m_curves.formula(j);
-        if (!formula.postponed)
+        const bool raisedWord = formula.postponed == 2;
+        if (formula.postponed == 0)
             continue;
-        formula.postponed = false;
-        // Computed meanwhile, or stopped by the user: the update is theirs.
-        if (formula.eqData.updateWord == 0 || formula.code.abortState >= 2)
+        formula.postponed = 0;
+        if (formula.eqData.updateWord == 0) // computed meanwhile
             continue;
+        if (formula.code.abortState >= 2) {
+            // Its run was stopped by a Break meanwhile: as after any Break,
+            // its next request is skipped once and the one after computes it.
+            if (raisedWord)
+                formula.eqData.updateWord = 0;
+            continue;
+        }
         RecompileAndEvaluate(j);
         computed = true;
     }

@@ -90,8 +90,8 @@ public:
     void ReleaseInterruptedFormulas();
     // Formulas asked for while the runner was busy with another job waited
     // for an update (their curves as they were): those still waiting are
-    // computed now, unless a Break stopped their run meanwhile. True when any
-    // was computed.
+    // computed now; one whose run a Break stopped meanwhile waits as it did
+    // before it was asked for. True when any was computed.
     bool ComputePostponedFormulas();
 
     // ---- Trimmed model data.

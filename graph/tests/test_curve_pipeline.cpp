@@ -213,7 +213,8 @@ TEST(FormulaEvaluation, InterruptedOrMarkedFormulasAreSkippedOnceAndFailedOnesNe
 // Asked for while the runner waits for another job (whose Break dialog serves
 // the windows), formulas wait for an update and are noted; once the runner is
 // free the noted ones are computed. A formula left waiting for the user's
-// update, or one whose run a Break stopped, stays waiting.
+// update stays waiting; one whose run a Break stopped meanwhile is left as
+// after any Break (its next request skipped once).
 TEST(FormulaEvaluation, FormulasAskedForWhileTheRunnerIsBusyAreComputedOnceItIsFree)
 {
     FakeModelData data = profiles();
@@ -244,7 +245,8 @@ TEST(FormulaEvaluation, FormulasAskedForWhileTheRunnerIsBusyAreComputedOnceItIsF
         EXPECT_EQ(s.m_curves.formula(j).eqData.updateWord, 0) << j;
     }
     EXPECT_EQ(s.m_curves.formula(1).eqData.updateWord, 1);
-    EXPECT_EQ(s.m_curves.formula(3).eqData.updateWord, 1);
+    EXPECT_EQ(s.m_curves.formula(3).eqData.updateWord, 0);
+    EXPECT_EQ(s.m_curves.formula(3).code.abortState, 2);
     EXPECT_FALSE(pipeline.ComputePostponedFormulas());
 }
 
