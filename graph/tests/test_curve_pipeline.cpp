@@ -62,6 +62,16 @@ void addXtCurve(GraphViewState& s, double x)
     s.m_curves.InsertModelCurve(s.m_curves.modelCurveCount(), curve);
 }
 
+// A time graph whose X window is 0 to 1.
+GraphViewState unitTimeGraph()
+{
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    s.m_xMin = 0;
+    s.m_xMax = 1;
+    return s;
+}
+
 void addFormula(GraphViewState& s, int32_t ownPoints, int32_t link)
 {
     FormulaCurve formula;
@@ -140,10 +150,7 @@ TEST(FormulaEvaluation, PointsComeFromTheFormulasAbscissas)
 {
     FakeModelData data = profiles();
     FakeRunner runner;
-    GraphViewState s;
-    s.m_isTimeGraph = 1;
-    s.m_xMin = 0;
-    s.m_xMax = 1;
+    GraphViewState s = unitTimeGraph();
     XDataset set;
     set.values = {7, 8};
     s.m_curves.AddXDataset(set);
@@ -219,10 +226,7 @@ TEST(FormulaEvaluation, FormulasAskedForWhileTheRunnerIsBusyAreComputedOnceItIsF
 {
     FakeModelData data = profiles();
     FakeRunner runner;
-    GraphViewState s;
-    s.m_isTimeGraph = 1;
-    s.m_xMin = 0;
-    s.m_xMax = 1;
+    GraphViewState s = unitTimeGraph();
     for (int j = 0; j < 4; ++j)
         addFormula(s, 2, 0);
     CurvePipeline pipeline(s, data, &runner, nullptr);
