@@ -74,10 +74,23 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
                 bar->StopAnimation();
         });
     });
+    // Formulas the graphs asked for while a job's Break dialog was open are
+    // computed once the code that waited for that job has returned.
+    m_app.formulas().setPostponedFormulasDue([this] {
+        QMetaObject::invokeMethod(
+            m_frame,
+            [this] {
+                if (m_frame)
+                    for (CGraphView* graph : GraphViewsOf(m_frame->graphs()))
+                        graph->ComputePostponedFormulas();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CCurveCommands::Disconnect()
 {
+    m_app.formulas().setPostponedFormulasDue({});
     m_project.setUpdateQuestion({});
     m_app.formulas().setGraphArrayRefresh({});
     m_app.formulas().setFreeCurveSource({});

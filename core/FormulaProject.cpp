@@ -119,6 +119,8 @@ double FormulaProject::RunCalculationAndWait()
     }
     m_integrationStatus = integrationJob.status;
     m_calculationRunning = 0;
+    if (m_formulasPostponed.exchange(false) && m_postponedFormulasDue)
+        m_postponedFormulasDue();
     return result;
 }
 

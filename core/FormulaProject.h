@@ -75,6 +75,12 @@ public:
     // of the time slider, which would otherwise start the next calculation at
     // once; installed by the main frame's side (called on the waiting thread).
     void setAnimationStop(std::function<void()> stop) { m_stopAnimation = std::move(stop); }
+    // A job asked for from within the Break dialog is refused, and the graph
+    // that asked leaves its formula waiting (notePostponedFormulas); once the
+    // job the dialog belongs to has ended, `due` is called on the thread that
+    // waited, so that the graphs compute what they postponed.
+    void setPostponedFormulasDue(std::function<void()> due) { m_postponedFormulasDue = std::move(due); }
+    void notePostponedFormulas() { m_formulasPostponed = true; }
 
     // Both interfaces.
     int ftTotal() const override;
@@ -141,5 +147,7 @@ private:
     FreeCurveSource m_freeCurves;
     GraphArrayRefresh m_graphArrays;
     std::function<void()> m_stopAnimation;
+    std::function<void()> m_postponedFormulasDue;
+    std::atomic<bool> m_formulasPostponed{false};
     formula::CalculationWorker m_worker;
 };

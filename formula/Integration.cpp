@@ -40,6 +40,8 @@ bool INTEGRAND::evaluate(double x, double& value)
             return false;
         }
         status = evaluator->EvaluateRange(*activation, first, last, value);
+        if (status == EvalStatus::Done && innerValue)
+            value = *innerValue;
     }
     if (status == EvalStatus::Stopped) {
         abandonedStatus = static_cast<int>(status);

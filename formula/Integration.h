@@ -62,7 +62,11 @@ struct INTEGRAND final : Integrand {
     double* variable = nullptr;
     Evaluator* evaluator = nullptr;
     Activation* activation = nullptr; // range mode
-    EvalRequest* request = nullptr;   // whole-formula mode
+    // Range mode: the slot of the inner expression's value, which holds it
+    // also when the expression compiled to no instruction (a bare name or
+    // constant).
+    const double* innerValue = nullptr;
+    EvalRequest* request = nullptr; // whole-formula mode
     // Whole-formula mode on a curve begun on `request` (Evaluator::BeginCurve):
     // each point through EvaluatePoint, with the entry work done once.
     bool onCurve = false;

@@ -82,6 +82,7 @@ INTEGRAND BindIntegrand(const Call& call)
     integrand.variable = call.argument(2);
     integrand.evaluator = &call.evaluator;
     integrand.activation = &call.activation;
+    integrand.innerValue = call.argument(1);
     integrand.first = call.instruction().innerStart;
     integrand.last = call.position - 1;
     return integrand;

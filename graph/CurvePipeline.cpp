@@ -221,8 +221,10 @@ bool CurvePipeline::CompileFormula(int formula)
 
 void CurvePipeline::RecompileAndEvaluate(int formula)
 {
-    if (RunnerBusy())
+    if (RunnerBusy()) {
+        Postpone(formula);
         return;
+    }
     if (CompileFormula(formula))
         m_state.m_curves.formula(formula).code.abortState = 0;
     EvaluateFormula(formula);
@@ -239,7 +241,11 @@ double CurvePipeline::IntegrateFormula(int formula, double lower, double upper, 
 
 void CurvePipeline::EvaluateFormula(int formula)
 {
-    if (RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount())
+    if (RunnerBusy()) {
+        Postpone(formula);
+        return;
+    }
+    if (formula < 0 || formula >= m_state.m_curves.formulaCount())
         return;
     const size_t j = index(formula);
     formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
@@ -279,6 +285,20 @@ void CurvePipeline::EvaluateFormula(int formula)
     m_runner->RunSequence(run);
 }
 
+void CurvePipeline::Postpone(int formula)
+{
+    if (formula < 0 || formula >= m_state.m_curves.formulaCount())
+        return;
+    FormulaCurve& curve = m_state.m_curves.formula(index(formula));
+    if (curve.eqData.errorFlag != 0 || curve.code.abortState < 0)
+        return;
+    if (curve.postponed == 0)
+        curve.postponed = curve.eqData.updateWord == 0 ? 2 : 1;
+    if (curve.eqData.updateWord == 0)
+        curve.eqData.updateWord = 1;
+    m_runner->Postponed();
+}
+
 bool CurvePipeline::TakeStoredValues(int formula)
 {
     if (formula < 0 || formula >= m_state.m_curves.formulaCount())
@@ -296,9 +316,13 @@ bool CurvePipeline::TakeStoredValues(int formula)
 
 void CurvePipeline::AppendFormulaPoint(int formula, int32_t point)
 {
-    if (RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount() || point < 0 ||
-        point >= m_data.TimeCount() || m_state.m_isTimeGraph == 0 || !OnModelGrid(formula) || !m_runner)
+    if (formula < 0 || formula >= m_state.m_curves.formulaCount() || point < 0 || point >= m_data.TimeCount() ||
+        m_state.m_isTimeGraph == 0 || !OnModelGrid(formula) || !m_runner)
         return;
+    if (RunnerBusy()) {
+        Postpone(formula);
+        return;
+    }
     const size_t j = index(formula);
     const formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
     if (eq.errorFlag != 0 || eq.status == 2 || m_state.m_curves.formula(j).code.abortState < 0)
@@ -321,6 +345,30 @@ void CurvePipeline::ReleaseInterruptedFormulas()
         formula.code.abortState = 0;
         formula.eqData.updateWord = 1;
     }
+}
+
+bool CurvePipeline::ComputePostponedFormulas()
+{
+    bool computed = false;
+    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
+        FormulaCurve& formula = m_state.m_curves.formula(j);
+        const bool raisedWord = formula.postponed == 2;
+        if (formula.postponed == 0)
+            continue;
+        formula.postponed = 0;
+        if (formula.eqData.updateWord == 0) // computed meanwhile
+            continue;
+        if (formula.code.abortState >= 2) {
+            // Its run was stopped by a Break meanwhile: as after any Break,
+            // its next request is skipped once and the one after computes it.
+            if (raisedWord)
+                formula.eqData.updateWord = 0;
+            continue;
+        }
+        RecompileAndEvaluate(j);
+        computed = true;
+    }
+    return computed;
 }
 
 // ---- Trimmed model data.

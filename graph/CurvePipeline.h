@@ -88,6 +88,11 @@ public:
     // (abort state 3) until the run ends: then they wait for an update, which
     // compiles and computes them in full.
     void ReleaseInterruptedFormulas();
+    // Formulas asked for while the runner was busy with another job waited
+    // for an update (their curves as they were): those still waiting are
+    // computed now; one whose run a Break stopped meanwhile waits as it did
+    // before it was asked for. True when any was computed.
+    bool ComputePostponedFormulas();
 
     // ---- Trimmed model data.
     // The store dropped `removedFront` times from its front and keeps
@@ -114,6 +119,9 @@ private:
     // This thread waits for a formula job already (its Break dialog serves
     // the windows): nothing of the formulas is compiled or computed now.
     bool RunnerBusy() const { return m_runner && m_runner->Busy(); }
+    // A formula asked for while the runner is busy waits for an update (its
+    // curve as it is) and is noted for ComputePostponedFormulas.
+    void Postpone(int formula);
     // A shown formula that compiled, is not waiting and may be evaluated.
     bool Evaluable(size_t formula) const;
     bool ShownFormula(int formula) const;

@@ -84,6 +84,9 @@ struct FormulaCurve {
     // (coordinate graphs, -1 for none).
     int32_t hasData = 0;
     int32_t timeIndex = -1;
+    // Asked for while a job's Break dialog was open, so computed once it
+    // ends: 1, or 2 when that raised its update word.
+    int32_t postponed = 0;
 
     // A member of the X dataset it links to: it takes its X values from it.
     bool inXDataset() const { return xLink < 0 && eqData.ownPointCount <= 0; }

@@ -39,6 +39,9 @@ public:
     // serves the windows meanwhile: a graph asked to compute then leaves its
     // formulas as they are, since nothing can run before that job ends.
     virtual bool Busy() const { return false; }
+    // A graph left a formula waiting while Busy(): the runner has the graphs
+    // compute their postponed formulas once the job it waits for ends.
+    virtual void Postponed() { }
     // Computes all `count` points into `values`; points that an interruption
     // left out are NaN.
     virtual void RunSequence(const FormulaRun& run) = 0;

@@ -8,6 +8,11 @@ bool ProjectFormulaRunner::Busy() const
     return m_formulas.worker().waitingOnThisThread();
 }
 
+void ProjectFormulaRunner::Postponed()
+{
+    m_formulas.notePostponedFormulas();
+}
+
 void ProjectFormulaRunner::Prepare(const FormulaRun& run, double x)
 {
     double* system = m_formulas.systemValues();

@@ -15,6 +15,7 @@ public:
     }
 
     bool Busy() const override;
+    void Postponed() override;
     void RunSequence(const FormulaRun& run) override;
     double RunPoint(const FormulaRun& run, int32_t point, double x) override;
     double Integrate(const FormulaRun& run, double lower, double upper, int& status) override;

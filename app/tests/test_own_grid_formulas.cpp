@@ -135,8 +135,9 @@ TEST_F(OwnGridFormulasTest, AnXSynchronisedGraphComputesItsFormulaOverTheWindowI
 
 // The Break dialog of a formula that runs long serves the windows meanwhile:
 // a graph asked to compute then (its time window moved by the time bar)
-// leaves its curve as it is instead of waiting inside the job it waits for.
-TEST_F(OwnGridFormulasTest, AGraphMovedWhileItsFormulaRunsLeavesItsCurveAlone)
+// leaves its curve as it is instead of waiting inside the job it waits for,
+// and has the formula computed over its new window once the job ended.
+TEST_F(OwnGridFormulasTest, AGraphMovedWhileItsFormulaRunsComputesItOverTheNewWindowOnceTheJobEnds)
 {
     CGraphView& view = graph(0);
     ASSERT_NO_FATAL_FAILURE(AddFormulaOnOwnGrid(view, " + 0*Sum(k, k, 1, 300000)"));
@@ -148,11 +149,14 @@ TEST_F(OwnGridFormulasTest, AGraphMovedWhileItsFormulaRunsLeavesItsCurveAlone)
         return false;
     });
     view.SetTimeWindow(0, 10);
-    formula::setBreakDialogHandler(previous);
     ASSERT_GE(opened, 1);
     EXPECT_EQ(view.curves().formula(0).x, (std::vector<double>{0, 5, 10}));
     EXPECT_EQ(view.curves().formula(0).y, (std::vector<double>{0, 10, 20}));
+    EXPECT_EQ(view.curves().formula(0).eqData.updateWord, 1);
 
-    view.SetTimeWindow(0, 30);
+    QCoreApplication::processEvents();
+    formula::setBreakDialogHandler(previous);
     ExpectOnTheXLimits(view);
+    EXPECT_EQ(view.curves().formula(0).x.back(), 20);
+    EXPECT_EQ(view.curves().formula(0).eqData.updateWord, 0);
 }

@@ -92,6 +92,10 @@ TEST_F(SpecialBuiltIns, ComputeKnownValues)
         {"Sum(Sum(i*j, j, 1, 2), i, 1, 3)", 18, 0},
         {"Int(u*u, u, 0, 1)", 1.0 / 3, 1e-12},
         {"Int(u, u, 1, 0)", -0.5, 1e-12},
+        // Written in lower case, a bare name or constant is no instruction of
+        // its own: the integrand is the argument's value all the same.
+        {"int(u, u, 0, 1)", 0.5, 1e-12},
+        {"intw(2, u, 0, 1, 0, 1)", 2, 1e-12},
         {"Int2(1/sqrt(u), u, 0, 1, 0, 1e-10, 100)", 2, 1e-9},
         {"Int(Int(u*v, v, 0, 1), u, 0, 1)", 0.25, 1e-10},
         {"Inti(exp(-u), u, 0, 0)", 1, 1e-8},

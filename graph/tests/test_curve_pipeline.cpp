@@ -11,6 +11,8 @@ namespace {
 // Computes 10 x + t for every point and records what it was asked.
 class FakeRunner : public FormulaRunner {
 public:
+    bool Busy() const override { return busy; }
+    void Postponed() override { ++postponed; }
     void RunSequence(const FormulaRun& run) override
     {
         ++sequences;
@@ -30,6 +32,8 @@ public:
     int sequences = 0;
     std::vector<int32_t> points;
     FormulaRun last;
+    bool busy = false;
+    int postponed = 0;
 };
 
 // Node grid 0, 1, 2 at times 0 and 1 with profiles t + 2x.
@@ -56,6 +60,16 @@ void addXtCurve(GraphViewState& s, double x)
     curve.curve = fixedX(x);
     curve.format = s.m_defaultModelFormat;
     s.m_curves.InsertModelCurve(s.m_curves.modelCurveCount(), curve);
+}
+
+// A time graph whose X window is 0 to 1.
+GraphViewState unitTimeGraph()
+{
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    s.m_xMin = 0;
+    s.m_xMax = 1;
+    return s;
 }
 
 void addFormula(GraphViewState& s, int32_t ownPoints, int32_t link)
@@ -136,10 +150,7 @@ TEST(FormulaEvaluation, PointsComeFromTheFormulasAbscissas)
 {
     FakeModelData data = profiles();
     FakeRunner runner;
-    GraphViewState s;
-    s.m_isTimeGraph = 1;
-    s.m_xMin = 0;
-    s.m_xMax = 1;
+    GraphViewState s = unitTimeGraph();
     XDataset set;
     set.values = {7, 8};
     s.m_curves.AddXDataset(set);
@@ -204,6 +215,43 @@ TEST(FormulaEvaluation, InterruptedOrMarkedFormulasAreSkippedOnceAndFailedOnesNe
     pipeline.EvaluateFormula(0);
     EXPECT_EQ(runner.sequences, 1);
     EXPECT_TRUE(s.m_curves.formula(0).y.empty());
+}
+
+// Asked for while the runner waits for another job (whose Break dialog serves
+// the windows), formulas wait for an update and are noted; once the runner is
+// free the noted ones are computed. A formula left waiting for the user's
+// update stays waiting; one whose run a Break stopped meanwhile is left as
+// after any Break (its next request skipped once).
+TEST(FormulaEvaluation, FormulasAskedForWhileTheRunnerIsBusyAreComputedOnceItIsFree)
+{
+    FakeModelData data = profiles();
+    FakeRunner runner;
+    GraphViewState s = unitTimeGraph();
+    for (int j = 0; j < 4; ++j)
+        addFormula(s, 2, 0);
+    CurvePipeline pipeline(s, data, &runner, nullptr);
+    s.m_curves.formula(1).eqData.updateWord = 1;
+    runner.busy = true;
+    pipeline.EvaluateFormula(0);
+    pipeline.RecompileAndEvaluate(2);
+    pipeline.EvaluateFormula(3);
+    s.m_curves.formula(3).code.abortState = 2;
+    EXPECT_EQ(runner.sequences, 0);
+    EXPECT_EQ(runner.postponed, 3);
+    for (int j : {0, 2, 3})
+        EXPECT_EQ(s.m_curves.formula(j).eqData.updateWord, 1) << j;
+
+    runner.busy = false;
+    EXPECT_TRUE(pipeline.ComputePostponedFormulas());
+    EXPECT_EQ(runner.sequences, 2);
+    for (int j : {0, 2}) {
+        EXPECT_EQ(s.m_curves.formula(j).y, (std::vector<double>{0, 10})) << j;
+        EXPECT_EQ(s.m_curves.formula(j).eqData.updateWord, 0) << j;
+    }
+    EXPECT_EQ(s.m_curves.formula(1).eqData.updateWord, 1);
+    EXPECT_EQ(s.m_curves.formula(3).eqData.updateWord, 0);
+    EXPECT_EQ(s.m_curves.formula(3).code.abortState, 2);
+    EXPECT_FALSE(pipeline.ComputePostponedFormulas());
 }
 
 TEST(FormulaEvaluation, FormulasOnTheStoredTimesGrowPointByPoint)

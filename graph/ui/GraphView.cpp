@@ -347,6 +347,12 @@ void CGraphView::EvaluateFormulaCurve(int32_t j)
     m_state.m_rebuildStrokes = 1;
 }
 
+void CGraphView::ComputePostponedFormulas()
+{
+    if (Pipeline().ComputePostponedFormulas())
+        UpdateAfterDataChange();
+}
+
 void CGraphView::FinishRestore()
 {
     CurvePipeline pipeline = Pipeline();

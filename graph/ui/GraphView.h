@@ -258,6 +258,10 @@ public:
     // A run ended: formulas a Break refused during it compute again
     // (CurvePipeline::ReleaseInterruptedFormulas).
     void ReleaseInterruptedFormulas() { Pipeline().ReleaseInterruptedFormulas(); }
+    // A job's Break dialog has closed: formulas asked for while it was open
+    // are computed, and the graph is refreshed when any was
+    // (CurvePipeline::ComputePostponedFormulas).
+    void ComputePostponedFormulas();
 
     // The time bar (frame::TimeBarGraph).
     frame::GraphTimeState timeState() const override;
