@@ -300,6 +300,31 @@ TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaleAfterANewCurve)
     EXPECT_EQ(other->xLimits().max, 50);
 }
 
+// The X axis rescaled to the data takes the graphs that follow the time
+// slider to the new X window too, whether the graph is the active one ("Rescale
+// X axis") or not (new model data).
+TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaledXAxis)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* other = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(other, nullptr);
+    for (CGraphView* graph : {view, other}) {
+        graph->SetTimeSyncFlag(true);
+        frame->graphs().SetTimeSync(graph->windowNumber(), true);
+    }
+    GraphState(*view).m_xAxis.rescaleOnCurveChange = 0;
+    for (const bool active : {true, false}) {
+        const double last = active ? 50 : 70;
+        (active ? view : other)->UpdateFrameTitle();
+        addFreeCurve({0, 25, last}, {1, 2, 3});
+        ASSERT_NE(view->xLimits().max, last);
+        view->RescaleX();
+        ASSERT_EQ(view->xLimits().max, last);
+        EXPECT_EQ(other->xLimits().min, view->xLimits().min) << active;
+        EXPECT_EQ(other->xLimits().max, last) << active;
+    }
+}
+
 // A right click on the graph puts the point dialog away before its menu, and
 // so does a drawing tool chosen.
 TEST_F(GraphInteractionTest, TheGraphsMenuAndItsToolsPutThePointDialogAway)
