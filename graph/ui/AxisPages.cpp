@@ -149,6 +149,8 @@ QComboBox* CAxisParmPage::AddLineCombo(CSymbolListBox::Kind kind, const frame::F
 {
     auto* box = new CSymbolListBox(kind, tables, parent);
     box->m_showSymbol = 0;
+    // Room for the entry's name and its sample line.
+    box->setMinimumWidth(kind == CSymbolListBox::Color ? 150 : 110);
     const bool grid =
         field == &AXISOPTIONS::gridColor || field == &AXISOPTIONS::gridWidth || field == &AXISOPTIONS::gridStyle;
     (grid ? m_gridLineLists : m_axisLineLists).push_back(box);
