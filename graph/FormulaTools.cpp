@@ -140,6 +140,13 @@ ArgumentSource SourceOf(const formula::EQDATA& record)
     return record.xDatasetLink >= 0 ? ArgumentSource::IndependentSet : ArgumentSource::XDataset;
 }
 
+RangeLabels RangeFieldLabels(bool timeGraph, std::string_view languageCode)
+{
+    if (!timeGraph)
+        return {"xMin =", ",   xMax ="};
+    return {"tMin =", platform::EqualNoCase(languageCode, "LT") ? ",  tMax =" : ",   tMax ="};
+}
+
 std::string LayerItemText(int record, const std::string& name)
 {
     std::string text = platform::formatText("Layer No. %d", {record});

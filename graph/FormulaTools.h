@@ -51,6 +51,15 @@ struct ArgumentFields {
     bool rangeEdited = false; // marked "*"
 };
 
+// The labels before the range fields: "tMin =" and ",   tMax =" in a graph
+// of time functions (",  tMax =" in the language "LT"), else "xMin =" and
+// ",   xMax =".
+struct RangeLabels {
+    std::string minimum;
+    std::string maximum;
+};
+RangeLabels RangeFieldLabels(bool timeGraph, std::string_view languageCode);
+
 // The model's sets a graph offers as argument values.
 struct SystemSets {
     bool timeGraph = false;

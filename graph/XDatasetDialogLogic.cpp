@@ -448,6 +448,12 @@ bool Regenerate(CurveSet& curves, const std::vector<Regeneration>& plan)
         XDataset& set = curves.xDataset(plan[i].set);
         set.values.swap(made[i]);
         set.firstVisible = set.lastVisible = -1;
+        // A formula alone on its independent set keeps the set's size as its count.
+        if (set.members.size() == 1 && set.members[0] >= 0 && set.members[0] < curves.formulaCount()) {
+            formula::EQDATA& record = curves.formula(set.members[0]).eqData;
+            if (record.ownPointCount <= 0 && record.xDatasetLink >= 0)
+                record.xDatasetLink = plan[i].count;
+        }
     }
     return true;
 }

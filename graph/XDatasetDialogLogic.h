@@ -150,7 +150,8 @@ std::optional<std::vector<double>> EvenValues(double min, double max, int32_t co
 
 // The sets of `plan` take their new values, all or none: when any
 // allocation fails nothing changes and false is returned. Their visible
-// ranges are found anew.
+// ranges are found anew, and a formula that is a set's only member and uses
+// it as its independent set takes the new number of values as its count.
 bool Regenerate(CurveSet& curves, const std::vector<Regeneration>& plan);
 
 // The linked-curve grid of a set row: entries "F%d"/"FC%d" with names, the

@@ -46,17 +46,18 @@ protected:
             list.item(row)->setSelected(true);
         list.setCurrentRow(rows.front(), QItemSelectionModel::NoUpdate);
     }
-    // Formula "y = 2*t" on X dataset X1 of {0, 1, 2}, computed.
+    // Formula "y = 2*t" on a new X dataset of {0, 1, 2}, computed.
     void AddFormulaOnXDataset()
     {
         GraphViewState& s = GraphState(*view);
+        const int32_t k = s.m_curves.xDatasetCount();
         s.m_curves.AddXDataset({{0, 1, 2}, {}, -1, -1, "abscissas", -1});
         program::NewFormulaPlace place;
         place.format = s.m_defaultFormulaFormat;
         place.graph = s.m_windowNumber;
         FormulaCurve formula = program::NewFormula("double", place);
         formula.text = "y = 2*t";
-        formula.xLink = ~0;
+        formula.xLink = ~k;
         formula.eqData.ownPointCount = -100;
         const int32_t j = view->AppendFormula(std::move(formula), true);
         view->RecompileFormulas();
@@ -221,4 +222,75 @@ TEST_F(GraphContentDialogsTest, EscapeDropsStagedLimitsAndDeletingTheOnlyMemberD
     });
     EXPECT_EQ(curves().formulaCount(), 0);
     EXPECT_EQ(curves().xDatasetCount(), 0);
+}
+
+// With limits staged, a click on another graph asks whether to apply them:
+// Cancel keeps the graph, its highlighted row and the staged limits; No drops
+// them and shows the graph clicked.
+TEST_F(GraphContentDialogsTest, AnotherGraphClickedWithStagedLimitsAsksFirst)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView* first = view;
+    view = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnXDataset());
+    RunModalCommand<CXSetDialog>(*frame, graphCmd::XDatasets, [&](CXSetDialog& dialog) {
+        tables::CGridCtrl& graphs = dialog.graphGrid();
+        ASSERT_EQ(dialog.selectedGraph(), view) << "the active graph";
+        ASSERT_TRUE(dialog.OnEndEditSetCell(0, xdatasets::CountCol, "5"));
+        const QPoint firstRow = graphs.visualRect(graphs.model()->index(0, 1)).center();
+
+        boxes.answers = {platform::answer::Cancel};
+        QTest::mouseClick(graphs.viewport(), Qt::LeftButton, {}, firstRow);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "Do you want to apply changes to limits and numbers of values?");
+        EXPECT_EQ(dialog.selectedGraph(), view);
+        EXPECT_EQ(graphs.SelectedRows(), (std::vector<int>{1}));
+        EXPECT_EQ(graphs.GetCurrentRow(), 1);
+        EXPECT_EQ(dialog.setGrid().GetItemText(0, xdatasets::ModCol), "*");
+
+        boxes.answers = {platform::answer::No};
+        QTest::mouseClick(graphs.viewport(), Qt::LeftButton, {}, firstRow);
+        EXPECT_EQ(dialog.selectedGraph(), first);
+        EXPECT_EQ(graphs.SelectedRows(), (std::vector<int>{0}));
+        EXPECT_EQ(dialog.setGrid().GetRowCount(), 0);
+    });
+    EXPECT_EQ(curves().xDataset(0).values.size(), 3u) << "dropped";
+}
+
+// Enter closes the dialog, applying what is staged, only while no row of
+// the X dataset grid is selected, wherever the focus is.
+TEST_F(GraphContentDialogsTest, EnterClosesOnlyWithoutASelectedXDatasetRow)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnXDataset());
+    RunModalCommand<CXSetDialog>(*frame, graphCmd::XDatasets, [](CXSetDialog& dialog) {
+        ASSERT_TRUE(dialog.OnEndEditSetCell(0, xdatasets::CountCol, "5"));
+        ASSERT_EQ(dialog.setGrid().SelectedRows(), (std::vector<int>{0}));
+        QTest::keyClick(&dialog.graphGrid(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.setGrid().SelectRow(-1);
+        QTest::keyClick(&dialog.graphGrid(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(curves().xDataset(0).values.size(), 5u);
+}
+
+// "Delete the selected curves" on the only member of the set shown deletes
+// that set alone, whatever other rows of the X dataset grid are selected.
+TEST_F(GraphContentDialogsTest, DeletingTheOnlyMemberDeletesOnlyItsOwnSet)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnXDataset());
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnXDataset());
+    RunModalCommand<CXSetDialog>(*frame, graphCmd::XDatasets, [](CXSetDialog& dialog) {
+        tables::CGridCtrl& sets = dialog.setGrid();
+        sets.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, xdatasets::ModCol), true);
+        dialog.OnSetSelChanged(1);
+        ASSERT_EQ(sets.SelectedRows(), (std::vector<int>{0, 1}));
+        ASSERT_EQ(dialog.curveGrid().GetItemText(0, 1), "F2");
+        dialog.button(CXSetDialog::kDeleteCurvesId).click();
+        EXPECT_EQ(sets.GetRowCount(), 1);
+    });
+    ASSERT_EQ(curves().xDatasetCount(), 1);
+    EXPECT_EQ(curves().formulaCount(), 1);
+    EXPECT_EQ(curves().xDataset(0).members, (std::vector<int32_t>{0}));
 }

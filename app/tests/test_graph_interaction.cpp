@@ -61,6 +61,21 @@ protected:
         view->AddFreeCurves(std::move(request));
     }
 
+    // A new graph of time functions (null when none opens); both graphs
+    // follow the time slider together.
+    CGraphView* TimeSyncedNewGraph()
+    {
+        auto* other =
+            frame->ExecuteCommand(cmd::NewTimeGraph) ? dynamic_cast<CGraphView*>(frame->GraphView(1)) : nullptr;
+        if (!other)
+            return nullptr;
+        for (CGraphView* graph : {view, other}) {
+            graph->SetTimeSyncFlag(true);
+            frame->graphs().SetTimeSync(graph->windowNumber(), true);
+        }
+        return other;
+    }
+
     void mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button)
     {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
@@ -285,19 +300,34 @@ TEST_F(GraphInteractionTest, AZoomForgetsTheBrokenOffCalculationsOfTheFormulas)
 // graphs that follow its time slider to the new X window.
 TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaleAfterANewCurve)
 {
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
-    auto* other = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    CGraphView* other = TimeSyncedNewGraph();
     ASSERT_NE(other, nullptr);
-    for (CGraphView* graph : {view, other}) {
-        graph->SetTimeSyncFlag(true);
-        frame->graphs().SetTimeSync(graph->windowNumber(), true);
-    }
     view->UpdateFrameTitle();
     GraphState(*view).m_xAxis.rescaleOnCurveChange = 1;
     addFreeCurve({0, 25, 50}, {1, 2, 3});
     ASSERT_EQ(view->xLimits().max, 50);
     EXPECT_EQ(other->xLimits().min, view->xLimits().min);
     EXPECT_EQ(other->xLimits().max, 50);
+}
+
+// The X axis rescaled to the data takes the graphs that follow the time
+// slider to the new X window too, whether the graph is the active one ("Rescale
+// X axis") or not (new model data).
+TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaledXAxis)
+{
+    CGraphView* other = TimeSyncedNewGraph();
+    ASSERT_NE(other, nullptr);
+    GraphState(*view).m_xAxis.rescaleOnCurveChange = 0;
+    for (const bool active : {true, false}) {
+        const double last = active ? 50 : 70;
+        (active ? view : other)->UpdateFrameTitle();
+        addFreeCurve({0, 25, last}, {1, 2, 3});
+        ASSERT_NE(view->xLimits().max, last);
+        view->RescaleX();
+        ASSERT_EQ(view->xLimits().max, last);
+        EXPECT_EQ(other->xLimits().min, view->xLimits().min) << active;
+        EXPECT_EQ(other->xLimits().max, last) << active;
+    }
 }
 
 // A right click on the graph puts the point dialog away before its menu, and

@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextCursor>
 
 #include <fstream>
@@ -130,6 +131,23 @@ TEST_F(ProgrammingToolsTest, TheToolsServeTheActiveProgramWindow)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
     EXPECT_FALSE(tools()->isVisible());
     EXPECT_FALSE(app->windows().programmingToolsWanted());
+}
+
+// Escape hides the window as its close box does: it is no longer wanted,
+// and a program window activated later does not bring it back.
+TEST_F(ProgrammingToolsTest, EscapeHidesTheToolsUntilTheyAreWantedAgain)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    ASSERT_TRUE(tools()->isVisible());
+    QTest::keyClick(tools(), Qt::Key_Escape);
+    EXPECT_FALSE(tools()->isVisible());
+    EXPECT_FALSE(app->windows().programmingToolsWanted());
+    ActivateGraph();
+    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    Settle();
+    EXPECT_FALSE(tools()->isVisible());
 }
 
 TEST_F(ProgrammingToolsTest, AnIndependentSetOfElevenValues)

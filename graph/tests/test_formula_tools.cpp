@@ -138,6 +138,27 @@ TEST(FormulaTools, TheComboOffersSystemSetsThenTheOtherDatasets)
     }
 }
 
+// The range labels name t in a graph of time functions; the Lithuanian
+// texts have one blank less before "tMax".
+TEST(FormulaTools, RangeLabelsFollowTheGraphAndTheLanguage)
+{
+    const struct {
+        bool timeGraph;
+        const char* language;
+        const char* minimum;
+        const char* maximum;
+    } cases[] = {
+        {true, "EN", "tMin =", ",   tMax ="},  {true, "LT", "tMin =", ",  tMax ="},
+        {true, "lt", "tMin =", ",  tMax ="},   {false, "LT", "xMin =", ",   xMax ="},
+        {false, "EN", "xMin =", ",   xMax ="},
+    };
+    for (const auto& c : cases) {
+        const tools::RangeLabels labels = tools::RangeFieldLabels(c.timeGraph, c.language);
+        EXPECT_EQ(labels.minimum, c.minimum) << c.language << c.timeGraph;
+        EXPECT_EQ(labels.maximum, c.maximum) << c.language << c.timeGraph;
+    }
+}
+
 TEST(FormulaTools, ChoosingTheSourceKeepsTheLastCounts)
 {
     formula::EQDATA record;

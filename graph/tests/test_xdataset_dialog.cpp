@@ -201,6 +201,28 @@ TEST(XDatasetApply, RegeneratesEvenlySpacedValuesAndClearsTheStaging)
     EXPECT_EQ(f.table.row(1).max, "1");
 }
 
+// A formula that is its set's only member keeps the set's new size as the
+// count of its independent set; one that takes a linked set's values keeps
+// its own count.
+TEST(XDatasetApply, TheOnlyFormulaMemberKeepsTheNewCountOfItsIndependentSet)
+{
+    CurveSet curves;
+    for (int32_t k = 0; k < 3; ++k) {
+        XDataset set;
+        set.values = {1.0, 2.0, 3.0};
+        curves.AddXDataset(std::move(set));
+        AddFormulaOn(curves, k, "f");
+    }
+    AddFormulaOn(curves, 2, "g");
+    curves.formula(0).eqData.xDatasetLink = 3;  // its independent set
+    curves.formula(1).eqData.xDatasetLink = -7; // X2 linked, last own count 7
+    curves.formula(2).eqData.xDatasetLink = 3;
+    ASSERT_TRUE(Regenerate(curves, {{0, 0, 0.0, 1.0, 5}, {1, 1, 0.0, 1.0, 5}, {2, 2, 0.0, 1.0, 5}}));
+    EXPECT_EQ(curves.formula(0).eqData.xDatasetLink, 5);
+    EXPECT_EQ(curves.formula(1).eqData.xDatasetLink, -7);
+    EXPECT_EQ(curves.formula(2).eqData.xDatasetLink, 3) << "X3 has two members";
+}
+
 TEST(XDatasetValues, EvenlySpacedWithTheLastExactlyMax)
 {
     struct Case {

@@ -30,14 +30,6 @@ QString Text(const char* text)
 constexpr int kTickLengths[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14};
 constexpr int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-QComboBox* TableCombo(const frame::FormatTable& table, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    for (int i = 0; i < table.count; ++i)
-        box->addItem(QString::fromStdString(table.texts[static_cast<size_t>(i)]));
-    return box;
-}
-
 template <size_t N> QComboBox* NumberCombo(const int (&numbers)[N], QWidget* parent)
 {
     auto* box = new QComboBox(parent);
@@ -146,9 +138,38 @@ QComboBox* CAxisParmPage::AddCombo(QComboBox* box, int32_t AXISOPTIONS::*field, 
     connect(box, &QComboBox::activated, this, [this, box, field, numbers](int index) {
         m_logic->Set(field, numbers ? box->itemText(index).toInt() : index);
         UpdateEnabling();
+        ShowLineSamples();
         m_hooks.changed();
     });
     return box;
+}
+
+QComboBox* CAxisParmPage::AddLineCombo(CSymbolListBox::Kind kind, const frame::FormatTables& tables, QWidget* parent,
+                                       int32_t AXISOPTIONS::*field)
+{
+    auto* box = new CSymbolListBox(kind, tables, parent);
+    box->m_showSymbol = 0;
+    // Room for the entry's name and its sample line.
+    box->setMinimumWidth(kind == CSymbolListBox::Color ? 150 : 110);
+    const bool grid =
+        field == &AXISOPTIONS::gridColor || field == &AXISOPTIONS::gridWidth || field == &AXISOPTIONS::gridStyle;
+    (grid ? m_gridLineLists : m_axisLineLists).push_back(box);
+    return AddCombo(box, field, false);
+}
+
+void CAxisParmPage::ShowLineSamples()
+{
+    const AXISOPTIONS& r = m_logic->record();
+    const auto show = [](const std::vector<CSymbolListBox*>& lists, int color, int width, int style) {
+        for (CSymbolListBox* list : lists) {
+            list->m_format[CSymbolListBox::Color] = color;
+            list->m_format[CSymbolListBox::LineWidth] = width;
+            list->m_format[CSymbolListBox::LineStyle] = style;
+            list->update();
+        }
+    };
+    show(m_axisLineLists, r.axisColor, r.axisWidth, 0);
+    show(m_gridLineLists, r.gridColor, r.gridWidth, r.gridStyle);
 }
 
 QRadioButton* CAxisParmPage::AddRadioPair(const char* first, const char* second, int32_t AXISOPTIONS::*field,
@@ -188,9 +209,9 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
     auto* axisRow = new QHBoxLayout(m_axisLineGroup);
     axisRow->setContentsMargins(0, 0, 0, 0);
     axisRow->addWidget(new QLabel(Text("Color:"), m_axisLineGroup));
-    axisRow->addWidget(AddCombo(new CColorListBox(tables.palette, m_axisLineGroup), &AXISOPTIONS::axisColor, false));
+    axisRow->addWidget(AddLineCombo(CSymbolListBox::Color, tables, m_axisLineGroup, &AXISOPTIONS::axisColor));
     axisRow->addWidget(new QLabel(Text("Width:"), m_axisLineGroup));
-    axisRow->addWidget(AddCombo(TableCombo(tables.lineWidths, m_axisLineGroup), &AXISOPTIONS::axisWidth, false));
+    axisRow->addWidget(AddLineCombo(CSymbolListBox::LineWidth, tables, m_axisLineGroup, &AXISOPTIONS::axisWidth));
     axisGrid->addWidget(m_axisLineGroup, 1, 0, 1, 2);
     left->addWidget(axisGroup);
 
@@ -231,11 +252,11 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
     auto* gridRow = new QHBoxLayout(m_gridControls);
     gridRow->setContentsMargins(0, 0, 0, 0);
     gridRow->addWidget(new QLabel(Text("Color:"), m_gridControls));
-    gridRow->addWidget(AddCombo(new CColorListBox(tables.palette, m_gridControls), &AXISOPTIONS::gridColor, false));
+    gridRow->addWidget(AddLineCombo(CSymbolListBox::Color, tables, m_gridControls, &AXISOPTIONS::gridColor));
     gridRow->addWidget(new QLabel(Text("Width:"), m_gridControls));
-    gridRow->addWidget(AddCombo(TableCombo(tables.lineWidths, m_gridControls), &AXISOPTIONS::gridWidth, false));
+    gridRow->addWidget(AddLineCombo(CSymbolListBox::LineWidth, tables, m_gridControls, &AXISOPTIONS::gridWidth));
     gridRow->addWidget(new QLabel(Text("Style:"), m_gridControls));
-    gridRow->addWidget(AddCombo(TableCombo(tables.lineStyles, m_gridControls), &AXISOPTIONS::gridStyle, false));
+    gridRow->addWidget(AddLineCombo(CSymbolListBox::LineStyle, tables, m_gridControls, &AXISOPTIONS::gridStyle));
     gridGrid->addWidget(m_gridControls, 1, 0);
     m_thinOnly = new QLabel(Text("(only when line width = 1)"), gridGroup);
     gridGrid->addWidget(m_thinOnly, 2, 0);
@@ -320,6 +341,14 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
     AddApplyGroup(*layout);
 }
 
+QComboBox* CAxisParmPage::combo(int32_t AXISOPTIONS::*field) const
+{
+    for (const BoundCombo& bound : m_combos)
+        if (bound.field == field)
+            return bound.box;
+    return nullptr;
+}
+
 std::vector<QLineEdit*> CAxisParmPage::edits() const
 {
     return {std::begin(m_edits), std::end(m_edits)};
@@ -379,6 +408,7 @@ void CAxisParmPage::RefreshControls()
     m_logic->ShowFormat();
     m_logic->ShowLogRule();
     UpdateEnabling();
+    ShowLineSamples();
     m_logic->Reloaded();
 }
 

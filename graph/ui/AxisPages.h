@@ -4,6 +4,7 @@
 // to its page of graph::AxisSheetLogic; the sheet (CAxisSheet) owns them.
 #include "frame/ui/LineEditNumber.h"
 #include "graph/AxisSheetLogic.h"
+#include "graph/ui/FormatPickers.h"
 
 #include <QWidget>
 
@@ -91,6 +92,8 @@ public:
     QCheckBox* tenPrefixBox() const { return m_tenPrefix; }
     // Every control from the working values.
     void RefreshControls();
+    // The list that edits `field`, null for none.
+    QComboBox* combo(int32_t AXISOPTIONS::*field) const;
 
     // graph::AxisPageView.
     frame::NumberEditField& field(graph::AxisEdit which) override { return *m_fields[static_cast<size_t>(which)]; }
@@ -115,6 +118,12 @@ private:
     QRadioButton* AddRadioPair(const char* first, const char* second, int32_t AXISOPTIONS::*field, QWidget* parent,
                                QRadioButton*& secondButton);
     void UpdateEnabling();
+    // A list of line colours, widths or styles whose entries are sample lines.
+    QComboBox* AddLineCombo(CSymbolListBox::Kind kind, const frame::FormatTables& tables, QWidget* parent,
+                            int32_t AXISOPTIONS::*field);
+    // The axis line's and the grid's lists draw their samples in the
+    // colour, width and style that the record gives that line.
+    void ShowLineSamples();
 
     bool m_yAxis;
     graph::AxisPageLogic* m_logic = nullptr;
@@ -139,4 +148,6 @@ private:
     QWidget* m_tickControls = nullptr;
     QWidget* m_gridControls = nullptr;
     QWidget* m_labelControls = nullptr;
+    std::vector<CSymbolListBox*> m_axisLineLists;
+    std::vector<CSymbolListBox*> m_gridLineLists;
 };

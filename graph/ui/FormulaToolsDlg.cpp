@@ -3,6 +3,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/FormulaToolsTarget.h"
+#include "platform/LanguageTable.h"
 #include "platform/TextFormat.h"
 
 #include <QApplication>
@@ -28,6 +29,14 @@ QString Q(const std::string& text)
 std::string RangeText(double value)
 {
     return platform::formatText("%-.6g", {value});
+}
+
+// The code of the language in force: its table's string 0, English without one.
+std::string ActiveLanguageCode()
+{
+    const std::shared_ptr<const platform::StringTable> table = platform::languageStrings();
+    const std::string* code = table ? table->find(platform::kLanguageCodeStringId) : nullptr;
+    return code ? *code : std::string("EN");
 }
 
 } // namespace
@@ -214,9 +223,9 @@ void CFormulaToolsDlg::BindToDocument(FormulaToolsTarget* target)
     const CurveSet* graph = target->formulaCurves();
     SetCompact(graph == nullptr);
     if (graph) {
-        const bool timeGraph = target->inTimeGraph();
-        m_minimumLabel->setText(timeGraph ? "tMin =" : "xMin =");
-        m_maximumLabel->setText(timeGraph ? ",   tMax =" : ",   xMax =");
+        const tools::RangeLabels labels = tools::RangeFieldLabels(target->inTimeGraph(), ActiveLanguageCode());
+        m_minimumLabel->setText(Q(labels.minimum));
+        m_maximumLabel->setText(Q(labels.maximum));
         UpdateArgumentSourceControls();
     }
     UpdateButtons();
@@ -414,6 +423,12 @@ void CFormulaToolsDlg::OnFieldEdited(int id)
     control(RangeNote1)->hide();
     control(RangeNote2)->hide();
     control(RangeEditedMark)->show();
+}
+
+void CFormulaToolsDlg::reject()
+{
+    // Escape closes the window as its close box does.
+    close();
 }
 
 void CFormulaToolsDlg::closeEvent(QCloseEvent* event)

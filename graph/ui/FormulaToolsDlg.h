@@ -92,6 +92,9 @@ public:
 
     QWidget* control(int id) const;
 
+    // Escape: as the close box, the window hides and is no longer wanted.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

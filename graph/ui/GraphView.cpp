@@ -237,8 +237,6 @@ void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
     if (formulasOrFreeCurves)
         RecompileFormulas();
     UpdateAfterDataChange(true);
-    if (m_state.m_xAxis.rescaleOnCurveChange != 0 && Pipeline().HasVisibleCurves())
-        SyncRescaledX();
     // A break dialog the recalculation showed is over: the next press acts.
     if (int32_t* mark = m_parts.windows.breakShown())
         *mark = 0;
@@ -252,6 +250,9 @@ void CGraphView::SyncRescaledX()
         const FormulaEvaluationPause pause(m_state.m_curves);
         m_parts.frame.SyncTimeSlider();
     }
+    // The frame passes on the time state of this graph, active or not.
+    if (m_state.m_tSync != 0)
+        PublishTimeState();
     // The synchronised graphs take the new window.
     if (m_state.m_xSync != 0)
         m_parts.frame.SyncGraphsX(m_state.m_tSync != 0, m_state.m_windowNumber);
@@ -520,10 +521,15 @@ void CGraphView::UpdateFrameTitle()
         m_state.ResetDataExtents();
     frame::CMainFrame& frame = m_parts.frame;
     frame.graphs().Activate(m_state.m_windowNumber, m_state.m_title);
-    frame.graphs().PublishTimeState(m_state.m_isTimeGraph != 0, m_state.m_xMin, m_state.m_xMax, m_state.m_currentTime,
-                                    m_state.m_sliderMin, m_state.m_sliderMax);
+    PublishTimeState();
     frame.UpdateTitle();
     frame.SyncTimeSlider();
+}
+
+void CGraphView::PublishTimeState()
+{
+    m_parts.frame.graphs().PublishTimeState(m_state.m_isTimeGraph != 0, m_state.m_xMin, m_state.m_xMax,
+                                            m_state.m_currentTime, m_state.m_sliderMin, m_state.m_sliderMax);
 }
 
 void CGraphView::OnActivateView(bool active)
@@ -658,9 +664,8 @@ void CGraphView::RescaleX()
     SetXLimits(m_state, *x);
     ShowNewTimeState();
     FollowXLimits(before);
-    // Only the first of the x-synchronised graphs rescales; the others follow.
-    if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0)
-        m_parts.frame.SyncGraphsX(false, m_state.m_windowNumber);
+    // Only the first of the synchronised graphs rescales; the others follow.
+    SyncRescaledX();
 }
 
 void CGraphView::RescaleY()
@@ -708,8 +713,6 @@ void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
     case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
     case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
     }
-    if (scaling == ChoiceScaling::RescaleX || scaling == ChoiceScaling::RescaleBoth)
-        SyncRescaledX();
 }
 
 bool CGraphView::formulaShown(int32_t j) const

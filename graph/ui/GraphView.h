@@ -611,9 +611,12 @@ private:
     void WriteLiveLegend(GRAPHRECORD& record) const;
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
-    // After X was rescaled for a change of the curves: the time bar and the
-    // synchronised graphs follow the new window.
+    // After X was rescaled: the time bar and the synchronised graphs follow
+    // the new window.
     void SyncRescaledX();
+    // The frame keeps this graph's X window, current time and slider limits:
+    // what new graphs start from and what time-synchronised graphs take.
+    void PublishTimeState();
     // The two halves of FollowXLimits: true when the own grid's formulas
     // were computed anew; a table of all data refilled.
     bool EvaluateOwnGridAfterXChange(AxisLimits before);

@@ -381,6 +381,10 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event)
     const QModelIndex hit = indexAt(event->position().toPoint());
     const QModelIndex focus = currentIndex();
     QTableWidget::mousePressEvent(event);
+    // The owner refused the row pressed and made its row current again: the
+    // selection stays with it.
+    if (hit.isValid() && GetCurrentRow() >= 0 && GetCurrentRow() != hit.row())
+        SelectRow(GetCurrentRow());
     if (event->button() == Qt::LeftButton && hit.isValid() && hit == focus && IsCheckCell(hit.row(), hit.column()) &&
         m_callbacks.checkClicked)
         m_callbacks.checkClicked(hit.row(), hit.column());

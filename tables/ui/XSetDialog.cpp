@@ -491,6 +491,8 @@ void CXSetDialog::OnDeleteCurves()
     const std::vector<int> rows = SelectedCurveRows();
     if (rows.empty())
         return;
+    // The set shown is the one its curves leave, whatever other rows are selected.
+    m_setGrid->SelectRow(m_selectedSet);
     if (!m_table.isSystemRow(m_selectedSet) && m_linked.rows.size() == 1) {
         OnDeleteSets();
         return;
@@ -567,8 +569,8 @@ void CXSetDialog::keyPressEvent(QKeyEvent* event)
         CSizingDialog::keyPressEvent(event);
         return;
     }
-    // Enter on a selected row of the set grid stays with the grid.
-    if (key != Qt::Key_Escape && m_setGrid->hasFocus() && !m_setGrid->SelectedRows().empty()) {
+    // Enter while a row of the set grid is selected does not close the dialog.
+    if (key != Qt::Key_Escape && !m_setGrid->SelectedRows().empty()) {
         event->accept();
         return;
     }

@@ -5,15 +5,19 @@
 #include "frame/FormatTables.h"
 #include "graph/ui/AxisPages.h"
 #include "graph/ui/AxisSheet.h"
+#include "graph/ui/FormatPickers.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -135,4 +139,27 @@ TEST_F(AxisSheetDialogTest, ResetOnAnAxisPageShowsTheBuiltInMarginsLater)
     const char* shown[] = {"20", "8", "10", "15"};
     for (int i = 0; i < graph::kMarginEditCount; ++i)
         EXPECT_EQ(sheet.marginsPage().edit(static_cast<MarginEdit>(i)).text(), shown[i]);
+}
+
+// The lists of the axis line's and the grid's colour, width and style show
+// their entries as lines drawn in the other two attributes the record has.
+TEST_F(AxisSheetDialogTest, LineListsShowTheirSamplesInTheLinesOtherAttributes)
+{
+    ASSERT_TRUE(active);
+    sheet.tabs().setCurrentIndex(2);
+    CAxisParmPage& page = sheet.axisPage(true);
+    const auto samples = [&page](int32_t AXISOPTIONS::*field) {
+        const auto* box = dynamic_cast<const CSymbolListBox*>(page.combo(field));
+        return box ? std::array<int, 3>{box->m_format[CSymbolListBox::Color], box->m_format[CSymbolListBox::LineWidth],
+                                        box->m_format[CSymbolListBox::LineStyle]}
+                   : std::array<int, 3>{-1, -1, -1};
+    };
+    EXPECT_EQ(samples(&AXISOPTIONS::gridStyle), (std::array<int, 3>{11, 0, 0})) << "light grey, thin, solid";
+    emit page.combo(&AXISOPTIONS::gridColor)->activated(2);
+    emit page.combo(&AXISOPTIONS::gridStyle)->activated(1);
+    for (auto field : {&AXISOPTIONS::gridColor, &AXISOPTIONS::gridWidth, &AXISOPTIONS::gridStyle})
+        EXPECT_EQ(samples(field), (std::array<int, 3>{2, 0, 1}));
+    emit page.combo(&AXISOPTIONS::axisWidth)->activated(3);
+    for (auto field : {&AXISOPTIONS::axisColor, &AXISOPTIONS::axisWidth})
+        EXPECT_EQ(samples(field), (std::array<int, 3>{0, 3, 0}));
 }
