@@ -1,6 +1,7 @@
 #include "graph/ui/ChildFrame.h"
 
 #include "core/ProjectState.h"
+#include "core/WindowState.h"
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
@@ -66,7 +67,8 @@ void CChildFrame::OnSelectFunctions()
         return ModelFunctionEntries(graph->modelData(), timeGraph)[static_cast<size_t>(f)];
     };
     CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph),
-                                 graph->m_state.m_curves.shownModelFunctions(), format, this);
+                                 graph->m_state.m_curves.shownModelFunctions(), format,
+                                 graph->parts().windows.dialogLayout(DialogLayoutSlot::ModelFunctions), this);
     if (dialog.exec() == QDialog::Accepted)
         graph->ChooseModelFunctions(dialog.chosen());
 }

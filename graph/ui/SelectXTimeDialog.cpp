@@ -60,8 +60,8 @@ QString text(uint32_t textId)
 } // namespace
 
 CSelectFunctionDialog2::CSelectFunctionDialog2(const std::vector<std::string>& entries, Refusal refusal,
-                                               QWidget* parent)
-    : CSelectFunctionDialog(false, entries, {}, nullptr, parent)
+                                               SIZINGLAYOUT& layout, QWidget* parent)
+    : CSelectFunctionDialog(false, entries, {}, nullptr, layout, parent)
     , m_refusal(std::move(refusal))
 {
     setWindowTitle(text(graphString::CoordinateFunctionsCaption));
@@ -213,7 +213,7 @@ void CSelectXTimeDialog::AddEntries(bool atSelection)
     CSelectFunctionDialog2 functions(
         m_services.functionEntries,
         [this](const std::vector<int32_t>& chosen) { return m_logic.RefusalOfChoice(chosen, m_services.numberFormat); },
-        this);
+        m_services.functionChoiceLayout ? *m_services.functionChoiceLayout : m_ownFunctionChoiceLayout, this);
     if (!m_services.run(functions))
         return;
     const int32_t position = atSelection && m_logic.selected() >= 0 ? m_logic.selected() : m_logic.entryCount();

@@ -25,7 +25,8 @@ public:
     // `refusal` gives the message that refuses a choice, none to take it.
     using Refusal = std::function<std::optional<std::string>(const std::vector<int32_t>& chosen)>;
 
-    CSelectFunctionDialog2(const std::vector<std::string>& entries, Refusal refusal, QWidget* parent = nullptr);
+    CSelectFunctionDialog2(const std::vector<std::string>& entries, Refusal refusal, SIZINGLAYOUT& layout,
+                           QWidget* parent = nullptr);
     // OK with the choice taken; with nothing chosen the dialog ends as Cancel.
     void accept() override;
 
@@ -49,6 +50,9 @@ public:
         // Runs a nested dialog, modal over `parent`; true after its OK. Tests
         // answer in the dialog's place.
         std::function<bool(QDialog& dialog)> run = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+        // Where the choice of f(x,t) functions keeps its size; the dialog's
+        // own while null.
+        SIZINGLAYOUT* functionChoiceLayout = nullptr;
     };
 
     CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const GraphViewState& graph, Services services,
@@ -85,4 +89,5 @@ private:
     QLabel* m_x = nullptr;
     std::vector<std::pair<uint32_t, QPushButton*>> m_buttons;
     bool m_refilling = false;
+    SIZINGLAYOUT m_ownFunctionChoiceLayout;
 };
