@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +32,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -258,6 +261,78 @@ TEST_F(GraphLinesTest, AFreeFormLineIsDrawnSelectedAndReshapedOneVertexAtATime)
     view->SaveToGraphRecord(record);
     ASSERT_EQ(record.freeLines.size(), 1u);
     EXPECT_EQ(lines::FreeLineVertices(record.freeLines[0]), expected);
+}
+
+// Whatever the graph's window does (closing, its caption's menus, being
+// sized, minimised, maximised or restored) ends the editing of a free-form
+// line's shape.
+TEST_F(GraphLinesTest, TheGraphsWindowEndsTheShapeEditingOfAFreeFormLine)
+{
+    drawLine({{150, 300}, {250, 150}, {350, 250}});
+    auto* child = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(child, nullptr);
+    const auto closePopup = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+    };
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        bool maximisedFirst = false;
+    } actions[] = {
+        {"close answered No",
+         [&] {
+             ScriptedMessageBoxes no(platform::answer::No);
+             child->close();
+             ASSERT_TRUE(child->isVisible());
+         }},
+        {"caption menu",
+         [&] {
+             closePopup();
+             const QPoint caption(20, view->geometry().top() / 2);
+             QContextMenuEvent event(QContextMenuEvent::Mouse, caption, child->mapToGlobal(caption));
+             QCoreApplication::sendEvent(child, &event);
+         }},
+        {"system menu",
+         [&] {
+             closePopup();
+             child->showSystemMenu();
+             QCoreApplication::processEvents();
+         }},
+        {"sized by its frame",
+         [&] {
+             const QPoint corner(child->width() - 2, child->height() - 2);
+             QMouseEvent press(QEvent::MouseButtonPress, corner, child->mapToGlobal(corner), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(child, &press);
+             child->resize(child->width() + 30, child->height() + 20);
+             QMouseEvent release(QEvent::MouseButtonRelease, corner, child->mapToGlobal(corner), Qt::LeftButton,
+                                 Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(child, &release);
+         }},
+        {"maximised", [&] { child->showMaximized(); }},
+        {"restored", [&] { child->showNormal(); }, true},
+        {"minimised", [&] { child->showMinimized(); }},
+    };
+    for (const auto& a : actions) {
+        if (a.maximisedFirst)
+            child->showMaximized();
+        else
+            child->showNormal();
+        state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+        ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape)) << a.action;
+        ASSERT_EQ(view->lineEditing().editedLine(), 0) << a.action;
+        a.act();
+        EXPECT_EQ(view->lineEditing().editedLine(), -1) << a.action;
+    }
+    // A program's own resize of the window leaves the editing alone.
+    child->showNormal();
+    state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+    child->resize(child->width() - 10, child->height() - 10);
+    EXPECT_EQ(view->lineEditing().editedLine(), 0);
 }
 
 TEST_F(GraphLinesTest, AFreeFormLineIsCopiedAndCutFromItsOwnMenuAndPastedAtThePastePoint)

@@ -86,6 +86,7 @@ public:
     void ShowAllData() override;
     void ShowPlottedDataOnly() override;
     void ScrollToCurves(CurveRef first, CurveRef last) override;
+    bool Visible() const override { return drawn(); }
     void GraphClosing() override;
 
     // Print and print preview of the whole table.
