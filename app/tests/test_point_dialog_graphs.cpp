@@ -11,14 +11,18 @@
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
+#include "graph/ui/SetLimitsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -171,6 +175,28 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     EXPECT_GT(view.curves().freeCurve(0).values[1], 30.0);
     ASSERT_TRUE(view.pointMarker().has_value());
     EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
+}
+
+// A new multiplier shows every value of the graph in other units: the point
+// dialog lets go of the point whose values it showed in the old ones.
+TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    QTimer::singleShot(0, [] {
+        auto* limits = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(limits, nullptr);
+        QLineEdit& edit = limits->edit(graph::LimitsEdit::YMultiplier);
+        edit.setText("1000");
+        emit edit.textEdited(edit.text());
+        emit edit.editingFinished();
+        limits->okButton().click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
+    ASSERT_EQ(GraphState(view).m_yAxis.multiplier, 1000);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(view.pointMarker(), std::nullopt);
 }
 
 TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhenTyped)
