@@ -34,8 +34,13 @@ public:
     // A vertex whose handle is dragged stands where the mouse holds it.
     PixelPoint Vertex(int32_t vertex) const override;
     void MoveVertex(int32_t vertex, PixelPoint to) override;
+    bool BeginKeyboardDrag() override;
+    void EndKeyboardDrag() override;
+    bool MouseDragsVertex() const override;
+    void EndShapeEditing() override;
 
 private:
+    int PenWidth() const;
     bool edited() const;
 
     GraphViewState& m_state;

@@ -209,7 +209,8 @@ AnchorGeometry CGraphView::LineGeometry() const
 
 void CGraphView::EndShapeEditing()
 {
-    if (m_lineEditing.editedLine() < 0)
+    // The point dialog's keyboard drag of a vertex holds the editing until Ctrl is released.
+    if (m_lineEditing.editedLine() < 0 || m_lineEditing.keyboardDrag())
         return;
     m_lineEditing.EndShapeEditing();
     // The point dialog showed the edited line's vertices.
@@ -317,6 +318,9 @@ bool CGraphView::LineMouseMove(PixelPoint at)
             update();
         return true;
     }
+    // A vertex that the point dialog drags from the keyboard stays where the keys put it.
+    if (m_lineEditing.keyboardDrag())
+        return true;
     if (m_lineEditing.vertexDragged()) {
         m_lineEditing.VertexDragTo(at);
         ShowLineVertex(m_lineEditing.editedLine());
@@ -339,6 +343,8 @@ bool CGraphView::LineMouseMove(PixelPoint at)
 
 bool CGraphView::LineLeftRelease(PixelPoint at)
 {
+    if (m_lineEditing.keyboardDrag())
+        return true;
     if (m_lineEditing.vertexDragged()) {
         const int32_t line = m_lineEditing.editedLine();
         const int penWidth = LinePenWidth(m_state.m_freeLineRecords[static_cast<size_t>(line)].record.penWidth);
