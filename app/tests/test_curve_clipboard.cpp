@@ -12,6 +12,7 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphDataTable.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/FileDialogEx.h"
@@ -171,6 +172,23 @@ TEST_F(CurveClipboardTest, HiddenNewCurvesAreReported)
     EXPECT_EQ(boxes.shown[0].text, "Some of the new curves are hidden.");
     EXPECT_GT(GraphState(view).m_curves.freeCurve(0).format.line, 0);
     EXPECT_LT(GraphState(view).m_curves.freeCurve(1).format.line, 0);
+
+    // Pasted through the data table, the active window, that shows all data:
+    // the hidden curves are seen there, without a notice; with the table
+    // showing plotted data only, the notice comes again.
+    view.OnCmdMsg(cmd::OpenTableWindow);
+    QCoreApplication::processEvents();
+    GraphDataTable& table = *view.dataTable();
+    ASSERT_TRUE(table.IsActiveView());
+    table.ShowAllData();
+    boxes.shown.clear();
+    view.curveClipboard().PasteFromClipboard(true, false);
+    EXPECT_EQ(GraphState(view).m_curves.freeCurveCount(), 4);
+    EXPECT_TRUE(boxes.shown.empty());
+    table.ShowPlottedDataOnly();
+    view.curveClipboard().PasteFromClipboard(true, false);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The new curves are hidden.");
 }
 
 TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)

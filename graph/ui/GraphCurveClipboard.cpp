@@ -128,6 +128,8 @@ int GraphCurveClipboard::Message(const std::string& text, unsigned type) const
 
 void GraphCurveClipboard::ShowHiddenCurvesMessage(int32_t created, int32_t shown) const
 {
+    if (m_view.TableShowsNewCurves())
+        return;
     if (const uint32_t text = HiddenCurvesMessage(created, shown))
         Message(platform::loadString(text), platform::mb::IconInformation);
 }

@@ -81,9 +81,7 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
         const FreeCurveResult& created = result.created;
         if (!hiddenReported && created.shown < created.created) {
             hiddenReported = true;
-            frame::ShowMessageBox(platform::languageStrings().get(), &view,
-                                  platform::loadString(HiddenCurvesMessage(created.created, created.shown)), nullptr,
-                                  platform::mb::IconInformation);
+            view.curveClipboard().ShowHiddenCurvesMessage(created.created, created.shown);
         }
     }
     if (state.m_curves.freeCurveCount() > firstNew) {

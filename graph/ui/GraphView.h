@@ -540,6 +540,9 @@ public:
         if (m_table)
             m_table->RefillTable(fitMode);
     }
+    // The graph's data table is the active window and shows all data: new
+    // curves, even hidden ones, are seen there without a notice.
+    bool TableShowsNewCurves() const { return m_table && m_table->IsActiveView() && m_table->ShowsAllData(); }
     // New formulas or free curves (`kind`) from `first` to `last`: the data
     // table, when there is one, scrolls to them after its refill.
     void ShowNewCurvesInTable(CurveKind kind, int32_t first, int32_t last);
