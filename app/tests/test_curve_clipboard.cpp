@@ -336,6 +336,27 @@ TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnY
 
 // The import's file dialog starts in the home folder while the project has
 // no file, then where curve data were last exported or imported.
+// The X dataset dialog imports the files it was given itself: a failed file
+// is only reported, since the dialog offers its own choice of files, and
+// hidden new curves are not (the dialog lists the curves it made).
+TEST_F(CurveClipboardTest, TheLinkDialogsImportReportsAFailedFileWithoutOfferingToBrowse)
+{
+    CGraphView& view = graph(0);
+    GraphState(view).m_hideNewCurvesLimit = 0;
+    QTemporaryDir folder;
+    const std::string good = writeFile(folder, "good.txt", "t\tU\r\n0 1\r\n1 2\r\n");
+    const std::string missing = folder.filePath("missing.txt").toStdString();
+    for (const int32_t mode : {0, 2}) {
+        app->settings().freeCurveImport().linkMode = mode;
+        boxes.shown.clear();
+        EXPECT_FALSE(view.ImportFreeCurveFiles({good, missing}, FreeCurveLink{})) << mode;
+        ASSERT_EQ(boxes.shown.size(), 1u) << mode;
+        EXPECT_EQ(boxes.shown[0].text, "File \"" + missing + "\" could not be opened for reading.");
+        EXPECT_EQ(boxes.shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
+    }
+    EXPECT_EQ(GraphState(view).m_curves.freeCurveCount(), 2);
+}
+
 TEST_F(CurveClipboardTest, ImportStartsInTheHomeFolderThenWhereCurveDataWentLast)
 {
     QTemporaryDir home;
