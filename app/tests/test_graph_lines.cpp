@@ -8,6 +8,7 @@
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
+#include "graph/TimeMarker.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/FormatPickers.h"
@@ -398,6 +399,38 @@ TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)
     EXPECT_GT(after.record.width, before.width);
     EXPECT_GT(after.record.height, before.height);
     EXPECT_LT(after.record.x, before.x);
+}
+
+TEST_F(GraphLinesTest, TheTimeMarkersNewPenReachesTheMarkersOfEveryTimeGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    std::vector<CGraphView*> graphs;
+    for (int n = 0; n < 3; ++n)
+        graphs.push_back(dynamic_cast<CGraphView*>(frame->GraphView(n)));
+    for (CGraphView* graph : {graphs[0], graphs[1]}) {
+        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
+    }
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+    const int32_t marker = FindTimeMarker(state());
+    ASSERT_GE(marker, 0);
+    state().m_selectedStroke = lines::StraightLineStroke(state(), marker);
+    view->setOptionsDialogRunner([](COptionsDialog& dialog) {
+        dialog.lineWidthBox()->setCurrentIndex(2);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
+    view->setOptionsDialogRunner({});
+    const StraightLineRecord& edited = state().m_straightLineRecords[static_cast<size_t>(marker)];
+    EXPECT_EQ(edited.width, 2);
+    const GraphViewState& other = GraphState(*graphs[1]);
+    const StraightLineRecord& theirs = other.m_straightLineRecords[static_cast<size_t>(FindTimeMarker(other))];
+    EXPECT_EQ(theirs.width, 2);
+    EXPECT_EQ(theirs.color, edited.color);
+    EXPECT_EQ(theirs.style, edited.style);
+    EXPECT_EQ(FindTimeMarker(GraphState(*graphs[2])), -1) << "a coordinate graph has none";
 }
 
 TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)

@@ -118,8 +118,19 @@ void CGraphView::FormatLine(int32_t stroke)
         GraphFreeLineRecord& l = m_state.m_freeLineRecords[static_cast<size_t>(line->index)];
         lines::SetFreeLineShape(l, lines::FreeLineVertices(l), LinePenWidth(l.record.penWidth), LineGeometry());
         lines::RaiseAnnotation(m_state.m_annotationOrder, *line);
-    } else if (m_state.m_straightLineRecords[static_cast<size_t>(line->index)].kind == kTimeMarkerKind) {
-        MoveTimeMarkerTime(m_state.m_straightLineRecords[static_cast<size_t>(line->index)].x);
+    } else if (const StraightLineRecord marker = m_state.m_straightLineRecords[static_cast<size_t>(line->index)];
+               marker.kind == kTimeMarkerKind) {
+        MoveTimeMarkerTime(marker.x);
+        // The markers of all time graphs show the current time alike.
+        for (CGraphView* graph : OtherGraphs()) {
+            if (const int32_t other = FindTimeMarker(graph->m_state); other >= 0) {
+                StraightLineRecord& theirs = graph->m_state.m_straightLineRecords[static_cast<size_t>(other)];
+                theirs.style = marker.style;
+                theirs.width = marker.width;
+                theirs.color = marker.color;
+                graph->update();
+            }
+        }
     }
     update();
 }
