@@ -20,4 +20,5 @@ enum class DialogLayoutSlot : size_t {
     XDatasets = 12,
     AdditionalTimes = 13,
     ModelFunctions = 14, // "Model functions" and its plain twin of the fixed-x list
+    FixedXFunctions = 15,
 };

@@ -36,7 +36,8 @@ void CGraphView::OnSelectFixedXFunctions()
             return std::nullopt;
         return std::string(FixedTextView(m_state.m_curves.modelCurve(curve->index).curve.name));
     };
-    CSelectXTimeDialog dialog(logic, m_state, std::move(services), this);
+    CSelectXTimeDialog dialog(logic, m_state, std::move(services),
+                              m_parts.windows.dialogLayout(DialogLayoutSlot::FixedXFunctions), this);
     if (dialog.exec() != QDialog::Accepted) {
         if (m_state.m_hasLegend == 0)
             m_state.m_legendOutdated = 0;

@@ -6,8 +6,6 @@
 #include "graph/FixedXDialogLogic.h"
 #include "graph/ui/SelectFunctionDialog.h"
 
-#include <QDialog>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,7 +32,7 @@ private:
     Refusal m_refusal;
 };
 
-class CSelectXTimeDialog : public QDialog {
+class CSelectXTimeDialog : public frame::CSizingDialog {
 public:
     static constexpr uint32_t kDialogId = 173;
 
@@ -55,8 +53,9 @@ public:
         SIZINGLAYOUT* functionChoiceLayout = nullptr;
     };
 
+    // `layout` keeps the dialog's size while the program runs.
     CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const GraphViewState& graph, Services services,
-                       QWidget* parent = nullptr);
+                       SIZINGLAYOUT& layout, QWidget* parent = nullptr);
 
     // The buttons' commands.
     void OnNew();
