@@ -398,6 +398,10 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                if (!editor || !editor->isFormula() || editor->graph() != &graph)
                                    return std::nullopt;
                                return editor->formulaNumber();
+                           },
+                           [this](CGraphView& graph, int32_t formula) {
+                               if (CProgramDoc* editor = m_programWindows->formulaDocument(&graph, formula))
+                                   editor->TakeStoredName();
                            }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }

@@ -17,6 +17,7 @@
 #include "frame/ui/TextBuffer.h"
 #include "graph/GraphDataTable.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -230,6 +232,32 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
     // The graph number and formula ID in the title, on request.
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ToggleFormulaTitles));
     EXPECT_EQ(document->GetTitle(), "(1,F1)  F1");
+}
+
+// A formula renamed in its curve format dialog while its editor is open: the
+// editor's title names it at once, and applying the editor keeps the name.
+TEST_F(ProgramWindowsTest, AFormulaRenamedInItsFormatDialogKeepsTheNameInItsOpenEditor)
+{
+    CProgramDoc* document = AppliedFormula("2*T+1");
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetTitle(), "F1");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->nameEdit().selectAll();
+        QTest::keyClicks(&dialog->nameEdit(), "drift");
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(graph->FormatCurve(graph->curves().StrokeOf({CurveKind::Formula, 0})).has_value());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.name, "drift");
+    EXPECT_EQ(document->GetTitle(), "drift");
+    type(*document, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).text, "2*T+1+1");
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.name, "drift");
 }
 
 TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLineUntilTheNextEdit)

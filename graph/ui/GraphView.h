@@ -98,6 +98,9 @@ struct GraphWindowParts {
     // The formula of `graph` whose editor is the program window in use, if
     // any: the graph marks it as its selected curve and in its legend.
     std::function<std::optional<int32_t>(const CGraphView& graph)> editedFormula;
+    // Formula `formula` of `graph` was renamed outside its editor: an open
+    // editor of it takes the new name. May be left empty.
+    std::function<void(CGraphView& graph, int32_t formula)> formulaRenamed;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project

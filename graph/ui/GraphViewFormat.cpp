@@ -90,8 +90,11 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
             if (auto* graph = dynamic_cast<CGraphView*>(view))
                 graph->ModelFunctionRenamed(timeFunctions, subject->index);
     } else if (outcome.nameChanged) {
-        // The curve's column in the data table is headed by its name.
+        // The curve's column in the data table is headed by its name, and
+        // so is a formula's open editor.
         RefillDataTable(-1);
+        if (subject->kind == CurveKind::Formula && m_parts.formulaRenamed)
+            m_parts.formulaRenamed(*this, subject->index);
     }
     if (outcome.relinked) {
         // The curves that left their set take their X values from their

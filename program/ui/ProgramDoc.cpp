@@ -386,6 +386,14 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     return stored.errorFlag ? 1 : 0;
 }
 
+void CProgramDoc::TakeStoredName()
+{
+    if (const formula::EQDATA* stored = storedRecord(); stored && isFormula()) {
+        m_eqData.name = stored->name;
+        UpdateTitle();
+    }
+}
+
 void CProgramDoc::UpdateTitle()
 {
     std::string title;

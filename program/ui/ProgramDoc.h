@@ -104,6 +104,10 @@ public:
     // refused or the program has errors.
     int CalculateCurve(bool compileOnly);
     void UpdateTitle();
+    // The formula was renamed outside the editor (its curve format): the
+    // editor's record and title take the stored name, which its next apply
+    // keeps.
+    void TakeStoredName();
     // The status line and the highlighted lines from the stored program.
     void OnRefreshErrorPosition();
     // Takes the stored compile outcome into the working copies, then shows it.
