@@ -399,9 +399,10 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                    return std::nullopt;
                                return editor->formulaNumber();
                            },
-                           [this](CGraphView& graph, int32_t formula) {
-                               if (CProgramDoc* editor = m_programWindows->formulaDocument(&graph, formula))
-                                   editor->TakeStoredName();
+                           [this](CGraphView& graph) {
+                               for (CProgramDoc* editor : m_programWindows->documents())
+                                   if (editor->isFormula() && editor->graph() == &graph)
+                                       editor->TakeStoredRecord();
                            }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }

@@ -175,6 +175,7 @@ FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
                 only >= 0 ? curves.formula(only).format.maxPoints : curves.freeCurve(~only).format.maxPoints;
             // A formula's set of its own becomes one it shares: its record
             // keeps the number of values as an X dataset's, negated.
+            result.formulaSetShared = only >= 0;
             if (only >= 0)
                 curves.formula(only).eqData.xDatasetLink =
                     set.values.empty() ? -1 : -static_cast<int32_t>(set.values.size());

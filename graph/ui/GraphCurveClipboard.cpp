@@ -306,6 +306,8 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
         Message(PlotDataErrorMessage({plotdata::ReadError::OutOfMemory, {}}, {}), platform::mb::IconStop);
         return;
     }
+    if (result.formulaSetShared)
+        m_view.FormulaRecordsChanged();
     m_view.UpdateAfterCurveSetChange(true);
     m_view.ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     ShowHiddenCurvesMessage(result.created, result.shown);

@@ -87,6 +87,8 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
             break;
         }
         const FreeCurveResult& created = result.created;
+        if (created.formulaSetShared)
+            view.FormulaRecordsChanged();
         if (!hiddenReported && created.shown < created.created) {
             hiddenReported = true;
             view.curveClipboard().ShowHiddenCurvesMessage(created.created, created.shown);

@@ -98,9 +98,9 @@ struct GraphWindowParts {
     // The formula of `graph` whose editor is the program window in use, if
     // any: the graph marks it as its selected curve and in its legend.
     std::function<std::optional<int32_t>(const CGraphView& graph)> editedFormula;
-    // Formula `formula` of `graph` was renamed outside its editor: an open
-    // editor of it takes the new name. May be left empty.
-    std::function<void(CGraphView& graph, int32_t formula)> formulaRenamed;
+    // The records of `graph`'s formulas changed outside their editors (a
+    // name, the X dataset): the open editors take them. May be left empty.
+    std::function<void(CGraphView& graph)> formulaRecordsChanged;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -546,6 +546,13 @@ public:
     // The graph's data table is the active window and shows all data: new
     // curves, even hidden ones, are seen there without a notice.
     bool TableShowsNewCurves() const { return m_table && m_table->IsActiveView() && m_table->ShowsAllData(); }
+    // The records of formulas changed outside their editors (a name, the X
+    // dataset): their open editors take them.
+    void FormulaRecordsChanged()
+    {
+        if (m_parts.formulaRecordsChanged)
+            m_parts.formulaRecordsChanged(*this);
+    }
     // New formulas or free curves (`kind`) from `first` to `last`: the data
     // table, when there is one, scrolls to them after its refill.
     void ShowNewCurvesInTable(CurveKind kind, int32_t first, int32_t last);

@@ -90,17 +90,17 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
             if (auto* graph = dynamic_cast<CGraphView*>(view))
                 graph->ModelFunctionRenamed(timeFunctions, subject->index);
     } else if (outcome.nameChanged) {
-        // The curve's column in the data table is headed by its name, and
-        // so is a formula's open editor.
+        // The curve's column in the data table is headed by its name.
         RefillDataTable(-1);
-        if (subject->kind == CurveKind::Formula && m_parts.formulaRenamed)
-            m_parts.formulaRenamed(*this, subject->index);
     }
     if (outcome.relinked) {
         // The curves that left their set take their X values from their
         // own now: the built-in arrays and the curves on them follow first.
         RecompileFormulas();
     }
+    // A formula's open editor names it and takes its X values as the graph does.
+    if (outcome.nameChanged || outcome.relinked)
+        FormulaRecordsChanged();
     m_state.m_rebuildStrokes = 1;
     update();
     return outcome;
