@@ -403,6 +403,11 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                if (!editor || !editor->isFormula() || editor->graph() != &graph)
                                    return std::nullopt;
                                return editor->formulaNumber();
+                           },
+                           [this](CGraphView& graph) {
+                               for (CProgramDoc* editor : m_programWindows->documents())
+                                   if (editor->isFormula() && editor->graph() == &graph)
+                                       editor->TakeStoredRecord();
                            }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }

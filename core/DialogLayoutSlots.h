@@ -19,4 +19,6 @@ enum class DialogLayoutSlot : size_t {
     FreeCurves = 11,
     XDatasets = 12,
     AdditionalTimes = 13,
+    ModelFunctions = 14, // "Model functions" and its plain twin of the fixed-x list
+    FixedXFunctions = 15,
 };

@@ -30,12 +30,14 @@ std::vector<double> SystemSetValues(const GraphViewState& s, GraphModelData& dat
     return values;
 }
 
-// A formula that leaves its user set takes its X values from its own set
-// from now on: a positive own number of points is kept only as a negative one.
-void KeepLinkedGrid(FormulaCurve& formula)
+// A formula alone in a user set takes its X values from that set of its
+// own, an independent set of `count` values, from now on: a positive own
+// number of points is kept only as a negative one.
+void TakeOwnSet(FormulaCurve& formula, size_t count)
 {
     if (formula.eqData.ownPointCount > 0)
         formula.eqData.ownPointCount = -formula.eqData.ownPointCount;
+    formula.eqData.xDatasetLink = static_cast<int32_t>(count);
 }
 
 struct SourceCopy {
@@ -93,7 +95,7 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
             if (dataset.members.size() == 1) {
                 dataset.maxPoints = -1;
                 if (const int32_t remaining = dataset.members.front(); remaining >= 0)
-                    KeepLinkedGrid(curves.formula(remaining));
+                    TakeOwnSet(curves.formula(remaining), dataset.values.size());
             }
             result.changed = true;
         }
@@ -121,7 +123,7 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
         dataset.firstVisible = -1;
         dataset.lastVisible = -1;
         if (isFormula)
-            KeepLinkedGrid(curves.formula(index));
+            TakeOwnSet(curves.formula(index), dataset.values.size());
         result.set = reuse;
         return result;
     }
@@ -129,11 +131,12 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
     dataset.values = std::move(copy.values);
     dataset.members = {memberId};
     dataset.name = std::move(copy.name);
+    const size_t count = dataset.values.size();
     result.set = curves.AddXDataset(std::move(dataset));
     if (isFormula) {
         FormulaCurve& f = curves.formula(index);
         f.xLink = ~result.set;
-        KeepLinkedGrid(f);
+        TakeOwnSet(f, count);
     } else {
         curves.freeCurve(index).xLink = result.set;
     }

@@ -173,6 +173,12 @@ FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
             const int32_t only = set.members.front();
             set.maxPoints =
                 only >= 0 ? curves.formula(only).format.maxPoints : curves.freeCurve(~only).format.maxPoints;
+            // A formula's set of its own becomes one it shares: its record
+            // keeps the number of values as an X dataset's, negated.
+            result.formulaSetShared = only >= 0;
+            if (only >= 0)
+                curves.formula(only).eqData.xDatasetLink =
+                    set.values.empty() ? -1 : -static_cast<int32_t>(set.values.size());
         }
         result.addedBytes = 8 * static_cast<int64_t>(n) * static_cast<int64_t>(set.values.size());
     } else {

@@ -36,6 +36,8 @@ struct FreeCurveResult {
     int32_t created = 0; // new curves
     int32_t shown = 0;   // of these, those plotted
     int64_t addedBytes = 0;
+    // The curves joined a formula's set of its own, which it shares now.
+    bool formulaSetShared = false;
 };
 
 // How read columns join an X dataset the user chose (the link dialog).

@@ -31,6 +31,11 @@ public:
     // `first`'s values and then of `last`'s value column (a curve it does not
     // list is passed over).
     virtual void ScrollToCurves(CurveRef first, CurveRef last) = 0;
+    // The table window can be seen: shown, not minimised and not hidden
+    // behind a maximised window.
+    virtual bool Visible() const = 0;
+    // The table window is the active window of the main frame.
+    virtual bool IsActiveView() const = 0;
     // The graph window closes: the table closes with it.
     virtual void GraphClosing() = 0;
 

@@ -58,6 +58,11 @@ PixelPoint GraphLineVertices::Vertex(int32_t vertex) const
     return vertices.at(static_cast<size_t>(vertex));
 }
 
+int GraphLineVertices::PenWidth() const
+{
+    return m_window.penWidth(m_state.m_freeLineRecords[static_cast<size_t>(m_line)].record.penWidth);
+}
+
 void GraphLineVertices::MoveVertex(int32_t vertex, PixelPoint to)
 {
     if (vertex < 0 || vertex >= VertexCount())
@@ -68,12 +73,43 @@ void GraphLineVertices::MoveVertex(int32_t vertex, PixelPoint to)
             m_window.changed();
         return;
     }
-    if (edited()) {
-        const int32_t widthIndex = m_state.m_freeLineRecords[static_cast<size_t>(m_line)].record.penWidth;
-        m_editing.MoveEditedVertex(m_state, vertex, to, m_window.penWidth(widthIndex), m_window.geometry());
+    if (edited() && m_editing.keyboardDrag() && m_editing.draggedVertex() == vertex) {
+        m_editing.VertexDragTo(to);
+    } else if (edited()) {
+        m_editing.MoveEditedVertex(m_state, vertex, to, PenWidth(), m_window.geometry());
     } else {
         const PixelPoint from = Vertex(vertex);
         lines::MoveFreeLine(m_state, m_line, to.x - from.x, to.y - from.y, m_window.geometry());
     }
+    m_window.changed();
+}
+
+bool GraphLineVertices::BeginKeyboardDrag()
+{
+    if (!edited() || m_editing.vertexDragged())
+        return false;
+    m_editing.BeginKeyboardVertexDrag(m_state, m_editing.currentVertex());
+    m_window.changed();
+    return m_editing.keyboardDrag();
+}
+
+void GraphLineVertices::EndKeyboardDrag()
+{
+    if (!edited() || !m_editing.keyboardDrag())
+        return;
+    m_editing.EndVertexDrag(m_state, m_editing.draggedVertexPosition(), PenWidth(), m_window.geometry());
+    m_window.changed();
+}
+
+bool GraphLineVertices::MouseDragsVertex() const
+{
+    return edited() && m_editing.mouseDragsVertex();
+}
+
+void GraphLineVertices::EndShapeEditing()
+{
+    if (!edited())
+        return;
+    m_editing.EndShapeEditing();
     m_window.changed();
 }

@@ -37,10 +37,15 @@ public:
     // A vertex whose handle is dragged stands where the mouse holds it.
     PixelPoint Vertex(int32_t vertex) const override;
     void MoveVertex(int32_t vertex, PixelPoint to) override;
+    bool BeginKeyboardDrag() override;
+    void EndKeyboardDrag() override;
+    bool MouseDragsVertex() const override;
+    void EndShapeEditing() override;
 
 private:
     static constexpr int32_t kDrawnLine = -2;
 
+    int PenWidth() const;
     bool edited() const;
     bool drawn() const { return m_line == kDrawnLine; }
 

@@ -102,6 +102,7 @@ GraphViewState::PointPlacement GraphViewState::pointPlacement() const
 {
     PointPlacement p;
     p.limits = {m_xMin, m_xMax, m_yMin, m_yMax, m_logYLimits[0], m_logYLimits[1]};
+    p.multipliers = {m_xAxis.multiplier, m_yAxis.multiplier};
     p.logAbsY = m_logAbsY;
     p.profileTime = m_isTimeGraph != 0 ? 0.0 : m_currentTime;
     return p;

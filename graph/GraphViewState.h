@@ -60,9 +60,11 @@ public:
     // for the geometry between a change of limits and the next paint.
     void RecalcPlotFrame(int clientWidth, int clientHeight);
     // What decides where a data point is drawn and, in a coordinate graph,
-    // which profile it is taken from: the axis limits and the current time.
+    // which profile it is taken from: the axis limits and the current time;
+    // and how its values are shown: the axis multipliers.
     struct PointPlacement {
         std::array<double, 6> limits{};
+        std::array<double, 2> multipliers{};
         int32_t logAbsY = 0;
         double profileTime = 0.0;
         bool operator==(const PointPlacement&) const = default;

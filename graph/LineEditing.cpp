@@ -148,6 +148,15 @@ void LineEditing::BeginVertexDrag(const GraphViewState& s, int32_t vertex, Pixel
     m_vertexDrag = VertexDrag{vertex, {v.x - at.x, v.y - at.y}, v};
 }
 
+void LineEditing::BeginKeyboardVertexDrag(const GraphViewState& s, int32_t vertex)
+{
+    const std::vector<PixelPoint> vertices = EditedVertices(s, m_editedLine);
+    if (vertex < 0 || vertex >= static_cast<int32_t>(vertices.size()))
+        return;
+    BeginVertexDrag(s, vertex, vertices[static_cast<size_t>(vertex)]);
+    m_vertexDrag->keyboard = true;
+}
+
 PixelPoint LineEditing::VertexPosition(PixelPoint at) const
 {
     if (!m_vertexDrag)

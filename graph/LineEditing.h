@@ -70,7 +70,13 @@ public:
     // A press on a handle starts a drag of its vertex; it becomes the current
     // vertex. The vertex keeps its offset to the press point.
     void BeginVertexDrag(const GraphViewState& s, int32_t vertex, PixelPoint at);
+    // A drag of vertex `vertex` from the keyboard (the point dialog while Ctrl
+    // is held): it starts where the vertex stands, the dialog moves it, and
+    // the mouse leaves it alone.
+    void BeginKeyboardVertexDrag(const GraphViewState& s, int32_t vertex);
     bool vertexDragged() const { return m_vertexDrag.has_value(); }
+    bool keyboardDrag() const { return m_vertexDrag && m_vertexDrag->keyboard; }
+    bool mouseDragsVertex() const { return m_vertexDrag && !m_vertexDrag->keyboard; }
     // Where the dragged vertex stands for mouse point `at`.
     PixelPoint VertexPosition(PixelPoint at) const;
     PixelPoint draggedVertexPosition() const { return m_vertexDrag ? m_vertexDrag->position : PixelPoint{}; }
@@ -105,6 +111,7 @@ private:
         int32_t vertex = 0;
         PixelPoint offset; // from the press point to the vertex
         PixelPoint position;
+        bool keyboard = false;
     };
 
     Tool m_tool = Tool::None;

@@ -56,6 +56,15 @@ public:
     // Puts vertex `vertex` on `to`: while the line's shape is edited only
     // that vertex moves, otherwise the whole line.
     virtual void MoveVertex(int32_t vertex, PixelPoint to) = 0;
+    // While the line's shape is edited the dialog drags the current vertex
+    // from the keyboard: MoveVertex then moves the dragged vertex only, and
+    // the line takes it at the end. False when the shape is not edited.
+    virtual bool BeginKeyboardDrag() = 0;
+    virtual void EndKeyboardDrag() = 0;
+    // A vertex handle is being dragged with the mouse.
+    virtual bool MouseDragsVertex() const = 0;
+    // The editing of the line's shape ends: its handles go.
+    virtual void EndShapeEditing() = 0;
 };
 
 // A change of the X value of a table row that a paste into the data table

@@ -87,6 +87,7 @@ PointDialogLogic::PointDialogLogic(PointDataRefresh& refresh, PointNumberFormats
 
 void PointDialogLogic::BindCurve(PointDialogGraph& graph)
 {
+    EndKeyboardDrag();
     m_graph = &graph;
     m_line = nullptr;
     m_table = nullptr;
@@ -95,6 +96,7 @@ void PointDialogLogic::BindCurve(PointDialogGraph& graph)
 
 void PointDialogLogic::BindVertex(PointDialogGraph& graph, FreeLineVertices& line)
 {
+    EndKeyboardDrag();
     m_graph = &graph;
     m_line = &line;
     m_table = nullptr;
@@ -103,6 +105,7 @@ void PointDialogLogic::BindVertex(PointDialogGraph& graph, FreeLineVertices& lin
 
 void PointDialogLogic::BindTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex)
 {
+    EndKeyboardDrag();
     m_graph = &graph;
     m_line = nullptr;
     m_table = &table;
@@ -112,6 +115,7 @@ void PointDialogLogic::BindTableCell(PointDialogGraph& graph, PointTableCells& t
 
 void PointDialogLogic::Unbind()
 {
+    EndKeyboardDrag();
     m_graph = nullptr;
     m_line = nullptr;
     m_table = nullptr;
@@ -425,7 +429,33 @@ void PointDialogLogic::Deactivated(bool hides)
         m_graph->HidePointMarker();
         m_graph->ClearLegendSelection();
     }
+    // Ctrl is released elsewhere: the vertex dragged from the keys stays
+    // where they put it.
+    const bool vertexDragged = m_vertexDragged;
+    EndKeyboardDrag();
+    if (hides && vertexDragged)
+        m_line->EndShapeEditing();
     m_graph->EndLineDrawing();
+}
+
+void PointDialogLogic::BeginKeyboardDrag()
+{
+    m_keyboardDrag = true;
+    m_vertexDragged = m_line && m_kind == PointKind::Vertex && m_line->BeginKeyboardDrag();
+    if (!m_vertexDragged)
+        return;
+    if (const std::optional<PixelPoint> at = MarkerPoint())
+        m_graph->ShowPointMarker(*at, true);
+}
+
+void PointDialogLogic::EndKeyboardDrag()
+{
+    const bool vertexDragged = m_vertexDragged;
+    m_keyboardDrag = m_vertexDragged = false;
+    if (!vertexDragged || !m_line)
+        return;
+    m_line->EndKeyboardDrag();
+    m_graph->HidePointMarker();
 }
 
 // ---- Stepping.

@@ -96,6 +96,18 @@ public:
     bool NudgeX(int direction);
     bool NudgeY(int direction);
 
+    // Ctrl pressed in the dialog: a keyboard drag begins. While a free-form
+    // line's shape is edited its current vertex is then dragged from the
+    // keys: Ctrl with the arrows moves it, the line keeps its old shape until
+    // Ctrl is released, and the cross marks the vertex.
+    void BeginKeyboardDrag();
+    // Ctrl released, or an edit took the focus: the line takes the dragged
+    // vertex and the cross goes.
+    void EndKeyboardDrag();
+    bool keyboardDrag() const { return m_keyboardDrag; }
+    // A vertex handle is dragged with the mouse: the keys wait.
+    bool mouseDragsVertex() const { return m_line && m_line->MouseDragsVertex(); }
+
     // Vertex limits from the graph's geometry and a screen of the given size.
     void ComputeVisibleLimits(int screenWidth, int screenHeight);
 
@@ -106,6 +118,8 @@ public:
     // of its windows while no value is being applied. A line being drawn in
     // the graph ends at the mouse cursor either way. When the dialog hides,
     // the marker and the legend selection go, unless it served the table.
+    // A vertex dragged from the keyboard is dropped where it stands either
+    // way; when the dialog hides, the editing of the line's shape ends too.
     void Deactivated(bool hides);
 
 private:
@@ -162,6 +176,9 @@ private:
     int m_readResult = 0;
     std::string m_readMessage;
     int32_t* m_breakMark = nullptr;
+    bool m_keyboardDrag = false;
+    // The keyboard drag moves a vertex of the line whose shape is edited.
+    bool m_vertexDragged = false;
     double m_x = 0.0;
     double m_y = 0.0;
     // Limits of typed vertex coordinates, in display units.

@@ -17,6 +17,21 @@ double scaleFactor(int current, int built)
     return built > 0 ? static_cast<double>(current) / built : 1.0;
 }
 
+// The look of a stroke and the client rectangle it was built for, without its points.
+void CopyLook(const CStroke& from, CStroke& to)
+{
+    to.m_symbolsShown = from.m_symbolsShown;
+    to.m_color = from.m_color;
+    to.m_penStyle = from.m_penStyle;
+    to.m_symbolShape = from.m_symbolShape;
+    to.m_symbolInterior = from.m_symbolInterior;
+    to.m_symbolSize = from.m_symbolSize;
+    to.m_symbolEdge = from.m_symbolEdge;
+    to.m_penWidth = from.m_penWidth;
+    to.m_lineShown = from.m_lineShown;
+    to.m_clientRect = from.m_clientRect;
+}
+
 } // namespace
 
 void SplitThinLine(LineSink& sink, PixelPoint from, PixelPoint to, const ThinLineSplit& split)
@@ -118,18 +133,22 @@ CStroke& StrokeList::NewStroke()
     m_strokes.push_back(std::move(m_spareStrokes.back()));
     m_spareStrokes.pop_back();
     CStroke& stroke = *m_strokes.back();
-    const CStroke look;
-    stroke.m_symbolsShown = look.m_symbolsShown;
-    stroke.m_color = look.m_color;
-    stroke.m_penStyle = look.m_penStyle;
-    stroke.m_symbolShape = look.m_symbolShape;
-    stroke.m_symbolInterior = look.m_symbolInterior;
-    stroke.m_symbolSize = look.m_symbolSize;
-    stroke.m_symbolEdge = look.m_symbolEdge;
-    stroke.m_penWidth = look.m_penWidth;
-    stroke.m_lineShown = look.m_lineShown;
-    stroke.m_clientRect = look.m_clientRect;
+    CopyLook(CStroke(), stroke);
     return stroke;
+}
+
+void StrokeList::Release(bool keepStrokes)
+{
+    m_spareStrokes.clear();
+    if (!keepStrokes) {
+        m_strokes.clear();
+        return;
+    }
+    for (std::unique_ptr<CStroke>& stroke : m_strokes) {
+        CStroke emptied;
+        CopyLook(*stroke, emptied);
+        *stroke = std::move(emptied);
+    }
 }
 
 void StrokeList::DeleteContents()

@@ -116,6 +116,11 @@ public:
     CStroke& NewStroke();
     // Every stroke becomes a spare.
     void DeleteContents();
+    // The memory of a graph that cannot be seen goes: every stroke and
+    // spare is deleted, or with `keepStrokes` every stroke keeps its place
+    // and look (so that stroke numbers stay valid) with its per-point arrays
+    // emptied and released.
+    void Release(bool keepStrokes);
     // Appends a copy of `stroke`.
     CStroke& Add(const CStroke& stroke) { return NewStroke() = stroke; }
 

@@ -12,6 +12,7 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphDataTable.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/FileDialogEx.h"
@@ -171,6 +172,23 @@ TEST_F(CurveClipboardTest, HiddenNewCurvesAreReported)
     EXPECT_EQ(boxes.shown[0].text, "Some of the new curves are hidden.");
     EXPECT_GT(GraphState(view).m_curves.freeCurve(0).format.line, 0);
     EXPECT_LT(GraphState(view).m_curves.freeCurve(1).format.line, 0);
+
+    // Pasted through the data table, the active window, that shows all data:
+    // the hidden curves are seen there, without a notice; with the table
+    // showing plotted data only, the notice comes again.
+    view.OnCmdMsg(cmd::OpenTableWindow);
+    QCoreApplication::processEvents();
+    GraphDataTable& table = *view.dataTable();
+    ASSERT_TRUE(table.IsActiveView());
+    table.ShowAllData();
+    boxes.shown.clear();
+    view.curveClipboard().PasteFromClipboard(true, false);
+    EXPECT_EQ(GraphState(view).m_curves.freeCurveCount(), 4);
+    EXPECT_TRUE(boxes.shown.empty());
+    table.ShowPlottedDataOnly();
+    view.curveClipboard().PasteFromClipboard(true, false);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The new curves are hidden.");
 }
 
 TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
@@ -318,6 +336,27 @@ TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnY
 
 // The import's file dialog starts in the home folder while the project has
 // no file, then where curve data were last exported or imported.
+// The X dataset dialog imports the files it was given itself: a failed file
+// is only reported, since the dialog offers its own choice of files, and
+// hidden new curves are not (the dialog lists the curves it made).
+TEST_F(CurveClipboardTest, TheLinkDialogsImportReportsAFailedFileWithoutOfferingToBrowse)
+{
+    CGraphView& view = graph(0);
+    GraphState(view).m_hideNewCurvesLimit = 0;
+    QTemporaryDir folder;
+    const std::string good = writeFile(folder, "good.txt", "t\tU\r\n0 1\r\n1 2\r\n");
+    const std::string missing = folder.filePath("missing.txt").toStdString();
+    for (const int32_t mode : {0, 2}) {
+        app->settings().freeCurveImport().linkMode = mode;
+        boxes.shown.clear();
+        EXPECT_FALSE(view.ImportFreeCurveFiles({good, missing}, FreeCurveLink{})) << mode;
+        ASSERT_EQ(boxes.shown.size(), 1u) << mode;
+        EXPECT_EQ(boxes.shown[0].text, "File \"" + missing + "\" could not be opened for reading.");
+        EXPECT_EQ(boxes.shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
+    }
+    EXPECT_EQ(GraphState(view).m_curves.freeCurveCount(), 2);
+}
+
 TEST_F(CurveClipboardTest, ImportStartsInTheHomeFolderThenWhereCurveDataWentLast)
 {
     QTemporaryDir home;

@@ -8,6 +8,7 @@
 #include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
+#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
@@ -228,6 +229,29 @@ TEST_F(DataTableTest, ClosingTheGraphClosesItsTable)
     Settle();
     EXPECT_TRUE(tableFrame.isNull() || !tableFrame->isVisible());
     EXPECT_TRUE(frame->graphs().views().empty());
+}
+
+TEST_F(DataTableTest, ACurveRenamedInItsFormatDialogHeadsItsColumn)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, true);
+    ASSERT_NE(table, nullptr);
+    // The third header row holds the curve's name.
+    const auto header = [&] { return table->grid()->GetItemText(2, valueColumn); };
+    ASSERT_EQ(header(), "v");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->nameEdit().selectAll();
+        QTest::keyClicks(&dialog->nameEdit(), "current");
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(graph->FormatCurve(graph->curves().StrokeOf({CurveKind::FreeCurve, 0})).has_value());
+    ASSERT_TRUE(shown);
+    table->grab();
+    Settle();
+    EXPECT_EQ(header(), "current");
 }
 
 TEST_F(DataTableTest, ARenamedXDatasetHeadsItsColumn)

@@ -6,6 +6,7 @@
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/RightPressMenu.h"
 #include "graph/ui/AxisPages.h"
 #include "graph/ui/AxisSheet.h"
 #include "graph/ui/FreeCurvesDlg.h"
@@ -136,6 +137,33 @@ TEST_F(GraphContentDialogsTest, FreeCurvesAreMadeHiddenShownAndDeleted)
     });
     EXPECT_EQ(curves().freeCurveCount(), 0);
     EXPECT_EQ(curves().xDatasetCount(), 0);
+}
+
+TEST_F(GraphContentDialogsTest, ARightPressOnAFreeCurveOffersItsMenuAndBelowTheLastEntryNothing)
+{
+    FreeCurveRequest request;
+    request.columns.x = {0, 1, 2};
+    request.columns.curves = {{1, 2, 3}, {3, 2, 1}};
+    request.columns.names = {"rising", "falling"};
+    request.columns.points = 3;
+    view->AddFreeCurves(std::move(request));
+    RunModalCommand<CFreeCurvesDlg>(*frame, cmd::FreeCurves, [](CFreeCurvesDlg& dialog) {
+        QListWidget& list = dialog.curveList();
+        ASSERT_EQ(list.count(), 2);
+        const QRect second = list.visualItemRect(list.item(1));
+        using Popups = std::vector<std::vector<std::string>>;
+        EXPECT_EQ(RightPressMenus(*list.viewport(), second.center(), false),
+                  (Popups{{"Curve format and name...", "Copy curve Ctrl+C", "Delete curve"}}));
+        EXPECT_TRUE(list.item(1)->isSelected());
+        EXPECT_FALSE(list.item(0)->isSelected());
+
+        Select(list, {0});
+        const QPoint below(second.center().x(), second.bottom() + 20);
+        ASSERT_LT(below.y(), list.viewport()->height());
+        EXPECT_EQ(RightPressMenus(*list.viewport(), below, false), Popups{});
+        EXPECT_TRUE(list.item(0)->isSelected());
+        EXPECT_FALSE(list.item(1)->isSelected());
+    });
 }
 
 TEST_F(GraphContentDialogsTest, AnXDatasetIsRenamedEditedAndAppliedWithItsFormulaComputedAnew)

@@ -8,6 +8,7 @@
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
+#include "graph/TimeMarker.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/FormatPickers.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +33,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -260,6 +264,78 @@ TEST_F(GraphLinesTest, AFreeFormLineIsDrawnSelectedAndReshapedOneVertexAtATime)
     EXPECT_EQ(lines::FreeLineVertices(record.freeLines[0]), expected);
 }
 
+// Whatever the graph's window does (closing, its caption's menus, being
+// sized, minimised, maximised or restored) ends the editing of a free-form
+// line's shape.
+TEST_F(GraphLinesTest, TheGraphsWindowEndsTheShapeEditingOfAFreeFormLine)
+{
+    drawLine({{150, 300}, {250, 150}, {350, 250}});
+    auto* child = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(child, nullptr);
+    const auto closePopup = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+    };
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        bool maximisedFirst = false;
+    } actions[] = {
+        {"close answered No",
+         [&] {
+             ScriptedMessageBoxes no(platform::answer::No);
+             child->close();
+             ASSERT_TRUE(child->isVisible());
+         }},
+        {"caption menu",
+         [&] {
+             closePopup();
+             const QPoint caption(20, view->geometry().top() / 2);
+             QContextMenuEvent event(QContextMenuEvent::Mouse, caption, child->mapToGlobal(caption));
+             QCoreApplication::sendEvent(child, &event);
+         }},
+        {"system menu",
+         [&] {
+             closePopup();
+             child->showSystemMenu();
+             QCoreApplication::processEvents();
+         }},
+        {"sized by its frame",
+         [&] {
+             const QPoint corner(child->width() - 2, child->height() - 2);
+             QMouseEvent press(QEvent::MouseButtonPress, corner, child->mapToGlobal(corner), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(child, &press);
+             child->resize(child->width() + 30, child->height() + 20);
+             QMouseEvent release(QEvent::MouseButtonRelease, corner, child->mapToGlobal(corner), Qt::LeftButton,
+                                 Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(child, &release);
+         }},
+        {"maximised", [&] { child->showMaximized(); }},
+        {"restored", [&] { child->showNormal(); }, true},
+        {"minimised", [&] { child->showMinimized(); }},
+    };
+    for (const auto& a : actions) {
+        if (a.maximisedFirst)
+            child->showMaximized();
+        else
+            child->showNormal();
+        state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+        ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape)) << a.action;
+        ASSERT_EQ(view->lineEditing().editedLine(), 0) << a.action;
+        a.act();
+        EXPECT_EQ(view->lineEditing().editedLine(), -1) << a.action;
+    }
+    // A program's own resize of the window leaves the editing alone.
+    child->showNormal();
+    state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+    child->resize(child->width() - 10, child->height() - 10);
+    EXPECT_EQ(view->lineEditing().editedLine(), 0);
+}
+
 TEST_F(GraphLinesTest, AFreeFormLineIsCopiedAndCutFromItsOwnMenuAndPastedAtThePastePoint)
 {
     drawLine({{150, 300}, {250, 150}, {350, 250}});
@@ -323,6 +399,38 @@ TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)
     EXPECT_GT(after.record.width, before.width);
     EXPECT_GT(after.record.height, before.height);
     EXPECT_LT(after.record.x, before.x);
+}
+
+TEST_F(GraphLinesTest, TheTimeMarkersNewPenReachesTheMarkersOfEveryTimeGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    std::vector<CGraphView*> graphs;
+    for (int n = 0; n < 3; ++n)
+        graphs.push_back(dynamic_cast<CGraphView*>(frame->GraphView(n)));
+    for (CGraphView* graph : {graphs[0], graphs[1]}) {
+        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowTimeMarker));
+    }
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+    const int32_t marker = FindTimeMarker(state());
+    ASSERT_GE(marker, 0);
+    state().m_selectedStroke = lines::StraightLineStroke(state(), marker);
+    view->setOptionsDialogRunner([](COptionsDialog& dialog) {
+        dialog.lineWidthBox()->setCurrentIndex(2);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
+    view->setOptionsDialogRunner({});
+    const StraightLineRecord& edited = state().m_straightLineRecords[static_cast<size_t>(marker)];
+    EXPECT_EQ(edited.width, 2);
+    const GraphViewState& other = GraphState(*graphs[1]);
+    const StraightLineRecord& theirs = other.m_straightLineRecords[static_cast<size_t>(FindTimeMarker(other))];
+    EXPECT_EQ(theirs.width, 2);
+    EXPECT_EQ(theirs.color, edited.color);
+    EXPECT_EQ(theirs.style, edited.style);
+    EXPECT_EQ(FindTimeMarker(GraphState(*graphs[2])), -1) << "a coordinate graph has none";
 }
 
 TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)

@@ -340,6 +340,39 @@ TEST_F(GraphWindowsTest, MinimisingDropsTheStrokesAndRestoringLaysTheGraphOutAga
     EXPECT_EQ(GraphState(view).m_drawnOnce, 1);
 }
 
+TEST_F(GraphWindowsTest, MinimisingKeepsTheEmptiedStrokesOfAGraphWhoseTableIsInSight)
+{
+    CGraphView& view = *graph(0);
+    view.OnCmdMsg(cmd::OpenTableWindow);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_NE(view.dataTable(), nullptr);
+    ASSERT_TRUE(view.dataTable()->Visible());
+    CStroke built;
+    built.m_color = 0x0000FF;
+    built.Resize(3);
+    view.GetGraphDoc().AddStroke(built);
+    childFrame(0)->showMinimized();
+    // The table refers to the stroke by its number: it stays, without points.
+    const StrokeList& strokes = view.GetGraphDoc().m_strokes;
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].PointCount(), 0);
+    EXPECT_EQ(strokes[0].m_dataIndices.capacity(), 0u);
+    EXPECT_EQ(strokes[0].m_color, 0x0000FF);
+    EXPECT_EQ(GraphState(view).m_drawnOnce, 0);
+}
+
+TEST_F(GraphWindowsTest, ActivatingAGraphLaysOutNoOtherGraphAgain)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    GraphState(*graph(0)).m_layoutChanged = 0;
+    GraphState(*graph(1)).m_layoutChanged = 0;
+    frame->mdiArea().setActiveSubWindow(childFrame(0));
+    frame->mdiArea().setActiveSubWindow(childFrame(1));
+    EXPECT_EQ(GraphState(*graph(0)).m_layoutChanged, 0);
+    EXPECT_EQ(GraphState(*graph(1)).m_layoutChanged, 0);
+}
+
 TEST_F(GraphWindowsTest, TimeSynchronisedGraphsFollowTheTimeBar)
 {
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));

@@ -11,14 +11,18 @@
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
+#include "graph/ui/SetLimitsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -173,6 +177,28 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
 }
 
+// A new multiplier shows every value of the graph in other units: the point
+// dialog lets go of the point whose values it showed in the old ones.
+TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    QTimer::singleShot(0, [] {
+        auto* limits = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(limits, nullptr);
+        QLineEdit& edit = limits->edit(graph::LimitsEdit::YMultiplier);
+        edit.setText("1000");
+        emit edit.textEdited(edit.text());
+        emit edit.editingFinished();
+        limits->okButton().click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
+    ASSERT_EQ(GraphState(view).m_yAxis.multiplier, 1000);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
 TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhenTyped)
 {
     CGraphView& view = graph(0);
@@ -225,6 +251,62 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     view.EndShapeEditing();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
+// Ctrl held in the dialog drags the vertex whose handle is highlighted: the
+// arrows move it as the mouse would, the line keeps its shape (and the graph
+// its editing) until Ctrl is released, which drops the vertex there.
+TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease)
+{
+    CGraphView& view = graph(0);
+    view.parentWidget()->resize(640, 480);
+    view.grab();
+    const std::vector<PixelPoint> drawn = {{150, 300}, {250, 150}, {350, 250}};
+    GraphState(view).m_selectedStroke = GraphViewState::kNothingSelected;
+    lines::AddFreeLine(GraphState(view), drawn, lines::kNewFreeLinePen, 1,
+                       AnchorGeometry::Of(GraphState(view), view.width(), view.height()));
+    GraphState(view).m_selectedStroke = lines::FreeLineStroke(GraphState(view), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+    send(view, QEvent::MouseButtonPress, {251, 151});
+    send(view, QEvent::MouseButtonRelease, {251, 151});
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_EQ(dialog->findChild<QLineEdit*>("1128")->text(), "2");
+    view.HidePointMarker();
+    const auto vertices = [&view] { return lines::FreeLineVertices(GraphState(view).m_freeLineRecords[0]); };
+    const auto key = [this](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, key, modifiers);
+        QCoreApplication::sendEvent(dialog, &event);
+    };
+
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(view.pointMarker(), (PixelPoint{250, 150})) << "the cross marks the vertex at once";
+    key(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    const std::optional<PixelPoint> dragged = dialog->logic().MarkerPoint();
+    ASSERT_TRUE(dragged.has_value());
+    EXPECT_GT(dragged->x, 250);
+    EXPECT_EQ(dragged->y, 150);
+    EXPECT_EQ(view.pointMarker(), dragged);
+    EXPECT_EQ(vertices(), drawn) << "the line takes the vertex only at the release";
+    view.EndShapeEditing();
+    EXPECT_EQ(view.lineEditing().editedLine(), 0) << "the drag holds the editing";
+
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    std::vector<PixelPoint> expected = drawn;
+    expected[1] = *dragged;
+    EXPECT_EQ(vertices(), expected);
+    EXPECT_EQ(view.pointMarker(), std::nullopt);
+    EXPECT_EQ(view.lineEditing().editedLine(), 0);
+    EXPECT_FALSE(view.lineEditing().vertexDragged());
+
+    // An edit that takes the focus drops the vertex as well.
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(vertices(), expected);
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(dialog->findChild<QLineEdit*>("1020"), &focus);
+    EXPECT_NE(vertices(), expected);
+    EXPECT_FALSE(view.lineEditing().vertexDragged());
 }
 
 TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)

@@ -272,6 +272,74 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
     EXPECT_EQ(document->GetTitle(), "(1,F1)  F1");
 }
 
+// A formula renamed in its curve format dialog while its editor is open: the
+// editor's title names it at once, and applying the editor keeps the name.
+TEST_F(ProgramWindowsTest, AFormulaRenamedInItsFormatDialogKeepsTheNameInItsOpenEditor)
+{
+    CProgramDoc* document = AppliedFormula("2*T+1");
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetTitle(), "F1");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->nameEdit().selectAll();
+        QTest::keyClicks(&dialog->nameEdit(), "drift");
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(graph->FormatCurve(graph->curves().StrokeOf({CurveKind::Formula, 0})).has_value());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.name, "drift");
+    EXPECT_EQ(document->GetTitle(), "drift");
+    type(*document, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).text, "2*T+1+1");
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.name, "drift");
+}
+
+// A formula taken out of the X dataset it shares while its editor is open:
+// applying the editor keeps it on its own set instead of linking it back.
+TEST_F(ProgramWindowsTest, AFormulaUnlinkedWhileItsEditorIsOpenStaysUnlinkedWhenApplied)
+{
+    GraphState(*graph).m_curves.AddXDataset({{0, 1, 2}, {}, -1, -1, "depth", -1});
+    for (const char* text : {"y = t", "y = 2*t"}) {
+        FormulaCurve formula;
+        formula.text = text;
+        formula.eqData.name = text[4] == 't' ? "G1" : "G2";
+        formula.eqData.ownPointCount = -100;
+        formula.eqData.xDatasetLink = -3;
+        formula.eqData.modelLink = ~0;
+        formula.xLink = ~0;
+        formula.format = GraphState(*graph).m_defaultFormulaFormat;
+        graph->AppendFormula(std::move(formula), true);
+    }
+    graph->RecompileFormulas();
+    const int32_t stroke = graph->curves().StrokeOf({CurveKind::Formula, 1});
+    GraphState(*graph).m_selectedStroke = stroke;
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, graph);
+    ASSERT_NE(document, nullptr);
+    frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->unlinkThisBox().click();
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(graph->FormatCurve(stroke).has_value());
+    ASSERT_EQ(graph->curves().xDatasetCount(), 2);
+    ASSERT_EQ(graph->curves().formula(1).xLink, ~1);
+
+    type(*document, " + 0");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(graph->curves().formula(1).text, "y = 2*t + 0");
+    EXPECT_EQ(graph->curves().formula(1).xLink, ~1);
+    EXPECT_EQ(graph->curves().xDatasetCount(), 2);
+    EXPECT_EQ(graph->curves().xDataset(0).members, std::vector<int32_t>{0});
+    EXPECT_EQ(graph->curves().xDataset(1).values, (std::vector<double>{0, 1, 2}));
+}
+
 TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLineUntilTheNextEdit)
 {
     ASSERT_TRUE(frame->ExecuteCommand(32810));

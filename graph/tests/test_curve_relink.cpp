@@ -61,6 +61,9 @@ TEST_F(RelinkFixture, OneOfTwoFormulasGetsACopyAndTheOtherKeepsTheSetWithoutComm
     EXPECT_EQ(s.m_curves.xDataset(k).members, std::vector<int32_t>{0});
     EXPECT_EQ(s.m_curves.xDataset(k).maxPoints, -1);
     EXPECT_EQ(s.m_curves.formula(0).eqData.ownPointCount, -7);
+    // Each formula has a set of its own: its record counts an independent set.
+    EXPECT_EQ(s.m_curves.formula(0).eqData.xDatasetLink, 3);
+    EXPECT_EQ(s.m_curves.formula(1).eqData.xDatasetLink, 3);
     EXPECT_EQ(s.m_curves.formula(1).xLink, ~1);
     EXPECT_EQ(s.m_curves.xDataset(1).values, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(s.m_curves.xDataset(1).name, "depth");
@@ -132,6 +135,7 @@ TEST_F(RelinkFixture, AnOnlyMemberGivenAnotherSourceKeepsItsSetWithTheSourcesVal
     EXPECT_EQ(s.m_curves.xDatasetCount(), 1);
     EXPECT_EQ(s.m_curves.xDataset(k).values, data.times);
     EXPECT_EQ(s.m_curves.xDataset(k).name, "t (s)");
+    EXPECT_EQ(s.m_curves.formula(0).eqData.xDatasetLink, 3);
 }
 
 TEST_F(RelinkFixture, CommonMaximumOfTheTimesReachesEveryCurveOnThem)

@@ -104,6 +104,34 @@ TEST(CreateFreeCurves, LinkedCurvesJoinBeforeTheFormulaMembersAndAreResampled)
     EXPECT_EQ(result.addedBytes, 8 * 2 * 3);
 }
 
+// A formula alone in its X dataset has an independent set of values; curves
+// that join it turn that set into an X dataset the formula shares, and its
+// record keeps the number of values negated, with the formula's largest
+// number of points as the set's common one.
+TEST(CreateFreeCurves, CurvesJoiningAFormulasOwnSetMakeItAnXDatasetItShares)
+{
+    GraphViewState s = graphWithLimit(10);
+    XDataset own;
+    own.values = {0, 1, 2, 3};
+    s.m_curves.AddXDataset(std::move(own));
+    FormulaCurve formula;
+    formula.xLink = ~0;
+    formula.eqData.ownPointCount = -100;
+    formula.eqData.xDatasetLink = 4;
+    formula.format.maxPoints = 77;
+    s.m_curves.AppendFormula(std::move(formula), true);
+    PlotColumns values;
+    values.curves = {{5, 6, 7, 8}};
+    values.names = {"joined"};
+    values.points = 4;
+    FreeCurveRequest linked = request(std::move(values), 0);
+    linked.mode = ColumnMode::AllCurves;
+    CreateFreeCurves(s, std::move(linked));
+    EXPECT_EQ(s.m_curves.xDataset(0).members, (std::vector<int32_t>{~0, 0}));
+    EXPECT_EQ(s.m_curves.formula(0).eqData.xDatasetLink, -4);
+    EXPECT_EQ(s.m_curves.xDataset(0).maxPoints, 77);
+}
+
 TEST(CreateFreeCurves, ColumnTitlesAreCutToTheNameField)
 {
     GraphViewState s = graphWithLimit(10);

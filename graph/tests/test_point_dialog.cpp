@@ -341,6 +341,14 @@ public:
     void SetCurrentVertex(int32_t vertex) override { current = vertex; }
     PixelPoint Vertex(int32_t vertex) const override { return vertices[static_cast<size_t>(vertex)]; }
     void MoveVertex(int32_t vertex, PixelPoint to) override { vertices[static_cast<size_t>(vertex)] = to; }
+    // The line's shape is edited: Ctrl in the dialog drags the current vertex.
+    bool edited = false;
+    bool dragged = false;
+    bool editingEnded = false;
+    bool BeginKeyboardDrag() override { return dragged = edited; }
+    void EndKeyboardDrag() override { dragged = false; }
+    bool MouseDragsVertex() const override { return false; }
+    void EndShapeEditing() override { editingEnded = true; }
 };
 
 struct VertexTest : PointDialogTest {
@@ -439,6 +447,24 @@ TEST_F(VertexTest, ActivationSelectsTheCurvesLegendRowAndEveryDeactivationEndsAD
     ASSERT_TRUE(logic.Resolve());
     logic.Activated();
     EXPECT_EQ(graph.legendRow, std::nullopt);
+}
+
+TEST_F(VertexTest, LosingTheActivationDropsAVertexDraggedFromTheKeysAndEndsTheEditing)
+{
+    line.edited = true;
+    ASSERT_TRUE(logic.Resolve());
+    logic.BeginKeyboardDrag();
+    ASSERT_TRUE(line.dragged);
+    EXPECT_EQ(graph.marker, (PixelPoint{300, 200}));
+    logic.Deactivated(false);
+    EXPECT_FALSE(line.dragged) << "another program took the activation";
+    EXPECT_FALSE(line.editingEnded);
+
+    logic.BeginKeyboardDrag();
+    logic.Deactivated(true);
+    EXPECT_FALSE(line.dragged);
+    EXPECT_TRUE(line.editingEnded);
+    EXPECT_FALSE(logic.keyboardDrag());
 }
 
 // ---- The data table's cells.

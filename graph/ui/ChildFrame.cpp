@@ -1,12 +1,14 @@
 #include "graph/ui/ChildFrame.h"
 
 #include "core/ProjectState.h"
+#include "core/WindowState.h"
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/DefaultGraphName.h"
+#include "graph/GraphDataTable.h"
 #include "graph/GraphStrings.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/ui/GraphDoc.h"
@@ -19,6 +21,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -38,6 +41,8 @@ CChildFrame::CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, Project
     frame::RegisterFrameStrings();
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) { OnWindowStateChanged(before, now); });
+    // The caption's system menu moves, sizes, minimises, maximises and closes the window.
+    connect(systemMenu(), &QMenu::aboutToShow, this, [this] { EndShapeEditing(false); });
     OnCommand(
         cmd::SelectFunctions, [this] { OnSelectFunctions(); },
         [this](frame::CCmdUI& ui) {
@@ -66,7 +71,8 @@ void CChildFrame::OnSelectFunctions()
         return ModelFunctionEntries(graph->modelData(), timeGraph)[static_cast<size_t>(f)];
     };
     CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph),
-                                 graph->m_state.m_curves.shownModelFunctions(), format, this);
+                                 graph->m_state.m_curves.shownModelFunctions(), format,
+                                 graph->parts().windows.dialogLayout(DialogLayoutSlot::ModelFunctions), this);
     if (dialog.exec() == QDialog::Accepted)
         graph->ChooseModelFunctions(dialog.chosen());
 }
@@ -123,9 +129,20 @@ void CChildFrame::RebuildCaption()
     setWindowTitle(QString::fromStdString(platform::formatText("%d: %s", {m_windowNumber + 1, m_ownTitle})));
 }
 
+void CChildFrame::EndShapeEditing(bool takeFocus)
+{
+    CGraphView* graph = OwnGraph();
+    if (!graph)
+        return;
+    graph->EndShapeEditing();
+    if (takeFocus)
+        graph->setFocus();
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
     CGraphView* graph = OwnGraph();
+    EndShapeEditing(false);
     const bool ask = isVisible() && !m_project.projectClosing() && !m_mainFrame.destroying();
     if (ask) {
         const std::string caption = windowTitle().left(kQuotedCaptionLength).toStdString();
@@ -151,6 +168,7 @@ void CChildFrame::contextMenuEvent(QContextMenuEvent* event)
         event->accept();
         return;
     }
+    EndShapeEditing(false);
     QMenu menu(this);
     QAction* rename = menu.addAction(QString::fromStdString(platform::loadString(frame::ids::Rename)));
     QAction* command = m_mainFrame.action(cmd::RenameGraph);
@@ -161,11 +179,35 @@ void CChildFrame::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+void CChildFrame::mousePressEvent(QMouseEvent* event)
+{
+    m_framePressed =
+        event->button() == Qt::LeftButton && (!widget() || !widget()->geometry().contains(event->position().toPoint()));
+    frame::CMDIChildWnd::mousePressEvent(event);
+}
+
+void CChildFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_framePressed = false;
+    frame::CMDIChildWnd::mouseReleaseEvent(event);
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event)
+{
+    if (m_framePressed)
+        EndShapeEditing(true);
+    frame::CMDIChildWnd::resizeEvent(event);
+}
+
 void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now)
 {
     CGraphView* own = OwnGraph();
-    if (!own)
+    // Only minimising, maximising and restoring change what can be seen;
+    // the activation that also comes through here does not.
+    const Qt::WindowStates shape = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!own || (before & shape) == (now & shape))
         return;
+    EndShapeEditing(!now.testFlag(Qt::WindowMinimized));
     const bool wasMinimized = before.testFlag(Qt::WindowMinimized);
     const bool wasMaximized = before.testFlag(Qt::WindowMaximized);
     // Other graphs can be seen again unless their windows are minimised.
@@ -183,8 +225,11 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
         own->m_state.m_drawnOnce = 0;
         if (wasMaximized)
             othersFollowWhatIsSeen();
-        // A minimised graph keeps no strokes: they are built anew when it shows.
-        own->GetGraphDoc().DeleteContents();
+        // A minimised graph keeps no points of its strokes: they are built
+        // anew when it shows. A data table in sight keeps the strokes it
+        // refers to by number, emptied.
+        const GraphDataTable* table = own->dataTable();
+        own->GetGraphDoc().m_strokes.Release(table && table->Visible());
         own->m_state.m_layoutChanged = 1;
         return;
     }

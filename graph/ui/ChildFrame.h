@@ -16,7 +16,9 @@ class CMainFrame;
 // without a name the first free "Graph%d"; it asks before the window closes;
 // a right click on its caption offers "Rename..."; and when the window is
 // minimised, maximised or restored it brings the graphs' drawing flags into
-// line with what can be seen. A project keeps its graph's record.
+// line with what can be seen. Closing, the caption's menus and sizing the
+// window end the editing of a free-form line's shape in the graph. A
+// project keeps its graph's record.
 class CChildFrame : public frame::CMDIChildWnd, public GraphFrameWindow, public frame::ProjectWindow {
 public:
     CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, ProjectState& project);
@@ -42,9 +44,17 @@ protected:
     // not asked.
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A press on the frame around the graph starts the user's move or
+    // resize of the window; a resize that follows ends the shape editing.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
+    // The graph's free-form line is no longer edited and, unless the window
+    // goes out of sight, the graph takes the keyboard focus.
+    void EndShapeEditing(bool takeFocus);
     CGraphView* ActiveGraph() const;
     CGraphView* OwnGraph() const;
     // "Select f(t) functions..." / "Select f(x,t=const) functions...".
@@ -52,4 +62,5 @@ private:
 
     frame::CMainFrame& m_mainFrame;
     ProjectState& m_project;
+    bool m_framePressed = false;
 };

@@ -303,6 +303,11 @@ bool CFreeCurvesDlg::eventFilter(QObject* watched, QEvent* event)
             OnCopy();
         return true;
     }
+    // The curve list's own menu opens on the press; the context menu event
+    // that follows the press must not reach the dialog, whose menu resets
+    // its size.
+    if (watched == m_curveList->viewport() && event->type() == QEvent::ContextMenu)
+        return true;
     if (watched != m_curveList->viewport() || event->type() != QEvent::MouseButtonPress)
         return CSizingDialog::eventFilter(watched, event);
     auto* press = static_cast<QMouseEvent*>(event);

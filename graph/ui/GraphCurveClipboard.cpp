@@ -128,6 +128,8 @@ int GraphCurveClipboard::Message(const std::string& text, unsigned type) const
 
 void GraphCurveClipboard::ShowHiddenCurvesMessage(int32_t created, int32_t shown) const
 {
+    if (m_view.TableShowsNewCurves())
+        return;
     if (const uint32_t text = HiddenCurvesMessage(created, shown))
         Message(platform::loadString(text), platform::mb::IconInformation);
 }
@@ -304,6 +306,8 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
         Message(PlotDataErrorMessage({plotdata::ReadError::OutOfMemory, {}}, {}), platform::mb::IconStop);
         return;
     }
+    if (result.formulaSetShared)
+        m_view.FormulaRecordsChanged();
     m_view.UpdateAfterCurveSetChange(true);
     m_view.ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     ShowHiddenCurvesMessage(result.created, result.shown);

@@ -53,6 +53,10 @@ public:
     // Every curve name of the project: model functions and the curves of
     // every graph.
     std::vector<std::string> CurveNamesInUse() const;
+    // The notice that some of `created` new curves are hidden (only `shown`
+    // are plotted); none while the graph's data table, the active window,
+    // shows all data and with it the hidden ones.
+    void ShowHiddenCurvesMessage(int32_t created, int32_t shown) const;
 
 private:
     void PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format, bool linked);
@@ -60,7 +64,6 @@ private:
     int32_t OnlyXDataset() const;
     // Shows `text` in the program's message box owned by the graph.
     int Message(const std::string& text, unsigned type) const;
-    void ShowHiddenCurvesMessage(int32_t created, int32_t shown) const;
 
     CGraphView& m_view;
     SaveFileChooser m_chooseSaveFile;

@@ -17,10 +17,15 @@
 
 namespace {
 
-// A failed file: with the question whether to browse again, since the import
-// was started by a command. Returns true for another try.
-bool reportFailedFile(CGraphView& view, const std::string& text, const char* caption)
+// A failed file. An import started by a command asks whether to browse
+// again, and returns true for another try; the link dialog's import only
+// reports it, since the dialog offers its own choice of files.
+bool reportFailedFile(CGraphView& view, const std::string& text, const char* caption, bool byCommand)
 {
+    if (!byCommand) {
+        frame::ShowMessageBox(platform::languageStrings().get(), &view, text, caption, platform::mb::IconStop);
+        return false;
+    }
     const std::string question = text + platform::loadString(curveString::BrowseAgain);
     return frame::ShowMessageBox(platform::languageStrings().get(), &view, question, caption,
                                  platform::mb::YesNo | platform::mb::IconExclamation) == platform::answer::Yes;
@@ -36,7 +41,9 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
     const auto& delimiters = parts.settings.delimiters(AppSettings::TextRoad::FreeCurves);
     const DefaultSettings project = parts.settings.Settings(SettingCopy::Project);
     const int32_t firstNew = state.m_curves.freeCurveCount();
-    bool hiddenReported = false;
+    // The commands set the link mode to 1 or -1, the link dialog to 0 or 2.
+    const bool byCommand = options.linkMode == 1 || options.linkMode == -1;
+    bool hiddenReported = !byCommand;
     bool browseAgain = false;
     parts.frame.SetStatusText(platform::loadString(curveString::ImportingStatus));
     for (const std::string& path : paths) {
@@ -46,14 +53,15 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
             const std::string caption = platform::loadString(curveString::FileOpenErrorCaption);
             browseAgain =
                 reportFailedFile(view, platform::formatText(platform::loadString(curveString::FileNotReadable), {path}),
-                                 caption.c_str());
+                                 caption.c_str(), byCommand);
             break;
         }
         if (read != platform::TextFileRead::Ok) {
             const plotdata::ReadError error = read == platform::TextFileRead::LineTooLong
                 ? plotdata::ReadError::LineTooLong
                 : plotdata::ReadError::OutOfMemory;
-            browseAgain = reportFailedFile(view, PlotDataErrorMessage({error, {}}, {true, path, -1, 0, 0}), nullptr);
+            browseAgain =
+                reportFailedFile(view, PlotDataErrorMessage({error, {}}, {true, path, -1, 0, 0}), nullptr, byCommand);
             break;
         }
         ImportFileRequest request;
@@ -75,15 +83,15 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
                 ? static_cast<int64_t>(state.m_curves.xDataset(link.xDataset).values.size())
                 : 0;
             PlotDataSource source{true, path, link.xDataset, linkedSize, result.points};
-            browseAgain = reportFailedFile(view, PlotDataErrorMessage(result.read, source), nullptr);
+            browseAgain = reportFailedFile(view, PlotDataErrorMessage(result.read, source), nullptr, byCommand);
             break;
         }
         const FreeCurveResult& created = result.created;
+        if (created.formulaSetShared)
+            view.FormulaRecordsChanged();
         if (!hiddenReported && created.shown < created.created) {
             hiddenReported = true;
-            frame::ShowMessageBox(platform::languageStrings().get(), &view,
-                                  platform::loadString(HiddenCurvesMessage(created.created, created.shown)), nullptr,
-                                  platform::mb::IconInformation);
+            view.curveClipboard().ShowHiddenCurvesMessage(created.created, created.shown);
         }
     }
     if (state.m_curves.freeCurveCount() > firstNew) {

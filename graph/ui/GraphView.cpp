@@ -749,6 +749,8 @@ void CGraphView::ForgetModelFunctions()
 FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
 {
     const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
+    if (result.formulaSetShared)
+        FormulaRecordsChanged();
     UpdateAfterCurveSetChange(true);
     ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     return result;

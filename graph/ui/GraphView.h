@@ -98,6 +98,9 @@ struct GraphWindowParts {
     // The formula of `graph` whose editor is the program window in use, if
     // any: the graph marks it as its selected curve and in its legend.
     std::function<std::optional<int32_t>(const CGraphView& graph)> editedFormula;
+    // The records of `graph`'s formulas changed outside their editors (a
+    // name, the X dataset): the open editors take them. May be left empty.
+    std::function<void(CGraphView& graph)> formulaRecordsChanged;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -548,6 +551,16 @@ public:
     {
         if (m_table)
             m_table->RefillTable(fitMode);
+    }
+    // The graph's data table is the active window and shows all data: new
+    // curves, even hidden ones, are seen there without a notice.
+    bool TableShowsNewCurves() const { return m_table && m_table->IsActiveView() && m_table->ShowsAllData(); }
+    // The records of formulas changed outside their editors (a name, the X
+    // dataset): their open editors take them.
+    void FormulaRecordsChanged()
+    {
+        if (m_parts.formulaRecordsChanged)
+            m_parts.formulaRecordsChanged(*this);
     }
     // New formulas or free curves (`kind`) from `first` to `last`: the data
     // table, when there is one, scrolls to them after its refill.

@@ -1,6 +1,7 @@
 // "Select f(x=const,t) functions...": the graph's model curves at fixed
 // coordinates edited in their dialog and applied after OK.
 #include "core/FixedText.h"
+#include "core/WindowState.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/FixedXDialogLogic.h"
@@ -25,6 +26,7 @@ void CGraphView::OnSelectFixedXFunctions()
     services.numberFormat = numberFormat();
     services.newXBounds = graph::NewXBounds(m_modelData, m_parts.frame.graphs().sliderState().xLimits);
     services.functionEntries = ModelFunctionEntries(m_modelData, false);
+    services.functionChoiceLayout = &m_parts.windows.dialogLayout(DialogLayoutSlot::ModelFunctions);
     services.formatCurve = [this](int32_t stroke) -> std::optional<std::string> {
         m_state.m_selectedStroke = stroke;
         const std::optional<graph::CurveFormatOutcome> outcome = FormatCurve(stroke);
@@ -34,7 +36,8 @@ void CGraphView::OnSelectFixedXFunctions()
             return std::nullopt;
         return std::string(FixedTextView(m_state.m_curves.modelCurve(curve->index).curve.name));
     };
-    CSelectXTimeDialog dialog(logic, m_state, std::move(services), this);
+    CSelectXTimeDialog dialog(logic, m_state, std::move(services),
+                              m_parts.windows.dialogLayout(DialogLayoutSlot::FixedXFunctions), this);
     if (dialog.exec() != QDialog::Accepted) {
         if (m_state.m_hasLegend == 0)
             m_state.m_legendOutdated = 0;

@@ -89,12 +89,18 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
         for (frame::CView* view : m_parts.frame.graphs().views())
             if (auto* graph = dynamic_cast<CGraphView*>(view))
                 graph->ModelFunctionRenamed(timeFunctions, subject->index);
+    } else if (outcome.nameChanged) {
+        // The curve's column in the data table is headed by its name.
+        RefillDataTable(-1);
     }
     if (outcome.relinked) {
         // The curves that left their set take their X values from their
         // own now: the built-in arrays and the curves on them follow first.
         RecompileFormulas();
     }
+    // A formula's open editor names it and takes its X values as the graph does.
+    if (outcome.nameChanged || outcome.relinked)
+        FormulaRecordsChanged();
     m_state.m_rebuildStrokes = 1;
     update();
     return outcome;
@@ -102,10 +108,13 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
 
 void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
 {
+    if ((m_state.m_isTimeGraph != 0) != timeFunctions || m_state.m_curves.ModelFunctionPosition(f) < 0)
+        return;
+    // The function's column in the data table is headed by its name.
+    RefillDataTable(-1);
     // Only a legend that lists the function changes; a graph without one
     // does not get one for a new name.
-    if ((m_state.m_isTimeGraph != 0) != timeFunctions || m_state.m_curves.ModelFunctionPosition(f) < 0 ||
-        !m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_pLegend)
+    if (!m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_pLegend)
         return;
     m_state.m_legendOutdated = 1;
     update();

@@ -120,8 +120,19 @@ void CGraphView::FormatLine(int32_t stroke)
         GraphFreeLineRecord& l = m_state.m_freeLineRecords[static_cast<size_t>(line->index)];
         lines::SetFreeLineShape(l, lines::FreeLineVertices(l), LinePenWidth(l.record.penWidth), LineGeometry());
         lines::RaiseAnnotation(m_state.m_annotationOrder, *line);
-    } else if (m_state.m_straightLineRecords[static_cast<size_t>(line->index)].kind == kTimeMarkerKind) {
-        MoveTimeMarkerTime(m_state.m_straightLineRecords[static_cast<size_t>(line->index)].x);
+    } else if (const StraightLineRecord marker = m_state.m_straightLineRecords[static_cast<size_t>(line->index)];
+               marker.kind == kTimeMarkerKind) {
+        MoveTimeMarkerTime(marker.x);
+        // The markers of all time graphs show the current time alike.
+        for (CGraphView* graph : OtherGraphs()) {
+            if (const int32_t other = FindTimeMarker(graph->m_state); other >= 0) {
+                StraightLineRecord& theirs = graph->m_state.m_straightLineRecords[static_cast<size_t>(other)];
+                theirs.style = marker.style;
+                theirs.width = marker.width;
+                theirs.color = marker.color;
+                graph->update();
+            }
+        }
     }
     update();
 }
@@ -213,7 +224,8 @@ AnchorGeometry CGraphView::LineGeometry() const
 
 void CGraphView::EndShapeEditing()
 {
-    if (m_lineEditing.editedLine() < 0)
+    // The point dialog's keyboard drag of a vertex holds the editing until Ctrl is released.
+    if (m_lineEditing.editedLine() < 0 || m_lineEditing.keyboardDrag())
         return;
     m_lineEditing.EndShapeEditing();
     // The point dialog showed the edited line's vertices.
@@ -330,6 +342,9 @@ bool CGraphView::LineMouseMove(PixelPoint at)
         }
         return true;
     }
+    // A vertex that the point dialog drags from the keyboard stays where the keys put it.
+    if (m_lineEditing.keyboardDrag())
+        return true;
     if (m_lineEditing.vertexDragged()) {
         m_lineEditing.VertexDragTo(at);
         ShowLineVertex(m_lineEditing.editedLine());
@@ -352,6 +367,8 @@ bool CGraphView::LineMouseMove(PixelPoint at)
 
 bool CGraphView::LineLeftRelease(PixelPoint at)
 {
+    if (m_lineEditing.keyboardDrag())
+        return true;
     if (m_lineEditing.vertexDragged()) {
         const int32_t line = m_lineEditing.editedLine();
         const int penWidth = LinePenWidth(m_state.m_freeLineRecords[static_cast<size_t>(line)].record.penWidth);

@@ -48,6 +48,7 @@ bool CGraphView::UnlinkFromXDataset(int32_t member, int32_t source)
     const RelinkResult result = RelinkCurve(m_state, m_modelData, {member, source, true}, axisTitle);
     if (result.set < 0)
         return false;
+    FormulaRecordsChanged();
     RecompileFormulas();
     UpdateAfterDataChange(true);
     return true;

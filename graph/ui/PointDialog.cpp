@@ -200,6 +200,8 @@ void CPointDialog::OnCoordinateEdited(bool xAxis)
 bool CPointDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
+        // An edit that takes the focus ends a drag from the keyboard.
+        m_logic.EndKeyboardDrag();
         if (watched == m_xEdit)
             m_xTyped = true;
         else if (watched == m_yEdit)
@@ -221,9 +223,16 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
         return;
     }
+    // The keys wait while the mouse drags a vertex handle.
+    if (m_logic.mouseDragsVertex())
+        return;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     bool changed = false;
     switch (event->key()) {
+    case Qt::Key_Control:
+        if (!event->isAutoRepeat() && !m_logic.keyboardDrag())
+            m_logic.BeginKeyboardDrag();
+        return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const int direction = event->key() == Qt::Key_Left ? -1 : 1;
@@ -257,6 +266,9 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
             QDialog::keyPressEvent(event);
             return;
         }
+        // A cut takes the line as the keys left it.
+        if (event->key() == Qt::Key_X)
+            m_logic.EndKeyboardDrag();
         if (m_logic.vertexMode())
             m_logic.graph()->CopyCurrentLine(event->key() == Qt::Key_X);
         else
@@ -268,6 +280,19 @@ void CPointDialog::keyPressEvent(QKeyEvent* event)
     }
     if (changed)
         UpdateFields();
+}
+
+void CPointDialog::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control && !event->isAutoRepeat())
+        m_logic.EndKeyboardDrag();
+    QDialog::keyReleaseEvent(event);
+}
+
+void CPointDialog::hideEvent(QHideEvent* event)
+{
+    m_logic.EndKeyboardDrag();
+    QDialog::hideEvent(event);
 }
 
 bool CPointDialog::Nudge(const std::function<bool()>& nudge)
@@ -291,7 +316,7 @@ void CPointDialog::changeEvent(QEvent* event)
     // goes until a point is chosen again.
     const QWidget* active = QApplication::activeWindow();
     const bool hides = !m_busy && active && parentWidget() && active->window() == parentWidget()->window();
+    m_logic.Deactivated(hides);
     if (hides)
         hide();
-    m_logic.Deactivated(hides);
 }

@@ -35,6 +35,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Ctrl released ends a keyboard drag of a vertex.
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // A hidden dialog drags no vertex: the line takes it where it stands.
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

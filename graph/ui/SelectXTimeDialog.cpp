@@ -9,14 +9,10 @@
 #include "platform/StringTable.h"
 
 #include <QContextMenuEvent>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <mutex>
 
@@ -60,8 +56,8 @@ QString text(uint32_t textId)
 } // namespace
 
 CSelectFunctionDialog2::CSelectFunctionDialog2(const std::vector<std::string>& entries, Refusal refusal,
-                                               QWidget* parent)
-    : CSelectFunctionDialog(false, entries, {}, nullptr, parent)
+                                               SIZINGLAYOUT& layout, QWidget* parent)
+    : CSelectFunctionDialog(false, entries, {}, nullptr, layout, parent)
     , m_refusal(std::move(refusal))
 {
     setWindowTitle(text(graphString::CoordinateFunctionsCaption));
@@ -85,8 +81,8 @@ void CSelectFunctionDialog2::accept()
 }
 
 CSelectXTimeDialog::CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const GraphViewState& graph, Services services,
-                                       QWidget* parent)
-    : QDialog(parent)
+                                       SIZINGLAYOUT& layout, QWidget* parent)
+    : CSizingDialog(layout, parent)
     , m_logic(logic)
     , m_graph(graph)
     , m_services(std::move(services))
@@ -95,14 +91,13 @@ CSelectXTimeDialog::CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const Gr
     m_list = new QListWidget(this);
     m_list->setObjectName(QString::number(kListId));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setMinimumWidth(320);
     m_list->viewport()->installEventFilter(this);
     auto* heading = new CTabStopLabel(text(id(kHeadingId)), this);
     heading->setContentsMargins(ListTextIndent(*m_list), 0, 0, 0);
+    auto* xLabel = new QLabel(text(id(kXLabelId)), this);
     m_x = new QLabel(this);
     m_x->setObjectName(QStringLiteral("1020"));
 
-    auto* buttons = new QGridLayout;
     const std::pair<uint32_t, void (CSelectXTimeDialog::*)()> commands[] = {
         {kNew, &CSelectXTimeDialog::OnNew},
         {kInsertBefore, &CSelectXTimeDialog::OnInsertBefore},
@@ -110,47 +105,51 @@ CSelectXTimeDialog::CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const Gr
         {kChangeX, &CSelectXTimeDialog::OnChangeX},
         {kDelete, &CSelectXTimeDialog::OnDelete},
         {kDeleteAll, &CSelectXTimeDialog::OnDeleteAll},
+        {kCurveFormat, &CSelectXTimeDialog::OnCurveFormat},
     };
-    int cell = 0;
     for (const auto& [control, handler] : commands) {
         auto* button = new QPushButton(text(id(control)), this);
+        button->setObjectName(QString::number(control));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, handler);
-        buttons->addWidget(button, cell / 2, cell % 2);
         m_buttons.push_back({control, button});
-        ++cell;
     }
-    auto* format = new QPushButton(text(id(kCurveFormat)), this);
-    format->setAutoDefault(false);
-    connect(format, &QPushButton::clicked, this, &CSelectXTimeDialog::OnCurveFormat);
-    m_buttons.push_back({kCurveFormat, format});
+    auto* ok = new QPushButton(text(frame::ids::ButtonOk), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(text(frame::ids::ButtonCancel), this);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* okCancel = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    okCancel->button(QDialogButtonBox::Ok)->setText(text(frame::ids::ButtonOk));
-    okCancel->button(QDialogButtonBox::Cancel)->setText(text(frame::ids::ButtonCancel));
-    connect(okCancel, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(okCancel, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The first layout: the current x and the buttons that add or change
+    // entries above the list, the buttons that delete or format an entry and
+    // OK and Cancel below it. The list grows with the dialog; what lies
+    // below it keeps to the bottom, what lies above stays.
+    constexpr int kWidth = 416, kHeight = 364, kButton = 26;
+    resize(kWidth, kHeight);
+    xLabel->setGeometry(10, 10, 30, 18);
+    m_x->setGeometry(44, 10, 362, 18);
+    const int topRow[] = {10, 110, 210, 310};
+    for (int i = 0; i < 4; ++i)
+        m_buttons[static_cast<size_t>(i)].second->setGeometry(topRow[i], 34, 96, kButton);
+    heading->setGeometry(10, 68, 396, 18);
+    m_list->setGeometry(10, 86, 396, 200);
+    button(kDelete).setGeometry(10, 294, 96, kButton);
+    button(kDeleteAll).setGeometry(110, 294, 96, kButton);
+    button(kCurveFormat).setGeometry(210, 294, 196, kButton);
+    ok->setGeometry(10, 328, 96, kButton);
+    cancel->setGeometry(110, 328, 96, kButton);
 
-    auto* xRow = new QHBoxLayout;
-    xRow->addWidget(new QLabel(text(id(kXLabelId)), this));
-    xRow->addWidget(m_x, 1);
-    auto* side = new QVBoxLayout;
-    side->addLayout(xRow);
-    side->addLayout(buttons);
-    side->addStretch();
-    auto* top = new QHBoxLayout;
-    auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(heading);
-    listColumn->addWidget(m_list, 1);
-    top->addLayout(listColumn, 1);
-    top->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(format);
-    bottom->addStretch();
-    bottom->addWidget(okCancel);
-    layout->addLayout(bottom);
+    using namespace frame::anchor;
+    SetFirstMinimumSize(kWidth, kHeight / 2);
+    int index = 0;
+    AddControl(Start, End, Start, End, index, m_list);
+    for (QWidget* below :
+         {static_cast<QWidget*>(&button(kCurveFormat)), static_cast<QWidget*>(&button(kDelete)),
+          static_cast<QWidget*>(&button(kDeleteAll)), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+        AddControl(Start, Start, End, End, index, below);
+    this->layout().controlCount = static_cast<int16_t>(index);
+    SetupLayout();
 
     // The selection, not the caret, is the selected entry: a list that takes
     // the focus has a caret without a selection.
@@ -213,7 +212,7 @@ void CSelectXTimeDialog::AddEntries(bool atSelection)
     CSelectFunctionDialog2 functions(
         m_services.functionEntries,
         [this](const std::vector<int32_t>& chosen) { return m_logic.RefusalOfChoice(chosen, m_services.numberFormat); },
-        this);
+        m_services.functionChoiceLayout ? *m_services.functionChoiceLayout : m_ownFunctionChoiceLayout, this);
     if (!m_services.run(functions))
         return;
     const int32_t position = atSelection && m_logic.selected() >= 0 ? m_logic.selected() : m_logic.entryCount();
@@ -297,5 +296,5 @@ bool CSelectXTimeDialog::eventFilter(QObject* watched, QEvent* event)
         ShowContextMenu(static_cast<QContextMenuEvent*>(event)->pos());
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return CSizingDialog::eventFilter(watched, event);
 }

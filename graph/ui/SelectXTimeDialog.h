@@ -6,8 +6,6 @@
 #include "graph/FixedXDialogLogic.h"
 #include "graph/ui/SelectFunctionDialog.h"
 
-#include <QDialog>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,7 +23,8 @@ public:
     // `refusal` gives the message that refuses a choice, none to take it.
     using Refusal = std::function<std::optional<std::string>(const std::vector<int32_t>& chosen)>;
 
-    CSelectFunctionDialog2(const std::vector<std::string>& entries, Refusal refusal, QWidget* parent = nullptr);
+    CSelectFunctionDialog2(const std::vector<std::string>& entries, Refusal refusal, SIZINGLAYOUT& layout,
+                           QWidget* parent = nullptr);
     // OK with the choice taken; with nothing chosen the dialog ends as Cancel.
     void accept() override;
 
@@ -33,7 +32,7 @@ private:
     Refusal m_refusal;
 };
 
-class CSelectXTimeDialog : public QDialog {
+class CSelectXTimeDialog : public frame::CSizingDialog {
 public:
     static constexpr uint32_t kDialogId = 173;
 
@@ -49,10 +48,14 @@ public:
         // Runs a nested dialog, modal over `parent`; true after its OK. Tests
         // answer in the dialog's place.
         std::function<bool(QDialog& dialog)> run = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+        // Where the choice of f(x,t) functions keeps its size; the dialog's
+        // own while null.
+        SIZINGLAYOUT* functionChoiceLayout = nullptr;
     };
 
+    // `layout` keeps the dialog's size while the program runs.
     CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const GraphViewState& graph, Services services,
-                       QWidget* parent = nullptr);
+                       SIZINGLAYOUT& layout, QWidget* parent = nullptr);
 
     // The buttons' commands.
     void OnNew();
@@ -85,4 +88,5 @@ private:
     QLabel* m_x = nullptr;
     std::vector<std::pair<uint32_t, QPushButton*>> m_buttons;
     bool m_refilling = false;
+    SIZINGLAYOUT m_ownFunctionChoiceLayout;
 };

@@ -396,6 +396,25 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     return stored.errorFlag ? 1 : 0;
 }
 
+void CProgramDoc::TakeStoredRecord()
+{
+    const formula::EQDATA* stored = isFormula() ? storedRecord() : nullptr;
+    if (!stored)
+        return;
+    m_eqData.name = stored->name;
+    const bool sourceChanged = m_eqData.ownPointCount != stored->ownPointCount ||
+        m_eqData.xDatasetLink != stored->xDatasetLink || m_eqData.modelLink != stored->modelLink;
+    if (sourceChanged) {
+        m_eqData.ownPointCount = stored->ownPointCount;
+        m_eqData.xDatasetLink = stored->xDatasetLink;
+        m_eqData.modelLink = stored->modelLink;
+        LoadArgumentFields();
+    }
+    UpdateTitle();
+    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this); tools && sourceChanged)
+        tools->UpdateArgumentSourceControls();
+}
+
 void CProgramDoc::UpdateTitle()
 {
     std::string title;

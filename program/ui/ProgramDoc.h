@@ -108,6 +108,11 @@ public:
     // refused or the program has errors.
     int CalculateCurve(bool compileOnly);
     void UpdateTitle();
+    // The formula's record changed outside the editor (renamed in its curve
+    // format, taken out of an X dataset or joined by other curves): the
+    // editor's copy takes the stored name and the source of the X values,
+    // which its next apply keeps, and its title and tools follow.
+    void TakeStoredRecord();
     // The status line and the highlighted lines from the stored program.
     void OnRefreshErrorPosition();
     // Takes the stored compile outcome into the working copies, then shows it.

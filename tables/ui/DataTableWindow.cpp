@@ -127,6 +127,13 @@ void CWksView::ActivateTable()
     }
 }
 
+bool CWksView::IsActiveView() const
+{
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    const QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    return area && area->activeSubWindow() == frame;
+}
+
 bool CWksView::ShowsAllData() const
 {
     const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());

@@ -86,6 +86,8 @@ public:
     void ShowAllData() override;
     void ShowPlottedDataOnly() override;
     void ScrollToCurves(CurveRef first, CurveRef last) override;
+    bool Visible() const override { return drawn(); }
+    bool IsActiveView() const override;
     void GraphClosing() override;
 
     // Print and print preview of the whole table.

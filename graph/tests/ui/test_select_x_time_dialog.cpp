@@ -75,7 +75,8 @@ TEST(SelectXTimeDialog, NewEntriesAtTwoCoordinatesAndAnXOutsideALayerRefused)
     services.newXBounds = {0, 4};
     services.functionEntries = {"1\tn", "2\tE"};
     services.run = [answers](QDialog& dialog) { return (*answers)(dialog); };
-    CSelectXTimeDialog dialog(logic, s, services);
+    SIZINGLAYOUT layout;
+    CSelectXTimeDialog dialog(logic, s, services, layout);
     EXPECT_FALSE(dialog.button(6).isEnabled()) << "Delete without a selection";
     EXPECT_FALSE(dialog.button(4).isEnabled()) << "Delete All without entries";
 
@@ -99,6 +100,33 @@ TEST(SelectXTimeDialog, NewEntriesAtTwoCoordinatesAndAnXOutsideALayerRefused)
     answers->choices = {{0}};
     dialog.button(3).click();
     EXPECT_EQ(rows(dialog.list()), (std::vector<std::string>{"1\tn (x = 0.5)", "2\tn (x = 1)"}));
+}
+
+// The list grows with the dialog; the buttons below it keep to the bottom,
+// those above it stay; the next opening comes back at the size left.
+TEST(SelectXTimeDialog, TheListGrowsWithTheDialogWhichKeepsItsSize)
+{
+    FakeModelData data = model();
+    GraphViewState s;
+    s.m_isTimeGraph = 1;
+    graph::FixedXDialogLogic logic(s, data);
+    SIZINGLAYOUT layout;
+    QSize left;
+    {
+        CSelectXTimeDialog dialog(logic, s, {}, layout);
+        dialog.show();
+        EXPECT_EQ(dialog.minimumHeight(), dialog.height() / 2);
+        const QRect list = dialog.list().geometry();
+        const QRect newButton = dialog.button(3).geometry();
+        const QRect deleteButton = dialog.button(6).geometry();
+        dialog.resize(dialog.width() + 50, dialog.height() + 40);
+        EXPECT_EQ(dialog.list().geometry(), list.adjusted(0, 0, 50, 40));
+        EXPECT_EQ(dialog.button(3).geometry(), newButton);
+        EXPECT_EQ(dialog.button(6).geometry(), deleteButton.translated(0, 40));
+        left = dialog.size();
+    }
+    CSelectXTimeDialog again(logic, s, {}, layout);
+    EXPECT_EQ(again.size(), left);
 }
 
 TEST(SelectXTimeDialog, AnXOutsideTheStoredGridIsRefusedByNewXValue)

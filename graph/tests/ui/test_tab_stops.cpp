@@ -6,7 +6,6 @@
 #include "frame/testing/TestApplication.h"
 
 #include <QImage>
-#include <QLayout>
 #include <QListWidget>
 #include <QPainter>
 
@@ -39,7 +38,8 @@ TEST(TabStops, NamesAfterNumbersOfAnyWidthStartInOneColumn)
     std::vector<std::string> entries;
     for (int f = 1; f <= 100; ++f)
         entries.push_back(std::to_string(f) + "\tElectric charge");
-    CSelectFunctionDialog dialog(true, entries, {}, {});
+    SIZINGLAYOUT layout;
+    CSelectFunctionDialog dialog(true, entries, {}, {}, layout);
     QListWidget& list = dialog.list();
     // The first tab stop lies right of the widest of the numbers.
     const int stop = list.fontMetrics().horizontalAdvance(QStringLiteral("100 "));
@@ -65,11 +65,11 @@ int FirstInkColumn(const QImage& image, int left, int top, int bottom)
 TEST(TabStops, TheHeadingsNameStandsOverTheNames)
 {
     testApplication();
-    CSelectFunctionDialog dialog(true, {"1\t Name", "2\t Name"}, {}, {});
+    SIZINGLAYOUT layout;
+    CSelectFunctionDialog dialog(true, {"1\t Name", "2\t Name"}, {}, {}, layout);
     dialog.show();
     const QImage image = dialog.grab().toImage();
-    const QWidget* heading = dialog.layout()->itemAt(0)->widget();
-    ASSERT_NE(heading, nullptr);
+    const QWidget* heading = &dialog.heading();
     QListWidget& list = dialog.list();
     const QRect row(list.viewport()->mapTo(&dialog, list.visualItemRect(list.item(1)).topLeft()),
                     list.visualItemRect(list.item(1)).size());
