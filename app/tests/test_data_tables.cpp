@@ -6,9 +6,9 @@
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
+#include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
-#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
@@ -238,17 +238,9 @@ TEST_F(DataTableTest, ACurveRenamedInItsFormatDialogHeadsItsColumn)
     // The third header row holds the curve's name.
     const auto header = [&] { return table->grid()->GetItemText(2, valueColumn); };
     ASSERT_EQ(header(), "v");
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        dialog->nameEdit().selectAll();
-        QTest::keyClicks(&dialog->nameEdit(), "current");
-        dialog->okButton().click();
-    });
+    const auto shown = RenameInNextCurveFormatDialog("current");
     ASSERT_TRUE(graph->FormatCurve(graph->curves().StrokeOf({CurveKind::FreeCurve, 0})).has_value());
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(*shown);
     table->grab();
     Settle();
     EXPECT_EQ(header(), "current");

@@ -13,8 +13,8 @@
 #include "core/FormulaData.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/InformationWindow.h"
+#include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
-#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/StringTable.h"
@@ -367,17 +367,9 @@ TEST_F(FittingDialogTest, FormatOfTheFormulasManagerRenamesTheSelectedFormulaInI
         EXPECT_FALSE(format->isEnabled()) << "no formula selected";
         dialog.formulaList()->item(1)->setSelected(true);
         EXPECT_TRUE(format->isEnabled());
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* formatDialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(formatDialog, nullptr);
-            shown = true;
-            formatDialog->nameEdit().selectAll();
-            QTest::keyClicks(&formatDialog->nameEdit(), "drift");
-            formatDialog->okButton().click();
-        });
+        const auto shown = RenameInNextCurveFormatDialog("drift");
         format->click();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(*shown);
         EXPECT_EQ(GraphState(*graph).m_curves.formula(1).eqData.name, "drift");
         EXPECT_EQ(dialog.formulaList()->item(1)->text(), "2\tdrift");
         EXPECT_TRUE(dialog.formulaList()->item(1)->isSelected());

@@ -63,6 +63,24 @@ protected:
         QCoreApplication::sendEvent(&view, &event);
     }
 
+    // A free line of three vertices in the first graph whose shape is edited,
+    // with the point dialog open on its middle vertex.
+    const std::vector<PixelPoint> kThreeVertexLine = {{150, 300}, {250, 150}, {350, 250}};
+
+    void EditLineAtItsMiddleVertex(CGraphView& view)
+    {
+        view.parentWidget()->resize(640, 480);
+        view.grab();
+        GraphState(view).m_selectedStroke = GraphViewState::kNothingSelected;
+        lines::AddFreeLine(GraphState(view), kThreeVertexLine, lines::kNewFreeLinePen, 1,
+                           AnchorGeometry::Of(GraphState(view), view.width(), view.height()));
+        GraphState(view).m_selectedStroke = lines::FreeLineStroke(GraphState(view), 0);
+        ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+        send(view, QEvent::MouseButtonPress, {251, 151});
+        send(view, QEvent::MouseButtonRelease, {251, 151});
+        ASSERT_TRUE(dialog->isVisible());
+    }
+
     CPointDialog* dialog = nullptr;
     ScriptedMessageBoxes boxes{platform::answer::Ok};
 };
@@ -259,17 +277,8 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
 TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease)
 {
     CGraphView& view = graph(0);
-    view.parentWidget()->resize(640, 480);
-    view.grab();
-    const std::vector<PixelPoint> drawn = {{150, 300}, {250, 150}, {350, 250}};
-    GraphState(view).m_selectedStroke = GraphViewState::kNothingSelected;
-    lines::AddFreeLine(GraphState(view), drawn, lines::kNewFreeLinePen, 1,
-                       AnchorGeometry::Of(GraphState(view), view.width(), view.height()));
-    GraphState(view).m_selectedStroke = lines::FreeLineStroke(GraphState(view), 0);
-    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-    send(view, QEvent::MouseButtonPress, {251, 151});
-    send(view, QEvent::MouseButtonRelease, {251, 151});
-    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NO_FATAL_FAILURE(EditLineAtItsMiddleVertex(view));
+    const std::vector<PixelPoint>& drawn = kThreeVertexLine;
     ASSERT_EQ(dialog->findChild<QLineEdit*>("1128")->text(), "2");
     view.HidePointMarker();
     const auto vertices = [&view] { return lines::FreeLineVertices(GraphState(view).m_freeLineRecords[0]); };
@@ -312,17 +321,7 @@ TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease
 TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)
 {
     CGraphView& view = graph(0);
-    view.parentWidget()->resize(640, 480);
-    view.grab();
-    const std::vector<PixelPoint> drawn = {{150, 300}, {250, 150}, {350, 250}};
-    GraphState(view).m_selectedStroke = GraphViewState::kNothingSelected;
-    lines::AddFreeLine(GraphState(view), drawn, lines::kNewFreeLinePen, 1,
-                       AnchorGeometry::Of(GraphState(view), view.width(), view.height()));
-    GraphState(view).m_selectedStroke = lines::FreeLineStroke(GraphState(view), 0);
-    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-    send(view, QEvent::MouseButtonPress, {251, 151});
-    send(view, QEvent::MouseButtonRelease, {251, 151});
-    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NO_FATAL_FAILURE(EditLineAtItsMiddleVertex(view));
     ASSERT_TRUE(dialog->logic().vertexMode());
     const std::vector<uint8_t> line = LineBlockImage(GraphState(view).m_freeLineRecords[0]);
     const auto clipboardLine = [] {

@@ -17,6 +17,7 @@
 #include "frame/ui/TextBuffer.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphDataTable.h"
+#include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/GraphOptionsWindows.h"
@@ -279,17 +280,9 @@ TEST_F(ProgramWindowsTest, AFormulaRenamedInItsFormatDialogKeepsTheNameInItsOpen
     CProgramDoc* document = AppliedFormula("2*T+1");
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(document->GetTitle(), "F1");
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        dialog->nameEdit().selectAll();
-        QTest::keyClicks(&dialog->nameEdit(), "drift");
-        dialog->okButton().click();
-    });
+    const auto shown = RenameInNextCurveFormatDialog("drift");
     ASSERT_TRUE(graph->FormatCurve(graph->curves().StrokeOf({CurveKind::Formula, 0})).has_value());
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(*shown);
     EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.name, "drift");
     EXPECT_EQ(document->GetTitle(), "drift");
     type(*document, "+1");
