@@ -292,8 +292,9 @@ TEST_F(ProgramWindowsTest, AFormulaRenamedInItsFormatDialogKeepsTheNameInItsOpen
 }
 
 // A formula taken out of the X dataset it shares while its editor is open:
-// applying the editor keeps it on its own set instead of linking it back.
-TEST_F(ProgramWindowsTest, AFormulaUnlinkedWhileItsEditorIsOpenStaysUnlinkedWhenApplied)
+// applying the editor keeps it on its own set instead of linking it back, and
+// later keeps the count the X dataset dialog gave that set.
+TEST_F(ProgramWindowsTest, AFormulaUnlinkedWhileItsEditorIsOpenKeepsItsOwnSetAndItsNewCountWhenApplied)
 {
     GraphState(*graph).m_curves.AddXDataset({{0, 1, 2}, {}, -1, -1, "depth", -1});
     for (const char* text : {"y = t", "y = 2*t"}) {
@@ -331,6 +332,16 @@ TEST_F(ProgramWindowsTest, AFormulaUnlinkedWhileItsEditorIsOpenStaysUnlinkedWhen
     EXPECT_EQ(graph->curves().xDatasetCount(), 2);
     EXPECT_EQ(graph->curves().xDataset(0).members, std::vector<int32_t>{0});
     EXPECT_EQ(graph->curves().xDataset(1).values, (std::vector<double>{0, 1, 2}));
+
+    // A new count for its own set in the X dataset dialog reaches the editor too.
+    const int32_t ownCount = graph->curves().formula(1).eqData.xDatasetLink;
+    ASSERT_EQ(ownCount, 3);
+    ASSERT_TRUE(graph->RegenerateXDatasets({{1, 1, 0.0, 10.0, 6}}));
+    ASSERT_EQ(graph->curves().formula(1).eqData.xDatasetLink, 6);
+    type(*document, " + 0");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(graph->curves().formula(1).eqData.xDatasetLink, 6);
+    EXPECT_EQ(graph->curves().xDataset(1).values.size(), 6u);
 }
 
 TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLineUntilTheNextEdit)

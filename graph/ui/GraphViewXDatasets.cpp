@@ -27,6 +27,8 @@ bool CGraphView::RegenerateXDatasets(const std::vector<xdatasets::Regeneration>&
     }
     if (plan.empty())
         return true;
+    // A formula alone on its set took the new count; its open editor takes it too.
+    FormulaRecordsChanged();
     // RecompileFormulas lets the curve arrays follow before any formula runs.
     RecompileFormulas();
     UpdateAfterDataChange();
