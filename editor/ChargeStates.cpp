@@ -189,7 +189,9 @@ void UpdateChargeStates(SheetRecords& sheet, int trapGroup, int layer, ChargeSta
     }
 
     // Processes of the layer, then those of the neighbours whose secondary
-    // traps coincide with the traps computed.
+    // traps coincide with the traps computed. A rebuild of the whole layer
+    // counts them too, so that a trap's states never depend on which edit
+    // came last.
     AddProcessStates(sheet, trapGroup, layer, layer, computed);
     if (interface && sheet.RecordCount() >= 3) {
         const bool wholeLayer = change == ChargeStateChange::WholeLayer;

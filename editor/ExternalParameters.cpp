@@ -176,6 +176,11 @@ bool SetSourceFollows(SheetRecords& sheet, bool follows)
     return true;
 }
 
+void RetireSourcePotential(SheetRecords& sheet)
+{
+    SetActive(sheet, U2, false);
+}
+
 std::string SourceFollowsText(const SheetRecords& sheet)
 {
     const int electrode = sheet.IntegerAt(0, VariedElectrode) != 0 ? U1 : U0;

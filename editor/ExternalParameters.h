@@ -70,6 +70,8 @@ bool SetEnteredEdge(SheetRecords& sheet, bool x0Entered);
 bool SetVariedElectrode(SheetRecords& sheet, bool right);
 // The source starts at the varied electrode's potential, or at U2.
 bool SetSourceFollows(SheetRecords& sheet, bool follows);
+// A source that starts at the varied electrode's potential leaves U2 unused.
+void RetireSourcePotential(SheetRecords& sheet);
 // "%s = %s": the source and the varied electrode's potential, by their names.
 std::string SourceFollowsText(const SheetRecords& sheet);
 // Without a resistance the source is the electrode: it follows it.

@@ -229,7 +229,8 @@ void InterfaceTransmission::RetireInjection(int layer, int parm)
 
 // An edge that no longer injects: the injection parameters of this carrier
 // at the interface and of what faces it, its partner's in the other layer or
-// its own at the end.
+// its own at the end. Only the partner faces this carrier: the carrier the
+// other layer has selected may pass another link and keeps its injection.
 void InterfaceTransmission::RetireInjectionAtBothEdges(int side, int carrier, int partner)
 {
     const int layer = SideLayer(side);

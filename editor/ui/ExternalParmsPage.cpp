@@ -159,19 +159,26 @@ void CExternalParmsPage::ShowVoltageParameters(int type)
     ShowParameterRows(editor::VoltageParameters(type), m_rowLabels, m_rowEdits, m_rowUnits, true);
 }
 
-void CExternalParmsPage::ShowSourceButtons()
+void CExternalParmsPage::ShowSourceTexts()
 {
     editor::SheetRecords& records = Records();
     m_buttons[kSourceFollows]->setText(QString::fromStdString(editor::SourceFollowsText(records)));
     m_buttons[kSourceValue]->setText(
         QString::fromStdString(platform::formatText("%s =", {records.m_records[0].params[U2].name})));
+}
+
+void CExternalParmsPage::ShowSourceButtons()
+{
+    editor::SheetRecords& records = Records();
     const bool follows = records.IntegerAt(0, SourceFollows) != 0;
     m_buttons[kSourceFollows]->setChecked(follows);
     m_buttons[kSourceValue]->setChecked(!follows);
-    if (follows)
+    if (follows) {
+        editor::RetireSourcePotential(records);
         Clear(1374);
-    else
+    } else {
         ShowField(1374, true);
+    }
 }
 
 void CExternalParmsPage::ShowValues()
@@ -188,6 +195,7 @@ void CExternalParmsPage::ShowValues()
     m_buttons[kX0Entered]->setChecked(x0Entered);
     m_buttons[kX1Entered]->setChecked(!x0Entered);
     m_fields[x0Entered ? 1344 : 1342]->setEnabled(false);
+    ShowSourceTexts();
 
     const bool two = electrodes == TwoElectrodes;
     m_picture->setVisible(two);

@@ -38,6 +38,7 @@ private:
     void ShowField(uint32_t control, bool activate = false);
     void Clear(uint32_t control);
     void ShowVoltageParameters(int type);
+    void ShowSourceTexts();
     void ShowSourceButtons();
     bool CheckVoltageSettings();
 

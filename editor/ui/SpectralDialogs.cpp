@@ -20,6 +20,22 @@ QString Text(uint32_t id)
     return QString::fromStdString(platform::loadString(id));
 }
 
+// The dialogs' own texts, by the dialog's and the control's identifiers.
+constexpr uint32_t kActiveDialog = 138, kYieldsDialog = 136, kValueDialog = 137;
+
+// Added again on every call, as the other page texts.
+void RegisterTexts()
+{
+    using platform::DialogTextId;
+    static const platform::StringEntry texts[] = {
+        {DialogTextId(kActiveDialog), "Spectral components"},
+        {DialogTextId(kYieldsDialog), "Quantum yields of spectral components"},
+        {DialogTextId(kYieldsDialog, CSpectPGDialog::kChange), "Change the selected quantum yield"},
+        {DialogTextId(kValueDialog), "Quantum yield value"},
+    };
+    platform::addBuiltInStrings(texts);
+}
+
 // OK and Cancel under a dialog's controls.
 QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& ok, QPushButton** okButton = nullptr)
 {
@@ -46,8 +62,9 @@ CActiveSpectDialog::CActiveSpectDialog(std::vector<uint8_t>& stimulates, const s
     , m_stimulates(stimulates)
 {
     editor::RegisterEditorStrings();
+    RegisterTexts();
     setObjectName("CActiveSpectDialog");
-    setWindowTitle("Spectral components");
+    setWindowTitle(Text(platform::DialogTextId(kActiveDialog)));
     m_list = new QListWidget;
     m_list->setObjectName(QString::number(kList));
     // A click toggles a line.
@@ -75,8 +92,9 @@ CNewValDialog::CNewValDialog(double& yield, QWidget* parent)
     : QDialog(parent)
     , m_yield(yield)
 {
+    RegisterTexts();
     setObjectName("CNewValDialog");
-    setWindowTitle("Quantum yield value");
+    setWindowTitle(Text(platform::DialogTextId(kValueDialog)));
     m_edit = new CParmEdit(kEdit);
     m_edit->setText(QString::fromStdString(editor::YieldValueText(yield)));
     m_edit->setModified(false);
@@ -180,9 +198,10 @@ CSpectPGDialog::CSpectPGDialog(std::vector<double>& yields, const std::vector<st
 {
     editor::RegisterEditorStrings();
     editor::RegisterSpectralStrings();
+    RegisterTexts();
     setObjectName("CSpectPGDialog");
-    setWindowTitle("Quantum yields of spectral components");
-    m_change = new QPushButton("Change the selected quantum yield");
+    setWindowTitle(Text(platform::DialogTextId(kYieldsDialog)));
+    m_change = new QPushButton(Text(platform::DialogTextId(kYieldsDialog, kChange)));
     m_change->setObjectName(QString::number(kChange));
     m_change->setDefault(true);
     m_change->setEnabled(false);

@@ -136,3 +136,34 @@ TEST_F(ExternalPageTest, APulseNotShorterThanItsPeriodKeepsTheTypeAndThePage)
     EXPECT_TRUE(Control<QLabel>(kPage, rows[3].label)->isHidden());
     EXPECT_EQ(Control<QLabel>(kPage, rows[1].unit)->text(), "V/s");
 }
+
+// The source buttons name the source and the varied electrode's potential
+// also while one electrode leaves them unused.
+TEST_F(ExternalPageTest, TheSourceButtonsNameTheVariedElectrodeWithOneElectrodeToo)
+{
+    MakeExternalSheet();
+    records->SetInteger(0, Electrodes, 0);
+    Show(kPage);
+    EXPECT_EQ(Button(CExternalParmsPage::kSourceFollows)->text(), "s24 = s20");
+    EXPECT_EQ(Button(CExternalParmsPage::kSourceValue)->text(), "s24 =");
+    EXPECT_FALSE(Button(CExternalParmsPage::kSourceFollows)->isEnabled());
+}
+
+// A source that starts at the electrode's potential leaves U2 unused, also
+// when the parameters arrived with U2 in use.
+TEST_F(ExternalPageTest, AFollowingSourceSendsU2Inactive)
+{
+    MakeExternalSheet();
+    records->SetInteger(0, SourceFollows, 1);
+    records->m_marks[0].parmModified[SourceFollows] = 0;
+    ASSERT_TRUE(records->m_records[0].params[U2].IsActive());
+    Show(kPage);
+    EXPECT_TRUE(Button(CExternalParmsPage::kSourceFollows)->isChecked());
+    EXPECT_FALSE(Edit(1374)->isEnabled());
+    EXPECT_FALSE(records->m_records[0].params[U2].IsActive());
+    const ChangeBlock block = Apply();
+    EXPECT_EQ(block.code, change::Values);
+    ASSERT_EQ(block.keyed.size(), 1u);
+    ASSERT_EQ(block.keyed[0].entries.size(), 1u);
+    EXPECT_EQ(block.keyed[0].entries[0].key, -(U2 + 2));
+}

@@ -12,6 +12,7 @@
 #include "editor/SpectralComponents.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/SpectralDialogs.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -113,6 +114,35 @@ TEST_F(SpectralDialogTest, TheContextMenuChangesALineAndBelowTheLinesNothingHapp
     EXPECT_EQ(yields[1], 2e-3);
     EXPECT_EQ(list->item(1)->text().toStdString(), "  2: Visible light:  0.002                 ");
     CSpectList::runMenu = previousMenu;
+}
+
+// The dialogs take their captions and the change button's text from the
+// active language, by the dialog's and the control's identifiers.
+TEST_F(SpectralDialogTest, CaptionsAndTheChangeButtonComeFromTheLanguage)
+{
+    using platform::DialogTextId;
+    auto table = std::make_shared<platform::StringTable>();
+    table->set(DialogTextId(138), "Spektro komponentes");
+    table->set(DialogTextId(136), "Kvantines iseigos");
+    table->set(DialogTextId(136, CSpectPGDialog::kChange), "Keisti");
+    table->set(DialogTextId(137), "Kvantine iseiga");
+    platform::setLanguageStrings(table);
+    std::vector<uint8_t> stimulates{1};
+    std::vector<double> yields{1.0};
+    double yield = 1.0;
+    const CActiveSpectDialog active(stimulates, {"UV"});
+    const CSpectPGDialog list(yields, {"UV"});
+    const CNewValDialog value(yield);
+    platform::setLanguageStrings(nullptr);
+    EXPECT_EQ(active.windowTitle(), "Spektro komponentes");
+    EXPECT_EQ(list.windowTitle(), "Kvantines iseigos");
+    EXPECT_EQ(list.changeButton()->text(), "Keisti");
+    EXPECT_EQ(value.windowTitle(), "Kvantine iseiga");
+
+    // English without a language.
+    const CSpectPGDialog english(yields, {"UV"});
+    EXPECT_EQ(english.windowTitle(), "Quantum yields of spectral components");
+    EXPECT_EQ(english.changeButton()->text(), "Change the selected quantum yield");
 }
 
 TEST_F(SpectralDialogTest, TheListUsesAFixedPitchFontOfNinePoints)
