@@ -85,7 +85,7 @@ void AdvanceCircuit(SimulatorState& state, double dt)
     const double D = SourcePotentialRate(state);
     // The source's change beyond its rate: a pulse edge, the curve of a sine.
     // Below 1e-12 of the potential it is the rounding of the two values.
-    const double source = SourcePotentialAt(state, state.processTime.sum);
+    const double source = SourcePotentialAt(state, InputTime(state));
     double jump = (source - stack.sourcePotential) - D * dt;
     if (std::abs(jump) <= 1e-12 * std::max(std::abs(source), std::abs(stack.sourcePotential)))
         jump = 0.0;

@@ -140,9 +140,7 @@ void UpdatePhotonFluxes(SimulatorState& state, double t)
     const int components = system.ComponentCount();
     stack.photonFluxConstant.resize(components); // sized once; no allocation after the first step
     stack.photonFluxVarying.resize(components);
-    const double varying = system.stationarySequence != 0
-        ? 0.0
-        : PhotonFluxTimeDependence(t, system.photonTimeType, system.photonTimeParams);
+    const double varying = PhotonFluxTimeDependence(t, system.photonTimeType, system.photonTimeParams);
     const double constant = system.photonFlux0;
     const bool lit = (constant > 0.0 || varying > 0.0) && (IsPulseType(state) || constant + varying > 0.0);
     stack.externalPhotonFlux = lit ? (IsPulseType(state) ? constant : constant + varying) : 0.0;

@@ -2,7 +2,8 @@
 // The main thread's share of a time step up to phase 3 that needs the whole
 // stack of layers. Call order within a step (all while no phase runs):
 //
-//   UpdatePhotonFluxes, UpdateSourcePotential  (time of the step's end)
+//   UpdatePhotonFluxes, UpdateSourcePotential  (time of the step's end; the
+//                                              time value in a sequence)
 //   ApplyFixedEdgeConcentrations
 //   SumInterfaceCharges
 //   phase 0

@@ -6,6 +6,7 @@
 #include "model/InterfaceTrapKinetics.h"
 #include "model/PhaseProtocol.h"
 #include "model/ReactionRates.h"
+#include "model/SourceRate.h"
 
 namespace drift {
 
@@ -34,7 +35,7 @@ void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int ph
 void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol)
 {
     // The concentrations belong to the process time reached by the last step.
-    const double t = state.processTime.sum;
+    const double t = InputTime(state);
     UpdatePhotonFluxes(state, t);
     UpdateSourcePotential(state, t);
     ApplyFixedEdgeConcentrations(state);

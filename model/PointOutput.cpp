@@ -220,7 +220,9 @@ void SystemTimeValues(SimulatorState& state, double computeTime)
     const StackValues& stack = state.grid.stack;
     const SystemParameters& sys = state.system;
     std::vector<double>& v = state.records[0].ftValues;
-    double totalCharge = stack.leftSurfaceCharge.sum + stack.leftElectrodeCharge + stack.rightElectrodeCharge;
+    // The charge of the layer stack; the electrodes, which carry its
+    // opposite, are not part of it.
+    double totalCharge = stack.leftSurfaceCharge.sum;
     for (int l = 1; l < state.recordCount; ++l) {
         const LayerArrays& a = state.grid.layers[l];
         totalCharge += a.surfaceCharge.sum + InterfaceTrapCharge(state.layers[l], a, 0) +

@@ -17,7 +17,6 @@
 #include "model/ThreadOptimizer.h"
 #include "model/ThreadSetup.h"
 #include "model/WorkPartition.h"
-#include "model/numerics/TimeDependence.h"
 #include "platform/SystemInfo.h"
 
 namespace drift {
@@ -158,24 +157,15 @@ private:
         return !StatusAndExits() && !m_protocol.WorkFailed();
     }
 
-    // A new time value t of a stationary-state sequence: the source
-    // potential at t, the light pulses from their first time again, and the
-    // stationarity state afresh.
+    // A new time value t of a stationary-state sequence: the light pulses
+    // from their first time again (a pulse at t then falls on the first step
+    // of the transition), and the stationarity state afresh. The source and
+    // the light are evaluated at t in every step of the transition.
     void StartSequenceValue()
     {
         SystemParameters& sys = m_state.system;
-        m_dialog.EnterLock();
-        const double t = m_services.tNext;
-        if (sys.electrodeConfiguration == 2) {
-            StackValues& stack = m_state.grid.stack;
-            stack.sourcePotential =
-                PotentialTimeDependence(t, sys.potentialTimeType, sys.potentialTimeParams) + sys.sourcePotential;
-            if (!(sys.R > 0.0))
-                (sys.sourceSide != 0 ? stack.rightPotential : stack.leftPotential) = {stack.sourcePotential, 0.0};
-        }
         if (!sys.photonTimeParams.empty())
             sys.photonTimeParams[0] = m_state.timing.firstPulseTime;
-        m_dialog.LeaveLock();
         if (StationarityTestOn(m_state))
             ResetStationarity(m_state);
     }

@@ -25,6 +25,11 @@ double SourcePotentialRate(const SimulatorState& state)
     return 0.0;
 }
 
+double InputTime(const SimulatorState& state)
+{
+    return state.timing.sequenceMode ? state.model->services.tNext : state.processTime.sum;
+}
+
 double SourcePotentialAt(const SimulatorState& state, double t)
 {
     const SystemParameters& sys = state.system;

@@ -10,6 +10,11 @@ namespace drift {
 
 double SourcePotentialRate(const SimulatorState& state);
 
+// The time at which the voltage source and the light are evaluated: the
+// process time, or in a stationary-state sequence the time value t that
+// the transition computes, at which both stay fixed.
+double InputTime(const SimulatorState& state);
+
 // The potential of the external source at time t (V): its time dependence
 // plus its base potential.
 double SourcePotentialAt(const SimulatorState& state, double t);

@@ -139,6 +139,36 @@ TEST_F(CircuitRunTest, SmallSeriesResistanceGivesTheCurrentOfNoResistance)
     }
 }
 
+// A sequence of stationary states holds the voltage source and the light
+// at each time value t while the system relaxes from process time 0: every
+// stored point shows them at t, not at the process time of the transition.
+TEST_F(CircuitRunTest, ASequenceHoldsTheSourceAndTheLightAtEachTimeValue)
+{
+    drifttesting::AddCarriers(host->model(), {1, -1}, 1e13);
+    SetSystem(21, 1.0); // U1: the right electrode and the source start at 1 V
+    LinearSource(0.5);
+    const double photonRate = 2e15; // 1/cm^2/s per s, from t = 0 on
+    SetSystem(drift::sys::PhotonFluxType, 3);
+    UseSystem(69, 0.0);
+    UseSystem(70, photonRate);
+    UseSystem(71, 1e150);
+    SetSystem(8, 1);      // stationary-state sequence
+    SetSystem(10, 1.0);   // interval
+    SetSystem(11, 1e-12); // maxTime: short transitions
+    Services().tFinal = Services().tMin + 3.0;
+    Run();
+    ASSERT_TRUE(Messages().empty());
+    const int n = Services().nTimes;
+    ASSERT_EQ(n, 4);
+    constexpr int kPhotonFlux = 5, kSourcePotential = 13, kRightEdgePotential = 5;
+    for (int i = 0; i < n; ++i) {
+        const double t = Services().times.data[i];
+        EXPECT_DOUBLE_EQ(SystemValue(kSourcePotential, i), 1.0 + 0.5 * t) << i;
+        EXPECT_DOUBLE_EQ(LayerValue(kRightEdgePotential, i), 1.0 + 0.5 * t) << i;
+        EXPECT_DOUBLE_EQ(SystemValue(kPhotonFlux, i), photonRate * t) << i;
+    }
+}
+
 class OhmicContactTest : public CircuitRunTest {
 protected:
     // Holes in a trap-free layer of thickness d (um) at temperature T,

@@ -58,6 +58,23 @@ TEST_F(DriftRunTest, DefaultConfigurationRunsToItsFinalTimeLandingExactly)
     EXPECT_GT(Record(0).ftValues[6].data[0], 0.0); // the first point's step filled in later
 }
 
+// "Electric charge" is the charge of the layer stack; the electrodes carry
+// its opposite, so counting them in would show 0 whatever the stack holds.
+TEST_F(DriftRunTest, ElectricChargeIsTheChargeOfTheStackWithoutTheElectrodes)
+{
+    SetSystem(15, 1); // one thread
+    drifttesting::AddCarriers(host->model(), {1}, 1e10);
+    Services().tFinal = 1e-10;
+    Run();
+    const HOSTSERVICES& s = Services();
+    ASSERT_GE(s.nTimes, 2);
+    const double d = 1e-4; // the layer's 1 um in cm
+    const auto value = [this](int j, int i) { return Record(0).ftValues[j].data[i]; };
+    EXPECT_NEAR(value(0, 0), 1e10 * d, 1e-9 * 1e10 * d);
+    for (int i = 0; i < s.nTimes; ++i)
+        EXPECT_NEAR(value(0, i), -(value(11, i) + value(12, i)), 1e-9 * 1e10 * d) << i;
+}
+
 TEST_F(DriftRunTest, ContinuationResumesAtTheLastStoredTime)
 {
     const double tFinal = Services().tFinal;
