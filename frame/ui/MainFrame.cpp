@@ -474,6 +474,9 @@ void CMainFrame::UpdateTitle()
 
 void CMainFrame::SetStatusText(const std::string& text)
 {
+    // The prompt of the command the mouse rests on would hide the new text
+    // (a run started from the menu bar) until the mouse moved on.
+    statusBar()->clearMessage();
     m_statusPane->setText(QString::fromStdString(text));
 }
 

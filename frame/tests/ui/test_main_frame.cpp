@@ -153,7 +153,7 @@ TEST_F(MainFrameTest, BuildsMenusToolbarStatusAndTimeBar)
     EXPECT_EQ(frame->action(cmd::OpenProject)->shortcut(), QKeySequence("Ctrl+O"));
 }
 
-TEST_F(MainFrameTest, ToolbarButtonsAndTimeBarControlsHaveTipsAndStatusBarPrompts)
+TEST_F(MainFrameTest, ToolbarButtonsAndTimeBarControlsHaveTipsAndStatusBarPromptsThatStatusTextsReplace)
 {
     for (QAction* button : frame->toolBar()->actions()) {
         if (button->isSeparator())
@@ -171,6 +171,10 @@ TEST_F(MainFrameTest, ToolbarButtonsAndTimeBarControlsHaveTipsAndStatusBarPrompt
     QAction* open = frame->action(cmd::OpenProject);
     ASSERT_TRUE(open->showStatusText(frame.get()));
     EXPECT_EQ(frame->statusBar()->currentMessage(), open->statusTip());
+    // A status text that follows (a run started from the resting command)
+    // takes the prompt's place at once.
+    frame->SetStatusText("Point No. 1");
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(MainFrameTest, TheTitleFollowsTheActiveGraphsWindowState)
