@@ -40,6 +40,9 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsClickable(false);
+    // A right click on the header opens no menu, neither its own nor the
+    // dialog's around the grid.
+    horizontalHeader()->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (!m_silent && row != previousRow && row >= 0 && m_callbacks.rowChanged)
             m_callbacks.rowChanged(row);

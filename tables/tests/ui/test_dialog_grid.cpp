@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -146,6 +147,28 @@ TEST_F(DialogGridTest, TheContextMenuBelongsToCellsAndAPendingEntryOnlyClearsIts
     EXPECT_EQ(rows, std::vector<int>{2});
     rightClick(QPoint(5, grid.viewport()->height() - 2)); // below the rows
     EXPECT_EQ(menus.size(), 1u);
+}
+
+TEST(DialogGridHeader, ARightClickOnTheHeaderOpensNoMenuOfTheDialogAroundIt)
+{
+    // The dialog answers the right clicks that none of its controls take
+    // with its own menu ("Reset window dimensions").
+    struct Dialog : QWidget {
+        int menus = 0;
+        void contextMenuEvent(QContextMenuEvent*) override { ++menus; }
+    } dialog;
+    auto* grid = new tables::CGridCtrl(&dialog);
+    grid->SetColumns({"No.", "Name"});
+    grid->SetRowCount(1);
+    dialog.resize(300, 150);
+    grid->resize(300, 150);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* header = grid->horizontalHeader()->viewport();
+    const QPoint at = header->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+    QApplication::sendEvent(header, &event);
+    EXPECT_EQ(dialog.menus, 0);
 }
 
 } // namespace
