@@ -235,6 +235,7 @@ void CMainFrame::CreateTimeBarArea()
     bar.setAutoFollow = [this](bool follow) { SetActiveAutoFollow(follow); };
     bar.setShiftWindow = [this](bool shift) { SetActiveShiftWindow(shift); };
     bar.language = [this] { ExecuteCommand(cmd::LanguageButton); };
+    bar.calculationRunning = m_hooks.calculationRunning;
     m_scaleBar = new CScaleBar(std::move(bar), m_timeBarArea);
     m_timeBarArea->addWidget(m_scaleBar);
 }
