@@ -858,6 +858,7 @@ frame::GraphTimeState CGraphView::timeState() const
 
 void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved)
 {
+    const double timeBefore = m_state.m_currentTime;
     m_state.m_currentTime = state.currentTime;
     m_state.m_sliderMin = state.window.sliderMinimum;
     m_state.m_sliderMax = state.window.sliderMaximum;
@@ -866,6 +867,7 @@ void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowM
         SetXLimits(m_state, {state.window.minimum, state.window.maximum});
     ShowNewTimeState();
     FollowXLimits(before);
+    RescaleYAfterTimeChange(before, timeBefore);
 }
 
 void CGraphView::SetTimeWindow(double minimum, double maximum)
@@ -874,6 +876,15 @@ void CGraphView::SetTimeWindow(double minimum, double maximum)
     SetXLimits(m_state, {minimum, maximum});
     ShowNewTimeState();
     FollowXLimits(before);
+    RescaleYAfterTimeChange(before, m_state.m_currentTime);
+}
+
+void CGraphView::RescaleYAfterTimeChange(AxisLimits xBefore, double timeBefore)
+{
+    // A time graph's current time moves only its marker.
+    const bool profilesMoved = m_state.m_isTimeGraph == 0 && m_state.m_currentTime != timeBefore;
+    if (m_state.m_yAxis.rescaleOnTimeOrXChange != 0 && (profilesMoved || LimitsMoved(xBefore, xLimits())))
+        RescaleY();
 }
 
 void CGraphView::SetAutoFollow(bool follow)

@@ -634,6 +634,10 @@ private:
     const CURVEFORMAT& StrokeFormat(int stroke) const;
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();
+    // A Y axis set to rescale after a change of the current time or of the X
+    // limits fits the data now shown: after a new X window, or a coordinate
+    // graph's new current time.
+    void RescaleYAfterTimeChange(AxisLimits xBefore, double timeBefore);
     // The plot's axis areas and whether its curves can be hit.
     GraphHitAreas HitAreas();
     // The document's strokes with device points for the present client size.
