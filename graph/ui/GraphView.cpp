@@ -859,6 +859,7 @@ frame::GraphTimeState CGraphView::timeState() const
 void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved)
 {
     const double timeBefore = m_state.m_currentTime;
+    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
     m_state.m_currentTime = state.currentTime;
     m_state.m_sliderMin = state.window.sliderMinimum;
     m_state.m_sliderMax = state.window.sliderMaximum;
@@ -867,7 +868,7 @@ void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowM
         SetXLimits(m_state, {state.window.minimum, state.window.maximum});
     ShowNewTimeState();
     FollowXLimits(before);
-    RescaleYAfterTimeChange(before, timeBefore);
+    FollowTimeChange(before, timeBefore, timeIndexBefore);
 }
 
 void CGraphView::SetTimeWindow(double minimum, double maximum)
@@ -876,11 +877,14 @@ void CGraphView::SetTimeWindow(double minimum, double maximum)
     SetXLimits(m_state, {minimum, maximum});
     ShowNewTimeState();
     FollowXLimits(before);
-    RescaleYAfterTimeChange(before, m_state.m_currentTime);
+    FollowTimeChange(before, m_state.m_currentTime, m_state.m_currentTimeIndex);
 }
 
-void CGraphView::RescaleYAfterTimeChange(AxisLimits xBefore, double timeBefore)
+void CGraphView::FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore)
 {
+    // A coordinate graph's table of all data lists the profiles of the new time.
+    if (m_state.m_isTimeGraph == 0 && m_state.m_currentTimeIndex != timeIndexBefore)
+        RefillTableOfAllData();
     // A time graph's current time moves only its marker.
     const bool profilesMoved = m_state.m_isTimeGraph == 0 && m_state.m_currentTime != timeBefore;
     if (m_state.m_yAxis.rescaleOnTimeOrXChange != 0 && (profilesMoved || LimitsMoved(xBefore, xLimits())))
@@ -892,11 +896,15 @@ void CGraphView::SetAutoFollow(bool follow)
     m_state.m_autoTimeWindow = follow ? 1 : 0;
     if (!follow)
         return;
+    const AxisLimits before = xLimits();
+    const double timeBefore = m_state.m_currentTime;
+    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
     {
         std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
         MoveCurrentTime(m_modelData.NewestTime());
     }
     ShowNewTimeState();
+    FollowTimeChange(before, timeBefore, timeIndexBefore);
 }
 
 void CGraphView::ShowNewTimeState()
