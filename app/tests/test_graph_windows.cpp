@@ -167,6 +167,21 @@ TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
     EXPECT_EQ(caption(3), "4: Graph2");
 }
 
+// The replay of the time slider belongs to the graph it started on: closing
+// a graph window stops it, whichever graph is left.
+TEST_F(GraphWindowsTest, ClosingAGraphStopsTheAnimation)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    GraphState(*graph(1)).m_sliderMax = 100;
+    graph(1)->UpdateFrameTitle();
+    frame::CScaleBar& bar = frame->scaleBar();
+    bar.StartStopAnimation();
+    ASSERT_TRUE(bar.animating());
+    closeGraph(1, platform::answer::Yes);
+    ASSERT_EQ(frame->graphs().graphCount(), 1);
+    EXPECT_FALSE(bar.animating());
+}
+
 TEST_F(GraphWindowsTest, ClosingTheLastGraphClearsTheActiveGraph)
 {
     closeGraph(0, platform::answer::Yes);

@@ -535,6 +535,9 @@ void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shi
     if (number < 0)
         return;
     m_graphs.RemoveGraph(number, autoState, shiftWindow);
+    // The replay belonged to the graphs as they were.
+    if (m_scaleBar)
+        m_scaleBar->StopAnimation();
     UpdateTitle();
     SyncTimeSlider();
     if (m_hooks.graphClosed)
