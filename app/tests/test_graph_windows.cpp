@@ -45,6 +45,13 @@ protected:
     CGraphView* graph(int number) const { return dynamic_cast<CGraphView*>(frame->GraphView(number)); }
     CChildFrame* childFrame(int number) const { return dynamic_cast<CChildFrame*>(graph(number)->parentWidget()); }
     std::string caption(int number) const { return childFrame(number)->windowTitle().toStdString(); }
+    // A value typed into an edit of the time bar, and the edit left.
+    static void typeInto(QLineEdit& edit, const char* text)
+    {
+        edit.setText(QString::fromLatin1(text));
+        edit.setModified(true);
+        emit edit.editingFinished();
+    }
     // Closes a graph window as its close box does, answering the question.
     void closeGraph(int number, int answer)
     {
@@ -428,9 +435,7 @@ TEST_F(GraphWindowsTest, TimeSynchronisedGraphsTakeTheWindowTypedIntoTheTimeBar)
         double min, max;
     } cases[] = {{&bar.maximumEdit(), "20", 0, 20}, {&bar.firstEdit(), "5", 5, 20}};
     for (const auto& c : cases) {
-        c.edit->setText(QString::fromLatin1(c.text));
-        c.edit->setModified(true);
-        emit c.edit->editingFinished();
+        typeInto(*c.edit, c.text);
         for (int n = 0; n < 2; ++n) {
             EXPECT_EQ(GraphState(*graph(n)).m_xMin, c.min) << c.text << " graph " << n;
             EXPECT_EQ(GraphState(*graph(n)).m_xMax, c.max) << c.text << " graph " << n;
@@ -453,18 +458,13 @@ TEST_F(GraphWindowsTest, TheTimeBarDoesNothingWhileACalculationRuns)
     s.m_timeMultiplier = 1;
     view.UpdateFrameTitle();
     frame::CScaleBar& bar = frame->scaleBar();
-    const auto type = [](QLineEdit& edit, const char* text) {
-        edit.setText(QString::fromLatin1(text));
-        edit.setModified(true);
-        emit edit.editingFinished();
-    };
     const struct {
         const char* control;
         std::function<void()> use;
     } controls[] = {
-        {"tMin", [&] { type(bar.firstEdit(), "2"); }},
-        {"tMax", [&] { type(bar.maximumEdit(), "20"); }},
-        {"tCur", [&] { type(bar.currentEdit(), "7"); }},
+        {"tMin", [&] { typeInto(bar.firstEdit(), "2"); }},
+        {"tMax", [&] { typeInto(bar.maximumEdit(), "20"); }},
+        {"tCur", [&] { typeInto(bar.currentEdit(), "7"); }},
         {"time slider", [&] { bar.timeSlider().setValue(65535); }},
         {"Auto", [&] { bar.autoBox().click(); }},
         {"shift window", [&] { bar.shiftBox().click(); }},
