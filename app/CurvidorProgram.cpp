@@ -458,6 +458,7 @@ bool CCurvidorProgram::CreateMainFrame()
     hooks.writeSettingsFiles = [this] {
         WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
     };
+    hooks.calculationRunning = [this] { return m_app.formulas().calculationRunning(); };
     hooks.modelTimeRange = [this](double& low, double& high, bool withLimits) {
         m_app.host().GetModelTimeRange(low, high, withLimits);
     };

@@ -86,4 +86,22 @@ int32_t AnimationTimeOfSpeed(const AnimationSettings& settings, int32_t position
     return static_cast<int32_t>(std::lround(std::clamp(longest - share * (longest - shortest), shortest, longest)));
 }
 
+void SetAnimationSpeed(AnimationSettings& settings, int32_t position, double range)
+{
+    if (settings.constantInterval && settings.constantIncrement)
+        return;
+    settings.animationTime = AnimationTimeOfSpeed(settings, position);
+    const double time = settings.animationTime;
+    // Without a slider range or a time there is nothing to pace.
+    if (!(range > 0) || !(time > 0))
+        return;
+    if (settings.constantInterval) {
+        if (settings.interval > 0)
+            settings.timeIncrement = range / (time / settings.interval);
+    } else if (settings.timeIncrement > 0) {
+        const double interval = std::round(time / (range / settings.timeIncrement));
+        settings.interval = static_cast<int32_t>(std::clamp(interval, 0.0, double(INT32_MAX)));
+    }
+}
+
 } // namespace frame

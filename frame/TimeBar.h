@@ -69,6 +69,11 @@ double AnimationStep(const AnimationSettings& settings, double value);
 // and the animation time of a position.
 int32_t SpeedPosition(const AnimationSettings& settings);
 int32_t AnimationTimeOfSpeed(const AnimationSettings& settings, int32_t position);
+// The speed slider moved to `position` over a slider range of `range`: the
+// animation time follows, and with it the increment (constant interval) or
+// the interval (constant increment). With both options on the time follows
+// from the other two, and the slider only shows it.
+void SetAnimationSpeed(AnimationSettings& settings, int32_t position, double range);
 
 } // namespace frame
 

@@ -5,6 +5,8 @@
 #include "app/testing/StartedProgram.h"
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/ScaleBar.h"
 #include "graph/GraphCommands.h"
 #include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -185,6 +187,41 @@ TEST_F(DataTableTest, AnAllDataTableFollowsARunWithOneRowCountChangePerTick)
     Settle();
     EXPECT_EQ(table->grid()->GetRowCount(), graph->modelData().TimeCount() + 3);
     EXPECT_GT(table->grid()->GetRowCount(), before);
+}
+
+// A coordinate graph's table of all data lists the profiles of the time the
+// time bar moves the graph to.
+TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataFollowsTheTimeBar)
+{
+    Run();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(coordinates, nullptr);
+    // The first node's value at the first stored time differs from the last's.
+    GraphModelData& data = coordinates->modelData();
+    const formula::NodeProfileData first = data.Profile(0, 0);
+    ASSERT_GT(first.nodeCount, 0);
+    if (first.valuesDouble)
+        static_cast<double*>(data.ProfileValues(0, 0))[0] = 7;
+    else
+        static_cast<float*>(data.ProfileValues(0, 0))[0] = 7;
+    coordinates->ChooseModelFunctions({0});
+    tables::CWksView* table = OpenTable(*coordinates);
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    Settle();
+    const int32_t last = GraphState(*coordinates).m_currentTimeIndex;
+    ASSERT_GT(last, 0);
+    const Texts atTheEnd = Row(*table, 3);
+
+    frame->scaleBar().SetCurrentTime(0, true, coordinates->modelData().Times()[0]);
+    Settle();
+    ASSERT_EQ(GraphState(*coordinates).m_currentTimeIndex, 0);
+    EXPECT_EQ(Row(*table, 3), (Texts{"0", "7"}));
+
+    frame->scaleBar().SetCurrentTime(0, true, coordinates->modelData().Times()[last]);
+    Settle();
+    EXPECT_EQ(Row(*table, 3), atTheEnd);
 }
 
 TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)

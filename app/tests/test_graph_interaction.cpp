@@ -4,6 +4,7 @@
 #include "core/GraphApp.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/ScaleBar.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -327,6 +329,30 @@ TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaledXAxis)
         ASSERT_EQ(view->xLimits().max, last);
         EXPECT_EQ(other->xLimits().min, view->xLimits().min) << active;
         EXPECT_EQ(other->xLimits().max, last) << active;
+    }
+}
+
+// A Y axis that asks to be rescaled after a change of the X window fits the
+// data of the window typed into the time bar.
+TEST_F(GraphInteractionTest, TheYAxisFitsTheWindowTypedIntoTheTimeBarWhenItAsks)
+{
+    GraphViewState& s = GraphState(*view);
+    s.m_xAxis.rescaleOnCurveChange = 0;
+    s.m_yAxis.rescaleOnCurveChange = 0;
+    addFreeCurve({0, 10, 20}, {1, 2, 50});
+    QLineEdit& tMax = frame->scaleBar().maximumEdit();
+    for (const bool asks : {false, true}) {
+        s.m_yAxis.rescaleOnTimeOrXChange = asks ? 1 : 0;
+        s.m_xMin = 0;
+        s.m_xMax = 10;
+        s.m_yMin = 0;
+        s.m_yMax = 5;
+        view->UpdateFrameTitle();
+        tMax.setText(QStringLiteral("20"));
+        tMax.setModified(true);
+        emit tMax.editingFinished();
+        ASSERT_EQ(s.m_xMax, 20);
+        EXPECT_EQ(s.m_yMax >= 50, asks) << asks;
     }
 }
 

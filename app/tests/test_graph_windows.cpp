@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "app/testing/StartedProgram.h"
+#include "core/FormulaProject.h"
 #include "core/GraphApp.h"
+#include "formula/BreakDialogHook.h"
+#include "formula/Compiler.h"
 #include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
@@ -29,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -39,6 +45,13 @@ protected:
     CGraphView* graph(int number) const { return dynamic_cast<CGraphView*>(frame->GraphView(number)); }
     CChildFrame* childFrame(int number) const { return dynamic_cast<CChildFrame*>(graph(number)->parentWidget()); }
     std::string caption(int number) const { return childFrame(number)->windowTitle().toStdString(); }
+    // A value typed into an edit of the time bar, and the edit left.
+    static void typeInto(QLineEdit& edit, const char* text)
+    {
+        edit.setText(QString::fromLatin1(text));
+        edit.setModified(true);
+        emit edit.editingFinished();
+    }
     // Closes a graph window as its close box does, answering the question.
     void closeGraph(int number, int answer)
     {
@@ -159,6 +172,21 @@ TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
     frame->ExecuteCommand(cmd::NewTimeGraph);
     EXPECT_EQ(GraphState(*graph(3)).m_title, "Graph2");
     EXPECT_EQ(caption(3), "4: Graph2");
+}
+
+// The replay of the time slider belongs to the graph it started on: closing
+// a graph window stops it, whichever graph is left.
+TEST_F(GraphWindowsTest, ClosingAGraphStopsTheAnimation)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    GraphState(*graph(1)).m_sliderMax = 100;
+    graph(1)->UpdateFrameTitle();
+    frame::CScaleBar& bar = frame->scaleBar();
+    bar.StartStopAnimation();
+    ASSERT_TRUE(bar.animating());
+    closeGraph(1, platform::answer::Yes);
+    ASSERT_EQ(frame->graphs().graphCount(), 1);
+    EXPECT_FALSE(bar.animating());
 }
 
 TEST_F(GraphWindowsTest, ClosingTheLastGraphClearsTheActiveGraph)
@@ -419,6 +447,116 @@ TEST_F(GraphWindowsTest, AutoAndShiftWindowReachEveryTimeSynchronisedGraph)
     EXPECT_EQ(GraphState(*graph(0)).m_shiftTimeWindow, 1);
     EXPECT_EQ(GraphState(*graph(2)).m_autoTimeWindow, 1) << "a graph of its own stays";
     EXPECT_EQ(GraphState(*graph(2)).m_shiftTimeWindow, 0);
+}
+
+// tMin and tMax typed into the time bar take the other time-synchronised
+// graphs of time functions to the new window.
+TEST_F(GraphWindowsTest, TimeSynchronisedGraphsTakeTheWindowTypedIntoTheTimeBar)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    ASSERT_EQ(frame->graphs().timeSyncMembers(), (std::vector<int32_t>{0, 1}));
+    for (int n = 0; n < 2; ++n) {
+        GraphState(*graph(n)).m_xMin = 0;
+        GraphState(*graph(n)).m_xMax = 10;
+        GraphState(*graph(n)).m_timeMultiplier = 1;
+    }
+    graph(1)->UpdateFrameTitle();
+    frame::CScaleBar& bar = frame->scaleBar();
+    const struct {
+        QLineEdit* edit;
+        const char* text;
+        double min, max;
+    } cases[] = {{&bar.maximumEdit(), "20", 0, 20}, {&bar.firstEdit(), "5", 5, 20}};
+    for (const auto& c : cases) {
+        typeInto(*c.edit, c.text);
+        for (int n = 0; n < 2; ++n) {
+            EXPECT_EQ(GraphState(*graph(n)).m_xMin, c.min) << c.text << " graph " << n;
+            EXPECT_EQ(GraphState(*graph(n)).m_xMax, c.max) << c.text << " graph " << n;
+        }
+    }
+}
+
+// While a formula calculation runs (its Break dialog serves the windows),
+// every control of the time bar leaves the graphs as they are.
+TEST_F(GraphWindowsTest, TheTimeBarDoesNothingWhileACalculationRuns)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView& view = *graph(1);
+    GraphViewState& s = GraphState(view);
+    s.m_xMin = 0;
+    s.m_xMax = 10;
+    s.m_sliderMin = 0;
+    s.m_sliderMax = 100;
+    s.m_currentTime = 5;
+    s.m_timeMultiplier = 1;
+    view.UpdateFrameTitle();
+    frame::CScaleBar& bar = frame->scaleBar();
+    const struct {
+        const char* control;
+        std::function<void()> use;
+    } controls[] = {
+        {"tMin", [&] { typeInto(bar.firstEdit(), "2"); }},
+        {"tMax", [&] { typeInto(bar.maximumEdit(), "20"); }},
+        {"tCur", [&] { typeInto(bar.currentEdit(), "7"); }},
+        {"time slider", [&] { bar.timeSlider().setValue(65535); }},
+        {"Auto", [&] { bar.autoBox().click(); }},
+        {"shift window", [&] { bar.shiftBox().click(); }},
+        {"t-sync", [&] { bar.timeSyncBox().click(); }},
+        {"t-sync all", [&] { bar.timeSyncAllBox().click(); }},
+        {"slider limits", [&] { bar.sliderLimitsButton().click(); }},
+        {"animation tick",
+         [&] {
+             for (int i = 0; i < 10; ++i) {
+                 QCoreApplication::processEvents();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             }
+         }},
+        {"run button", [&] { bar.runButton().click(); }},
+    };
+    // A modal dialog a control opens is counted and closed.
+    int dialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            ++dialogs;
+            dialog->close();
+        }
+    });
+    closer.start(5);
+    bar.m_animation.animationTime = 1000;
+    bar.StartStopAnimation();
+    ASSERT_TRUE(bar.animating());
+
+    formula::EQDATA eq;
+    formula::OPDATA code;
+    formula::CompileProgram(app->formulas(), "i=0\r\nwhile (1) i=i+1\r\ni", &eq, &code, nullptr, -1, 0);
+    ASSERT_EQ(eq.errorFlag, 0) << eq.message;
+    code.timeoutMs = 1;
+    int runningMeanwhile = 0;
+    formula::BreakDialogHandler previous = formula::setBreakDialogHandler([&](formula::BreakCalcProgress&) {
+        runningMeanwhile += app->formulas().calculationRunning() ? 1 : 0;
+        for (const auto& c : controls) {
+            c.use();
+            EXPECT_EQ(s.m_xMin, 0) << c.control;
+            EXPECT_EQ(s.m_xMax, 10) << c.control;
+            EXPECT_EQ(s.m_currentTime, 5) << c.control;
+            EXPECT_EQ(s.m_autoTimeWindow, 1) << c.control;
+            EXPECT_EQ(s.m_shiftTimeWindow, 0) << c.control;
+            EXPECT_EQ(s.m_tSync, 1) << c.control;
+        }
+        EXPECT_TRUE(bar.animating()) << "the replay waits";
+        code.timeoutMs = 60000;
+        return true;
+    });
+    formula::CALCCONTEXT& request = app->formulas().calcRequest();
+    request.pCode = &code;
+    request.pEqData = &eq;
+    request.pGraph = nullptr;
+    app->formulas().RunCalculationAndWait();
+    formula::setBreakDialogHandler(previous);
+    bar.StopAnimation();
+    EXPECT_EQ(runningMeanwhile, 1);
+    EXPECT_EQ(dialogs, 0);
 }
 
 TEST_F(GraphWindowsTest, TheTimeMarkerStandsAtTheCurrentTimeOfATimeGraph)

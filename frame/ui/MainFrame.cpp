@@ -235,6 +235,7 @@ void CMainFrame::CreateTimeBarArea()
     bar.setAutoFollow = [this](bool follow) { SetActiveAutoFollow(follow); };
     bar.setShiftWindow = [this](bool shift) { SetActiveShiftWindow(shift); };
     bar.language = [this] { ExecuteCommand(cmd::LanguageButton); };
+    bar.calculationRunning = m_hooks.calculationRunning;
     m_scaleBar = new CScaleBar(std::move(bar), m_timeBarArea);
     m_timeBarArea->addWidget(m_scaleBar);
 }
@@ -537,6 +538,9 @@ void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shi
     if (number < 0)
         return;
     m_graphs.RemoveGraph(number, autoState, shiftWindow);
+    // The replay belonged to the graphs as they were.
+    if (m_scaleBar)
+        m_scaleBar->StopAnimation();
     UpdateTitle();
     SyncTimeSlider();
     if (m_hooks.graphClosed)

@@ -78,6 +78,8 @@ struct MainFrameHooks {
     // The range of the stored times, with `withLimits` widened by the run's
     // initial and final time.
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
+    // A formula calculation runs: the time bar leaves the graphs alone.
+    std::function<bool()> calculationRunning;
     // A graph window left the registry.
     std::function<void()> graphClosed;
     // A child window other than a graph became the active one: the time bar

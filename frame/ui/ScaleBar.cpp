@@ -103,18 +103,12 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     layout->addWidget(m_language);
 
     connect(m_timeSlider, &QSlider::valueChanged, this, [this](int value) { OnSliderMoved(value); });
-    connect(m_speedSlider, &QSlider::valueChanged, this, [this](int value) {
-        m_animation.animationTime = AnimationTimeOfSpeed(m_animation, value);
-        if (animating()) {
-            StopAnimation();
-            StartStopAnimation();
-        }
-    });
+    connect(m_speedSlider, &QSlider::valueChanged, this, [this](int value) { OnSpeedMoved(value); });
     connect(m_run, &QPushButton::clicked, this, [this] { StartStopAnimation(); });
     connect(m_sliderLimits, &QPushButton::clicked, this, [this] { OnSliderLimits(); });
     connect(m_animationOptions, &QPushButton::clicked, this, [this] { OnSliderAnimationOptions(); });
     connect(m_language, &QPushButton::clicked, this, [this] {
-        if (m_hooks.language)
+        if (!Refused() && m_hooks.language)
             m_hooks.language();
     });
     m_timeSlider->installEventFilter(this);
@@ -126,12 +120,12 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     connect(m_auto, &QCheckBox::clicked, this, [this](bool checked) { OnAuto(checked); });
     connect(m_shift, &QCheckBox::clicked, this, [this](bool checked) { OnShiftWindow(checked); });
     connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) {
-        if (m_hooks.setTimeSync)
+        if (!Refused() && m_hooks.setTimeSync)
             m_hooks.setTimeSync(checked);
         SyncTimeSlider();
     });
     connect(m_xSync, &QCheckBox::clicked, this, [this](bool checked) {
-        if (m_hooks.setXSync)
+        if (!Refused() && m_hooks.setXSync)
             m_hooks.setXSync(checked);
         SyncTimeSlider();
     });
@@ -242,6 +236,8 @@ void CScaleBar::ShowTime(QLineEdit& edit, double time, double multiplier)
 
 void CScaleBar::OnSyncAll(QCheckBox& box, int32_t state, const std::function<void(bool)>& apply)
 {
+    if (Refused())
+        return;
     const bool synced = NextSyncAllState(state) == 1;
     box.setCheckState(synced ? Qt::Checked : Qt::Unchecked);
     if (apply)
@@ -280,7 +276,7 @@ void CScaleBar::ShowSyncDefaults()
 void CScaleBar::SetCurrentTime(double value, bool typed, double typedTime)
 {
     TimeBarGraph* graph = ActiveGraph();
-    if (!graph)
+    if (!graph || CalculationRunning())
         return;
     GraphTimeState s = graph->timeState();
     const double time = typed ? typedTime : SliderValueTime(value, m_lastSliderPos, s);
@@ -304,6 +300,8 @@ bool CScaleBar::animating() const
 
 void CScaleBar::StartStopAnimation()
 {
+    if (Refused())
+        return;
     if (animating()) {
         StopAnimation();
         return;
@@ -327,6 +325,9 @@ void CScaleBar::OnAnimationTick()
         StopAnimation();
         return;
     }
+    // The replay waits for the calculation.
+    if (CalculationRunning())
+        return;
     if (m_animation.constantIncrement) {
         const GraphTimeState s = graph->timeState();
         const double next = std::min(s.currentTime + m_animation.timeIncrement, s.window.sliderMaximum);
@@ -366,7 +367,7 @@ bool CScaleBar::eventFilter(QObject* watched, QEvent* event)
 void CScaleBar::OnSliderLimits()
 {
     TimeBarGraph* graph = ActiveGraph();
-    if (!graph)
+    if (!graph || Refused())
         return;
     const GraphTimeState s = graph->timeState();
     CSliderRangeDialog dialog(
@@ -389,7 +390,7 @@ void CScaleBar::OnSliderLimits()
 void CScaleBar::OnSliderAnimationOptions()
 {
     TimeBarGraph* graph = ActiveGraph();
-    if (!graph)
+    if (!graph || Refused())
         return;
     const TimeWindow w = graph->timeState().window;
     CSliderSpeedDialog dialog(m_animation, w.sliderMaximum - w.sliderMinimum, window());
@@ -414,15 +415,41 @@ void CScaleBar::ShowSpeed()
 
 void CScaleBar::OnSliderMoved(int value)
 {
-    if (m_syncing || value == m_lastSliderPos)
+    if (m_syncing || value == m_lastSliderPos || Refused())
         return;
     SetCurrentTime(value, false);
+}
+
+void CScaleBar::OnSpeedMoved(int position)
+{
+    if (Refused())
+        return;
+    const TimeBarGraph* graph = ActiveGraph();
+    const TimeWindow w = graph ? graph->timeState().window : TimeWindow{};
+    SetAnimationSpeed(m_animation, position, w.sliderMaximum - w.sliderMinimum);
+    // With both animation options on, the slider only shows the time.
+    if (m_animation.constantInterval && m_animation.constantIncrement)
+        ShowSpeed();
+    if (animating()) {
+        StopAnimation();
+        StartStopAnimation();
+    }
+}
+
+bool CScaleBar::Refused()
+{
+    if (!CalculationRunning())
+        return false;
+    SyncTimeSlider();
+    ShowSpeed();
+    return true;
 }
 
 bool CScaleBar::ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText,
                          bool strictLower, double upper, const std::string& upperText, bool strictUpper, double& value)
 {
-    if (!edit.isModified())
+    // While a calculation runs the typed text stays, still to be taken.
+    if (!edit.isModified() || CalculationRunning())
         return false;
     edit.setModified(false);
     const int result =
@@ -449,7 +476,7 @@ void CScaleBar::OnFirstEdit()
         return;
     }
     if (ReadEdit(*m_tMin, "tMin", -kLargestTime, "-1e150", false, m * s.window.maximum, "tMax", true, value))
-        graph->SetTimeWindow(value / m, s.window.maximum);
+        ApplyTimeWindow(*graph, value / m, s.window.maximum);
 }
 
 void CScaleBar::OnMaximumEdit()
@@ -461,7 +488,15 @@ void CScaleBar::OnMaximumEdit()
     const double m = s.timeMultiplier;
     double value = 0;
     if (ReadEdit(*m_tMax, "tMax", m * s.window.minimum, "tMin", true, kLargestTime, "1e150", false, value))
-        graph->SetTimeWindow(s.window.minimum, value / m);
+        ApplyTimeWindow(*graph, s.window.minimum, value / m);
+}
+
+void CScaleBar::ApplyTimeWindow(TimeBarGraph& graph, double minimum, double maximum)
+{
+    graph.SetTimeWindow(minimum, maximum);
+    if (graph.timeState().timeSynced && m_hooks.syncGraphsTime)
+        m_hooks.syncGraphsTime();
+    SyncTimeSlider();
 }
 
 void CScaleBar::OnCurrentEdit()
@@ -476,6 +511,8 @@ void CScaleBar::OnCurrentEdit()
 
 void CScaleBar::OnAuto(bool checked)
 {
+    if (Refused())
+        return;
     if (m_hooks.setAutoFollow)
         m_hooks.setAutoFollow(checked);
     SyncTimeSlider();
@@ -483,6 +520,8 @@ void CScaleBar::OnAuto(bool checked)
 
 void CScaleBar::OnShiftWindow(bool checked)
 {
+    if (Refused())
+        return;
     if (m_hooks.setShiftWindow)
         m_hooks.setShiftWindow(checked);
 }

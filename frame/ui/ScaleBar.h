@@ -44,6 +44,9 @@ public:
         std::function<SyncDefaults()> syncDefaults;
         // The "Language" button: the user interface language dialog.
         std::function<void()> language;
+        // A formula calculation runs: its Break dialog serves the windows
+        // meanwhile, and the bar then changes nothing.
+        std::function<bool()> calculationRunning;
     };
 
     explicit CScaleBar(Hooks hooks, QWidget* parent = nullptr);
@@ -92,6 +95,9 @@ private:
     // The speed slider shows the animation time.
     void ShowSpeed();
     void OnSliderMoved(int value);
+    // The speed slider sets the animation time and what the animation
+    // options make depend on it.
+    void OnSpeedMoved(int position);
     void OnFirstEdit();
     void OnMaximumEdit();
     void OnCurrentEdit();
@@ -111,6 +117,13 @@ private:
     void ShowRunState();
 
     TimeBarGraph* ActiveGraph() const { return m_hooks.activeGraph ? m_hooks.activeGraph() : nullptr; }
+    bool CalculationRunning() const { return m_hooks.calculationRunning && m_hooks.calculationRunning(); }
+    // While a calculation runs a control shows the graph's state again and
+    // its action is dropped; true then.
+    bool Refused();
+    // A time graph takes the window typed into tMin or tMax; the other
+    // t-sync members follow.
+    void ApplyTimeWindow(TimeBarGraph& graph, double minimum, double maximum);
 
     Hooks m_hooks;
     QLineEdit* m_tMin = nullptr;

@@ -860,6 +860,8 @@ frame::GraphTimeState CGraphView::timeState() const
 
 void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved)
 {
+    const double timeBefore = m_state.m_currentTime;
+    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
     m_state.m_currentTime = state.currentTime;
     m_state.m_sliderMin = state.window.sliderMinimum;
     m_state.m_sliderMax = state.window.sliderMaximum;
@@ -868,6 +870,7 @@ void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowM
         SetXLimits(m_state, {state.window.minimum, state.window.maximum});
     ShowNewTimeState();
     FollowXLimits(before);
+    FollowTimeChange(before, timeBefore, timeIndexBefore);
 }
 
 void CGraphView::SetTimeWindow(double minimum, double maximum)
@@ -876,6 +879,18 @@ void CGraphView::SetTimeWindow(double minimum, double maximum)
     SetXLimits(m_state, {minimum, maximum});
     ShowNewTimeState();
     FollowXLimits(before);
+    FollowTimeChange(before, m_state.m_currentTime, m_state.m_currentTimeIndex);
+}
+
+void CGraphView::FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore)
+{
+    // A coordinate graph's table of all data lists the profiles of the new time.
+    if (m_state.m_isTimeGraph == 0 && m_state.m_currentTimeIndex != timeIndexBefore)
+        RefillTableOfAllData();
+    // A time graph's current time moves only its marker.
+    const bool profilesMoved = m_state.m_isTimeGraph == 0 && m_state.m_currentTime != timeBefore;
+    if (m_state.m_yAxis.rescaleOnTimeOrXChange != 0 && (profilesMoved || LimitsMoved(xBefore, xLimits())))
+        RescaleY();
 }
 
 void CGraphView::SetAutoFollow(bool follow)
@@ -883,11 +898,15 @@ void CGraphView::SetAutoFollow(bool follow)
     m_state.m_autoTimeWindow = follow ? 1 : 0;
     if (!follow)
         return;
+    const AxisLimits before = xLimits();
+    const double timeBefore = m_state.m_currentTime;
+    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
     {
         std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
         MoveCurrentTime(m_modelData.NewestTime());
     }
     ShowNewTimeState();
+    FollowTimeChange(before, timeBefore, timeIndexBefore);
 }
 
 void CGraphView::ShowNewTimeState()

@@ -647,6 +647,11 @@ private:
     const CURVEFORMAT& StrokeFormat(int stroke) const;
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();
+    // After a new current time or X window: a coordinate graph's table of
+    // all data lists the profiles of the new time, and a Y axis set to
+    // rescale after a change of the current time or of the X limits fits the
+    // data now shown (a time graph's current time moves only its marker).
+    void FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore);
     // The plot's axis areas and whether its curves can be hit.
     GraphHitAreas HitAreas();
     // The document's strokes with device points for the present client size.

@@ -97,7 +97,8 @@ struct ScaleBarTest : testing::Test {
                    .setAutoFollow = {},
                    .setShiftWindow = {},
                    .syncDefaults = [this] { return states; },
-                   .language = [this] { ++languageDialogs; }}};
+                   .language = [this] { ++languageDialogs; },
+                   .calculationRunning = {}}};
     int languageDialogs = 0;
 };
 
@@ -206,6 +207,32 @@ TEST_F(ScaleBarTest, TheAnimationReplaysToTheEndOfTheSlider)
 
     bar.StartStopAnimation();
     EXPECT_FALSE(bar.animating()) << "at the end it does not start again";
+}
+
+// The speed slider sets the animation time and what the animation options
+// make depend on it, over the slider range 0 .. 100.
+TEST_F(ScaleBarTest, TheSpeedSliderPacesTheAnimationByItsOptions)
+{
+    const struct {
+        const char* options;
+        bool constantInterval, constantIncrement;
+        int32_t time, interval;
+        double increment;
+    } cases[] = {
+        {"constant interval", true, false, 30000, 25, 100.0 / (30000 / 25)},
+        {"constant increment", false, true, 30000, 300, 1},
+        {"both: the slider only shows the time", true, true, 10000, 25, 1},
+    };
+    for (const auto& c : cases) {
+        bar.SetAnimation({});
+        bar.m_animation.constantInterval = c.constantInterval;
+        bar.m_animation.constantIncrement = c.constantIncrement;
+        bar.speedSlider().setValue(0); // the slowest
+        EXPECT_EQ(bar.m_animation.animationTime, c.time) << c.options;
+        EXPECT_EQ(bar.m_animation.interval, c.interval) << c.options;
+        EXPECT_DOUBLE_EQ(bar.m_animation.timeIncrement, c.increment) << c.options;
+        EXPECT_EQ(bar.speedSlider().value(), SpeedPosition(bar.m_animation)) << c.options;
+    }
 }
 
 } // namespace
