@@ -366,6 +366,21 @@ TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChos
     EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_F(PointDialogGraphsTest, TheCloseBoxPutsTheDialogAwayEvenWhenTheGraphStays)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    {
+        ScriptedMessageBoxes no(platform::answer::No);
+        view.parentWidget()->close();
+        ASSERT_EQ(no.shown.size(), 1u);
+    }
+    ASSERT_EQ(frame->graphs().views().size(), 1u) << "the graph stays";
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
 TEST_F(PointDialogGraphsTest, APressAfterARefusedTypedValueOnlyEndsTheTyping)
 {
     CGraphView& view = graph(0);
