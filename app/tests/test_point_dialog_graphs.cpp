@@ -81,6 +81,18 @@ protected:
         ASSERT_TRUE(dialog->isVisible());
     }
 
+    // The dialog shows a point of a new free curve of the first graph; then
+    // the graph's close box is pressed and the question answered.
+    void CloseWithAPointShown(int answer)
+    {
+        CGraphView& view = graph(0);
+        view.PickLegendCurve(AddFreeCurve(view));
+        ASSERT_TRUE(dialog->isVisible());
+        ScriptedMessageBoxes question(answer);
+        view.parentWidget()->close();
+        ASSERT_EQ(question.shown.size(), 1u);
+    }
+
     CPointDialog* dialog = nullptr;
     ScriptedMessageBoxes boxes{platform::answer::Ok};
 };
@@ -349,13 +361,7 @@ TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)
 
 TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChosenAgain)
 {
-    CGraphView& view = graph(0);
-    view.PickLegendCurve(AddFreeCurve(view));
-    ASSERT_TRUE(dialog->isVisible());
-    {
-        ScriptedMessageBoxes yes(platform::answer::Yes);
-        view.parentWidget()->close();
-    }
+    ASSERT_NO_FATAL_FAILURE(CloseWithAPointShown(platform::answer::Yes));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(frame->graphs().views().empty());
     EXPECT_FALSE(dialog->isVisible());
@@ -364,6 +370,15 @@ TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChos
     EXPECT_FALSE(dialog->isVisible()) << "a new graph shows no point";
     graph(0).PickLegendCurve(AddFreeCurve(graph(0)));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(PointDialogGraphsTest, TheCloseBoxPutsTheDialogAwayEvenWhenTheGraphStays)
+{
+    CGraphView& view = graph(0);
+    ASSERT_NO_FATAL_FAILURE(CloseWithAPointShown(platform::answer::No));
+    ASSERT_EQ(frame->graphs().views().size(), 1u) << "the graph stays";
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(view.pointMarker(), std::nullopt);
 }
 
 TEST_F(PointDialogGraphsTest, APressAfterARefusedTypedValueOnlyEndsTheTyping)

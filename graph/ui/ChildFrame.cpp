@@ -139,10 +139,16 @@ void CChildFrame::EndShapeEditing(bool takeFocus)
         graph->setFocus();
 }
 
+void CChildFrame::EndGraphEditing()
+{
+    if (CGraphView* graph = OwnGraph())
+        graph->EndEditing();
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
     CGraphView* graph = OwnGraph();
-    EndShapeEditing(false);
+    EndGraphEditing();
     const bool ask = isVisible() && !m_project.projectClosing() && !m_mainFrame.destroying();
     if (ask) {
         const std::string caption = windowTitle().left(kQuotedCaptionLength).toStdString();
@@ -168,7 +174,7 @@ void CChildFrame::contextMenuEvent(QContextMenuEvent* event)
         event->accept();
         return;
     }
-    EndShapeEditing(false);
+    EndGraphEditing();
     QMenu menu(this);
     QAction* rename = menu.addAction(QString::fromStdString(platform::loadString(frame::ids::Rename)));
     QAction* command = m_mainFrame.action(cmd::RenameGraph);

@@ -55,6 +55,9 @@ private:
     // The graph's free-form line is no longer edited and, unless the window
     // goes out of sight, the graph takes the keyboard focus.
     void EndShapeEditing(bool takeFocus);
+    // Before the close question and the caption menu: the shape editing
+    // ends and the point dialog leaves the graph.
+    void EndGraphEditing();
     CGraphView* ActiveGraph() const;
     CGraphView* OwnGraph() const;
     // "Select f(t) functions..." / "Select f(x,t=const) functions...".
