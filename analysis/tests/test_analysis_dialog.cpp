@@ -76,6 +76,24 @@ TEST_F(AnalysisDialogTest, OpensOnTheCurrentGraphAndItsSelectedCurve)
     EXPECT_FALSE(empty.range.enabled);
 }
 
+TEST_F(AnalysisDialogTest, FormulasAndFreeCurvesAreListedInTheGraphsDrawingOrder)
+{
+    // The formula was made after the free curve, so it is drawn after it
+    // although formulas are numbered first.
+    AddFormula(*graph, {0, 1, 2}, {0, 1, 4}, "x^2");
+    graph->m_curves.formula(0).analysis = settings.analysisTemplate;
+    graph->m_curves.formula(0).analysis.statisticsX = 1;
+    graph->m_selectedStroke = graph->m_curves.StrokeOf({CurveKind::Formula, 0});
+    AnalysisDialogModel dialog(services, settings, nullptr);
+    dialog.Open();
+    EXPECT_EQ(dialog.controls().curves, (std::vector<std::string>{"FT1", "c0", "x^2"}));
+    EXPECT_EQ(dialog.controls().curve, 2);
+    EXPECT_EQ(dialog.currentRecord()->statisticsX, 1);
+    dialog.SelectCurve(1);
+    EXPECT_EQ(dialog.currentRecord()->statisticsX, 0);
+    EXPECT_EQ(dialog.controls().range.pointCount, " / 6");
+}
+
 TEST_F(AnalysisDialogTest, WithoutGraphsEverythingIsDisabled)
 {
     services.views.clear();
@@ -153,8 +171,8 @@ TEST_F(AnalysisDialogTest, AxisRangeAndTheSameRangeForTheOtherCurves)
 TEST_F(AnalysisDialogTest, OptionBoxesKeepTheirRules)
 {
     AddFormula(*graph, {0, 1, 2}, {0, 1, 4}, "x^2");
-    AnalysisDialogModel& dialog = Open(); // the formula
-    ASSERT_EQ(dialog.controls().curve, 1);
+    AnalysisDialogModel& dialog = Open(); // the formula, drawn after the free curve
+    ASSERT_EQ(dialog.controls().curve, 2);
     dialog.SelectType(2);
     dialog.SetOption(AnalysisOption::StatisticsY, false);
     EXPECT_TRUE(dialog.controls().option(AnalysisOption::StatisticsX).checked);
@@ -263,7 +281,7 @@ TEST_F(AnalysisDialogTest, AdaptiveIntegrationOfAFormulaWarnsOfItsErrorCode)
 {
     AddFormula(*graph, {0, 2}, {0, 4}, "x^2");
     AnalysisDialogModel& dialog = Open();
-    dialog.SelectCurve(1);
+    dialog.SelectCurve(2);
     dialog.SelectType(1);
     dialog.SetEntireCurve(false);
     dialog.EnterRangeStart(0.1);
