@@ -352,6 +352,7 @@ bool AnalysisDialogModel::AddFitCurve(const FitLine& line, const std::string& na
     request.columns.points = static_cast<int64_t>(line.x.size());
     request.columns.direction = 1;
     request.format = format;
+    request.formatChosen = true;
     request.analysis = m_settings.analysisTemplate;
     request.smoothing = m_settings.smoothingTemplate;
     // The working copy grows with the graph, so that storing the settings

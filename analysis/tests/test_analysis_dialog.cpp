@@ -351,6 +351,31 @@ TEST_F(AnalysisDialogTest, LinearFitAddsItsLineAndTheWorkingCopyGrowsWithIt)
     EXPECT_EQ(graph->m_curves.freeCurve(1).analysis.fitLogarithm, 1);
 }
 
+TEST_F(AnalysisDialogTest, FitLineKeepsTheColourOfItsCurveWhenEveryLineLookIsTaken)
+{
+    // c0 and four more curves of its colour use the five line looks once each.
+    const auto look = [](CURVEFORMAT& f, int width, int style) {
+        f.line = 1;
+        f.symbols = 0;
+        f.color = 2;
+        f.width = width;
+        f.style = style;
+    };
+    look(graph->m_curves.freeCurve(0).format, 0, 0);
+    const int looks[4][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}};
+    for (const auto& l : looks)
+        look(graph->m_curves.freeCurve(AddFreeCurve(*graph, {0, 1}, {0, 1}, "other")).format, l[0], l[1]);
+    AnalysisDialogModel& dialog = Open();
+    dialog.SelectType(0);
+    dialog.Calculate();
+    ASSERT_EQ(graph->m_curves.freeCurveCount(), 6);
+    const CURVEFORMAT& line = graph->m_curves.freeCurve(5).format;
+    EXPECT_EQ(line.color, 2);
+    EXPECT_EQ(line.width, 0);
+    EXPECT_EQ(line.style, 0);
+    EXPECT_TRUE(line.IsPlotted());
+}
+
 TEST_F(AnalysisDialogTest, FitLineBeyondTheGraphsLimitIsHiddenWithANotice)
 {
     graph->m_hideNewCurvesLimit = 2;
