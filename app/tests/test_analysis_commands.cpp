@@ -18,6 +18,7 @@
 #include "program/GraphFormulas.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
+#include "tables/ui/DataTableWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -119,6 +120,34 @@ TEST_F(AnalysisCommandsTest, LinearFitDrawsItsLineAsANewFreeCurve)
     EXPECT_NE(InfoText().find("Type of analysis:       Linear fit Y = A + B * X\r\n"), std::string::npos);
     // Cancel kept what "Calculate" stored.
     EXPECT_EQ(GraphState(*view).m_analysisCloseWhenDone, 0);
+}
+
+// A fit line the graph must hide is announced, unless the graph's data
+// table, the window last active, lists all data and so shows it.
+TEST_F(AnalysisCommandsTest, AHiddenFitLineIsAnnouncedUnlessTheTableShowsAllData)
+{
+    for (const bool tableShowsAll : {false, true}) {
+        GraphState(*view).m_hideNewCurvesLimit = 1;
+        if (tableShowsAll) {
+            ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
+            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            ASSERT_NE(table, nullptr);
+            table->ShowAllData();
+            frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(GraphState(*view).m_tableActive, 1);
+        }
+        boxes.shown.clear();
+        RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
+            emit dialog.typeList()->activated(0);
+            dialog.stepButton()->click();
+        });
+        EXPECT_FALSE(GraphState(*view).m_curves.freeCurves().back().format.IsPlotted());
+        EXPECT_EQ(boxes.shown.size(), tableShowsAll ? 0u : 1u) << tableShowsAll;
+        if (!tableShowsAll && !boxes.shown.empty()) {
+            EXPECT_EQ(boxes.shown[0].text, "The new curve is hidden.");
+        }
+    }
 }
 
 // A formula made in its own window is analysed over its whole curve, with
