@@ -258,6 +258,27 @@ TEST_F(AnalysisDialogTest, StatisticsReportAndTheSettingsGoToTheGraph)
     EXPECT_EQ(graph->m_analysisType, 0);
 }
 
+// A simulation appends points while the dialog is open: "Calculate" takes
+// them, and a whole-curve range shows the new last point and count.
+TEST_F(AnalysisDialogTest, AWholeCurveFollowsPointsAppendedWhileTheDialogIsOpen)
+{
+    graph->m_selectedStroke = 0; // the model function
+    AnalysisDialogModel dialog(services, settings, nullptr);
+    dialog.Open();
+    dialog.SelectType(2);
+    ASSERT_EQ(dialog.rangeControls().lastPoint, "5");
+    services.data.times.insert(services.data.times.end(), {5, 6});
+    services.data.timeFunctions[0].insert(services.data.timeFunctions[0].end(), {32, 64});
+    graph->m_analysisCloseWhenDone = 0;
+    dialog.SetCloseWhenDone(false);
+    dialog.Calculate();
+    ASSERT_EQ(services.reports.size(), 1u);
+    EXPECT_NE(services.reports[0].find("Number of points:       7\r\n"), std::string::npos);
+    EXPECT_EQ(dialog.rangeControls().lastPoint, "7");
+    EXPECT_EQ(dialog.rangeControls().xMax, "6");
+    EXPECT_EQ(dialog.rangeControls().pointCount, " / 7");
+}
+
 TEST_F(AnalysisDialogTest, IntegralsOfCurvesAndFormulas)
 {
     AnalysisDialogModel& dialog = Open();
