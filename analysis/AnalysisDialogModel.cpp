@@ -48,8 +48,17 @@ void AnalysisDialogModel::TakeGraph(GraphViewState& view, GraphSlot& slot)
 
 std::vector<int> AnalysisDialogModel::ListedCurves(const GraphViewState& view, int& selectedEntry) const
 {
+    // The model functions shown and the f(x=const,t) curves first, then the
+    // formulas and free curves as the graph draws them.
+    const CurveSet& curves = view.m_curves;
+    const int modelCurves = curves.modelFunctionCount() + curves.modelCurveCount();
+    std::vector<int> numbers;
+    for (int number = 0; number < modelCurves; ++number)
+        numbers.push_back(number);
+    for (int32_t drawn : curves.curveOrder())
+        numbers.push_back(modelCurves + drawn);
     std::vector<int> list;
-    for (int number = 0; number < CurveCount(view); ++number) {
+    for (int number : numbers) {
         if (!Listed(view, CurveOfNumber(view, number)))
             continue;
         if (number == view.m_selectedStroke)
@@ -343,6 +352,7 @@ bool AnalysisDialogModel::AddFitCurve(const FitLine& line, const std::string& na
     request.columns.points = static_cast<int64_t>(line.x.size());
     request.columns.direction = 1;
     request.format = format;
+    request.formatChosen = true;
     request.analysis = m_settings.analysisTemplate;
     request.smoothing = m_settings.smoothingTemplate;
     // The working copy grows with the graph, so that storing the settings

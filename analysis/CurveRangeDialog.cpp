@@ -127,6 +127,20 @@ void CurveRangeDialog::RefreshCurveData()
     const int last = std::max(m_points.count - 1, 0);
     range.firstPoint = std::clamp(range.firstPoint, 0, last);
     range.lastPoint = std::clamp(range.lastPoint, 0, last);
+    // The controls shown follow a curve that grew (a whole curve's last
+    // point and the number of points).
+    if (m_range.enabled)
+        m_range = RangeControls();
+}
+
+CurveRangeControls CurveRangeDialog::RangeControls()
+{
+    const GraphSlot& g = *graph();
+    CurveRangeControls c = ShowRange(currentRange(), m_points.count, g.view->m_xAxis.multiplier, XFormat());
+    c.sameRange = g.sameRange != 0;
+    c.closeWhenDone = g.closeWhenDone != 0;
+    c.timeGraph = timeGraph();
+    return c;
 }
 
 bool CurveRangeDialog::ShowCurve()
@@ -151,9 +165,7 @@ bool CurveRangeDialog::ShowCurve()
     GraphSlot* g = graph();
     if (usable) {
         const RangeFields range = currentRange();
-        m_range = ShowRange(range, m_points.count, g->view->m_xAxis.multiplier, XFormat());
-        m_range.sameRange = g->sameRange != 0;
-        m_range.closeWhenDone = g->closeWhenDone != 0;
+        m_range = RangeControls();
         if (g->sameRange != 0 && (range.entireCurve != 0 || range.axisRange != 0))
             ApplyRangeToOtherCurves();
     }

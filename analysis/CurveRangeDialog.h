@@ -118,6 +118,8 @@ protected:
     bool m_inputError = false;
 
 private:
+    // The range controls of the chosen curve as its record and points are.
+    CurveRangeControls RangeControls();
     void AfterRangeChange();
     template <typename Change> void ChangeRange(Change change);
 };

@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::array<const char*, 3> kLevelLabels{"70 %  ", "95 %  ", "99.8 %"};
 
+// The variance sums the squared deviations from the average: the shorter
+// sum of squares minus n times the squared average cancels to noise, or to
+// a negative variance, on values far from zero.
 template <typename Value> SampleStatistics describe(Value value, int first, int last)
 {
     SampleStatistics s;

@@ -202,7 +202,8 @@ FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
         }
         const bool shown = result.shown < freePlaces && (request.showForFreePlaces || curve.format.IsPlotted());
         if (shown) {
-            PickDistinctFormat(s, CurveKind::FreeCurve, first + j, curve.format, {});
+            if (!request.formatChosen)
+                PickDistinctFormat(s, CurveKind::FreeCurve, first + j, curve.format, {});
             ++result.shown;
         } else {
             hide(curve.format);

@@ -24,6 +24,9 @@ struct FreeCurveRequest {
     // The format that came with the data (a copied curve's), else the
     // graph's default formula format.
     std::optional<CURVEFORMAT> format;
+    // The caller chose `format` among the shown curves already (a fit line
+    // in its curve's colour): shown curves keep it as it is.
+    bool formatChosen = false;
     // Import: the curves for the free places are shown whatever their
     // format's flags; paste shows only those whose format plots them.
     bool showForFreePlaces = false;

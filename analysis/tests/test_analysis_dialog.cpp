@@ -76,6 +76,24 @@ TEST_F(AnalysisDialogTest, OpensOnTheCurrentGraphAndItsSelectedCurve)
     EXPECT_FALSE(empty.range.enabled);
 }
 
+TEST_F(AnalysisDialogTest, FormulasAndFreeCurvesAreListedInTheGraphsDrawingOrder)
+{
+    // The formula was made after the free curve, so it is drawn after it
+    // although formulas are numbered first.
+    AddFormula(*graph, {0, 1, 2}, {0, 1, 4}, "x^2");
+    graph->m_curves.formula(0).analysis = settings.analysisTemplate;
+    graph->m_curves.formula(0).analysis.statisticsX = 1;
+    graph->m_selectedStroke = graph->m_curves.StrokeOf({CurveKind::Formula, 0});
+    AnalysisDialogModel dialog(services, settings, nullptr);
+    dialog.Open();
+    EXPECT_EQ(dialog.controls().curves, (std::vector<std::string>{"FT1", "c0", "x^2"}));
+    EXPECT_EQ(dialog.controls().curve, 2);
+    EXPECT_EQ(dialog.currentRecord()->statisticsX, 1);
+    dialog.SelectCurve(1);
+    EXPECT_EQ(dialog.currentRecord()->statisticsX, 0);
+    EXPECT_EQ(dialog.controls().range.pointCount, " / 6");
+}
+
 TEST_F(AnalysisDialogTest, WithoutGraphsEverythingIsDisabled)
 {
     services.views.clear();
@@ -153,8 +171,8 @@ TEST_F(AnalysisDialogTest, AxisRangeAndTheSameRangeForTheOtherCurves)
 TEST_F(AnalysisDialogTest, OptionBoxesKeepTheirRules)
 {
     AddFormula(*graph, {0, 1, 2}, {0, 1, 4}, "x^2");
-    AnalysisDialogModel& dialog = Open(); // the formula
-    ASSERT_EQ(dialog.controls().curve, 1);
+    AnalysisDialogModel& dialog = Open(); // the formula, drawn after the free curve
+    ASSERT_EQ(dialog.controls().curve, 2);
     dialog.SelectType(2);
     dialog.SetOption(AnalysisOption::StatisticsY, false);
     EXPECT_TRUE(dialog.controls().option(AnalysisOption::StatisticsX).checked);
@@ -240,6 +258,27 @@ TEST_F(AnalysisDialogTest, StatisticsReportAndTheSettingsGoToTheGraph)
     EXPECT_EQ(graph->m_analysisType, 0);
 }
 
+// A simulation appends points while the dialog is open: "Calculate" takes
+// them, and a whole-curve range shows the new last point and count.
+TEST_F(AnalysisDialogTest, AWholeCurveFollowsPointsAppendedWhileTheDialogIsOpen)
+{
+    graph->m_selectedStroke = 0; // the model function
+    AnalysisDialogModel dialog(services, settings, nullptr);
+    dialog.Open();
+    dialog.SelectType(2);
+    ASSERT_EQ(dialog.rangeControls().lastPoint, "5");
+    services.data.times.insert(services.data.times.end(), {5, 6});
+    services.data.timeFunctions[0].insert(services.data.timeFunctions[0].end(), {32, 64});
+    graph->m_analysisCloseWhenDone = 0;
+    dialog.SetCloseWhenDone(false);
+    dialog.Calculate();
+    ASSERT_EQ(services.reports.size(), 1u);
+    EXPECT_NE(services.reports[0].find("Number of points:       7\r\n"), std::string::npos);
+    EXPECT_EQ(dialog.rangeControls().lastPoint, "7");
+    EXPECT_EQ(dialog.rangeControls().xMax, "6");
+    EXPECT_EQ(dialog.rangeControls().pointCount, " / 7");
+}
+
 TEST_F(AnalysisDialogTest, IntegralsOfCurvesAndFormulas)
 {
     AnalysisDialogModel& dialog = Open();
@@ -263,7 +302,7 @@ TEST_F(AnalysisDialogTest, AdaptiveIntegrationOfAFormulaWarnsOfItsErrorCode)
 {
     AddFormula(*graph, {0, 2}, {0, 4}, "x^2");
     AnalysisDialogModel& dialog = Open();
-    dialog.SelectCurve(1);
+    dialog.SelectCurve(2);
     dialog.SelectType(1);
     dialog.SetEntireCurve(false);
     dialog.EnterRangeStart(0.1);
@@ -331,6 +370,31 @@ TEST_F(AnalysisDialogTest, LinearFitAddsItsLineAndTheWorkingCopyGrowsWithIt)
     dialog.StoreOptionsInGraphs();
     ASSERT_EQ(graph->m_curves.freeCurveCount(), 2);
     EXPECT_EQ(graph->m_curves.freeCurve(1).analysis.fitLogarithm, 1);
+}
+
+TEST_F(AnalysisDialogTest, FitLineKeepsTheColourOfItsCurveWhenEveryLineLookIsTaken)
+{
+    // c0 and four more curves of its colour use the five line looks once each.
+    const auto look = [](CURVEFORMAT& f, int width, int style) {
+        f.line = 1;
+        f.symbols = 0;
+        f.color = 2;
+        f.width = width;
+        f.style = style;
+    };
+    look(graph->m_curves.freeCurve(0).format, 0, 0);
+    const int looks[4][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}};
+    for (const auto& l : looks)
+        look(graph->m_curves.freeCurve(AddFreeCurve(*graph, {0, 1}, {0, 1}, "other")).format, l[0], l[1]);
+    AnalysisDialogModel& dialog = Open();
+    dialog.SelectType(0);
+    dialog.Calculate();
+    ASSERT_EQ(graph->m_curves.freeCurveCount(), 6);
+    const CURVEFORMAT& line = graph->m_curves.freeCurve(5).format;
+    EXPECT_EQ(line.color, 2);
+    EXPECT_EQ(line.width, 0);
+    EXPECT_EQ(line.style, 0);
+    EXPECT_TRUE(line.IsPlotted());
 }
 
 TEST_F(AnalysisDialogTest, FitLineBeyondTheGraphsLimitIsHiddenWithANotice)

@@ -6,6 +6,7 @@
 #include "formula/NumericRoutines.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/GraphDataTable.h"
 #include "graph/ui/GraphView.h"
 
 ProgramAnalysisServices::ProgramAnalysisServices(AnalysisProgramParts parts)
@@ -64,6 +65,14 @@ void ProgramAnalysisServices::CurveAdded(GraphViewState& graph)
         view->RecompileFormulas();
         view->UpdateAfterDataChange(true);
     }
+}
+
+bool ProgramAnalysisServices::NoticeHiddenCurve(GraphViewState& graph)
+{
+    // A data table that lists all data and was active last shows the curve.
+    const CGraphView* view = viewOf(graph);
+    const GraphDataTable* table = view ? view->dataTable() : nullptr;
+    return !(table && table->ShowsAllData() && graph.m_tableActive != 0);
 }
 
 void ProgramAnalysisServices::AppendReport(const std::string& text)

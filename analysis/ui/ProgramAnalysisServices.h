@@ -42,6 +42,7 @@ public:
     double IntegrateFormula(GraphViewState& graph, int formula, double lower, double upper, int& status) override;
     void FitXLimitsToData(GraphViewState& graph) override;
     void CurveAdded(GraphViewState& graph) override;
+    bool NoticeHiddenCurve(GraphViewState& graph) override;
     void AppendReport(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     std::string StatusText() override;

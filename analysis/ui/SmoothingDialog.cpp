@@ -168,7 +168,9 @@ void CSmoothingDialog::BuildParameters(QGridLayout& grid, int& row)
 void CSmoothingDialog::ConnectParameters()
 {
     using namespace analysisString;
-    constexpr double kLargestInt = 2147483647.0;
+    // Whole-number edits take up to 1e10; the records keep what an int32
+    // cannot hold as its largest value.
+    constexpr double kLargestCount = 1e10;
     const auto entry = [this](QLineEdit* edit, std::function<bool()> read) {
         AddEntryEdit(
             edit, [] {},
@@ -178,8 +180,8 @@ void CSmoothingDialog::ConnectParameters()
                 return done;
             });
     };
-    entry(m_maxInterval.edit, [this, kLargestInt] {
-        return ReadParameter(m_maxInterval.edit, MaxInflectionInterval, 0, 1, "1", 0, kLargestInt, "2147483647",
+    entry(m_maxInterval.edit, [this, kLargestCount] {
+        return ReadParameter(m_maxInterval.edit, MaxInflectionInterval, 0, 1, "1", 0, kLargestCount, "1e10",
                              &SmoothingDialogModel::SetMaxInflectionInterval);
     });
     entry(m_alpha.edit, [this] {
@@ -189,8 +191,8 @@ void CSmoothingDialog::ConnectParameters()
         return ReadParameter(m_adaptive.edit, AdaptiveParameter, 1, 0, "0", 1, 1, "1",
                              &SmoothingDialogModel::SetAdaptiveParameter);
     });
-    entry(m_margin.edit, [this, kLargestInt] {
-        return ReadParameter(m_margin.edit, SmoothingMargin, 0, 0, "0", 0, kLargestInt, "2147483647",
+    entry(m_margin.edit, [this, kLargestCount] {
+        return ReadParameter(m_margin.edit, SmoothingMargin, 0, 0, "0", 0, kLargestCount, "1e10",
                              &SmoothingDialogModel::SetMargin);
     });
     entry(m_threshold.edit, [this] {

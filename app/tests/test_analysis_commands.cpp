@@ -18,6 +18,7 @@
 #include "program/GraphFormulas.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
+#include "tables/ui/DataTableWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,34 @@ TEST_F(AnalysisCommandsTest, LinearFitDrawsItsLineAsANewFreeCurve)
     EXPECT_EQ(GraphState(*view).m_analysisCloseWhenDone, 0);
 }
 
+// A fit line the graph must hide is announced, unless the graph's data
+// table, the window last active, lists all data and so shows it.
+TEST_F(AnalysisCommandsTest, AHiddenFitLineIsAnnouncedUnlessTheTableShowsAllData)
+{
+    for (const bool tableShowsAll : {false, true}) {
+        GraphState(*view).m_hideNewCurvesLimit = 1;
+        if (tableShowsAll) {
+            ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
+            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            ASSERT_NE(table, nullptr);
+            table->ShowAllData();
+            frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(GraphState(*view).m_tableActive, 1);
+        }
+        boxes.shown.clear();
+        RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
+            emit dialog.typeList()->activated(0);
+            dialog.stepButton()->click();
+        });
+        EXPECT_FALSE(GraphState(*view).m_curves.freeCurves().back().format.IsPlotted());
+        EXPECT_EQ(boxes.shown.size(), tableShowsAll ? 0u : 1u) << tableShowsAll;
+        if (!tableShowsAll && !boxes.shown.empty()) {
+            EXPECT_EQ(boxes.shown[0].text, "The new curve is hidden.");
+        }
+    }
+}
+
 // A formula made in its own window is analysed over its whole curve, with
 // the statistics of its Y values, until the user chooses otherwise.
 TEST_F(AnalysisCommandsTest, ANewFormulaIsAnalysedWithTheDefaultSettings)
@@ -172,6 +202,44 @@ TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
     ASSERT_EQ(GraphState(*view).m_curves.formula(0).y.size(), 3u);
     EXPECT_DOUBLE_EQ(GraphState(*view).m_curves.formula(0).y[1], smoothed[4]);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Whole-number parameters take values up to 1e10 as their edits allow; what
+// an int32 cannot hold is kept as its largest value.
+TEST_F(AnalysisCommandsTest, SmoothingCountsAcceptValuesUpTo1e10)
+{
+    struct Case {
+        const char* edit;
+        const char* text;
+        int32_t SMOOTHINGOPTIONS::*field;
+        int32_t stored;      // after the entry
+        const char* refusal; // empty when accepted
+    };
+    const Case cases[] = {
+        {"1157", "3e9", &SMOOTHINGOPTIONS::maxInflectionInterval, 2147483647, ""},
+        {"1157", "2e10", &SMOOTHINGOPTIONS::maxInflectionInterval, 2147483647,
+         "Maximum interval between inflection points can not be greater than 1e10."},
+        {"1191", "5e9", &SMOOTHINGOPTIONS::margin, 2147483647, ""},
+        {"1191", "1.5e10", &SMOOTHINGOPTIONS::margin, 2147483647, "Smoothing margin can not be greater than 1e10."},
+    };
+    RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing, [&](CSmoothingDialog& dialog) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            if (std::string(c.edit) == "1191") {
+                emit dialog.methodList()->activated(1);
+                dialog.findChild<QRadioButton*>("1013")->click();
+            }
+            auto* field = dialog.findChild<QLineEdit*>(c.edit);
+            field->setText(QString::fromUtf8(c.text));
+            field->setModified(true);
+            emit field->editingFinished();
+            EXPECT_EQ(dialog.model().currentRecord()->*c.field, c.stored);
+            const std::string shown = boxes.shown.empty() ? std::string() : boxes.shown.back().text;
+            EXPECT_EQ(shown, c.refusal);
+            boxes.shown.clear();
+            dialog.model().setInputError(false);
+        }
+    });
 }
 
 // The point dialog shows no Y from before the smoothing: it goes with its
