@@ -353,6 +353,7 @@ void CCurvidorProgram::OnOptions()
 
 void CCurvidorProgram::OnUserInterfaceLanguage()
 {
+    EndCurrentGraphEditing();
     frame::RunUserInterfaceLanguageCommand(
         m_app.language(), [this] { return ScanAvailableLanguages(m_program); }, m_mainFrame.get());
 }

@@ -106,6 +106,9 @@ public:
     virtual std::string numberFormat() const = 0;
     virtual void OptimalSliderRange(double& low, double& high) = 0;
     virtual void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) = 0;
+    // Before the bar acts on the graph: the point display and the shape
+    // editing of a free-form line end.
+    virtual void EndEditing() = 0;
 };
 
 } // namespace frame

@@ -111,8 +111,8 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
         if (!Refused() && m_hooks.language)
             m_hooks.language();
     });
-    m_timeSlider->installEventFilter(this);
-    m_speedSlider->installEventFilter(this);
+    for (QWidget* watched : std::initializer_list<QWidget*>{m_timeSlider, m_speedSlider, m_tMin, m_tMax, m_tCur})
+        watched->installEventFilter(this);
     connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
     connect(m_tMin, &QLineEdit::editingFinished, this, [this] { OnFirstEdit(); });
     connect(m_tMax, &QLineEdit::editingFinished, this, [this] { OnMaximumEdit(); });
@@ -120,13 +120,19 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     connect(m_auto, &QCheckBox::clicked, this, [this](bool checked) { OnAuto(checked); });
     connect(m_shift, &QCheckBox::clicked, this, [this](bool checked) { OnShiftWindow(checked); });
     connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) {
-        if (!Refused() && m_hooks.setTimeSync)
-            m_hooks.setTimeSync(checked);
+        if (!Refused()) {
+            EndGraphEditing();
+            if (m_hooks.setTimeSync)
+                m_hooks.setTimeSync(checked);
+        }
         SyncTimeSlider();
     });
     connect(m_xSync, &QCheckBox::clicked, this, [this](bool checked) {
-        if (!Refused() && m_hooks.setXSync)
-            m_hooks.setXSync(checked);
+        if (!Refused()) {
+            EndGraphEditing();
+            if (m_hooks.setXSync)
+                m_hooks.setXSync(checked);
+        }
         SyncTimeSlider();
     });
     connect(m_tSyncAll, &QCheckBox::clicked, this, [this] {
@@ -238,6 +244,7 @@ void CScaleBar::OnSyncAll(QCheckBox& box, int32_t state, const std::function<voi
 {
     if (Refused())
         return;
+    EndGraphEditing();
     const bool synced = NextSyncAllState(state) == 1;
     box.setCheckState(synced ? Qt::Checked : Qt::Unchecked);
     if (apply)
@@ -302,6 +309,7 @@ void CScaleBar::StartStopAnimation()
 {
     if (Refused())
         return;
+    EndGraphEditing();
     if (animating()) {
         StopAnimation();
         return;
@@ -351,6 +359,13 @@ void CScaleBar::OnAnimationTick()
 
 bool CScaleBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // Going into a time edit or pressing on the time slider ends the graph's
+    // point display and shape editing; the edit or the slider then acts.
+    const bool intoEdit = event->type() == QEvent::FocusIn && watched != m_timeSlider && watched != m_speedSlider;
+    const bool onSlider = watched == m_timeSlider && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if ((intoEdit || onSlider) && !CalculationRunning())
+        EndGraphEditing();
     const bool slider = watched == m_timeSlider || watched == m_speedSlider;
     if (!slider || event->type() != QEvent::MouseButtonPress ||
         static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
@@ -369,6 +384,7 @@ void CScaleBar::OnSliderLimits()
     TimeBarGraph* graph = ActiveGraph();
     if (!graph || Refused())
         return;
+    graph->EndEditing();
     const GraphTimeState s = graph->timeState();
     CSliderRangeDialog dialog(
         s, graph->showsTimeEdit(), graph->numberFormat(),
@@ -392,6 +408,7 @@ void CScaleBar::OnSliderAnimationOptions()
     TimeBarGraph* graph = ActiveGraph();
     if (!graph || Refused())
         return;
+    graph->EndEditing();
     const TimeWindow w = graph->timeState().window;
     CSliderSpeedDialog dialog(m_animation, w.sliderMaximum - w.sliderMinimum, window());
     if (dialog.exec() != QDialog::Accepted)
@@ -434,6 +451,12 @@ void CScaleBar::OnSpeedMoved(int position)
         StopAnimation();
         StartStopAnimation();
     }
+}
+
+void CScaleBar::EndGraphEditing()
+{
+    if (TimeBarGraph* graph = ActiveGraph())
+        graph->EndEditing();
 }
 
 bool CScaleBar::Refused()

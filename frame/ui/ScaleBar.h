@@ -85,7 +85,8 @@ public:
     AnimationSettings m_animation;
 
 protected:
-    // Right clicks on the time slider and the speed slider.
+    // Right clicks on the time slider and the speed slider; a press on the
+    // time slider and the focus of a time edit.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -121,6 +122,9 @@ private:
     // While a calculation runs a control shows the graph's state again and
     // its action is dropped; true then.
     bool Refused();
+    // The active graph's point display and shape editing end before the bar
+    // acts on it.
+    void EndGraphEditing();
     // A time graph takes the window typed into tMin or tMax; the other
     // t-sync members follow.
     void ApplyTimeWindow(TimeBarGraph& graph, double minimum, double maximum);

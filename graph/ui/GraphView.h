@@ -412,9 +412,9 @@ public:
     }
     // Ends the editing of a free-form line's shape; nothing when none is edited.
     void EndShapeEditing();
-    // Ends all editing before a command on the whole project: the shape
-    // editing, and the point dialog leaves the graph.
-    void EndEditing();
+    // Ends all editing before a command on the whole project or the time
+    // bar: the shape editing, and the point dialog leaves the graph.
+    void EndEditing() override;
     // The lines as the mouse and the drawing tools change them.
     const LineEditing& lineEditing() const { return m_lineEditing; }
     // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy

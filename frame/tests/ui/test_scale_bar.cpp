@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 using namespace frame;
 
@@ -62,11 +64,13 @@ public:
         state.timeMultiplier = multiplier;
         timeEdit = show;
     }
+    void EndEditing() override { ++endings; }
 
     GraphTimeState state;
     bool timeEdit = true;
     bool follow = true;
     int moves = 0;
+    int endings = 0;
 };
 
 struct ScaleBarTest : testing::Test {
@@ -321,6 +325,48 @@ TEST_F(ScaleBarTest, TheAnimationButtonSetsTheAnimation)
     EXPECT_EQ(bar.m_animation.animationTime, 2000);
     EXPECT_EQ(bar.m_animation.interval, 50);
     EXPECT_EQ(bar.speedSlider().value(), SpeedPosition(bar.m_animation));
+}
+
+// Going into a time edit, pressing on the time slider, a sync box, the run
+// button and the slider dialogs first end the graph's point display and
+// shape editing; the speed slider leaves them.
+TEST_F(ScaleBarTest, TheBarEndsTheGraphsEditingBeforeItActs)
+{
+    const auto focus = [](QLineEdit& edit) {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(&edit, &in);
+    };
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"tMin", [&] { focus(bar.firstEdit()); }},
+        {"tMax", [&] { focus(bar.maximumEdit()); }},
+        {"tCur", [&] { focus(bar.currentEdit()); }},
+        {"time slider", [this] { QTest::mousePress(&bar.timeSlider(), Qt::LeftButton); }},
+        {"t-sync", [this] { bar.timeSyncBox().click(); }},
+        {"t-sync all", [this] { bar.timeSyncAllBox().click(); }},
+        {"run button",
+         [this] {
+             bar.runButton().click();
+             bar.StopAnimation();
+         }},
+        {"slider limits",
+         [this] {
+             AnswerDialog<CSliderRangeDialog>([this] { bar.sliderLimitsButton().click(); },
+                                              [](CSliderRangeDialog& dialog) { dialog.reject(); });
+         }},
+        {"animation options",
+         [this] {
+             AnswerDialog<CSliderSpeedDialog>([this] { bar.animationOptionsButton().click(); },
+                                              [](CSliderSpeedDialog& dialog) { dialog.reject(); });
+         }},
+    };
+    for (const auto& [name, act] : actions) {
+        const int before = graph.endings;
+        act();
+        EXPECT_EQ(graph.endings, before + 1) << name;
+    }
+    const int before = graph.endings;
+    QTest::mousePress(&bar.speedSlider(), Qt::LeftButton);
+    EXPECT_EQ(graph.endings, before);
 }
 
 TEST(ScaleBarFields, TheWidestTimeTextFitsInAnyFontSize)
