@@ -1,6 +1,7 @@
 #include "frame/ui/FontsPage.h"
 
 #include "frame/DialogStrings.h"
+#include "frame/GraphFontSizes.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -13,8 +14,6 @@
 namespace frame {
 
 namespace {
-
-constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 // Every font family of the display once: a face equal to the one before it,
 // ignoring case, is left out.
@@ -40,7 +39,7 @@ CFontsPage::CFontsPage(COptionsSheet& sheet)
     for (uint32_t id = ids::XTickLabelFont; id < ids::XTickLabelFont + 4; ++id)
         m_kinds->addItem(QString::fromStdString(platform::loadString(id)));
     m_faces->addItems(faceNames());
-    for (int size : kSizes)
+    for (int size : kGraphFontSizes)
         m_sizes->addItem(QString::number(size));
     const char* boxTexts[4] = {"Apply to X axis tick labels", "Apply to Y axis tick labels", "Apply to legend",
                                "Apply to text labels"};
@@ -74,7 +73,7 @@ CFontsPage::CFontsPage(COptionsSheet& sheet)
         ValueChanged();
     });
     connect(m_sizes, &QComboBox::activated, this, [this](int index) {
-        selected().size = kSizes[index];
+        selected().size = kGraphFontSizes[index];
         ValueChanged();
     });
     connect(m_border, &QCheckBox::clicked, this, [this](bool ticked) {

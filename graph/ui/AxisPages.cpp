@@ -1,6 +1,7 @@
 #include "graph/ui/AxisPages.h"
 
 #include "frame/FormatTables.h"
+#include "frame/GraphFontSizes.h"
 #include "graph/ui/FormatPickers.h"
 
 #include <QButtonGroup>
@@ -28,7 +29,6 @@ QString Text(const char* text)
 }
 
 constexpr int kTickLengths[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14};
-constexpr int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 template <size_t N> QComboBox* NumberCombo(const int (&numbers)[N], QWidget* parent)
 {
@@ -290,7 +290,8 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
     labelForm->addWidget(new QLabel(Text("Font:"), m_labelControls), 1, 0);
     labelForm->addWidget(m_font, 1, 1);
     labelForm->addWidget(new QLabel(Text("Font size:"), m_labelControls), 2, 0);
-    labelForm->addWidget(AddCombo(NumberCombo(kFontSizes, m_labelControls), &AXISOPTIONS::labelFontSize, true), 2, 1);
+    labelForm->addWidget(
+        AddCombo(NumberCombo(frame::kGraphFontSizes, m_labelControls), &AXISOPTIONS::labelFontSize, true), 2, 1);
     labelForm->addWidget(new QLabel(Text("Color:"), m_labelControls), 3, 0);
     labelForm->addWidget(AddCombo(new CColorListBox(tables.palette, m_labelControls), &AXISOPTIONS::labelColor, false),
                          3, 1);

@@ -1,5 +1,6 @@
 #include "graph/ui/OptionsDialog.h"
 
+#include "frame/GraphFontSizes.h"
 #include "graph/ui/FormatPickers.h"
 #include "platform/StringTable.h"
 
@@ -80,8 +81,6 @@ const char* captionOf(OptionsKind kind)
     }
     return "";
 }
-
-constexpr int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 CListBoxEx* makeList(QWidget* parent, std::initializer_list<uint32_t> rows)
 {
@@ -164,7 +163,7 @@ void COptionsDialog::BuildFont(QFormLayout& form)
     }
     form.addRow(tr("Font:"), m_face);
     m_size = new QComboBox(this);
-    for (int size : kFontSizes)
+    for (int size : frame::kGraphFontSizes)
         m_size->addItem(QString::number(size));
     m_size->setCurrentIndex(m_size->findText(QString::number(v.size)));
     form.addRow(tr("Size:"), m_size);
