@@ -204,7 +204,7 @@ void appendTail(std::vector<MenuBarItem>& bar)
 
 std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
 {
-    std::vector<MenuBarItem> bar{filePopup(kind == ChildKind::DataTable)};
+    std::vector<MenuBarItem> bar{filePopup(kind == ChildKind::DataTable || kind == ChildKind::Array)};
     switch (kind) {
     case ChildKind::None: bar.push_back(viewPopup()); break;
     case ChildKind::Graph:

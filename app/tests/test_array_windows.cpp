@@ -37,6 +37,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -155,6 +156,29 @@ TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormu
     view->OnGridNotify(grid, tables::notify::EndLabelEdit, 2, 3);
     EXPECT_EQ(grid.GetCopyText(2, 3), "2.5");
     EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.5);
+}
+
+// File > Print Preview of an array window offers the whole slice: the rows
+// the window never painted are filled before the pages are made.
+TEST_F(ArrayWindowsTest, ThePrintPreviewHoldsRowsTheWindowNeverPainted)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("2000", "i1*2"));
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+    tables::CGridCtrl2& grid = *view->grid();
+    const int last = grid.GetRowCount() - 1;
+    ASSERT_EQ(grid.GetItemText(last, 1), "") << "the last row is out of sight";
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = dynamic_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        previewed = true;
+        EXPECT_EQ(grid.GetItemText(last, 1), "4000");
+        preview->reject();
+    });
+    EXPECT_TRUE(frame->ExecuteCommand(cmd::FilePrintPreview));
+    EXPECT_TRUE(previewed);
 }
 
 // A program that writes an array shows its values in the array's window as

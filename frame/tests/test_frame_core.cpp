@@ -105,6 +105,10 @@ TEST(MenuLayout, EveryBarEndsInTheSharedTail)
         EXPECT_EQ(bar[help - kProgrammingBeforeHelp].title, "&Programming");
         EXPECT_EQ(bar[help - kProgrammingBeforeHelp].entries.size(), size_t(kProgrammingFixedItems));
         EXPECT_EQ(bar[0].title, "&File");
+        // The windows of a grid print it.
+        const bool prints = std::any_of(bar[0].entries.begin(), bar[0].entries.end(),
+                                        [](const MenuEntry& entry) { return entry.id == cmd::FilePrint; });
+        EXPECT_EQ(prints, kind == ChildKind::DataTable || kind == ChildKind::Array) << static_cast<int>(kind);
     }
     // The graph options popups sit six before Help and are known by their first entry.
     auto graph = MenuBarLayout(ChildKind::Graph);

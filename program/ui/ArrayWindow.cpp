@@ -86,6 +86,8 @@ CArrayView::CArrayView(CArrayDoc& document)
     OnCommand(cmd::ArrayViewOptions, [this] { OnArrayViewOptions(); });
     OnCommand(cmd::ApplyArrayValues, [this] { OnApplyArrayValues(); });
     OnCommand(cmd::EditCopy, [this] { m_grid->OnEditCopy(); });
+    OnCommand(cmd::FilePrint, [this] { OnPrint(); });
+    OnCommand(cmd::FilePrintPreview, [this] { OnPrintPreview(); });
 }
 
 bool CArrayView::OnCmdMsg(int id)
@@ -327,6 +329,23 @@ void CArrayView::FillRow(int row)
     const int last = std::min(visible.maxCol, m_grid->GetColumnCount() - 1);
     for (int col = std::max(visible.minCol, fixedColumns); col <= last; ++col)
         m_grid->SetItemText(row, col, slice.CellText(row, col, format));
+}
+
+void CArrayView::FillAllRows()
+{
+    FillRows(m_grid->GetFixedRowCount(), m_grid->GetRowCount() - 1, this);
+}
+
+void CArrayView::OnPrint()
+{
+    FillAllRows();
+    m_grid->PrintWithDialog();
+}
+
+void CArrayView::OnPrintPreview()
+{
+    FillAllRows();
+    m_grid->PrintPreview();
 }
 
 void CArrayView::FillRows(int firstRow, int lastRow, void* data)

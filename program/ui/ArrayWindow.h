@@ -96,6 +96,11 @@ public:
     void OnArrayProperties();
     void OnArrayViewOptions();
     void OnApplyArrayValues();
+    // File > Print... and Print Preview: the whole slice, every row filled
+    // first (the grid fills only the rows it paints).
+    void OnPrint();
+    void OnPrintPreview();
+    void FillAllRows();
 
     // GridOwner: the end of an in-place edit stores the typed value.
     int OnGridNotify(tables::CGridCtrl2& grid, int code, int row, int col) override;

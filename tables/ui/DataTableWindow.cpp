@@ -24,8 +24,6 @@
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -699,12 +697,7 @@ void CWksView::OnPrintPreview()
     if (!m_grid)
         return;
     FillAllRows();
-    QPrintPreviewDialog preview(this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
-        if (m_grid)
-            m_grid->Print(*printer);
-    });
-    preview.exec();
+    m_grid->PrintPreview();
 }
 
 void CWksView::OnFitTable()

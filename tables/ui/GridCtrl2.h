@@ -182,6 +182,8 @@ public:
     bool Print(QPrinter& printer);
     // Asks for a printer (a PDF file included) and prints.
     bool PrintWithDialog();
+    // Shows the pages in a preview window, from which they can be printed.
+    void PrintPreview();
 
     // Behaviour.
     int GridLines = GVL_BOTH;

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <ctime>
@@ -210,6 +211,13 @@ bool CGridCtrl2::PrintWithDialog()
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return Print(printer);
+}
+
+void CGridCtrl2::PrintPreview()
+{
+    QPrintPreviewDialog preview(this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { Print(*printer); });
+    preview.exec();
 }
 
 } // namespace tables
