@@ -615,7 +615,7 @@ bool ModelDataStore::StoredGridRange(int r, double& low, double& high) const
     return low <= high;
 }
 
-void ModelDataStore::WidenDisplayLimits()
+void ModelDataStore::TakeStoredGridRanges()
 {
     HOSTSERVICES& s = m_model.services;
     for (int r = 0; r < RecordCount(m_model); ++r) {
@@ -623,6 +623,8 @@ void ModelDataStore::WidenDisplayLimits()
         double high = 0.0;
         if (!StoredGridRange(r, low, high))
             continue;
+        m_model.records[r].xMin = low;
+        m_model.records[r].xMax = high;
         s.xMin = std::min(s.xMin, low);
         s.xMax = std::max(s.xMax, high);
     }

@@ -176,6 +176,27 @@ TEST_F(ProjectSaveLoadTest, TheDisplayLimitsWidenToTheGridsRead)
     ResetProjectWorkspace(fresh.workspace(), fresh.settings());
 }
 
+// Each record's coordinate range bounds the fixed x of its f(x=const,t)
+// curves: a reopened project must have it as the run left it.
+TEST_F(ProjectSaveLoadTest, EveryRecordTakesTheCoordinateRangeOfItsGridsRead)
+{
+    BuildProject();
+    const std::string path = folder.path() + "ranges.kpf";
+    CGraphApp fresh;
+    RestoreHooks hooks;
+    hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
+    ProjectFileLoad load(path, BuiltInReadContext());
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(path, fresh, load, hooks));
+    const MODELRECORD& model = fresh.host().model();
+    const bool shared = fresh.host().store().gridSharing();
+    for (int r = 0; r < model.nRecords; ++r) {
+        const int owner = r == 0 && shared ? 1 : r; // the test model's nodes run from 0 to 4(r + 1)
+        EXPECT_EQ(model.records[r].xMin, 0.0) << "record " << r;
+        EXPECT_EQ(model.records[r].xMax, 4.0 * (owner + 1)) << "record " << r;
+    }
+    ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+}
+
 TEST_F(ProjectSaveLoadTest, AFailedSaveLeavesTheOldFileByteForByte)
 {
     BuildProject();
