@@ -615,17 +615,14 @@ bool ModelDataStore::StoredGridRange(int r, double& low, double& high) const
     return low <= high;
 }
 
-void ModelDataStore::WidenDisplayLimits()
+void ModelDataStore::TakeStoredGridRanges()
 {
     HOSTSERVICES& s = m_model.services;
-    for (int r = 0; r < RecordCount(m_model); ++r) {
-        double low = 0.0;
-        double high = 0.0;
-        if (!StoredGridRange(r, low, high))
-            continue;
-        s.xMin = std::min(s.xMin, low);
-        s.xMax = std::max(s.xMax, high);
-    }
+    const double shownLow = s.xMin;
+    const double shownHigh = s.xMax;
+    RecomputeGridRanges();
+    s.xMin = std::min(s.xMin, shownLow);
+    s.xMax = std::max(s.xMax, shownHigh);
 }
 
 void ModelDataStore::ApplyTimeLimits(bool deleteAll, bool resetComputeTime)

@@ -102,9 +102,10 @@ public:
     // come back as they were.
     void PutDataBack(SetAsideModelData& data);
     void ApplyTimeLimits(bool deleteAll, bool resetComputeTime);
-    // After model data were read from a project: the display limits of the
-    // model data widen to the x range of the stored grids.
-    void WidenDisplayLimits();
+    // After model data were read from a project: each record takes the x
+    // range of its stored grids, and the display limits of the model data
+    // widen to them.
+    void TakeStoredGridRanges();
     void UpdateStoredDataSize(bool recount);
 
     // ---- Values typed over stored ones (the caller holds the data lock).

@@ -365,7 +365,7 @@ ProjectFileProblem StoreModelData(ModelHost& host, ByteSource& source, uint64_t 
     std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
     const ProjectFileProblem problem = ReadModelDataAt(source, offset, layout, consumer, progress);
     host.store().UpdateStoredDataSize(true);
-    host.store().WidenDisplayLimits();
+    host.store().TakeStoredGridRanges();
     return problem;
 }
 

@@ -158,7 +158,10 @@ TEST_F(ProjectSaveLoadTest, TheParameterEditorOfAReopenedProjectIsAccepted)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(ProjectSaveLoadTest, TheDisplayLimitsWidenToTheGridsRead)
+// The display limits widen to the grids read, and each record takes the
+// range of its own grids: that range bounds the fixed x of its
+// f(x=const,t) curves, so a reopened project must have it as the run left it.
+TEST_F(ProjectSaveLoadTest, TheCoordinateRangesComeFromTheGridsRead)
 {
     BuildProject();
     HOSTSERVICES& s = app->host().model().services;
@@ -170,9 +173,15 @@ TEST_F(ProjectSaveLoadTest, TheDisplayLimitsWidenToTheGridsRead)
     hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
     ProjectFileLoad load(path, BuiltInReadContext());
     ASSERT_NO_FATAL_FAILURE(SaveAndOpen(path, fresh, load, hooks));
-    const HOSTSERVICES& read = fresh.host().model().services;
-    EXPECT_EQ(read.xMin, 0.0);
-    EXPECT_EQ(read.xMax, 4.0 * fresh.host().model().nRecords);
+    const MODELRECORD& model = fresh.host().model();
+    EXPECT_EQ(model.services.xMin, 0.0);
+    EXPECT_EQ(model.services.xMax, 4.0 * model.nRecords);
+    const bool shared = fresh.host().store().gridSharing();
+    for (int r = 0; r < model.nRecords; ++r) {
+        const int owner = r == 0 && shared ? 1 : r; // the test model's nodes run from 0 to 4(r + 1)
+        EXPECT_EQ(model.records[r].xMin, 0.0) << "record " << r;
+        EXPECT_EQ(model.records[r].xMax, 4.0 * (owner + 1)) << "record " << r;
+    }
     ResetProjectWorkspace(fresh.workspace(), fresh.settings());
 }
 
