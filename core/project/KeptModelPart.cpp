@@ -16,6 +16,9 @@ void CopyModelPart(const ProjectImage& from, ProjectImage& to)
     to.header.modelName = from.header.modelName;
     to.header.modelVersion = from.header.modelVersion;
     to.header.modelLibrary = from.header.modelLibrary;
+    // The editor is the model's: without the model it cannot be accepted.
+    to.header.parameterEditor = from.header.parameterEditor;
+    to.modelState.editorNotAccepted = from.modelState.editorNotAccepted;
     to.modelState.editorCalled = from.modelState.editorCalled;
     to.modelState.askDefaults = from.modelState.askDefaults;
     to.modelState.restartRequest = from.modelState.restartRequest;
@@ -166,9 +169,11 @@ bool KeptModelPart::Stands(const ModelHost& host) const
 void KeptModelPart::PutInto(ProjectImage& image, const std::string& programPath, const std::string& projectPath) const
 {
     CopyModelPart(m_image, image);
-    const StoredPath& library = m_image.header.modelLibrary;
-    if (FolderOf(projectPath) != FolderOf(m_projectPath) && !library.absolute.empty())
-        image.header.modelLibrary = StorePath(library.absolute, programPath, projectPath);
+    if (FolderOf(projectPath) == FolderOf(m_projectPath))
+        return;
+    for (StoredPath ProjectHeader::*path : {&ProjectHeader::modelLibrary, &ProjectHeader::parameterEditor})
+        if (const StoredPath& stored = m_image.header.*path; !stored.absolute.empty())
+            image.header.*path = StorePath(stored.absolute, programPath, projectPath);
 }
 
 const ModelDataSource& ModelPartToSave(const KeptModelPart* kept, const ModelHost& host, const std::string& programPath,

@@ -70,9 +70,9 @@ public:
     // part was kept.
     bool Stands(const ModelHost& host) const;
     // Puts the model part into `image`, captured for saving to `projectPath`
-    // by the program at `programPath`. The library's stored forms stay as read
-    // when the project stays in its folder, else they are made anew from its
-    // absolute path.
+    // by the program at `programPath`. The stored forms of the model library
+    // and the parameter editor stay as read when the project stays in its
+    // folder, else they are made anew from their absolute paths.
     void PutInto(ProjectImage& image, const std::string& programPath, const std::string& projectPath) const;
 
 private:

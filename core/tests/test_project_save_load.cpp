@@ -294,6 +294,50 @@ TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     }
 }
 
+// The parameter editor belongs to the model part: a project opened without
+// its model and saved elsewhere still names it, and with its model back the
+// editor starts without asking for its file.
+TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelKeepsItsParameterEditor)
+{
+    const std::string library = folder.path() + "libDriftKernel.so";
+    std::filesystem::copy_file(DriftKernelPath(), library);
+    ASSERT_EQ(app->host().LoadModelLibrary(library), 1);
+    const std::string editorPath = platform::programFolder() + "/DriftOptions";
+    ASSERT_EQ(app->parameterEditor().SetParameterEditor(editorPath), 0);
+    const std::string original = folder.path() + "original.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, original, image), ProjectSaveResult::Saved);
+
+    std::filesystem::create_directory(folder.path() + "below");
+    const std::string below = folder.path() + "below/below.kpf";
+    {
+        CGraphApp fresh;
+        ProjectFileLoad load(original, BuiltInReadContext());
+        RestoreHooks hooks;
+        hooks.approveLibraries = [](const std::vector<std::string>&) { return false; };
+        ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
+        ASSERT_FALSE(fresh.host().modelBound());
+        ProjectParts parts = PartsOf(fresh);
+        ProjectImage again = load.image();
+        CaptureProjectImage(parts, below, again);
+        const ModelStoreSource store(fresh.host().model(), fresh.host().store().gridSharing());
+        ASSERT_EQ(SaveProjectFile(below, again,
+                                  ModelPartToSave(load.keptModelPart().get(), fresh.host(), parts.programPath, below,
+                                                  again, store)),
+                  ProjectSaveResult::Saved);
+        ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+    }
+    CGraphApp fresh;
+    ProjectFileLoad load(below, BuiltInReadContext());
+    RestoreHooks hooks;
+    hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
+    ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
+    ASSERT_TRUE(fresh.host().modelBound());
+    EXPECT_EQ(fresh.parameterEditor().path(), editorPath);
+    EXPECT_FALSE(fresh.parameterEditor().rejected());
+    ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+}
+
 // A kept model part, and a graph's kept model curves, stand while the model
 // stays as it was: a library bound or the model released (as an import of
 // model data that defines a model releases it) end them; deleting model
