@@ -76,8 +76,11 @@ CParameterEditorCommands::~CParameterEditorCommands()
 
 void CParameterEditorCommands::Register(frame::CCmdTarget& target)
 {
-    target.OnCommand(cmd::ModelParameters, [this] { OnModelParameters(); });
-    target.OnCommand(cmd::ParameterEditorFile, [this] { OnParameterEditorFile(); });
+    const auto offered = [this](frame::CCmdUI& ui) { ui.Enable(m_host.editorCommandsOffered()); };
+    target.OnCommand(
+        cmd::ModelParameters, [this] { OnModelParameters(); }, offered);
+    target.OnCommand(
+        cmd::ParameterEditorFile, [this] { OnParameterEditorFile(); }, offered);
 }
 
 void CParameterEditorCommands::Connect(frame::CMainFrame& frame)

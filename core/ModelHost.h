@@ -87,6 +87,11 @@ public:
     // stays the same. A library of that model counts once it took the kept
     // part (hooks().bindAwaitedModel), so the part is taken while it stands.
     uint64_t modelChanges() const { return m_modelChanges; }
+    // Whether "Parameter editor file..." and "Model parameters..." are
+    // offered: from the start, then as the model has a name after each
+    // library bound and after each project opened without a model library.
+    bool editorCommandsOffered() const { return m_editorCommandsOffered; }
+    void OfferEditorCommands() { m_editorCommandsOffered = !modelName(ModelNameSlot).empty(); }
     // The bound plug-in's simulation function, null without one.
     PFN_FUNC simulationFunction() const { return m_pfnFunc; }
     // The path of the bound model's library, empty without one.
@@ -199,6 +204,7 @@ private:
     FixedText<100> m_modelDate = {};
     std::string m_modelLibraryPath;
     uint64_t m_modelChanges = 0;
+    bool m_editorCommandsOffered = true;
 
     // The parameter editor was started for this model.
     int32_t m_editorCalled = 0;

@@ -3,6 +3,7 @@
 // stop, restart, deleting the data, and the run's questions.
 #include "app/CurvidorProgram.h"
 #include "app/ParameterEditorCommands.h"
+#include "app/ProjectCommands.h"
 #include "core/GraphApp.h"
 #include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -180,6 +182,35 @@ protected:
 };
 
 } // namespace
+
+// "Parameter editor file..." and "Model parameters..." are offered from the
+// start and while a loaded model has a name; a project without a model
+// library greys them until a model is loaded again.
+TEST_F(ModelCommandsTest, TheEditorCommandsFollowTheModelOfTheLastLibraryOrProject)
+{
+    const auto offered = [this] { return Enabled(cmd::ModelParameters) && Enabled(cmd::ParameterEditorFile); };
+    const auto neither = [this] { return !Enabled(cmd::ModelParameters) && !Enabled(cmd::ParameterEditorFile); };
+    EXPECT_TRUE(offered()) << "from the start";
+    QTemporaryDir folder;
+    const std::string project = folder.filePath(QStringLiteral("no model.kpf")).toStdString();
+    CProjectCommands& commands = program->projectCommands();
+    commands.m_chooseSaveFile = [&](const FileChoice&, QWidget*) { return project; };
+    commands.OnSaveProjectAs();
+    ASSERT_TRUE(std::filesystem::exists(project));
+
+    chosenFile = PluginPath("TestModel");
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_NE(app->host().simulationFunction(), nullptr);
+    EXPECT_TRUE(offered());
+    {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        ASSERT_TRUE(commands.OpenDocumentFile(project));
+    }
+    ASSERT_EQ(app->host().simulationFunction(), nullptr);
+    EXPECT_TRUE(neither());
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    EXPECT_TRUE(offered());
+}
 
 TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPath)
 {

@@ -266,6 +266,8 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
         model = FindStoredFile(image.header.modelLibrary, programFolder, projectFolder);
         if (!model)
             ShowPathMessage(hooks, projectString::ModelNotFound, image.header.modelLibrary.absolute);
+    } else {
+        parts.host.OfferEditorCommands();
     }
     std::optional<FoundFile> editorProgram;
     if (!image.header.parameterEditor.absolute.empty()) {
