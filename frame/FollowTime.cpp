@@ -63,7 +63,24 @@ double ShownWidth(double width)
     return platform::parseDouble(text, shown) == text.size() ? shown : width;
 }
 
+// A window that has lost time t, centred on it and pushed inside the slider
+// range; false when t lies in the window (or is no number).
+bool centreOnLostTime(double t, double width, TimeWindow& w)
+{
+    if (!(t < w.minimum || t > w.maximum))
+        return false;
+    w.minimum = t - width / 2;
+    w.maximum = t + width / 2;
+    pushInside(w);
+    return true;
+}
+
 } // namespace
+
+bool CentreWindowOnLostTime(double t, TimeWindow& window)
+{
+    return centreOnLostTime(t, ShownWidth(window.maximum - window.minimum), window);
+}
 
 bool FollowCurrentTime(double t, bool follow, bool sync, bool shiftWindow, double& lastTime, TimeWindow& window,
                        const ModelTimeRange& range)
@@ -78,13 +95,7 @@ bool FollowCurrentTime(double t, bool follow, bool sync, bool shiftWindow, doubl
     if (t == lastTime)
         return false;
     const double width = ShownWidth(w.maximum - w.minimum);
-    bool moved = false;
-    if (lastTime < w.minimum || lastTime > w.maximum) {
-        w.minimum = lastTime - width / 2;
-        w.maximum = lastTime + width / 2;
-        pushInside(w);
-        moved = true;
-    }
+    bool moved = centreOnLostTime(lastTime, width, w);
     const double previous = lastTime;
     lastTime = t;
     const bool roomBelow = t < previous && w.sliderMinimum < w.minimum && w.maximum <= w.sliderMaximum;

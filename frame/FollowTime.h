@@ -29,6 +29,10 @@ using ModelTimeRange = std::function<void(double& low, double& high, bool withLi
 bool FollowCurrentTime(double t, bool follow, bool sync, bool shiftWindow, double& lastTime, TimeWindow& window,
                        const ModelTimeRange& range);
 
+// Centres a window that has lost time t on it, pushed inside the slider
+// range where it overhangs one end only. Returns true when the window moved.
+bool CentreWindowOnLostTime(double t, TimeWindow& window);
+
 // The largest position of the time slider.
 inline constexpr int32_t kSliderPositions = 65535;
 

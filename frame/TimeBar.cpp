@@ -27,8 +27,13 @@ bool SetCurrentTime(GraphTimeState& state, double time)
     const double clamped = std::clamp(time, w.sliderMinimum, std::max(w.sliderMinimum, w.sliderMaximum));
     double last = state.currentTime;
     const bool follows = state.timeGraph || state.timeSynced;
+    // A window that has lost the current time comes back to it also when
+    // the time does not change, as when a time typed beyond the slider
+    // range is clamped to the end where it already stood.
+    const bool centred = follows && CentreWindowOnLostTime(last, state.window);
     const bool moved =
-        FollowCurrentTime(clamped, follows, state.timeSynced, state.shiftWindow, last, state.window, nullptr);
+        FollowCurrentTime(clamped, follows, state.timeSynced, state.shiftWindow, last, state.window, nullptr) ||
+        centred;
     state.currentTime = clamped;
     return moved;
 }

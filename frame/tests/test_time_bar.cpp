@@ -33,6 +33,10 @@ TEST(TimeBar, WindowMovesOfTheCurrentTime)
         {"typed beyond the slider range: clamped, window at the end", timeGraph(50, 45, 55, false), 250, true, 100, 90,
          100},
         {"a lost time re-centres the window first", timeGraph(50, 0, 10, false), 51, true, 51, 46, 56},
+        {"a lost time re-centres the window also when it stays", timeGraph(50, 0, 10, false), 50, true, 50, 45, 55},
+        {"typed beyond the slider range at the end already: the window comes to the end", timeGraph(100, 0, 10, false),
+         250, true, 100, 90, 100},
+        {"a time that stays inside the window moves nothing", timeGraph(5, 0, 10, false), 5, false, 5, 0, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
