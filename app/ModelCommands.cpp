@@ -83,6 +83,7 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
     hooks.takeOverModelData = [target](bool redraw) {
         OnFrameThread(target, [target, redraw] { target->TakeOverModelData(redraw); });
     };
+    hooks.timeLimitsApplied = [target] { OnFrameThread(target, [target] { target->TimeLimitsApplied(); }); };
     hooks.chooseModelFile = [this] { OnModelFunctionFile(); };
     hooks.modelFunctionsRenumbered = [this] {
         if (m_recompilePrograms)
@@ -154,6 +155,7 @@ void CModelCommands::Disconnect()
     hooks.startProgressTimer = nullptr;
     hooks.killProgressTimer = nullptr;
     hooks.takeOverModelData = nullptr;
+    hooks.timeLimitsApplied = nullptr;
     hooks.chooseModelFile = nullptr;
     hooks.modelFunctionsRenumbered = nullptr;
     hooks.mergeAdditionalTimes = nullptr;

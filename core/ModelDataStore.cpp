@@ -633,6 +633,8 @@ void ModelDataStore::ApplyTimeLimits(bool deleteAll, bool resetComputeTime)
     InitModelDataStore(deleteAll, resetComputeTime, s.tMin, s.tNext);
     if (s.nTimes != before && s.nTimes > 0)
         RecomputeGridRanges();
+    if (m_hooks.timeLimitsApplied)
+        m_hooks.timeLimitsApplied();
     if (m_hooks.takeOverModelData)
         m_hooks.takeOverModelData(true);
 }

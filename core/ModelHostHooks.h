@@ -39,6 +39,9 @@ struct ModelHostHooks {
     // The store changed outside a run: graphs take over the data from the
     // count they already have (redraw: draw them as well).
     std::function<void(bool redraw)> takeOverModelData;
+    // The time limits were applied to the store (its times trimmed or
+    // deleted), before the graphs take over its data.
+    std::function<void()> timeLimitsApplied;
     // The Start/Stop simulation menu item and the window title.
     std::function<void()> updateSimulationMenuItem;
     // The 50 ms progress timer of a run. Unattended: the fitting or the

@@ -101,3 +101,34 @@ TEST_F(TimeWindowTrimTest, DroppedFirstTimesTakeTheCurvesValuesWithThem)
     EXPECT_EQ(view->curves().formula(1).y, std::vector<double>(4, 3.0));
     EXPECT_EQ(view->selectedStroke(), GraphViewState::kNothingSelected);
 }
+
+// With every graph closed, applied time limits set the window new graphs
+// start from to the model's time range, whatever window was shown last.
+TEST_F(TimeWindowTrimTest, WithoutAGraphNewGraphsStartFromTheModelsTimeRange)
+{
+    ScriptedMessageBoxes boxes{platform::answer::Yes};
+    ASSERT_EQ(app->host().LoadModelLibrary(testLibraryFile("TestModel")), 1);
+    app->host().setEditorCalled(true);
+    ASSERT_NO_FATAL_FAILURE(Run(5));
+    frame->graphs().views().front()->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame->graphs().views().empty());
+    frame::SliderState shown = frame->graphs().sliderState();
+    shown.timeLimits[0] = 5;
+    shown.timeLimits[1] = 7;
+    frame->graphs().SetSliderState(shown);
+
+    RunModalCommand<frame::CTimingDialog>(*frame, cmd::TimeLimits, [](frame::CTimingDialog& dialog) {
+        QLineEdit& minimum = dialog.edit(frame::CTimingDialog::MinimumEdit);
+        minimum.selectAll();
+        QTest::keyClicks(&minimum, "0.15");
+        dialog.model().OnEditLeft(frame::CTimingDialog::MinimumEdit);
+        dialog.button(kApplyButton).click();
+    });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Times().size(), 3u);
+    double low = 0, high = 0;
+    app->host().GetModelTimeRange(low, high, true);
+    EXPECT_EQ(frame->graphs().sliderState().timeLimits[0], low);
+    EXPECT_EQ(frame->graphs().sliderState().timeLimits[1], high);
+}

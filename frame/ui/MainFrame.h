@@ -174,6 +174,9 @@ public:
     // The store changed outside a run: the graphs take over the data from
     // the count they already have.
     void TakeOverModelData(bool redraw);
+    // The store's time limits were applied: without a graph, the window new
+    // graphs start from becomes the model's time range.
+    void TimeLimitsApplied();
     // Takes the model data store's new contents into all graphs: from index
     // `first` (-1: all data are new), with X rescaling for no graph (mode 0),
     // all that rescale automatically (1) or only those whose formula curves

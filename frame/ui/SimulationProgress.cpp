@@ -136,6 +136,15 @@ void CMainFrame::TakeOverModelData(bool /*redraw*/)
         UpdateGraphsFromModelData(stored, 0, 1, 1);
 }
 
+void CMainFrame::TimeLimitsApplied()
+{
+    if (!m_graphs.views().empty() || !m_hooks.modelTimeRange)
+        return;
+    SliderState s = m_graphs.sliderState();
+    m_hooks.modelTimeRange(s.timeLimits[0], s.timeLimits[1], true);
+    m_graphs.SetSliderState(s);
+}
+
 void CMainFrame::UpdateGraphsFromModelData(int first, int mode, int rescale, int tables)
 {
     ModelDataTakeOver update;
