@@ -4,6 +4,7 @@
 #include "app/CurvidorProgram.h"
 #include "app/ParameterEditorCommands.h"
 #include "app/ProjectCommands.h"
+#include "app/testing/TestModelFormulas.h"
 #include "core/GraphApp.h"
 #include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
@@ -498,14 +499,7 @@ TEST_F(ModelCommandsTest, StoppingTheRunComputesAFormulaABreakInterruptedDuringI
     app->host().setEditorCalled(true);
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
-    program::NewFormulaPlace place;
-    place.model = {true, 2}; // the test model's functions
-    place.format = view->defaultFormulaFormat();
-    place.graph = view->windowNumber();
-    FormulaCurve formula = program::NewFormula("twice", place);
-    formula.text = "y = 2*t";
-    formula.eqData.ownPointCount = 0; // on the stored times
-    view->AppendFormula(std::move(formula), true);
+    view->AppendFormula(TestModelFormula(*view, "twice", "y = 2*t", 0), true);
     view->RecompileFormulas();
     view->formulaCode(0).abortState = 3; // as the calculation worker leaves it after the Break
 

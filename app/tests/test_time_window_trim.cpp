@@ -3,13 +3,13 @@
 // fixed coordinate, formulas on the stored times) move with their times.
 #include "app/testing/StartedProgram.h"
 
+#include "app/testing/TestModelFormulas.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TimingDialog.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
-#include "program/GraphFormulas.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +39,19 @@ protected:
         const HOSTSERVICES& s = app->host().model().services;
         return {s.times.data, s.times.data + s.nTimes};
     }
+    // "Time limits and amount of data...": a minimum visible time between
+    // the second and the third stored time, applied.
+    void ApplyMinimumVisibleTime()
+    {
+        RunModalCommand<frame::CTimingDialog>(*frame, cmd::TimeLimits, [](frame::CTimingDialog& dialog) {
+            QLineEdit& minimum = dialog.edit(frame::CTimingDialog::MinimumEdit);
+            minimum.selectAll();
+            QTest::keyClicks(&minimum, "0.15");
+            dialog.model().OnEditLeft(frame::CTimingDialog::MinimumEdit);
+            dialog.button(kApplyButton).click();
+        });
+        QCoreApplication::processEvents();
+    }
     static std::vector<double> Scaled(std::vector<double> values, double factor)
     {
         for (double& v : values)
@@ -62,33 +75,14 @@ TEST_F(TimeWindowTrimTest, DroppedFirstTimesTakeTheCurvesValuesWithThem)
     CurvePipeline pipeline = view->Pipeline();
     pipeline.AddFixedXCurve(0, 0.0, 0, "");
     pipeline.LoadModelCurve(0);
-    program::NewFormulaPlace place;
-    place.model = {true, 2}; // the test model's functions
-    place.format = view->defaultFormulaFormat();
-    place.graph = view->windowNumber();
-    FormulaCurve formula = program::NewFormula("twice", place);
-    formula.text = "y = 2*t";
-    formula.eqData.ownPointCount = 0; // on the stored times
-    view->AppendFormula(std::move(formula), true);
-    FormulaCurve own = program::NewFormula("own", place);
-    own.text = "y = 3";
-    own.eqData.ownPointCount = 4; // on the graph's own grid: not per stored time
-    view->AppendFormula(std::move(own), true);
+    view->AppendFormula(TestModelFormula(*view, "twice", "y = 2*t", 0), true);
+    view->AppendFormula(TestModelFormula(*view, "own", "y = 3", 4), true); // not per stored time
     view->RecompileFormulas();
     ASSERT_EQ(view->curves().formula(0).y, Scaled(Times(), 2));
     ASSERT_EQ(view->curves().formula(1).y, std::vector<double>(4, 3.0));
     view->SelectStroke(0);
 
-    // "Time limits and amount of data...": a minimum visible time between
-    // the second and the third stored time, applied.
-    RunModalCommand<frame::CTimingDialog>(*frame, cmd::TimeLimits, [](frame::CTimingDialog& dialog) {
-        QLineEdit& minimum = dialog.edit(frame::CTimingDialog::MinimumEdit);
-        minimum.selectAll();
-        QTest::keyClicks(&minimum, "0.15");
-        dialog.model().OnEditLeft(frame::CTimingDialog::MinimumEdit);
-        dialog.button(kApplyButton).click();
-    });
-    QCoreApplication::processEvents();
+    ApplyMinimumVisibleTime();
     ASSERT_EQ(Times().size(), 3u);
     ASSERT_EQ(Times()[0], 0.2);
 
@@ -118,14 +112,7 @@ TEST_F(TimeWindowTrimTest, WithoutAGraphNewGraphsStartFromTheModelsTimeRange)
     shown.timeLimits[1] = 7;
     frame->graphs().SetSliderState(shown);
 
-    RunModalCommand<frame::CTimingDialog>(*frame, cmd::TimeLimits, [](frame::CTimingDialog& dialog) {
-        QLineEdit& minimum = dialog.edit(frame::CTimingDialog::MinimumEdit);
-        minimum.selectAll();
-        QTest::keyClicks(&minimum, "0.15");
-        dialog.model().OnEditLeft(frame::CTimingDialog::MinimumEdit);
-        dialog.button(kApplyButton).click();
-    });
-    QCoreApplication::processEvents();
+    ApplyMinimumVisibleTime();
     ASSERT_EQ(Times().size(), 3u);
     double low = 0, high = 0;
     app->host().GetModelTimeRange(low, high, true);

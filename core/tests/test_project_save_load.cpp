@@ -88,6 +88,29 @@ protected:
         return SaveProjectFile(path, image, source, {}, systemError);
     }
 
+    // Saves the project `load` opened into `fresh` to `path` as the program
+    // does: with the model part it kept while that stands.
+    static void SaveAsTheProgramDoes(CGraphApp& fresh, const ProjectFileLoad& load, const std::string& path)
+    {
+        ProjectParts parts = PartsOf(fresh);
+        ProjectImage again = load.image();
+        CaptureProjectImage(parts, path, again);
+        const ModelStoreSource store(fresh.host().model(), fresh.host().store().gridSharing());
+        ASSERT_EQ(SaveProjectFile(
+                      path, again,
+                      ModelPartToSave(load.keptModelPart().get(), fresh.host(), parts.programPath, path, again, store)),
+                  ProjectSaveResult::Saved);
+    }
+
+    // Restore hooks that approve, or refuse, every library outside the
+    // program's folder.
+    static RestoreHooks Approving(bool approve)
+    {
+        RestoreHooks hooks;
+        hooks.approveLibraries = [approve](const std::vector<std::string>&) { return approve; };
+        return hooks;
+    }
+
     // Opens the file of `load` into `fresh`.
     static void Open(CGraphApp& fresh, ProjectFileLoad& load, const RestoreHooks& hooks)
     {
@@ -169,8 +192,7 @@ TEST_F(ProjectSaveLoadTest, TheCoordinateRangesComeFromTheGridsRead)
     s.xMax = 2.0;
     const std::string path = folder.path() + "narrow.kpf";
     CGraphApp fresh;
-    RestoreHooks hooks;
-    hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
+    const RestoreHooks hooks = Approving(true);
     ProjectFileLoad load(path, BuiltInReadContext());
     ASSERT_NO_FATAL_FAILURE(SaveAndOpen(path, fresh, load, hooks));
     const MODELRECORD& model = fresh.host().model();
@@ -257,21 +279,13 @@ TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     {
         CGraphApp fresh;
         ProjectFileLoad load(original, BuiltInReadContext());
-        RestoreHooks hooks;
-        hooks.approveLibraries = [](const std::vector<std::string>&) { return false; };
+        const RestoreHooks hooks = Approving(false);
         ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
         ASSERT_FALSE(fresh.host().modelBound());
         const std::shared_ptr<const KeptModelPart> kept = load.keptModelPart();
         ASSERT_TRUE(kept && kept->Stands(fresh.host()));
-        ProjectParts parts = PartsOf(fresh);
-        for (const std::string& path : {beside, below}) {
-            ProjectImage again = load.image();
-            CaptureProjectImage(parts, path, again);
-            const ModelStoreSource store(fresh.host().model(), fresh.host().store().gridSharing());
-            ASSERT_EQ(SaveProjectFile(path, again,
-                                      ModelPartToSave(kept.get(), fresh.host(), parts.programPath, path, again, store)),
-                      ProjectSaveResult::Saved);
-        }
+        for (const std::string& path : {beside, below})
+            ASSERT_NO_FATAL_FAILURE(SaveAsTheProgramDoes(fresh, load, path));
         ASSERT_EQ(fresh.host().LoadModelLibrary(library), 1);
         EXPECT_FALSE(kept->Stands(fresh.host())) << "a model bound since: the project saves its own";
         ResetProjectWorkspace(fresh.workspace(), fresh.settings());
@@ -284,8 +298,7 @@ TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     for (const std::string& path : {beside, below}) {
         CGraphApp fresh;
         ProjectFileLoad load(path, BuiltInReadContext());
-        RestoreHooks hooks;
-        hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
+        const RestoreHooks hooks = Approving(true);
         ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
         EXPECT_TRUE(fresh.host().modelBound()) << path;
         EXPECT_EQ(fresh.host().model().services.nTimes, 4) << path;
@@ -313,24 +326,15 @@ TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelKeepsItsParameterEditor
     {
         CGraphApp fresh;
         ProjectFileLoad load(original, BuiltInReadContext());
-        RestoreHooks hooks;
-        hooks.approveLibraries = [](const std::vector<std::string>&) { return false; };
+        const RestoreHooks hooks = Approving(false);
         ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
         ASSERT_FALSE(fresh.host().modelBound());
-        ProjectParts parts = PartsOf(fresh);
-        ProjectImage again = load.image();
-        CaptureProjectImage(parts, below, again);
-        const ModelStoreSource store(fresh.host().model(), fresh.host().store().gridSharing());
-        ASSERT_EQ(SaveProjectFile(below, again,
-                                  ModelPartToSave(load.keptModelPart().get(), fresh.host(), parts.programPath, below,
-                                                  again, store)),
-                  ProjectSaveResult::Saved);
+        ASSERT_NO_FATAL_FAILURE(SaveAsTheProgramDoes(fresh, load, below));
         ResetProjectWorkspace(fresh.workspace(), fresh.settings());
     }
     CGraphApp fresh;
     ProjectFileLoad load(below, BuiltInReadContext());
-    RestoreHooks hooks;
-    hooks.approveLibraries = [](const std::vector<std::string>&) { return true; };
+    const RestoreHooks hooks = Approving(true);
     ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
     ASSERT_TRUE(fresh.host().modelBound());
     EXPECT_EQ(fresh.parameterEditor().path(), editorPath);
