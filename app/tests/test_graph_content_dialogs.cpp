@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 class GraphContentDialogsTest : public StartedProgramTest {
@@ -232,6 +235,52 @@ TEST_F(GraphContentDialogsTest, AFormulaOnTheGraphsOwnGridFollowsTheXLimitsOfAxi
     });
     EXPECT_EQ(curves().formula(0).x, (std::vector<double>{0, 1.5, 3}));
     EXPECT_EQ(curves().formula(0).y, (std::vector<double>{0, 3, 6}));
+}
+
+// Switching log10(|y|) alone fits Y to the data when the Y axis follows
+// curve changes; otherwise the typed Y limits stay and bound the decades.
+TEST_F(GraphContentDialogsTest, Log10AloneInAxisAndSliderLimitsFitsYToTheDataWhenYFollowsCurveChanges)
+{
+    FreeCurveRequest request;
+    request.columns.x = {-1, 0, 1};
+    request.columns.curves = {{4, -1, 0.1}};
+    request.columns.points = 3;
+    request.format = GraphState(*view).m_defaultFormulaFormat;
+    view->AddFreeCurves(std::move(request));
+    const auto setLimits = [this](const char* yMin, const char* yMax, bool log) {
+        RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [=](CSetLimitsDialog& dialog) {
+            for (auto [which, text] : {std::pair{graph::LimitsEdit::YMin, yMin}, {graph::LimitsEdit::YMax, yMax}}) {
+                QLineEdit& edit = dialog.edit(which);
+                edit.setText(QString::fromLatin1(text));
+                emit edit.textEdited(edit.text());
+                emit edit.editingFinished();
+            }
+            dialog.logBox().setChecked(log);
+            dialog.okButton().click();
+        });
+    };
+    const struct {
+        int32_t yFollowsCurves;
+        double yMin, yMax, logMax;
+    } cases[] = {
+        {1, -1, 4, std::log10(4.0)},
+        {0, -5, 10, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yFollowsCurves);
+        GraphViewState& s = GraphState(*view);
+        s.m_yAxis.rescaleOnCurveChange = c.yFollowsCurves;
+        setLimits("-5", "10", false);
+        ASSERT_EQ(s.m_yMin, -5);
+        ASSERT_EQ(s.m_logAbsY, 0);
+        setLimits("-5", "10", true);
+        EXPECT_EQ(s.m_logAbsY, 1);
+        EXPECT_DOUBLE_EQ(s.m_yMin, c.yMin);
+        EXPECT_DOUBLE_EQ(s.m_yMax, c.yMax);
+        // The decades are kept to 14 significant digits.
+        EXPECT_NEAR(s.m_logYLimits[1], c.logMax, 1e-13);
+        EXPECT_NEAR(s.m_logYLimits[0], -1, 1e-13) << "the smallest magnitude of the data, 0.1";
+    }
 }
 
 TEST_F(GraphContentDialogsTest, EscapeDropsStagedLimitsAndDeletingTheOnlyMemberDeletesTheSet)

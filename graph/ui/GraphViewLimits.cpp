@@ -75,8 +75,15 @@ void CGraphView::OnAxisAndSliderLimits()
                              others, m_parts.settings);
 
     const bool valuesChanged = !(Snapshot(before) == Snapshot(LimitValues()));
-    if (valuesChanged || before.logAbsY != after.logAbsY)
+    if (valuesChanged) {
         ShowNewTimeState();
+    } else if (before.logAbsY != after.logAbsY) {
+        // Only the Y scale changed: a Y axis that follows curve changes is
+        // fitted to the data, as a new curve would have it.
+        if (m_state.m_yAxis.rescaleOnCurveChange != 0)
+            RescaleY();
+        ShowNewTimeState();
+    }
     const bool stayedSynced = before.timeSynced && after.timeSynced;
     if (valuesChanged) {
         if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0 && xChanged)
