@@ -61,6 +61,7 @@ void CGraphView::OnAxisAndSliderLimits()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const graph::GraphLimitValues after = dialog.values();
+    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
     ApplyLimitValues(after);
     const bool xChanged = LimitsMoved({before.xMin, before.xMax}, xLimits());
     FollowXLimits({before.xMin, before.xMax});
@@ -77,6 +78,9 @@ void CGraphView::OnAxisAndSliderLimits()
     const bool valuesChanged = !(Snapshot(before) == Snapshot(LimitValues()));
     if (valuesChanged) {
         ShowNewTimeState();
+        // New X limits, or a coordinate graph's new time, rescale Y as the
+        // time bar's would.
+        FollowTimeChange({before.xMin, before.xMax}, before.currentTime, timeIndexBefore);
     } else if (before.logAbsY != after.logAbsY) {
         // Only the Y scale changed: a Y axis that follows curve changes is
         // fitted to the data, as a new curve would have it.
