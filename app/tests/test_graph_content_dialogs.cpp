@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 class GraphContentDialogsTest : public StartedProgramTest {
@@ -46,6 +48,14 @@ protected:
         for (int row : rows)
             list.item(row)->setSelected(true);
         list.setCurrentRow(rows.front(), QItemSelectionModel::NoUpdate);
+    }
+    // A value typed into an edit of "Axis and slider limits" and left.
+    static void TypeLimit(CSetLimitsDialog& dialog, graph::LimitsEdit which, const char* text)
+    {
+        QLineEdit& edit = dialog.edit(which);
+        edit.setText(QString::fromLatin1(text));
+        emit edit.textEdited(edit.text());
+        emit edit.editingFinished();
     }
     // Formula "y = 2*t" on a new X dataset of {0, 1, 2}, computed.
     void AddFormulaOnXDataset()
@@ -232,6 +242,81 @@ TEST_F(GraphContentDialogsTest, AFormulaOnTheGraphsOwnGridFollowsTheXLimitsOfAxi
     });
     EXPECT_EQ(curves().formula(0).x, (std::vector<double>{0, 1.5, 3}));
     EXPECT_EQ(curves().formula(0).y, (std::vector<double>{0, 3, 6}));
+}
+
+// New X limits typed into "Axis and slider limits" rescale Y, as the time
+// bar's do, when the Y axis follows changes of the X limits.
+TEST_F(GraphContentDialogsTest, XLimitsOfAxisAndSliderLimitsRescaleYWhenYFollowsTheXLimits)
+{
+    FreeCurveRequest request;
+    request.columns.x = {0, 1, 2, 3, 4};
+    request.columns.curves = {{0, 1, 2, 3, 10}};
+    request.columns.points = 5;
+    request.format = GraphState(*view).m_defaultFormulaFormat;
+    view->AddFreeCurves(std::move(request));
+    GraphViewState& s = GraphState(*view);
+    ASSERT_EQ(s.m_yMax, 10);
+    const struct {
+        int32_t yFollowsX;
+        const char *xMin, *xMax;
+        double yMax;
+    } cases[] = {
+        {1, "0", "2", 3}, // the point beyond the window counts: the line runs to it
+        {0, "1", "3", 3}, // Y stays as the case before left it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yFollowsX);
+        s.m_yAxis.rescaleOnTimeOrXChange = c.yFollowsX;
+        RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [&c](CSetLimitsDialog& dialog) {
+            TypeLimit(dialog, graph::LimitsEdit::XMin, c.xMin);
+            TypeLimit(dialog, graph::LimitsEdit::XMax, c.xMax);
+            dialog.okButton().click();
+        });
+        EXPECT_EQ(s.m_yMin, 0);
+        EXPECT_EQ(s.m_yMax, c.yMax);
+    }
+}
+
+// Switching log10(|y|) alone fits Y to the data when the Y axis follows
+// curve changes; otherwise the typed Y limits stay and bound the decades.
+TEST_F(GraphContentDialogsTest, Log10AloneInAxisAndSliderLimitsFitsYToTheDataWhenYFollowsCurveChanges)
+{
+    FreeCurveRequest request;
+    request.columns.x = {-1, 0, 1};
+    request.columns.curves = {{4, -1, 0.1}};
+    request.columns.points = 3;
+    request.format = GraphState(*view).m_defaultFormulaFormat;
+    view->AddFreeCurves(std::move(request));
+    const auto setLimits = [this](const char* yMin, const char* yMax, bool log) {
+        RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [=](CSetLimitsDialog& dialog) {
+            TypeLimit(dialog, graph::LimitsEdit::YMin, yMin);
+            TypeLimit(dialog, graph::LimitsEdit::YMax, yMax);
+            dialog.logBox().setChecked(log);
+            dialog.okButton().click();
+        });
+    };
+    const struct {
+        int32_t yFollowsCurves;
+        double yMin, yMax, logMax;
+    } cases[] = {
+        {1, -1, 4, std::log10(4.0)},
+        {0, -5, 10, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yFollowsCurves);
+        GraphViewState& s = GraphState(*view);
+        s.m_yAxis.rescaleOnCurveChange = c.yFollowsCurves;
+        setLimits("-5", "10", false);
+        ASSERT_EQ(s.m_yMin, -5);
+        ASSERT_EQ(s.m_logAbsY, 0);
+        setLimits("-5", "10", true);
+        EXPECT_EQ(s.m_logAbsY, 1);
+        EXPECT_DOUBLE_EQ(s.m_yMin, c.yMin);
+        EXPECT_DOUBLE_EQ(s.m_yMax, c.yMax);
+        // The decades are kept to 14 significant digits.
+        EXPECT_NEAR(s.m_logYLimits[1], c.logMax, 1e-13);
+        EXPECT_NEAR(s.m_logYLimits[0], -1, 1e-13) << "the smallest magnitude of the data, 0.1";
+    }
 }
 
 TEST_F(GraphContentDialogsTest, EscapeDropsStagedLimitsAndDeletingTheOnlyMemberDeletesTheSet)

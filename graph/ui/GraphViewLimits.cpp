@@ -61,6 +61,7 @@ void CGraphView::OnAxisAndSliderLimits()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const graph::GraphLimitValues after = dialog.values();
+    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
     ApplyLimitValues(after);
     const bool xChanged = LimitsMoved({before.xMin, before.xMax}, xLimits());
     FollowXLimits({before.xMin, before.xMax});
@@ -75,8 +76,18 @@ void CGraphView::OnAxisAndSliderLimits()
                              others, m_parts.settings);
 
     const bool valuesChanged = !(Snapshot(before) == Snapshot(LimitValues()));
-    if (valuesChanged || before.logAbsY != after.logAbsY)
+    if (valuesChanged) {
         ShowNewTimeState();
+        // New X limits, or a coordinate graph's new time, rescale Y as the
+        // time bar's would.
+        FollowTimeChange({before.xMin, before.xMax}, before.currentTime, timeIndexBefore);
+    } else if (before.logAbsY != after.logAbsY) {
+        // Only the Y scale changed: a Y axis that follows curve changes is
+        // fitted to the data, as a new curve would have it.
+        if (m_state.m_yAxis.rescaleOnCurveChange != 0)
+            RescaleY();
+        ShowNewTimeState();
+    }
     const bool stayedSynced = before.timeSynced && after.timeSynced;
     if (valuesChanged) {
         if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0 && xChanged)
