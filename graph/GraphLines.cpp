@@ -295,6 +295,18 @@ std::vector<GraphAnnotationRef> LinesBottomUp(const GraphViewState& s)
     return lines;
 }
 
+std::vector<GraphAnnotationRef> LinesAbove(const GraphViewState& s, GraphAnnotationRef annotation)
+{
+    const auto place = std::find(s.m_annotationOrder.begin(), s.m_annotationOrder.end(), annotation);
+    std::vector<GraphAnnotationRef> above;
+    if (place == s.m_annotationOrder.end())
+        return above;
+    for (auto a = std::make_reverse_iterator(place); a != s.m_annotationOrder.rend(); ++a)
+        if (a->kind == GraphAnnotationRef::StraightLine || a->kind == GraphAnnotationRef::FreeLine)
+            above.push_back(*a);
+    return above;
+}
+
 int32_t HitTestLines(GraphViewState& s, PixelPoint at, const frame::FormatTable& widths)
 {
     const auto hits = [&](std::span<const PixelPoint> vertices, int penWidth) {

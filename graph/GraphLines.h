@@ -103,6 +103,9 @@ std::optional<GraphAnnotationRef> LineOfStroke(const GraphViewState& s, int32_t 
 
 // The lines from the bottom of the stacking order up, for painting.
 std::vector<GraphAnnotationRef> LinesBottomUp(const GraphViewState& s);
+// The lines stacked above `annotation` (a text label or the legend), the
+// lowest first; none when the stacking order does not hold it.
+std::vector<GraphAnnotationRef> LinesAbove(const GraphViewState& s, GraphAnnotationRef annotation);
 
 // The stroke number of the topmost line whose outline holds the client point
 // `at`, -1 for none. `widths` gives the pens' widths in pixels.

@@ -562,3 +562,29 @@ TEST_F(GraphLinesTest, AMarkerShownAgainTakesThePenItsDialogLastGave)
     ASSERT_EQ(GraphState(*other).m_straightLineRecords.size(), 1u);
     EXPECT_EQ(GraphState(*other).m_straightLineRecords[0].width, 3);
 }
+
+// A line stacked above a text label crosses its box on screen and in the
+// copied picture (both are the view's image with its labels); a line below
+// the label stays hidden under its box.
+TEST_F(GraphLinesTest, ALineStackedAboveATextLabelCrossesItsBox)
+{
+    const PixelRect p = plot();
+    const int x = (p.left + p.right) / 2;
+    const auto horizontalLineAt = [&](int y) {
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::AddHorizontalLine));
+        click({x, y});
+    };
+    const auto shownAt = [&](const CTextBox& label, int y) {
+        return view->grab().toImage().pixelColor(label.geometry().left() + 2, y);
+    };
+    const int lowerY = p.top + (p.bottom - p.top) / 3, upperY = p.top + 2 * (p.bottom - p.top) / 3;
+    ASSERT_NO_FATAL_FAILURE(horizontalLineAt(lowerY));
+    const CTextBox& overLine = TypeLabel(*view, {x - 150, lowerY - 5}, QStringLiteral("over the line"));
+    const CTextBox& underLine = TypeLabel(*view, {x - 150, upperY - 5}, QStringLiteral("under the line"));
+    ASSERT_NO_FATAL_FAILURE(horizontalLineAt(upperY));
+    ASSERT_TRUE(overLine.geometry().contains(overLine.geometry().left() + 2, lowerY));
+    ASSERT_TRUE(underLine.geometry().contains(underLine.geometry().left() + 2, upperY));
+
+    EXPECT_EQ(shownAt(overLine, lowerY), QColor(Qt::white));
+    EXPECT_NE(shownAt(underLine, upperY), QColor(Qt::white));
+}

@@ -274,3 +274,14 @@ TEST(FreeLines, MovedByTheMouseAndDeletedWithTheLaterOnesRenumbered)
     EXPECT_EQ(lines::LineOfStroke(s, lines::FreeLineStroke(s, 1)),
               (GraphAnnotationRef{GraphAnnotationRef::FreeLine, 1}));
 }
+
+TEST(StackingOrder, TheLinesAboveALabelOrTheLegendComeLowestFirst)
+{
+    using A = GraphAnnotationRef;
+    GraphViewState s;
+    // Top first: free line 1, the legend, straight line 0, label 0, free line 0.
+    s.m_annotationOrder = {{A::FreeLine, 1}, {A::Legend, 0}, {A::StraightLine, 0}, {A::TextLabel, 0}, {A::FreeLine, 0}};
+    EXPECT_EQ(lines::LinesAbove(s, {A::TextLabel, 0}), (std::vector<A>{{A::StraightLine, 0}, {A::FreeLine, 1}}));
+    EXPECT_EQ(lines::LinesAbove(s, {A::Legend, 0}), (std::vector<A>{{A::FreeLine, 1}}));
+    EXPECT_TRUE(lines::LinesAbove(s, {A::TextLabel, 3}).empty()) << "not in the order";
+}

@@ -517,8 +517,16 @@ public:
     void CutLabel(int32_t index) override;
     void DeleteLabel(int32_t index) override;
     void LabelOptions(int32_t index) override { OnLabelOptions(index); }
+    void PaintLinesAbove(QPainter& painter, int32_t index, QPoint origin) override
+    {
+        PaintLinesAboveAnnotation(painter, {GraphAnnotationRef::TextLabel, index}, origin);
+    }
 
     // LegendHost.
+    void PaintLegendLinesAbove(QPainter& painter, QPoint origin) override
+    {
+        PaintLinesAboveAnnotation(painter, {GraphAnnotationRef::Legend, 0}, origin);
+    }
     AnchorGeometry LegendGeometry() const override;
     bool LegendDrawnOnce() const override { return m_state.m_drawnOnce != 0; }
     bool ConsumeBreakMark() override;
@@ -729,6 +737,9 @@ private:
     void ShowLineVertex(int32_t line);
     void ShowDrawnVertex();
     void DrawLines(QPainter& painter);
+    // The lines stacked above a text label or the legend, over that child
+    // window's painter whose origin is the view's point `origin`.
+    void PaintLinesAboveAnnotation(QPainter& painter, GraphAnnotationRef annotation, QPoint origin);
     void HideOwnCross();
     QRect CrossRect() const;
     void OnConvertToFreeLine();

@@ -435,6 +435,14 @@ void CGraphView::ShowLineVertex(int32_t line)
 
 // ---- Painting.
 
+void CGraphView::PaintLinesAboveAnnotation(QPainter& painter, GraphAnnotationRef annotation, QPoint origin)
+{
+    painter.save();
+    painter.translate(-origin);
+    LinePainter(m_parts.frame.formatTables()).PaintLinesAbove(painter, m_state, m_lineEditing, annotation);
+    painter.restore();
+}
+
 void CGraphView::DrawLines(QPainter& painter)
 {
     lines::PlaceFreeLines(m_state, LineGeometry(), PixelRect{0, 0, width(), height()});

@@ -85,6 +85,7 @@ void CLegend::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(QPen(m_font.border != 0 ? Qt::black : Qt::white, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    m_host.PaintLegendLinesAbove(painter, pos());
 }
 
 void CLegend::DrawRow(QPainter& painter, int r)

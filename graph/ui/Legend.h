@@ -9,6 +9,7 @@
 #include "graph/LegendModel.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QWidget>
 
 #include <optional>
@@ -17,6 +18,9 @@
 class LegendHost {
 public:
     virtual ~LegendHost() = default;
+    // Paints over the legend, whose top-left corner is the view's point
+    // `origin`, the lines stacked above it.
+    virtual void PaintLegendLinesAbove(QPainter& painter, QPoint origin) = 0;
     virtual AnchorGeometry LegendGeometry() const = 0;
     virtual bool LegendDrawnOnce() const = 0;
     // A press that only ends the wait for a long calculation: clears the

@@ -32,28 +32,40 @@ private:
 
 void LinePainter::PaintLines(QPainter& painter, GraphViewState& s, const LineEditing& editing) const
 {
-    for (const GraphAnnotationRef& a : lines::LinesBottomUp(s)) {
-        if (a.kind == GraphAnnotationRef::StraightLine) {
-            const StraightLineRecord& r = s.m_straightLineRecords[static_cast<size_t>(a.index)];
-            if (const std::optional<std::array<PixelPoint, 2>> segment = lines::StraightLineSegment(s, a.index))
-                PaintStraightLine(painter, *segment, {r.style, r.width, r.color});
-            continue;
-        }
-        const GraphFreeLineRecord& l = s.m_freeLineRecords[static_cast<size_t>(a.index)];
-        if (l.record.visible == 0)
-            continue;
-        std::vector<PixelPoint> vertices = lines::FreeLineVertices(l);
-        const auto vertex = static_cast<size_t>(editing.currentVertex());
-        if (a.index == editing.editedLine() && editing.vertexDragged() && vertex < vertices.size())
-            vertices[vertex] = editing.draggedVertexPosition();
-        PaintPolyline(painter, vertices, {l.record.penStyle, l.record.penWidth, l.record.color});
-    }
+    for (const GraphAnnotationRef& a : lines::LinesBottomUp(s))
+        PaintLine(painter, s, editing, a);
     if (editing.drawing()) {
         std::vector<PixelPoint> drawn = editing.drawnVertices();
         drawn.push_back(editing.rubberEnd());
         PaintPolyline(painter, drawn, lines::kNewFreeLinePen);
     }
     PaintVertexHandles(painter, s, editing);
+}
+
+void LinePainter::PaintLinesAbove(QPainter& painter, GraphViewState& s, const LineEditing& editing,
+                                  GraphAnnotationRef annotation) const
+{
+    for (const GraphAnnotationRef& a : lines::LinesAbove(s, annotation))
+        PaintLine(painter, s, editing, a);
+}
+
+void LinePainter::PaintLine(QPainter& painter, GraphViewState& s, const LineEditing& editing,
+                            GraphAnnotationRef line) const
+{
+    if (line.kind == GraphAnnotationRef::StraightLine) {
+        const StraightLineRecord& r = s.m_straightLineRecords[static_cast<size_t>(line.index)];
+        if (const std::optional<std::array<PixelPoint, 2>> segment = lines::StraightLineSegment(s, line.index))
+            PaintStraightLine(painter, *segment, {r.style, r.width, r.color});
+        return;
+    }
+    const GraphFreeLineRecord& l = s.m_freeLineRecords[static_cast<size_t>(line.index)];
+    if (l.record.visible == 0)
+        return;
+    std::vector<PixelPoint> vertices = lines::FreeLineVertices(l);
+    const auto vertex = static_cast<size_t>(editing.currentVertex());
+    if (line.index == editing.editedLine() && editing.vertexDragged() && vertex < vertices.size())
+        vertices[vertex] = editing.draggedVertexPosition();
+    PaintPolyline(painter, vertices, {l.record.penStyle, l.record.penWidth, l.record.color});
 }
 
 void LinePainter::PaintStraightLine(QPainter& painter, const std::array<PixelPoint, 2>& segment,

@@ -26,6 +26,10 @@ public:
     // that vertex where the drag has it, the line being drawn its rubber
     // segment, the edited line its handles.
     void PaintLines(QPainter& painter, GraphViewState& s, const LineEditing& editing) const;
+    // The lines stacked above a text label or the legend, which paints them
+    // over itself: the view paints every line under its child windows.
+    void PaintLinesAbove(QPainter& painter, GraphViewState& s, const LineEditing& editing,
+                         GraphAnnotationRef annotation) const;
     // The cross of `shape` centred on `centre`.
     void PaintCross(QPainter& painter, const CrossShape& shape, PixelPoint centre) const;
 
@@ -33,6 +37,7 @@ public:
     void PaintPolyline(QPainter& painter, const std::vector<PixelPoint>& vertices, lines::LinePen pen) const;
 
 private:
+    void PaintLine(QPainter& painter, GraphViewState& s, const LineEditing& editing, GraphAnnotationRef line) const;
     void PaintVertexHandles(QPainter& painter, const GraphViewState& s, const LineEditing& editing) const;
     int PenWidth(const lines::LinePen& pen) const { return lines::TableEntry(m_tables.lineWidths, pen.width); }
 

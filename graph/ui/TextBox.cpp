@@ -203,6 +203,7 @@ void CTextBox::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     PaintLabel(painter, QPoint(0, 0), m_host.labelRecord(m_index), m_host.labelText(m_index), m_tables);
+    m_host.PaintLinesAbove(painter, m_index, pos());
 }
 
 void CTextBox::StartEditing()

@@ -9,6 +9,7 @@
 #include "graph/PlotGeometry.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QWidget>
 
 #include <string>
@@ -49,6 +50,9 @@ public:
     virtual void CutLabel(int32_t index) = 0;
     virtual void DeleteLabel(int32_t index) = 0;
     virtual void LabelOptions(int32_t index) = 0;
+    // Paints over the label, whose top-left corner is the view's point
+    // `origin`, the lines stacked above it.
+    virtual void PaintLinesAbove(QPainter& painter, int32_t index, QPoint origin) = 0;
 };
 
 // The label font of a record: face, size (a size out of any sensible range
