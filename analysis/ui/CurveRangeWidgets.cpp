@@ -134,8 +134,12 @@ void CurveRangeWidgets::Connect(CurveRangeDialog& model, const AddEntry& addEntr
     const auto limitName = [&model](const char* time, const char* x) { return model.timeGraph() ? time : x; };
     const auto entry = [&](QLineEdit* edit, std::function<std::string()> name, std::function<void(double)> enter) {
         addEntry(edit, [this, &model, edit, name = std::move(name), enter = std::move(enter), changed] {
+            // A refused entry is left in its edit, selected, for the user
+            // to correct: showing the record again would put back the old
+            // value while the dialog still waits for a correction.
             const bool read = ReadEntry(model, edit, name(), enter);
-            changed();
+            if (read)
+                changed();
             return read;
         });
     };

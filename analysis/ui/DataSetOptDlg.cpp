@@ -421,10 +421,9 @@ void CDataSetOptDlg::OnOk()
 
 void CDataSetOptDlg::reject()
 {
-    if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isModified()) {
+    // The entry being typed is read first; a refused one keeps the dialog open.
+    if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isModified())
         ReadNumber(field->objectName().toInt());
-        return;
-    }
     if (m_lastEntry != 0)
         return;
     QDialog::reject();

@@ -175,8 +175,10 @@ void CSmoothingDialog::ConnectParameters()
         AddEntryEdit(
             edit, [] {},
             [this, read = std::move(read)] {
+                // A refused entry stays in its edit for the user to correct.
                 const bool done = read();
-                ShowModel();
+                if (done)
+                    ShowModel();
                 return done;
             });
     };

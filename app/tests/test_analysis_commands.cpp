@@ -237,7 +237,13 @@ TEST_F(AnalysisCommandsTest, SmoothingCountsAcceptValuesUpTo1e10)
             const std::string shown = boxes.shown.empty() ? std::string() : boxes.shown.back().text;
             EXPECT_EQ(shown, c.refusal);
             boxes.shown.clear();
-            dialog.model().setInputError(false);
+            if (*c.refusal) {
+                // The refused text waits in its edit until the user corrects it.
+                EXPECT_EQ(field->text().toStdString(), c.text);
+                field->setText("3");
+                field->setModified(true);
+                emit field->editingFinished();
+            }
         }
     });
 }
@@ -285,4 +291,50 @@ TEST_F(AnalysisCommandsTest, WithoutGraphsTheDialogsOpenWithEverythingDisabled)
     });
     RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing,
                                       [](CSmoothingDialog& dialog) { EXPECT_FALSE(dialog.stepButton()->isEnabled()); });
+}
+
+namespace {
+
+// Types a refused entry into the named edit, then presses Escape before and
+// after correcting it.
+void ExpectRefusedEntryKeptUntilCorrected(QDialog& dialog, const char* name, const std::string& refusal,
+                                          ScriptedMessageBoxes& boxes)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(name);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->setText("abc");
+    edit->setModified(true);
+    emit edit->editingFinished();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.back().text, refusal);
+    // The refused text stays, selected, for the user to correct.
+    EXPECT_EQ(edit->text().toStdString(), "abc");
+    EXPECT_EQ(edit->selectedText().toStdString(), "abc");
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    edit->setText("0.5");
+    edit->setModified(true);
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    if (dialog.isVisible())
+        dialog.QDialog::reject();
+}
+
+} // namespace
+
+TEST_F(AnalysisCommandsTest, ARefusedEntryStaysInItsEditAndKeepsTheDialogOpenUntilCorrected)
+{
+    RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [&](CAnalysisDialog& dialog) {
+        dialog.range().entireCurve->click();
+        ExpectRefusedEntryKeptUntilCorrected(dialog, "1146", "tMin: Incorrect number format.", boxes);
+    });
+    boxes.shown.clear();
+    RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing, [&](CSmoothingDialog& dialog) {
+        emit dialog.methodList()->activated(1);
+        ExpectRefusedEntryKeptUntilCorrected(dialog, "1158", "Exponential smoothing factor: Incorrect number format.",
+                                             boxes);
+    });
 }

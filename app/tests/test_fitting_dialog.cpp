@@ -155,6 +155,41 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
     EXPECT_NE(info.find("\r\nA            2"), std::string::npos) << info;
 }
 
+// Escape in the fitted dataset options reads the entry being typed and then
+// closes; while that entry is refused the dialog stays open.
+TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsReadsTheTypedEntryAndThenCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+    AddGlobals({"A", "B"});
+    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    RunDialog([&](CNLSFDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* options = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(options, nullptr);
+            driven = true;
+            auto* e = options->findChild<QLineEdit*>("1192");
+            ASSERT_NE(e, nullptr);
+            e->setFocus();
+            e->setText("abc");
+            e->setModified(true);
+            options->reject();
+            EXPECT_TRUE(options->isVisible());
+            EXPECT_EQ(boxes.shown.size(), 1u);
+            e->setText("2");
+            e->setModified(true);
+            options->reject();
+            EXPECT_FALSE(options->isVisible());
+            if (options->isVisible())
+                options->QDialog::reject();
+        });
+        dialog.OnDatasetOptions();
+        EXPECT_TRUE(driven);
+    });
+}
+
 // A finished fit set up in the dialog travels with the project: saved and
 // opened again, the fitting state is the same and the dialog shows it.
 TEST_F(FittingDialogTest, AFinishedFitIsTheSameAfterTheProjectWasSavedAndOpened)
