@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -175,6 +176,36 @@ TEST_F(DataTableTest, ATimeGraphsTableShowsItsFunctionsInBothModes)
     EXPECT_FALSE(last.empty());
     EXPECT_DOUBLE_EQ(std::stod(last), graph->modelData().Times()[times - 1]);
     EXPECT_EQ(table->grid()->GetCopyText(times + 3, 1), "");
+}
+
+// An f(x=const,t) curve of a function kept in single precision has no more
+// digits than its profiles: its column prints them as 4-byte values.
+TEST_F(DataTableTest, AFixedXCurveOfASinglePrecisionFunctionShowsItsDigitsOnly)
+{
+    Run();
+    GraphModelData& data = graph->modelData();
+    int32_t single = 0;
+    while (single < data.FxTotal() && data.Profile(single, 0).valuesFloat == nullptr)
+        ++single;
+    ASSERT_LT(single, data.FxTotal());
+    const formula::NodeProfileData profile = data.Profile(single, 2);
+    std::fill_n(static_cast<float*>(data.ProfileValues(single, 2)), profile.nodeCount, 0.1f);
+    CurvePipeline pipeline = graph->Pipeline();
+    pipeline.AddFixedXCurve(0, 0.3, single, "");
+    pipeline.LoadModelCurve(0);
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    Settle();
+    int32_t column = 0;
+    for (int32_t c = 1; c < table->columns().columnCount(); ++c)
+        if (table->columns().id(c).kind == tables::kFixedXCurve)
+            column = c;
+    ASSERT_GT(column, 0);
+    const std::vector<double>& values = graph->curves().modelCurve(0).values;
+    ASSERT_GT(values.size(), 2u);
+    ASSERT_EQ(values[2], 0.1f);
+    EXPECT_EQ(table->grid()->GetCopyText(5, column), "0.1");
 }
 
 TEST_F(DataTableTest, AnAllDataTableFollowsARunWithOneRowCountChangePerTick)

@@ -201,6 +201,7 @@ void CAlgorithmPage::ShowField(uint32_t control)
 
 void CAlgorithmPage::ClearFieldOf(uint32_t control)
 {
+    m_fields[control]->RunPendingCheck();
     m_fields[control]->clear();
     m_fields[control]->setModified(false);
     m_fields[control]->setEnabled(false);

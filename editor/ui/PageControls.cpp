@@ -61,6 +61,7 @@ void CParmEdit::SelectAllAndFocus()
 
 void CParmEdit::ShowText(const QString& value)
 {
+    RunPendingCheck();
     const bool modified = isModified();
     setText(value);
     setModified(modified);
@@ -92,6 +93,12 @@ bool CParmEdit::CommitNow()
         return false;
     RunCheck();
     return true;
+}
+
+void CParmEdit::RunPendingCheck()
+{
+    if (m_checkPending && !g_checkRunning)
+        RunCheck();
 }
 
 void CParmEdit::RunCheck()

@@ -41,6 +41,10 @@ public:
     // Runs the kill-focus check now when the edit has the focus or its check
     // is pending. False when no check was due.
     bool CommitNow();
+    // Runs a check that waits for the event loop (the field was left by a
+    // click), so that a click whose handler shows the stored values again
+    // first takes what was typed.
+    void RunPendingCheck();
     // True while any edit's kill-focus check runs.
     static bool CheckRunning();
 
@@ -50,7 +54,7 @@ public:
     void SetModified(bool modified) override;
     void SelectAllAndFocus() override;
 
-    // Replaces the text and keeps the modified state.
+    // Replaces the text and keeps the modified state; a pending check runs first.
     void ShowText(const QString& text);
 
 protected:

@@ -97,6 +97,7 @@ CParmEdit* CParmPage::MakeEdit(uint32_t control)
 
 void CParmPage::ShowParameter(int record, int parm, QLabel* label, CParmEdit* edit, bool activate)
 {
+    edit->RunPendingCheck();
     editor::SheetRecords& records = Records();
     if (label)
         label->setText(QString::fromStdString(editor::ParameterLabel(records, record, parm)));
@@ -126,6 +127,7 @@ void CParmPage::ShowParameterRows(std::span<const editor::VoltageParameter> para
 
 void CParmPage::ClearField(QLabel* label, const std::string& description, CParmEdit* edit)
 {
+    edit->RunPendingCheck();
     if (label)
         label->setText(QString::fromStdString(description));
     edit->clear();

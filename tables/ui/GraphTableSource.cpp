@@ -77,6 +77,8 @@ DataTableFacts GraphTableFacts(CGraphView& graph, const AppSettings& settings)
         fixed.shown = curve.format.IsPlotted();
         fixed.count = static_cast<int32_t>(curve.values.size());
         fixed.name = std::string(FixedTextView(curve.curve.name));
+        // Values interpolated on single-precision profiles have no more digits.
+        fixed.doubleValues = data.Profile(curve.curve.function, 0).valuesFloat == nullptr;
         fixed.plot = PlotOfStroke(graph, curve.stroke);
         facts.fixedXCurves.push_back(std::move(fixed));
     }

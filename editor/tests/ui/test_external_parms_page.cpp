@@ -3,6 +3,7 @@
 // resistance rule, and a voltage type kept by its checks.
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "PageFixture.h"
 #include "editor/ExternalParameters.h"
@@ -166,4 +167,28 @@ TEST_F(ExternalPageTest, AFollowingSourceSendsU2Inactive)
     ASSERT_EQ(block.keyed.size(), 1u);
     ASSERT_EQ(block.keyed[0].entries.size(), 1u);
     EXPECT_EQ(block.keyed[0].entries[0].key, -(U2 + 2));
+}
+
+// A value typed into a field and left by a click on a button that shows the
+// stored values again is taken, not replaced by the old value.
+TEST_F(ExternalPageTest, AValueLeftByAClickOnAButtonIsKept)
+{
+    MakeExternalSheet();
+    records->SetNumber(0, Capacitance, 1e-9);
+    records->SetInteger(0, SourceFollows, 0);
+    sheet->show();
+    Show(kPage);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    CParmEdit* capacitance = Edit(1370);
+    capacitance->setFocus();
+    capacitance->setText("2e-9");
+    capacitance->setModified(true);
+    QRadioButton* follows = Button(CExternalParmsPage::kSourceFollows);
+    ASSERT_TRUE(capacitance->hasFocus());
+    QTest::mouseClick(follows, Qt::LeftButton, {}, follows->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(follows->isChecked());
+    EXPECT_EQ(records->NumberAt(0, Capacitance), 2e-9);
+    EXPECT_EQ(capacitance->text().toDouble(), 2e-9);
 }
