@@ -76,6 +76,10 @@ int32_t GraphViewState::AppendFormula(FormulaCurve curve, bool shown)
     CountFormulas();
     CountStrokes();
     m_rebuildStrokes = 1;
+    // The free curves behind it take new curve numbers, which the legend's
+    // rows hold.
+    if (m_hasLegend != 0)
+        m_legendOutdated = 1;
     return j;
 }
 

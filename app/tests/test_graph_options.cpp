@@ -8,6 +8,7 @@
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/TextBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QAction>
@@ -117,4 +118,31 @@ TEST_F(GraphOptionsTest, FontsCurveIdsAndTheXMultiplierReachTheGraphsTheyTarget)
     EXPECT_EQ(GraphState(graph(1)).m_xAxis.multiplier, 1e6);
     EXPECT_EQ(GraphState(graph(0)).m_showCurveIdsInLegend, 0);
     EXPECT_EQ(GraphState(graph(1)).m_showCurveIdsInLegend, 1);
+}
+
+TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)
+{
+    CGraphView& view = graph(0);
+    view.OnAddLegend();
+    ASSERT_NE(view.m_pLegend, nullptr);
+    ASSERT_FALSE(view.textBoxes().empty()); // the axis title "t"
+    const LABELRECORD title = view.labelRecord(0);
+    apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
+        frame::SelectFont(values, frame::kLegendFont);
+        values.fonts[frame::kLegendFont].size = 24;
+        values.fontBoxes[frame::kTextLabelFont] = true;
+        targets.ValueChanged(frame::kFontsPage);
+    });
+
+    EXPECT_EQ(view.m_pLegend->font().size, 24);
+    GRAPHRECORD record;
+    view.SaveToGraphRecord(record);
+    EXPECT_EQ(record.legend.size, 24);
+    EXPECT_EQ(record.labels[0].fontSize, 24);
+
+    // The title is measured anew for its larger font, its box too.
+    const LABELRECORD& grown = view.labelRecord(0);
+    EXPECT_EQ(QSize(grown.width, grown.height), MeasureLabel(grown, view.labelText(0)));
+    EXPECT_GT(grown.height, title.height);
+    EXPECT_EQ(view.textBoxes()[0]->size(), QSize(grown.width, grown.height));
 }

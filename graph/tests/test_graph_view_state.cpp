@@ -63,4 +63,16 @@ TEST(GraphViewState, FormulaCountersFollowTheFormulasGridsAndDependences)
     EXPECT_EQ(graph.m_someFormulaUsesTime, 1);
 }
 
+// A new formula comes before the free curves, whose curve numbers grow: the
+// legend's rows name them by those numbers and must be built anew.
+TEST(GraphViewState, ANewFormulaOutdatesTheLegend)
+{
+    GraphViewState graph;
+    testcurves::AddFreeCurves(graph.m_curves, {0.0, 1.0}, 1);
+    graph.m_hasLegend = 1;
+    graph.m_legendOutdated = 0;
+    graph.AppendFormula(FormulaCurve{}, true);
+    EXPECT_EQ(graph.m_legendOutdated, 1);
+}
+
 } // namespace

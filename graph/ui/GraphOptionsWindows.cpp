@@ -41,10 +41,22 @@ void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
         m_view.m_state.m_legendRecord.border = legend.border;
         m_view.m_state.m_legendOutdated = 1;
     }
-    for (LABELRECORD& label : m_view.m_state.m_labelRecords) {
+    // The legend window draws, keeps through its rebuild and saves its own
+    // font: it takes the new face, size and border too.
+    if (m_view.m_pLegend) {
+        LegendFont font = m_view.m_pLegend->font();
+        font.face = m_view.m_state.m_legendFontName;
+        font.size = legend.size;
+        font.border = legend.border;
+        m_view.m_pLegend->SetFont(font);
+    }
+    for (int32_t i = 0; i < std::ssize(m_view.m_state.m_labelRecords); ++i) {
+        LABELRECORD& label = m_view.m_state.m_labelRecords[static_cast<size_t>(i)];
+        const LABELRECORD old = label;
         SetFixedText(label.faceName, labels.face);
         label.fontSize = labels.size;
         label.border = labels.border;
+        m_view.RefitLabel(i, old);
     }
 }
 

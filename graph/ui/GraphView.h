@@ -683,8 +683,10 @@ private:
     std::optional<graph::AnnotationOptions>
     RunOptionsDialog(graph::OptionsKind kind, const graph::AnnotationOptions& values, const PixelRect& box);
     // Label `index` takes its new font and look: measured again and placed
-    // by its old anchor, then anchored by its new one.
+    // by its old anchor, then anchored by its new one; raised to the top.
     void RepositionLabel(int32_t index, const LABELRECORD& old);
+    // The same without raising it (the options sheet's new fonts).
+    void RefitLabel(int32_t index, const LABELRECORD& old);
     void RegisterSelectionCommands();
     // The selection rectangle and the group: start, follow the mouse, end.
     // True when the press started one of them.

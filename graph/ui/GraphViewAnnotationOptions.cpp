@@ -56,6 +56,13 @@ void CGraphView::OnLabelOptions(int32_t index)
 
 void CGraphView::RepositionLabel(int32_t index, const LABELRECORD& old)
 {
+    RefitLabel(index, old);
+    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
+    m_textBoxes[static_cast<size_t>(index)]->raise();
+}
+
+void CGraphView::RefitLabel(int32_t index, const LABELRECORD& old)
+{
     LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(index)];
     const QSize size = MeasureLabel(r, labelText(index));
     const AnchorGeometry geometry = AnnotationGeometry();
@@ -72,10 +79,8 @@ void CGraphView::RepositionLabel(int32_t index, const LABELRECORD& old)
                      {r.xReferenceType, r.xOffset, r.xValue});
     PlaceAnnotationY(geometry, r.y, r.yReferencePixel, ResizeY(size.width(), size.height(), 0, 0, drawn),
                      {r.yReferenceType, r.yOffset, r.yValue});
-    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
-    CTextBox* box = m_textBoxes[static_cast<size_t>(index)];
-    box->ApplyRecord();
-    box->raise();
+    if (index < std::ssize(m_textBoxes))
+        m_textBoxes[static_cast<size_t>(index)]->ApplyRecord();
 }
 
 void CGraphView::OnLegendOptions()
