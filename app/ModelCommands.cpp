@@ -175,6 +175,7 @@ FileChoice CModelCommands::CurrentModelFileChoice() const
     const bool lastLoadFailed = !m_host.modelLibraryPath().empty() && !m_host.modelBound();
     choice.title = lastLoadFailed ? kBrowseDifferentTitle : kBrowseTitle;
     choice.filter = kLibraryFilter;
+    choice.defaultSuffix = "so";
     choice.initialPath = m_host.modelLibraryPath();
     if (choice.initialPath.empty())
         choice.initialFolder = platform::programFolder();

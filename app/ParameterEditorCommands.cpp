@@ -174,6 +174,7 @@ FileChoice EditorFileChoice(const std::string& chosenPath, bool rejected, const 
     FileChoice choice;
     choice.title = !chosenPath.empty() && rejected ? kBrowseDifferentTitle : kBrowseTitle;
     choice.filter = kProgramFilter;
+    choice.defaultSuffix.clear(); // programs carry no extension here
     choice.initialPath = chosenPath;
     if (!chosenPath.empty())
         return choice;

@@ -1,5 +1,6 @@
 #include "app/TimeLimitsCommand.h"
 
+#include "app/GraphDataAmount.h"
 #include "core/AppSettings.h"
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
@@ -18,6 +19,7 @@ void RunTimeLimitsDialog(ModelHost& host, const UserArrays& arrays, const AppSet
     if (progress.timeLimitsDialogOpen)
         return;
     frame::TimeLimitsEnvironment environment;
+    environment.graphDataBytes = [&frame, &host] { return GraphWindowsDataBytes(frame, host.model().services.nTimes); };
     environment.reloadModelGraphs = [&frame] { frame.UpdateGraphsFromModelData(-1, 0, 1, 1); };
     environment.showStatus = [&frame](const std::string& text) {
         frame.SetStatusText(text);

@@ -1,15 +1,12 @@
 // A new time window that drops the first stored times, in the running
 // program: the curves a time graph keeps per stored time (model curves at a
 // fixed coordinate, formulas on the stored times) move with their times.
-#include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelGraph.h"
 
-#include "app/testing/TestModelFormulas.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TimingDialog.h"
 #include "graph/testing/GraphViewTesting.h"
-#include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "platform/testing/TestLibraries.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,19 +18,8 @@ namespace {
 
 constexpr int kApplyButton = 5;
 
-class TimeWindowTrimTest : public StartedProgramTest {
+class TimeWindowTrimTest : public TestModelGraphTest {
 protected:
-    // The test model stores `points` times 0, 0.1, ...; its f(x,t) function
-    // 0 at node 0 is the time itself.
-    void Run(int32_t points)
-    {
-        ModelHost& host = app->host();
-        *static_cast<int32_t*>(host.model().records[0].params[0].value) = points;
-        host.StartStopSimulation(false, true);
-        host.WaitForSimulation();
-        host.FinishEndedSimulation();
-        frame->TakeOverModelData(true);
-    }
     std::vector<double> Times()
     {
         const HOSTSERVICES& s = app->host().model().services;
@@ -65,19 +51,9 @@ protected:
 TEST_F(TimeWindowTrimTest, DroppedFirstTimesTakeTheCurvesValuesWithThem)
 {
     ScriptedMessageBoxes boxes{platform::answer::Yes};
-    ASSERT_EQ(app->host().LoadModelLibrary(testLibraryFile("TestModel")), 1);
-    app->host().setEditorCalled(true);
-    ASSERT_NO_FATAL_FAILURE(Run(5));
-    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NO_FATAL_FAILURE(LoadAndRun(5));
+    CGraphView* view = TimeGraphWithCurves(4); // "own" is not per stored time
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->isTimeGraph());
-
-    CurvePipeline pipeline = view->Pipeline();
-    pipeline.AddFixedXCurve(0, 0.0, 0, "");
-    pipeline.LoadModelCurve(0);
-    view->AppendFormula(TestModelFormula(*view, "twice", "y = 2*t", 0), true);
-    view->AppendFormula(TestModelFormula(*view, "own", "y = 3", 4), true); // not per stored time
-    view->RecompileFormulas();
     ASSERT_EQ(view->curves().formula(0).y, Scaled(Times(), 2));
     ASSERT_EQ(view->curves().formula(1).y, std::vector<double>(4, 3.0));
     view->SelectStroke(0);
@@ -101,9 +77,7 @@ TEST_F(TimeWindowTrimTest, DroppedFirstTimesTakeTheCurvesValuesWithThem)
 TEST_F(TimeWindowTrimTest, WithoutAGraphNewGraphsStartFromTheModelsTimeRange)
 {
     ScriptedMessageBoxes boxes{platform::answer::Yes};
-    ASSERT_EQ(app->host().LoadModelLibrary(testLibraryFile("TestModel")), 1);
-    app->host().setEditorCalled(true);
-    ASSERT_NO_FATAL_FAILURE(Run(5));
+    ASSERT_NO_FATAL_FAILURE(LoadAndRun(5));
     frame->graphs().views().front()->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(frame->graphs().views().empty());

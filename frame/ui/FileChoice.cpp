@@ -21,6 +21,7 @@ std::optional<std::string> BrowseForExistingFile(const FileChoice& choice, QWidg
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(QString::fromStdString(choice.filter));
+    dialog.setDefaultSuffix(QString::fromStdString(choice.defaultSuffix));
     dialog.setOption(QFileDialog::ReadOnly, true);
     if (!choice.initialPath.empty()) {
         const QFileInfo initial(QString::fromStdString(choice.initialPath));

@@ -7,7 +7,7 @@ class QWidget;
 
 // What a dialog for choosing a file or folder offers: its title, its name
 // filter, and the file it starts at (empty: none), or else the folder it
-// opens in; a file to write takes the default suffix when typed without one.
+// opens in; a file name typed without an extension takes the default suffix.
 struct FileChoice {
     std::string title;
     std::string filter;
@@ -20,7 +20,8 @@ struct FileChoice {
 // one of these so that tests answer in the dialog's place.
 using FileChooser = std::function<std::optional<std::string>(const FileChoice& choice, QWidget* owner)>;
 
-// The file dialog itself, read-only and for existing files only.
+// The file dialog itself, read-only and for existing files only; a name
+// typed without an extension takes `defaultSuffix`.
 std::optional<std::string> BrowseForExistingFile(const FileChoice& choice, QWidget* owner);
 
 // The dialog for a file to write: an existing one is confirmed before it is
