@@ -1,5 +1,6 @@
 #include "app/ModelCommands.h"
 
+#include "app/GraphDataAmount.h"
 #include "core/FormulaData.h"
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
@@ -63,8 +64,10 @@ void CModelCommands::AddFrameHooks(frame::MainFrameHooks& hooks)
     hooks.updateStoredDataSize = [this] { m_host.store().UpdateStoredDataSize(false); };
     hooks.storedDataBytes = [this] { return uint64_t(m_host.store().storedBytes()); };
     hooks.estimatedDataBytes = [this] {
-        // The graphs' curve data join this once the graph windows keep them.
-        return uint64_t(m_host.store().storedBytes()) + m_host.store().curveBytes() + m_arrays.DataBytes();
+        const uint64_t graphs = m_frame
+            ? GraphWindowsFreeCurveBytes(*m_frame) + GraphWindowsDataBytes(*m_frame, m_host.model().services.nTimes)
+            : 0;
+        return uint64_t(m_host.store().storedBytes()) + m_arrays.DataBytes() + graphs;
     };
 }
 

@@ -20,6 +20,7 @@ void RunTimeLimitsDialog(ModelHost& host, const UserArrays& arrays, const AppSet
         return;
     frame::TimeLimitsEnvironment environment;
     environment.graphDataBytes = [&frame, &host] { return GraphWindowsDataBytes(frame, host.model().services.nTimes); };
+    environment.freeCurveBytes = [&frame] { return GraphWindowsFreeCurveBytes(frame); };
     environment.reloadModelGraphs = [&frame] { frame.UpdateGraphsFromModelData(-1, 0, 1, 1); };
     environment.showStatus = [&frame](const std::string& text) {
         frame.SetStatusText(text);

@@ -141,7 +141,6 @@ public:
     // Bytes of stored model data, mirrored into bytesStored.
     uint32_t storedBytes() const { return m_storedBytes; }
     // Bytes of curve data that the graph windows hold (kept by them).
-    uint32_t curveBytes() const { return m_curveBytes; }
     // Precision options: primary f(x,t) functions, or all, in double precision.
     bool primaryDouble() const { return m_primaryDouble != 0; }
     bool allDouble() const { return m_allDouble != 0; }
@@ -166,7 +165,6 @@ private:
     std::vector<int32_t> m_firstFx;
     uint32_t m_storedBytes = 0;
     int32_t m_countedTimes = 0; // time values m_storedBytes counts
-    uint32_t m_curveBytes = 0;
     int32_t m_primaryDouble = 0;
     int32_t m_allDouble = 0;
 };

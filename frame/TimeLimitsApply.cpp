@@ -43,7 +43,7 @@ bool TimingDialogLogic::ApplyPrecision()
     ModelDataStore& store = m_host.store();
     // Stored data never change precision under a running simulation.
     if (m_precision.changed() && !simulationRunning()) {
-        const int64_t current = static_cast<int64_t>(store.storedBytes() + store.curveBytes() + m_arrays.DataBytes());
+        const int64_t current = static_cast<int64_t>(store.storedBytes() + FreeCurveBytes() + m_arrays.DataBytes());
         const PrecisionChangeCheck check = CheckPrecisionChange(
             current, store.PrecisionChangeBytes(m_precision.flags()), m_environment.systemMemory().availablePhysical);
         const platform::FormatArgument afterMiB = static_cast<long long>(check.afterMiB);

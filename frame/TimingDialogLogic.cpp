@@ -355,7 +355,7 @@ void TimingDialogLogic::UpdateMemoryDisplay()
     store.UpdateStoredDataSize(false);
     MemoryFigures figures;
     figures.storedBytes = store.storedBytes();
-    figures.estimatedBytes = figures.storedBytes + store.curveBytes() + m_arrays.DataBytes() +
+    figures.estimatedBytes = figures.storedBytes + FreeCurveBytes() + m_arrays.DataBytes() +
         (m_environment.graphDataBytes ? m_environment.graphDataBytes() : 0);
     figures.availablePhysical = memory.availablePhysical;
     figures.totalPhysical = memory.totalPhysical;

@@ -88,8 +88,9 @@ public:
 struct TimeLimitsEnvironment {
     std::function<platform::MemoryStatus()> systemMemory = platform::systemMemory;
     std::function<uint64_t()> processMemory = platform::processMemoryBytes;
-    // Bytes the graphs keep of formula and model curves.
+    // Bytes the graphs keep of formula and model curves, and of free curves.
     std::function<uint64_t()> graphDataBytes;
+    std::function<uint64_t()> freeCurveBytes;
     // The stored data changed precision: the graphs take all model data anew.
     std::function<void()> reloadModelGraphs;
     // The main window's status text.
@@ -157,6 +158,7 @@ public:
 
 private:
     bool simulationRunning() const;
+    uint64_t FreeCurveBytes() const { return m_environment.freeCurveBytes ? m_environment.freeCurveBytes() : 0; }
     bool HasStoredData() const;
     TimingControls Controls() const;
     RunFigures ReadRunFigures() const;

@@ -18,3 +18,12 @@ uint64_t GraphDataBytes(const CurveSet& curves, bool timeGraph, int32_t storedTi
             kModelCurveBytes * static_cast<uint64_t>(curves.modelCurveCount()) * static_cast<uint64_t>(storedTimes);
     return bytes;
 }
+
+uint64_t FreeCurveBytes(const CurveSet& curves)
+{
+    constexpr uint64_t kPointBytes = 2 * sizeof(double);
+    uint64_t bytes = 0;
+    for (int32_t e = 0; e < curves.freeCurveCount(); ++e)
+        bytes += kPointBytes * curves.freeCurve(e).values.size();
+    return bytes;
+}

@@ -10,3 +10,5 @@ class CurveSet;
 // computed value of every formula; in a time graph 12 bytes (a value and its
 // node interval) per model curve and stored time value.
 uint64_t GraphDataBytes(const CurveSet& curves, bool timeGraph, int32_t storedTimes);
+// The free curves' data: 16 bytes (an X and a Y value) per point.
+uint64_t FreeCurveBytes(const CurveSet& curves);

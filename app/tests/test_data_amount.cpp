@@ -4,6 +4,8 @@
 
 #include "frame/CommandIds.h"
 #include "frame/ui/TimingDialog.h"
+#include "graph/FreeCurveCreation.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -19,7 +21,7 @@ class DataAmountTest : public TestModelGraphTest { };
 
 } // namespace
 
-TEST_F(DataAmountTest, TheAmountCountsTheFormulaValuesAndModelCurvesOfTheGraphs)
+TEST_F(DataAmountTest, TheAmountCountsTheFreeCurvesFormulaValuesAndModelCurvesOfTheGraphs)
 {
     ScriptedMessageBoxes boxes{platform::answer::Yes};
     ASSERT_NO_FATAL_FAILURE(LoadAndRun(5));
@@ -27,10 +29,18 @@ TEST_F(DataAmountTest, TheAmountCountsTheFormulaValuesAndModelCurvesOfTheGraphs)
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->curves().formula(0).y.size(), 5u);
     ASSERT_EQ(view->curves().formula(1).x.size(), 1000u);
+    FreeCurveRequest freeCurve;
+    freeCurve.columns.x.assign(300, 0.0);
+    freeCurve.columns.curves = {std::vector<double>(300, 1.0)};
+    freeCurve.columns.points = 300;
+    freeCurve.format = GraphState(*view).m_defaultFormulaFormat;
+    view->AddFreeCurves(std::move(freeCurve));
+    ASSERT_EQ(view->curves().freeCurveCount(), 1);
 
     // Values of both formulas, X values of the one with its own points, a
-    // value and a node interval per stored time of the model curve.
-    const uint64_t graphBytes = 8 * 5 + 8 * 1000 * 2 + 12 * 5;
+    // value and a node interval per stored time of the model curve, an X and
+    // a Y value per point of the free curve.
+    const uint64_t graphBytes = 8 * 5 + 8 * 1000 * 2 + 12 * 5 + 16 * 300;
     ModelHost& host = app->host();
     host.store().UpdateStoredDataSize(false);
     const uint64_t amount = host.store().storedBytes() + graphBytes;
