@@ -359,6 +359,23 @@ TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// Another graph window becoming the active one puts the dialog and its cross
+// away; the same window activated again, as when the focus comes back from
+// the dialog, keeps them.
+TEST_F(PointDialogGraphsTest, AnotherGraphBecomingActivePutsTheDialogAway)
+{
+    CGraphView& first = graph(0);
+    first.PickLegendCurve(AddFreeCurve(first));
+    ASSERT_TRUE(dialog->isVisible());
+    first.OnActivateView(true);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(first.pointMarker(), std::nullopt);
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(first.pointMarker(), std::nullopt);
+}
+
 TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChosenAgain)
 {
     ASSERT_NO_FATAL_FAILURE(CloseWithAPointShown(platform::answer::Yes));

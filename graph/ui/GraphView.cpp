@@ -466,6 +466,18 @@ int32_t CGraphView::FamilyCount() const
     return m_state.m_isTimeGraph != 0 ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
 }
 
+void CGraphView::PutPointDialogAway()
+{
+    PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
+    if (!dialog)
+        return;
+    // A value typed into the dialog and not yet taken is taken first.
+    dialog->TakeTypedValue();
+    HidePointDialog();
+    for (CGraphView* graph : OtherGraphs())
+        graph->HidePointDialog();
+}
+
 std::vector<CGraphView*> CGraphView::OtherGraphs() const
 {
     std::vector<CGraphView*> graphs;
@@ -534,8 +546,15 @@ void CGraphView::PublishTimeState()
 
 void CGraphView::OnActivateView(bool active)
 {
+    // The frame activates the window again each time the focus comes back
+    // to it (from the point dialog, say): only a graph that was not the
+    // active window before puts the point dialog away.
+    const bool newlyActive = active && !m_activeInFrame;
+    m_activeInFrame = active;
     if (!active)
         return;
+    if (newlyActive)
+        PutPointDialogAway();
     UpdateFrameTitle();
     const QWidget* window = parentWidget();
     if (!window || !window->isMinimized())

@@ -752,6 +752,9 @@ private:
     CurveSetReferences CurveReferences() const;
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
+    // A graph window becoming the active one: the point dialog and its cross
+    // leave whichever graph they show.
+    void PutPointDialogAway();
 
     GraphViewState m_state;
     GraphWindowParts m_parts;
@@ -769,6 +772,7 @@ private:
     // The zoom band while the middle button is held: its anchor and the last
     // mouse point; drawn over the graph by the paint.
     bool m_zoomBandActive = false;
+    bool m_activeInFrame = false; // the frame's active window, told by OnActivateView
     PixelPoint m_zoomAnchor;
     PixelPoint m_zoomEnd;
     // The last left press on a curve, for a double click that a child
