@@ -145,6 +145,14 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     SyncTimeSlider();
 }
 
+CScaleBar::~CScaleBar()
+{
+    // An edit with the focus finishes its editing while the QWidget part
+    // deletes it; by then the bar is gone and must not take the entry.
+    for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur})
+        edit->disconnect(this);
+}
+
 void CScaleBar::Describe()
 {
     const struct {
