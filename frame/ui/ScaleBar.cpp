@@ -145,6 +145,14 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     SyncTimeSlider();
 }
 
+CScaleBar::~CScaleBar()
+{
+    // An edit with the focus finishes its editing while the QWidget part
+    // deletes it; by then the bar is gone and must not take the entry.
+    for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur})
+        edit->disconnect(this);
+}
+
 void CScaleBar::Describe()
 {
     const struct {
@@ -215,9 +223,11 @@ void CScaleBar::SyncTimeSlider()
         ShowTime(*m_tMin, s.currentTime, s.timeMultiplier);
         m_tMax->hide();
         m_tCur->hide();
-        if (s.storedTime)
-            m_storedTime->setText(QString::fromStdString(StoredTimeText(*s.storedTime, s.timeMultiplier)));
-        m_storedTime->setVisible(s.storedTime.has_value());
+        // Past the last stored time the label is emptied rather than hidden:
+        // the slider keeps its width under a drag or an animation.
+        m_storedTime->setText(s.storedTime ? QString::fromStdString(StoredTimeText(*s.storedTime, s.timeMultiplier))
+                                           : QString());
+        m_storedTime->show();
     }
     const int32_t position = ShownSliderPosition(s.currentTime, w.sliderMinimum, w.sliderMaximum);
     m_lastSliderPos = position;

@@ -50,6 +50,7 @@ public:
     };
 
     explicit CScaleBar(Hooks hooks, QWidget* parent = nullptr);
+    ~CScaleBar() override;
 
     // Shows the active graph's state (called whenever that graph publishes
     // its time state, or another graph becomes active).

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -173,6 +174,26 @@ TEST_F(ScaleBarTest, TheSliderMovesTheTimeAndTheWindowGoesAlong)
     EXPECT_TRUE(graph.state.timeSynced);
     bar.timeSlider().setValue(0);
     EXPECT_EQ(syncs, 1) << "the other members follow";
+}
+
+TEST_F(ScaleBarTest, TheSliderKeepsItsPlaceWhenACoordinateGraphHasNoStoredTimeToShow)
+{
+    graph.state.timeGraph = false;
+    graph.state.storedTime = 4.0;
+    bar.SyncTimeSlider();
+    bar.resize(1400, bar.sizeHint().height());
+    bar.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar.storedTimeText().text(), QStringLiteral("[4000]")) << "times the multiplier";
+    const QRect shown = bar.timeSlider().geometry();
+
+    // A current time past the last stored one: nothing to name, but the
+    // slider under the user's mouse or animation must not stretch.
+    graph.state.storedTime.reset();
+    bar.SyncTimeSlider();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar.storedTimeText().text().isEmpty());
+    EXPECT_EQ(bar.timeSlider().geometry(), shown);
 }
 
 TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)
