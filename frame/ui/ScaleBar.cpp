@@ -147,10 +147,13 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
 
 CScaleBar::~CScaleBar()
 {
-    // An edit with the focus finishes its editing while the QWidget part
-    // deletes it; by then the bar is gone and must not take the entry.
+    // An edit with the focus finishes its editing, and the focus moves, while
+    // the QWidget part deletes the controls; by then the bar is gone and must
+    // neither take the entry nor watch the focus.
     for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur})
         edit->disconnect(this);
+    for (QWidget* watched : std::initializer_list<QWidget*>{m_timeSlider, m_speedSlider, m_tMin, m_tMax, m_tCur})
+        watched->removeEventFilter(this);
 }
 
 void CScaleBar::Describe()
