@@ -111,7 +111,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
         if (!Refused() && m_hooks.language)
             m_hooks.language();
     });
-    for (QWidget* watched : std::initializer_list<QWidget*>{m_timeSlider, m_speedSlider, m_tMin, m_tMax, m_tCur})
+    for (QWidget* watched : WatchedControls())
         watched->installEventFilter(this);
     connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
     connect(m_tMin, &QLineEdit::editingFinished, this, [this] { OnFirstEdit(); });
@@ -152,7 +152,7 @@ CScaleBar::~CScaleBar()
     // neither take the entry nor watch the focus.
     for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur})
         edit->disconnect(this);
-    for (QWidget* watched : std::initializer_list<QWidget*>{m_timeSlider, m_speedSlider, m_tMin, m_tMax, m_tCur})
+    for (QWidget* watched : WatchedControls())
         watched->removeEventFilter(this);
 }
 
@@ -464,6 +464,11 @@ void CScaleBar::OnSpeedMoved(int position)
         StopAnimation();
         StartStopAnimation();
     }
+}
+
+std::array<QWidget*, 5> CScaleBar::WatchedControls() const
+{
+    return {m_timeSlider, m_speedSlider, m_tMin, m_tMax, m_tCur};
 }
 
 void CScaleBar::EndGraphEditing()

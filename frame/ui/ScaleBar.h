@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QCheckBox;
@@ -126,6 +127,8 @@ private:
     // The active graph's point display and shape editing end before the bar
     // acts on it.
     void EndGraphEditing();
+    // The controls whose presses and focus the bar watches.
+    std::array<QWidget*, 5> WatchedControls() const;
     // A time graph takes the window typed into tMin or tMax; the other
     // t-sync members follow.
     void ApplyTimeWindow(TimeBarGraph& graph, double minimum, double maximum);
