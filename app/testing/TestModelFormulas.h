@@ -1,22 +1,32 @@
 #pragma once
-// Formulas of a graph that read the test model's functions, as the program
-// makes them.
+// Formulas of a graph as the program makes a new one, and those that read
+// the test model's functions.
 #include "graph/ui/GraphView.h"
 #include "program/GraphFormulas.h"
 
 #include <string>
 
-// A formula of `view` named `name` computing `text`; `ownPointCount` 0 puts
-// it on the model's stored times, a positive count on the graph's own grid.
-inline FormulaCurve TestModelFormula(const CGraphView& view, const std::string& name, const std::string& text,
-                                     int32_t ownPointCount)
+// A new formula of `view` named `name` computing `text`, its links made for
+// `model`.
+inline FormulaCurve TestFormula(const CGraphView& view, const std::string& name, const std::string& text,
+                                const program::ModelSets& model = {})
 {
     program::NewFormulaPlace place;
-    place.model = {true, 2}; // the test model's functions
+    place.model = model;
     place.format = view.defaultFormulaFormat();
     place.graph = view.windowNumber();
     FormulaCurve formula = program::NewFormula(name, place);
     formula.text = text;
+    return formula;
+}
+
+// A formula of `view` reading the test model's functions; `ownPointCount` 0
+// puts it on the model's stored times, a positive count on the graph's own
+// grid.
+inline FormulaCurve TestModelFormula(const CGraphView& view, const std::string& name, const std::string& text,
+                                     int32_t ownPointCount)
+{
+    FormulaCurve formula = TestFormula(view, name, text, {true, 2});
     formula.eqData.ownPointCount = ownPointCount;
     return formula;
 }

@@ -5,6 +5,7 @@
 #include "analysis/ui/AnalysisDialog.h"
 #include "analysis/ui/SmoothingDialog.h"
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
 #include "core/ProjectState.h"
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
@@ -15,7 +16,6 @@
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "program/GraphFormulas.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "tables/ui/DataTableWindow.h"
@@ -60,11 +60,7 @@ protected:
     // A formula on its own grid of three points over the X axis, computed.
     void AddFormula(const std::string& text)
     {
-        program::NewFormulaPlace place;
-        place.format = GraphState(*view).m_defaultFormulaFormat;
-        place.graph = GraphState(*view).m_windowNumber;
-        FormulaCurve formula = program::NewFormula("reads the curve", place);
-        formula.text = text;
+        FormulaCurve formula = TestFormula(*view, "reads the curve", text);
         formula.eqData.ownPointCount = 3;
         view->AppendFormula(std::move(formula), true);
         view->RecompileFormulas();

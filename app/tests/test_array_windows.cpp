@@ -3,6 +3,7 @@
 // cell redraws the formula that reads the array; the window comes back with
 // the project in its stacking place, with its slice.
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
 #include "core/FormulaData.h"
 #include "core/FormulaWorkspace.h"
 #include "core/project/ProjectFile.h"
@@ -16,7 +17,6 @@
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ArrayPropertiesDialogLogic.h"
-#include "program/GraphFormulas.h"
 #include "program/ui/ArrayDialog.h"
 #include "program/ui/ArrayViewOptDlg.h"
 #include "program/ui/ArrayWindow.h"
@@ -120,12 +120,7 @@ protected:
     // A formula of the graph, compiled and computed.
     void AddFormula(const std::string& text)
     {
-        program::NewFormulaPlace place;
-        place.format = GraphState(*graph).m_defaultFormulaFormat;
-        place.graph = GraphState(*graph).m_windowNumber;
-        FormulaCurve formula = program::NewFormula("reads the array", place);
-        formula.text = text;
-        graph->AppendFormula(std::move(formula), true);
+        graph->AppendFormula(TestFormula(*graph, "reads the array", text), true);
         graph->RecompileFormulas();
     }
 

@@ -3,6 +3,7 @@
 // edited and applied, with its formula computed on the new values.
 #include "app/testing/StartedProgram.h"
 
+#include "app/testing/TestModelFormulas.h"
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -13,7 +14,6 @@
 #include "graph/ui/GraphView.h"
 #include "graph/ui/SetLimitsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "program/GraphFormulas.h"
 #include "tables/ui/GridCtrl.h"
 #include "tables/ui/LinkDialog.h"
 #include "tables/ui/XSetDialog.h"
@@ -63,11 +63,7 @@ protected:
         GraphViewState& s = GraphState(*view);
         const int32_t k = s.m_curves.xDatasetCount();
         s.m_curves.AddXDataset({{0, 1, 2}, {}, -1, -1, "abscissas", -1});
-        program::NewFormulaPlace place;
-        place.format = s.m_defaultFormulaFormat;
-        place.graph = s.m_windowNumber;
-        FormulaCurve formula = program::NewFormula("double", place);
-        formula.text = "y = 2*t";
+        FormulaCurve formula = TestFormula(*view, "double", "y = 2*t");
         formula.xLink = ~k;
         formula.eqData.ownPointCount = -100;
         const int32_t j = view->AppendFormula(std::move(formula), true);
@@ -78,12 +74,8 @@ protected:
     // Formula "y = 2*t" on three points of the graph's own grid, computed.
     void AddFormulaOnOwnGrid()
     {
-        GraphViewState& s = GraphState(*view);
-        program::NewFormulaPlace place;
-        place.format = s.m_defaultFormulaFormat;
-        place.graph = s.m_windowNumber;
-        FormulaCurve formula = program::NewFormula("own", place);
-        formula.text = "y = 2*t";
+        const GraphViewState& s = GraphState(*view);
+        FormulaCurve formula = TestFormula(*view, "own", "y = 2*t");
         formula.eqData.ownPointCount = 3;
         view->AppendFormula(std::move(formula), true);
         view->RecompileFormulas();

@@ -428,12 +428,7 @@ TEST_F(ModelCommandsTest, AnotherModelRecompilesTheFormulasThatNameModelFunction
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
     for (const char* text : {"y = FT10", "y = FT2"}) {
-        program::NewFormulaPlace place;
-        place.model = {true, 1}; // the test model's functions
-        place.format = view->defaultFormulaFormat();
-        place.graph = view->windowNumber();
-        FormulaCurve formula = program::NewFormula(text, place);
-        formula.text = text;
+        FormulaCurve formula = TestFormula(*view, text, text, {true, 1}); // the test model's functions
         formula.eqData.ownPointCount = 3;
         view->AppendFormula(std::move(formula), true);
     }

@@ -3,12 +3,12 @@
 // an x-synchronised graph; a change that leaves X alone computes nothing.
 #include "app/testing/StartedProgram.h"
 
+#include "app/testing/TestModelFormulas.h"
 #include "formula/BreakDialogHook.h"
 #include "frame/CommandIds.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "program/GraphFormulas.h"
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -27,11 +27,7 @@ protected:
     static void AddFormulaOnOwnGrid(CGraphView& view, const std::string& extra = "")
     {
         GraphViewState& s = GraphState(view);
-        program::NewFormulaPlace place;
-        place.format = s.m_defaultFormulaFormat;
-        place.graph = s.m_windowNumber;
-        FormulaCurve formula = program::NewFormula("own", place);
-        formula.text = (s.m_isTimeGraph != 0 ? "y = 2*t" : "y = 2*x") + extra;
+        FormulaCurve formula = TestFormula(view, "own", (s.m_isTimeGraph != 0 ? "y = 2*t" : "y = 2*x") + extra);
         formula.eqData.ownPointCount = 3;
         view.AppendFormula(std::move(formula), true);
         view.RecompileFormulas();

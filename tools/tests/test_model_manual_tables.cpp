@@ -158,17 +158,17 @@ TEST_F(ModelManualTables, EveryRowShowsTheParameterAsTheModelDefinesIt)
 
 TEST_F(ModelManualTables, EveryParameterTheModelNamesOrDescribesHasARow)
 {
-    std::set<std::pair<int, int>> system, layer, spectral;
-    std::set<std::tuple<int, int>> sets;
+    std::set<int> system, layer, spectral;
+    std::set<std::pair<int, int>> sets;
     for (const modelmanual::ParameterPage& page : modelmanual::ParameterPages())
         for (const modelmanual::PageSection& section : page.sections)
             for (const modelmanual::ShownParameter& p : section.parameters) {
                 if (p.place == Place::System)
-                    system.insert({0, p.index});
+                    system.insert(p.index);
                 else if (p.place == Place::Layer)
-                    layer.insert({0, p.index});
+                    layer.insert(p.index);
                 else if (p.place == Place::Spectral)
-                    spectral.insert({0, p.index});
+                    spectral.insert(p.index);
                 else
                     sets.insert({p.group, p.index});
             }
@@ -178,12 +178,12 @@ TEST_F(ModelManualTables, EveryParameterTheModelNamesOrDescribesHasARow)
     const LAYERRECORD& record0 = host->model().records[0];
     const LAYERRECORD& record1 = host->model().records[1];
     for (int i = 0; i < record0.fixedEnd[record0.nGroups]; ++i)
-        EXPECT_TRUE(!named(record0.params[i]) || system.contains({0, i})) << "record 0, parameter " << i;
+        EXPECT_TRUE(!named(record0.params[i]) || system.contains(i)) << "record 0, parameter " << i;
     for (int i = 0; i < record1.fixedEnd[record1.nGroups]; ++i)
-        EXPECT_TRUE(!named(record1.params[i]) || layer.contains({0, i})) << "layer, parameter " << i;
+        EXPECT_TRUE(!named(record1.params[i]) || layer.contains(i)) << "layer, parameter " << i;
     // The absorption slots 2 to 12 are one row: the coefficient in a layer.
     for (int slot = 0; slot < 3; ++slot)
-        EXPECT_TRUE(!named(record0.setTemplates[0][slot]) || spectral.contains({0, slot == 2 ? 3 : slot}))
+        EXPECT_TRUE(!named(record0.setTemplates[0][slot]) || spectral.contains(slot == 2 ? 3 : slot))
             << "spectral component, slot " << slot;
     for (int g = 0; g < record1.nGroups; ++g)
         for (int slot = 0; slot < record1.paramsPerSet[g]; ++slot)
