@@ -38,9 +38,14 @@ constexpr int kFirstCarrierConcentration = 1;
 
 class WorkedExample : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(LoadFreshModel()); }
+
+    // The bundled model with its default parameters, in a host of its own.
+    void LoadFreshModel()
     {
         editor::RegisterEditorStrings();
+        sheet.reset();
+        host.reset();
         host = std::make_unique<ModelHost>(arrays);
         ASSERT_EQ(host->LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
         auto block =
@@ -142,7 +147,9 @@ protected:
 TEST_F(WorkedExample, LightEntersAtTheExposedEdgeThePageNames)
 {
     for (const bool left : {true, false}) {
-        SetUp();
+        if (!left) {
+            ASSERT_NO_FATAL_FAILURE(LoadFreshModel());
+        }
         AddCarrier(1, 0.0);
         AddCarrier(-1, 0.0);
         LightPulse(1e-9, 1e9, 1e5, left);
