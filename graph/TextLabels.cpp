@@ -82,10 +82,20 @@ void AnchorLabelAt(LABELRECORD& label, const AnchorGeometry& geometry, PixelPoin
     label.yOffset = PixelToAnchorY(geometry, at.y, height, label.yReferenceType, label.yValue);
 }
 
+AnchorAxis LabelXAnchor(const LABELRECORD& label)
+{
+    return {label.xReferenceType, label.xOffset, label.xValue};
+}
+
+AnchorAxis LabelYAnchor(const LABELRECORD& label)
+{
+    return {label.yReferenceType, label.yOffset, label.yValue};
+}
+
 void PlaceLabelAtAnchors(LABELRECORD& label, const AnchorGeometry& geometry, const PixelRect& client)
 {
-    const AnchorAxis x{label.xReferenceType, label.xOffset, label.xValue};
-    const AnchorAxis y{label.yReferenceType, label.yOffset, label.yValue};
+    const AnchorAxis x = LabelXAnchor(label);
+    const AnchorAxis y = LabelYAnchor(label);
     const PixelRect box{label.x, label.y, label.x + label.width, label.y + label.height};
     const AnnotationPlace place = PlaceAnnotation(geometry, client, box, x, y);
     label.visible = place.visible ? 1 : 0;

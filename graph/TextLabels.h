@@ -48,6 +48,10 @@ std::optional<std::string> NewGraphAxisTitle(const DefaultSettings& project, boo
 // or the margins change.
 void AnchorAsXAxisTitle(LABELRECORD& label, int width, int height);
 
+// The label's anchor on each axis, as its record holds it.
+AnchorAxis LabelXAnchor(const LABELRECORD& label);
+AnchorAxis LabelYAnchor(const LABELRECORD& label);
+
 // Puts the label's top-left corner at (left, top) and measures both anchors
 // there again: offsets for the window and axis references, data values for
 // the edge and centre references.

@@ -68,17 +68,15 @@ void CGraphView::RefitLabel(int32_t index, const LABELRECORD& old)
     const AnchorGeometry geometry = AnnotationGeometry();
     const bool drawn = m_state.m_drawnOnce != 0;
     PlaceAnnotationX(geometry, r.x, r.xReferencePixel,
-                     ResizeX(size.width(), size.height(), old.width, old.height, drawn),
-                     {old.xReferenceType, old.xOffset, old.xValue});
+                     ResizeX(size.width(), size.height(), old.width, old.height, drawn), LabelXAnchor(old));
     PlaceAnnotationY(geometry, r.y, r.yReferencePixel,
-                     ResizeY(size.width(), size.height(), old.width, old.height, drawn),
-                     {old.yReferenceType, old.yOffset, old.yValue});
+                     ResizeY(size.width(), size.height(), old.width, old.height, drawn), LabelYAnchor(old));
     AnchorLabelAt(r, geometry, {r.x, r.y}, size.width(), size.height());
     // Placed again by the new anchor, whose reference pixels the record keeps.
     PlaceAnnotationX(geometry, r.x, r.xReferencePixel, ResizeX(size.width(), size.height(), 0, 0, drawn),
-                     {r.xReferenceType, r.xOffset, r.xValue});
+                     LabelXAnchor(r));
     PlaceAnnotationY(geometry, r.y, r.yReferencePixel, ResizeY(size.width(), size.height(), 0, 0, drawn),
-                     {r.yReferenceType, r.yOffset, r.yValue});
+                     LabelYAnchor(r));
     if (index < std::ssize(m_textBoxes))
         m_textBoxes[static_cast<size_t>(index)]->ApplyRecord();
 }

@@ -19,20 +19,6 @@
 
 #include <variant>
 
-namespace {
-
-AnchorAxis xAnchorOf(const LABELRECORD& r)
-{
-    return {r.xReferenceType, r.xOffset, r.xValue};
-}
-
-AnchorAxis yAnchorOf(const LABELRECORD& r)
-{
-    return {r.yReferenceType, r.yOffset, r.yValue};
-}
-
-} // namespace
-
 void CGraphView::RegisterLabelCommands()
 {
     OnCommand(graphCmd::NewTextLabel, [this] { NewTextLabelAt(m_placePoint); });
@@ -77,8 +63,8 @@ void CGraphView::AddAxisTitle()
     // Placed for the first time: where its anchors put it.
     const AnchorGeometry geometry = AnnotationGeometry();
     const int w = size.width(), h = size.height();
-    PlaceAnnotationX(geometry, record.x, record.xReferencePixel, ResizeX(w, h, w, h, false), xAnchorOf(record));
-    PlaceAnnotationY(geometry, record.y, record.yReferencePixel, ResizeY(w, h, w, h, false), yAnchorOf(record));
+    PlaceAnnotationX(geometry, record.x, record.xReferencePixel, ResizeX(w, h, w, h, false), LabelXAnchor(record));
+    PlaceAnnotationY(geometry, record.y, record.yReferencePixel, ResizeY(w, h, w, h, false), LabelYAnchor(record));
     const int32_t index = AddTextLabel(m_state, record, std::move(*title));
     auto* box = new CTextBox(*this, *this, m_parts.frame.formatTables(), index);
     m_textBoxes.push_back(box);
@@ -189,9 +175,9 @@ void CGraphView::LabelEditingEnded(int32_t index, const std::string& text)
     const bool drawn = m_state.m_drawnOnce != 0;
     int referenceX = 0, referenceY = 0;
     PlaceAnnotationX(geometry, r.x, referenceX, ResizeX(size.width(), size.height(), r.width, r.height, drawn),
-                     xAnchorOf(r));
+                     LabelXAnchor(r));
     PlaceAnnotationY(geometry, r.y, referenceY, ResizeY(size.width(), size.height(), r.width, r.height, drawn),
-                     yAnchorOf(r));
+                     LabelYAnchor(r));
     r.xReferencePixel = referenceX;
     r.yReferencePixel = referenceY;
     AnchorLabelAt(r, geometry, {r.x, r.y}, size.width(), size.height());

@@ -32,7 +32,6 @@ const platform::StringEntry kStrings[] = {
     {kHeading, " No.\t Name"},
     {kDeselectAll, "Deselect All"},
     {kCurveFormat, "Curve format and name..."},
-    {CSelectFunctionDialog::kCurveFormatItem, "Curve format and name..."},
 };
 
 QString text(uint32_t id)
