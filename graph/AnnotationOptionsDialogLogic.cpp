@@ -1,5 +1,6 @@
 #include "graph/AnnotationOptionsDialogLogic.h"
 
+#include "graph/TextLabels.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -102,8 +103,8 @@ AnnotationOptions OptionsOfLabel(const LABELRECORD& label)
     o.color = label.textColor;
     o.direction = label.direction;
     o.border = label.border;
-    o.x = {label.xReferenceType, label.xOffset, label.xValue};
-    o.y = {label.yReferenceType, label.yOffset, label.yValue};
+    o.x = LabelXAnchor(label);
+    o.y = LabelYAnchor(label);
     return o;
 }
 
