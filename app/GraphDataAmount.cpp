@@ -9,9 +9,8 @@ namespace {
 template <typename Count> uint64_t SumOverGraphs(const frame::CMainFrame& frame, Count count)
 {
     uint64_t bytes = 0;
-    for (const frame::CView* view : frame.graphs().views())
-        if (const auto* graph = dynamic_cast<const CGraphView*>(view))
-            bytes += count(*graph);
+    for (const CGraphView* graph : GraphViewsOf(frame.graphs()))
+        bytes += count(*graph);
     return bytes;
 }
 

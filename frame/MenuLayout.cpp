@@ -133,6 +133,14 @@ const CommandText kCommandTexts[] = {
      "Create a window that is an exact copy of the active graph window"},
 };
 
+// The texts of command `id`, null for a command without any.
+const CommandText* findCommandText(int id)
+{
+    const auto found = std::find_if(std::begin(kCommandTexts), std::end(kCommandTexts),
+                                    [id](const CommandText& text) { return text.id == id; });
+    return found == std::end(kCommandTexts) ? nullptr : found;
+}
+
 std::vector<MenuEntry> entries(const std::vector<int>& ids)
 {
     std::vector<MenuEntry> list;
@@ -263,29 +271,20 @@ std::vector<MenuEntry> GraphOptionsPopup(ChildKind kind, bool timeGraph, bool le
 
 std::string CommandMenuText(int id)
 {
-    for (const CommandText& text : kCommandTexts) {
-        if (text.id == id)
-            return text.menu;
-    }
-    return {};
+    const CommandText* text = findCommandText(id);
+    return text ? text->menu : std::string();
 }
 
 std::string CommandTip(int id)
 {
-    for (const CommandText& text : kCommandTexts) {
-        if (text.id == id)
-            return text.tip;
-    }
-    return {};
+    const CommandText* text = findCommandText(id);
+    return text ? text->tip : std::string();
 }
 
 std::string CommandPrompt(int id)
 {
-    for (const CommandText& text : kCommandTexts) {
-        if (text.id == id)
-            return text.prompt;
-    }
-    return {};
+    const CommandText* text = findCommandText(id);
+    return text ? text->prompt : std::string();
 }
 
 } // namespace frame

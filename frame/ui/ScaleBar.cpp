@@ -119,22 +119,8 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     connect(m_tCur, &QLineEdit::editingFinished, this, [this] { OnCurrentEdit(); });
     connect(m_auto, &QCheckBox::clicked, this, [this](bool checked) { OnAuto(checked); });
     connect(m_shift, &QCheckBox::clicked, this, [this](bool checked) { OnShiftWindow(checked); });
-    connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) {
-        if (!Refused()) {
-            EndGraphEditing();
-            if (m_hooks.setTimeSync)
-                m_hooks.setTimeSync(checked);
-        }
-        SyncTimeSlider();
-    });
-    connect(m_xSync, &QCheckBox::clicked, this, [this](bool checked) {
-        if (!Refused()) {
-            EndGraphEditing();
-            if (m_hooks.setXSync)
-                m_hooks.setXSync(checked);
-        }
-        SyncTimeSlider();
-    });
+    connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) { OnSync(checked, m_hooks.setTimeSync); });
+    connect(m_xSync, &QCheckBox::clicked, this, [this](bool checked) { OnSync(checked, m_hooks.setXSync); });
     connect(m_tSyncAll, &QCheckBox::clicked, this, [this] {
         OnSyncAll(*m_tSyncAll, m_hooks.syncDefaults ? m_hooks.syncDefaults().tSyncAll : 0, m_hooks.setTimeSyncAll);
     });
@@ -251,6 +237,16 @@ void CScaleBar::ShowTime(QLineEdit& edit, double time, double multiplier)
     edit.setText(QString::fromStdString(TimeText(time, multiplier)));
     // A field narrower than its number shows the number's start.
     edit.setCursorPosition(0);
+}
+
+void CScaleBar::OnSync(bool synced, const std::function<void(bool)>& apply)
+{
+    if (!Refused()) {
+        EndGraphEditing();
+        if (apply)
+            apply(synced);
+    }
+    SyncTimeSlider();
 }
 
 void CScaleBar::OnSyncAll(QCheckBox& box, int32_t state, const std::function<void(bool)>& apply)

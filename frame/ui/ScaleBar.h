@@ -106,6 +106,9 @@ private:
     void OnCurrentEdit();
     void OnAuto(bool checked);
     void OnShiftWindow(bool checked);
+    // A click on "t-sync" or "x-sync": the graph's editing ends and the
+    // frame's hook takes the new setting, unless a calculation runs.
+    void OnSync(bool synced, const std::function<void(bool)>& apply);
     // A click on an "all" box: the box takes the state that follows the
     // frame's, and the frame's hook the new setting.
     void OnSyncAll(QCheckBox& box, int32_t state, const std::function<void(bool)>& apply);
