@@ -140,7 +140,6 @@ public:
     const std::vector<int32_t>& firstFx() const { return m_firstFx; }
     // Bytes of stored model data, mirrored into bytesStored.
     uint32_t storedBytes() const { return m_storedBytes; }
-    // Bytes of curve data that the graph windows hold (kept by them).
     // Precision options: primary f(x,t) functions, or all, in double precision.
     bool primaryDouble() const { return m_primaryDouble != 0; }
     bool allDouble() const { return m_allDouble != 0; }

@@ -45,6 +45,19 @@ struct EQDATA {
 
     // A formula of a time graph has its own t grid when any of these is set.
     bool hasOwnArgumentGrid() const { return ownPointCount > 0 || xDatasetLink >= 0 || ownValues != 0; }
+    // Where the argument values come from: the three words above that name
+    // the own grid, the independent set or the X dataset.
+    bool sameArgumentSource(const EQDATA& other) const
+    {
+        return ownPointCount == other.ownPointCount && xDatasetLink == other.xDatasetLink &&
+            modelLink == other.modelLink;
+    }
+    void takeArgumentSource(const EQDATA& from)
+    {
+        ownPointCount = from.ownPointCount;
+        xDatasetLink = from.xDatasetLink;
+        modelLink = from.modelLink;
+    }
 };
 
 } // namespace formula

@@ -370,8 +370,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     const int32_t datasets = graph.curves().xDatasetCount();
     formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
     const bool argumentsChanged = m_isNew || m_linkUnset || m_rangeIncomplete || m_arguments.rangeEdited ||
-        m_arguments.rangeState != program::RangeKept || stored.ownPointCount != m_eqData.ownPointCount ||
-        stored.xDatasetLink != m_eqData.xDatasetLink || stored.modelLink != m_eqData.modelLink;
+        m_arguments.rangeState != program::RangeKept || !stored.sameArgumentSource(m_eqData);
     if (!ApplyArgumentValues())
         return 1;
     if (compileOnly) {
@@ -402,12 +401,9 @@ void CProgramDoc::TakeStoredRecord()
     if (!stored)
         return;
     m_eqData.name = stored->name;
-    const bool sourceChanged = m_eqData.ownPointCount != stored->ownPointCount ||
-        m_eqData.xDatasetLink != stored->xDatasetLink || m_eqData.modelLink != stored->modelLink;
+    const bool sourceChanged = !m_eqData.sameArgumentSource(*stored);
     if (sourceChanged) {
-        m_eqData.ownPointCount = stored->ownPointCount;
-        m_eqData.xDatasetLink = stored->xDatasetLink;
-        m_eqData.modelLink = stored->modelLink;
+        m_eqData.takeArgumentSource(*stored);
         LoadArgumentFields();
     }
     UpdateTitle();
@@ -731,24 +727,18 @@ void CProgramDoc::OnCurveFormat()
     // that the next apply keeps it.
     formula::EQDATA& stored = m_pGraphView->formulaRecord(m_formulaIndex);
     const formula::EQDATA before = stored;
-    stored.ownPointCount = m_eqData.ownPointCount;
-    stored.xDatasetLink = m_eqData.xDatasetLink;
-    stored.modelLink = m_eqData.modelLink;
+    stored.takeArgumentSource(m_eqData);
     const auto outcome =
         m_pGraphView->FormatCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
     if (!outcome) {
-        stored.ownPointCount = before.ownPointCount;
-        stored.xDatasetLink = before.xDatasetLink;
-        stored.modelLink = before.modelLink;
+        stored.takeArgumentSource(before);
         return;
     }
     m_eqData.name = stored.name;
     m_eqData.storedValues = stored.storedValues;
     const bool countChanged = stored.ownPointCount != m_eqData.ownPointCount;
     const bool linkChanged = stored.xDatasetLink != m_eqData.xDatasetLink || stored.modelLink != m_eqData.modelLink;
-    m_eqData.ownPointCount = stored.ownPointCount;
-    m_eqData.xDatasetLink = stored.xDatasetLink;
-    m_eqData.modelLink = stored.modelLink;
+    m_eqData.takeArgumentSource(stored);
     if (countChanged) {
         m_rangeIncomplete = 1;
         ResolveArgumentRange();

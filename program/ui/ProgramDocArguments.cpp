@@ -203,9 +203,7 @@ bool CProgramDoc::ApplyArgumentValues()
     }
     // The stored record takes the argument values.
     formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
-    stored.ownPointCount = m_eqData.ownPointCount;
-    stored.xDatasetLink = m_eqData.xDatasetLink;
-    stored.modelLink = m_eqData.modelLink;
+    stored.takeArgumentSource(m_eqData);
     switch (source) {
     case tools::ArgumentSource::AxisRange: graph.UseOwnGrid(m_formulaIndex); break;
     case tools::ArgumentSource::IndependentSet: {
