@@ -6,7 +6,6 @@
 #include "formula/NumericRoutines.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
-#include "graph/GraphDataTable.h"
 #include "graph/ui/GraphView.h"
 
 ProgramAnalysisServices::ProgramAnalysisServices(AnalysisProgramParts parts)
@@ -69,10 +68,8 @@ void ProgramAnalysisServices::CurveAdded(GraphViewState& graph)
 
 bool ProgramAnalysisServices::NoticeHiddenCurve(GraphViewState& graph)
 {
-    // A data table that lists all data and was active last shows the curve.
     const CGraphView* view = viewOf(graph);
-    const GraphDataTable* table = view ? view->dataTable() : nullptr;
-    return !(table && table->ShowsAllData() && graph.m_tableActive != 0);
+    return !(view && view->TableShowsNewCurves());
 }
 
 void ProgramAnalysisServices::AppendReport(const std::string& text)

@@ -560,9 +560,10 @@ public:
         if (m_table)
             m_table->RefillTable(fitMode);
     }
-    // The graph's data table is the active window and shows all data: new
-    // curves, even hidden ones, are seen there without a notice.
-    bool TableShowsNewCurves() const { return m_table && m_table->IsActiveView() && m_table->ShowsAllData(); }
+    // The graph's data table shows all data and was the active window last
+    // (also while a dialog opened from it is up): new curves, even hidden
+    // ones, are seen there without a notice.
+    bool TableShowsNewCurves() const { return m_table && m_table->ShowsAllData() && m_state.m_tableActive != 0; }
     // The records of formulas changed outside their editors (a name, the X
     // dataset): their open editors take them.
     void FormulaRecordsChanged()

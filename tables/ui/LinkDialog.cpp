@@ -7,7 +7,6 @@
 #include "frame/ui/LineEditNumber.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeCurveCreation.h"
-#include "graph/GraphDataTable.h"
 #include "graph/ui/FileDialogEx.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphFreeCurveImport.h"
@@ -439,9 +438,7 @@ bool CLinkDialog::CreateCurves(bool underOk)
         m_view.AddFreeCurves(ConstantFreeCurves(s, request, m_view.curveClipboard().CurveNamesInUse()));
     m_request.linkIndex = chosen;
     if (underOk) {
-        // A data table that was active and shows all data lists the hidden curves.
-        const GraphDataTable* table = m_view.dataTable();
-        if (table && table->ShowsAllData() && m_view.state().m_tableActive != 0)
+        if (m_view.TableShowsNewCurves())
             return true;
         if (const uint32_t message = HiddenCurvesMessage(result.created, result.shown))
             frame::ShowMessageBox(platform::languageStrings().get(), this, platform::loadString(message), nullptr,
