@@ -530,10 +530,12 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
         return m_approveLibraries && m_approveLibraries(paths, owner());
     };
     hooks.formulas = &m_formulas;
+    // The step goes on after the read while the windows open and compute
+    // their formulas: the frame answers throughout, and a close stops it.
     frame::CBusyProgress loading(mainFrame, passes);
     const ProjectFileProblem loaded = load.Load(m_parts, hooks, Heard(loading.Pass(1)));
-    loading.End();
     if (loaded != ProjectFileProblem::None) {
+        loading.End();
         // The file changed since it was checked, memory ran out or the
         // program is closing: nothing half-read stays.
         ResetProject(true);
@@ -556,18 +558,36 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     m_keptImage = load.image();
     m_keptModel = load.keptModelPart();
     project.setProjectPath(path);
-    AddRecentFile(path);
     OpenWindowsOf(m_keptImage);
-    RestoreFitting(m_keptImage.fitting);
-    project.setProjectModified(true);
-    project.setProjectClosing(false);
-    if (mainFrame) {
+    if (!Closing())
+        RestoreFitting(m_keptImage.fitting);
+    if (mainFrame && !Closing()) {
         mainFrame->UpdateTitle();
         mainFrame->UpdateSimulationMenuItem();
         mainFrame->TakeOverOpenedProject();
     }
+    if (Closing()) {
+        // As after a close during the read: the program ends without the
+        // project, whose windows go unasked.
+        project.setProjectClosing(true);
+        ResetProject(true);
+        project.setProjectClosing(false);
+        loading.End();
+        idle();
+        return ReadOutcome::Stopped;
+    }
+    project.setProjectModified(true);
+    project.setProjectClosing(false);
+    loading.End();
+    AddRecentFile(path);
     idle();
     return ReadOutcome::Read;
+}
+
+bool CProjectCommands::Closing() const
+{
+    const frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    return mainFrame && mainFrame->closeWanted();
 }
 
 void CProjectCommands::ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names,
@@ -614,8 +634,12 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
                 opened.push_back(made);
                 stacked.push_back({window.orderCounter, made->stackingKey()});
             }
+        // A close while the formulas are computed leaves the rest undone.
         for (frame::ProjectWindow* window : opened)
-            window->FinishRestore();
+            if (!Closing())
+                window->FinishRestore();
+        if (Closing())
+            return;
     }
     if (mainFrame)
         RestoreStackingOrder(mainFrame->mdiArea(), std::move(stacked));

@@ -135,6 +135,8 @@ private:
     // windows, workspace, information text, path.
     void ResetProject(bool unloadModel);
     void OpenWindowsOf(const ProjectImage& image);
+    // A close came during the open's long step: the open is to stop.
+    bool Closing() const;
     // The fitting state of the file just opened, once its graphs, global
     // parameters and model are in place.
     void RestoreFitting(const FittingSections& sections);

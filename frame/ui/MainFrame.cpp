@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -26,6 +27,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -847,6 +849,16 @@ void CMainFrame::EndLongStep()
                     close();
             },
             Qt::QueuedConnection);
+}
+
+bool CMainFrame::PumpLongStep()
+{
+    if (!longStepRunning() || QThread::currentThread() != thread())
+        return false;
+    // Input comes too, for some window systems send their close as input;
+    // LongStepInput drops what does not close.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
