@@ -559,17 +559,20 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     m_keptModel = load.keptModelPart();
     project.setProjectPath(path);
     OpenWindowsOf(m_keptImage);
-    if (!Closing())
+    if (Answer())
         RestoreFitting(m_keptImage.fitting);
-    if (mainFrame && !Closing()) {
+    if (mainFrame && Answer()) {
         mainFrame->UpdateTitle();
         mainFrame->UpdateSimulationMenuItem();
         mainFrame->TakeOverOpenedProject();
     }
     if (Closing()) {
         // As after a close during the read: the program ends without the
-        // project, whose windows go unasked.
+        // project, whose windows go unasked and first, so that none of them
+        // computes its formulas again for the model's reset.
         project.setProjectClosing(true);
+        if (m_frame.closeAllWindows)
+            m_frame.closeAllWindows();
         ResetProject(true);
         project.setProjectClosing(false);
         loading.End();
@@ -588,6 +591,16 @@ bool CProjectCommands::Closing() const
 {
     const frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
     return mainFrame && mainFrame->closeWanted();
+}
+
+bool CProjectCommands::Answer()
+{
+    // Once the program is closing nothing more is drawn.
+    if (Closing())
+        return false;
+    if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr)
+        mainFrame->PumpLongStep();
+    return !Closing();
 }
 
 void CProjectCommands::ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names,
@@ -634,11 +647,12 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
                 opened.push_back(made);
                 stacked.push_back({window.orderCounter, made->stackingKey()});
             }
-        // A close while the formulas are computed leaves the rest undone.
+        // Each window computes its formulas; a close meanwhile leaves the
+        // rest undone.
         for (frame::ProjectWindow* window : opened)
-            if (!Closing())
+            if (Answer())
                 window->FinishRestore();
-        if (Closing())
+        if (!Answer())
             return;
     }
     if (mainFrame)

@@ -261,10 +261,13 @@ bool CalculationWorker::waitUntil(Job& job, std::chrono::steady_clock::time_poin
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        if (pumping)
-            pumping = m_hooks.pumpEvents();
-        if (stopWanted())
+        if (stopWanted()) {
+            // Nothing more is drawn while the job winds up.
             job.stop.store(true);
+            pumping = false;
+        } else if (pumping) {
+            pumping = m_hooks.pumpEvents();
+        }
     }
 }
 

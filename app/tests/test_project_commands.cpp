@@ -48,6 +48,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -1458,8 +1460,11 @@ public:
     explicit BreakDialogWatch(std::function<void(CBreakCalcDlg&)> act)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this, act = std::move(act)] {
-            auto* dialog = dynamic_cast<CBreakCalcDlg*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
+            CBreakCalcDlg* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* shown = dynamic_cast<CBreakCalcDlg*>(window); shown && shown->isVisible())
+                    dialog = shown;
+            if (!dialog)
                 return;
             if (m_seen++ == 0) {
                 act(*dialog);
@@ -1477,22 +1482,38 @@ private:
     int m_seen = 0;
 };
 
+// The Break dialog of a formula computed within the open leaves the frame's
+// menus, Quit and the window's close within reach, and closes with the open.
 TEST_F(ProjectCommandsTest, ClosingWhileTheBreakDialogOfAnOpeningShowsEndsTheProgram)
 {
     StoreEndlessFormula("endless.kpf");
-    bool longStep = false;
-    BreakDialogWatch watch([&](CBreakCalcDlg&) {
-        longStep = frame().longStepRunning();
-        frame().close();
-    });
-    ScriptedMessageBoxes boxes(platform::answer::No);
-    commands().OpenDocumentFile(path("endless.kpf"));
-    EXPECT_EQ(RunUntilQuit(), 0);
-    EXPECT_EQ(watch.seen(), 1) << "the dialog closed itself with the close";
-    EXPECT_TRUE(longStep);
-    EXPECT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text; // about the project before only
-    EXPECT_FALSE(frame().isVisible());
-    EXPECT_TRUE(app->project().projectPath().empty());
+    for (const CloseRoute& route : kCloseRoutes) {
+        SCOPED_TRACE(route.name);
+        ASSERT_NO_FATAL_FAILURE(Stop(program, app));
+        ASSERT_NO_FATAL_FAILURE(Start(app, program));
+        bool longStep = false, menuOpened = false, frameBlocked = true;
+        BreakDialogWatch watch([&](CBreakCalcDlg&) {
+            longStep = frame().longStepRunning();
+            frameBlocked = QApplication::activeModalWidget() != nullptr;
+            QMenuBar* bar = frame().menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
+            if (auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menuOpened = file->isVisible();
+                file->close();
+            }
+            route.close(frame());
+        });
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        commands().OpenDocumentFile(path("endless.kpf"));
+        EXPECT_EQ(RunUntilQuit(), 0);
+        EXPECT_EQ(watch.seen(), 1) << "the dialog closed itself with the close";
+        EXPECT_TRUE(longStep);
+        EXPECT_FALSE(frameBlocked) << "nothing keeps the frame's menus and its close from the user";
+        EXPECT_TRUE(menuOpened);
+        EXPECT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text; // about the project before only
+        EXPECT_FALSE(frame().isVisible());
+        EXPECT_TRUE(app->project().projectPath().empty());
+    }
 }
 
 TEST_F(ProjectCommandsTest, StopInTheBreakDialogOfAnOpeningKeepsTheProjectOpenWithTheFormulaStopped)

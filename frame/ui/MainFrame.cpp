@@ -851,13 +851,14 @@ void CMainFrame::EndLongStep()
             Qt::QueuedConnection);
 }
 
-bool CMainFrame::PumpLongStep()
+bool CMainFrame::PumpLongStep(bool waitForEvents)
 {
     if (!longStepRunning() || QThread::currentThread() != thread())
         return false;
     // Input comes too, for some window systems send their close as input;
     // LongStepInput drops what does not close.
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    QCoreApplication::processEvents(waitForEvents ? QEventLoop::ExcludeSocketNotifiers | QEventLoop::WaitForMoreEvents
+                                                  : QEventLoop::ExcludeSocketNotifiers);
     return true;
 }
 
