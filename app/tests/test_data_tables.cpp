@@ -730,6 +730,18 @@ TEST_F(DataTableTest, F5FitsATableWithoutDataRowsToItsHeaders)
     EXPECT_LT(table->grid()->GetColumnWidth(1), 100);
 }
 
+// "Delete all model data" leaves a table of all data without rows.
+TEST_F(DataTableTest, ATableOfAllDataLosesItsRowsWithTheModelData)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->grid()->GetRowCount(), 3);
+    app->host().DeleteModelData(true, true);
+    Settle();
+    ASSERT_EQ(graph->modelData().TimeCount(), 0);
+    EXPECT_EQ(table->grid()->GetRowCount(), 3);
+}
+
 TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)
 {
     tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
