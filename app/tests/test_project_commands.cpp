@@ -1,5 +1,8 @@
+#include "analysis/FitParameterTable.h"
 #include "app/CurvidorProgram.h"
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
+#include "core/FittingState.h"
 #include "core/GraphApp.h"
 #include "core/ProjectState.h"
 #include "core/ReservedNames.h"
@@ -215,6 +218,79 @@ protected:
         QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
         limit.start(10000);
         return QCoreApplication::exec();
+    }
+
+    // The time graph's formula "profile", on the model's stored times as the
+    // programming tools put it there, reads f(x,t) function 1 at x = 0, which
+    // the test model makes the time itself; the fit varies the model's
+    // "Width" and fits its layer's first f(t) function. Saved as `name` with
+    // the test model at `library`.
+    void SaveModelFormulaAndFit(const std::string& library, const char* name)
+    {
+        ModelHost& host = app->host();
+        ASSERT_EQ(host.LoadModelLibrary(library), 1);
+        host.setEditorCalled(true);
+        *static_cast<int32_t*>(host.model().records[0].params[0].value) = 5;
+        host.StartStopSimulation(false, true);
+        host.WaitForSimulation();
+        host.FinishEndedSimulation();
+        frame().TakeOverModelData(true);
+        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
+        ASSERT_TRUE(graph && graph->isTimeGraph());
+        FormulaCurve profile = TestFormula(*graph, "profile", "X = 0\r\nFX1", {true, 2});
+        profile.eqData.ownPointCount = -kNewFormulaPoints;
+        profile.eqData.xDatasetLink = -kNewFormulaPoints;
+        profile.eqData.modelLink = 0;
+        profile.xLink = 0;
+        graph->AppendFormula(std::move(profile), true);
+        graph->RecompileFormulas();
+        ASSERT_NO_FATAL_FAILURE(ExpectProfileOnTheModelTimes());
+        FitState& fit = app->fitting().state();
+        // The list as the fitting dialog fills it from the model.
+        fit.modelParms = analysis::FittableModelParameters(host.model(), app->fitting().parameterTemplate());
+        ASSERT_FALSE(fit.modelParms.empty());
+        FitModelParameter& width = fit.modelParms.front();
+        ASSERT_EQ(width.layer, 1);
+        ASSERT_EQ(width.index, 0);
+        width.record.varied = 1;
+        width.record.listed = 1;
+        width.record.initialValue = 1.5;
+        FitFunction timeFunction;
+        timeFunction.graph = graph->windowNumber();
+        timeFunction.curve = -(1 + 1); // FT2, the layer's first
+        fit.functions = {timeFunction};
+        SaveAs(name);
+    }
+    // The formula "profile" of the first graph is on the model's stored
+    // times and computed there: its values are the times.
+    void ExpectProfileOnTheModelTimes() const
+    {
+        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->curves().formulaCount(), 1);
+        const FormulaCurve& profile = graph->curves().formula(0);
+        EXPECT_EQ(profile.eqData.ownPointCount, -kNewFormulaPoints);
+        EXPECT_EQ(profile.eqData.xDatasetLink, -kNewFormulaPoints);
+        EXPECT_EQ(profile.eqData.modelLink, 0);
+        EXPECT_EQ(profile.xLink, 0);
+        EXPECT_EQ(profile.eqData.errorFlag, 0) << profile.eqData.message;
+        const HOSTSERVICES& s = app->host().model().services;
+        ASSERT_EQ(profile.y.size(), static_cast<size_t>(s.nTimes));
+        for (int32_t i = 0; i < s.nTimes; ++i)
+            EXPECT_FLOAT_EQ(profile.y[static_cast<size_t>(i)], s.times.data[i]);
+    }
+    // The fit of SaveModelFormulaAndFit.
+    void ExpectModelFit() const
+    {
+        const FitState& fit = app->fitting().state();
+        ASSERT_EQ(fit.modelParms.size(),
+                  analysis::FittableModelParameters(app->host().model(), app->fitting().parameterTemplate()).size());
+        EXPECT_EQ(fit.modelParms[0].layer, 1);
+        EXPECT_EQ(fit.modelParms[0].index, 0);
+        EXPECT_EQ(fit.modelParms[0].record.varied, 1);
+        EXPECT_EQ(fit.modelParms[0].record.initialValue, 1.5);
+        ASSERT_EQ(fit.functions.size(), 1u);
+        EXPECT_EQ(fit.functions[0].curve, -2);
     }
 
     std::unique_ptr<CGraphApp> app;
@@ -801,6 +877,52 @@ TEST_F(ProjectCommandsTest, AKeptModelPartThatDoesNotFitItsModelStaysKept)
         << boxes.shown[0].text;
     SaveAs("again.kpf");
     ExpectModelPartOf("again.kpf", image, data);
+}
+
+// A project opened without its model keeps what its formulas and its fit say
+// about the model: saved meanwhile, the file holds them as before; once the
+// model is chosen by hand, the formula on the model's times is computed there
+// again and the fit varies the model's parameter again.
+TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelGetsItsFormulaArgumentsAndFitBackWithTheModel)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    std::filesystem::create_directories(path("models"));
+    const std::string library = path("models/libTestModel.so");
+    std::filesystem::copy_file(testLibraryFile("TestModel"), library);
+    ASSERT_NO_FATAL_FAILURE(SaveModelFormulaAndFit(library, "first.kpf"));
+    ProjectImage first;
+    MemoryModelData firstData;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("first.kpf"), first, firstData));
+
+    Start(freshApp, freshProgram);
+    std::swap(app, freshApp);
+    std::swap(program, freshProgram);
+    commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
+    boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+    ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
+    ASSERT_FALSE(app->host().modelBound());
+    SaveAs("kept.kpf");
+    ProjectImage kept;
+    MemoryModelData keptData;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("kept.kpf"), kept, keptData));
+    ASSERT_EQ(kept.graphs.size(), 1u);
+    ASSERT_EQ(kept.graphs[0].formulas.size(), 1u);
+    const EqDataRecord &keptFormula = kept.graphs[0].formulas[0].eqData,
+                       &firstFormula = first.graphs[0].formulas[0].eqData;
+    EXPECT_EQ(keptFormula.ownPointCount, firstFormula.ownPointCount);
+    EXPECT_EQ(keptFormula.xDatasetLink, firstFormula.xDatasetLink);
+    EXPECT_EQ(keptFormula.modelLink, firstFormula.modelLink);
+    EXPECT_EQ(kept.graphs[0].formulas[0].xLink, first.graphs[0].formulas[0].xLink);
+    EXPECT_EQ(kept.fitting, first.fitting);
+
+    program->modelCommands().m_chooseModelFile = [&](const FileChoice&, QWidget*) { return library; };
+    boxes.shown.clear();
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::ModelFunctionFile));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    ASSERT_TRUE(app->host().modelBound());
+    QCoreApplication::processEvents();
+    ExpectProfileOnTheModelTimes();
+    ExpectModelFit();
 }
 
 // Graph windows maximised and minimised (from maximised) come back so and
