@@ -234,6 +234,16 @@ std::shared_ptr<ModelLanguageStrings> LoadModelLanguage(const std::string& libra
 
 } // namespace
 
+std::string ModelHost::LibraryModelName(const std::string& path)
+{
+    const std::unique_ptr<platform::DynamicLibrary> library = platform::DynamicLibrary::open(path);
+    Identity identity;
+    if (!library || !ReadIdentity(*library, "EN", identity))
+        return {};
+    CompleteNames(*library, ModuleStrings(*library), identity);
+    return NameOf(identity, ModelNameSlot);
+}
+
 int ModelHost::LoadModelLibrary(const std::string& path)
 {
     HOSTSERVICES& s = m_modelContext.services;

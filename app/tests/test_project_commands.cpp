@@ -32,6 +32,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "program/WorkspaceNames.h"
@@ -717,9 +718,10 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
 TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchanged)
 {
     ScriptedMessageBoxes boxes(platform::answer::Yes);
-    // A copy of the model outside the program's folder, which loads only when approved.
-    std::filesystem::copy_file(platform::programFolder() + "/libDriftKernel.so", path("libDriftKernel.so"));
-    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("libDriftKernel.so")));
+    // A copy of the model outside the program's folder, which loads only
+    // when approved; none of its name lies beside the program.
+    std::filesystem::copy_file(platform::programFolder() + "/libDriftKernel.so", path("libDriftCopy.so"));
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("libDriftCopy.so")));
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     frame().TakeOverModelData(true);
     for (frame::CView* view : frame().graphs().views())
@@ -758,8 +760,8 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
 }
 
 // A project saved by a program in another folder with that program's model,
-// then moved. Where the other program's model may not load, the project
-// opens without it and says why, and the model chosen by hand takes the
+// then moved. Where the other program's model may not load, the model of
+// the same name beside this program takes its place, says so, and takes the
 // project's parameters, data and curves in place of its defaults. Where the
 // other program is gone, the stored relative form finds the model beside
 // this program.
@@ -810,9 +812,8 @@ TEST_F(ProjectCommandsTest, AMovedProjectOfAnotherProgramFolderKeepsItsModelPart
                       (std::vector<int32_t>{0, 1}));
     };
 
-    // The other program's model is refused: the project says why it opens
-    // without it; the model beside this program, chosen by hand, takes the
-    // project's model part without the question about losing it.
+    // The other program's model is refused: the model beside this program
+    // takes its place and the project's model part, and the message says so.
     Start(freshApp, freshProgram);
     std::swap(app, freshApp);
     std::swap(program, freshProgram);
@@ -820,14 +821,11 @@ TEST_F(ProjectCommandsTest, AMovedProjectOfAnotherProgramFolderKeepsItsModelPart
     boxes.shown.clear();
     boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
     ASSERT_TRUE(commands().OpenDocumentFile(path("moved/first.kpf")));
-    ASSERT_FALSE(app->host().modelBound());
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_NE(boxes.shown[1].text.find(std::filesystem::canonical(otherModel).string()), std::string::npos);
-    EXPECT_NE(boxes.shown[1].text.find("without its model"), std::string::npos) << boxes.shown[1].text;
-    program->modelCommands().m_chooseModelFile = [&](const FileChoice&, QWidget*) { return ownModel; };
-    boxes.shown.clear();
-    ASSERT_TRUE(frame().ExecuteCommand(cmd::ModelFunctionFile));
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    EXPECT_NE(boxes.shown[1].text.find("\"" + ownModel + "\" of the same model, beside the program, is loaded"),
+              std::string::npos)
+        << boxes.shown[1].text;
     expectModelWhole();
     SaveAs("second.kpf");
     ExpectModelPartOf("second.kpf", saved, savedData);
@@ -923,6 +921,71 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelGetsItsFormulaArguments
     QCoreApplication::processEvents();
     ExpectProfileOnTheModelTimes();
     ExpectModelFit();
+}
+
+// A project saved with a model and a parameter editor outside the program's
+// folder (a build's, opened by an installed program): where they are
+// refused or gone, the model and the editor of the same names beside the
+// program, which are of the project's model, take their place, and a
+// message names the one taken for each.
+TEST_F(ProjectCommandsTest, TheModelAndEditorBesideTheProgramStandInForTheProjectsRefusedOrMissingOnes)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    const std::string ownModel = std::filesystem::canonical(platform::programFolder() + "/libDriftKernel.so");
+    const std::string ownEditor = std::filesystem::canonical(platform::programFolder() + "/DriftOptions");
+    std::filesystem::create_directories(path("build"));
+    std::filesystem::copy_file(ownModel, path("build/libDriftKernel.so"));
+    std::filesystem::copy_file(ownEditor, path("build/DriftOptions"));
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("build/libDriftKernel.so")));
+    ASSERT_EQ(app->parameterEditor().SetParameterEditor(path("build/DriftOptions")), 0);
+    SaveAs("built.kpf");
+    const int32_t times = app->host().model().services.nTimes;
+    ASSERT_GT(times, 1);
+
+    struct Case {
+        const char* name;
+        bool buildGone;
+        const char* modelMessage;
+        const char* editorMessage;
+    } cases[] = {
+        {"refused", false,
+         "Function file \"%s\" was not loaded: libraries from outside the program's folder were not approved. "
+         "Function file \"%s\" of the same model, beside the program, is loaded in its place.",
+         "Parameter editor \"%s\" is not used: programs from outside the program's folder were not approved. "
+         "Parameter editor \"%s\" of the same model, beside the program, is used in its place."},
+        {"gone", true,
+         "Function file \"%s\" not found. Function file \"%s\" of the same model, beside the program, is loaded in "
+         "its place.",
+         "Parameter editor \"%s\" not found. Parameter editor \"%s\" of the same model, beside the program, is "
+         "used in its place."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string builtModel = std::filesystem::weakly_canonical(path("build/libDriftKernel.so"));
+        const std::string builtEditor = std::filesystem::weakly_canonical(path("build/DriftOptions"));
+        if (c.buildGone)
+            std::filesystem::remove_all(path("build"));
+        Stop(freshProgram, freshApp);
+        Start(freshApp, freshProgram);
+        std::swap(app, freshApp);
+        std::swap(program, freshProgram);
+        commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
+        boxes.shown.clear();
+        boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+        ASSERT_TRUE(commands().OpenDocumentFile(path("built.kpf")));
+        ASSERT_TRUE(app->host().modelBound());
+        EXPECT_EQ(app->host().modelLibraryPath(), ownModel);
+        EXPECT_EQ(app->host().model().services.nTimes, times);
+        EXPECT_EQ(app->parameterEditor().path(), ownEditor);
+        EXPECT_FALSE(app->parameterEditor().rejected());
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.shown)
+            texts.push_back(box.text);
+        EXPECT_EQ(texts,
+                  (std::vector<std::string>{"Do you want to save this project before opening another project?",
+                                            platform::formatText(c.modelMessage, {builtModel, ownModel}),
+                                            platform::formatText(c.editorMessage, {builtEditor, ownEditor})}));
+    }
 }
 
 // Graph windows maximised and minimised (from maximised) come back so and
