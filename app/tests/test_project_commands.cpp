@@ -722,6 +722,8 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     // when approved; none of its name lies beside the program.
     std::filesystem::copy_file(platform::programFolder() + "/libDriftKernel.so", path("libDriftCopy.so"));
     ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("libDriftCopy.so")));
+    // The model's editor beside the program, which needs the model to be taken.
+    ASSERT_EQ(app->parameterEditor().SetParameterEditor(platform::programFolder() + "/DriftOptions"), 0);
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     frame().TakeOverModelData(true);
     for (frame::CView* view : frame().graphs().views())
@@ -734,8 +736,12 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     std::swap(program, freshProgram);
     commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
     boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+    boxes.shown.clear();
     ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
     ASSERT_FALSE(app->host().modelBound());
+    // The save question and why the model was not loaded; the editor waits for the model unasked.
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.shown.back().text;
+    EXPECT_NE(boxes.shown[1].text.find("without its model"), std::string::npos) << boxes.shown[1].text;
     ASSERT_EQ(graphCount(), 2);
     EXPECT_TRUE(
         GraphState(*dynamic_cast<CGraphView*>(frame().graphs().views()[0])).m_curves.shownModelFunctions().empty());

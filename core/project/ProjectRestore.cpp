@@ -365,9 +365,10 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
         if (std::optional<ParameterMisfit> misfit = RestoreModel(parts, image, model->file.canonical))
             return misfit;
     }
-    // An editor of the model beside the program stands in only for a model.
+    // The editor is the model's: without the model bound it is not taken
+    // (the project keeps its path for the model).
     const std::optional<ModelFile> editorProgram = LoadableModelFile(editorFound, editorLookup, programFolder, mayLoad);
-    if (editorProgram && (!editorProgram->standsInMessage || parts.host.modelBound())) {
+    if (editorProgram && parts.host.modelBound()) {
         TellStandIn(*editorProgram, hooks);
         parts.editor.setRejected(parts.editor.SetParameterEditor(editorProgram->file.canonical) != 0);
     } else {
