@@ -58,6 +58,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -104,8 +105,8 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         // The windows go now, so that the project's next windows take their
         // numbers from 1 again.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_curveCommands.OnGraphsChanged();
     };
+    windows.graphsChanged = [this] { m_curveCommands.OnGraphsChanged(); };
     windows.applyProgramEdits = [this] {
         if (m_programWindows->anyDocumentChanged())
             m_programWindows->ApplyCodeChanges(true);
@@ -409,8 +410,22 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                for (CProgramDoc* editor : m_programWindows->documents())
                                    if (editor->isFormula() && editor->graph() == &graph)
                                        editor->TakeStoredRecord();
-                           }};
+                           },
+                           [this] { QueueProgramWindowsRefresh(); }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
+}
+
+void CCurvidorProgram::QueueProgramWindowsRefresh()
+{
+    if (m_programRefreshQueued || !m_mainFrame)
+        return;
+    m_programRefreshQueued = true;
+    // Graphs that paint in one turn of the event loop share one refresh; it
+    // goes with the frame.
+    QTimer::singleShot(0, m_mainFrame.get(), [this] {
+        m_programRefreshQueued = false;
+        m_programWindows->RefreshProgramDocuments();
+    });
 }
 
 void CCurvidorProgram::CreatePointDialog()
@@ -471,9 +486,11 @@ bool CCurvidorProgram::CreateMainFrame()
         return m_app.fitting().state().results.timeLimit;
     };
     hooks.showFitStatus = [this](const std::string& text) { m_fittingCommands->ShowModelStatus(text); };
-    hooks.graphClosed = [this] {
-        if (!m_app.project().projectClosing())
-            m_curveCommands.OnGraphsChanged();
+    hooks.timeSyncPass = [this](const std::function<void()>& pass) {
+        if (CurveUpdates* updates = m_curveCommands.updates())
+            updates->RunTimeSyncPass(pass);
+        else
+            pass();
     };
     hooks.activateCurrentGraphView = [this] {
         if (m_windowActivation)

@@ -641,3 +641,18 @@ void CurveUpdates::OnUpdateFormulaCurves()
 {
     UpdateAllFormulaCurves(true);
 }
+
+void CurveUpdates::RunTimeSyncPass(const std::function<void()>& pass)
+{
+    SavedPropagation propagation(m_windows);
+    if (m_windows.formulaPropagation() >= 0)
+        m_windows.setFormulaPropagation(1);
+    m_windows.setRefreshProgramsOnRedraw(false);
+    pass();
+    bool formulas = false;
+    for (int g = 0; g < m_graphs.graphCount() && !formulas; ++g)
+        formulas = m_graphs.formulaCount(g) > 0;
+    if (formulas)
+        m_project.RefreshProgramDocuments();
+    m_windows.setRefreshProgramsOnRedraw(true);
+}

@@ -10,6 +10,7 @@
 #include "core/WindowState.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CurveUpdates {
@@ -93,6 +94,12 @@ public:
     // "Update all graphs" and "Update formula curves".
     void OnUpdateAllGraphs();
     void OnUpdateFormulaCurves();
+
+    // One pass that hands a graph's time state to the t-synchronised graphs
+    // (`pass`): the formula update request is set meanwhile, and the graphs
+    // it redraws leave the program windows alone; afterwards the program
+    // windows show their programs' states once when some graph has formulas.
+    void RunTimeSyncPass(const std::function<void()>& pass);
 
 private:
     struct Pass;

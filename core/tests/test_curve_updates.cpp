@@ -279,6 +279,30 @@ TEST_F(CurveUpdateDrivers, ModelDataChangeMovesEverySliderAndRefreshesGraphsOfMo
     EXPECT_EQ(graphs.fittedTime, 7.5);
 }
 
+// The program windows are refreshed once a time synchronisation pass is
+// over, not by each graph it redraws, and only when some graph has formulas.
+TEST_F(CurveUpdateDrivers, ATimeSyncPassRefreshesTheProgramWindowsOnceAtItsEnd)
+{
+    graphs.add(1, {});
+    bool refreshOnRedraw = true;
+    int32_t propagation = 0;
+    updates.RunTimeSyncPass([&] {
+        refreshOnRedraw = windows.refreshProgramsOnRedraw();
+        propagation = windows.formulaPropagation();
+        EXPECT_EQ(project.documentRefreshes, 0);
+    });
+    EXPECT_FALSE(refreshOnRedraw);
+    EXPECT_EQ(propagation, 1) << "the formula update request is set";
+    EXPECT_EQ(project.documentRefreshes, 1);
+    ExpectWordsRestored();
+
+    graphs.graphs.clear();
+    graphs.graphs.resize(2);
+    updates.RunTimeSyncPass([] {});
+    EXPECT_EQ(project.documentRefreshes, 1) << "no graph has formulas";
+    ExpectWordsRestored();
+}
+
 TEST_F(CurveUpdateDrivers, FormulaReadersAreMarkedFromAGivenFormulaOn)
 {
     graphs.add(0, {kXF});

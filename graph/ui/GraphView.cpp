@@ -220,10 +220,10 @@ void CGraphView::RecompileFormulas()
         }
         return false;
     };
-    if (m_parts.curvesChanged)
-        m_parts.curvesChanged();
+    if (m_parts.graphsChanged)
+        m_parts.graphsChanged();
     for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
-        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
+        if (!m_parts.graphsChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
             EvaluateFormulaCurve(j);
     m_state.m_rebuildStrokes = 1;
     m_state.m_needsRepaint = 1;
@@ -443,6 +443,10 @@ CGraphView::~CGraphView()
     }
     if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.graphs().activeGraph())))
         active->UpdateFrameTitle();
+    // The later graphs' formulas compute under their new numbers; a project
+    // that closes all its graphs changes the arrays once, at the end.
+    if (m_parts.graphsChanged && !m_parts.project.projectClosing())
+        m_parts.graphsChanged();
 }
 
 CGraphDoc& CGraphView::GetGraphDoc() const
@@ -635,10 +639,12 @@ void CGraphView::OnDuplicateGraph()
     if (!copy)
         return;
     // The curves' points come along as they are: the copy shows what this
-    // graph shows.
+    // graph shows, and the formula arrays show the copy's values.
     copy->m_state.m_curves.CopyPointsFrom(m_state.m_curves);
     copy->m_state.m_suspendDrawing = 0;
     copy->update();
+    if (m_parts.graphsChanged)
+        m_parts.graphsChanged();
 }
 
 void CGraphView::RecalcPlotRect()
@@ -978,6 +984,12 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
         (m_state.m_layoutChanged != 0 && m_state.m_layoutChanged != GraphViewState::kLayoutChangedKeepStrokes)) {
         *m_parts.windows.breakShown() = 0;
         BuildStrokes();
+        // The formulas computed for the strokes show their new states in
+        // their windows, unless a pass of the curve updates or of the time
+        // synchronisation is under way, which shows them once at its end.
+        if (m_state.m_curves.formulaCount() > 0 && m_parts.windows.refreshProgramsOnRedraw() &&
+            m_parts.refreshProgramWindows)
+            m_parts.refreshProgramWindows();
     }
     m_state.m_layoutChanged = 0;
     // Every paint follows the client area, also after a plain resize such as
