@@ -492,6 +492,12 @@ bool CCurvidorProgram::CreateMainFrame()
         else
             pass();
     };
+    hooks.modelDataPass = [this](const std::function<void()>& pass) {
+        if (CurveUpdates* updates = m_curveCommands.updates())
+            updates->RunModelDataPass(pass);
+        else
+            pass();
+    };
     hooks.activateCurrentGraphView = [this] {
         if (m_windowActivation)
             m_windowActivation->ActivateCurrentGraphView();

@@ -647,6 +647,18 @@ void CurveUpdates::RunTimeSyncPass(const std::function<void()>& pass)
     SavedPropagation propagation(m_windows);
     if (m_windows.formulaPropagation() >= 0)
         m_windows.setFormulaPropagation(1);
+    RunGraphsPass(pass);
+}
+
+void CurveUpdates::RunModelDataPass(const std::function<void()>& pass)
+{
+    SavedPropagation propagation(m_windows);
+    UpdateFormulaCurvesFrom(m_windows.formulaPropagation() == -1, false, 0, 0);
+    RunGraphsPass(pass);
+}
+
+void CurveUpdates::RunGraphsPass(const std::function<void()>& pass)
+{
     m_windows.setRefreshProgramsOnRedraw(false);
     pass();
     bool formulas = false;

@@ -100,6 +100,10 @@ public:
     // it redraws leave the program windows alone; afterwards the program
     // windows show their programs' states once when some graph has formulas.
     void RunTimeSyncPass(const std::function<void()>& pass);
+    // One pass in which the graphs take new model data (`pass`): first the
+    // formulas that read formula curves (XF, FA) are marked to be computed
+    // with their graph's, then as a time synchronisation pass.
+    void RunModelDataPass(const std::function<void()>& pass);
 
 private:
     struct Pass;
@@ -114,6 +118,9 @@ private:
     bool followArray(int array, bool modelArrays, Pass& pass);
     bool reachedByArrayChanges(const ArrayDependants& what, int graph, int formula);
     void RecompileSubroutinesAndCallers(bool libraryAndArrayUsers);
+    // Runs `pass` with the graphs' redraws leaving the program windows
+    // alone, then refreshes those once when some graph has formulas.
+    void RunGraphsPass(const std::function<void()>& pass);
 
     WindowState& m_windows;
     CurveUpdateProject& m_project;

@@ -303,6 +303,23 @@ TEST_F(CurveUpdateDrivers, ATimeSyncPassRefreshesTheProgramWindowsOnceAtItsEnd)
     ExpectWordsRestored();
 }
 
+// New model data: the formulas that read formula curves are marked to be
+// computed with their graphs, and the program windows are refreshed once.
+TEST_F(CurveUpdateDrivers, AModelDataPassMarksTheFormulaCurveReadersFirst)
+{
+    FakeFormula& readsFA = graphs.add(0, {kFA});
+    FakeFormula& readsNothing = graphs.add(1, {});
+    int wordDuringPass = -1;
+    updates.RunModelDataPass([&] {
+        wordDuringPass = readsFA.eq.updateWord;
+        EXPECT_FALSE(windows.refreshProgramsOnRedraw());
+    });
+    EXPECT_EQ(wordDuringPass, 1);
+    EXPECT_EQ(readsNothing.eq.updateWord, 0);
+    EXPECT_EQ(project.documentRefreshes, 1);
+    ExpectWordsRestored();
+}
+
 TEST_F(CurveUpdateDrivers, FormulaReadersAreMarkedFromAGivenFormulaOn)
 {
     graphs.add(0, {kXF});

@@ -84,6 +84,11 @@ struct MainFrameHooks {
     // as one pass of the curve updates: the program windows show their
     // programs' states once it is over, not at each graph it redraws.
     std::function<void(const std::function<void()>& pass)> timeSyncPass;
+    // Runs `pass`, in which the graphs take new model data, as one pass of
+    // the curve updates: the formulas reading formula curves are marked to
+    // be computed with their graphs first, and the program windows show
+    // their programs' states once it is over.
+    std::function<void(const std::function<void()>& pass)> modelDataPass;
     // A child window other than a graph became the active one: the time bar
     // stays with the current graph.
     std::function<void()> activateCurrentGraphView;

@@ -1,6 +1,7 @@
-// A formula window follows what happens to its formula when the time moves
-// in another t-synchronised graph: its status line tells the run-time error
-// of the new time, or that there is none any more.
+// The passes over all graphs (a time synchronisation, new model data) end
+// as one: a formula window follows what happened to its formula when the
+// time moved in another t-synchronised graph, and formulas that read other
+// formulas' curves follow the model data those take.
 #include "app/CurvidorProgram.h"
 #include "app/testing/TestModelGraph.h"
 #include "frame/CommandIds.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* kOutOfBounds = "Runtime error when referencing array \"NF\" (index is out of bounds).";
 
-class TimeSyncEditors : public TestModelGraphTest {
+class GraphPasses : public TestModelGraphTest {
 protected:
     CGraphView& graph(int number) const { return *dynamic_cast<CGraphView*>(frame->GraphView(number)); }
     void activate(int number)
@@ -56,7 +57,7 @@ protected:
 
 // The other graph computes its formula of its own grid anew in its new
 // window; the error shows in the formula's window at once.
-TEST_F(TimeSyncEditors, AWindowTakenFromAnotherGraphShowsItsRunTimeErrorInTheFormulaWindow)
+TEST_F(GraphPasses, AWindowTakenFromAnotherGraphShowsItsRunTimeErrorInTheFormulaWindow)
 {
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     ASSERT_EQ(frame->graphs().timeSyncMembers(), (std::vector<int32_t>{0, 1}));
@@ -85,7 +86,7 @@ TEST_F(TimeSyncEditors, AWindowTakenFromAnotherGraphShowsItsRunTimeErrorInTheFor
 
 // A coordinate graph computes its profile formula for the new time when it
 // paints; the formula's window then shows the state of that time.
-TEST_F(TimeSyncEditors, AProfileTimeTakenFromAnotherGraphShowsInTheFormulaWindowOnceDrawn)
+TEST_F(GraphPasses, AProfileTimeTakenFromAnotherGraphShowsInTheFormulaWindowOnceDrawn)
 {
     ASSERT_NO_FATAL_FAILURE(LoadAndRun(11));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
@@ -109,6 +110,30 @@ TEST_F(TimeSyncEditors, AProfileTimeTakenFromAnotherGraphShowsInTheFormulaWindow
     frame->scaleBar().SetCurrentTime(0, true, 0.1);
     paint(1);
     EXPECT_EQ(status(*document), "") << "the error of the time before goes";
+}
+
+// A formula of its own grid reads point 8 of a formula on the stored times
+// through FA: the run's data give it those points, and it computes with them.
+TEST_F(GraphPasses, NewModelDataComputeTheFormulasThatReadFormulaCurves)
+{
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(testLibraryFile("TestModel")), 1);
+    CGraphView& view = graph(0);
+    view.AppendFormula(TestModelFormula(view, "twice", "y = 2*t", 0), true);
+    view.AppendFormula(TestModelFormula(view, "reader", "y = FA[1,1,8]", 3), true);
+    view.RecompileFormulas();
+    ASSERT_TRUE(GraphState(view).m_curves.formula(0).y.empty());
+
+    host.setEditorCalled(true);
+    *static_cast<int32_t*>(host.model().records[0].params[0].value) = 11;
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+    frame->TakeOverModelData(true);
+
+    ASSERT_EQ(GraphState(view).m_curves.formula(0).y.size(), 11u);
+    ASSERT_EQ(GraphState(view).m_curves.formula(1).y.size(), 3u);
+    EXPECT_DOUBLE_EQ(GraphState(view).m_curves.formula(1).y[0], 1.4);
 }
 
 } // namespace
