@@ -689,6 +689,32 @@ TEST_F(DataTableTest, F5AndCtrlRFitTheActiveTableToItsTexts)
     }
 }
 
+// A fit asked for while a maximised window hides the table waits; the
+// table's first paint once it can be seen makes it.
+TEST_F(DataTableTest, AFitThatWaitedBehindAMaximisedWindowIsMadeAtTheNextPaint)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    auto* tableFrame = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+    tableFrame->resize(160, 120);
+    table->SetUserSize(2000, 2000);
+    Settle();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* covering = frame->mdiArea().activeSubWindow();
+    covering->showMaximized();
+    Settle();
+    ASSERT_FALSE(table->drawn());
+    table->FitFrameToTable();
+    ASSERT_EQ(tableFrame->size(), QSize(160, 120)) << "the fit waits";
+
+    covering->showNormal();
+    Settle();
+    table->grid()->grab();
+    Settle();
+    EXPECT_GT(tableFrame->width(), 160);
+    EXPECT_GT(tableFrame->height(), 120);
+}
+
 TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)
 {
     tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
