@@ -187,9 +187,6 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_mainFrame->activateWindow();
     new frame::ActivationReturn(*m_mainFrame);
     m_app.host().model().services.hMainWnd = m_mainFrame.get();
-    // Palette colours need no window classes of their own; the annotation
-    // windows still need to know which palette entry is white.
-    m_app.windows().setWhiteColorIndex(m_mainFrame->formatTables().WhiteColorIndex());
     m_app.windows().setStartupComplete();
     m_mainFrame->SetModelRecord(&m_app.host().model());
     auto initFormulaCurvePoints = [this](int level) { InitFormulaCurvePoints(*m_mainFrame, *m_programWindows, level); };

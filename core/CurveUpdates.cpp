@@ -100,10 +100,7 @@ void CurveUpdates::refreshGraph(int graph, bool redrawOnly, int a)
     if (redrawOnly) {
         m_graphs.redrawGraph(graph);
     } else {
-        const int32_t refill = m_windows.refillTableOverride();
-        m_windows.setRefillTableOverride(-1);
         m_graphs.updateAfterDataChange(graph, 1, a, 1);
-        m_windows.setRefillTableOverride(refill);
     }
     m_graphs.refillDataTable(graph);
 }
@@ -176,10 +173,7 @@ bool CurveUpdates::UpdateAllFormulaCurves(bool includeUrgent)
             continue;
         updated = true;
         m_graphs.selectNoCurve(g);
-        const int32_t refill = m_windows.refillTableOverride();
-        m_windows.setRefillTableOverride(-1);
         m_graphs.updateAfterDataChange(g, 1, 1, 1);
-        m_windows.setRefillTableOverride(refill);
         m_graphs.refillDataTable(g);
         clearDoneMarks(g);
     }

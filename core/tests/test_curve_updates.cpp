@@ -176,7 +176,6 @@ protected:
         EXPECT_TRUE(windows.refreshProgramsOnRedraw());
         EXPECT_TRUE(windows.sliderSyncEnabled());
         EXPECT_EQ(windows.formulaPropagation(), 0);
-        EXPECT_EQ(windows.refillTableOverride(), 0);
         for (FakeGraph& graph : graphs.graphs)
             for (FakeFormula& formula : graph.formulas)
                 EXPECT_EQ(formula.code.abortState, 0);

@@ -76,7 +76,6 @@ void GraphCurveTargets::redrawGraph(int graph)
     if (!v)
         return;
     v->m_state.m_rebuildStrokes = 1;
-    v->m_state.m_needsRepaint = 1;
     v->update();
 }
 

@@ -89,10 +89,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     CompileFormulas();
     m_state.CountFormulas();
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    m_state.m_rescaling = 0;
     m_state.m_creatingLegend = 0;
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     m_state.m_layoutChanged = 1;
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
@@ -226,7 +224,6 @@ void CGraphView::RecompileFormulas()
         if (!m_parts.graphsChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
             EvaluateFormulaCurve(j);
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     update();
 }
 
@@ -391,7 +388,6 @@ void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
     else if (y)
         RescaleY();
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     update();
     RefillDataTable();
 }
@@ -519,7 +515,6 @@ void CGraphView::OnInitialUpdate()
                 UpdateVisibleXRange(m_state, m_modelData);
         }
         AddAxisTitle();
-        m_state.m_zOrderPlaced = 1;
     }
     // The frame names a graph that has no name yet.
     if (frame)
@@ -972,7 +967,6 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     painter.fillRect(clip, Qt::white);
     if (m_state.m_suspendDrawing != 0)
         return;
-    m_state.m_needsRepaint = 0;
     if (clip.isEmpty())
         return;
     m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
