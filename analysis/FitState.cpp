@@ -118,6 +118,22 @@ int RemoveFitFunction(FitState& state, int k, const TimeGraphTest& timeGraph)
     return listed;
 }
 
+void ForgetClosedGraph(FitState& state, int graph, int timeRangeHeir, const TimeGraphTest& timeGraph)
+{
+    for (int k = static_cast<int>(state.functions.size()) - 1; k >= 0; --k)
+        if (state.functions[static_cast<size_t>(k)].graph == graph)
+            RemoveFitFunction(state, k, timeGraph);
+    const auto moved = [graph](int32_t number) { return number > graph ? number - 1 : number; };
+    const int32_t heir = timeRangeHeir < 0 ? -1 : moved(timeRangeHeir);
+    for (FitFunction& f : state.functions) {
+        f.graph = moved(f.graph);
+        for (DATASETFITDATA& d : f.datasets) {
+            d.rangeGraph = d.rangeGraph == graph ? -1 : moved(d.rangeGraph);
+            d.timeRangeGraph = d.timeRangeGraph == graph ? heir : moved(d.timeRangeGraph);
+        }
+    }
+}
+
 bool VariesModelParameters(const FitState& state)
 {
     return std::any_of(state.modelParms.begin(), state.modelParms.end(),

@@ -29,6 +29,15 @@ void RemoveFitDataset(FitState& state, int function, int dataset, const TimeGrap
 // how many of its local parameters were listed.
 int RemoveFitFunction(FitState& state, int function, const TimeGraphTest& timeGraph);
 
+// Graph window `graph` closes (the graphs after it move down a number):
+// its fitting functions go as RemoveFitFunction removes them, the functions
+// and the datasets' graph links of later graphs follow their graph's new
+// number, a dataset's X range link to the graph is cleared, and its time
+// range link passes to `timeRangeHeir` (the first other time graph that the
+// closed one was t-synchronised with, numbered as before the close; -1 for
+// none). `timeGraph` answers for the numbers before the close.
+void ForgetClosedGraph(FitState& state, int graph, int timeRangeHeir, const TimeGraphTest& timeGraph);
+
 // Whether the fit varies a model parameter.
 bool VariesModelParameters(const FitState& state);
 // The model's parameters changed in number or meaning: the fit starts anew

@@ -384,6 +384,13 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            &m_formulaRunner,
                            &m_app.fitting(),
                            [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); },
+                           [this](int32_t number, int32_t timeRangeHeir) {
+                               if (!m_mainFrame)
+                                   return;
+                               const frame::GraphRegistry& graphs = m_mainFrame->graphs();
+                               analysis::ForgetClosedGraph(m_app.fitting().state(), number, timeRangeHeir,
+                                                           [&graphs](int g) { return graphs.IsTimeGraph(g); });
+                           },
                            &m_app.workspace().additionalTimes(),
                            [this] { m_curveCommands.OnGraphsChanged(); },
                            [this](CGraphView& view, XDatasetLinkRequest& request) {

@@ -205,4 +205,44 @@ TEST(FitState, RemovingAFunctionCountsItsListedLocalsAndShiftsLinks)
     EXPECT_EQ(RemoveFitFunction(state, 7, [](int) { return false; }), 0);
 }
 
+// Closing graph 1 of graphs 0, 1 and 2: its function goes, graph 2's
+// function and every link to graph 2 follow it to number 1, and links to
+// the closed graph are cleared or pass to the time graph it was
+// synchronised with.
+TEST(FitState, AClosedGraphTakesItsFunctionsAlongAndLaterGraphsMoveDown)
+{
+    FitState state;
+    FitFunction onFirst, onClosed, onLast;
+    onFirst.graph = 0;
+    onClosed.graph = 1;
+    onLast.graph = 2;
+    DATASETFITDATA linked = Dataset(-1, 0, 1);
+    linked.rangeGraph = 1;
+    linked.timeRangeGraph = 1;
+    DATASETFITDATA later = Dataset(-2, 0, 1);
+    later.rangeGraph = 2;
+    later.timeRangeGraph = 0;
+    onFirst.datasets = {linked, later};
+    onClosed.datasets = {Dataset(3, 0, 1)};
+    onLast.datasets = {Dataset(4, 0, 1)};
+    state.functions = {onFirst, onClosed, onLast};
+
+    ForgetClosedGraph(state, 1, 2, [](int) { return true; });
+
+    ASSERT_EQ(state.functions.size(), 2u);
+    EXPECT_EQ(state.functions[0].graph, 0);
+    EXPECT_EQ(state.functions[1].graph, 1);
+    EXPECT_EQ(state.functions[1].datasets[0].dataset, 4);
+    const DATASETFITDATA& a = state.functions[0].datasets[0];
+    EXPECT_EQ(a.rangeGraph, -1);
+    EXPECT_EQ(a.timeRangeGraph, 1) << "graph 2, the heir, is number 1 now";
+    const DATASETFITDATA& b = state.functions[0].datasets[1];
+    EXPECT_EQ(b.rangeGraph, 1);
+    EXPECT_EQ(b.timeRangeGraph, 0);
+
+    ForgetClosedGraph(state, 0, -1, [](int) { return true; });
+    ASSERT_EQ(state.functions.size(), 1u);
+    EXPECT_EQ(state.functions[0].graph, 0);
+}
+
 } // namespace

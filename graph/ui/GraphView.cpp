@@ -430,6 +430,8 @@ CGraphView::~CGraphView()
         table->GraphClosing();
     frame::CMainFrame& frame = m_parts.frame;
     const int32_t number = frame.graphs().GraphNumber(this);
+    if (number >= 0 && m_parts.graphClosing && !m_parts.project.projectClosing())
+        m_parts.graphClosing(number, TimeRangeHeir());
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
@@ -443,6 +445,17 @@ CGraphView::~CGraphView()
     // that closes all its graphs changes the arrays once, at the end.
     if (m_parts.graphsChanged && !m_parts.project.projectClosing())
         m_parts.graphsChanged();
+}
+
+int32_t CGraphView::TimeRangeHeir() const
+{
+    const frame::GraphRegistry& graphs = m_parts.frame.graphs();
+    if (m_state.m_isTimeGraph == 0 || m_state.m_tSync == 0)
+        return -1;
+    for (int32_t member : graphs.timeSyncMembers())
+        if (member != m_state.m_windowNumber && graphs.IsTimeGraph(member))
+            return member;
+    return -1;
 }
 
 CGraphDoc& CGraphView::GetGraphDoc() const

@@ -78,6 +78,10 @@ struct GraphWindowParts {
     // the reset of its results; either may be left empty.
     FittingState* fitting = nullptr;
     std::function<void()> resetFitting;
+    // Graph `number` closes while the project stays: the fitting forgets its
+    // functions and follows the later graphs' new numbers; a time range
+    // that came from it passes to `timeRangeHeir` (-1 none). May be left empty.
+    std::function<void(int32_t number, int32_t timeRangeHeir)> graphClosing;
     // The additional output times, some taken from X datasets of graphs.
     AdditionalTimes* additionalTimes = nullptr;
     // A graph window opened or closed, or this graph's formulas or free
@@ -655,6 +659,10 @@ private:
     GraphFrameWindow* Frame() const;
     bool FrameIsNormal() const;
     int32_t FamilyCount() const;
+    // The graph that takes over a fitting time range from this time graph
+    // when it closes: the first other time graph of its t-synchronised
+    // group, -1 for none.
+    int32_t TimeRangeHeir() const;
     // The strokes of the document that show curves, with their symbols.
     void DrawStrokes(QPainter& painter, const QRect& clip);
     const CURVEFORMAT& StrokeFormat(int stroke) const;
