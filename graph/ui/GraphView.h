@@ -78,10 +78,6 @@ struct GraphWindowParts {
     // the reset of its results; either may be left empty.
     FittingState* fitting = nullptr;
     std::function<void()> resetFitting;
-    // Graph `number` closes while the project stays: the fitting forgets its
-    // functions and follows the later graphs' new numbers; a time range
-    // that came from it passes to `timeRangeHeir` (-1 none). May be left empty.
-    std::function<void(int32_t number, int32_t timeRangeHeir)> graphClosing;
     // The additional output times, some taken from X datasets of graphs.
     AdditionalTimes* additionalTimes = nullptr;
     // A graph window opened or closed, or this graph's formulas or free
@@ -659,10 +655,6 @@ private:
     GraphFrameWindow* Frame() const;
     bool FrameIsNormal() const;
     int32_t FamilyCount() const;
-    // The graph that takes over a fitting time range from this time graph
-    // when it closes: the first other time graph of its t-synchronised
-    // group, -1 for none.
-    int32_t TimeRangeHeir() const;
     // The strokes of the document that show curves, with their symbols.
     void DrawStrokes(QPainter& painter, const QRect& clip);
     const CURVEFORMAT& StrokeFormat(int stroke) const;
@@ -763,6 +755,11 @@ private:
     void JoinTimeSync(bool synced);
     // What outside the graph refers to its curves by number.
     CurveSetReferences CurveReferences() const;
+    // Which graphs show functions of time, by window number.
+    TimeGraphTest TimeGraphs() const;
+    // Graph `number` closes: its fitting functions go and the fitting's
+    // links to later graphs follow their new numbers.
+    void LeaveFitting(int32_t number);
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
     // A graph window becoming the active one: the point dialog and its cross
