@@ -189,7 +189,12 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.host().model().services.hMainWnd = m_mainFrame.get();
     m_app.windows().setStartupComplete();
     m_mainFrame->SetModelRecord(&m_app.host().model());
-    auto initFormulaCurvePoints = [this](int level) { InitFormulaCurvePoints(*m_mainFrame, *m_programWindows, level); };
+    // A project being closed or replaced takes its formulas and their windows
+    // with it: they keep what they were linked to.
+    auto initFormulaCurvePoints = [this](int level) {
+        if (!m_app.project().projectClosing())
+            InitFormulaCurvePoints(*m_mainFrame, *m_programWindows, level);
+    };
     m_modelCommands.Connect(*m_mainFrame, initFormulaCurvePoints);
     m_dataTables->Connect();
     m_editorCommands.Connect(*m_mainFrame);
