@@ -52,6 +52,9 @@ public:
         std::function<void()> endGraphEditing;
         // Closes every document window of the project.
         std::function<void()> closeAllWindows;
+        // The graph windows of the project were closed or opened: the
+        // per-graph arrays of the formula language follow them.
+        std::function<void()> graphsChanged;
         // Compiles and stores what the program windows hold unapplied, the
         // curves that depend on it left waiting (as "Compile" does), so
         // that a save writes what the windows show.

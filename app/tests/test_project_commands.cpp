@@ -14,6 +14,7 @@
 #include "core/testing/TemporaryFolder.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
+#include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
 #include "frame/TimeBarSections.h"
 #include "frame/testing/TestApplication.h"
@@ -1502,6 +1503,38 @@ TEST_F(ProjectCommandsTest, EveryFixtureOpensAndSavesAgainOrIsRefusedOnOpening)
         SaveAs("second.kpf");
         EXPECT_TRUE(Contents(path("first.kpf")) == Contents(path("second.kpf")));
     }
+}
+
+// A file may number its graphs with gaps (here 0 and 3): the numbers stay,
+// the curve updates pass over the numbers without a graph, and the per-graph
+// arrays have an entry for every number, empty for those without a graph.
+TEST_F(ProjectCommandsTest, AProjectWhoseGraphsAreNumberedWithGapsUpdatesItsCurves)
+{
+    StoreFixture("rich-1.21.kpf", "gaps.kpf");
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("gaps.kpf")));
+    const std::vector<frame::CView*>& views = frame().graphs().views();
+    ASSERT_EQ(views.size(), 4u);
+    auto* view = dynamic_cast<CGraphView*>(views[3]);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(GraphState(*view).m_curves.formulaCount(), 1);
+
+    FormulaCurve formula;
+    formula.text = "y = NF[curGraph] + 10*NF[2]";
+    formula.eqData.ownPointCount = 3;
+    formula.format = GraphState(*view).m_defaultFormulaFormat;
+    const int32_t j = view->AppendFormula(std::move(formula), true);
+    view->RecompileFormulas();
+    EXPECT_TRUE(frame().ExecuteCommand(cmd::UpdateAllGraphs));
+    EXPECT_TRUE(frame().ExecuteCommand(cmd::UpdateFormulaCurves));
+
+    const UserArrays& arrays = app->workspace().userArrays();
+    EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrNF)].extents[0], 4u);
+    EXPECT_EQ(GraphState(*view).m_curves.formula(j).y, std::vector<double>(3, 2.0));
+
+    commands().OnCloseProject();
+    EXPECT_TRUE(frame().graphs().views().empty());
+    EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrNF)].extents[0], 0u);
 }
 
 // A file older than the fitting's options holds no fit: the program's
