@@ -33,7 +33,8 @@ constexpr ContinuityArrays kSmoothedRateContinuity{
 void ComputeEdgeContinuity(SimulatorState& state);
 
 // Subtracts the divergence of carrier c's current at node j (1 <= j <= n-2)
-// from its rate; nothing for a carrier of charge number 0.
+// from its rate, the ones `arrays` names; nothing for a carrier of charge
+// number 0.
 void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int j,
                                const ContinuityArrays& arrays = kRateContinuity);
 

@@ -94,6 +94,40 @@ TEST(RateSmoothing, EveryStepKeepsTheAmountBetweenBlockingContacts)
     }
 }
 
+// Carriers that cross an ohmic interface between two layers become its free
+// surface charge: the surface charge follows the same smoothed current that
+// the carriers leave by, so carriers and surface charge together stay as
+// they were.
+TEST(RateSmoothing, CarriersLeavingThroughAnOhmicInterfaceBecomeItsSurfaceCharge)
+{
+    PhysicsStack stack;
+    SmoothRates(stack);
+    for (int l = 0; l < 2; ++l) {
+        const int L = stack.AddLayer(1e-6, 3.0, 31);
+        stack.AddCarrier(L, 1, 1e-7, 2.5e-9);
+    }
+    stack.data(1).edgeTransmissionB[0] = 1; // ohmic
+    stack.data(2).edgeTransmissionA[0] = 1;
+    stack.state().grid.stack.rightPotential = {-1.0, 0.0};
+    stack.Finish();
+    for (int L = 1; L <= 2; ++L) {
+        LayerArrays& layer = stack.arrays(L);
+        for (int j = 0; j < layer.nodeCount; ++j) {
+            const double u = (layer.x[j] - 0.8e-6) / 0.2e-6;
+            layer.carriers[0].n[j] = 1e20 * std::exp(-u * u) + 1e12;
+        }
+    }
+    const double start = stack.Amount(1, 0) + stack.Amount(2, 0);
+    double surfaceCharge = 0.0; // e/m^2 gathered at the interface
+    for (int step = 1; step <= 300; ++step) {
+        stack.Step(0.0);
+        surfaceCharge += stack.state().timeStep * stack.arrays(1).surfaceChargeRate;
+    }
+    const double carriers = stack.Amount(1, 0) + stack.Amount(2, 0);
+    EXPECT_GT(surfaceCharge, 1e-4 * start); // the interface took carriers
+    EXPECT_NEAR((carriers + surfaceCharge) / start, 1.0, 1e-12);
+}
+
 // A dilute carrier between blocking contacts settles into the Boltzmann
 // distribution with its rates smoothed as it does without (the unsmoothed
 // scheme's own test): the smoothing keeps the steady states.
