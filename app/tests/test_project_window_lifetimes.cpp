@@ -5,6 +5,7 @@
 // frame's active windows, queued calls) reaching them afterwards.
 #include "app/testing/RichProject.h"
 #include "app/testing/StartedProgram.h"
+#include "core/FormulaWorkspace.h"
 #include "core/ProjectState.h"
 #include "core/WindowState.h"
 #include "core/testing/TemporaryFolder.h"
@@ -14,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,36 @@ TEST_F(ProjectWindowLifetimesTest, OpeningOverARichProjectLeavesNothingOfItsWind
         ExpectRichWindows("2*a*T");
     }
     ExpectTheFrameNamesOnlyOpenWindows();
+}
+
+// No to the project's save question discards what its program windows hold
+// unapplied: they go without asking again, none stays behind with the text
+// of a subroutine of the project that went.
+TEST_F(ProjectWindowLifetimesTest, AProgramWindowHoldingEditsGoesWithItsProjectWithoutAskingAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildRichProject(*app, *program, "a*T"));
+    ASSERT_NO_FATAL_FAILURE(SaveAs("first.kpf"));
+    for (CProgramDoc* document : program->programWindows().documents()) {
+        CProgramEdit& edit = static_cast<CProgramView*>(document->GetViews().front())->edit();
+        edit.moveCursor(QTextCursor::End);
+        edit.InsertAtCaret("+1");
+        ASSERT_TRUE(document->HoldsChanges());
+    }
+    WorkInTheFirstGraph();
+    openPath = path("first.kpf");
+    {
+        // No to the project's question, Cancel to any other.
+        ScriptedMessageBoxes boxes(platform::answer::Cancel);
+        boxes.answers = {platform::answer::No};
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::OpenProject));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text;
+    }
+    ExpectRichWindows("a*T");
+    ASSERT_EQ(app->workspace().subroutines().Count(), 1);
+    EXPECT_EQ(app->workspace().subroutines().texts[0], "2*gain");
+    for (CProgramDoc* document : program->programWindows().documents())
+        EXPECT_FALSE(document->HoldsChanges()) << document->GetTitle();
 }
 
 TEST_F(ProjectWindowLifetimesTest, ClosingARichProjectAnsweredYesSavesItAndClosesItsWindows)
