@@ -95,14 +95,15 @@ protected:
         ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
         ASSERT_EQ(app->project().projectPath(), path(name));
     }
-    // File > Open of `name`, No to the question whether to save the project
-    // open before; then what the open left queued runs.
-    void OpenOverTheProject(const char* name)
+    // File > Open of `name` (or `command`, an entry of the recent-file
+    // list naming it), No to the question whether to save the project open
+    // before; then what the open left queued runs.
+    void OpenOverTheProject(const char* name, int command = cmd::OpenProject)
     {
         WorkInTheFirstGraph();
         openPath = path(name);
         ScriptedMessageBoxes boxes(platform::answer::No);
-        ASSERT_TRUE(frame->ExecuteCommand(cmd::OpenProject));
+        ASSERT_TRUE(frame->ExecuteCommand(command));
         QCoreApplication::processEvents();
         ASSERT_EQ(app->project().projectPath(), path(name));
     }
@@ -141,12 +142,13 @@ TEST_F(ProjectWindowLifetimesTest, OpeningOverARichProjectLeavesNothingOfItsWind
     ASSERT_NO_FATAL_FAILURE(SaveAs("second.kpf"));
 
     // Each open replaces a project whose program windows, the tools window
-    // serving one of them, are open.
+    // serving one of them, are open: by File > Open, and by the second entry
+    // of the recent-file list, the project open before.
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         ASSERT_NO_FATAL_FAILURE(OpenOverTheProject("first.kpf"));
         ExpectRichWindows("a*T");
-        ASSERT_NO_FATAL_FAILURE(OpenOverTheProject("second.kpf"));
+        ASSERT_NO_FATAL_FAILURE(OpenOverTheProject("second.kpf", cmd::RecentFileFirst + 1));
         ExpectRichWindows("2*a*T");
     }
     ExpectTheFrameNamesOnlyOpenWindows();
