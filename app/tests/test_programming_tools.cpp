@@ -225,6 +225,29 @@ TEST_F(ProgrammingToolsTest, ANewFormulasRecordOffersTheModelTimesFirst)
 // imported: the window turns to an independent set over the times that go,
 // and its next Apply makes that set rather than link the formula to the new
 // model's times.
+// A formula window on the model's times, of a project that is closed: the
+// windows go with the model, and the user is asked about the project only,
+// not about a formula whose window was changed by the closing itself.
+TEST_F(ProgrammingToolsTest, ClosingAProjectAsksNothingAboutAFormulaWindowOnTheModelsTimes)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+    ASSERT_FALSE(formula->HoldsChanges());
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    program->projectCommands().CloseProject(true);
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.shown)
+        texts.push_back(box.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"Do you want to save this project before closing?"});
+    EXPECT_TRUE(program->programWindows().documents().empty());
+}
+
 TEST_F(ProgrammingToolsTest, AFormulaWindowOnTheModelsTimesKeepsThemAsItsOwnSetAfterANewModelIsImported)
 {
     ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));

@@ -248,19 +248,25 @@ void CMainFrame::SyncTimeSlider()
 
 void CMainFrame::SyncGraphsTime(bool full, int32_t source)
 {
-    if (m_graphs.timeSyncMembers().size() < 2)
+    if (m_graphs.timeSyncMembers().empty())
         return;
     source = source < 0 ? m_graphs.activeGraph() : source;
-    const SliderState& published = m_graphs.sliderState();
-    for (int32_t member : std::vector<int32_t>(m_graphs.timeSyncMembers())) {
-        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
-        if (member == source || !graph)
-            continue;
-        bool windowChanged = false;
-        const GraphTimeState state = SyncedTimeState(graph->timeState(), published.currentTime, published.sliderLimits,
-                                                     published.timeLimits, windowChanged);
-        graph->ApplyTimeState(state, windowChanged || (full && state.timeGraph));
-    }
+    const auto pass = [this, full, source] {
+        const SliderState& published = m_graphs.sliderState();
+        for (int32_t member : std::vector<int32_t>(m_graphs.timeSyncMembers())) {
+            auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+            if (member == source || !graph)
+                continue;
+            bool windowChanged = false;
+            const GraphTimeState state = SyncedTimeState(graph->timeState(), published.currentTime,
+                                                         published.sliderLimits, published.timeLimits, windowChanged);
+            graph->ApplyTimeState(state, windowChanged || (full && state.timeGraph));
+        }
+    };
+    if (m_hooks.timeSyncPass)
+        m_hooks.timeSyncPass(pass);
+    else
+        pass();
 }
 
 void CMainFrame::SetActiveTimeSync(bool synced)
@@ -543,8 +549,6 @@ void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shi
         m_scaleBar->StopAnimation();
     UpdateTitle();
     SyncTimeSlider();
-    if (m_hooks.graphClosed)
-        m_hooks.graphClosed();
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)

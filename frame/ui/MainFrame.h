@@ -80,8 +80,15 @@ struct MainFrameHooks {
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
     // A formula calculation runs: the time bar leaves the graphs alone.
     std::function<bool()> calculationRunning;
-    // A graph window left the registry.
-    std::function<void()> graphClosed;
+    // Runs `pass`, which hands the time state to the t-synchronised graphs,
+    // as one pass of the curve updates: the program windows show their
+    // programs' states once it is over, not at each graph it redraws.
+    std::function<void(const std::function<void()>& pass)> timeSyncPass;
+    // Runs `pass`, in which the graphs take new model data, as one pass of
+    // the curve updates: the formulas reading formula curves are marked to
+    // be computed with their graphs first, and the program windows show
+    // their programs' states once it is over.
+    std::function<void(const std::function<void()>& pass)> modelDataPass;
     // A child window other than a graph became the active one: the time bar
     // stays with the current graph.
     std::function<void()> activateCurrentGraphView;
