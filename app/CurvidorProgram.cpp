@@ -58,6 +58,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -84,7 +85,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_formulaRunner(app.formulas())
     , m_programWindows(std::make_unique<ProgramWindows>(
           ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(), &app.fitting(),
-                             [&app] { analysis::ResetFitting(app.fitting().state(), true, false); }}))
+                             [&app] { ResetFitting(app.fitting().state(), true, false); }}))
     , m_programmingTools(std::make_unique<ProgrammingTools>(*m_programWindows, app.windows()))
     , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), *m_programWindows, app.project()}))
     , m_documents(std::make_unique<frame::CDocManager>())
@@ -100,12 +101,15 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     windows.closeAllWindows = [this] {
         if (m_information->frame())
             m_information->frame()->close();
+        // The project's question was asked: a program window does not ask
+        // again, and none may stay open with a program of the project gone.
+        m_programWindows->CloseAllWithoutSaving();
         m_documents->CloseAllDocuments();
         // The windows go now, so that the project's next windows take their
         // numbers from 1 again.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_curveCommands.OnGraphsChanged();
     };
+    windows.graphsChanged = [this] { m_curveCommands.OnGraphsChanged(); };
     windows.applyProgramEdits = [this] {
         if (m_programWindows->anyDocumentChanged())
             m_programWindows->ApplyCodeChanges(true);
@@ -186,12 +190,14 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_mainFrame->activateWindow();
     new frame::ActivationReturn(*m_mainFrame);
     m_app.host().model().services.hMainWnd = m_mainFrame.get();
-    // Palette colours need no window classes of their own; the annotation
-    // windows still need to know which palette entry is white.
-    m_app.windows().setWhiteColorIndex(m_mainFrame->formatTables().WhiteColorIndex());
     m_app.windows().setStartupComplete();
     m_mainFrame->SetModelRecord(&m_app.host().model());
-    auto initFormulaCurvePoints = [this](int level) { InitFormulaCurvePoints(*m_mainFrame, *m_programWindows, level); };
+    // A project being closed or replaced takes its formulas and their windows
+    // with it: they keep what they were linked to.
+    auto initFormulaCurvePoints = [this](int level) {
+        if (!m_app.project().projectClosing())
+            InitFormulaCurvePoints(*m_mainFrame, *m_programWindows, level);
+    };
     m_modelCommands.Connect(*m_mainFrame, initFormulaCurvePoints);
     m_dataTables->Connect();
     m_editorCommands.Connect(*m_mainFrame);
@@ -237,7 +243,7 @@ void CCurvidorProgram::ReceiveHandedProjects(std::unique_ptr<platform::HandOffLi
 
 void CCurvidorProgram::BindWorkspaceDialogs()
 {
-    auto resetFitting = [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); };
+    auto resetFitting = [this] { ResetFitting(m_app.fitting().state(), true, false); };
     m_globalParameters = std::make_unique<GlobalParametersCommand>(*m_programWindows, m_app.fitting(), resetFitting);
     m_localParameters = std::make_unique<LocalParametersCommand>(*m_programWindows, m_app.fitting(), resetFitting);
     m_workspaceDialogs.globalParameters = [this](frame::ProgramDocumentPort* document) {
@@ -385,7 +391,7 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            },
                            &m_formulaRunner,
                            &m_app.fitting(),
-                           [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); },
+                           [this] { ResetFitting(m_app.fitting().state(), true, false); },
                            &m_app.workspace().additionalTimes(),
                            [this] { m_curveCommands.OnGraphsChanged(); },
                            [this](CGraphView& view, XDatasetLinkRequest& request) {
@@ -409,8 +415,22 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                for (CProgramDoc* editor : m_programWindows->documents())
                                    if (editor->isFormula() && editor->graph() == &graph)
                                        editor->TakeStoredRecord();
-                           }};
+                           },
+                           [this] { QueueProgramWindowsRefresh(); }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
+}
+
+void CCurvidorProgram::QueueProgramWindowsRefresh()
+{
+    if (m_programRefreshQueued || !m_mainFrame)
+        return;
+    m_programRefreshQueued = true;
+    // Graphs that paint in one turn of the event loop share one refresh; it
+    // goes with the frame.
+    QTimer::singleShot(0, m_mainFrame.get(), [this] {
+        m_programRefreshQueued = false;
+        m_programWindows->RefreshProgramDocuments();
+    });
 }
 
 void CCurvidorProgram::CreatePointDialog()
@@ -471,9 +491,17 @@ bool CCurvidorProgram::CreateMainFrame()
         return m_app.fitting().state().results.timeLimit;
     };
     hooks.showFitStatus = [this](const std::string& text) { m_fittingCommands->ShowModelStatus(text); };
-    hooks.graphClosed = [this] {
-        if (!m_app.project().projectClosing())
-            m_curveCommands.OnGraphsChanged();
+    hooks.timeSyncPass = [this](const std::function<void()>& pass) {
+        if (CurveUpdates* updates = m_curveCommands.updates())
+            updates->RunTimeSyncPass(pass);
+        else
+            pass();
+    };
+    hooks.modelDataPass = [this](const std::function<void()>& pass) {
+        if (CurveUpdates* updates = m_curveCommands.updates())
+            updates->RunModelDataPass(pass);
+        else
+            pass();
     };
     hooks.activateCurrentGraphView = [this] {
         if (m_windowActivation)

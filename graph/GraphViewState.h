@@ -80,12 +80,15 @@ public:
     void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
     // Deletes the curve drawn as stroke `stroke` (CurveSet::DeleteCurve),
     // with the references the fitting and the additional times keep; either
-    // may be null. Nothing is selected afterwards.
-    CurveRemoval DeleteCurve(int32_t stroke, FitState* fit, AdditionalTimes* additionalTimes);
+    // may be null. `timeGraphs` tells the kind of the fitting's other graphs
+    // (without it they count as graphs of coordinates). Nothing is selected
+    // afterwards.
+    CurveRemoval DeleteCurve(int32_t stroke, FitState* fit, AdditionalTimes* additionalTimes,
+                             const TimeGraphTest& timeGraphs = {});
     // Takes out the model curves (CurveSet::ClearModelCurves) with the
     // fitting functions on them; nothing is selected afterwards and the
     // strokes and legend are built anew. False when there were none.
-    bool ClearModelCurves(FitState* fit);
+    bool ClearModelCurves(FitState* fit, const TimeGraphTest& timeGraphs = {});
     // Appends a formula (CurveSet::AppendFormula) and counts it.
     int32_t AppendFormula(FormulaCurve curve, bool shown);
     // The graph's name, cut to fit its field.
@@ -104,12 +107,8 @@ public:
     int32_t m_modelMaxPoints = kDefaultMaxPoints; // common largest number of points of "t", -1: each its own
     std::array<int32_t, kLayerCount> m_layerMaxPoints{};
 
-    // Summary of the formulas (CountFormulas).
+    // The formulas on a grid of their own (CountFormulas).
     int32_t m_ownGridFormulaCount = 0;
-    int32_t m_ownGridDependentCount = 0;
-    int32_t m_allFormulasOnModelX = 1;
-    int32_t m_someFormulaOnModelX = 0;
-    int32_t m_someFormulaUsesTime = 0;
 
     // Strokes: model functions, model curves, the shown formulas and free
     // curves, lines.
@@ -138,7 +137,6 @@ public:
     PixelClamp m_pixelClamp;
     int32_t m_edgeBandHalfWidth = 3;
     std::array<PixelRect, 4> m_edgeBands{};
-    int32_t m_rescaling = 0;
 
     // Time and time slider.
     double m_currentTime = 0.0;
@@ -197,10 +195,8 @@ public:
     // Drawing state.
     int32_t m_suspendDrawing = 0;
     int32_t m_rebuildStrokes = 1;
-    int32_t m_needsRepaint = 1;
     int32_t m_layoutChanged = 1;
     int32_t m_drawnOnce = 0;
-    int32_t m_zOrderPlaced = 0;
 
     // Options.
     // Strokes keep every visited point, also those outside the Y band at the
@@ -222,4 +218,8 @@ public:
     CURVEFORMAT m_defaultModelFormat;
     CURVEFORMAT m_defaultFormulaFormat;
     CURVEFORMAT m_defaultFreeCurveFormat;
+
+private:
+    // `timeGraphs`, or, when empty, a test that knows this graph's kind only.
+    TimeGraphTest KindsOfGraphs(const TimeGraphTest& timeGraphs) const;
 };

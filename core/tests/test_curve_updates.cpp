@@ -176,7 +176,6 @@ protected:
         EXPECT_TRUE(windows.refreshProgramsOnRedraw());
         EXPECT_TRUE(windows.sliderSyncEnabled());
         EXPECT_EQ(windows.formulaPropagation(), 0);
-        EXPECT_EQ(windows.refillTableOverride(), 0);
         for (FakeGraph& graph : graphs.graphs)
             for (FakeFormula& formula : graph.formulas)
                 EXPECT_EQ(formula.code.abortState, 0);
@@ -277,6 +276,47 @@ TEST_F(CurveUpdateDrivers, ModelDataChangeMovesEverySliderAndRefreshesGraphsOfMo
     graphs.graphs.clear();
     updates.UpdateCurvesUsingArray(-2);
     EXPECT_EQ(graphs.fittedTime, 7.5);
+}
+
+// The program windows are refreshed once a time synchronisation pass is
+// over, not by each graph it redraws, and only when some graph has formulas.
+TEST_F(CurveUpdateDrivers, ATimeSyncPassRefreshesTheProgramWindowsOnceAtItsEnd)
+{
+    graphs.add(1, {});
+    bool refreshOnRedraw = true;
+    int32_t propagation = 0;
+    updates.RunTimeSyncPass([&] {
+        refreshOnRedraw = windows.refreshProgramsOnRedraw();
+        propagation = windows.formulaPropagation();
+        EXPECT_EQ(project.documentRefreshes, 0);
+    });
+    EXPECT_FALSE(refreshOnRedraw);
+    EXPECT_EQ(propagation, 1) << "the formula update request is set";
+    EXPECT_EQ(project.documentRefreshes, 1);
+    ExpectWordsRestored();
+
+    graphs.graphs.clear();
+    graphs.graphs.resize(2);
+    updates.RunTimeSyncPass([] {});
+    EXPECT_EQ(project.documentRefreshes, 1) << "no graph has formulas";
+    ExpectWordsRestored();
+}
+
+// New model data: the formulas that read formula curves are marked to be
+// computed with their graphs, and the program windows are refreshed once.
+TEST_F(CurveUpdateDrivers, AModelDataPassMarksTheFormulaCurveReadersFirst)
+{
+    FakeFormula& readsFA = graphs.add(0, {kFA});
+    FakeFormula& readsNothing = graphs.add(1, {});
+    int wordDuringPass = -1;
+    updates.RunModelDataPass([&] {
+        wordDuringPass = readsFA.eq.updateWord;
+        EXPECT_FALSE(windows.refreshProgramsOnRedraw());
+    });
+    EXPECT_EQ(wordDuringPass, 1);
+    EXPECT_EQ(readsNothing.eq.updateWord, 0);
+    EXPECT_EQ(project.documentRefreshes, 1);
+    ExpectWordsRestored();
 }
 
 TEST_F(CurveUpdateDrivers, FormulaReadersAreMarkedFromAGivenFormulaOn)
@@ -410,6 +450,60 @@ TEST(SubroutineRemoval, LaterSubroutinesAndLibraryFunctionsMoveDownAnOpcode)
     EXPECT_EQ(subroutines.Count(), 2);
     EXPECT_EQ(subroutines.equations[1].name, "third");
     EXPECT_EQ(userOpcodes(), (std::vector<int>{before[0] - 1, before[1] - 1}));
+}
+
+// Two subroutines that call each other, both broken by a global parameter
+// that is missing: once it is there, recompiling all subroutines mends both.
+// The first pass looks past the callees' errors, or each would keep failing
+// for the other's old error.
+TEST(RecompileAllSubroutines, SubroutinesThatCallEachOtherMendTogether)
+{
+    auto app = std::make_unique<CGraphApp>();
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("subA", "subB(p)+gpar", {});
+    subroutines.Add("subB", "subA(p)+gpar", {});
+    for (int s = 0; s < 2; ++s) {
+        subroutines.arguments[s].count = 1;
+        subroutines.arguments[s].formalList = "p";
+    }
+    WorkspaceCurveProject project(app->formulas(), app->workspace(), app->host(), app->settings());
+    project.RecompileAllSubroutines(-1);
+    ASSERT_EQ(subroutines.equations[0].errorFlag, 1);
+    ASSERT_EQ(subroutines.equations[1].errorFlag, 1);
+
+    GlobalParameters& globals = app->workspace().globalParameters();
+    globals.parameters.push_back({"gpar", 1.0, ""});
+    globals.values.push_back(1.0);
+    globals.count = 1;
+    project.RecompileAllSubroutines(-1);
+    EXPECT_EQ(subroutines.equations[0].errorFlag, 0) << subroutines.equations[0].message;
+    EXPECT_EQ(subroutines.equations[1].errorFlag, 0) << subroutines.equations[1].message;
+
+    // A callee broken on its own breaks its caller in a later pass.
+    subroutines.texts[1] = "subA(p)+";
+    project.RecompileAllSubroutines(-1);
+    EXPECT_EQ(subroutines.equations[1].errorFlag, 1);
+    EXPECT_EQ(subroutines.equations[0].message, "There are errors in subroutine \"subB\".");
+}
+
+// A subroutine that depends on nothing of the project and compiled cleanly
+// keeps its code, unless it is the one named to be compiled in any case.
+TEST(RecompileAllSubroutines, ASelfContainedSubroutineIsCompiledOnlyWhenNamed)
+{
+    auto app = std::make_unique<CGraphApp>();
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("twice", "2*p", {});
+    subroutines.arguments[0].count = 1;
+    subroutines.arguments[0].formalList = "p";
+    WorkspaceCurveProject project(app->formulas(), app->workspace(), app->host(), app->settings());
+    project.RecompileAllSubroutines(-1);
+    ASSERT_EQ(subroutines.equations[0].errorFlag, 0);
+
+    subroutines.texts[0] = "2*";
+    project.RecompileAllSubroutines(-1);
+    EXPECT_EQ(subroutines.equations[0].errorFlag, 0);
+    project.RecompileAllSubroutines(0);
+    EXPECT_EQ(subroutines.equations[0].errorFlag, 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "graph/GraphLines.h"
 
 #include "core/AppSettings.h"
+#include "core/FitStateEdits.h"
 #include "core/FittingState.h"
 #include "core/ModelHost.h"
 #include "core/ProjectState.h"
@@ -89,10 +90,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     CompileFormulas();
     m_state.CountFormulas();
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    m_state.m_rescaling = 0;
     m_state.m_creatingLegend = 0;
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     m_state.m_layoutChanged = 1;
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
@@ -220,13 +219,12 @@ void CGraphView::RecompileFormulas()
         }
         return false;
     };
-    if (m_parts.curvesChanged)
-        m_parts.curvesChanged();
+    if (m_parts.graphsChanged)
+        m_parts.graphsChanged();
     for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
-        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
+        if (!m_parts.graphsChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
             EvaluateFormulaCurve(j);
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     update();
 }
 
@@ -263,7 +261,29 @@ void CGraphView::SyncRescaledX()
 CurveSetReferences CGraphView::CurveReferences() const
 {
     return {m_state.m_windowNumber, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
-            m_state.m_isTimeGraph != 0 ? m_parts.additionalTimes : nullptr};
+            m_state.m_isTimeGraph != 0 ? m_parts.additionalTimes : nullptr, TimeGraphs()};
+}
+
+TimeGraphTest CGraphView::TimeGraphs() const
+{
+    return [&graphs = m_parts.frame.graphs()](int graph) { return graphs.IsTimeGraph(graph); };
+}
+
+void CGraphView::LeaveFitting(int32_t number)
+{
+    if (!m_parts.fitting)
+        return;
+    // A graph that shared this graph's time takes its place in the links to
+    // its time axis.
+    int32_t successor = -1;
+    if (m_state.m_isTimeGraph != 0 && m_state.m_tSync != 0) {
+        for (int32_t member : m_parts.frame.graphs().timeSyncMembers())
+            if (member != number && m_parts.frame.graphs().IsTimeGraph(member)) {
+                successor = member;
+                break;
+            }
+    }
+    RemoveFitGraph(m_parts.fitting->state(), number, successor, TimeGraphs());
 }
 
 void CGraphView::UseOwnGrid(int32_t j)
@@ -293,8 +313,8 @@ void CGraphView::DeleteCurves(const std::vector<int32_t>& strokes)
     bool resetFitting = false;
     for (int32_t stroke : strokes) {
         m_currentCurve.ForgetCurve(m_state, stroke);
-        const CurveRemoval removal =
-            m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr, m_parts.additionalTimes);
+        const CurveRemoval removal = m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
+                                                         m_parts.additionalTimes, TimeGraphs());
         removed = removed || removal.removed;
         formulasOrFreeCurves = formulasOrFreeCurves || removal.formulaOrFreeCurve;
         resetFitting = resetFitting || removal.fittingResetNeeded;
@@ -391,7 +411,6 @@ void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
     else if (y)
         RescaleY();
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     update();
     RefillDataTable();
 }
@@ -434,6 +453,8 @@ CGraphView::~CGraphView()
         table->GraphClosing();
     frame::CMainFrame& frame = m_parts.frame;
     const int32_t number = frame.graphs().GraphNumber(this);
+    if (number >= 0)
+        LeaveFitting(number);
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
@@ -443,6 +464,10 @@ CGraphView::~CGraphView()
     }
     if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.graphs().activeGraph())))
         active->UpdateFrameTitle();
+    // The later graphs' formulas compute under their new numbers; a project
+    // that closes all its graphs changes the arrays once, at the end.
+    if (m_parts.graphsChanged && !m_parts.project.projectClosing())
+        m_parts.graphsChanged();
 }
 
 CGraphDoc& CGraphView::GetGraphDoc() const
@@ -515,7 +540,6 @@ void CGraphView::OnInitialUpdate()
                 UpdateVisibleXRange(m_state, m_modelData);
         }
         AddAxisTitle();
-        m_state.m_zOrderPlaced = 1;
     }
     // The frame names a graph that has no name yet.
     if (frame)
@@ -635,10 +659,12 @@ void CGraphView::OnDuplicateGraph()
     if (!copy)
         return;
     // The curves' points come along as they are: the copy shows what this
-    // graph shows.
+    // graph shows, and the formula arrays show the copy's values.
     copy->m_state.m_curves.CopyPointsFrom(m_state.m_curves);
     copy->m_state.m_suspendDrawing = 0;
     copy->update();
+    if (m_parts.graphsChanged)
+        m_parts.graphsChanged();
 }
 
 void CGraphView::RecalcPlotRect()
@@ -752,7 +778,7 @@ void CGraphView::SetFormulaShown(int32_t j, bool shown)
 
 void CGraphView::ClearModelCurves()
 {
-    if (!m_state.ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr))
+    if (!m_state.ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr, TimeGraphs()))
         return;
     m_currentCurve = CurrentCurve();
     RecalcPlotRect();
@@ -966,7 +992,6 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     painter.fillRect(clip, Qt::white);
     if (m_state.m_suspendDrawing != 0)
         return;
-    m_state.m_needsRepaint = 0;
     if (clip.isEmpty())
         return;
     m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
@@ -978,6 +1003,12 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
         (m_state.m_layoutChanged != 0 && m_state.m_layoutChanged != GraphViewState::kLayoutChangedKeepStrokes)) {
         *m_parts.windows.breakShown() = 0;
         BuildStrokes();
+        // The formulas computed for the strokes show their new states in
+        // their windows, unless a pass of the curve updates or of the time
+        // synchronisation is under way, which shows them once at its end.
+        if (m_state.m_curves.formulaCount() > 0 && m_parts.windows.refreshProgramsOnRedraw() &&
+            m_parts.refreshProgramWindows)
+            m_parts.refreshProgramWindows();
     }
     m_state.m_layoutChanged = 0;
     // Every paint follows the client area, also after a plain resize such as

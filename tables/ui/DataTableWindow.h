@@ -97,6 +97,10 @@ public:
     void OnFitTable();
     // Grows the frame to the table within the user's size.
     void FitFrameToTable();
+    // At every paint: a fit that waited while the table could not be seen
+    // (its frame maximised, or a maximised window over it) is made once the
+    // paint is over.
+    void FitWaitingFrame();
     // The table can be seen: its frame is shown, not minimised, and no
     // maximised sibling hides it. Refills and fits wait until it can.
     bool drawn() const;
@@ -143,6 +147,11 @@ private:
     void SetMinTextWidth();
     void WidenEmptyColumns();
     void FitHeaderRows();
+    // Fits the height of the name row to the names wrapped in their columns;
+    // true when the row or a column changed size.
+    bool FitNameRow();
+    // Whether the names may wrap otherwise than at the last fit of their row.
+    bool NameRowOutdated() const;
     // The live feed follows the model times when the table shows them all.
     void FollowRun();
     // The text of a cell as the data give it.
@@ -210,6 +219,10 @@ private:
     bool m_placing = false;
     bool m_frameStateChanging = false;
     bool m_fitPending = false;
+    bool m_waitingFitQueued = false;
+    // The name row's height and the column widths when the names were last
+    // fitted; empty when the names changed since.
+    std::vector<int> m_nameRowFit;
     int m_userWidth = 0;
     int m_userHeight = 0;
     // Editing: the cell of the last selection or edit start, the message of
