@@ -101,6 +101,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     windows.closeAllWindows = [this] {
         if (m_information->frame())
             m_information->frame()->close();
+        // The project's question was asked: a program window does not ask
+        // again, and none may stay open with a program of the project gone.
+        m_programWindows->CloseAllWithoutSaving();
         m_documents->CloseAllDocuments();
         // The windows go now, so that the project's next windows take their
         // numbers from 1 again.
