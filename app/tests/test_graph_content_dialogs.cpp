@@ -18,6 +18,7 @@
 #include "tables/ui/LinkDialog.h"
 #include "tables/ui/XSetDialog.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
