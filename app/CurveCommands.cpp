@@ -109,6 +109,8 @@ void CCurveCommands::Disconnect()
     m_updates.reset();
     m_graphs.reset();
     m_frame = nullptr;
+    // A queued computation went with the frame.
+    m_readersQueued = false;
 }
 
 void CCurveCommands::Register(frame::CCmdTarget& target)
@@ -121,6 +123,23 @@ void CCurveCommands::Register(frame::CCmdTarget& target)
         if (m_updates)
             m_updates->OnUpdateFormulaCurves();
     });
+}
+
+void CCurveCommands::FormulaComputed(int graph, int formula, bool newState)
+{
+    if (!m_frame || !m_updates || !m_updates->FollowComputedFormula(graph, formula, newState) || m_readersQueued)
+        return;
+    m_readersQueued = true;
+    QMetaObject::invokeMethod(
+        m_frame,
+        [this] {
+            m_readersQueued = false;
+            // A fit computes its formulas on its own thread meanwhile: the
+            // readers keep their marks, and the fit's end hands its curves on.
+            if (m_updates)
+                m_updates->FinishHandingOn(!m_app.host().fitRunning());
+        },
+        Qt::QueuedConnection);
 }
 
 void CCurveCommands::OnGraphsChanged()

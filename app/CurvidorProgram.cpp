@@ -416,7 +416,10 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                    if (editor->isFormula() && editor->graph() == &graph)
                                        editor->TakeStoredRecord();
                            },
-                           [this] { QueueProgramWindowsRefresh(); }};
+                           [this] { QueueProgramWindowsRefresh(); },
+                           [this](int32_t graph, int32_t formula, bool newState) {
+                               m_curveCommands.FormulaComputed(graph, formula, newState);
+                           }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

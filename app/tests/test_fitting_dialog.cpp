@@ -156,6 +156,32 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
     EXPECT_NE(info.find("\r\nA            2"), std::string::npos) << info;
 }
 
+// A formula of another graph that reads the fitted formula's values (and no
+// fitted parameter) follows the fit's result.
+TEST_F(FittingDialogTest, AFormulaReadingTheFittedFormulaFollowsTheFit)
+{
+    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+    AddGlobals({"A", "B"});
+    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* other = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(other, nullptr);
+    FormulaCurve reader;
+    reader.text = "y = 10*FA[1,1,1]";
+    reader.format = GraphState(*other).m_defaultFormulaFormat;
+    other->SetOwnXDataset(other->AppendFormula(std::move(reader), true), {1, 2});
+    other->RecompileFormulas();
+    ASSERT_EQ(other->curves().formula(0).y, std::vector<double>(2, 10));
+
+    RunDialog([&](CNLSFDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        ASSERT_NO_FATAL_FAILURE(RunFit(dialog));
+    });
+    const double fitted = GraphState(*graph).m_curves.formula(0).y[0];
+    ASSERT_NEAR(fitted, 2.0, 1e-4);
+    EXPECT_EQ(other->curves().formula(0).y, std::vector<double>(2, 10 * fitted));
+}
+
 // A curve deleted from the graph takes its fitted dataset out as the dialog's
 // own removal does: the dataset in use goes from the count and the finished
 // fit starts anew, which the dialog shows.

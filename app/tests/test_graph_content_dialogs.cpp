@@ -18,7 +18,10 @@
 #include "tables/ui/LinkDialog.h"
 #include "tables/ui/XSetDialog.h"
 
+<<<<<<< HEAD
 #include <QApplication>
+=======
+>>>>>>> main
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
