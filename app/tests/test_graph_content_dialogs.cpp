@@ -18,10 +18,7 @@
 #include "tables/ui/LinkDialog.h"
 #include "tables/ui/XSetDialog.h"
 
-<<<<<<< HEAD
 #include <QApplication>
-=======
->>>>>>> main
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
