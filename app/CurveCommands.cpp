@@ -13,6 +13,8 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <mutex>
 
@@ -86,6 +88,14 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
             },
             Qt::QueuedConnection);
     });
+    // A formula computed within a long step (opening a project) is waited for
+    // through the frame's one pump, and a close of the program stops it. The
+    // fitting worker's jobs wait as they always do.
+    m_app.formulas().setLongStepWait([&frame] { return frame.PumpLongStep(); },
+                                     [&frame] {
+                                         return QThread::currentThread() == frame.thread() && frame.longStepRunning() &&
+                                             frame.closeWanted();
+                                     });
 }
 
 void CCurveCommands::Disconnect()
@@ -95,6 +105,7 @@ void CCurveCommands::Disconnect()
     m_app.formulas().setGraphArrayRefresh({});
     m_app.formulas().setFreeCurveSource({});
     m_app.formulas().setAnimationStop({});
+    m_app.formulas().setLongStepWait({}, {});
     m_updates.reset();
     m_graphs.reset();
     m_frame = nullptr;

@@ -6,6 +6,7 @@
 #include "formula/NumericRoutines.h"
 #include "graph/FormulaPoints.h"
 #include "graph/LiveRanges.h"
+#include "platform/HugePages.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
@@ -278,6 +279,7 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
             m_state.m_curves.formula(j).timeIndex = m_state.m_currentTimeIndex;
         if (count <= 0)
             return;
+        platform::ReserveInHugePages(y, index(count));
         y.resize(index(count));
         FormulaRun run = RunOf(j);
         const AbscissaView x = FormulaAbscissas(formula);
