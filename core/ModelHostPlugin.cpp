@@ -417,6 +417,8 @@ void ModelHost::ResetModel(bool resetModel)
 void ModelHost::ResetModel(bool resetModel, bool forgetEditor)
 {
     StopSimulation(false, false);
+    if (m_hostHooks.stopAnimation)
+        m_hostHooks.stopAnimation();
     m_store.InitModelDataStore(true, true, 0.0, 0.0);
     if (!resetModel)
         return;
