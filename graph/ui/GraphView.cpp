@@ -590,8 +590,15 @@ void CGraphView::OnActivateView(bool active)
     // active window before puts the point dialog away.
     const bool newlyActive = active && !m_activeInFrame;
     m_activeInFrame = active;
-    if (!active)
+    if (!active) {
+        // A graph left for another window keeps no editing or selection
+        // that the keys and commands of the active window would not reach.
+        EndShapeEditing();
+        ClearObjectSelection();
+        if (m_pLegend)
+            m_pLegend->ClearSelection();
         return;
+    }
     if (newlyActive)
         PutPointDialogAway();
     UpdateFrameTitle();
