@@ -129,14 +129,17 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
         });
     };
     // A library took the model's place: the graphs show its (emptied) store,
-    // and none of another model's functions, whose legends go with them.
+    // and none of another model's functions, whose legends go with them; of
+    // the same model's they keep those its new version has.
     hooks.modelDefinitionsReplaced = [target](bool otherModel) {
         OnFrameThread(target, [target, otherModel] {
             for (CGraphView* graph : GraphViewsOf(target->graphs())) {
-                if (otherModel)
+                if (otherModel) {
                     graph->ForgetModelFunctions();
-                else
+                } else {
+                    graph->KeepModelFunctionsOfNewVersion();
                     graph->UpdateAfterDataChange(true);
+                }
             }
             target->TakeOverModelData(true);
         });

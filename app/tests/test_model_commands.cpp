@@ -465,6 +465,25 @@ TEST_F(ModelCommandsTest, AnotherModelTakesTheModelCurvesOffTheGraphs)
     EXPECT_EQ(view->curves().modelCurveCount(), 0);
 }
 
+// The same model in a version whose data it does not take: its data go,
+// but the graphs keep showing its functions.
+TEST_F(ModelCommandsTest, TheSameModelInAnotherVersionKeepsTheGraphsModelFunctions)
+{
+    WindowThreadScript boxes;
+    chosenFile = PluginPath("TestModelNewer");
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_TRUE(app->host().modelBound());
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    view->ChooseModelFunctions({0, 2});
+
+    boxes.answers = {answer::Yes}; // "... corresponds to a different version of this model"
+    LoadTestModel();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(app->host().modelVersion()[1], 1);
+    EXPECT_EQ(view->curves().shownModelFunctions(), (std::vector<int32_t>{0, 2}));
+}
+
 // The replay of the time slider runs over the model's stored times: a
 // model that takes the place of another, with none of them, stops it.
 TEST_F(ModelCommandsTest, AnotherModelStopsTheTimeSliderReplay)

@@ -813,6 +813,13 @@ void CGraphView::ForgetModelFunctions()
     ClearModelCurves();
 }
 
+void CGraphView::KeepModelFunctionsOfNewVersion()
+{
+    std::vector<int32_t> kept = m_state.m_curves.shownModelFunctions();
+    std::erase_if(kept, [count = FamilyCount()](int32_t f) { return f >= count; });
+    ChooseModelFunctions(kept);
+}
+
 FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
 {
     const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
