@@ -127,10 +127,7 @@ template <class Visit> void ForEachLayerEdgeNode(SimulatorState& state, Visit&& 
 void SmoothEdgeRates(SimulatorState& state)
 {
     SmoothingStatistics& statistics = state.shares[0].rateStatistics;
-    ForEachLayerEdgeNode(state, [&](LayerArrays& layer, int j) {
-        for (CarrierArrays& carrier : layer.carriers)
-            SmoothNodeRateInTime(carrier, j, carrier.localRate[j], statistics);
-    });
+    ForEachLayerEdgeNode(state, [&](LayerArrays& layer, int j) { SmoothNodeRatesInTime(layer, j, statistics); });
     for (int L = 1; L <= state.LayerCount(); ++L) {
         LayerArrays& layer = state.grid.layers[L];
         for (CarrierArrays& carrier : layer.carriers)

@@ -128,6 +128,49 @@ TEST(RateSmoothing, CarriersLeavingThroughAnOhmicInterfaceBecomeItsSurfaceCharge
     EXPECT_NEAR((carriers + surfaceCharge) / start, 1.0, 1e-12);
 }
 
+// Holes drifting through electrons between blocking contacts, recombining
+// with them and captured by neutral traps, which they charge: every process
+// moves charge from one kind to another, so the net charge of the closed
+// layer (holes - electrons + charged traps) stays as it was in every step
+// (to rounding), however differently the kinds' rates turn. The same holds
+// for a trap left out of the space charge: its captured holes are kept.
+TEST(RateSmoothing, ReactionsKeepTheNetChargeInEveryStep)
+{
+    for (const int trapInSpaceCharge : {1, 0}) {
+        SCOPED_TRACE(trapInSpaceCharge ? "trap in the space charge" : "trap outside the space charge");
+        PhysicsStack stack;
+        SmoothRates(stack);
+        const int L = stack.AddLayer(1e-6, 3.0, 31);
+        const int holes = stack.AddCarrier(L, 1, 1e-7, 2.5e-9);
+        const int electrons = stack.AddCarrier(L, -1, 3e-8, 7.5e-10);
+        const int trap = stack.AddTrap(L, {0, 1}, 1e20);
+        stack.data(L).trapInSpaceCharge[trap] = trapInSpaceCharge;
+        stack.AddRecombination(L, holes, electrons, 1e-15);
+        stack.AddCapture(L, holes, trap, 0, 1, 1e-16);
+        stack.state().grid.stack.rightPotential = {1.0, 0.0};
+        stack.Finish();
+        LayerArrays& layer = stack.arrays(L);
+        for (int j = 0; j < layer.nodeCount; ++j) {
+            const double u = (layer.x[j] - 0.4e-6) / 0.1e-6;
+            layer.carriers[holes].n[j] = 1e20 * std::exp(-u * u) + 1e12;
+            layer.carriers[electrons].n[j] = 5e19;
+        }
+        auto netCharge = [&] {
+            return stack.Amount(L, holes) - stack.Amount(L, electrons) + stack.TrapAmount(L, trap, 1);
+        };
+        const double holesAtStart = stack.Amount(L, holes);
+        double before = netCharge();
+        for (int step = 1; step <= 200; ++step) {
+            stack.Step(0.0);
+            const double after = netCharge();
+            ASSERT_NEAR(after, before, 1e-12 * holesAtStart) << "step " << step;
+            before = after;
+        }
+        EXPECT_LT(stack.Amount(L, holes), 0.95 * holesAtStart); // the processes acted
+        EXPECT_GT(stack.TrapAmount(L, trap, 1), 0.01 * holesAtStart);
+    }
+}
+
 // A dilute carrier between blocking contacts settles into the Boltzmann
 // distribution with its rates smoothed as it does without (the unsmoothed
 // scheme's own test): the smoothing keeps the steady states.
