@@ -225,6 +225,10 @@ struct StackValues {
     double cutThreshold = 0.0;                                    // n_cut = f n_max
     double largestChargeDensity = 1e-50;                          // after phase 5, e/m^3
     bool finite = true; // every amount, charge and potential after phase 5 is a finite number
+    // With the rates smoothed in time: the factor with which every interface
+    // process's rates follow this step, the trap states' and the carriers'
+    // alike, so what the traps take is what the carriers give.
+    double interfaceRateFactor = 1.0;
 
     // Photon flux entering each layer per spectral component, constant and
     // time-dependent part, m^-2 s^-1: [component][layer].
