@@ -101,6 +101,9 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     windows.closeAllWindows = [this] {
         if (m_information->frame())
             m_information->frame()->close();
+        // The project's question was asked: a program window does not ask
+        // again, and none may stay open with a program of the project gone.
+        m_programWindows->CloseAllWithoutSaving();
         m_documents->CloseAllDocuments();
         // The windows go now, so that the project's next windows take their
         // numbers from 1 again.
@@ -413,7 +416,10 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                    if (editor->isFormula() && editor->graph() == &graph)
                                        editor->TakeStoredRecord();
                            },
-                           [this] { QueueProgramWindowsRefresh(); }};
+                           [this] { QueueProgramWindowsRefresh(); },
+                           [this](int32_t graph, int32_t formula, bool newState) {
+                               m_curveCommands.FormulaComputed(graph, formula, newState);
+                           }};
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

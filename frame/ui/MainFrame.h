@@ -220,6 +220,12 @@ public:
     bool longStepRunning() const { return m_longSteps > 0; }
     // A close came during a long step and waits for it: the step is to stop.
     bool closeWanted() const { return m_closeWanted; }
+    // The one pump of a long step: the windows' pending events on the window
+    // thread, painting and a close, but neither the editor's messages nor a
+    // later start's project, which could change the project meanwhile; with
+    // `waitForEvents`, after waiting for the next one. False when no long
+    // step runs here, and nothing was pumped.
+    bool PumpLongStep(bool waitForEvents = false);
 
     // Graph views enter the registry when made (see GraphRegistry::AddGraph)
     // and leave it when they go; returns the view's window number.
@@ -235,9 +241,9 @@ public:
     // Shared format tables and thin-line settings for every curve format.
     const FormatTables& formatTables() const { return m_formatTables; }
     // The active array view and program document, null when another kind of
-    // child is active.
-    CView* activeArrayView() const { return m_activeArrayView; }
-    CDocument* activeProgramDocument() const { return m_activeProgramDoc; }
+    // child is active or the active one has gone.
+    CView* activeArrayView() const;
+    CDocument* activeProgramDocument() const;
     // The model context, given by the application during start-up.
     void SetModelRecord(MODELRECORD* record) { m_modelRecord = record; }
 
@@ -253,7 +259,13 @@ private:
     void RegisterFrameCommands();
     void OnChildActivated(QMdiSubWindow* window);
     void OnNoActiveChild();
-    void WatchWindowState(QMdiSubWindow& child);
+    // Once the windows that are closing have gone, the frame shows its own
+    // menu when no child is left open.
+    void FollowLastChildClosing();
+    // Follows a child window from its first activation: its state changes
+    // and its going.
+    void WatchChild(CMDIChildWnd& child);
+    void OnChildGoing(CView* view);
     void ShowMenuBar(ChildKind kind);
     std::vector<QMenu*>& PopupsOf(ChildKind kind);
     QMenu* BuildPopup(const MenuBarItem& item, int positionBeforeHelp);
@@ -278,10 +290,11 @@ private:
     GraphRegistry m_graphs;
     FormatTables m_formatTables;
     ProgressState m_progress;
-    CView* m_activeArrayView = nullptr;
-    // The view told last that its window became the active one.
+    // The view told last that its window became the active one: the active
+    // array view, and the active program document's view. It is forgotten
+    // as its window goes, before the view and its document go with it, so
+    // the frame never hands them out once gone.
     QPointer<CView> m_activatedView;
-    CDocument* m_activeProgramDoc = nullptr;
     MODELRECORD* m_modelRecord = nullptr;
     MainFrameHooks m_hooks;
     CommandActions* m_commands = nullptr;

@@ -294,6 +294,12 @@ bool ProgramWindows::closeSubroutineDocument(int s)
     return unstored;
 }
 
+void ProgramWindows::CloseAllWithoutSaving()
+{
+    for (CProgramDoc* document : documents())
+        document->CloseWithoutSaving();
+}
+
 void ProgramWindows::RefreshProgramDocuments()
 {
     for (CProgramDoc* document : documents())

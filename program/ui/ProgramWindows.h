@@ -120,6 +120,9 @@ public:
     // computed or wait. Returns false when a calculation was refused.
     bool ApplyCodeChanges(bool compileOnly, bool ask = false);
     bool anyDocumentChanged() const;
+    // The project goes: every program window closes and drops what it holds
+    // unapplied, without a question of its own (the project's came first).
+    void CloseAllWithoutSaving();
     // Some formula of some graph waits for "Update formula curves".
     bool anyCurveWaiting() const;
 

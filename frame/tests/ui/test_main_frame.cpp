@@ -6,6 +6,7 @@
 #include "frame/ui/AboutDlg.h"
 #include "frame/ui/BusyProgress.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/LongStepInput.h"
 #include "frame/ui/PlaceholderView.h"
 #include "frame/ui/ScaleBar.h"
 
@@ -240,6 +241,22 @@ TEST_F(MainFrameTest, ALongStepLetsOnlyTheMenuBarAndQuitThroughAndACloseStopsIt)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
     EXPECT_TRUE(popup("&File")->isVisible());
     popup("&File")->close();
+    // Also where the menu bar has a window of its own, as it has once a
+    // sibling took one, and the window system's click reaches that window.
+    bar->winId();
+    QTest::mouseClick(bar->windowHandle(), Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
+    EXPECT_TRUE(popup("&File")->isVisible());
+    popup("&File")->close();
+    // A window the step lets through (its own Break dialog) takes input, as
+    // a modal one would; another window does not.
+    QLineEdit stepWindow, otherWindow;
+    LongStepInput::LetThrough(stepWindow);
+    for (QLineEdit* window : {&stepWindow, &otherWindow}) {
+        window->show();
+        QTest::keyClicks(window, "7");
+    }
+    EXPECT_EQ(stepWindow.text(), "7");
+    EXPECT_TRUE(otherWindow.text().isEmpty());
 
     // A close waits for the step, which stops at its next report, and goes
     // on once the step has ended and its command has returned.
@@ -302,6 +319,36 @@ TEST_F(MainFrameTest, MenuBarFollowsTheActiveChildKind)
     EXPECT_TRUE(frame->graphs().views().empty());
     EXPECT_EQ(frame->activeKind(), ChildKind::None);
     EXPECT_FALSE(barTitles().contains("&Graph"));
+}
+
+// The active program or array window goes, closed or deleted, while no other
+// window becomes active: from then on the frame names none, before any event
+// has run (a queued call or a long step's pump may ask at once).
+TEST_F(MainFrameTest, AnActiveWindowThatGoesIsNamedNoMore)
+{
+    const QStringList noChildMenus = barTitles();
+    for (int templateId : {172, 174}) {
+        for (bool closed : {true, false}) {
+            SCOPED_TRACE(templateId * 10 + closed);
+            CDocument* document = documents.FindTemplate(templateId)->OpenNewDocument(frame->mdiArea());
+            ASSERT_NE(document, nullptr);
+            CView* view = document->GetViews().front();
+            ASSERT_TRUE(frame->activeProgramDocument() == document || frame->activeArrayView() == view);
+            QWidget* window = view->parentWidget();
+            if (closed) {
+                window->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            } else {
+                delete window;
+            }
+            ASSERT_EQ(documents.DocumentCount(), 0u);
+            EXPECT_EQ(frame->activeKind(), ChildKind::None);
+            EXPECT_EQ(frame->activeProgramDocument(), nullptr);
+            EXPECT_EQ(frame->activeArrayView(), nullptr);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(barTitles(), noChildMenus);
+        }
+    }
 }
 
 TEST_F(MainFrameTest, HelpAndSimulationPopupsFollowTheModel)
