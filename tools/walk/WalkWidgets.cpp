@@ -1,0 +1,39 @@
+#include "tools/walk/WalkWidgets.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace walk_widgets {
+
+std::string Describe(const QWidget& widget)
+{
+    std::string name = widget.metaObject()->className();
+    QString detail = widget.objectName();
+    if (detail.isEmpty()) {
+        if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+            detail = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            detail = label->text();
+        else if (widget.isWindow())
+            detail = widget.windowTitle();
+    }
+    detail.remove(QLatin1Char('&'));
+    if (!detail.isEmpty())
+        name += " '" + detail.left(60).toStdString() + "'";
+    return name;
+}
+
+std::string WindowTitle(const QWidget& widget)
+{
+    return widget.window()->windowTitle().toStdString();
+}
+
+QPoint RandomPoint(WalkRandom& random, const QWidget& widget, int beyond)
+{
+    const int width = std::max(1, widget.width());
+    const int height = std::max(1, widget.height());
+    return {random.Between(-beyond, width - 1 + beyond), random.Between(-beyond, height - 1 + beyond)};
+}
+
+} // namespace walk_widgets
