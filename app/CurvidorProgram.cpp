@@ -410,6 +410,9 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                    if (editor->isFormula() && editor->graph() == &graph)
                                        editor->TakeStoredRecord();
                            }};
+    parts.formulaDeleting = [this](CGraphView& graph, int32_t formula) {
+        m_programWindows->FormulaDeleting(graph, formula);
+    };
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

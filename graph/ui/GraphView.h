@@ -101,6 +101,10 @@ struct GraphWindowParts {
     // The records of `graph`'s formulas changed outside their editors (a
     // name, the X dataset): the open editors take them. May be left empty.
     std::function<void(CGraphView& graph)> formulaRecordsChanged;
+    // Formula `formula` of `graph` is about to be deleted: its editor goes
+    // unsaved, and the editors of later formulas follow their formulas down.
+    // May be left empty.
+    std::function<void(CGraphView& graph, int32_t formula)> formulaDeleting;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project

@@ -463,6 +463,9 @@ void CProgramDoc::OnRefreshErrorPosition()
 
 void CProgramDoc::TakeStoredErrorState()
 {
+    // A formula window whose graph or formula has gone waits for its close.
+    if (isFormula() && !m_pGraphView)
+        return;
     if (!m_isNew && !HoldsChanges()) {
         const formula::EQDATA& stored = isFormula()
             ? m_pGraphView->curves().formula(m_formulaIndex).eqData
@@ -650,6 +653,16 @@ PRGVIEWDATA CProgramDoc::SavedWindowRecord()
     return record;
 }
 
+void CProgramDoc::LeaveDeletedFormula()
+{
+    // Nothing of this window reaches the graph's formulas any more: it is
+    // a window whose graph has gone.
+    QObject::disconnect(m_graphGone);
+    m_pGraphView = nullptr;
+    if (!m_closing)
+        CloseWithoutSaving();
+}
+
 void CProgramDoc::CloseWithoutSaving()
 {
     m_closing = 1;
@@ -684,13 +697,9 @@ void CProgramDoc::StoreViewData()
 void CProgramDoc::RemoveNeverCompiled()
 {
     if (isFormula()) {
-        if (!m_pGraphView)
-            return;
-        m_windows.ForgetFormulaText(*m_pGraphView, m_formulaIndex);
-        m_pGraphView->DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
-        for (CProgramDoc* document : m_windows.documents())
-            if (document != this && document->graph() == m_pGraphView && document->m_formulaIndex > m_formulaIndex)
-                --document->m_formulaIndex;
+        // The graph tells the editors of the later formulas.
+        if (m_pGraphView)
+            m_pGraphView->DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         return;
     }
     if (m_windows.subroutineStore().RemoveUncalled(m_subroutineIndex))
@@ -708,13 +717,15 @@ void CProgramDoc::OnCloseDocument()
     m_text->setDocument(nullptr);
     if (m_discarding || HoldsChanges())
         DiscardEdits();
+    // Removing a never compiled formula lets go of the graph.
+    CGraphView* graph = isFormula() ? m_pGraphView.data() : nullptr;
     if (m_isNew) {
         RemoveNeverCompiled();
     } else {
         StoreViewData();
     }
-    if (m_pGraphView && isFormula())
-        m_pGraphView->SelectStroke(GraphViewState::kNothingSelected);
+    if (graph)
+        graph->SelectStroke(GraphViewState::kNothingSelected);
     m_windows.Forget(this);
 }
 

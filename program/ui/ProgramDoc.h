@@ -137,6 +137,9 @@ public:
     // Closes the window and drops what was not applied, without a question
     // (its program or its graph goes).
     void CloseWithoutSaving();
+    // Its formula is being deleted from the graph: the window lets go of the
+    // graph and closes without saving.
+    void LeaveDeletedFormula();
     // The close question; true when the window may close.
     bool OnCloseQuery();
     // The window's placement and view state into its program's store, where

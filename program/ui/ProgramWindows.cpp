@@ -208,8 +208,13 @@ std::shared_ptr<ProgramTextState> ProgramWindows::formulaText(CGraphView& graph,
     return text;
 }
 
-void ProgramWindows::ForgetFormulaText(CGraphView& graph, int formula)
+void ProgramWindows::FormulaDeleting(CGraphView& graph, int formula)
 {
+    if (CProgramDoc* document = formulaDocument(&graph, formula))
+        document->LeaveDeletedFormula();
+    for (CProgramDoc* document : m_documents)
+        if (document->isFormula() && document->graph() == &graph && document->m_formulaIndex > formula)
+            --document->m_formulaIndex;
     m_formulaTexts.erase(std::remove_if(m_formulaTexts.begin(), m_formulaTexts.end(),
                                         [&](const auto& entry) {
                                             return entry.first.graph == &graph && entry.first.formula == formula;
