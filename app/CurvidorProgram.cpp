@@ -39,6 +39,7 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/GraphWindowNumbers.h"
 #include "platform/HandOffSocket.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -105,6 +106,10 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         // numbers from 1 again.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_curveCommands.OnGraphsChanged();
+    };
+    windows.windowsOpened = [this] {
+        if (m_mainFrame)
+            CloseGraphNumberGaps(*m_mainFrame);
     };
     windows.applyProgramEdits = [this] {
         if (m_programWindows->anyDocumentChanged())

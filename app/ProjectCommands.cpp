@@ -617,6 +617,8 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         for (frame::ProjectWindow* window : opened)
             window->FinishRestore();
     }
+    if (m_frame.windowsOpened)
+        m_frame.windowsOpened();
     if (mainFrame)
         RestoreStackingOrder(mainFrame->mdiArea(), std::move(stacked));
 }

@@ -57,6 +57,9 @@ public:
         // the graphs take their kept model curves, the programs compile
         // against the model and the curves follow its data.
         std::function<void()> keptModelPartTaken;
+        // The windows of a loaded project are open: what they number among
+        // themselves settles (the graph windows' numbers close their gaps).
+        std::function<void()> windowsOpened;
     };
     // Whether libraries outside the program's folder may be loaded.
     using LibraryApproval = std::function<bool(const std::vector<std::string>& paths, QWidget* owner)>;

@@ -1392,3 +1392,23 @@ TEST_F(ProjectCommandsTest, AFormulaWindowBehindItsGraphStaysBehindIt)
     EXPECT_EQ(titles(frame()), saved);
     EXPECT_EQ(frame().mdiArea().activeSubWindow()->windowTitle(), "2: Graph2");
 }
+
+// A file's graph windows may carry numbers with gaps between them (0 and 3
+// here); once open, the graphs are numbered without gaps, as every part of
+// the program counts them, and a new graph takes the next number.
+TEST_F(ProjectCommandsTest, GraphWindowNumbersOfAFileWithGapsCloseUpOnOpening)
+{
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(std::string(CURVIDOR_PROJECT_FIXTURES) + "/rich-1.21.kpf"));
+    ASSERT_EQ(frame().graphs().graphCount(), 2);
+    ASSERT_EQ(frame().graphs().views().size(), 2u);
+    for (int32_t number = 0; number < 2; ++number) {
+        auto* view = dynamic_cast<CGraphView*>(frame().GraphView(number));
+        ASSERT_NE(view, nullptr) << number;
+        EXPECT_EQ(view->windowNumber(), number);
+        EXPECT_EQ(view->GetDocument()->GetTitle().substr(0, 3), std::to_string(number + 1) + ": ");
+    }
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::NewTimeGraph));
+    EXPECT_NE(frame().GraphView(2), nullptr);
+    EXPECT_EQ(frame().graphs().graphCount(), 3);
+}

@@ -39,6 +39,7 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphFreeCurveImport.h"
 #include "graph/ui/GraphPointSubject.h"
+#include "graph/ui/GraphWindowNumbers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -440,10 +441,7 @@ CGraphView::~CGraphView()
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
-    for (int32_t n = number; n < static_cast<int32_t>(frame.graphs().views().size()); ++n) {
-        if (auto* graph = dynamic_cast<CGraphView*>(frame.GraphView(n)))
-            graph->Renumber(n);
-    }
+    RenumberGraphsFrom(frame, number);
     if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.graphs().activeGraph())))
         active->UpdateFrameTitle();
 }
