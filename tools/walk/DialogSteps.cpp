@@ -27,6 +27,7 @@ constexpr std::array kKnownHoldingDialogs = {
     "Time limits and amount of data",
     "Axis and slider limits",
     "Slider limits and time multiplier",
+    "Margins and axis options",
 };
 
 bool KnownToHold(const QWidget& dialog)
