@@ -263,18 +263,31 @@ bool CProgramDoc::LoadFormula()
     return true;
 }
 
+bool CProgramDoc::ProgramStored() const
+{
+    if (m_programGone)
+        return false;
+    if (isFormula())
+        return m_pGraphView && m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount();
+    return m_subroutineIndex >= 0 && m_subroutineIndex < m_windows.parts().workspace.subroutines().Count();
+}
+
 std::string CProgramDoc::storedText() const
 {
+    if (!ProgramStored())
+        return {};
     if (!isFormula())
         return m_windows.parts().workspace.subroutines().texts[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? m_pGraphView->curves().formula(m_formulaIndex).text : std::string();
+    return m_pGraphView->curves().formula(m_formulaIndex).text;
 }
 
 formula::EQDATA* CProgramDoc::storedRecord() const
 {
+    if (!ProgramStored())
+        return nullptr;
     if (!isFormula())
         return &m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? &m_pGraphView->formulaRecord(m_formulaIndex) : nullptr;
+    return &m_pGraphView->formulaRecord(m_formulaIndex);
 }
 
 bool CProgramDoc::programCopies(std::optional<program::ProgramCopies>& copies)
@@ -289,9 +302,11 @@ bool CProgramDoc::programCopies(std::optional<program::ProgramCopies>& copies)
 
 formula::OPDATA* CProgramDoc::storedCode() const
 {
+    if (!ProgramStored())
+        return nullptr;
     if (!isFormula())
         return &m_windows.parts().workspace.subroutines().codes[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? &m_pGraphView->formulaCode(m_formulaIndex) : nullptr;
+    return &m_pGraphView->formulaCode(m_formulaIndex);
 }
 
 void CProgramDoc::OnSubroutineMoved(int index)
@@ -463,8 +478,9 @@ void CProgramDoc::OnRefreshErrorPosition()
 
 void CProgramDoc::TakeStoredErrorState()
 {
-    // A formula window whose graph or formula has gone waits for its close.
-    if (isFormula() && !m_pGraphView)
+    // A closing window, or one whose graph or program has gone, waits for
+    // its end: its program may be gone from the store already.
+    if (m_closing || m_programGone || (isFormula() && !m_pGraphView))
         return;
     if (!m_isNew && !HoldsChanges()) {
         const formula::EQDATA& stored = isFormula()
@@ -653,12 +669,12 @@ PRGVIEWDATA CProgramDoc::SavedWindowRecord()
     return record;
 }
 
-void CProgramDoc::LeaveDeletedFormula()
+void CProgramDoc::LeaveDeletedProgram()
 {
-    // Nothing of this window reaches the graph's formulas any more: it is
-    // a window whose graph has gone.
+    // Nothing of this window reaches the store any more: the places it knew
+    // its program by are the next program's now.
+    m_programGone = true;
     QObject::disconnect(m_graphGone);
-    m_pGraphView = nullptr;
     if (!m_closing)
         CloseWithoutSaving();
 }
@@ -715,14 +731,15 @@ void CProgramDoc::OnCloseDocument()
     if (!m_text)
         return;
     m_text->setDocument(nullptr);
-    if (m_discarding || HoldsChanges())
-        DiscardEdits();
-    // Removing a never compiled formula lets go of the graph.
+    // Removing a never compiled formula lets go of it.
     CGraphView* graph = isFormula() ? m_pGraphView.data() : nullptr;
-    if (m_isNew) {
-        RemoveNeverCompiled();
-    } else {
-        StoreViewData();
+    if (!m_programGone) {
+        if (m_discarding || HoldsChanges())
+            DiscardEdits();
+        if (m_isNew)
+            RemoveNeverCompiled();
+        else
+            StoreViewData();
     }
     if (graph)
         graph->SelectStroke(GraphViewState::kNothingSelected);
