@@ -1,6 +1,7 @@
 #include "analysis/FitStateRestore.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/FitGraphs.h"
 #include "analysis/FitParameterTable.h"
@@ -120,6 +121,21 @@ FitState RestoreFitState(const FittingSections& sections, const FitProjectShape&
     if (dropped)
         ResetFitting(state, true, false);
     return state;
+}
+
+KeptModelFit::KeptModelFit(FittingSections sections, FitState restored)
+    : m_sections(std::move(sections))
+    , m_restored(std::move(restored))
+{
+}
+
+bool KeptModelFit::Unchanged(const FitState& live) const
+{
+    if (live == m_restored)
+        return true;
+    FitState reset = m_restored;
+    ForgetModelParameters(reset);
+    return live == reset;
 }
 
 } // namespace analysis

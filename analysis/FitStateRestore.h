@@ -44,4 +44,22 @@ FitProjectShape FitProjectShapeOf(FitGraphs& graphs, const MODELRECORD& model, s
 FitState RestoreFitState(const FittingSections& sections, const FitProjectShape& shape,
                          const PARMFITDATA& parameterTemplate);
 
+// The fit of a project opened without its model, whose sections name the
+// model's parameters and functions that the project cannot offer yet. While
+// the fit stays as it was restored without them, the file's sections stand
+// for it: they are saved as they are and restored once the model is bound.
+class KeptModelFit {
+public:
+    KeptModelFit(FittingSections sections, FitState restored);
+
+    const FittingSections& sections() const { return m_sections; }
+    // Whether `live` is still the fit as restored, but for what binding the
+    // model resets of it (ForgetModelParameters).
+    bool Unchanged(const FitState& live) const;
+
+private:
+    FittingSections m_sections;
+    FitState m_restored;
+};
+
 } // namespace analysis

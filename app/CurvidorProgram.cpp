@@ -85,7 +85,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_formulaRunner(app.formulas())
     , m_programWindows(std::make_unique<ProgramWindows>(
           ProgramWindowParts{app.workspace(), app.formulas(), app.settings(), app.windows(), app.host(), &app.fitting(),
-                             [&app] { analysis::ResetFitting(app.fitting().state(), true, false); }}))
+                             [&app] { ResetFitting(app.fitting().state(), true, false); }}))
     , m_programmingTools(std::make_unique<ProgrammingTools>(*m_programWindows, app.windows()))
     , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), *m_programWindows, app.project()}))
     , m_documents(std::make_unique<frame::CDocManager>())
@@ -196,7 +196,12 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_app.windows().setWhiteColorIndex(m_mainFrame->formatTables().WhiteColorIndex());
     m_app.windows().setStartupComplete();
     m_mainFrame->SetModelRecord(&m_app.host().model());
-    auto initFormulaCurvePoints = [this](int level) { InitFormulaCurvePoints(*m_mainFrame, *m_programWindows, level); };
+    // A project being closed or replaced takes its formulas and their windows
+    // with it: they keep what they were linked to.
+    auto initFormulaCurvePoints = [this](int level) {
+        if (!m_app.project().projectClosing())
+            InitFormulaCurvePoints(*m_mainFrame, *m_programWindows, level);
+    };
     m_modelCommands.Connect(*m_mainFrame, initFormulaCurvePoints);
     m_dataTables->Connect();
     m_editorCommands.Connect(*m_mainFrame);
@@ -242,7 +247,7 @@ void CCurvidorProgram::ReceiveHandedProjects(std::unique_ptr<platform::HandOffLi
 
 void CCurvidorProgram::BindWorkspaceDialogs()
 {
-    auto resetFitting = [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); };
+    auto resetFitting = [this] { ResetFitting(m_app.fitting().state(), true, false); };
     m_globalParameters = std::make_unique<GlobalParametersCommand>(*m_programWindows, m_app.fitting(), resetFitting);
     m_localParameters = std::make_unique<LocalParametersCommand>(*m_programWindows, m_app.fitting(), resetFitting);
     m_workspaceDialogs.globalParameters = [this](frame::ProgramDocumentPort* document) {
@@ -390,7 +395,7 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            },
                            &m_formulaRunner,
                            &m_app.fitting(),
-                           [this] { analysis::ResetFitting(m_app.fitting().state(), true, false); },
+                           [this] { ResetFitting(m_app.fitting().state(), true, false); },
                            &m_app.workspace().additionalTimes(),
                            [this] { m_curveCommands.OnGraphsChanged(); },
                            [this](CGraphView& view, XDatasetLinkRequest& request) {

@@ -57,6 +57,7 @@ void HandedProjects::StopReceiving()
     m_listener.reset();
     for (const std::unique_ptr<Connection>& connection : m_connections)
         Drop(*connection);
+    m_waiting.clear();
 }
 
 void HandedProjects::ResumeReceiving()
@@ -90,7 +91,7 @@ void HandedProjects::Read(Connection& connection)
         return;
     Drop(connection);
     if (message.state == platform::HandOffRead::Complete) {
-        m_waiting.push_back(message.path);
+        m_waiting.push_back({message.path, std::move(connection.socket)});
         OpenWhenFree();
     }
 }
@@ -118,8 +119,14 @@ void HandedProjects::OpenWhenFree()
         m_retry.start();
         return;
     }
-    const std::string path = m_waiting.front();
+    const Waiting next = std::move(m_waiting.front());
     m_waiting.pop_front();
+    // A start that gave up waiting opens the project itself.
+    if (!next.start->AnnounceOpening()) {
+        OpenWhenFree();
+        return;
+    }
+    const std::string& path = next.path;
     RaiseWindow(*window);
     m_opening = true;
     m_target.open(path);

@@ -2,8 +2,10 @@
 // The running program's side of the hand-off: it accepts the connections of
 // later starts as they come, without ever waiting on one, and opens each
 // project handed over once no dialog is open and no project is being read or
-// written, after raising the main window. While the program closes it takes
-// nothing: later starts run on their own.
+// written, after raising the main window. Each later start waits for its
+// project to begin opening here; one that gave up waiting opens it itself,
+// and is passed over here. While the program closes it takes nothing, and
+// the projects still waiting go back to their starts: they run on their own.
 #include <QObject>
 #include <QTimer>
 
@@ -35,8 +37,9 @@ public:
     ~HandedProjects() override;
 
     // The program is closing: no later start hands its project here any
-    // more. The socket and its lock go, and connections not yet answered end
-    // unanswered, so that those starts run on their own.
+    // more. The socket and its lock go, connections not yet answered end
+    // unanswered and projects not yet opened are let go, so that those
+    // starts run on their own with their projects.
     void StopReceiving();
     // The close was cancelled: listens again, unless another program has
     // become the one that receives projects meanwhile.
@@ -44,6 +47,12 @@ public:
 
 private:
     struct Connection;
+    // A project taken and waiting to be opened, with the connection of the
+    // start that waits for it.
+    struct Waiting {
+        std::string path;
+        std::unique_ptr<platform::HandOffConnection> start;
+    };
 
     void Listen(std::unique_ptr<platform::HandOffListener> listener);
     void AcceptWaiting();
@@ -57,7 +66,7 @@ private:
     Target m_target;
     std::unique_ptr<QSocketNotifier> m_accepting;
     std::vector<std::unique_ptr<Connection>> m_connections;
-    std::deque<std::string> m_waiting;
+    std::deque<Waiting> m_waiting;
     // Looks again whether the program is free to open the next project.
     QTimer m_retry;
     bool m_opening = false;

@@ -8,8 +8,9 @@
 namespace {
 
 // How long a later start waits for the running program to take its
-// connection, and then for its receipt; a program busy reading a large
-// project answers once it is done.
+// connection, then for its receipt, then for the project to begin opening
+// there; a program busy reading a large project, or with a dialog open,
+// answers once it is done.
 constexpr int kHandOffTimeoutMs = 30000;
 
 // The project's absolute path, the links in it resolved; empty when the
@@ -49,6 +50,13 @@ InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform:
     // Nothing went over: this program runs on its own, as with --new-instance.
     case Outcome::NotAccepting:
         std::fprintf(stderr, "Curvidor: the running Curvidor took no connection in time; starting on its own\n");
+        break;
+    // The running program kept the project waiting too long or closed: it
+    // opens here, as with --new-instance.
+    case Outcome::NotOpened:
+        std::fprintf(stderr, "Curvidor: the running Curvidor did not open \"%s\" in time; opening it here\n",
+                     project.c_str());
+        start.listener = std::move(handOff.listener);
         break;
     case Outcome::Listening: start.listener = std::move(handOff.listener); break;
     case Outcome::NotListening: break;

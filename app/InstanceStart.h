@@ -18,8 +18,10 @@ struct InstanceStart {
 // A project named on the command line that is an existing regular file goes,
 // as its absolute path, to the running program; when none runs, or no
 // project is named, this program listens for later starts unless another
-// does. Nothing is handed over or received with --new-instance or
-// --exit-after-startup, nor without a runtime folder or a display name, nor
-// when the running program takes no connection in time (said on standard
-// error).
+// does. The start ends only once the running program begins to open the
+// project; when it does not within the time limit, or closes first, this
+// start opens the project itself (said on standard error). Nothing is handed
+// over or received with --new-instance or --exit-after-startup, nor without
+// a runtime folder or a display name, nor when the running program takes no
+// connection in time (said on standard error).
 InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform::HandOffEnvironment& environment);

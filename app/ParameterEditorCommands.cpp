@@ -120,7 +120,7 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
         WithCurveUpdates([](CurveUpdates& updates) { updates.UpdateCurvesUsingArray(-2); });
     };
     hooks.fitVariesModelParameters = [this] { return analysis::VariesModelParameters(m_fitting.state()); };
-    hooks.resetFitting = [this] { analysis::ResetFitting(m_fitting.state(), true, false); };
+    hooks.resetFitting = [this] { ResetFitting(m_fitting.state(), true, false); };
     hooks.clearVariedParameters = [this] { analysis::ForgetModelParameters(m_fitting.state()); };
     hooks.updateGraphsFromModelData = [&frame](int first, int mode, int rescale, int tables) {
         frame.UpdateGraphsFromModelData(first, mode, rescale, tables);

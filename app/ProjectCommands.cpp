@@ -156,7 +156,17 @@ bool CProjectCommands::TakeKeptModelPart()
     m_keptModel.reset();
     if (m_frame.keptModelPartTaken)
         m_frame.keptModelPartTaken();
+    // The fit names the model's parameters and functions again.
+    if (const std::unique_ptr<analysis::KeptModelFit> fit = std::move(m_keptFit);
+        fit && fit->Unchanged(m_parts.fitting.state()))
+        RestoreFitting(fit->sections());
     return true;
+}
+
+const FittingSections* CProjectCommands::KeptFitSections() const
+{
+    const bool stands = m_keptModel && m_keptModel->Stands(m_parts.host);
+    return stands && m_keptFit && m_keptFit->Unchanged(m_parts.fitting.state()) ? &m_keptFit->sections() : nullptr;
 }
 
 void CProjectCommands::Register(frame::CCmdTarget& target)
@@ -416,6 +426,8 @@ ProjectSaveResult CProjectCommands::SaveTo(const std::string& path)
         image.animation = frame::AnimationSection(mainFrame->scaleBar().m_animation);
     }
     CollectWindows(image);
+    if (const FittingSections* fit = KeptFitSections())
+        image.fitting = *fit;
     const ModelStoreSource store(host.model(), host.store().gridSharing());
     const ModelDataSource& source = ModelPartToSave(m_keptModel.get(), host, m_parts.programPath, path, image, store);
     // Writing, then flushing the file to the disk.
@@ -456,6 +468,7 @@ void CProjectCommands::ResetProject(bool unloadModel)
     m_parts.project.setProjectPath(std::string());
     m_keptImage = NewProjectImage();
     m_keptModel.reset();
+    m_keptFit.reset();
     if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr) {
         // The time bar starts again: a new graph takes no time of the old project.
         mainFrame->graphs().SetSliderState(frame::SliderState());
@@ -559,6 +572,8 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     AddRecentFile(path);
     OpenWindowsOf(m_keptImage);
     RestoreFitting(m_keptImage.fitting);
+    if (m_keptModel)
+        m_keptFit = std::make_unique<analysis::KeptModelFit>(m_keptImage.fitting, m_parts.fitting.state());
     project.setProjectModified(true);
     project.setProjectClosing(false);
     if (mainFrame) {

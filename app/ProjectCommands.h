@@ -23,6 +23,9 @@
 
 class KeptModelPart;
 class QWidget;
+namespace analysis {
+class KeptModelFit;
+}
 class WindowState;
 
 namespace formula {
@@ -141,6 +144,9 @@ private:
     // The fitting state of the file just opened, once its graphs, global
     // parameters and model are in place.
     void RestoreFitting(const FittingSections& sections);
+    // The fit's sections to save while the project keeps its model part and
+    // the fit is still as it was restored without the model; null otherwise.
+    const FittingSections* KeptFitSections() const;
     // The model host's question for the model the project keeps its part
     // for, and the binding of that part to the library of the model.
     std::optional<AwaitedModel> AwaitedModelPart() const;
@@ -164,5 +170,8 @@ private:
     // The model part of a project opened without its model, written back
     // while no model was bound since.
     std::shared_ptr<const KeptModelPart> m_keptModel;
+    // The fit of that project as its file holds it, while the kept part
+    // stands (null otherwise).
+    std::unique_ptr<analysis::KeptModelFit> m_keptFit;
     int m_busy = 0; // project reads and writes under way
 };

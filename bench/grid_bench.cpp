@@ -1,13 +1,15 @@
 // The grid kit at sizes the data tables reach: memory per cell of a
 // 1,000,000 x 20 grid, painting a 1,000,000-row virtual grid at its top,
 // middle and end, scroll steps with their repaint at several row counts,
-// copying 100,000 x 5 cells, and the geometry of 100,000,000 rows. The
+// copying 100,000 x 5 cells, the geometry of 100,000,000 rows, and the fit
+// of a data table's name row that every paint of the table does. The
 // windows paint on Qt's offscreen platform.
 
 #include "platform/TextFormat.h"
 #include "tables/GridGeometry.h"
 #include "tables/GridText.h"
 #include "tables/ui/GridCtrl2.h"
+#include "tables/ui/GridCtrl3.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -164,6 +166,27 @@ void BM_Geometry(benchmark::State& state)
     state.SetLabel(individual ? "height per row" : "uniform heights");
 }
 BENCHMARK(BM_Geometry)->Arg(0)->Arg(1)->ArgName("individual")->Unit(benchmark::kMicrosecond);
+
+// The data table fits its name row to the names wrapped in their columns at
+// every paint: `columns` columns of a three-word name each.
+void BM_NameRowFit(benchmark::State& state)
+{
+    Application();
+    const int columns = static_cast<int>(state.range(0));
+    tables::CGridCtrl3 grid;
+    grid.SetColumnCount(columns);
+    grid.SetRowCount(4);
+    grid.SetFixedRowCount(3);
+    grid.SetRowHeight(2, 20);
+    for (int col = 0; col < columns; ++col) {
+        grid.SetColumnWidth(col, 110);
+        grid.SetItemText(2, col, "hole current " + std::to_string(col));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(grid.FitColumnsToRowText(2, false, -1, 100));
+    state.SetItemsProcessed(state.iterations() * columns);
+}
+BENCHMARK(BM_NameRowFit)->Arg(20)->Arg(2000)->ArgName("columns")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -29,6 +29,7 @@ set(curvidor_unity_alone
     core/ModelHostParameterBlocks.cpp
     core/project/ProjectVersion.cpp
     core/tests/test_language_resources.cpp
+    core/tests/test_model_store.cpp
     core/tests/test_project_old_files.cpp
     core/tests/test_project_placements.cpp
     core/tests/test_project_save_load.cpp

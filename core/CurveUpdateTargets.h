@@ -59,8 +59,9 @@ public:
     virtual bool recalcAfterBuiltInArrays() const = 0;
     // The subroutines' run states need a reset before the next calculation.
     virtual void requestSubroutineReset() = 0;
-    // Compiles every subroutine (skipping `skip`, -1 none) until their error
-    // states settle.
+    // Compiles the subroutines until their error states settle: those with
+    // an error or reading something of the project, and `skip` (-1 none) in
+    // any case.
     virtual void RecompileAllSubroutines(int skip) = 0;
     // Removes subroutine k from every list; later ones move down a number and
     // every code object loses k's call flag. k = -1 removes all of them.

@@ -78,6 +78,10 @@ public:
     // (hooks().awaitedModel) is the one in use: its library binds and takes
     // the part (1), any other asks as a different model does.
     int LoadModelLibrary(const std::string& path);
+    // The name of the model that the library at `path` holds, as
+    // LoadModelLibrary names it in English, read without binding it; empty
+    // when it cannot be loaded or names no model.
+    static std::string LibraryModelName(const std::string& path);
     // Stops a run and deletes the model data; with resetModel also unbinds
     // the plug-in and frees everything it defined.
     void ResetModel(bool resetModel);

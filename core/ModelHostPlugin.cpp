@@ -4,7 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/HostCallbacks.h"
@@ -34,6 +36,23 @@ struct Identity {
     std::array<char, kNameBufferSize> spare = {};
     std::array<char, kNameBufferSize> date = {};
     int32_t version[4] = {};
+};
+
+// Holds a hook aside, so that it is not called, for as long as it lives.
+template <typename Hook> class HookAside {
+public:
+    explicit HookAside(Hook& hook)
+        : m_hook(hook)
+        , m_held(std::exchange(hook, nullptr))
+    {
+    }
+    ~HookAside() { m_hook = std::move(m_held); }
+    HookAside(const HookAside&) = delete;
+    HookAside& operator=(const HookAside&) = delete;
+
+private:
+    Hook& m_hook;
+    Hook m_held;
 };
 
 int ShowBox(ModelHost& host, uint32_t textId, std::initializer_list<platform::FormatArgument> arguments,
@@ -215,6 +234,16 @@ std::shared_ptr<ModelLanguageStrings> LoadModelLanguage(const std::string& libra
 
 } // namespace
 
+std::string ModelHost::LibraryModelName(const std::string& path)
+{
+    const std::unique_ptr<platform::DynamicLibrary> library = platform::DynamicLibrary::open(path);
+    Identity identity;
+    if (!library || !ReadIdentity(*library, "EN", identity))
+        return {};
+    CompleteNames(*library, ModuleStrings(*library), identity);
+    return NameOf(identity, ModelNameSlot);
+}
+
 int ModelHost::LoadModelLibrary(const std::string& path)
 {
     HOSTSERVICES& s = m_modelContext.services;
@@ -336,6 +365,11 @@ int ModelHost::LoadModelLibrary(const std::string& path)
                 platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return refuse();
 
+    // The formulas linked to the model's data keep their links while the
+    // kept part is taken: it brings those data.
+    std::optional<HookAside<std::function<void(int)>>> linksKept;
+    if (takesKeptPart)
+        linksKept.emplace(m_hostHooks.modelDataAllocated);
     // The project's kept part keeps the parameter editor it names.
     ResetModel(true, !takesKeptPart);
     m_modelLanguage = std::move(language);

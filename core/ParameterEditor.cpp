@@ -144,6 +144,13 @@ int64_t ParameterEditor::processId() const
     return m_process ? m_process->processId() : 0;
 }
 
+std::string ParameterEditor::EditorModelName(const std::string& path)
+{
+    const auto section = platform::ReadElfSection(path, editor::kIdentitySection, editor::kIdentityCapacity);
+    const std::optional<EditorIdentity> identity = section ? ReadIdentity(*section) : std::nullopt;
+    return identity ? identity->modelName : std::string();
+}
+
 int ParameterEditor::SetParameterEditor(const std::string& path)
 {
     const auto section = platform::ReadElfSection(path, editor::kIdentitySection, editor::kIdentityCapacity);

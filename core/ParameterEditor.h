@@ -38,6 +38,9 @@ public:
     // 1 when it is rejected (with the message). While greetings are refused,
     // an accepted program is started at once, only to report its build date.
     int SetParameterEditor(const std::string& path);
+    // The name of the model that the editor program at `path` edits, read
+    // from its file; empty when it is no editor.
+    static std::string EditorModelName(const std::string& path);
     const std::string& path() const { return m_editorPath; }
     bool rejected() const { return m_editorRejected != 0; }
     void setRejected(bool rejected) { m_editorRejected = rejected ? 1 : 0; }

@@ -44,23 +44,40 @@ void WorkspaceCurveProject::requestSubroutineReset()
     m_workspace.subroutines().resetRunStates = 1;
 }
 
+namespace {
+
+// Compiled without error and reading nothing of the project (global
+// parameters, arrays, model data, other subroutines, library functions): the
+// subroutine compiles to the same code again.
+bool CompiledOnItsOwn(const formula::EQDATA& eq, const formula::OPDATA& code)
+{
+    return eq.errorFlag == 0 && code.nInstr > 0 && !code.dependsOnShared && !code.callsDll;
+}
+
+} // namespace
+
 void WorkspaceCurveProject::RecompileAllSubroutines(int skip)
 {
     Subroutines& subroutines = m_workspace.subroutines();
     const int count = subroutines.Count();
-    // A subroutine that calls one whose errors change compiles differently in
-    // the next pass; the error states settle within count + 1 passes.
+    // The first pass looks past the callees' errors, so that subroutines that
+    // call each other do not keep failing for each other's old errors; the
+    // later passes hand a callee's error on to its callers. Errors only
+    // spread from the second pass on, so they settle within count + 1 passes.
     for (int pass = 0; pass <= count; ++pass) {
         bool changed = false;
+        bool anyError = false;
         for (int s = 0; s < count; ++s) {
-            if (s == skip)
-                continue;
             formula::EQDATA& eq = subroutines.equations[s];
+            if (s != skip && CompiledOnItsOwn(eq, subroutines.codes[s]))
+                continue;
             const int16_t before = eq.errorFlag;
-            formula::CompileProgram(m_formulas, subroutines.texts[s], &eq, &subroutines.codes[s], nullptr, s, 0);
+            formula::CompileProgram(m_formulas, subroutines.texts[s], &eq, &subroutines.codes[s], nullptr, s,
+                                    pass == 0 ? 1 : 0);
             changed = changed || eq.errorFlag != before;
+            anyError = anyError || eq.errorFlag != 0;
         }
-        if (!changed)
+        if (!anyError || (pass > 0 && !changed))
             break;
     }
 }

@@ -120,7 +120,9 @@ private:
 
     void copyUpTo(size_t end);
     char previousNonBlank() const;
+    Place skipBlanks(Place p) const;
     size_t operandEnd(Place p) const;
+    size_t powerChainEnd(Place p) const;
     size_t matchingCloseEnd(Place open) const;
 
     std::string_view m_line;
@@ -152,13 +154,19 @@ char SignRewriter::previousNonBlank() const
     return '\0';
 }
 
+SignRewriter::Place SignRewriter::skipBlanks(Place p) const
+{
+    while (!atEnd(p) && isBlank(charAt(p)))
+        p = advance(p);
+    return p;
+}
+
 // Where the ")" after the operand that starts at `p` goes (an original
 // position): after a number, or a name with the group that follows it, or a
 // group.
 size_t SignRewriter::operandEnd(Place p) const
 {
-    while (!atEnd(p) && isBlank(charAt(p)))
-        p = advance(p);
+    p = skipBlanks(p);
     if (atEnd(p))
         return p.index;
     const char c = charAt(p);
@@ -183,6 +191,23 @@ size_t SignRewriter::operandEnd(Place p) const
     return end;
 }
 
+// Where the ")" goes after the operand that starts at `p` together with the
+// powers that follow it: "b^c^d", "b^-c" (whose sign is wrapped in its turn).
+// A ")" still to be inserted ends the chain, as the group it closes does.
+size_t SignRewriter::powerChainEnd(Place p) const
+{
+    size_t end = operandEnd(p);
+    for (;;) {
+        Place next = skipBlanks(Place{end, 0});
+        if (atEnd(next) || atInsertedClose(next) || charAt(next) != '^')
+            return end;
+        next = skipBlanks(advance(next));
+        if (!atEnd(next) && !atInsertedClose(next) && (charAt(next) == '+' || charAt(next) == '-'))
+            next = advance(next);
+        end = operandEnd(next);
+    }
+}
+
 // Past the parenthesis or bracket that closes the one at `open`; the end of
 // the line when none does.
 size_t SignRewriter::matchingCloseEnd(Place open) const
@@ -201,9 +226,13 @@ size_t SignRewriter::matchingCloseEnd(Place open) const
 std::string SignRewriter::run()
 {
     constexpr std::string_view kZeroBefore = "=><&|,([";
-    // After "+" and "-" as well as "*/^" the sign is wrapped: "a--b" must
-    // read a-(0-b), not (a-0)-b.
-    constexpr std::string_view kWrapAfter = "+-*/^";
+    // After "*/^" the sign is wrapped with its operand alone: a*-b^2 is
+    // a*(0-b)^2, 2^-x^2 is (2^(0-x))^2, as stored programs are written for.
+    constexpr std::string_view kWrapAfter = "*/^";
+    // After "+" and "-" the wrap takes the powers of the operand too, so
+    // that the sign binds as a leading one does: a--b is a-(0-b) and
+    // 3+-3^2 is 3+(0-3^2).
+    constexpr std::string_view kWrapPowersAfter = "+-";
     int sign;
     while ((sign = FindSign(m_line, static_cast<int>(m_next))) >= 0) {
         const size_t i = static_cast<size_t>(sign);
@@ -213,6 +242,9 @@ std::string SignRewriter::run()
             m_out += '0';
         } else if (kWrapAfter.find(previous) != std::string_view::npos) {
             ++m_closes[operandEnd(Place{i + 1, 0})];
+            m_out += "(0";
+        } else if (kWrapPowersAfter.find(previous) != std::string_view::npos) {
+            ++m_closes[powerChainEnd(Place{i + 1, 0})];
             m_out += "(0";
         }
         m_out += m_line[i];

@@ -26,8 +26,9 @@ std::string_view trimText(std::string_view text);
 std::vector<std::string> SplitProgramLines(std::string_view text);
 
 // Rewrites signs so that every "+" and "-" is a binary operator: a sign at the
-// start or after "=><&|,([" gets "0" before it; a sign after "+-*/^" is wrapped
-// with its operand in "(0" and ")".
+// start or after "=><&|,([" gets "0" before it; a sign after "*/^" is wrapped
+// with its operand in "(0" and ")", a sign after "+-" with its operand and the
+// powers that follow it ("3+-3^2" becomes "3+(0-3^2)").
 void RewriteSigns(std::string& line);
 
 // For Int ... Root2 written as in the name table, prepends "0+" to the

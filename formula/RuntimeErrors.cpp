@@ -109,7 +109,68 @@ void record(int position, const EVALFRAME& frame, const ErrorRecord& error)
         fillRecord(*frame.callerCode, error);
 }
 
-std::uint32_t builtInDetailText(int opcode, int detail)
+std::string subroutineName(const FormulaContext& context, int index)
+{
+    if (index < 0 || index >= context.subroutineCount())
+        return {};
+    return context.subroutineName(index);
+}
+
+std::string arrayText(const OPDATA& code, bool here, const FormulaContext& context)
+{
+    int array = code.arrayErrorIndex - 1;
+    std::string name =
+        array >= 0 && array < context.userArrayCount() + kBuiltInArrayCount ? context.arrayName(array) : "";
+    std::string head = here ? platform::formatText(platform::loadString(MsgRuntimeArrayHead), {name})
+                            : platform::formatText(platform::loadString(MsgRuntimeArrayHeadInSubroutine),
+                                                   {subroutineName(context, code.errorSource), name});
+    if (std::uint32_t detail = ArrayErrorDetailText(code.errorDetail))
+        head += platform::loadString(detail);
+    return head;
+}
+
+std::string builtInText(const OPDATA& code, bool here, const FormulaContext& context)
+{
+    int opcode = code.builtinErrorIndex - 1;
+    std::string name = opcode >= 0 && opcode < kBuiltInCount ? std::string(opcodeName(opcode)) : "";
+    std::string text = here ? platform::formatText(platform::loadString(MsgRuntimeBuiltInHead), {name})
+                            : platform::formatText(platform::loadString(MsgRuntimeBuiltInHeadInSubroutine),
+                                                   {subroutineName(context, code.errorSource), name});
+    if (std::uint32_t detail = BuiltInErrorDetailText(opcode, code.errorDetail))
+        text += platform::formatText(platform::loadString(detail), {code.errorDetail});
+    return text;
+}
+
+std::string dllText(const OPDATA& code, bool here, const FormulaContext& context)
+{
+    int function = code.dllErrorIndex - 1;
+    bool known = function >= 0 && function < context.dllFunctionCount();
+    std::string name = known ? context.dllFunctionName(function) : "";
+    bool exception = known && code.errorDetail == context.dllArgumentCount(function);
+    std::string sub = subroutineName(context, code.errorSource);
+    if (exception)
+        return here ? platform::formatText(platform::loadString(MsgRuntimeDll), {name})
+                    : platform::formatText(platform::loadString(MsgRuntimeDllInSubroutine), {sub, name});
+    return here
+        ? platform::formatText(platform::loadString(MsgRuntimeDllCode), {name, code.errorDetail})
+        : platform::formatText(platform::loadString(MsgRuntimeDllCodeInSubroutine), {sub, name, code.errorDetail});
+}
+
+} // namespace
+
+std::span<const platform::StringEntry> runtimeMessageTexts()
+{
+    return kRuntimeTexts;
+}
+
+std::uint32_t ArrayErrorDetailText(int detail)
+{
+    return detail >= ArrayIndexOutOfBounds && detail <= ArrayReadOnly
+        ? std::uint32_t(MsgRuntimeIndexOutOfBounds + detail - 1)
+        : 0;
+}
+
+std::uint32_t BuiltInErrorDetailText(int opcode, int detail)
 {
     switch (opcode) {
     case OpInvert: return detail >= 1 && detail <= 3 ? std::uint32_t(MsgRuntimeInvertType + detail - 1) : 0;
@@ -131,55 +192,6 @@ std::uint32_t builtInDetailText(int opcode, int detail)
     default: return 0;
     }
 }
-
-std::string subroutineName(const FormulaContext& context, int index)
-{
-    if (index < 0 || index >= context.subroutineCount())
-        return {};
-    return context.subroutineName(index);
-}
-
-std::string arrayText(const OPDATA& code, bool here, const FormulaContext& context)
-{
-    int array = code.arrayErrorIndex - 1;
-    std::string name =
-        array >= 0 && array < context.userArrayCount() + kBuiltInArrayCount ? context.arrayName(array) : "";
-    std::string head = here ? platform::formatText(platform::loadString(MsgRuntimeArrayHead), {name})
-                            : platform::formatText(platform::loadString(MsgRuntimeArrayHeadInSubroutine),
-                                                   {subroutineName(context, code.errorSource), name});
-    if (code.errorDetail >= ArrayIndexOutOfBounds && code.errorDetail <= ArrayReadOnly)
-        head += platform::loadString(MsgRuntimeIndexOutOfBounds + code.errorDetail - 1);
-    return head;
-}
-
-std::string builtInText(const OPDATA& code, bool here, const FormulaContext& context)
-{
-    int opcode = code.builtinErrorIndex - 1;
-    std::string name = opcode >= 0 && opcode < kBuiltInCount ? std::string(opcodeName(opcode)) : "";
-    std::string text = here ? platform::formatText(platform::loadString(MsgRuntimeBuiltInHead), {name})
-                            : platform::formatText(platform::loadString(MsgRuntimeBuiltInHeadInSubroutine),
-                                                   {subroutineName(context, code.errorSource), name});
-    if (std::uint32_t detail = builtInDetailText(opcode, code.errorDetail))
-        text += platform::formatText(platform::loadString(detail), {code.errorDetail});
-    return text;
-}
-
-std::string dllText(const OPDATA& code, bool here, const FormulaContext& context)
-{
-    int function = code.dllErrorIndex - 1;
-    bool known = function >= 0 && function < context.dllFunctionCount();
-    std::string name = known ? context.dllFunctionName(function) : "";
-    bool exception = known && code.errorDetail == context.dllArgumentCount(function);
-    std::string sub = subroutineName(context, code.errorSource);
-    if (exception)
-        return here ? platform::formatText(platform::loadString(MsgRuntimeDll), {name})
-                    : platform::formatText(platform::loadString(MsgRuntimeDllInSubroutine), {sub, name});
-    return here
-        ? platform::formatText(platform::loadString(MsgRuntimeDllCode), {name, code.errorDetail})
-        : platform::formatText(platform::loadString(MsgRuntimeDllCodeInSubroutine), {sub, name, code.errorDetail});
-}
-
-} // namespace
 
 void registerRuntimeMessages()
 {

@@ -7,7 +7,10 @@
 #include "formula/FormulaContext.h"
 #include "formula/OpData.h"
 
+#include "platform/StringTable.h"
+
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace formula {
@@ -57,6 +60,16 @@ enum RuntimeMessage : std::uint32_t {
 
 // Registers the English texts once (idempotent).
 void registerRuntimeMessages();
+
+// The English texts of run-time errors. An array error is shown as one of
+// the array heads (MsgRuntimeArrayHead...) and its detail, a built-in's as
+// one of the built-in heads and the detail that built-in gives; the other
+// texts stand alone.
+std::span<const platform::StringEntry> runtimeMessageTexts();
+// The text id of an array error's detail (ArrayErrorDetail), 0 for none.
+std::uint32_t ArrayErrorDetailText(int detail);
+// The text id of built-in `opcode`'s error detail `detail`, 0 for none.
+std::uint32_t BuiltInErrorDetailText(int opcode, int detail);
 
 // Recording for the frame's code object (and the caller's, when it has no
 // error yet). position: the failing instruction in the frame's code.

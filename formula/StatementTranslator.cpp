@@ -34,7 +34,8 @@ size_t skipBlanks(std::string_view text, size_t pos, size_t end)
 }
 
 // Position of the assignment operator, npos when none; 2388 for a second one.
-size_t findAssignment(std::string_view text)
+// A header may hold none at all, which its own message says first.
+size_t findAssignment(std::string_view text, bool header)
 {
     size_t found = std::string_view::npos;
     size_t i = 0;
@@ -47,6 +48,8 @@ size_t findAssignment(std::string_view text)
         }
         if (opcode != OpEquality)
             continue;
+        if (header)
+            failCompile(MsgAssignmentInHeader);
         if (found != std::string_view::npos)
             failCompile(MsgTwoAssignments);
         found = at;
@@ -144,10 +147,8 @@ void StatementTranslator::translateStatement(std::string statement, bool header)
         return;
     }
     checkBalance(text);
-    size_t assignment = findAssignment(text);
+    size_t assignment = findAssignment(text, header);
     bool isAssignment = assignment != std::string::npos;
-    if (header && isAssignment)
-        failCompile(MsgAssignmentInHeader);
     checkBeginAndEnd(text, isAssignment);
 
     if (isAssignment) {

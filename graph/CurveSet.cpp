@@ -1,6 +1,7 @@
 #include "graph/CurveSet.h"
 
 #include "core/FitRecords.h"
+#include "core/FitStateEdits.h"
 #include "core/FormulaData.h"
 
 #include <algorithm>
@@ -54,9 +55,33 @@ void weighByOwnCurve(DATASETFITDATA& dataset, int32_t ownCurve, CurveRemoval& re
         result.fittingResetNeeded = true;
 }
 
-void renumberFittingForFormula(FitState& fit, int32_t graph, int32_t a, CurveRemoval& result)
+// The fitting's removals ask for the kinds of graphs; without an answer
+// every graph counts as one of coordinates.
+TimeGraphTest kindsOfGraphs(const CurveSetReferences& references)
 {
-    std::erase_if(fit.functions, [&](const FitFunction& f) { return f.graph == graph && f.curve == a; });
+    if (references.timeGraph)
+        return references.timeGraph;
+    return [](int) { return false; };
+}
+
+// The fitting functions of the graph's curve `code` go as the fitting removes
+// them, which keeps the other datasets' links and the fit's results right.
+void removeFitFunctions(const CurveSetReferences& references, int32_t code)
+{
+    FitState& fit = *references.fit;
+    const TimeGraphTest timeGraph = kindsOfGraphs(references);
+    for (auto k = static_cast<int>(fit.functions.size()) - 1; k >= 0; --k) {
+        const FitFunction& function = fit.functions[static_cast<size_t>(k)];
+        if (function.graph == references.graph && function.curve == code)
+            RemoveFitFunction(fit, k, timeGraph);
+    }
+}
+
+void renumberFittingForFormula(const CurveSetReferences& references, int32_t a, CurveRemoval& result)
+{
+    FitState& fit = *references.fit;
+    const int32_t graph = references.graph;
+    removeFitFunctions(references, a);
     for (FitFunction& function : fit.functions) {
         if (function.graph != graph)
             continue;
@@ -71,8 +96,10 @@ void renumberFittingForFormula(FitState& fit, int32_t graph, int32_t a, CurveRem
     }
 }
 
-void renumberFittingForFreeCurve(FitState& fit, int32_t graph, int32_t e, CurveRemoval& result)
+void renumberFittingForFreeCurve(const CurveSetReferences& references, int32_t e, CurveRemoval& result)
 {
+    FitState& fit = *references.fit;
+    const int32_t graph = references.graph;
     for (FitFunction& function : fit.functions) {
         if (function.graph != graph)
             continue;
@@ -85,8 +112,16 @@ void renumberFittingForFreeCurve(FitState& fit, int32_t graph, int32_t e, CurveR
             else if (dataset.weightingDataset > e)
                 --dataset.weightingDataset;
         }
-        std::erase_if(function.datasets, [&](const DATASETFITDATA& d) { return d.dataset == -1 - e; });
-        for (DATASETFITDATA& dataset : function.datasets)
+    }
+    const TimeGraphTest timeGraph = kindsOfGraphs(references);
+    for (auto k = static_cast<int>(fit.functions.size()) - 1; k >= 0; --k) {
+        if (fit.functions[static_cast<size_t>(k)].graph != graph)
+            continue;
+        const std::vector<DATASETFITDATA>& datasets = fit.functions[static_cast<size_t>(k)].datasets;
+        for (auto a = static_cast<int>(datasets.size()) - 1; a >= 0; --a)
+            if (datasets[static_cast<size_t>(a)].dataset == -1 - e)
+                RemoveFitDataset(fit, k, a, timeGraph);
+        for (DATASETFITDATA& dataset : fit.functions[static_cast<size_t>(k)].datasets)
             if (dataset.dataset < -1 - e)
                 ++dataset.dataset;
     }
@@ -265,8 +300,7 @@ void CurveSet::DeleteModelFunction(int32_t position, const CurveSetReferences& r
 {
     const int32_t f = m_shownModelFunctions[at(position)];
     if (references.fit)
-        std::erase_if(references.fit->functions,
-                      [&](const FitFunction& fn) { return fn.graph == references.graph && fn.curve == -1 - f; });
+        removeFitFunctions(references, -1 - f);
     if (at(f) < m_modelPositions.size())
         m_modelPositions[at(f)] = -1;
     m_shownModelFunctions.erase(m_shownModelFunctions.begin() + position);
@@ -280,7 +314,7 @@ void CurveSet::DeleteModelFunction(int32_t position, const CurveSetReferences& r
 void CurveSet::DeleteFormula(int32_t a, const CurveSetReferences& references, CurveRemoval& result)
 {
     if (references.fit)
-        renumberFittingForFormula(*references.fit, references.graph, a, result);
+        renumberFittingForFormula(references, a, result);
     const FormulaCurve& gone = m_formulas[at(a)];
     const int32_t dataset = gone.inXDataset() ? ~gone.xLink : -1;
     m_formulas.erase(m_formulas.begin() + a);
@@ -302,7 +336,7 @@ void CurveSet::DeleteFreeCurve(int32_t e, const CurveSetReferences& references, 
     for (XDataset& set : m_xDatasets)
         removeFreeCurveMember(set.members, e);
     if (references.fit)
-        renumberFittingForFreeCurve(*references.fit, references.graph, e, result);
+        renumberFittingForFreeCurve(references, e, result);
     RemoveFromOrder(formulaCount() + e);
     RemoveIfEmpty(x, references, result);
 }

@@ -10,6 +10,7 @@
 // graph keeps, and those that outside parts keep (CurveSetReferences).
 #include "core/CurveOptions.h"
 #include "core/EqDataRecord.h"
+#include "core/FitStateEdits.h"
 #include "core/GraphCurveRecords.h"
 #include "core/ViewRecords.h"
 #include "formula/EqData.h"
@@ -125,6 +126,10 @@ struct CurveSetReferences {
     int32_t graph = 0;                          // the window number they know the graph by
     FitState* fit = nullptr;                    // its functions and datasets of this graph
     AdditionalTimes* additionalTimes = nullptr; // X datasets giving output times (time graphs)
+    // Which graphs show functions of time: the fitting's removals move the
+    // time-range links of datasets in time graphs. Without it every graph
+    // counts as one of coordinates.
+    TimeGraphTest timeGraph = {};
 };
 
 struct CurveRemoval {

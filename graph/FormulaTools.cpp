@@ -250,7 +250,10 @@ bool ChooseXDataset(formula::EQDATA& record, ArgumentFields& fields)
         return false;
     if (source == ArgumentSource::AxisRange)
         record.ownPointCount = -record.ownPointCount;
-    record.xDatasetLink = record.xDatasetLink == 0 ? -1 : -record.xDatasetLink;
+    // An independent set's count is kept negated; a count already negated
+    // (an X dataset left for the axis range) stays so.
+    if (record.xDatasetLink >= 0)
+        record.xDatasetLink = record.xDatasetLink == 0 ? -1 : -record.xDatasetLink;
     fields.rangeEdited = false;
     return true;
 }

@@ -44,10 +44,19 @@ void GraphViewState::InitModelSlots(int first, const ANALYSISOPTIONS& analysis, 
     m_curves.ResetModelLooks(first, m_defaultModelFormat, analysis, smoothing);
 }
 
-CurveRemoval GraphViewState::DeleteCurve(int32_t stroke, FitState* fit, AdditionalTimes* additionalTimes)
+TimeGraphTest GraphViewState::KindsOfGraphs(const TimeGraphTest& timeGraphs) const
 {
-    const CurveRemoval result =
-        m_curves.DeleteCurve(stroke, {m_windowNumber, fit, m_isTimeGraph != 0 ? additionalTimes : nullptr});
+    if (timeGraphs)
+        return timeGraphs;
+    return
+        [number = m_windowNumber, timeGraph = m_isTimeGraph != 0](int graph) { return graph == number && timeGraph; };
+}
+
+CurveRemoval GraphViewState::DeleteCurve(int32_t stroke, FitState* fit, AdditionalTimes* additionalTimes,
+                                         const TimeGraphTest& timeGraphs)
+{
+    const CurveRemoval result = m_curves.DeleteCurve(
+        stroke, {m_windowNumber, fit, m_isTimeGraph != 0 ? additionalTimes : nullptr, KindsOfGraphs(timeGraphs)});
     if (!result.removed)
         return result;
     --m_curveCount;
@@ -57,9 +66,9 @@ CurveRemoval GraphViewState::DeleteCurve(int32_t stroke, FitState* fit, Addition
     return result;
 }
 
-bool GraphViewState::ClearModelCurves(FitState* fit)
+bool GraphViewState::ClearModelCurves(FitState* fit, const TimeGraphTest& timeGraphs)
 {
-    const int32_t removed = m_curves.ClearModelCurves({m_windowNumber, fit, nullptr});
+    const int32_t removed = m_curves.ClearModelCurves({m_windowNumber, fit, nullptr, KindsOfGraphs(timeGraphs)});
     if (removed == 0)
         return false;
     m_curveCount -= removed;

@@ -80,12 +80,15 @@ public:
     void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
     // Deletes the curve drawn as stroke `stroke` (CurveSet::DeleteCurve),
     // with the references the fitting and the additional times keep; either
-    // may be null. Nothing is selected afterwards.
-    CurveRemoval DeleteCurve(int32_t stroke, FitState* fit, AdditionalTimes* additionalTimes);
+    // may be null. `timeGraphs` tells the kind of the fitting's other graphs
+    // (without it they count as graphs of coordinates). Nothing is selected
+    // afterwards.
+    CurveRemoval DeleteCurve(int32_t stroke, FitState* fit, AdditionalTimes* additionalTimes,
+                             const TimeGraphTest& timeGraphs = {});
     // Takes out the model curves (CurveSet::ClearModelCurves) with the
     // fitting functions on them; nothing is selected afterwards and the
     // strokes and legend are built anew. False when there were none.
-    bool ClearModelCurves(FitState* fit);
+    bool ClearModelCurves(FitState* fit, const TimeGraphTest& timeGraphs = {});
     // Appends a formula (CurveSet::AppendFormula) and counts it.
     int32_t AppendFormula(FormulaCurve curve, bool shown);
     // The graph's name, cut to fit its field.
@@ -222,4 +225,8 @@ public:
     CURVEFORMAT m_defaultModelFormat;
     CURVEFORMAT m_defaultFormulaFormat;
     CURVEFORMAT m_defaultFreeCurveFormat;
+
+private:
+    // `timeGraphs`, or, when empty, a test that knows this graph's kind only.
+    TimeGraphTest KindsOfGraphs(const TimeGraphTest& timeGraphs) const;
 };

@@ -478,6 +478,8 @@ void FillFirstPointStepValues(SimulatorState& state, double stepSeconds)
         if (index < 0 || index >= values.count || !values.data || values.data[index] != 0.0)
             continue;
         values.data[index] = j == 6 ? state.timeStep : stepSeconds;
+        // A stored value changed in place: the host loads it anew.
+        state.model->services.newData = 1;
     }
 }
 

@@ -201,7 +201,6 @@ private:
         HandPointToHost(m_state, m_services.computeTime);
         m_state.timing.recomputeLast = false;
         m_state.timing.lastStoredTime = m_state.processTime;
-        m_services.newData = 1;
         m_dialog.LeaveLock();
         AdvanceNextOutputTime(m_state, m_dialog);
         ResetStepCounters(m_state);

@@ -3,7 +3,8 @@
 // already running for the same user and display: the absolute path of a
 // project file to open there. One message per connection: a length (4 bytes,
 // little-endian), then the path's bytes; the receiver answers with one
-// receipt byte.
+// receipt byte, and for a path it took, with a second one once it begins to
+// open the project.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,8 +18,9 @@ inline constexpr size_t kHandOffPathLimit = 4096;
 inline constexpr size_t kHandOffLengthSize = 4;
 
 enum class HandOffReceipt : uint8_t {
-    Accepted = 1, // the path will be opened as a project
+    Accepted = 1, // the path is taken, to be opened as a project
     Refused = 2,
+    Opening = 3, // after Accepted: the project is being opened now
 };
 
 enum class HandOffRead {

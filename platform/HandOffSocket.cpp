@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -103,23 +104,63 @@ bool SendAll(int descriptor, const std::vector<uint8_t>& bytes)
     return true;
 }
 
-HandOffSent AwaitReceipt(int descriptor, int timeoutMs)
+// The next receipt byte within `timeoutMs`; nothing when none came, with
+// `failure` saying why.
+std::optional<uint8_t> AwaitReceipt(int descriptor, int timeoutMs, HandOffSent& failure)
 {
     pollfd p{descriptor, POLLIN, 0};
     int ready;
     do
         ready = poll(&p, 1, timeoutMs);
     while (ready < 0 && errno == EINTR);
-    if (ready == 0)
-        return HandOffSent::NoAnswer;
+    if (ready == 0) {
+        failure = HandOffSent::NoAnswer;
+        return std::nullopt;
+    }
     uint8_t receipt = 0;
     ssize_t got;
     do
         got = recv(descriptor, &receipt, 1, 0);
     while (got < 0 && errno == EINTR);
-    if (got != 1)
-        return HandOffSent::PeerGone;
-    return receipt == static_cast<uint8_t>(HandOffReceipt::Accepted) ? HandOffSent::Accepted : HandOffSent::Refused;
+    if (got != 1) {
+        failure = HandOffSent::PeerGone;
+        return std::nullopt;
+    }
+    return receipt;
+}
+
+// Sends `projectPath` to the listener at `socketPath` and awaits its
+// receipt. When it took the path (Accepted), `descriptor` is the connection
+// on which it tells that the project opens; else -1.
+HandOffSent Deliver(const std::string& socketPath, const std::string& projectPath, int timeoutMs, int& descriptor)
+{
+    descriptor = -1;
+    Reached reached = Reached::Nobody;
+    const int connection = ConnectToListener(socketPath, timeoutMs, reached);
+    if (connection < 0)
+        return reached == Reached::NotAccepting ? HandOffSent::NotAccepting : HandOffSent::NobodyListening;
+    HandOffSent sent = HandOffSent::PeerGone;
+    if (SendAll(connection, EncodeHandOffMessage(projectPath)))
+        if (const std::optional<uint8_t> receipt = AwaitReceipt(connection, timeoutMs, sent))
+            sent = *receipt == static_cast<uint8_t>(HandOffReceipt::Accepted) ? HandOffSent::Accepted
+                                                                              : HandOffSent::Refused;
+    if (sent == HandOffSent::Accepted)
+        descriptor = connection;
+    else
+        close(connection);
+    return sent;
+}
+
+// After Deliver took the path: Accepted when the listener begins to open the
+// project within `timeoutMs`, else NotOpened. Ends the connection, which
+// tells a listener that has not begun yet that this start opens the project
+// itself.
+HandOffSent AwaitOpening(int descriptor, int timeoutMs)
+{
+    HandOffSent failure = HandOffSent::NotOpened;
+    const std::optional<uint8_t> receipt = AwaitReceipt(descriptor, timeoutMs, failure);
+    close(descriptor);
+    return receipt == static_cast<uint8_t>(HandOffReceipt::Opening) ? HandOffSent::Accepted : HandOffSent::NotOpened;
 }
 
 std::string LockPath(const std::string& socketPath)
@@ -206,15 +247,9 @@ std::optional<std::string> HandOffSocketPath(const HandOffEnvironment& environme
 
 HandOffSent SendHandOff(const std::string& socketPath, const std::string& projectPath, int timeoutMs)
 {
-    Reached reached = Reached::Nobody;
-    const int descriptor = ConnectToListener(socketPath, timeoutMs, reached);
-    if (descriptor < 0)
-        return reached == Reached::NotAccepting ? HandOffSent::NotAccepting : HandOffSent::NobodyListening;
-    const HandOffSent sent = SendAll(descriptor, EncodeHandOffMessage(projectPath))
-        ? AwaitReceipt(descriptor, timeoutMs)
-        : HandOffSent::PeerGone;
-    close(descriptor);
-    return sent;
+    int descriptor = -1;
+    const HandOffSent sent = Deliver(socketPath, projectPath, timeoutMs, descriptor);
+    return sent == HandOffSent::Accepted ? AwaitOpening(descriptor, timeoutMs) : sent;
 }
 
 HandOffConnection::HandOffConnection(int descriptor)
@@ -252,11 +287,28 @@ HandOffMessage HandOffConnection::ReadAvailable()
     return message;
 }
 
-void HandOffConnection::Answer(HandOffReceipt receipt)
+bool HandOffConnection::AnnounceOpening()
 {
-    // A sender that has given up no longer reads; its project still opens.
+    // The sender sends nothing after its message: anything to read, its end
+    // closed included, means it has given up.
+    pollfd p{m_descriptor, POLLIN | POLLRDHUP, 0};
+    int ready;
+    do
+        ready = poll(&p, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    if (ready != 0)
+        return false;
+    return Answer(HandOffReceipt::Opening);
+}
+
+bool HandOffConnection::Answer(HandOffReceipt receipt)
+{
     const auto byte = static_cast<uint8_t>(receipt);
-    while (send(m_descriptor, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) { }
+    ssize_t sent;
+    do
+        sent = send(m_descriptor, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (sent < 0 && errno == EINTR);
+    return sent == 1;
 }
 
 std::unique_ptr<HandOffListener> HandOffListener::Listen(const std::string& socketPath)
@@ -314,34 +366,61 @@ std::unique_ptr<HandOffConnection> HandOffListener::Accept(uid_t user)
     }
 }
 
+namespace {
+
+// Listens at `socketPath`, unless `probe` finds a program that listens there
+// (NotListening) or that takes no connection (NotAccepting). The caller
+// holds the lock.
+HandOffStart::Outcome ListenThere(const std::string& socketPath, int timeoutMs, bool probe,
+                                  std::unique_ptr<HandOffListener>& listener)
+{
+    if (probe) {
+        Reached reached = Reached::Nobody;
+        if (const int connection = ConnectToListener(socketPath, timeoutMs, reached); connection >= 0) {
+            close(connection);
+            return HandOffStart::Outcome::NotListening;
+        }
+        if (reached == Reached::NotAccepting)
+            return HandOffStart::Outcome::NotAccepting;
+    }
+    listener = HandOffListener::Listen(socketPath);
+    return listener ? HandOffStart::Outcome::Listening : HandOffStart::Outcome::NotListening;
+}
+
+} // namespace
+
 HandOffStart HandOffOrListen(const std::string& socketPath, const std::string& projectPath, int timeoutMs)
 {
-    SocketLock lock(socketPath);
     HandOffStart start;
-    if (!projectPath.empty()) {
-        switch (SendHandOff(socketPath, projectPath, timeoutMs)) {
-        case HandOffSent::Accepted: start.outcome = HandOffStart::Outcome::Accepted; return start;
+    int delivered = -1;
+    {
+        SocketLock lock(socketPath);
+        if (projectPath.empty()) {
+            start.outcome = ListenThere(socketPath, timeoutMs, true, start.listener);
+            return start;
+        }
+        switch (Deliver(socketPath, projectPath, timeoutMs, delivered)) {
+        case HandOffSent::Accepted: break; // its opening is awaited without the lock
         case HandOffSent::Refused: start.outcome = HandOffStart::Outcome::Refused; return start;
         case HandOffSent::NoAnswer: start.outcome = HandOffStart::Outcome::NoAnswer; return start;
         case HandOffSent::NotAccepting: start.outcome = HandOffStart::Outcome::NotAccepting; return start;
         // A listener that hangs up unanswered has ended: its place is free.
         case HandOffSent::NobodyListening:
-        case HandOffSent::PeerGone: break;
-        }
-    } else {
-        Reached reached = Reached::Nobody;
-        if (const int probe = ConnectToListener(socketPath, timeoutMs, reached); probe >= 0) {
-            close(probe);
-            return start;
-        }
-        if (reached == Reached::NotAccepting) {
-            start.outcome = HandOffStart::Outcome::NotAccepting;
+        case HandOffSent::PeerGone:
+        case HandOffSent::NotOpened:
+            start.outcome = ListenThere(socketPath, timeoutMs, false, start.listener);
             return start;
         }
     }
-    start.listener = HandOffListener::Listen(socketPath);
-    if (start.listener)
-        start.outcome = HandOffStart::Outcome::Listening;
+    if (AwaitOpening(delivered, timeoutMs) == HandOffSent::Accepted) {
+        start.outcome = HandOffStart::Outcome::Accepted;
+        return start;
+    }
+    // The project is this start's again; it receives the projects of later
+    // starts when the program it handed to has ended meanwhile.
+    SocketLock lock(socketPath);
+    ListenThere(socketPath, timeoutMs, true, start.listener);
+    start.outcome = HandOffStart::Outcome::NotOpened;
     return start;
 }
 

@@ -31,8 +31,11 @@ HandOffEnvironment HandOffEnvironmentOfProcess();
 std::optional<std::string> HandOffSocketPath(const HandOffEnvironment& environment, std::string_view programName);
 
 enum class HandOffSent {
-    Accepted,        // the running program took the path
-    Refused,         // it refused the path
+    Accepted, // the running program took the path and opens the project
+    Refused,  // it refused the path
+    // It took the path but did not begin to open the project within the
+    // time, or ended first: it will not open it.
+    NotOpened,
     NobodyListening, // no program of this user listens on the socket
     PeerGone,        // the connection ended without an answer
     NoAnswer,        // no answer came within the time
@@ -40,7 +43,8 @@ enum class HandOffSent {
 };
 
 // Sends `projectPath` to the program listening on `socketPath`, waiting at
-// most `timeoutMs` for the connection and as long again for its receipt.
+// most `timeoutMs` for the connection, as long again for its receipt, and
+// as long again for the project to begin opening there.
 HandOffSent SendHandOff(const std::string& socketPath, const std::string& projectPath, int timeoutMs);
 
 // One connection of a later start, read by the running program as its bytes
@@ -61,9 +65,13 @@ public:
     // connection that ends before its message is whole is Refused.
     // Incomplete: more bytes are awaited.
     HandOffMessage ReadAvailable();
+    // After a Complete message: tells the sender that its project is being
+    // opened now. False when the sender has given up waiting (it opens the
+    // project itself) or is gone: then the project is not to be opened here.
+    bool AnnounceOpening();
 
 private:
-    void Answer(HandOffReceipt receipt);
+    bool Answer(HandOffReceipt receipt);
 
     int m_descriptor;
     std::vector<uint8_t> m_bytes;
@@ -101,7 +109,7 @@ private:
 
 struct HandOffStart {
     enum class Outcome {
-        Accepted,     // the running program took the project: end here
+        Accepted,     // the running program opens the project: end here
         Refused,      // it refused it: end here
         NoAnswer,     // it did not answer in time: end here
         Listening,    // this program is now the one that receives projects
@@ -109,16 +117,21 @@ struct HandOffStart {
         // A program listens but took no connection within the time: nothing
         // was handed over, and this program runs on its own without listening.
         NotAccepting,
+        // The running program took the project but did not begin to open it
+        // within the time, or ended first: this program opens it itself, and
+        // listens when no other program does (`listener`).
+        NotOpened,
     };
     Outcome outcome = Outcome::NotListening;
-    std::unique_ptr<HandOffListener> listener; // when Listening
+    std::unique_ptr<HandOffListener> listener; // when Listening, or NotOpened and listening
 };
 
 // Hands `projectPath` (when it is not empty) to the program listening on
 // `socketPath`; when nobody listens there, listens itself. A lock beside the
 // socket makes programs that start at the same time take turns, so that one
-// of them listens and the others hand over to it. Neither the connection
-// nor the receipt is waited for longer than `timeoutMs`.
+// of them listens and the others hand over to it; it is not held while a
+// start waits for its project to be opened. Neither the connection, nor the
+// receipt, nor the opening is waited for longer than `timeoutMs`.
 HandOffStart HandOffOrListen(const std::string& socketPath, const std::string& projectPath, int timeoutMs);
 
 } // namespace platform

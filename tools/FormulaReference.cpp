@@ -1,6 +1,7 @@
 #include "tools/FormulaReference.h"
 
 #include "formula/Opcodes.h"
+#include "tools/ReferenceMessages.h"
 
 #include <algorithm>
 #include <map>
@@ -122,8 +123,9 @@ std::vector<std::string> SplitLines(const std::string& source)
     return lines;
 }
 
-// The tables of the kinds in `kinds`, outside fenced code blocks.
-std::vector<Table> FindTables(const std::vector<std::string>& lines, const std::vector<TableKind>& kinds)
+// The tables whose header's first cell is one of `headers` (the table's kind
+// is its place there), outside fenced code blocks.
+std::vector<Table> FindTables(const std::vector<std::string>& lines, const std::vector<std::string>& headers)
 {
     std::vector<Table> tables;
     bool fenced = false;
@@ -135,12 +137,11 @@ std::vector<Table> FindTables(const std::vector<std::string>& lines, const std::
         if (fenced || !IsTableLine(lines[i]) || (i > 0 && IsTableLine(lines[i - 1])))
             continue;
         const std::vector<std::string> header = TableCells(lines[i]);
-        const auto kind = std::find_if(kinds.begin(), kinds.end(),
-                                       [&](const TableKind& k) { return !header.empty() && header[0] == k.header; });
-        if (kind == kinds.end())
+        const auto kind = std::find(headers.begin(), headers.end(), header.empty() ? std::string() : header[0]);
+        if (kind == headers.end())
             continue;
         Table table;
-        table.kind = size_t(kind - kinds.begin());
+        table.kind = size_t(kind - headers.begin());
         table.firstLine = i;
         table.header = header;
         size_t row = i + 2; // after the delimiter row
@@ -154,6 +155,39 @@ std::vector<Table> FindTables(const std::vector<std::string>& lines, const std::
         tables.push_back(std::move(table));
     }
     return tables;
+}
+
+// A message cell as the program shows the message: "\|" is a bar.
+std::string MessageOf(const std::string& cell)
+{
+    std::string message;
+    for (size_t i = 0; i < cell.size(); ++i)
+        if (!(cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == '|'))
+            message += cell[i];
+    return message;
+}
+
+// Checks the rows of a message table and puts them in the program's order:
+// each row shows a message of the program and says what to do; the texts
+// the rows show are added to `shown`.
+void CompleteMessageTable(Table& table, std::vector<std::uint32_t>& shown, std::vector<std::string>& problems)
+{
+    std::vector<std::pair<int, Entry>> placed; // the place of the row's message among the program's
+    for (const Entry& entry : table.entries) {
+        const std::string cell = entry.cells.empty() ? std::string() : entry.cells[0];
+        const std::vector<int> forms = FindMessages(MessageOf(cell));
+        if (forms.empty())
+            problems.push_back("the entry " + cell + " shows no message of the program");
+        else if (entry.cells.size() < 2 || entry.cells[1].empty())
+            problems.push_back("the message " + cell + " says nothing of what to do");
+        for (int form : forms)
+            for (std::uint32_t text : ProgramMessages()[size_t(form)].texts)
+                shown.push_back(text);
+        placed.emplace_back(forms.empty() ? int(ProgramMessages().size()) : forms.front(), entry);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < placed.size(); ++i)
+        table.entries[i] = std::move(placed[i].second);
 }
 
 } // namespace
@@ -185,26 +219,43 @@ std::vector<std::string> TableCells(const std::string& row)
 CompletedReference CompleteReference(const std::string& source)
 {
     const std::vector<TableKind> kinds = ProgramTables();
+    std::vector<std::string> headers;
+    for (const TableKind& kind : kinds)
+        headers.push_back(kind.header);
+    const size_t messageKind = headers.size();
+    headers.push_back("Message");
     const std::vector<std::string> lines = SplitLines(source);
-    std::vector<Table> tables = FindTables(lines, kinds);
+    std::vector<Table> tables = FindTables(lines, headers);
     CompletedReference completed;
+
+    // Every message of the program has an entry that says what to do.
+    std::vector<std::uint32_t> shown;
+    for (Table& table : tables)
+        if (table.kind == messageKind)
+            CompleteMessageTable(table, shown, completed.problems);
+    for (std::uint32_t text : ProgramMessageTexts())
+        if (std::find(shown.begin(), shown.end(), text) == shown.end())
+            completed.problems.push_back("the message " + std::to_string(text) + " \"" + MessageText(text) +
+                                         "\" has no entry");
 
     // Every entry names one of its kind once, with the program's argument count.
     std::vector<std::map<std::string, int>> seen(kinds.size());
     for (Table& table : tables) {
+        if (table.kind == messageKind)
+            continue;
         const TableKind& kind = kinds[table.kind];
         for (const Entry& entry : table.entries) {
             const Listed* listed = Find(kind, entry.name);
-            const std::string shown = entry.cells.empty() ? std::string() : entry.cells[0];
+            const std::string shownCell = entry.cells.empty() ? std::string() : entry.cells[0];
             if (!listed) {
-                completed.problems.push_back("the entry " + shown + " names no " + kind.what);
+                completed.problems.push_back("the entry " + shownCell + " names no " + kind.what);
                 continue;
             }
             if (++seen[table.kind][entry.name] == 2)
                 completed.problems.push_back("the " + std::string(kind.what) + " " + entry.name + " has two entries");
-            const std::optional<int> arguments = ArgumentsOf(CodeOf(shown));
+            const std::optional<int> arguments = ArgumentsOf(CodeOf(shownCell));
             if (listed->arguments >= 0 && arguments != listed->arguments)
-                completed.problems.push_back("the entry " + shown + " does not show the " +
+                completed.problems.push_back("the entry " + shownCell + " does not show the " +
                                              std::to_string(listed->arguments) + " arguments of " + entry.name);
         }
     }
@@ -220,13 +271,15 @@ CompletedReference CompleteReference(const std::string& source)
     for (Table& table : tables) {
         for (; line < table.firstLine; ++line)
             completed.markdown += lines[line] + "\n";
-        const TableKind& kind = kinds[table.kind];
-        const auto order = [&](const Entry& entry) {
-            const Listed* listed = Find(kind, entry.name);
-            return listed ? listed->order : int(kind.names.size());
-        };
-        std::stable_sort(table.entries.begin(), table.entries.end(),
-                         [&](const Entry& a, const Entry& b) { return order(a) < order(b); });
+        if (table.kind != messageKind) {
+            const TableKind& kind = kinds[table.kind];
+            const auto order = [&](const Entry& entry) {
+                const Listed* listed = Find(kind, entry.name);
+                return listed ? listed->order : int(kind.names.size());
+            };
+            std::stable_sort(table.entries.begin(), table.entries.end(),
+                             [&](const Entry& a, const Entry& b) { return order(a) < order(b); });
+        }
         const bool counted = table.kind == 1;
         std::vector<std::string> header = table.header;
         if (counted)
@@ -236,7 +289,7 @@ CompletedReference CompleteReference(const std::string& source)
         for (const Entry& entry : table.entries) {
             std::vector<std::string> cells = entry.cells;
             if (counted) {
-                const Listed* listed = Find(kind, entry.name);
+                const Listed* listed = Find(kinds[table.kind], entry.name);
                 cells.insert(cells.begin() + std::min<std::ptrdiff_t>(1, std::ptrdiff_t(cells.size())),
                              listed ? std::to_string(listed->arguments) : std::string("?"));
             }

@@ -1,6 +1,5 @@
 // The small pieces of the fit's bookkeeping: the merged additional time list,
-// the end report's status line, the resets and removals of the fitting
-// state, and the helpers they use.
+// the end report's status line, and the helpers they use.
 #include <cfloat>
 #include <cmath>
 
@@ -8,7 +7,6 @@
 
 #include "analysis/FitMath.h"
 #include "analysis/FitRunControl.h"
-#include "analysis/FitState.h"
 #include "analysis/FitStrings.h"
 #include "analysis/MergedTimeList.h"
 
@@ -99,110 +97,6 @@ TEST(FitEndReport, StatusLineByOutcome)
     };
     for (const ReportCase& c : cases)
         EXPECT_EQ(FitEndReport(c.facts), c.text) << "result " << c.facts.result;
-}
-
-FitState WorkedState()
-{
-    FitState state;
-    state.results.iterations = 12;
-    state.results.sse = 3.0;
-    state.results.ssePerDf = 0.5;
-    state.results.totalSeconds = 9.0;
-    state.work.exists = true;
-    state.work.lambda = 100.0;
-    state.work.lmNoChange = 2;
-    state.work.accepted = {1.0, 2.0};
-    return state;
-}
-
-TEST(FitState, ResetsKeepOrClearWhatTheyShould)
-{
-    FitState kept = WorkedState();
-    ResetFitting(kept, false, false); // iterations were done: results stay, work goes
-    EXPECT_EQ(kept.results.iterations, 12);
-    EXPECT_EQ(kept.results.sse, 3.0);
-    EXPECT_FALSE(kept.work.exists);
-    EXPECT_TRUE(kept.work.accepted.empty());
-
-    FitState forced = WorkedState();
-    ResetFitting(forced, true, false);
-    EXPECT_EQ(forced.results.iterations, 0);
-    EXPECT_EQ(forced.results.sse, -1.0);
-    EXPECT_EQ(forced.results.ssePerDf, -1.0);
-    EXPECT_EQ(forced.results.totalSeconds, 0.0);
-
-    FitState defaults = WorkedState();
-    ResetFitting(defaults, true, true); // steps changed: counters only
-    EXPECT_EQ(defaults.results.iterations, 12);
-    EXPECT_TRUE(defaults.work.exists);
-    EXPECT_EQ(defaults.work.lambda, 0.001);
-    EXPECT_EQ(defaults.work.lmNoChange, 0);
-    EXPECT_EQ(defaults.work.accepted.size(), 2u);
-}
-
-DATASETFITDATA Dataset(int reference, double start, double end, int linkFunction = -1, int linkDataset = -1)
-{
-    DATASETFITDATA d;
-    d.dataset = reference;
-    d.rangeStart = start;
-    d.rangeEnd = end;
-    d.rangeFunction = linkFunction;
-    d.rangeDataset = linkDataset;
-    d.inUse = 1;
-    return d;
-}
-
-TEST(FitState, RemovingADatasetRedirectsTheTimeRangeLinksThatNamedIt)
-{
-    FitState state;
-    FitFunction f0, f1, f2;
-    f0.graph = 0, f1.graph = 1, f2.graph = 0;
-    f0.datasets = {Dataset(3, 0, 1), Dataset(4, 0, 2), Dataset(5, 0, 1)};
-    f0.datasetsInUse = f0.modelDatasetCount = 3;
-    f1.datasets = {Dataset(-1, 0, 1, 0, 0), Dataset(-2, 0, 1, 0, 1), Dataset(-3, 0, 1, 0, 2)};
-    f1.datasetsInUse = 3;
-    f2.datasets = {Dataset(-1, 0, 1, 0, 0)};
-    state.functions = {f0, f1, f2};
-    state.results.iterations = 5;
-    const TimeGraphTest timeGraph = [](int graph) { return graph == 0; };
-
-    RemoveFitDataset(state, 0, 0, timeGraph);
-    ASSERT_EQ(state.functions[0].datasets.size(), 2u);
-    EXPECT_EQ(state.functions[0].datasetsInUse, 2);
-    EXPECT_EQ(state.functions[0].modelDatasetCount, 2);
-    // Same t range in the same function: dataset 2, now 1.
-    EXPECT_EQ(state.functions[1].datasets[0].rangeDataset, 1);
-    EXPECT_EQ(state.functions[1].datasets[1].rangeDataset, 0); // moved down with its dataset
-    EXPECT_EQ(state.functions[1].datasets[2].rangeDataset, 1);
-    EXPECT_EQ(state.results.iterations, 0); // a dataset in use went: the fit starts anew
-
-    // No dataset with that t range left and no other time graph function with a model dataset: cleared.
-    RemoveFitDataset(state, 0, 0, timeGraph);
-    RemoveFitDataset(state, 0, 0, timeGraph);
-    EXPECT_TRUE(state.functions[0].datasets.empty());
-    EXPECT_EQ(state.functions[1].datasets[0].rangeFunction, -1);
-    EXPECT_EQ(state.functions[1].datasets[0].rangeDataset, -1);
-
-    RemoveFitDataset(state, -1, 0, timeGraph); // nothing
-    RemoveFitDataset(state, 0, 0, timeGraph);  // nothing left to remove
-    EXPECT_EQ(state.functions.size(), 3u);
-}
-
-TEST(FitState, RemovingAFunctionCountsItsListedLocalsAndShiftsLinks)
-{
-    FitState state;
-    FitFunction f0, f1, f2;
-    f0.localParms.resize(3);
-    f0.localParms[0].listed = f0.localParms[2].listed = 1;
-    f0.datasets = {Dataset(-1, 0, 1)};
-    f0.datasetsInUse = 1;
-    f2.datasets = {Dataset(-1, 0, 1, 1, 0), Dataset(-2, 0, 1, 0, 0)};
-    state.functions = {f0, f1, f2};
-    EXPECT_EQ(RemoveFitFunction(state, 0, [](int) { return false; }), 2);
-    ASSERT_EQ(state.functions.size(), 2u);
-    EXPECT_EQ(state.functions[1].datasets[0].rangeFunction, 0); // function 1 became 0
-    EXPECT_EQ(state.functions[1].datasets[1].rangeFunction, -1);
-    EXPECT_EQ(RemoveFitFunction(state, 7, [](int) { return false; }), 0);
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cstdint>
@@ -303,6 +304,19 @@ TEST_F(ArrayWindowsTest, TheUsersFrameSizeStaysUntilANewSliceFitsTheWindowToIt)
     EXPECT_EQ(ArrayView()->grid()->GetRowCount(), 3);
     EXPECT_EQ(ArrayView()->grid()->GetColumnCount(), 2);
     EXPECT_EQ(frameOf()->height(), 200);
+}
+
+// A new window of a small array is as wide as its columns, the vertical
+// scroll bar that the grid always shows and 20 pixels to spare: the last
+// column stands clear of the bar.
+TEST_F(ArrayWindowsTest, ASmallArraysWindowShowsItsLastColumnClearOfTheScrollBar)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3, 3", "i1*10+i2"));
+    QCoreApplication::processEvents();
+    const tables::CGridCtrl2& grid = *ArrayView()->grid();
+    ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
+    const int spare = grid.viewport()->width() - grid.GetVirtualWidth();
+    EXPECT_GE(spare, 20 - 2 * grid.frameWidth());
 }
 
 // A project written on a screen twice the size of this one opens with its

@@ -26,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -102,10 +103,10 @@ protected:
 
     // A free curve "v" over an X dataset pasted into the graph, and the graph's
     // table in the mode given; the table's X and value columns.
-    tables::CWksView* TableOfPastedCurve(const std::string& rows, bool allData)
+    tables::CWksView* TableOfPastedCurve(const std::string& rows, bool allData, const std::string& name = "v")
     {
         GraphState(*graph).m_hideNewCurvesLimit = 10;
-        QApplication::clipboard()->setText(QString::fromStdString("Curvidor plot data\r\nt\tv\r\n" + rows));
+        QApplication::clipboard()->setText(QString::fromStdString("Curvidor plot data\r\nt\t" + name + "\r\n" + rows));
         graph->curveClipboard().PasteFromClipboard(false, false);
         if (graph->curves().freeCurveCount() != 1)
             return nullptr;
@@ -687,6 +688,58 @@ TEST_F(DataTableTest, F5AndCtrlRFitTheActiveTableToItsTexts)
         Settle();
         EXPECT_EQ(table->grid()->GetColumnWidth(1), fitted) << keys.toString().toStdString();
     }
+}
+
+// The name row wraps each name within its column at every paint: a column
+// made wider by hand takes a long name on one line, a narrower one on more.
+TEST_F(DataTableTest, TheNameRowFollowsTheWidthsOfItsColumns)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, true, "hole current at the left contact");
+    ASSERT_NE(table, nullptr);
+    tables::CGridCtrl3& grid = *table->grid();
+    ASSERT_EQ(grid.GetItemText(2, valueColumn), "hole current at the left contact");
+    const auto nameRowAt = [&](int width) {
+        grid.SetColumnWidth(valueColumn, width);
+        grid.grab();
+        Settle();
+        return grid.GetRowHeight(2);
+    };
+    const int line = QFontMetrics(grid.GridFont()).height();
+    const int oneLine = nameRowAt(2000);
+    EXPECT_LT(oneLine, 2 * line);
+    // At most a word per line: the column widens to its longest word.
+    const int lines = nameRowAt(1);
+    EXPECT_GE(lines, oneLine + line);
+    EXPECT_EQ(nameRowAt(2000), oneLine);
+}
+
+// F5 on a table without data rows fits its columns to the header rows.
+TEST_F(DataTableTest, F5FitsATableWithoutDataRowsToItsHeaders)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
+    frame->UpdateGraphsFromModelData(-1, 0, 1, 1);
+    Settle();
+    ASSERT_NE(table->grid(), nullptr);
+    ASSERT_EQ(table->grid()->GetRowCount(), 3);
+    table->grid()->SetColumnWidth(1, 500);
+    table->OnFitTable();
+    table->grid()->grab();
+    Settle();
+    EXPECT_LT(table->grid()->GetColumnWidth(1), 100);
+}
+
+// "Delete all model data" leaves a table of all data without rows.
+TEST_F(DataTableTest, ATableOfAllDataLosesItsRowsWithTheModelData)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->grid()->GetRowCount(), 3);
+    app->host().DeleteModelData(true, true);
+    Settle();
+    ASSERT_EQ(graph->modelData().TimeCount(), 0);
+    EXPECT_EQ(table->grid()->GetRowCount(), 3);
 }
 
 TEST_F(DataTableTest, TheTablesMenuChoosesTheGraphsFunctions)

@@ -81,11 +81,12 @@ protected:
         ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     }
 
-    // The free curve fitted by A*exp(-T/B) in the dialog, A and B varied.
-    void ChooseTheFreeCurveFit(CNLSFDialog& dialog)
+    // The free curve fitted by A*exp(-T/B) in the dialog, A and B varied;
+    // both are in graph `number`.
+    void ChooseTheFreeCurveFit(CNLSFDialog& dialog, int number = 0)
     {
-        dialog.FunctionChosen(0, 0);
-        dialog.FunctionChosen(0, 0); // chosen twice: one function
+        dialog.FunctionChosen(number, 0);
+        dialog.FunctionChosen(number, 0); // chosen twice: one function
         ASSERT_EQ(app->fitting().state().functions.size(), 1u);
         ASSERT_TRUE(dialog.model().AddDataset(~0));
         dialog.FillDatasetGrid(1);
@@ -153,6 +154,64 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
     EXPECT_NE(info.find("Nonlinear least squares fitting results"), std::string::npos) << info;
     EXPECT_NE(info.find("Total number of iterations: "), std::string::npos);
     EXPECT_NE(info.find("\r\nA            2"), std::string::npos) << info;
+}
+
+// A curve deleted from the graph takes its fitted dataset out as the dialog's
+// own removal does: the dataset in use goes from the count and the finished
+// fit starts anew, which the dialog shows.
+TEST_F(FittingDialogTest, DeletingAFittedCurveResetsTheFit)
+{
+    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+    AddGlobals({"A", "B"});
+    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    RunDialog([&](CNLSFDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        ASSERT_NO_FATAL_FAILURE(RunFit(dialog));
+    });
+    const FitState& state = app->fitting().state();
+    ASSERT_GT(state.results.iterations, 0);
+    ASSERT_EQ(state.functions[0].datasetsInUse, 1);
+
+    graph->DeleteCurve(GraphState(*graph).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
+    ASSERT_EQ(state.functions.size(), 1u);
+    EXPECT_TRUE(state.functions[0].datasets.empty());
+    EXPECT_EQ(state.functions[0].datasetsInUse, 0);
+    EXPECT_EQ(state.results.sse, -1.0);
+    RunDialog([&](CNLSFDialog& dialog) {
+        EXPECT_EQ(dialog.fieldText(1280), "0");
+        EXPECT_EQ(dialog.datasetGrid()->GetRowCount(), 0);
+    });
+}
+
+// A closing graph takes its fitting functions along; the fit of a later graph
+// follows that graph to its new number.
+TEST_F(FittingDialogTest, AFitFollowsItsGraphWhenAnotherGraphCloses)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView* first = graph;
+    graph = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+    AddGlobals({"A", "B"});
+    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    RunDialog([&](CNLSFDialog& dialog) { ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog, 1)); });
+    const FitState& state = app->fitting().state();
+    ASSERT_EQ(state.functions.size(), 1u);
+
+    ScriptedMessageBoxes boxes(platform::answer::Yes); // closed when asked
+    first->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame->GraphView(0), graph);
+    ASSERT_EQ(state.functions.size(), 1u);
+    EXPECT_EQ(state.functions[0].graph, 0);
+    RunDialog([&](CNLSFDialog& dialog) {
+        EXPECT_EQ(dialog.functionGrid()->GetRowCount(), 1);
+        EXPECT_EQ(dialog.datasetGrid()->GetItemText(0, 1), "Measured");
+    });
+
+    graph->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(state.functions.empty());
 }
 
 // Escape in the fitted dataset options reads the entry being typed and then

@@ -115,16 +115,61 @@ TEST_F(HandedProjectsTest, AProjectWaitsForTheOpenDialogAndRaisesTheMainWindow)
     const std::string project = path("a project.kpf");
     std::future<platform::HandOffSent> sent =
         std::async(std::launch::async, [&] { return platform::SendHandOff(m_socket, project, 10000); });
-    // The receipt comes at once; the project waits for the dialog.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
+    // The project waits for the dialog, and the later start for the project.
     QTest::qWait(500);
     EXPECT_FALSE(Opened(project));
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(sent.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
 
     dialog.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Opened(project); }, 5000));
     EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
+}
+
+// A later start ends only once the running program begins to open its
+// project. A project still waiting when the program closes goes back to its
+// start, which opens it and receives the projects of later starts; one that
+// waits beyond the start's time limit is opened by the start, and not by the
+// program once it is free.
+TEST_F(HandedProjectsTest, AProjectTheProgramDoesNotOpenInTimeOrBeforeItClosesOpensInItsOwnStart)
+{
+    Listen();
+    QDialog dialog(frame);
+    dialog.setModal(true);
+    dialog.show();
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    const std::string project = path("a project.kpf");
+    auto laterStart = [&](int timeoutMs) {
+        return std::async(std::launch::async, [this, project, timeoutMs] {
+            return platform::HandOffOrListen(m_socket, project, timeoutMs);
+        });
+    };
+    auto ended = [](std::future<platform::HandOffStart>& start) {
+        return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+
+    std::future<platform::HandOffStart> impatient = laterStart(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(impatient); }, 5000));
+    platform::HandOffStart gaveUp = impatient.get();
+    EXPECT_EQ(gaveUp.outcome, platform::HandOffStart::Outcome::NotOpened);
+    EXPECT_FALSE(gaveUp.listener) << "the running program still receives projects";
+    dialog.close();
+    QTest::qWait(600);
+    EXPECT_FALSE(Opened(project)) << "the start that gave up opens it";
+    EXPECT_TRUE(boxes.shown.empty());
+
+    dialog.show();
+    std::future<platform::HandOffStart> waiting = laterStart(30000);
+    QTest::qWait(300);
+    ASSERT_FALSE(ended(waiting));
+    dialog.close();
+    EXPECT_TRUE(frame->close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(waiting); }, 5000));
+    platform::HandOffStart closed = waiting.get();
+    EXPECT_EQ(closed.outcome, platform::HandOffStart::Outcome::NotOpened);
+    EXPECT_TRUE(closed.listener) << "the start receives the projects of later starts in place of the program";
+    EXPECT_FALSE(Opened(project));
 }
 
 TEST_F(HandedProjectsTest, NothingIsHandedOverOrReceivedWhereItMustNotBe)

@@ -577,6 +577,31 @@ TEST_F(ModelCommandsTest, RunThatEndsByItselfIsTakenOverByTheProgressTimer)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A run that rewrites its last point in place, as a stationary-state
+// sequence does, has the graphs take each new value at the next tick: an
+// f(x=const,t) curve holds its own copy of the values.
+TEST_F(ModelCommandsTest, APointTheRunRewritesInPlaceReachesTheGraphsAtTheNextTick)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    app->host().setEditorCalled(true);
+    SetPoints(-3);
+    auto* graph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+    ASSERT_NE(graph, nullptr);
+    graph->Pipeline().AddFixedXCurve(0, 0.5, 0, "");
+    frame->ExecuteCommand(cmd::StartSimulation);
+    const std::pair<std::string, double> passes[] = {{"Rewritten 1", 100.0}, {"Rewritten 3", 300.0}};
+    for (const auto& [status, value] : passes) {
+        ASSERT_TRUE(PumpUntil([&] { return frame->statusText() == status; })) << status;
+        ASSERT_TRUE(app->host().simulationRunning());
+        const std::vector<double>& values = graph->curves().modelCurve(0).values;
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(values[0], value) << status;
+    }
+    frame->ExecuteCommand(cmd::StartSimulation);
+    EXPECT_FALSE(app->host().simulationRunning());
+}
+
 TEST_F(ModelCommandsTest, QuestionOfTheRunIsAskedOnTheWindowThreadWhileTheRunGoesOn)
 {
     WindowThreadScript boxes;

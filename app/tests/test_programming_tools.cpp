@@ -225,6 +225,29 @@ TEST_F(ProgrammingToolsTest, ANewFormulasRecordOffersTheModelTimesFirst)
 // imported: the window turns to an independent set over the times that go,
 // and its next Apply makes that set rather than link the formula to the new
 // model's times.
+// A formula window on the model's times, of a project that is closed: the
+// windows go with the model, and the user is asked about the project only,
+// not about a formula whose window was changed by the closing itself.
+TEST_F(ProgrammingToolsTest, ClosingAProjectAsksNothingAboutAFormulaWindowOnTheModelsTimes)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+    ASSERT_FALSE(formula->HoldsChanges());
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    program->projectCommands().CloseProject(true);
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.shown)
+        texts.push_back(box.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"Do you want to save this project before closing?"});
+    EXPECT_TRUE(program->programWindows().documents().empty());
+}
+
 TEST_F(ProgrammingToolsTest, AFormulaWindowOnTheModelsTimesKeepsThemAsItsOwnSetAfterANewModelIsImported)
 {
     ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
@@ -265,6 +288,51 @@ TEST_F(ProgrammingToolsTest, AFormulaWindowOnTheModelsTimesKeepsThemAsItsOwnSetA
     ASSERT_EQ(x.size(), static_cast<size_t>(times));
     EXPECT_EQ(x.front(), first);
     EXPECT_EQ(x.back(), last);
+}
+
+// A formula linked to data that hold no points is refused as one of no
+// points: the model's times before a run.
+TEST_F(ProgrammingToolsTest, ASetLinkedToNoDataIsRefused)
+{
+    ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    ASSERT_EQ(app->host().model().services.nTimes, 0);
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+    ASSERT_EQ(formula->argumentRecord().modelLink, 0);
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
+        control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "Number of points can not be zero.");
+        EXPECT_EQ(boxes.shown[0].caption, "F1");
+    }
+    EXPECT_TRUE(formula->HoldsChanges());
+}
+
+// A formula of a time graph that reads an f(x,t) function is refused over
+// the axis range; linked to the model's times by the tools' Apply, it is
+// computed, and the window's status line drops the old error at once.
+TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    CProgramDoc* formula = NewFormula("X = 0.5\nFX3");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(graph->curves().formula(0).eqData.errorFlag, 1);
+    EXPECT_NE(formula->m_pFrame->statusText().find("\"t\" values are not the model time values"), std::string::npos)
+        << formula->m_pFrame->statusText();
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+    ASSERT_EQ(formula->argumentRecord().modelLink, 0);
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+    EXPECT_EQ(graph->curves().formula(0).eqData.errorFlag, 0) << graph->curves().formula(0).eqData.message;
+    EXPECT_EQ(graph->curves().formula(0).y.size(), static_cast<size_t>(app->host().model().services.nTimes));
+    EXPECT_EQ(formula->m_pFrame->statusText(), "");
+    EXPECT_EQ(control<QLabel>(CFormulaToolsDlg::Status)->text(), "");
 }
 
 } // namespace

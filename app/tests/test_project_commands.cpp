@@ -1,5 +1,8 @@
+#include "analysis/FitParameterTable.h"
 #include "app/CurvidorProgram.h"
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
+#include "core/FittingState.h"
 #include "core/GraphApp.h"
 #include "core/ProjectState.h"
 #include "core/ReservedNames.h"
@@ -29,6 +32,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "program/WorkspaceNames.h"
@@ -215,6 +219,79 @@ protected:
         QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
         limit.start(10000);
         return QCoreApplication::exec();
+    }
+
+    // The time graph's formula "profile", on the model's stored times as the
+    // programming tools put it there, reads f(x,t) function 1 at x = 0, which
+    // the test model makes the time itself; the fit varies the model's
+    // "Width" and fits its layer's first f(t) function. Saved as `name` with
+    // the test model at `library`.
+    void SaveModelFormulaAndFit(const std::string& library, const char* name)
+    {
+        ModelHost& host = app->host();
+        ASSERT_EQ(host.LoadModelLibrary(library), 1);
+        host.setEditorCalled(true);
+        *static_cast<int32_t*>(host.model().records[0].params[0].value) = 5;
+        host.StartStopSimulation(false, true);
+        host.WaitForSimulation();
+        host.FinishEndedSimulation();
+        frame().TakeOverModelData(true);
+        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
+        ASSERT_TRUE(graph && graph->isTimeGraph());
+        FormulaCurve profile = TestFormula(*graph, "profile", "X = 0\r\nFX1", {true, 2});
+        profile.eqData.ownPointCount = -kNewFormulaPoints;
+        profile.eqData.xDatasetLink = -kNewFormulaPoints;
+        profile.eqData.modelLink = 0;
+        profile.xLink = 0;
+        graph->AppendFormula(std::move(profile), true);
+        graph->RecompileFormulas();
+        ASSERT_NO_FATAL_FAILURE(ExpectProfileOnTheModelTimes());
+        FitState& fit = app->fitting().state();
+        // The list as the fitting dialog fills it from the model.
+        fit.modelParms = analysis::FittableModelParameters(host.model(), app->fitting().parameterTemplate());
+        ASSERT_FALSE(fit.modelParms.empty());
+        FitModelParameter& width = fit.modelParms.front();
+        ASSERT_EQ(width.layer, 1);
+        ASSERT_EQ(width.index, 0);
+        width.record.varied = 1;
+        width.record.listed = 1;
+        width.record.initialValue = 1.5;
+        FitFunction timeFunction;
+        timeFunction.graph = graph->windowNumber();
+        timeFunction.curve = -(1 + 1); // FT2, the layer's first
+        fit.functions = {timeFunction};
+        SaveAs(name);
+    }
+    // The formula "profile" of the first graph is on the model's stored
+    // times and computed there: its values are the times.
+    void ExpectProfileOnTheModelTimes() const
+    {
+        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->curves().formulaCount(), 1);
+        const FormulaCurve& profile = graph->curves().formula(0);
+        EXPECT_EQ(profile.eqData.ownPointCount, -kNewFormulaPoints);
+        EXPECT_EQ(profile.eqData.xDatasetLink, -kNewFormulaPoints);
+        EXPECT_EQ(profile.eqData.modelLink, 0);
+        EXPECT_EQ(profile.xLink, 0);
+        EXPECT_EQ(profile.eqData.errorFlag, 0) << profile.eqData.message;
+        const HOSTSERVICES& s = app->host().model().services;
+        ASSERT_EQ(profile.y.size(), static_cast<size_t>(s.nTimes));
+        for (int32_t i = 0; i < s.nTimes; ++i)
+            EXPECT_FLOAT_EQ(profile.y[static_cast<size_t>(i)], s.times.data[i]);
+    }
+    // The fit of SaveModelFormulaAndFit.
+    void ExpectModelFit() const
+    {
+        const FitState& fit = app->fitting().state();
+        ASSERT_EQ(fit.modelParms.size(),
+                  analysis::FittableModelParameters(app->host().model(), app->fitting().parameterTemplate()).size());
+        EXPECT_EQ(fit.modelParms[0].layer, 1);
+        EXPECT_EQ(fit.modelParms[0].index, 0);
+        EXPECT_EQ(fit.modelParms[0].record.varied, 1);
+        EXPECT_EQ(fit.modelParms[0].record.initialValue, 1.5);
+        ASSERT_EQ(fit.functions.size(), 1u);
+        EXPECT_EQ(fit.functions[0].curve, -2);
     }
 
     std::unique_ptr<CGraphApp> app;
@@ -641,9 +718,12 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
 TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchanged)
 {
     ScriptedMessageBoxes boxes(platform::answer::Yes);
-    // A copy of the model outside the program's folder, which loads only when approved.
-    std::filesystem::copy_file(platform::programFolder() + "/libDriftKernel.so", path("libDriftKernel.so"));
-    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("libDriftKernel.so")));
+    // A copy of the model outside the program's folder, which loads only
+    // when approved; none of its name lies beside the program.
+    std::filesystem::copy_file(platform::programFolder() + "/libDriftKernel.so", path("libDriftCopy.so"));
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("libDriftCopy.so")));
+    // The model's editor beside the program, which needs the model to be taken.
+    ASSERT_EQ(app->parameterEditor().SetParameterEditor(platform::programFolder() + "/DriftOptions"), 0);
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     frame().TakeOverModelData(true);
     for (frame::CView* view : frame().graphs().views())
@@ -656,8 +736,12 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     std::swap(program, freshProgram);
     commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
     boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+    boxes.shown.clear();
     ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
     ASSERT_FALSE(app->host().modelBound());
+    // The save question and why the model was not loaded; the editor waits for the model unasked.
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.shown.back().text;
+    EXPECT_NE(boxes.shown[1].text.find("without its model"), std::string::npos) << boxes.shown[1].text;
     ASSERT_EQ(graphCount(), 2);
     EXPECT_TRUE(
         GraphState(*dynamic_cast<CGraphView*>(frame().graphs().views()[0])).m_curves.shownModelFunctions().empty());
@@ -682,8 +766,8 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
 }
 
 // A project saved by a program in another folder with that program's model,
-// then moved. Where the other program's model may not load, the project
-// opens without it and says why, and the model chosen by hand takes the
+// then moved. Where the other program's model may not load, the model of
+// the same name beside this program takes its place, says so, and takes the
 // project's parameters, data and curves in place of its defaults. Where the
 // other program is gone, the stored relative form finds the model beside
 // this program.
@@ -734,9 +818,8 @@ TEST_F(ProjectCommandsTest, AMovedProjectOfAnotherProgramFolderKeepsItsModelPart
                       (std::vector<int32_t>{0, 1}));
     };
 
-    // The other program's model is refused: the project says why it opens
-    // without it; the model beside this program, chosen by hand, takes the
-    // project's model part without the question about losing it.
+    // The other program's model is refused: the model beside this program
+    // takes its place and the project's model part, and the message says so.
     Start(freshApp, freshProgram);
     std::swap(app, freshApp);
     std::swap(program, freshProgram);
@@ -744,14 +827,11 @@ TEST_F(ProjectCommandsTest, AMovedProjectOfAnotherProgramFolderKeepsItsModelPart
     boxes.shown.clear();
     boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
     ASSERT_TRUE(commands().OpenDocumentFile(path("moved/first.kpf")));
-    ASSERT_FALSE(app->host().modelBound());
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_NE(boxes.shown[1].text.find(std::filesystem::canonical(otherModel).string()), std::string::npos);
-    EXPECT_NE(boxes.shown[1].text.find("without its model"), std::string::npos) << boxes.shown[1].text;
-    program->modelCommands().m_chooseModelFile = [&](const FileChoice&, QWidget*) { return ownModel; };
-    boxes.shown.clear();
-    ASSERT_TRUE(frame().ExecuteCommand(cmd::ModelFunctionFile));
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    EXPECT_NE(boxes.shown[1].text.find("\"" + ownModel + "\" of the same model, beside the program, is loaded"),
+              std::string::npos)
+        << boxes.shown[1].text;
     expectModelWhole();
     SaveAs("second.kpf");
     ExpectModelPartOf("second.kpf", saved, savedData);
@@ -801,6 +881,117 @@ TEST_F(ProjectCommandsTest, AKeptModelPartThatDoesNotFitItsModelStaysKept)
         << boxes.shown[0].text;
     SaveAs("again.kpf");
     ExpectModelPartOf("again.kpf", image, data);
+}
+
+// A project opened without its model keeps what its formulas and its fit say
+// about the model: saved meanwhile, the file holds them as before; once the
+// model is chosen by hand, the formula on the model's times is computed there
+// again and the fit varies the model's parameter again.
+TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelGetsItsFormulaArgumentsAndFitBackWithTheModel)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    std::filesystem::create_directories(path("models"));
+    const std::string library = path("models/libTestModel.so");
+    std::filesystem::copy_file(testLibraryFile("TestModel"), library);
+    ASSERT_NO_FATAL_FAILURE(SaveModelFormulaAndFit(library, "first.kpf"));
+    ProjectImage first;
+    MemoryModelData firstData;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("first.kpf"), first, firstData));
+
+    Start(freshApp, freshProgram);
+    std::swap(app, freshApp);
+    std::swap(program, freshProgram);
+    commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
+    boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+    ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
+    ASSERT_FALSE(app->host().modelBound());
+    SaveAs("kept.kpf");
+    ProjectImage kept;
+    MemoryModelData keptData;
+    ASSERT_NO_FATAL_FAILURE(ReadProject(path("kept.kpf"), kept, keptData));
+    ASSERT_EQ(kept.graphs.size(), 1u);
+    ASSERT_EQ(kept.graphs[0].formulas.size(), 1u);
+    const EqDataRecord &keptFormula = kept.graphs[0].formulas[0].eqData,
+                       &firstFormula = first.graphs[0].formulas[0].eqData;
+    EXPECT_EQ(keptFormula.ownPointCount, firstFormula.ownPointCount);
+    EXPECT_EQ(keptFormula.xDatasetLink, firstFormula.xDatasetLink);
+    EXPECT_EQ(keptFormula.modelLink, firstFormula.modelLink);
+    EXPECT_EQ(kept.graphs[0].formulas[0].xLink, first.graphs[0].formulas[0].xLink);
+    EXPECT_EQ(kept.fitting, first.fitting);
+
+    program->modelCommands().m_chooseModelFile = [&](const FileChoice&, QWidget*) { return library; };
+    boxes.shown.clear();
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::ModelFunctionFile));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    ASSERT_TRUE(app->host().modelBound());
+    QCoreApplication::processEvents();
+    ExpectProfileOnTheModelTimes();
+    ExpectModelFit();
+}
+
+// A project saved with a model and a parameter editor outside the program's
+// folder (a build's, opened by an installed program): where they are
+// refused or gone, the model and the editor of the same names beside the
+// program, which are of the project's model, take their place, and a
+// message names the one taken for each.
+TEST_F(ProjectCommandsTest, TheModelAndEditorBesideTheProgramStandInForTheProjectsRefusedOrMissingOnes)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    const std::string ownModel = std::filesystem::canonical(platform::programFolder() + "/libDriftKernel.so");
+    const std::string ownEditor = std::filesystem::canonical(platform::programFolder() + "/DriftOptions");
+    std::filesystem::create_directories(path("build"));
+    std::filesystem::copy_file(ownModel, path("build/libDriftKernel.so"));
+    std::filesystem::copy_file(ownEditor, path("build/DriftOptions"));
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("build/libDriftKernel.so")));
+    ASSERT_EQ(app->parameterEditor().SetParameterEditor(path("build/DriftOptions")), 0);
+    SaveAs("built.kpf");
+    const int32_t times = app->host().model().services.nTimes;
+    ASSERT_GT(times, 1);
+
+    struct Case {
+        const char* name;
+        bool buildGone;
+        const char* modelMessage;
+        const char* editorMessage;
+    } cases[] = {
+        {"refused", false,
+         "Function file \"%s\" was not loaded: libraries from outside the program's folder were not approved. "
+         "Function file \"%s\" of the same model, beside the program, is loaded in its place.",
+         "Parameter editor \"%s\" is not used: programs from outside the program's folder were not approved. "
+         "Parameter editor \"%s\" of the same model, beside the program, is used in its place."},
+        {"gone", true,
+         "Function file \"%s\" not found. Function file \"%s\" of the same model, beside the program, is loaded in "
+         "its place.",
+         "Parameter editor \"%s\" not found. Parameter editor \"%s\" of the same model, beside the program, is "
+         "used in its place."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string builtModel = std::filesystem::weakly_canonical(path("build/libDriftKernel.so"));
+        const std::string builtEditor = std::filesystem::weakly_canonical(path("build/DriftOptions"));
+        if (c.buildGone)
+            std::filesystem::remove_all(path("build"));
+        Stop(freshProgram, freshApp);
+        Start(freshApp, freshProgram);
+        std::swap(app, freshApp);
+        std::swap(program, freshProgram);
+        commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
+        boxes.shown.clear();
+        boxes.answers.push_back(platform::answer::No); // the fresh program's empty graph is not saved
+        ASSERT_TRUE(commands().OpenDocumentFile(path("built.kpf")));
+        ASSERT_TRUE(app->host().modelBound());
+        EXPECT_EQ(app->host().modelLibraryPath(), ownModel);
+        EXPECT_EQ(app->host().model().services.nTimes, times);
+        EXPECT_EQ(app->parameterEditor().path(), ownEditor);
+        EXPECT_FALSE(app->parameterEditor().rejected());
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.shown)
+            texts.push_back(box.text);
+        EXPECT_EQ(texts,
+                  (std::vector<std::string>{"Do you want to save this project before opening another project?",
+                                            platform::formatText(c.modelMessage, {builtModel, ownModel}),
+                                            platform::formatText(c.editorMessage, {builtEditor, ownEditor})}));
+    }
 }
 
 // Graph windows maximised and minimised (from maximised) come back so and

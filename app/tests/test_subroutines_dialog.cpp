@@ -4,6 +4,8 @@
 // into the program window it was opened from.
 #include "app/testing/ProgramWindowTest.h"
 #include "core/CurveUpdates.h"
+#include "core/FormulaProject.h"
+#include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -403,7 +405,10 @@ TEST_F(SubroutinesDialogTest, CopiedSubroutinesPasteBackWithTheirFormalParameter
     EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 4);
 
     // The same subroutine pasted again replaces it when the user says Yes.
+    // Changed as its window's Apply changes it: stored and compiled.
     subroutines().texts[1] = "p";
+    formula::CompileProgram(app->formulas(), subroutines().texts[1], &subroutines().equations[1],
+                            &subroutines().codes[1], nullptr, 1, 0);
     windows().curveUpdates()->RecompileAllPrograms();
     ASSERT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 8);
     ASSERT_NE(windows().OpenProgramWindow(1, nullptr), nullptr); // the target; it goes unsaved

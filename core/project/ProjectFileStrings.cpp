@@ -6,7 +6,7 @@
 
 void RegisterProjectFileStrings()
 {
-    static constexpr std::array<platform::StringEntry, 33> entries = {{
+    static constexpr std::array<platform::StringEntry, 37> entries = {{
         {projectString::CannotOpen, "File \"%s\" could not be opened for reading."},
         {projectString::CannotOpenCaption, "File open error"},
         {projectString::Empty, "File \"%s\" is empty."},
@@ -49,6 +49,18 @@ void RegisterProjectFileStrings()
          "Function file \"%s\" was not loaded: libraries from outside the program's folder were not approved. The "
          "project is opened without its model; its model parameters and data are kept for a function file of this "
          "model."},
+        {projectString::ModelStandsInMissing,
+         "Function file \"%s\" not found. Function file \"%s\" of the same model, beside the program, is loaded in "
+         "its place."},
+        {projectString::ModelStandsInRefused,
+         "Function file \"%s\" was not loaded: libraries from outside the program's folder were not approved. "
+         "Function file \"%s\" of the same model, beside the program, is loaded in its place."},
+        {projectString::EditorStandsInMissing,
+         "Parameter editor \"%s\" not found. Parameter editor \"%s\" of the same model, beside the program, is used "
+         "in its place."},
+        {projectString::EditorStandsInRefused,
+         "Parameter editor \"%s\" is not used: programs from outside the program's folder were not approved. "
+         "Parameter editor \"%s\" of the same model, beside the program, is used in its place."},
         {projectString::KeptPartDoesNotFit,
          "The model parameters and data of this project do not fit the model of function file \"%s\". The function "
          "file is not loaded; the project keeps them for a function file of its model."},

@@ -33,6 +33,12 @@ constexpr uint32_t GridDoesNotFit = 2195;
 constexpr uint32_t ModelNotApproved = 2196;
 constexpr uint32_t KeptPartDoesNotFit = 2197;
 constexpr uint32_t KeptPartNoMemory = 2198;
+// The model library or the parameter editor of the same name beside the
+// program, taken for the project's own that was not found or not approved.
+constexpr uint32_t ModelStandsInMissing = 2199;
+constexpr uint32_t ModelStandsInRefused = 2200;
+constexpr uint32_t EditorStandsInMissing = 2201;
+constexpr uint32_t EditorStandsInRefused = 2202;
 constexpr uint32_t ClosingCaption = 2186;
 constexpr uint32_t SaveBeforeClosing = 2187;
 constexpr uint32_t CloseWithoutSaving = 2188;

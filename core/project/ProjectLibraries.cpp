@@ -4,26 +4,61 @@
 #include <system_error>
 
 #include "core/FormulaData.h"
+#include "core/LibraryApprovals.h"
 #include "core/project/ProjectPaths.h"
 
-std::optional<FoundFile> FindStoredFile(const StoredPath& stored, const std::string& programFolder,
-                                        const std::string& projectFolder)
+namespace {
+
+// `candidate` when it is a file.
+std::optional<FoundFile> FileAt(const std::string& candidate)
 {
-    const std::optional<std::string> found =
-        FindStoredPath(stored, programFolder, projectFolder, [](const std::string& candidate) {
-            std::error_code error;
-            return std::filesystem::is_regular_file(candidate, error);
-        });
-    if (!found)
-        return std::nullopt;
     std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(*found, error);
+    if (candidate.empty() || !std::filesystem::is_regular_file(candidate, error))
+        return std::nullopt;
+    const std::filesystem::path canonical = std::filesystem::canonical(candidate, error);
     if (error)
         return std::nullopt;
     // A relative candidate (the bare file name) is made absolute: only
     // absolute paths name libraries.
-    const bool absolute = !found->empty() && found->front() == '/';
-    return FoundFile{absolute ? *found : canonical.string(), canonical.string()};
+    const bool absolute = candidate.front() == '/';
+    return FoundFile{absolute ? candidate : canonical.string(), canonical.string()};
+}
+
+} // namespace
+
+std::optional<FoundFile> FindStoredFile(const StoredPath& stored, const std::string& programFolder,
+                                        const std::string& projectFolder)
+{
+    for (const std::string& candidate : StoredPathCandidates(stored, programFolder, projectFolder))
+        if (std::optional<FoundFile> found = FileAt(candidate))
+            return found;
+    return std::nullopt;
+}
+
+std::optional<FoundFile> OwnFileBesideProgram(const StoredPath& stored, const std::string& programFolder,
+                                              const OwnModelTest& own)
+{
+    std::optional<FoundFile> found = FileAt(NameBesideProgram(stored, programFolder));
+    if (!found || !InsideFolder(found->canonical, programFolder) || !own || !own(found->canonical))
+        return std::nullopt;
+    return found;
+}
+
+std::optional<FoundFile> FindModelFile(const StoredPath& stored, const std::string& programFolder,
+                                       const std::string& projectFolder, const OwnModelTest& own, bool& standsIn)
+{
+    standsIn = false;
+    const std::vector<std::string> candidates = StoredPathCandidates(stored, programFolder, projectFolder);
+    const size_t besideProgram = StoredFormCandidates(stored, programFolder, projectFolder).size();
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        std::optional<FoundFile> found =
+            i == besideProgram ? OwnFileBesideProgram(stored, programFolder, own) : FileAt(candidates[i]);
+        if (found) {
+            standsIn = i == besideProgram;
+            return found;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<std::optional<FoundFile>> FindDeclaredLibraries(const std::vector<UserLibraryFunction>& records,

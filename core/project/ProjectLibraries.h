@@ -23,6 +23,20 @@ struct FoundFile {
 std::optional<FoundFile> FindStoredFile(const StoredPath& stored, const std::string& programFolder,
                                         const std::string& projectFolder);
 
+// Whether the file at a canonical path is of the project's model (a model
+// library or a parameter editor of the model the project names).
+using OwnModelTest = std::function<bool(const std::string& canonical)>;
+// The file of the stored name beside the program, when it lies in the
+// program's folder and `own` takes it for the project's model's.
+std::optional<FoundFile> OwnFileBesideProgram(const StoredPath& stored, const std::string& programFolder,
+                                              const OwnModelTest& own);
+// Where a project's model library or parameter editor is: FindStoredFile's
+// candidates in their order, but the file of its name beside the program,
+// where the stored forms found nothing, only as OwnFileBesideProgram takes
+// it; `standsIn` tells when that file was taken.
+std::optional<FoundFile> FindModelFile(const StoredPath& stored, const std::string& programFolder,
+                                       const std::string& projectFolder, const OwnModelTest& own, bool& standsIn);
+
 // Where the library of every record is, in record order.
 std::vector<std::optional<FoundFile>> FindDeclaredLibraries(const std::vector<UserLibraryFunction>& records,
                                                             const std::string& programFolder,

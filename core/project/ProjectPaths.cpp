@@ -80,7 +80,7 @@ std::string FolderOf(std::string_view path)
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::vector<std::string> StoredPathCandidates(const StoredPath& stored, std::string_view programFolder,
+std::vector<std::string> StoredFormCandidates(const StoredPath& stored, std::string_view programFolder,
                                               std::string_view projectFolder)
 {
     std::vector<std::string> candidates{Slashed(stored.absolute)};
@@ -89,8 +89,20 @@ std::vector<std::string> StoredPathCandidates(const StoredPath& stored, std::str
         candidates.push_back(resolved);
     if (!stored.fromProject.empty() && ResolveRelativePath(projectFolder, stored.fromProject, resolved))
         candidates.push_back(resolved);
+    return candidates;
+}
+
+std::string NameBesideProgram(const StoredPath& stored, std::string_view programFolder)
+{
+    return std::string(programFolder) + std::string(FileNameOf(stored.absolute));
+}
+
+std::vector<std::string> StoredPathCandidates(const StoredPath& stored, std::string_view programFolder,
+                                              std::string_view projectFolder)
+{
+    std::vector<std::string> candidates = StoredFormCandidates(stored, programFolder, projectFolder);
     const std::string name(FileNameOf(stored.absolute));
-    candidates.push_back(std::string(programFolder) + name);
+    candidates.push_back(NameBesideProgram(stored, programFolder));
     candidates.push_back(std::string(projectFolder) + name);
     candidates.push_back(name);
     return candidates;

@@ -41,6 +41,13 @@ bool ResolveRelativePath(std::string_view folder, std::string_view relative, std
 // The folder of a file path with its final '/', empty when it has none.
 std::string FolderOf(std::string_view path);
 
+// The candidates that the stored forms name: the absolute path and the
+// relative forms resolved against the program's and the project's folders.
+std::vector<std::string> StoredFormCandidates(const StoredPath& stored, std::string_view programFolder,
+                                              std::string_view projectFolder);
+// The stored file's name in the program's folder.
+std::string NameBesideProgram(const StoredPath& stored, std::string_view programFolder);
+
 // Where a stored library may be, in the order they are tried: the absolute
 // path, the relative forms resolved against the program's and the project's
 // folders, the file name in the program's folder, in the project's folder,

@@ -17,6 +17,7 @@
 #include "core/project/ProjectPaths.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
+#include "platform/NoCase.h"
 #include "platform/RecordIO.h"
 
 namespace {
@@ -129,14 +130,69 @@ void AddOnce(std::vector<std::string>& list, const std::string& path)
         list.push_back(path);
 }
 
-std::string ShowPathMessage(const RestoreHooks& hooks, uint32_t id, const std::string& path)
+std::string ShowPathMessage(const RestoreHooks& hooks, uint32_t id, const std::string& path,
+                            const std::string& second = {})
 {
     RegisterProjectFileStrings();
     char buffer[kMessageBufferSize];
-    const std::string text = FormatMessageText(buffer, id, {path.c_str()});
+    const std::string text = FormatMessageText(buffer, id, {path.c_str(), second.c_str()});
     if (hooks.message)
         hooks.message(text);
     return text;
+}
+
+// What a project names of its model: the library or the parameter editor,
+// the test whether a file is of the project's model, and the messages.
+struct ModelFileLookup {
+    const StoredPath& stored;
+    OwnModelTest own;
+    uint32_t notFound, standsInMissing, standsInRefused;
+};
+
+// The model library or parameter editor to take, and when it stands in for
+// the one the project names, the message that says so.
+struct ModelFile {
+    FoundFile file;
+    uint32_t standsInMessage = 0;
+    std::string standsInFor;
+};
+
+// Where the file is, as FindModelFile finds it; a file not found is told.
+std::optional<ModelFile> FindModelFile(const ModelFileLookup& lookup, const std::string& programFolder,
+                                       const std::string& projectFolder, const RestoreHooks& hooks)
+{
+    if (lookup.stored.absolute.empty())
+        return std::nullopt;
+    bool standsIn = false;
+    std::optional<FoundFile> found = FindModelFile(lookup.stored, programFolder, projectFolder, lookup.own, standsIn);
+    if (!found) {
+        ShowPathMessage(hooks, lookup.notFound, lookup.stored.absolute);
+        return std::nullopt;
+    }
+    if (!standsIn)
+        return ModelFile{std::move(*found), 0, {}};
+    return ModelFile{std::move(*found), lookup.standsInMissing, lookup.stored.absolute};
+}
+
+// `found` when it may load, else the file of its name beside the program
+// when that is of the project's model, else nothing.
+std::optional<ModelFile> LoadableModelFile(const std::optional<ModelFile>& found, const ModelFileLookup& lookup,
+                                           const std::string& programFolder,
+                                           const std::function<bool(const std::string&)>& mayLoad)
+{
+    if (!found || mayLoad(found->file.canonical))
+        return found;
+    std::optional<FoundFile> beside = OwnFileBesideProgram(lookup.stored, programFolder, lookup.own);
+    if (!beside)
+        return std::nullopt;
+    return ModelFile{std::move(*beside), lookup.standsInRefused, found->file.canonical};
+}
+
+// Says which file stands in for the one the project names, if one does.
+void TellStandIn(const ModelFile& file, const RestoreHooks& hooks)
+{
+    if (file.standsInMessage)
+        ShowPathMessage(hooks, file.standsInMessage, file.standsInFor, file.file.canonical);
 }
 
 // The model library and its parameters; the misfit when the file's do not
@@ -261,20 +317,25 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
 
     const std::string programFolder = FolderOf(parts.programPath);
     const std::string projectFolder = FolderOf(projectPath);
-    std::optional<FoundFile> model;
-    if (!image.header.modelLibrary.absolute.empty()) {
-        model = FindStoredFile(image.header.modelLibrary, programFolder, projectFolder);
-        if (!model)
-            ShowPathMessage(hooks, projectString::ModelNotFound, image.header.modelLibrary.absolute);
-    } else {
+    // A model library or editor of the project's model beside the program
+    // stands in for the project's own where that is missing or refused.
+    const std::string& modelName = image.header.modelName;
+    const ModelFileLookup modelLookup{
+        image.header.modelLibrary,
+        [&](const std::string& canonical) {
+            return platform::EqualNoCase(ModelHost::LibraryModelName(canonical), modelName);
+        },
+        projectString::ModelNotFound, projectString::ModelStandsInMissing, projectString::ModelStandsInRefused};
+    const ModelFileLookup editorLookup{
+        image.header.parameterEditor,
+        [&](const std::string& canonical) {
+            return platform::EqualNoCase(ParameterEditor::EditorModelName(canonical), modelName);
+        },
+        projectString::EditorNotFound, projectString::EditorStandsInMissing, projectString::EditorStandsInRefused};
+    const std::optional<ModelFile> modelFound = FindModelFile(modelLookup, programFolder, projectFolder, hooks);
+    if (image.header.modelLibrary.absolute.empty())
         parts.host.OfferEditorCommands();
-    }
-    std::optional<FoundFile> editorProgram;
-    if (!image.header.parameterEditor.absolute.empty()) {
-        editorProgram = FindStoredFile(image.header.parameterEditor, programFolder, projectFolder);
-        if (!editorProgram)
-            ShowPathMessage(hooks, projectString::EditorNotFound, image.header.parameterEditor.absolute);
-    }
+    const std::optional<ModelFile> editorFound = FindModelFile(editorLookup, programFolder, projectFolder, hooks);
     const std::vector<std::optional<FoundFile>> userLibraries =
         FindDeclaredLibraries(image.libraries, programFolder, projectFolder);
     std::vector<std::string> missing;
@@ -286,30 +347,34 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
     // A library outside the program's folder runs only when the user agrees:
     // one question for all of them.
     std::vector<std::string> outside;
-    for (const std::optional<FoundFile>& file : {model, editorProgram})
-        if (file && !InsideFolder(file->canonical, programFolder))
-            AddOnce(outside, file->canonical);
+    for (const std::optional<ModelFile>* file : {&modelFound, &editorFound})
+        if (*file && !InsideFolder((*file)->file.canonical, programFolder))
+            AddOnce(outside, (*file)->file.canonical);
     for (const std::optional<FoundFile>& file : userLibraries)
         if (file && !InsideFolder(file->canonical, programFolder))
             AddOnce(outside, file->canonical);
     const bool approved = outside.empty() || (hooks.approveLibraries && hooks.approveLibraries(outside));
     auto mayLoad = [&](const std::string& canonical) { return approved || InsideFolder(canonical, programFolder); };
     // A project opened without its model says why.
-    if (model && !mayLoad(model->canonical)) {
-        ShowPathMessage(hooks, projectString::ModelNotApproved, model->canonical);
-        model.reset();
-    }
-    if (editorProgram && !mayLoad(editorProgram->canonical))
-        editorProgram.reset();
+    const std::optional<ModelFile> model = LoadableModelFile(modelFound, modelLookup, programFolder, mayLoad);
+    if (modelFound && !model)
+        ShowPathMessage(hooks, projectString::ModelNotApproved, modelFound->file.canonical);
     RestoreDllFunctions(workspace.dllFunctions(), image.libraries, userLibraries, mayLoad);
-    if (model)
-        if (std::optional<ParameterMisfit> misfit = RestoreModel(parts, image, model->canonical))
+    if (model) {
+        TellStandIn(*model, hooks);
+        if (std::optional<ParameterMisfit> misfit = RestoreModel(parts, image, model->file.canonical))
             return misfit;
-    if (editorProgram)
-        parts.editor.setRejected(parts.editor.SetParameterEditor(editorProgram->canonical) != 0);
-    else
+    }
+    // The editor is the model's: without the model bound it is not taken
+    // (the project keeps its path for the model).
+    const std::optional<ModelFile> editorProgram = LoadableModelFile(editorFound, editorLookup, programFolder, mayLoad);
+    if (editorProgram && parts.host.modelBound()) {
+        TellStandIn(*editorProgram, hooks);
+        parts.editor.setRejected(parts.editor.SetParameterEditor(editorProgram->file.canonical) != 0);
+    } else {
         parts.editor.setRejected(!image.header.parameterEditor.absolute.empty() ||
                                  image.modelState.editorNotAccepted != 0);
+    }
     RestoreRunState(parts.host, image);
     parts.host.SetAdditionalTimeList({});
     if (hooks.formulas)

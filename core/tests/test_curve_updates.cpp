@@ -412,6 +412,60 @@ TEST(SubroutineRemoval, LaterSubroutinesAndLibraryFunctionsMoveDownAnOpcode)
     EXPECT_EQ(userOpcodes(), (std::vector<int>{before[0] - 1, before[1] - 1}));
 }
 
+// Two subroutines that call each other, both broken by a global parameter
+// that is missing: once it is there, recompiling all subroutines mends both.
+// The first pass looks past the callees' errors, or each would keep failing
+// for the other's old error.
+TEST(RecompileAllSubroutines, SubroutinesThatCallEachOtherMendTogether)
+{
+    auto app = std::make_unique<CGraphApp>();
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("subA", "subB(p)+gpar", {});
+    subroutines.Add("subB", "subA(p)+gpar", {});
+    for (int s = 0; s < 2; ++s) {
+        subroutines.arguments[s].count = 1;
+        subroutines.arguments[s].formalList = "p";
+    }
+    WorkspaceCurveProject project(app->formulas(), app->workspace(), app->host(), app->settings());
+    project.RecompileAllSubroutines(-1);
+    ASSERT_EQ(subroutines.equations[0].errorFlag, 1);
+    ASSERT_EQ(subroutines.equations[1].errorFlag, 1);
+
+    GlobalParameters& globals = app->workspace().globalParameters();
+    globals.parameters.push_back({"gpar", 1.0, ""});
+    globals.values.push_back(1.0);
+    globals.count = 1;
+    project.RecompileAllSubroutines(-1);
+    EXPECT_EQ(subroutines.equations[0].errorFlag, 0) << subroutines.equations[0].message;
+    EXPECT_EQ(subroutines.equations[1].errorFlag, 0) << subroutines.equations[1].message;
+
+    // A callee broken on its own breaks its caller in a later pass.
+    subroutines.texts[1] = "subA(p)+";
+    project.RecompileAllSubroutines(-1);
+    EXPECT_EQ(subroutines.equations[1].errorFlag, 1);
+    EXPECT_EQ(subroutines.equations[0].message, "There are errors in subroutine \"subB\".");
+}
+
+// A subroutine that depends on nothing of the project and compiled cleanly
+// keeps its code, unless it is the one named to be compiled in any case.
+TEST(RecompileAllSubroutines, ASelfContainedSubroutineIsCompiledOnlyWhenNamed)
+{
+    auto app = std::make_unique<CGraphApp>();
+    Subroutines& subroutines = app->workspace().subroutines();
+    subroutines.Add("twice", "2*p", {});
+    subroutines.arguments[0].count = 1;
+    subroutines.arguments[0].formalList = "p";
+    WorkspaceCurveProject project(app->formulas(), app->workspace(), app->host(), app->settings());
+    project.RecompileAllSubroutines(-1);
+    ASSERT_EQ(subroutines.equations[0].errorFlag, 0);
+
+    subroutines.texts[0] = "2*";
+    project.RecompileAllSubroutines(-1);
+    EXPECT_EQ(subroutines.equations[0].errorFlag, 0);
+    project.RecompileAllSubroutines(0);
+    EXPECT_EQ(subroutines.equations[0].errorFlag, 1);
+}
+
 } // namespace
 
 TEST_F(CurveUpdateDrivers, ASubroutineChangeCompilesOnlySubroutineCallersAndBrokenFormulas)

@@ -1,4 +1,6 @@
+#include "core/project/ProjectLibraries.h"
 #include "core/project/ProjectPaths.h"
+#include "core/testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,58 @@ TEST(ProjectPaths, AStoredLibraryIsLookedForInOrder)
     const StoredPath windows = {"C:\\P\\models\\lib.dll", "models\\lib.dll", ""};
     EXPECT_EQ(StoredPathCandidates(windows, "/bin/", "/p/")[1], "/bin/models/lib.dll");
     EXPECT_EQ(StoredPathCandidates(windows, "/bin/", "/p/").back(), "lib.dll");
+}
+
+// A model library or parameter editor that the stored forms no longer find
+// is replaced by the file of its name beside the program only when that file
+// lies in the program's folder and is of the project's model; the others of
+// its name are looked for as before.
+TEST(ProjectPaths, TheFileOfTheModelsNameBesideTheProgramStandsInOnlyForItsModel)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> files; // made in the test's folder
+        bool besideIsLink;              // bin/libM.so links to elsewhere/libM.so
+        bool own;                       // what the identity test says of bin/libM.so
+        const char* found;              // relative to the folder, "" for nothing
+        bool standsIn;
+    };
+    const Case cases[] = {
+        {"the stored path", {"old/libM.so", "bin/libM.so"}, false, true, "old/libM.so", false},
+        {"the own model beside the program", {"bin/libM.so", "projects/libM.so"}, false, true, "bin/libM.so", true},
+        {"another model beside the program",
+         {"bin/libM.so", "projects/libM.so"},
+         false,
+         false,
+         "projects/libM.so",
+         false},
+        {"another model and nothing else", {"bin/libM.so"}, false, false, "", false},
+        {"a link out of the program's folder", {"elsewhere/libM.so"}, true, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        for (const char* file : c.files)
+            folder.write(file, "library");
+        const std::string bin = folder.path() + "bin/";
+        std::filesystem::create_directories(bin);
+        if (c.besideIsLink)
+            std::filesystem::create_symlink(folder.path() + "elsewhere/libM.so", bin + "libM.so");
+        const StoredPath stored{folder.path() + "old/libM.so", "", ""};
+        std::vector<std::string> asked;
+        const OwnModelTest own = [&](const std::string& canonical) {
+            asked.push_back(canonical);
+            return c.own;
+        };
+        bool standsIn = true;
+        const std::optional<FoundFile> found = FindModelFile(stored, bin, folder.path() + "projects/", own, standsIn);
+        EXPECT_EQ(found ? found->path : "", *c.found ? folder.path() + c.found : "");
+        EXPECT_EQ(standsIn, c.standsIn);
+        // Only a file in the program's folder is asked about (it may be loaded to tell).
+        for (const std::string& path : asked)
+            EXPECT_EQ(path, std::filesystem::canonical(bin + "libM.so").string());
+        EXPECT_EQ(OwnFileBesideProgram(stored, bin, own).has_value(), c.own && !c.besideIsLink);
+    }
 }
 
 } // namespace

@@ -312,7 +312,8 @@ TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
 // editor starts without asking for its file.
 TEST_F(ProjectSaveLoadTest, AProjectOpenedWithoutItsModelKeepsItsParameterEditor)
 {
-    const std::string library = folder.path() + "libDriftKernel.so";
+    // None of its name lies beside the program, to stand in for it.
+    const std::string library = folder.path() + "libDriftCopy.so";
     std::filesystem::copy_file(DriftKernelPath(), library);
     ASSERT_EQ(app->host().LoadModelLibrary(library), 1);
     const std::string editorPath = platform::programFolder() + "/DriftOptions";

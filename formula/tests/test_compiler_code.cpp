@@ -76,6 +76,20 @@ const PrecedenceCase kPrecedence[] = {
     {"X*-2", 3, -6},
     {"X--2", 3, 5}, // a minus of a negative number
     {"X-+2", 3, 1},
+    // A sign after "+" or "-" binds as a leading one: its operand's powers first.
+    {"3+-3^2", 0, -6},
+    {"3--3^2", 0, 12},
+    {"3 - - X ^ 2", 3, 12},
+    {"3+-X^2^2", 3, -78},
+    {"3+-2^-1^2", 0, 2.75}, // 3-((2^(0-1))^2)
+    {"3+-X^2*2", 3, -15},
+    {"1--(1+1)^2", 0, 5},
+    {"y = 3--X^2", 3, 12},
+    {"3+-1e1^2", 0, -97},
+    {"3+-2e-1^2", 0, 3 - 0.2 * 0.2},
+    // After "*" "/" "^" the sign wraps its operand alone.
+    {"2*-X^2", 3, 18},
+    {"8/-2^2", 0, 2},
     {"1+2>2+0", 0, 1},           // arithmetic before comparison
     {"1 < 2 & 3 > 4 | 1", 0, 1}, // & before |
     {"1 | 0 & 0", 0, 1},

@@ -61,6 +61,10 @@ const ErrorCase kErrorCases[] = {
     {"if ( ) y = 1", MsgHeaderEmpty, 0},
     {"if (X > 1) {\ny = 1\n} z = 2", MsgBraceNotLast, 2},
     {"if (a = 1) y = 2", MsgAssignmentInHeader, 0},
+    // The header's own test wins over the count of assignments.
+    {"if (a = b = 1) y = 2", MsgAssignmentInHeader, 0},
+    {"y = 1\nwhile (a = b = 1) y = 2", MsgAssignmentInHeader, 1},
+    {"if (X > 0) if (a = b = 1) y = 2", MsgAssignmentInHeader, 0},
     {"y = 1\n*X", MsgBeginsWithOperator, 1},
     {"(y) = 2", MsgBeginsWithParenthesis, 0},
     {")X", MsgMismatchedParentheses, 0},

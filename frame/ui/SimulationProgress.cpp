@@ -178,6 +178,10 @@ void CMainFrame::UpdateGraphs(ModelDataTakeOver update)
         std::lock_guard<platform::RecursiveLock> guard(*services.pDataLock);
         const int32_t stored = std::clamp(services.nTimes, 0, std::max(services.times.count, 0));
         update.newestTime = stored > 0 ? services.times.data[stored - 1] : services.tMin;
+        // The model rewrote stored values in place, or values went from the
+        // store (deleted, trimmed): the graphs and tables load their data
+        // anew instead of appending.
+        update.dataChanged = update.dataChanged || services.newData != 0 || update.first > stored;
     }
 
     // Without a graph the time bar's own window follows the newest time.
@@ -205,8 +209,10 @@ void CMainFrame::UpdateGraphs(ModelDataTakeOver update)
     for (size_t i = 0; i < graphs.size(); ++i)
         graphs[i]->TakeOverModelData(update, rescaleX[i] && update.rescale);
 
-    std::lock_guard<platform::RecursiveLock> guard(*services.pDataLock);
-    services.newData = 0;
+    if (update.dataChanged) {
+        std::lock_guard<platform::RecursiveLock> guard(*services.pDataLock);
+        services.newData = 0;
+    }
 }
 
 } // namespace frame

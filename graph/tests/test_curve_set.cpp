@@ -1,6 +1,7 @@
 #include "graph/CurveSet.h"
 
 #include "core/FitRecords.h"
+#include "core/FitStateEdits.h"
 #include "core/FormulaData.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
@@ -245,6 +246,77 @@ TEST(DeleteCurve, FittingFollowsTheFormulasAndFreeCurves)
     s.DeleteCurve(formulaStroke(s, 0), &fit, nullptr);
     ASSERT_EQ(fit.functions.size(), 1u);
     EXPECT_EQ(fit.functions[0].curve, 0);
+}
+
+DATASETFITDATA fittedDataset(int32_t reference, int32_t linkFunction = -1, int32_t linkDataset = -1)
+{
+    DATASETFITDATA d;
+    d.dataset = reference;
+    d.weightingDataset = reference >= 0 ? reference : -1 - reference;
+    d.rangeFunction = linkFunction;
+    d.rangeDataset = linkDataset;
+    d.inUse = 1;
+    return d;
+}
+
+FitFunction fitFunction(int32_t graph, int32_t curve, std::vector<DATASETFITDATA> datasets)
+{
+    FitFunction f{graph, curve, std::move(datasets), {}, {}, 0, 0};
+    f.RecountDatasets();
+    return f;
+}
+
+// A deleted curve takes its fitted datasets and fitting functions out as the
+// fitting does: the counts follow, a fit that used them starts anew, and the
+// time-range links of the other datasets are moved down or cleared.
+TEST(DeleteCurve, FittedDatasetsAndFunctionsGoAsTheFittingRemovesThem)
+{
+    GraphViewState s = sampleGraph();
+    s.m_isTimeGraph = 1;
+    const TimeGraphTest timeGraphs = [](int) { return true; };
+    FitState fit;
+    fit.functions = {fitFunction(1, 0, {fittedDataset(-1 - 1), fittedDataset(-1 - 3)}),
+                     fitFunction(1, 1, {fittedDataset(-1 - 2, 0, 1), fittedDataset(-1 - 4, 2, 0)}),
+                     fitFunction(0, 0, {fittedDataset(3)})};
+    fit.results.iterations = 7;
+    fit.results.sse = 2.0;
+
+    s.DeleteCurve(freeCurveStroke(s, 1), &fit, nullptr, timeGraphs);
+    ASSERT_EQ(fit.functions[0].datasets.size(), 1u);
+    EXPECT_EQ(fit.functions[0].datasets[0].dataset, -1 - 2);
+    EXPECT_EQ(fit.functions[0].datasetsInUse, 1);
+    EXPECT_EQ(fit.results.iterations, 0);
+    EXPECT_EQ(fit.results.sse, -1.0);
+    // The link to free curve 3's dataset follows it down a place.
+    EXPECT_EQ(fit.functions[1].datasets[0].rangeDataset, 0);
+
+    fit.results.iterations = 3;
+    s.DeleteCurve(formulaStroke(s, 0), &fit, nullptr, timeGraphs);
+    ASSERT_EQ(fit.functions.size(), 2u);
+    EXPECT_EQ(fit.functions[0].curve, 0); // formula 1 became 0
+    EXPECT_EQ(fit.results.iterations, 0);
+    EXPECT_EQ(fit.functions[0].datasets[0].rangeFunction, -1); // named the removed function
+    EXPECT_EQ(fit.functions[0].datasets[1].rangeFunction, 1);  // the third function, now second
+}
+
+// A model function's fitting function goes the same way: a t-range link to
+// its dataset moves to a model dataset of another time graph.
+TEST(DeleteCurve, AModelFunctionsFitTakesItsTimeRangeLinksElsewhere)
+{
+    GraphViewState s = sampleGraph();
+    s.m_isTimeGraph = 1;
+    CurveSet& curves = s.m_curves;
+    curves.SetModelFamily(10);
+    curves.ShowModelFunctions({4});
+    FitState fit;
+    fit.functions = {fitFunction(1, -1 - 4, {fittedDataset(4)}), fitFunction(1, 0, {fittedDataset(-1, 0, 0)}),
+                     fitFunction(2, -1 - 5, {fittedDataset(5)})};
+    fit.results.iterations = 7;
+    s.DeleteCurve(curves.StrokeOf({CurveKind::ModelFunction, 0}), &fit, nullptr, [](int) { return true; });
+    ASSERT_EQ(fit.functions.size(), 2u);
+    EXPECT_EQ(fit.functions[0].datasets[0].rangeFunction, 1);
+    EXPECT_EQ(fit.functions[0].datasets[0].rangeDataset, 0);
+    EXPECT_EQ(fit.results.iterations, 0);
 }
 
 // Three formulas (0 on X dataset 0, 1 on the model grid, 2 alone on X

@@ -180,6 +180,22 @@ TEST(FormulaTools, ChoosingTheSourceKeepsTheLastCounts)
     EXPECT_EQ(tools::SourceOf(record), tools::ArgumentSource::AxisRange);
 }
 
+// An X dataset left for the axis range and chosen again is an X dataset
+// again, with the count it kept.
+TEST(FormulaTools, AnXDatasetChosenAgainAfterTheAxisRangeStaysAnXDataset)
+{
+    formula::EQDATA record;
+    record.ownPointCount = 101;
+    record.xDatasetLink = 101;
+    tools::ArgumentFields fields;
+    EXPECT_TRUE(tools::ChooseXDataset(record, fields));
+    EXPECT_EQ(record.xDatasetLink, -101);
+    EXPECT_TRUE(tools::ChooseAxisRange(record));
+    EXPECT_TRUE(tools::ChooseXDataset(record, fields));
+    EXPECT_EQ(tools::SourceOf(record), tools::ArgumentSource::XDataset);
+    EXPECT_EQ(record.xDatasetLink, -101);
+}
+
 TEST(FormulaTools, AFormulaOwnsItsIndependentSetAlone)
 {
     CurveSet s;

@@ -3,6 +3,7 @@
 #include "graph/GraphLines.h"
 
 #include "core/AppSettings.h"
+#include "core/FitStateEdits.h"
 #include "core/FittingState.h"
 #include "core/ModelHost.h"
 #include "core/ProjectState.h"
@@ -264,7 +265,29 @@ void CGraphView::SyncRescaledX()
 CurveSetReferences CGraphView::CurveReferences() const
 {
     return {m_state.m_windowNumber, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
-            m_state.m_isTimeGraph != 0 ? m_parts.additionalTimes : nullptr};
+            m_state.m_isTimeGraph != 0 ? m_parts.additionalTimes : nullptr, TimeGraphs()};
+}
+
+TimeGraphTest CGraphView::TimeGraphs() const
+{
+    return [&graphs = m_parts.frame.graphs()](int graph) { return graphs.IsTimeGraph(graph); };
+}
+
+void CGraphView::LeaveFitting(int32_t number)
+{
+    if (!m_parts.fitting)
+        return;
+    // A graph that shared this graph's time takes its place in the links to
+    // its time axis.
+    int32_t successor = -1;
+    if (m_state.m_isTimeGraph != 0 && m_state.m_tSync != 0) {
+        for (int32_t member : m_parts.frame.graphs().timeSyncMembers())
+            if (member != number && m_parts.frame.graphs().IsTimeGraph(member)) {
+                successor = member;
+                break;
+            }
+    }
+    RemoveFitGraph(m_parts.fitting->state(), number, successor, TimeGraphs());
 }
 
 void CGraphView::UseOwnGrid(int32_t j)
@@ -297,8 +320,8 @@ void CGraphView::DeleteCurves(const std::vector<int32_t>& strokes)
             curve && curve->kind == CurveKind::Formula && m_parts.formulaDeleting)
             m_parts.formulaDeleting(*this, curve->index);
         m_currentCurve.ForgetCurve(m_state, stroke);
-        const CurveRemoval removal =
-            m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr, m_parts.additionalTimes);
+        const CurveRemoval removal = m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
+                                                         m_parts.additionalTimes, TimeGraphs());
         removed = removed || removal.removed;
         formulasOrFreeCurves = formulasOrFreeCurves || removal.formulaOrFreeCurve;
         resetFitting = resetFitting || removal.fittingResetNeeded;
@@ -438,6 +461,8 @@ CGraphView::~CGraphView()
         table->GraphClosing();
     frame::CMainFrame& frame = m_parts.frame;
     const int32_t number = frame.graphs().GraphNumber(this);
+    if (number >= 0)
+        LeaveFitting(number);
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
@@ -753,7 +778,7 @@ void CGraphView::SetFormulaShown(int32_t j, bool shown)
 
 void CGraphView::ClearModelCurves()
 {
-    if (!m_state.ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr))
+    if (!m_state.ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr, TimeGraphs()))
         return;
     m_currentCurve = CurrentCurve();
     RecalcPlotRect();

@@ -755,6 +755,11 @@ private:
     void JoinTimeSync(bool synced);
     // What outside the graph refers to its curves by number.
     CurveSetReferences CurveReferences() const;
+    // Which graphs show functions of time, by window number.
+    TimeGraphTest TimeGraphs() const;
+    // Graph `number` closes: its fitting functions go and the fitting's
+    // links to later graphs follow their new numbers.
+    void LeaveFitting(int32_t number);
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
     // A graph window becoming the active one: the point dialog and its cross

@@ -38,8 +38,10 @@ protected:
     void TearDown() override { fs::remove_all(m_folder); }
 
     // Serves one connection of `listener` as the running program does, and
-    // returns what it read.
-    static HandOffMessage ServeOne(HandOffListener& listener, uid_t user = getuid())
+    // returns what it read. A project taken is opened at once, or, with
+    // `kept`, waits there with the connection of its start.
+    static HandOffMessage ServeOne(HandOffListener& listener, uid_t user = getuid(),
+                                   std::unique_ptr<HandOffConnection>* kept = nullptr)
     {
         pollfd waiting{listener.descriptor(), POLLIN, 0};
         if (poll(&waiting, 1, 10000) != 1)
@@ -52,8 +54,15 @@ protected:
             if (poll(&readable, 1, 10000) != 1)
                 return {HandOffRead::Incomplete, "no message"};
             HandOffMessage message = connection->ReadAvailable();
-            if (message.state != HandOffRead::Incomplete)
-                return message;
+            if (message.state == HandOffRead::Incomplete)
+                continue;
+            if (message.state == HandOffRead::Complete) {
+                if (kept)
+                    *kept = std::move(connection);
+                else
+                    EXPECT_TRUE(connection->AnnounceOpening());
+            }
+            return message;
         }
     }
 
@@ -226,7 +235,8 @@ TEST_F(HandOffTest, TheListenerTakesARegularFileOfItsOwnUserAndRefusesTheRest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::future<int> receipt = std::async(std::launch::async, [&] { return SendRaw(c.bytes); });
-        const HandOffMessage message = ServeOne(*listener, c.user);
+        std::unique_ptr<HandOffConnection> taken; // its sender reads the first receipt only
+        const HandOffMessage message = ServeOne(*listener, c.user, &taken);
         EXPECT_EQ(message.state, c.path.empty() ? HandOffRead::Refused : HandOffRead::Complete) << message.path;
         EXPECT_EQ(message.path, c.path);
         EXPECT_EQ(receipt.get(), c.receipt);
@@ -276,6 +286,37 @@ TEST_F(HandOffTest, ALaterStartHandsOverOrListensInPlaceOfAStaleSocket)
     std::ofstream(m_socket) << "not a socket";
     EXPECT_EQ(platform::HandOffOrListen(m_socket, m_project, 1000).outcome, HandOffStart::Outcome::NotListening);
     EXPECT_TRUE(fs::is_regular_file(m_socket));
+}
+
+// A start whose project was taken waits for it to open without holding up
+// the starts after it; one that gives up waiting is not told of the opening
+// any more, and the listener learns that.
+TEST_F(HandOffTest, StartsWaitForTheirProjectsToOpenApartAndMayGiveUp)
+{
+    HandOffStart first = platform::HandOffOrListen(m_socket, "", 5000);
+    ASSERT_EQ(first.outcome, HandOffStart::Outcome::Listening);
+    auto handOver = [&](int timeoutMs) {
+        return std::async(std::launch::async,
+                          [this, timeoutMs] { return platform::HandOffOrListen(m_socket, m_project, timeoutMs); });
+    };
+    std::unique_ptr<HandOffConnection> a, b, c;
+    std::future<HandOffStart> startA = handOver(10000);
+    EXPECT_EQ(ServeOne(*first.listener, getuid(), &a).path, m_project);
+    std::future<HandOffStart> startB = handOver(10000);
+    EXPECT_EQ(ServeOne(*first.listener, getuid(), &b).path, m_project) << "served while the first start waits";
+    std::future<HandOffStart> startC = handOver(200);
+    EXPECT_EQ(ServeOne(*first.listener, getuid(), &c).path, m_project);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(startA.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+
+    const HandOffStart gaveUp = startC.get();
+    EXPECT_EQ(gaveUp.outcome, HandOffStart::Outcome::NotOpened);
+    EXPECT_FALSE(gaveUp.listener) << "the first still listens";
+    EXPECT_FALSE(c->AnnounceOpening());
+    EXPECT_TRUE(b->AnnounceOpening());
+    EXPECT_TRUE(a->AnnounceOpening());
+    EXPECT_EQ(startA.get().outcome, HandOffStart::Outcome::Accepted);
+    EXPECT_EQ(startB.get().outcome, HandOffStart::Outcome::Accepted);
 }
 
 TEST_F(HandOffTest, AStartThatCannotConnectRunsOnItsOwnAfterTheTimeLimit)

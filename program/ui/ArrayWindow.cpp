@@ -17,6 +17,7 @@
 #include "program/ui/ArrayViewOptDlg.h"
 #include "program/ui/ArrayWindows.h"
 #include "program/ui/ProgramWindows.h"
+#include "tables/DataTableFrameFit.h"
 #include "tables/GridStrings.h"
 #include "tables/GridTypes.h"
 #include "tables/ui/GridCtrl2.h"
@@ -25,6 +26,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStyle>
 
 #include <algorithm>
 #include <climits>
@@ -240,7 +242,11 @@ void CArrayView::AutoSizeFrame(bool fromNothing)
     QWidget* frame = parentWidget();
     if (!frame)
         return;
-    const QSize margin = frame->size() - size() + QSize(20, 20);
+    // The grid always shows its vertical scroll bar; the margins leave room
+    // for both bars as the data table's frame fit does.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize margin(tables::ExtraFrameSize(scrollBar, frame->width(), width()),
+                       tables::ExtraFrameSize(scrollBar, frame->height(), height()));
     const int columns = m_grid->GetColumnCount();
     auto wanted = [](int64_t content, int stored) {
         const int cap = stored > 0 ? stored : INT_MAX;

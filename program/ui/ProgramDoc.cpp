@@ -384,10 +384,16 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     CGraphView& graph = *m_pGraphView;
     const int32_t datasets = graph.curves().xDatasetCount();
     formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
+    const bool sourceChanged = !stored.sameArgumentSource(m_eqData);
     const bool argumentsChanged = m_isNew || m_linkUnset || m_rangeIncomplete || m_arguments.rangeEdited ||
-        m_arguments.rangeState != program::RangeKept || !stored.sameArgumentSource(m_eqData);
+        m_arguments.rangeState != program::RangeKept || sourceChanged;
     if (!ApplyArgumentValues())
         return 1;
+    // The stored code was compiled before its record took the new argument
+    // values; what the compiler says of them (f(x,t) functions read on times
+    // other than the model's) follows them, and so does the status line.
+    if (sourceChanged)
+        graph.CompileFormula(m_formulaIndex);
     if (compileOnly) {
         // The curve waits for "Update formula curves"; one whose argument
         // values changed is not left showing points over the old ones.

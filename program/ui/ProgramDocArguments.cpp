@@ -172,6 +172,10 @@ bool CProgramDoc::ApplyArgumentValues()
         ResolveArgumentRange();
         m_eqData.xDatasetLink = std::abs(m_arguments.n);
     }
+    // A linked set is checked on the data it names now: the model's times
+    // before a run, or an X dataset that was emptied, hold no points.
+    if (source == tools::ArgumentSource::XDataset)
+        ResolveArgumentRange();
     int n = m_arguments.n;
     double low = m_arguments.xMin, high = m_arguments.xMax;
     if (source == tools::ArgumentSource::AxisRange) {
@@ -179,27 +183,25 @@ bool CProgramDoc::ApplyArgumentValues()
         low = graph.xLimits().min;
         high = graph.xLimits().max;
     }
-    if (source != tools::ArgumentSource::XDataset) {
-        // A range still to be entered in the tools window of the active
-        // program window must not have an empty field.
-        const frame::CMainFrame* mainFrame = m_windows.mainFrame();
-        const bool active = mainFrame && mainFrame->activeProgramDocument() == this;
-        const CFormulaToolsDlg* shown = m_windows.toolsServing(this);
-        auto empty = [&](int field) {
-            const auto* edit = shown ? qobject_cast<const QLineEdit*>(shown->control(field)) : nullptr;
-            return active && m_rangeIncomplete && edit && edit->text().trimmed().isEmpty();
-        };
-        const bool minimumEmpty = empty(CFormulaToolsDlg::MinimumEdit);
-        const bool maximumEmpty = empty(CFormulaToolsDlg::MaximumEdit);
-        if (const uint32_t refusal =
-                program::ArgumentRangeRefusal(n, low, high, graph.isTimeGraph(), minimumEmpty, maximumEmpty)) {
-            frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame, platform::loadString(refusal),
-                                  m_eqData.name.c_str(), platform::mb::Ok | platform::mb::IconStop);
-            m_calcRefused = 1;
-            if (active)
-                ShowFieldAtFault(refusal, source);
-            return false;
-        }
+    // A range still to be entered in the tools window of the active program
+    // window must not have an empty field.
+    const frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    const bool active = mainFrame && mainFrame->activeProgramDocument() == this;
+    const CFormulaToolsDlg* shown = m_windows.toolsServing(this);
+    auto empty = [&](int field) {
+        const auto* edit = shown ? qobject_cast<const QLineEdit*>(shown->control(field)) : nullptr;
+        return active && m_rangeIncomplete && edit && edit->text().trimmed().isEmpty();
+    };
+    const bool minimumEmpty = empty(CFormulaToolsDlg::MinimumEdit);
+    const bool maximumEmpty = empty(CFormulaToolsDlg::MaximumEdit);
+    if (const uint32_t refusal =
+            program::ArgumentRangeRefusal(n, low, high, graph.isTimeGraph(), minimumEmpty, maximumEmpty)) {
+        frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame, platform::loadString(refusal),
+                              m_eqData.name.c_str(), platform::mb::Ok | platform::mb::IconStop);
+        m_calcRefused = 1;
+        if (active)
+            ShowFieldAtFault(refusal, source);
+        return false;
     }
     // The stored record takes the argument values.
     formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);

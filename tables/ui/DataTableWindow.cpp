@@ -37,6 +37,10 @@ namespace {
 
 constexpr int kGridId = 100;
 constexpr int kMaxFormulas = 2000;
+// The header row of the dataset names, which wrap.
+constexpr int kNameRow = 2;
+// FitCellsToText's range: the fixed rows.
+constexpr int kFixedRowsOnly = 1;
 
 } // namespace
 
@@ -413,11 +417,12 @@ void CWksView::Rebuild()
         const ColumnHeader header = m_columns.Header(m_facts, c);
         m_grid->SetItemText(0, c, platform::formatText("%d", {c}));
         m_grid->SetItemText(1, c, header.identifier);
-        m_grid->SetItemText(2, c, header.name);
+        m_grid->SetItemText(kNameRow, c, header.name);
         m_doubleFormat[static_cast<size_t>(c)] = header.doubleFormat;
         readOnly[static_cast<size_t>(c)] = header.readOnly ? 1 : 0;
     }
     m_grid->AutoFitMode = savedFit == 0 ? -1 : savedFit;
+    m_nameRowFit.clear();
     // The next fill fits the header rows and widens the columns to their
     // texts; the first one also narrows them.
     if (m_fitMode == 0)
@@ -585,27 +590,62 @@ void CWksView::FillRows(int firstRow, int lastRow)
                 m_grid->SetItemText(row, col, cells.Text(row, col));
     });
     guard.unlock();
-    if (m_fitMode != 0) {
-        const bool narrow = m_fitMode > 0;
-        m_fitMode = 0;
-        if (lastRow >= firstRow)
-            m_grid->FitColumnsToRows(firstRow, lastRow, narrow);
-        FitHeaderRows();
-        QTimer::singleShot(0, this, [this] {
-            FitFrameToTable();
-            ScrollToChangedColumns();
-        });
+    if (m_fitMode == 0) {
+        // The names wrap within the columns as they are now: a column made
+        // wider or narrower by hand takes its name on fewer or more lines.
+        if (NameRowOutdated() && FitNameRow()) {
+            m_grid->ResetScrollBars();
+            m_grid->Refresh();
+        }
+        return;
     }
+    const bool narrow = m_fitMode > 0;
+    m_fitMode = 0;
+    if (lastRow >= firstRow)
+        m_grid->FitColumnsToRows(firstRow, lastRow, narrow);
+    else
+        m_grid->FitCellsToText(kFixedRowsOnly, narrow);
+    FitHeaderRows();
+    QTimer::singleShot(0, this, [this] {
+        FitFrameToTable();
+        ScrollToChangedColumns();
+    });
 }
 
 void CWksView::FitHeaderRows()
 {
-    // Column numbers and identifiers widen their columns; names wrap within
-    // them, up to four and a half lines.
+    // Column numbers and identifiers widen their columns.
     m_grid->FitColumnsToRowText(0, false, 1, 0);
     m_grid->FitColumnsToRowText(1, false, 1, 0);
+    FitNameRow();
+    m_grid->ResetScrollBars();
+}
+
+bool CWksView::FitNameRow()
+{
+    // Names wrap within their columns, up to four and a half lines; only a
+    // word wider than its column widens it.
+    const int before = m_grid->GetRowHeight(kNameRow);
     const int lineHeight = QFontMetrics(m_grid->GridFont()).height();
-    m_grid->FitColumnsToRowText(2, true, -1, m_grid->Style(CGridCtrl2::FixedRowCell).marginY + 9 * lineHeight / 2);
+    const int fitted = m_grid->FitColumnsToRowText(
+        kNameRow, false, -1, m_grid->Style(CGridCtrl2::FixedRowCell).marginY + 9 * lineHeight / 2);
+    m_nameRowFit.assign(1, m_grid->GetRowHeight(kNameRow));
+    for (int col = 0; col < m_grid->GetColumnCount(); ++col)
+        m_nameRowFit.push_back(m_grid->GetColumnWidth(col));
+    return fitted == 2 || m_grid->GetRowHeight(kNameRow) != before;
+}
+
+bool CWksView::NameRowOutdated() const
+{
+    // Measuring the names costs tens of microseconds a column: a paint
+    // measures them again only when a size they were fitted to changed.
+    if (m_nameRowFit.size() != static_cast<size_t>(m_grid->GetColumnCount()) + 1 ||
+        m_nameRowFit[0] != m_grid->GetRowHeight(kNameRow))
+        return true;
+    for (int col = 0; col < m_grid->GetColumnCount(); ++col)
+        if (m_nameRowFit[static_cast<size_t>(col) + 1] != m_grid->GetColumnWidth(col))
+            return true;
+    return false;
 }
 
 void CWksView::FillRowNumbersCallback(int firstRow, int lastRow, void* data)

@@ -143,6 +143,11 @@ private:
     void SetMinTextWidth();
     void WidenEmptyColumns();
     void FitHeaderRows();
+    // Fits the height of the name row to the names wrapped in their columns;
+    // true when the row or a column changed size.
+    bool FitNameRow();
+    // Whether the names may wrap otherwise than at the last fit of their row.
+    bool NameRowOutdated() const;
     // The live feed follows the model times when the table shows them all.
     void FollowRun();
     // The text of a cell as the data give it.
@@ -210,6 +215,9 @@ private:
     bool m_placing = false;
     bool m_frameStateChanging = false;
     bool m_fitPending = false;
+    // The name row's height and the column widths when the names were last
+    // fitted; empty when the names changed since.
+    std::vector<int> m_nameRowFit;
     int m_userWidth = 0;
     int m_userHeight = 0;
     // Editing: the cell of the last selection or edit start, the message of

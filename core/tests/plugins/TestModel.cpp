@@ -15,8 +15,13 @@
 // (t = 0, 0.1, ...); with Points < 0 it runs until it is asked to stop.
 // Points = -2 also asks the question "Go on?" (type 52, without the data
 // lock) after the first point and ends the run when the answer is No.
-// Each point leaves the status text "Point N". Points = 999999 asks for a
-// block the host must refuse.
+// Each point leaves the status text "Point N". Points = -3 stores one point
+// and then rewrites it in place three times, as a stationary-state sequence
+// does: record 0's f(t) value and its f(x,t) profile become 100, 200 and
+// 300, each rewrite raising the new-data flag and leaving the status text
+// "Rewritten N" once the host has shown the text before; then the run waits
+// to be stopped. Points = 999999 asks for a block the host must refuse.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -238,6 +243,7 @@ TEST_EXPORT void DEFAULTCONFIG(MODELRECORD* m)
 namespace {
 
 constexpr int32_t kAskingRun = -2;
+constexpr int32_t kRewritingRun = -3;
 constexpr uint32_t kQuestionStyle = 52;
 constexpr int32_t kAnswerNo = 7;
 char g_statusText[64];
@@ -247,6 +253,47 @@ void SetStatus(HOSTSERVICES& s, int32_t stored)
 {
     std::snprintf(g_statusText, sizeof g_statusText, "Point %d", static_cast<int>(stored));
     s.statusText = g_statusText;
+}
+
+// Waits until the host has shown the last status text (it clears the
+// pointer); false when the run is asked to stop first.
+bool StatusShown(HOSTSERVICES& s)
+{
+    for (;;) {
+        if (s.stopRequest.load())
+            return false;
+        {
+            std::lock_guard<platform::RecursiveLock> guard(*s.pDataLock);
+            if (!s.statusText)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+int32_t RewriteInPlace(MODELRECORD& m, const RunParameters& parameters)
+{
+    HOSTSERVICES& s = m.services;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(*s.pDataLock);
+        StorePoint(m, s.nTimes * 0.1, parameters);
+        SetStatus(s, s.nTimes);
+    }
+    for (int pass = 1; pass <= 3; ++pass) {
+        if (!StatusShown(s))
+            return 0;
+        std::lock_guard<platform::RecursiveLock> guard(*s.pDataLock);
+        const int32_t last = s.nTimes - 1;
+        LAYERRECORD& record = m.records[0];
+        record.ftValues[0].data[last] = 100.0 * pass;
+        std::fill_n(record.fxFloat[0].data[last], kNodes, 100.0f * static_cast<float>(pass));
+        s.newData = 1;
+        std::snprintf(g_statusText, sizeof g_statusText, "Rewritten %d", pass);
+        s.statusText = g_statusText;
+    }
+    while (!s.stopRequest.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
 }
 
 } // namespace
@@ -266,6 +313,8 @@ TEST_EXPORT int32_t FUNC(MODELRECORD* m)
         return s.pfnAllocDoubles(1u << 29) ? 0 : 3;
     if (points == 999998) // the model's own memory ran out
         return kFuncOutOfMemory;
+    if (points == kRewritingRun)
+        return RewriteInPlace(*m, parameters);
     for (int i = 0; points < 0 || i < points; ++i) {
         if (s.stopRequest.load())
             return 0;
@@ -275,7 +324,6 @@ TEST_EXPORT int32_t FUNC(MODELRECORD* m)
             StorePoint(*m, t, parameters);
             s.tCurrent = t;
             s.tNext = t + 0.1;
-            s.newData = 1;
             SetStatus(s, s.nTimes);
         }
         if (points == kAskingRun && i == 0 &&

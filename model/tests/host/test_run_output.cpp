@@ -2,8 +2,11 @@
 // to its final time, the stored points and their units, and a continuation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/SpatialGrid.h"
 #include "model/tests/host/HostModelSetup.h"
@@ -91,6 +94,33 @@ TEST_F(DriftRunTest, ContinuationResumesAtTheLastStoredTime)
     for (int i = 1; i < s.nTimes; ++i)
         EXPECT_LT(s.times.data[i - 1], s.times.data[i]) << i;
     EXPECT_EQ(Record(1).nodeCounts.data[s.nTimes - 1], Record(1).nodeCounts.data[0]);
+}
+
+// The new-data flag tells the host that stored values changed in place. A
+// run that only appends raises it once, when it fills in its first point's
+// step values; the windows append the other points to their curves instead
+// of loading them anew at every tick.
+HOSTSERVICES* g_services = nullptr;
+PFN_APPENDTIMEVALUE g_appendTimeValue = nullptr;
+std::vector<int32_t> g_flagsAtAppends;
+
+// The host's append, recording the flag and clearing it as a tick would.
+void RecordingAppendTimeValue(double t)
+{
+    g_flagsAtAppends.push_back(std::exchange(g_services->newData, 0));
+    g_appendTimeValue(t);
+}
+
+TEST_F(DriftRunTest, ARunThatOnlyAppendsRaisesTheNewDataFlagOnlyForItsFirstPoint)
+{
+    g_services = &Services();
+    g_appendTimeValue = std::exchange(Services().pfnAppendTimeValue, &RecordingAppendTimeValue);
+    g_flagsAtAppends.clear();
+    Services().newData = 0;
+    Run();
+    Services().pfnAppendTimeValue = g_appendTimeValue;
+    ASSERT_GE(g_flagsAtAppends.size(), 10u);
+    EXPECT_LE(std::count(g_flagsAtAppends.begin(), g_flagsAtAppends.end(), 1), 1);
 }
 
 // A continuation without a state block takes the concentrations from the
