@@ -101,6 +101,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     windows.closeAllWindows = [this] {
         if (m_information->frame())
             m_information->frame()->close();
+        m_programWindows->CloseAllWithoutSaving();
         m_documents->CloseAllDocuments();
         // The windows go now, so that the project's next windows take their
         // numbers from 1 again.

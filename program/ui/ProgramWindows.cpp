@@ -136,6 +136,12 @@ std::vector<CProgramDoc*> ProgramWindows::documents() const
     return m_documents;
 }
 
+void ProgramWindows::CloseAllWithoutSaving()
+{
+    for (CProgramDoc* document : documents())
+        document->CloseWithoutSaving();
+}
+
 CProgramDoc* ProgramWindows::subroutineDocument(int s) const
 {
     for (CProgramDoc* document : m_documents)

@@ -105,6 +105,10 @@ public:
     // code (4 x selection + 1 for "Insert reference" + 2 when changed).
     int OnSubroutines(CProgramDoc* target);
 
+    // The project closes: every program window goes without a question of
+    // its own (the project's save question took what they hold, or dropped
+    // it).
+    void CloseAllWithoutSaving();
     // The open program documents, in opening order.
     std::vector<CProgramDoc*> documents() const;
     CProgramDoc* subroutineDocument(int s) const;
