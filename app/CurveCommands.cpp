@@ -116,7 +116,7 @@ void CCurveCommands::OnGraphsChanged()
 {
     if (!m_frame || !m_updates)
         return;
-    const int graphs = m_frame->graphs().graphCount();
+    const int graphs = WindowNumberCount();
     m_perGraphArrays.ResizePerGraphBuiltinArrays(graphs);
     for (auto& rows : m_rows)
         rows.resize(static_cast<size_t>(std::max(graphs, 0)));
@@ -136,10 +136,15 @@ void CCurveCommands::OnGraphsChanged()
     m_updates->UpdateCurvesUsingArray(-1);
 }
 
+int CCurveCommands::WindowNumberCount() const
+{
+    return static_cast<int>(m_frame->graphs().views().size());
+}
+
 int CCurveCommands::WidestRowCount(int which) const
 {
     int widest = 0;
-    for (int g = 0; g < m_frame->graphs().graphCount(); ++g) {
+    for (int g = 0; g < WindowNumberCount(); ++g) {
         if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g))) {
             CurvePipeline pipeline = view->Pipeline();
             widest = std::max(widest, CurveRowCount(pipeline, which));
@@ -152,7 +157,7 @@ CGraphView* CCurveCommands::GraphOf(const formula::FormulaGraph* graph) const
 {
     if (!m_frame || !graph)
         return nullptr;
-    for (int g = 0; g < m_frame->graphs().graphCount(); ++g)
+    for (int g = 0; g < WindowNumberCount(); ++g)
         if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g)); view && &view->formulaGraph() == graph)
             return view;
     return nullptr;
@@ -171,7 +176,7 @@ void CCurveCommands::RefreshGraphArray(formula::ARRAYDATA& array, int i, int j)
     const int which = array.builtInNumber - 1;
     if (rowSlot(which) < 0)
         return;
-    if (!m_frame || i < 0 || i >= m_frame->graphs().graphCount() || static_cast<size_t>(i) >= m_rows[0].size())
+    if (!m_frame || i < 0 || i >= WindowNumberCount() || static_cast<size_t>(i) >= m_rows[0].size())
         return;
     auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(i));
     if (!view)

@@ -53,6 +53,10 @@ private:
     // Graph i's row table of `which` (XC, FC, XF or FA), filled anew. The
     // caller holds the data lock.
     void PublishRows(int which, int i, CGraphView& view);
+    // The window numbers in use, the last plus one: the first extent of the
+    // per-graph arrays. A project whose graphs were numbered with gaps leaves
+    // numbers without a graph, whose entries stay empty.
+    int WindowNumberCount() const;
     // The most rows of `which` that a graph has: the extent of its second index.
     int WidestRowCount(int which) const;
     // The graph that the formula language knows as `graph`, null for none.

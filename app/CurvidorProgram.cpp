@@ -39,7 +39,6 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
-#include "graph/ui/GraphWindowNumbers.h"
 #include "platform/HandOffSocket.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -59,6 +58,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -101,17 +101,15 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     windows.closeAllWindows = [this] {
         if (m_information->frame())
             m_information->frame()->close();
+        // The project's question was asked: a program window does not ask
+        // again, and none may stay open with a program of the project gone.
         m_programWindows->CloseAllWithoutSaving();
         m_documents->CloseAllDocuments();
         // The windows go now, so that the project's next windows take their
         // numbers from 1 again.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_curveCommands.OnGraphsChanged();
     };
-    windows.windowsOpened = [this] {
-        if (m_mainFrame)
-            CloseGraphNumberGaps(*m_mainFrame);
-    };
+    windows.graphsChanged = [this] { m_curveCommands.OnGraphsChanged(); };
     windows.applyProgramEdits = [this] {
         if (m_programWindows->anyDocumentChanged())
             m_programWindows->ApplyCodeChanges(true);
@@ -192,9 +190,6 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_mainFrame->activateWindow();
     new frame::ActivationReturn(*m_mainFrame);
     m_app.host().model().services.hMainWnd = m_mainFrame.get();
-    // Palette colours need no window classes of their own; the annotation
-    // windows still need to know which palette entry is white.
-    m_app.windows().setWhiteColorIndex(m_mainFrame->formatTables().WhiteColorIndex());
     m_app.windows().setStartupComplete();
     m_mainFrame->SetModelRecord(&m_app.host().model());
     // A project being closed or replaced takes its formulas and their windows
@@ -420,11 +415,25 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                for (CProgramDoc* editor : m_programWindows->documents())
                                    if (editor->isFormula() && editor->graph() == &graph)
                                        editor->TakeStoredRecord();
-                           }};
+                           },
+                           [this] { QueueProgramWindowsRefresh(); }};
     parts.formulaDeleting = [this](CGraphView& graph, int32_t formula) {
         m_programWindows->FormulaDeleting(graph, formula);
     };
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
+}
+
+void CCurvidorProgram::QueueProgramWindowsRefresh()
+{
+    if (m_programRefreshQueued || !m_mainFrame)
+        return;
+    m_programRefreshQueued = true;
+    // Graphs that paint in one turn of the event loop share one refresh; it
+    // goes with the frame.
+    QTimer::singleShot(0, m_mainFrame.get(), [this] {
+        m_programRefreshQueued = false;
+        m_programWindows->RefreshProgramDocuments();
+    });
 }
 
 void CCurvidorProgram::CreatePointDialog()
@@ -485,9 +494,17 @@ bool CCurvidorProgram::CreateMainFrame()
         return m_app.fitting().state().results.timeLimit;
     };
     hooks.showFitStatus = [this](const std::string& text) { m_fittingCommands->ShowModelStatus(text); };
-    hooks.graphClosed = [this] {
-        if (!m_app.project().projectClosing())
-            m_curveCommands.OnGraphsChanged();
+    hooks.timeSyncPass = [this](const std::function<void()>& pass) {
+        if (CurveUpdates* updates = m_curveCommands.updates())
+            updates->RunTimeSyncPass(pass);
+        else
+            pass();
+    };
+    hooks.modelDataPass = [this](const std::function<void()>& pass) {
+        if (CurveUpdates* updates = m_curveCommands.updates())
+            updates->RunModelDataPass(pass);
+        else
+            pass();
     };
     hooks.activateCurrentGraphView = [this] {
         if (m_windowActivation)

@@ -88,6 +88,9 @@ private:
     bool CreateMainFrame();
     // The point dialog, hidden, as a window of the main frame.
     void CreatePointDialog();
+    // The program windows show their programs' stored states at the next
+    // turn of the event loop, once for all the graphs that ask until then.
+    void QueueProgramWindowsRefresh();
     // "New graph of time functions" and "New graph of coordinate functions".
     void OnNewGraph(bool timeGraph);
     // A graph window built from the source's record, or a new graph of its
@@ -139,4 +142,5 @@ private:
     QPointer<CPointDialog> m_pointDialog;
     std::unique_ptr<CWindowActivation> m_windowActivation;
     std::unique_ptr<HandedProjects> m_handedProjects;
+    bool m_programRefreshQueued = false;
 };

@@ -461,6 +461,8 @@ void CProjectCommands::ResetProject(bool unloadModel)
         m_parts.project.setProjectModified(false);
     if (m_frame.closeAllWindows)
         m_frame.closeAllWindows();
+    if (m_frame.graphsChanged)
+        m_frame.graphsChanged();
     ResetProjectWorkspace(m_parts.workspace, m_parts.settings);
     // No fit of the old project: its functions, lists, options and results go.
     m_parts.fitting.state() = FitState();
@@ -571,6 +573,8 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     project.setProjectPath(path);
     AddRecentFile(path);
     OpenWindowsOf(m_keptImage);
+    if (m_frame.graphsChanged)
+        m_frame.graphsChanged();
     RestoreFitting(m_keptImage.fitting);
     if (m_keptModel)
         m_keptFit = std::make_unique<analysis::KeptModelFit>(m_keptImage.fitting, m_parts.fitting.state());
@@ -632,8 +636,6 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
         for (frame::ProjectWindow* window : opened)
             window->FinishRestore();
     }
-    if (m_frame.windowsOpened)
-        m_frame.windowsOpened();
     if (mainFrame)
         RestoreStackingOrder(mainFrame->mdiArea(), std::move(stacked));
 }

@@ -52,6 +52,9 @@ public:
         std::function<void()> endGraphEditing;
         // Closes every document window of the project.
         std::function<void()> closeAllWindows;
+        // The graph windows of the project were closed or opened: the
+        // per-graph arrays of the formula language follow them.
+        std::function<void()> graphsChanged;
         // Compiles and stores what the program windows hold unapplied, the
         // curves that depend on it left waiting (as "Compile" does), so
         // that a save writes what the windows show.
@@ -60,9 +63,6 @@ public:
         // the graphs take their kept model curves, the programs compile
         // against the model and the curves follow its data.
         std::function<void()> keptModelPartTaken;
-        // The windows of a loaded project are open: what they number among
-        // themselves settles (the graph windows' numbers close their gaps).
-        std::function<void()> windowsOpened;
     };
     // Whether libraries outside the program's folder may be loaded.
     using LibraryApproval = std::function<bool(const std::vector<std::string>& paths, QWidget* owner)>;

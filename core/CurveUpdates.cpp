@@ -100,10 +100,7 @@ void CurveUpdates::refreshGraph(int graph, bool redrawOnly, int a)
     if (redrawOnly) {
         m_graphs.redrawGraph(graph);
     } else {
-        const int32_t refill = m_windows.refillTableOverride();
-        m_windows.setRefillTableOverride(-1);
         m_graphs.updateAfterDataChange(graph, 1, a, 1);
-        m_windows.setRefillTableOverride(refill);
     }
     m_graphs.refillDataTable(graph);
 }
@@ -176,10 +173,7 @@ bool CurveUpdates::UpdateAllFormulaCurves(bool includeUrgent)
             continue;
         updated = true;
         m_graphs.selectNoCurve(g);
-        const int32_t refill = m_windows.refillTableOverride();
-        m_windows.setRefillTableOverride(-1);
         m_graphs.updateAfterDataChange(g, 1, 1, 1);
-        m_windows.setRefillTableOverride(refill);
         m_graphs.refillDataTable(g);
         clearDoneMarks(g);
     }
@@ -640,4 +634,31 @@ void CurveUpdates::OnUpdateAllGraphs()
 void CurveUpdates::OnUpdateFormulaCurves()
 {
     UpdateAllFormulaCurves(true);
+}
+
+void CurveUpdates::RunTimeSyncPass(const std::function<void()>& pass)
+{
+    SavedPropagation propagation(m_windows);
+    if (m_windows.formulaPropagation() >= 0)
+        m_windows.setFormulaPropagation(1);
+    RunGraphsPass(pass);
+}
+
+void CurveUpdates::RunModelDataPass(const std::function<void()>& pass)
+{
+    SavedPropagation propagation(m_windows);
+    UpdateFormulaCurvesFrom(m_windows.formulaPropagation() == -1, false, 0, 0);
+    RunGraphsPass(pass);
+}
+
+void CurveUpdates::RunGraphsPass(const std::function<void()>& pass)
+{
+    m_windows.setRefreshProgramsOnRedraw(false);
+    pass();
+    bool formulas = false;
+    for (int g = 0; g < m_graphs.graphCount() && !formulas; ++g)
+        formulas = m_graphs.formulaCount(g) > 0;
+    if (formulas)
+        m_project.RefreshProgramDocuments();
+    m_windows.setRefreshProgramsOnRedraw(true);
 }

@@ -10,6 +10,7 @@
 #include "core/WindowState.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CurveUpdates {
@@ -94,6 +95,16 @@ public:
     void OnUpdateAllGraphs();
     void OnUpdateFormulaCurves();
 
+    // One pass that hands a graph's time state to the t-synchronised graphs
+    // (`pass`): the formula update request is set meanwhile, and the graphs
+    // it redraws leave the program windows alone; afterwards the program
+    // windows show their programs' states once when some graph has formulas.
+    void RunTimeSyncPass(const std::function<void()>& pass);
+    // One pass in which the graphs take new model data (`pass`): first the
+    // formulas that read formula curves (XF, FA) are marked to be computed
+    // with their graph's, then as a time synchronisation pass.
+    void RunModelDataPass(const std::function<void()>& pass);
+
 private:
     struct Pass;
     int userArrayCount();
@@ -107,6 +118,9 @@ private:
     bool followArray(int array, bool modelArrays, Pass& pass);
     bool reachedByArrayChanges(const ArrayDependants& what, int graph, int formula);
     void RecompileSubroutinesAndCallers(bool libraryAndArrayUsers);
+    // Runs `pass` with the graphs' redraws leaving the program windows
+    // alone, then refreshes those once when some graph has formulas.
+    void RunGraphsPass(const std::function<void()>& pass);
 
     WindowState& m_windows;
     CurveUpdateProject& m_project;

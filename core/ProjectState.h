@@ -57,9 +57,6 @@ private:
     int32_t m_projectModified = 0; // the project was started
     int32_t m_projectClosing = 0;
     int32_t m_lastAnswer = 0;
-    // Writer version and build date of the project file being read.
-    std::array<int32_t, 4> m_fileVersion = {};
-    int32_t m_fileBuildDate = 0;
     FileDialogFolders m_dialogFolders;
     std::array<int32_t, 4> m_requiredVersion = {kProgramVersion[0], kProgramVersion[1], kProgramVersion[2],
                                                 kProgramVersion[3]};

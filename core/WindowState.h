@@ -1,9 +1,9 @@
 #pragma once
 // What the windows of the program share through the application: whether
-// start-up is complete, the Break flag of long calculations, the white of the
-// palette, the stored layouts of the resizable dialogs, the switches of the
-// curve updates, the information window's text, the registered clipboard
-// formats and the message buffers that texts are loaded into before a box.
+// start-up is complete, the Break flag of long calculations, the stored
+// layouts of the resizable dialogs, the switches of the curve updates, the
+// information window's text, the registered clipboard formats and the
+// message buffers that texts are loaded into before a box.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,10 +37,6 @@ public:
     // stays valid for the object's life.
     int32_t* breakShown() { return m_pBreakShown.get(); }
 
-    // Palette index of white, for the annotation windows.
-    int32_t whiteColorIndex() const { return m_whiteColorIndex; }
-    void setWhiteColorIndex(int32_t index) { m_whiteColorIndex = index; }
-
     // Stored size and placement of resizable dialog `index`; never captured
     // until that dialog first opens.
     SIZINGLAYOUT& dialogLayout(size_t index) { return m_dialogLayouts.at(index); }
@@ -57,8 +53,10 @@ public:
     void setInfoText(std::string text) { m_infoText = std::move(text); }
     WINDOWPLACEMENT& infoPlacement() { return m_infoPlacement; }
 
-    // Curve updates: while set, every redraw of a graph also refreshes the
-    // program documents; a graph synchronises the time bar with itself.
+    // Curve updates: while set, a graph with formulas that rebuilds its
+    // curves has the program documents refreshed (a pass over the graphs
+    // clears it and refreshes them once at its end); a graph synchronises
+    // the time bar with itself.
     bool refreshProgramsOnRedraw() const { return m_refreshProgramsOnRedraw != 0; }
     bool sliderSyncEnabled() const { return m_sliderSyncEnabled != 0; }
     void setRefreshProgramsOnRedraw(bool refresh) { m_refreshProgramsOnRedraw = refresh ? 1 : 0; }
@@ -66,13 +64,11 @@ public:
     // While set, formula evaluations mark their curves waiting instead of
     // computing them. What an evaluation does afterwards: 1 or -1 update the
     // formulas that read other formulas (-1 urgently), 2 that ran, 0 and -2
-    // stop it while a driver runs. While -1, evaluations refill data tables.
+    // stop it while a driver runs.
     bool deferCurveUpdates() const { return m_deferCurveUpdates != 0; }
     void setDeferCurveUpdates(bool defer) { m_deferCurveUpdates = defer ? 1 : 0; }
     int32_t formulaPropagation() const { return m_formulaPropagation; }
     void setFormulaPropagation(int32_t propagation) { m_formulaPropagation = propagation; }
-    int32_t refillTableOverride() const { return m_refillTableOverride; }
-    void setRefillTableOverride(int32_t override) { m_refillTableOverride = override; }
 
     // What the next window made through a document template shows (see
     // NewWindowRequest).
@@ -95,18 +91,16 @@ public:
 private:
     int32_t m_startupComplete = 0;
     std::unique_ptr<int32_t> m_pBreakShown;
-    int32_t m_whiteColorIndex = 0;
     std::array<SIZINGLAYOUT, kDialogLayoutCount> m_dialogLayouts;
     int32_t m_refreshProgramsOnRedraw = 1;
     int32_t m_sliderSyncEnabled = 1;
     NewWindowRequest m_newWindowRequest;
     // The state of the graphs and programs that their windows will keep
     // here: the programming tools are shown (stored with the project), curve
-    // updates wait, formula changes propagate, a data table refill is forced.
+    // updates wait, formula changes propagate.
     int32_t m_showProgrammingTools = 0;
     int32_t m_deferCurveUpdates = 0;
     int32_t m_formulaPropagation = 0;
-    int32_t m_refillTableOverride = 0;
     // The closed information window.
     std::string m_infoText;
     WINDOWPLACEMENT m_infoPlacement;

@@ -69,23 +69,29 @@ EvalStatus Evaluator::accessArray(Activation& activation, int position, int arra
     if (partial && count + 0.5 < dimensions)
         used = static_cast<int>(count + 0.5);
 
+    // The row of a ragged array that the first index selects, counted from 0
+    // over the whole array (for XL the record, for FX the function).
+    int row = 0;
     if (ragged) {
         // The third extent and the type follow the curve, formula or layer
         // that the leading indices select.
         if (start.dimensionOffset >= 2) {
+            // A part of one row: the caller fixed the row. Positions count
+            // from the row's start, so the extent is the part's entries plus
+            // those cut off in front of it.
             array->elementType = formal && formal->kind == RefFloatArray ? ElementFloat : ElementDouble;
-            array->extents[2] = start.firstExtent;
+            array->extents[2] = start.firstExtent + static_cast<std::uint32_t>(start.position % kRaggedLeafRadix);
         } else if (used > 0) {
             double v = static_cast<double>(array->extents[start.dimensionOffset]) - start.firstExtent + *args[0] - 0.5;
-            int i = 0, j = 0;
+            int j = 0;
             if (start.dimensionOffset == 0) {
-                i = start.firstCountsFromZero ? leadingIndex(*args[0] + 0.5) : leadingIndex(v);
+                row = start.firstCountsFromZero ? leadingIndex(*args[0] + 0.5) : leadingIndex(v);
                 j = used > 1 ? leadingIndex(*args[1] - 0.5) : 0;
             } else {
-                i = dimensionOffset / 4;
+                row = dimensionOffset / 4;
                 j = leadingIndex(v);
             }
-            m_environment.refreshVariableArray(*array, i, j);
+            m_environment.refreshVariableArray(*array, row, j);
         }
     }
 
@@ -125,8 +131,9 @@ EvalStatus Evaluator::accessArray(Activation& activation, int position, int arra
     if (!ragged) {
         elementOffset = used < 2 ? static_cast<std::int64_t>(array->extents[fixed]) - start.firstExtent + last : last;
     } else {
+        // The row travels in the upper bits of the dimension offset.
         if (fixed == 1 && start.dimensionOffset == 0)
-            newOffset = 1 + 4 * leadingIndex(indexValues[0] - 0.5);
+            newOffset = 1 + 4 * row;
         std::int64_t remaining = used < 2 ? start.firstExtent - last : array->extents[fixed] - last;
         elementOffset = 2 * remaining + (fixed == 2 && array->elementType == ElementFloat ? 1 : 0);
     }

@@ -71,6 +71,11 @@ void GraphRegistry::RemoveGraph(int32_t number, int32_t autoState, int32_t shift
     }
     m_graphViews.erase(m_graphViews.begin() + number);
     m_isTimeGraph.erase(m_isTimeGraph.begin() + number);
+    // Numbers a project left without a graph go once no graph follows them.
+    while (!m_graphViews.empty() && m_graphViews.back() == nullptr) {
+        m_graphViews.pop_back();
+        m_isTimeGraph.pop_back();
+    }
     UpdateSyncStates();
     m_syncDefaults.autoState = autoState;
     m_syncDefaults.shiftWindow = shiftWindow;

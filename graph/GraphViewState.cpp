@@ -124,27 +124,7 @@ GraphViewState::PointPlacement GraphViewState::pointPlacement() const
 void GraphViewState::CountFormulas()
 {
     m_ownGridFormulaCount = 0;
-    m_ownGridDependentCount = 0;
-    m_allFormulasOnModelX = 1;
-    m_someFormulaOnModelX = 0;
-    m_someFormulaUsesTime = 0;
-    for (const FormulaCurve& f : m_curves.formulas()) {
-        const formula::EQDATA& eq = f.eqData;
-        const formula::OPDATA& code = f.code;
-        const bool usesTime = code.usesFt != 0 || code.usesT != 0;
-        if (eq.ownPointCount > 0) {
+    for (const FormulaCurve& f : m_curves.formulas())
+        if (f.eqData.ownPointCount > 0)
             ++m_ownGridFormulaCount;
-            if (code.usesFx != 0 || usesTime)
-                ++m_ownGridDependentCount;
-        }
-        if (m_isTimeGraph != 0 || eq.errorFlag != 0)
-            continue;
-        const bool linked = eq.xDatasetLink >= 0 || eq.modelLink >= 0;
-        if (code.usesFx != 0 || (eq.ownPointCount < 0 && linked))
-            m_someFormulaOnModelX = 1;
-        else
-            m_allFormulasOnModelX = 0;
-        if (usesTime)
-            m_someFormulaUsesTime = 1;
-    }
 }

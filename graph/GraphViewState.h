@@ -107,12 +107,8 @@ public:
     int32_t m_modelMaxPoints = kDefaultMaxPoints; // common largest number of points of "t", -1: each its own
     std::array<int32_t, kLayerCount> m_layerMaxPoints{};
 
-    // Summary of the formulas (CountFormulas).
+    // The formulas on a grid of their own (CountFormulas).
     int32_t m_ownGridFormulaCount = 0;
-    int32_t m_ownGridDependentCount = 0;
-    int32_t m_allFormulasOnModelX = 1;
-    int32_t m_someFormulaOnModelX = 0;
-    int32_t m_someFormulaUsesTime = 0;
 
     // Strokes: model functions, model curves, the shown formulas and free
     // curves, lines.
@@ -141,7 +137,6 @@ public:
     PixelClamp m_pixelClamp;
     int32_t m_edgeBandHalfWidth = 3;
     std::array<PixelRect, 4> m_edgeBands{};
-    int32_t m_rescaling = 0;
 
     // Time and time slider.
     double m_currentTime = 0.0;
@@ -200,10 +195,8 @@ public:
     // Drawing state.
     int32_t m_suspendDrawing = 0;
     int32_t m_rebuildStrokes = 1;
-    int32_t m_needsRepaint = 1;
     int32_t m_layoutChanged = 1;
     int32_t m_drawnOnce = 0;
-    int32_t m_zOrderPlaced = 0;
 
     // Options.
     // Strokes keep every visited point, also those outside the Y band at the

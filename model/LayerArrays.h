@@ -95,10 +95,18 @@ struct CarrierArrays {
     std::vector<double> rate;             // r_c, m^-3 s^-1
     std::vector<double> currentCopy;      // unsmoothed current profile (current smoothing)
 
-    // Stationary-state computation only (time-smoothing factor below
-    // kNoTimeSmoothing): time-smoothed rate and its adaptive smoothing state.
-    std::vector<double> rateSmoothed;
+    // Time smoothing of the rates (the stationarity test with "Smooth time
+    // dependences of concentration rates"), else empty. Every node follows
+    // its local rate and its current with the factor of its adaptive
+    // smoothing state, and the smoothed rate is the smoothed local rate minus
+    // the divergence of the smoothed currents: the smoothing moves carriers
+    // between nodes only as currents do, so it makes and loses none.
+    std::vector<double> rateSmoothed; // the rate the explicit update uses
     std::vector<AdaptiveSmoothingState> rateSmoothing;
+    std::vector<double> localRateSmoothed; // its part from the local processes, m^-3 s^-1
+    std::vector<double> currentSmoothed;   // A/m^2
+    std::vector<double> localRate;         // the edge pass's copy of the edge nodes' local rates
+    std::array<double, 2> interfaceCaptureSmoothed{};
 
     std::array<SmoothingPassArrays, 2> passes; // profile smoothing, variant 0 and 1
     std::vector<MonitoredValue> stationarity;  // per node, stationarity test only
@@ -107,7 +115,6 @@ struct CarrierArrays {
     double fixedLeft = -1.0;                      // fixed concentration of node 0; negative: free
     double fixedRight = -1.0;                     // fixed concentration of the last node; negative: free
     std::array<double, 2> interfaceCaptureRate{}; // net capture by interface traps per edge, m^-2 s^-1
-    std::array<double, 2> edgeCurrent{};          // effective current of the edge nodes, A/m^2
     PerThreadSums partialIntegral;                // per thread: integral of n over the layer (phase 5)
     PerThreadSums negativeNodes;                  // per thread: nodes left below -threshold by phase 5
 };

@@ -254,14 +254,6 @@ void AddTrapProcesses(const NodeRates& node)
     }
 }
 
-void SmoothRateInTime(CarrierArrays& carrier, int j, SmoothingStatistics& statistics)
-{
-    if (carrier.rateSmoothing.empty())
-        return;
-    AdaptiveSmoothingStep(kNodeSmoothingScale, carrier.rate[j], carrier.rateSmoothing[j], statistics,
-                          kIncrementSmoothingFactor);
-}
-
 } // namespace
 
 void ComputeLocalRates(SimulatorState& state, const PhaseShare& share)
@@ -280,16 +272,34 @@ void ComputeLocalRates(SimulatorState& state, const PhaseShare& share)
     });
 }
 
-void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int j)
+void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int j, const ContinuityArrays& arrays)
 {
     const int z = state.layers[L].carrierCharge[c];
     if (z == 0)
         return;
     const LayerArrays& layer = state.grid.layers[L];
     CarrierArrays& carrier = state.grid.layers[L].carriers[c];
-    const double divergence =
-        CentralDerivative(carrier.current[j - 1], carrier.current[j], carrier.current[j + 1], layer.q[j], layer.s[j]);
-    carrier.rate[j] -= divergence / (z * phys::ElementaryCharge);
+    const std::vector<double>& current = carrier.*arrays.current;
+    const double divergence = CentralDerivative(current[j - 1], current[j], current[j + 1], layer.q[j], layer.s[j]);
+    (carrier.*arrays.rate)[j] -= divergence / (z * phys::ElementaryCharge);
+}
+
+void SmoothNodeRateInTime(CarrierArrays& carrier, int j, double localRate, SmoothingStatistics& statistics)
+{
+    if (carrier.rateSmoothing.empty())
+        return;
+    AdaptiveSmoothingState& smoothing = carrier.rateSmoothing[j];
+    AdaptiveSmoothingStep(kNodeSmoothingScale, carrier.rate[j], smoothing, statistics, kIncrementSmoothingFactor);
+    const double a = smoothing.alpha;
+    carrier.localRateSmoothed[j] = (1.0 - a) * carrier.localRateSmoothed[j] + a * localRate;
+    carrier.currentSmoothed[j] = (1.0 - a) * carrier.currentSmoothed[j] + a * carrier.current[j];
+}
+
+void ComputeSmoothedRate(SimulatorState& state, int L, int c, int j)
+{
+    CarrierArrays& carrier = state.grid.layers[L].carriers[c];
+    carrier.rateSmoothed[j] = carrier.localRateSmoothed[j];
+    SubtractCurrentDivergence(state, L, c, j, kSmoothedRateContinuity);
 }
 
 void AddCurrentDivergence(SimulatorState& state, const PhaseShare& share)
@@ -300,8 +310,9 @@ void AddCurrentDivergence(SimulatorState& state, const PhaseShare& share)
             if (!IsInteriorNode(j, layer.nodeCount))
                 continue;
             for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
+                const double localRate = layer.carriers[c].rate[j];
                 SubtractCurrentDivergence(state, L, c, j);
-                SmoothRateInTime(layer.carriers[c], j, statistics);
+                SmoothNodeRateInTime(layer.carriers[c], j, localRate, statistics);
             }
         }
     });

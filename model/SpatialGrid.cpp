@@ -258,7 +258,8 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
                         &c.diffusionCurrent, &c.current, &c.rate, &c.currentCopy})
             v->assign(n, 0.0);
         if (smoothing) {
-            c.rateSmoothed.assign(n, 0.0);
+            for (auto* v : {&c.rateSmoothed, &c.localRateSmoothed, &c.currentSmoothed, &c.localRate})
+                v->assign(n, 0.0);
             c.rateSmoothing.assign(n, AdaptiveSmoothingState{});
         }
         if (stationarity)

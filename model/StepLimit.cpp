@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "model/PhaseNodes.h"
+#include "model/ReactionRates.h"
 
 namespace drift {
 namespace {
 
-// S = (1 - a) S + a r with the node's current adaptive factor.
+// A bulk-trap state's rate smoothed in time, S = (1 - a) S + a r with the
+// node's current adaptive factor; the rate itself without time smoothing.
 double SmoothedRate(std::vector<double>& smoothed, const std::vector<AdaptiveSmoothingState>& smoothing, double rate,
                     int j)
 {
@@ -20,13 +22,24 @@ double SmoothedRate(std::vector<double>& smoothed, const std::vector<AdaptiveSmo
     return smoothed[j];
 }
 
+// A carrier's rate smoothed in time (the edge pass did the edge nodes).
+double SmoothedCarrierRate(SimulatorState& state, int L, int c, int j)
+{
+    CarrierArrays& carrier = state.grid.layers[L].carriers[c];
+    if (carrier.rateSmoothed.empty())
+        return carrier.rate[j];
+    if (IsInteriorNode(j, state.grid.layers[L].nodeCount))
+        ComputeSmoothedRate(state, L, c, j);
+    return carrier.rateSmoothed[j];
+}
+
 void FindNodeChargeRate(SimulatorState& state, int L, LayerArrays& layer, int j)
 {
     const LayerData& d = state.layers[L];
     double fastest = 0.0, reference = 0.0;
     for (int c = 0; c < d.CarrierCount(); ++c) {
-        CarrierArrays& carrier = layer.carriers[c];
-        const double r = SmoothedRate(carrier.rateSmoothed, carrier.rateSmoothing, carrier.rate[j], j);
+        const CarrierArrays& carrier = layer.carriers[c];
+        const double r = SmoothedCarrierRate(state, L, c, j);
         const double q = std::fabs(d.carrierCharge[c] * r);
         if (q > fastest) {
             fastest = q;

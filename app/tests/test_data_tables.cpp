@@ -690,6 +690,32 @@ TEST_F(DataTableTest, F5AndCtrlRFitTheActiveTableToItsTexts)
     }
 }
 
+// A fit asked for while a maximised window hides the table waits; the
+// table's first paint once it can be seen makes it.
+TEST_F(DataTableTest, AFitThatWaitedBehindAMaximisedWindowIsMadeAtTheNextPaint)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    auto* tableFrame = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+    tableFrame->resize(160, 120);
+    table->SetUserSize(2000, 2000);
+    Settle();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* covering = frame->mdiArea().activeSubWindow();
+    covering->showMaximized();
+    Settle();
+    ASSERT_FALSE(table->drawn());
+    table->FitFrameToTable();
+    ASSERT_EQ(tableFrame->size(), QSize(160, 120)) << "the fit waits";
+
+    covering->showNormal();
+    Settle();
+    table->grid()->grab();
+    Settle();
+    EXPECT_GT(tableFrame->width(), 160);
+    EXPECT_GT(tableFrame->height(), 120);
+}
+
 // The name row wraps each name within its column at every paint: a column
 // made wider by hand takes a long name on one line, a narrower one on more.
 TEST_F(DataTableTest, TheNameRowFollowsTheWidthsOfItsColumns)

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "app/testing/StartedProgram.h"
+#include "core/FittingState.h"
 #include "core/FormulaProject.h"
 #include "core/GraphApp.h"
 #include "formula/BreakDialogHook.h"
@@ -176,6 +177,25 @@ TEST_F(GraphWindowsTest, ClosingAsksFirstAndRenumbersTheLaterGraphs)
 
 // The replay of the time slider belongs to the graph it started on: closing
 // a graph window stops it, whichever graph is left.
+// The fit follows a closed graph: its functions go, a later graph's
+// function keeps its curve under the graph's new number.
+TEST_F(GraphWindowsTest, ClosingAGraphTakesItsFitAlongAndTheLaterGraphsFitFollows)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    FitFunction onFirst, onSecond;
+    onFirst.graph = 0;
+    onSecond.graph = 1;
+    onSecond.curve = 3;
+    app->fitting().state().functions = {onFirst, onSecond};
+
+    closeGraph(0, platform::answer::Yes);
+
+    const std::vector<FitFunction>& functions = app->fitting().state().functions;
+    ASSERT_EQ(functions.size(), 1u);
+    EXPECT_EQ(functions[0].graph, 0);
+    EXPECT_EQ(functions[0].curve, 3);
+}
+
 TEST_F(GraphWindowsTest, ClosingAGraphStopsTheAnimation)
 {
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));

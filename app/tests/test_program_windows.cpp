@@ -993,30 +993,6 @@ TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
     EXPECT_TRUE(program->programWindows().documents().empty());
 }
 
-// A new project closes the program windows with the project: the project's
-// save question, answered No, is the only question, and no window stays
-// over programs that the new project no longer has.
-TEST_F(ProgramWindowsTest, ANewProjectClosesTheProgramWindowsWithoutAskingAgain)
-{
-    CProgramDoc* formula = AppliedFormula("T*2");
-    ASSERT_NE(formula, nullptr);
-    type(*formula, "+1");
-    app->workspace().subroutines().Add("twice", "2", {});
-    CProgramDoc* subroutine = program->programWindows().OpenProgramWindow(0, nullptr);
-    ASSERT_NE(subroutine, nullptr);
-    type(*subroutine, "*3");
-
-    ScriptedMessageBoxes boxes;
-    boxes.answers = {platform::answer::No, platform::answer::Cancel, platform::answer::Cancel};
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewProject));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text;
-    EXPECT_EQ(boxes.shown[0].text, "Do you want to save this project before opening another project?");
-    EXPECT_TRUE(program->programWindows().documents().empty());
-    EXPECT_EQ(app->workspace().subroutines().Count(), 0);
-}
-
 // A formula deleted from its graph takes its open editor with it, unsaved,
 // and the editors of the later formulas follow their formulas down: what
 // they apply reaches their own formula, and no other.

@@ -14,6 +14,7 @@
 #include "core/testing/TemporaryFolder.h"
 #include "formula/ArrayRuntime.h"
 #include "formula/Compiler.h"
+#include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
 #include "frame/TimeBarSections.h"
 #include "frame/testing/TestApplication.h"
@@ -1504,6 +1505,38 @@ TEST_F(ProjectCommandsTest, EveryFixtureOpensAndSavesAgainOrIsRefusedOnOpening)
     }
 }
 
+// A file may number its graphs with gaps (here 0 and 3): the numbers stay,
+// the curve updates pass over the numbers without a graph, and the per-graph
+// arrays have an entry for every number, empty for those without a graph.
+TEST_F(ProjectCommandsTest, AProjectWhoseGraphsAreNumberedWithGapsUpdatesItsCurves)
+{
+    StoreFixture("rich-1.21.kpf", "gaps.kpf");
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("gaps.kpf")));
+    const std::vector<frame::CView*>& views = frame().graphs().views();
+    ASSERT_EQ(views.size(), 4u);
+    auto* view = dynamic_cast<CGraphView*>(views[3]);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(GraphState(*view).m_curves.formulaCount(), 1);
+
+    FormulaCurve formula;
+    formula.text = "y = NF[curGraph] + 10*NF[2]";
+    formula.eqData.ownPointCount = 3;
+    formula.format = GraphState(*view).m_defaultFormulaFormat;
+    const int32_t j = view->AppendFormula(std::move(formula), true);
+    view->RecompileFormulas();
+    EXPECT_TRUE(frame().ExecuteCommand(cmd::UpdateAllGraphs));
+    EXPECT_TRUE(frame().ExecuteCommand(cmd::UpdateFormulaCurves));
+
+    const UserArrays& arrays = app->workspace().userArrays();
+    EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrNF)].extents[0], 4u);
+    EXPECT_EQ(GraphState(*view).m_curves.formula(j).y, std::vector<double>(3, 2.0));
+
+    commands().OnCloseProject();
+    EXPECT_TRUE(frame().graphs().views().empty());
+    EXPECT_EQ(arrays.arrays[static_cast<size_t>(arrays.count + formula::ArrNF)].extents[0], 0u);
+}
+
 // A file older than the fitting's options holds no fit: the program's
 // defaults, whatever the fit of the project open before.
 TEST_F(ProjectCommandsTest, AnOlderFileWithoutFittingOptionsOpensWithTheDefaults)
@@ -1582,24 +1615,4 @@ TEST_F(ProjectCommandsTest, AFormulaWindowBehindItsGraphStaysBehindIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(frame()), saved);
     EXPECT_EQ(frame().mdiArea().activeSubWindow()->windowTitle(), "2: Graph2");
-}
-
-// A file's graph windows may carry numbers with gaps between them (0 and 3
-// here); once open, the graphs are numbered without gaps, as every part of
-// the program counts them, and a new graph takes the next number.
-TEST_F(ProjectCommandsTest, GraphWindowNumbersOfAFileWithGapsCloseUpOnOpening)
-{
-    ScriptedMessageBoxes boxes(platform::answer::No);
-    ASSERT_TRUE(commands().OpenDocumentFile(std::string(CURVIDOR_PROJECT_FIXTURES) + "/rich-1.21.kpf"));
-    ASSERT_EQ(frame().graphs().graphCount(), 2);
-    ASSERT_EQ(frame().graphs().views().size(), 2u);
-    for (int32_t number = 0; number < 2; ++number) {
-        auto* view = dynamic_cast<CGraphView*>(frame().GraphView(number));
-        ASSERT_NE(view, nullptr) << number;
-        EXPECT_EQ(view->windowNumber(), number);
-        EXPECT_EQ(view->GetDocument()->GetTitle().substr(0, 3), std::to_string(number + 1) + ": ");
-    }
-    ASSERT_TRUE(frame().ExecuteCommand(cmd::NewTimeGraph));
-    EXPECT_NE(frame().GraphView(2), nullptr);
-    EXPECT_EQ(frame().graphs().graphCount(), 3);
 }

@@ -66,7 +66,6 @@ TEST(Startup, OpensMaximizedFrameWithOneEmptyGraphAndClosesCleanly)
         EXPECT_TRUE(frame->isMaximized());
         EXPECT_TRUE(app->windows().startupComplete());
         EXPECT_EQ(app->host().model().services.hMainWnd, static_cast<void*>(frame));
-        EXPECT_EQ(app->windows().whiteColorIndex(), 12);
         EXPECT_EQ(app->language().nextLanguage, "EN");
 
         // The templates stand in their fixed order.

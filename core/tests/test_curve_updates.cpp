@@ -176,7 +176,6 @@ protected:
         EXPECT_TRUE(windows.refreshProgramsOnRedraw());
         EXPECT_TRUE(windows.sliderSyncEnabled());
         EXPECT_EQ(windows.formulaPropagation(), 0);
-        EXPECT_EQ(windows.refillTableOverride(), 0);
         for (FakeGraph& graph : graphs.graphs)
             for (FakeFormula& formula : graph.formulas)
                 EXPECT_EQ(formula.code.abortState, 0);
@@ -277,6 +276,47 @@ TEST_F(CurveUpdateDrivers, ModelDataChangeMovesEverySliderAndRefreshesGraphsOfMo
     graphs.graphs.clear();
     updates.UpdateCurvesUsingArray(-2);
     EXPECT_EQ(graphs.fittedTime, 7.5);
+}
+
+// The program windows are refreshed once a time synchronisation pass is
+// over, not by each graph it redraws, and only when some graph has formulas.
+TEST_F(CurveUpdateDrivers, ATimeSyncPassRefreshesTheProgramWindowsOnceAtItsEnd)
+{
+    graphs.add(1, {});
+    bool refreshOnRedraw = true;
+    int32_t propagation = 0;
+    updates.RunTimeSyncPass([&] {
+        refreshOnRedraw = windows.refreshProgramsOnRedraw();
+        propagation = windows.formulaPropagation();
+        EXPECT_EQ(project.documentRefreshes, 0);
+    });
+    EXPECT_FALSE(refreshOnRedraw);
+    EXPECT_EQ(propagation, 1) << "the formula update request is set";
+    EXPECT_EQ(project.documentRefreshes, 1);
+    ExpectWordsRestored();
+
+    graphs.graphs.clear();
+    graphs.graphs.resize(2);
+    updates.RunTimeSyncPass([] {});
+    EXPECT_EQ(project.documentRefreshes, 1) << "no graph has formulas";
+    ExpectWordsRestored();
+}
+
+// New model data: the formulas that read formula curves are marked to be
+// computed with their graphs, and the program windows are refreshed once.
+TEST_F(CurveUpdateDrivers, AModelDataPassMarksTheFormulaCurveReadersFirst)
+{
+    FakeFormula& readsFA = graphs.add(0, {kFA});
+    FakeFormula& readsNothing = graphs.add(1, {});
+    int wordDuringPass = -1;
+    updates.RunModelDataPass([&] {
+        wordDuringPass = readsFA.eq.updateWord;
+        EXPECT_FALSE(windows.refreshProgramsOnRedraw());
+    });
+    EXPECT_EQ(wordDuringPass, 1);
+    EXPECT_EQ(readsNothing.eq.updateWord, 0);
+    EXPECT_EQ(project.documentRefreshes, 1);
+    ExpectWordsRestored();
 }
 
 TEST_F(CurveUpdateDrivers, FormulaReadersAreMarkedFromAGivenFormulaOn)

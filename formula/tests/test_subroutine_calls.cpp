@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace formula::testing {
 namespace {
@@ -105,6 +108,123 @@ TEST(SubroutineCalls, TimeGraphSubroutineReadingFxWithoutXRecordsKind5)
     EXPECT_EQ(RuntimeErrorText(formula->outcome.code, -1, project.context),
               "Runtime error: coordinate X value is undefined. Interpolated values of f(x,t) functions (i.e., "
               "\"FX1\", \"FX2\", etc.) can not be calculated.");
+}
+
+// XL and FX through a subroutine's array parameter: rows of a different
+// length per record (or function), so a part handed to a subroutine must
+// keep the row it was taken from. XL's first index counts from 0 (record 0,
+// then the layers), FX's from 1.
+class RaggedBuiltInProject : public EvalTestProject {
+public:
+    static constexpr int kRows = 3, kTimes = 2;
+
+    explicit RaggedBuiltInProject(int builtIn)
+        : m_builtIn(builtIn)
+    {
+        for (int i = 0; i < kRows; ++i) {
+            for (int j = 0; j < kTimes; ++j) {
+                std::vector<double>& row = m_rows[i][j];
+                for (int k = 0; k < rowLength(i); ++k)
+                    row.push_back(100 * i + 10 * j + k);
+                m_times[i][j] = row.data();
+            }
+            m_records[i] = m_times[i];
+        }
+        m_array.builtInNumber = builtIn + 1;
+        m_array.dimensionCount = 3;
+        m_array.extents[0] = kRows;
+        m_array.extents[1] = kTimes;
+        m_array.data = m_records;
+    }
+    // Rows differ in length, the middle one is the longest.
+    static int rowLength(int row) { return row == 1 ? 4 : 3 - row / 2; }
+
+    ARRAYDATA* array(int index) override
+    {
+        return index == userArrayCount() + m_builtIn ? &m_array : EvalTestProject::array(index);
+    }
+    void refreshVariableArray(ARRAYDATA& array, int i, int j) override
+    {
+        const bool inside = i >= 0 && i < kRows && j >= 0 && j < kTimes;
+        array.extents[2] = inside ? static_cast<std::uint32_t>(rowLength(i)) : 0;
+        array.elementType = ElementDouble;
+    }
+
+private:
+    int m_builtIn;
+    ARRAYDATA m_array;
+    std::vector<double> m_rows[kRows][kTimes];
+    void* m_times[kRows][kTimes] = {};
+    void* m_records[kRows] = {};
+};
+
+TEST(SubroutineCalls, PartOfARaggedBuiltInArrayKeepsItsRow)
+{
+    struct Case {
+        int builtIn;
+        const char* passed; // the part handed to the subroutine
+        const char* read;   // the element read through it
+        const char* direct; // the same element read directly
+    } cases[] = {
+        {ArrXL, "loc(XL[1,1,1])", "r[4]", "XL[1,1,4]"}, {ArrXL, "loc(XL[1,2,2])", "r[3]", "XL[1,2,4]"},
+        {ArrXL, "loc(XL[1,1])", "m[1,4]", "XL[1,1,4]"}, {ArrXL, "loc(XL[0,2])", "m[1,2]", "XL[0,2,2]"},
+        {ArrXL, "loc(XL[0])", "c[2,1,4]", "XL[1,1,4]"}, {ArrFX, "loc(FX[2,1])", "m[1,4]", "FX[2,1,4]"},
+        {ArrFX, "loc(FX[3,2])", "m[1,2]", "FX[3,2,2]"},
+    };
+    for (const Case& c : cases) {
+        RaggedBuiltInProject project(c.builtIn);
+        const std::string body = c.read;
+        project.declareSubroutine("read",
+                                  body[0] == 'r'       ? "r[]"
+                                      : body[0] == 'm' ? "m[,]"
+                                                       : "c[,,]",
+                                  {static_cast<std::uint8_t>(body[0] == 'r'       ? 2
+                                                                 : body[0] == 'm' ? 3
+                                                                                  : 4)},
+                                  body);
+        project.compileSubroutines();
+        ASSERT_FALSE(project.subroutineCode[0].eq.errorFlag) << project.subroutineCode[0].eq.message;
+        Evaluator evaluator(project);
+        auto direct = compileFormula(project, c.direct);
+        auto passed = compileFormula(project, std::string("read(") + c.passed + ")");
+        ASSERT_FALSE(passed->outcome.eq.errorFlag) << c.passed << ": " << passed->outcome.eq.message;
+        const double expected = evaluate(evaluator, *direct, 0);
+        ASSERT_FALSE(std::isnan(expected)) << c.direct;
+        EXPECT_EQ(evaluate(evaluator, *passed, 0), expected) << c.passed << " " << c.read;
+        EXPECT_FALSE(hasRuntimeError(passed->outcome.code))
+            << c.passed << ": " << RuntimeErrorText(passed->outcome.code, -1, project.context);
+    }
+}
+
+TEST(SubroutineCalls, PartOfARaggedBuiltInArrayPassedOnKeepsItsRow)
+{
+    // The outer subroutine gets FX2 on, its first row is FX2 (4 points,
+    // FX1 has 3), which it passes on to the inner one.
+    RaggedBuiltInProject project(ArrFX);
+    project.declareSubroutine("inner", "m[,]", {3}, "m[1,4]");
+    project.declareSubroutine("outer", "c[,,]", {4}, "inner(loc(c[1,1]))");
+    project.compileSubroutines();
+    auto direct = compileFormula(project, "FX[2,1,4]");
+    auto passed = compileFormula(project, "outer(loc(FX[2]))");
+    ASSERT_FALSE(passed->outcome.eq.errorFlag) << passed->outcome.eq.message;
+    Evaluator evaluator(project);
+    EXPECT_EQ(evaluate(evaluator, *passed, 0), evaluate(evaluator, *direct, 0));
+    EXPECT_FALSE(hasRuntimeError(passed->outcome.code)) << RuntimeErrorText(passed->outcome.code, -1, project.context);
+}
+
+TEST(SubroutineCalls, IndexBeyondTheRowOfAPassedPartOfXLIsOutOfBounds)
+{
+    // Layer 2's rows hold 2 nodes, layer 1's 4: the part of layer 2 must not
+    // reach into a longer row's length.
+    RaggedBuiltInProject project(ArrXL);
+    project.declareSubroutine("third", "m[,]", {3}, "m[1,3]");
+    project.compileSubroutines();
+    auto formula = compileFormula(project, "third(loc(XL[2,1]))");
+    ASSERT_FALSE(formula->outcome.eq.errorFlag) << formula->outcome.eq.message;
+    Evaluator evaluator(project);
+    EXPECT_TRUE(std::isnan(evaluate(evaluator, *formula, 0)));
+    EXPECT_EQ(RuntimeErrorText(formula->outcome.code, -1, project.context),
+              "Runtime error in subroutine \"third\" referencing array \"XL\" (index is out of bounds).");
 }
 
 } // namespace

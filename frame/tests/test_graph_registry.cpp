@@ -59,6 +59,22 @@ TEST(GraphRegistry, ClosingAGraphMovesTheLaterOnesDownAPlace)
     EXPECT_TRUE(graphs.timeSyncMembers().empty());
 }
 
+// A project may number its graphs with gaps: the numbers stay while graphs
+// follow them, and the table ends with its last graph.
+TEST(GraphRegistry, NumbersAProjectLeftWithoutAGraphGoWithTheLastGraphAfterThem)
+{
+    GraphRegistry graphs;
+    graphs.AddGraph(view(0), 0, true, false, false);
+    graphs.AddGraph(view(1), 3, true, false, false);
+    ASSERT_EQ(graphs.views().size(), 4u);
+    EXPECT_EQ(graphs.graphCount(), 2);
+    graphs.RemoveGraph(3, 1, 0);
+    EXPECT_EQ(graphs.views(), std::vector<CView*>{view(0)});
+    graphs.RemoveGraph(0, 1, 0);
+    EXPECT_TRUE(graphs.views().empty());
+    EXPECT_EQ(graphs.AddGraph(view(2), graphs.graphCount(), true, false, false), 0);
+}
+
 TEST(GraphRegistry, SyncStatesTellWhetherAllSomeOrNoGraphsFollow)
 {
     GraphRegistry graphs;

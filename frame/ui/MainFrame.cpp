@@ -40,7 +40,7 @@ namespace {
 constexpr int kBarUpdateIntervalMs = 250;
 constexpr int kTimeBarHeight = 36;
 constexpr const char* kPositionProperty = "positionBeforeHelp";
-constexpr const char* kTitleWatchProperty = "titleFollowsWindowState";
+constexpr const char* kWatchedProperty = "watchedByMainFrame";
 
 const int kToolBarCommands[] = {
     cmd::NewProject,
@@ -248,19 +248,25 @@ void CMainFrame::SyncTimeSlider()
 
 void CMainFrame::SyncGraphsTime(bool full, int32_t source)
 {
-    if (m_graphs.timeSyncMembers().size() < 2)
+    if (m_graphs.timeSyncMembers().empty())
         return;
     source = source < 0 ? m_graphs.activeGraph() : source;
-    const SliderState& published = m_graphs.sliderState();
-    for (int32_t member : std::vector<int32_t>(m_graphs.timeSyncMembers())) {
-        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
-        if (member == source || !graph)
-            continue;
-        bool windowChanged = false;
-        const GraphTimeState state = SyncedTimeState(graph->timeState(), published.currentTime, published.sliderLimits,
-                                                     published.timeLimits, windowChanged);
-        graph->ApplyTimeState(state, windowChanged || (full && state.timeGraph));
-    }
+    const auto pass = [this, full, source] {
+        const SliderState& published = m_graphs.sliderState();
+        for (int32_t member : std::vector<int32_t>(m_graphs.timeSyncMembers())) {
+            auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+            if (member == source || !graph)
+                continue;
+            bool windowChanged = false;
+            const GraphTimeState state = SyncedTimeState(graph->timeState(), published.currentTime,
+                                                         published.sliderLimits, published.timeLimits, windowChanged);
+            graph->ApplyTimeState(state, windowChanged || (full && state.timeGraph));
+        }
+    };
+    if (m_hooks.timeSyncPass)
+        m_hooks.timeSyncPass(pass);
+    else
+        pass();
 }
 
 void CMainFrame::SetActiveTimeSync(bool synced)
@@ -543,8 +549,6 @@ void CMainFrame::UnregisterGraphView(CView* view, int32_t autoState, int32_t shi
         m_scaleBar->StopAnimation();
     UpdateTitle();
     SyncTimeSlider();
-    if (m_hooks.graphClosed)
-        m_hooks.graphClosed();
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* window)
@@ -554,23 +558,13 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         return;
     if (!child) {
         // Qt reports no active child also while the frame itself loses the
-        // focus; the last child stays the active one then. Only when no child
-        // is left open does the frame show its own menu, which is known once
-        // the closing window is gone.
-        QTimer::singleShot(0, this, [this] {
-            const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
-            bool anyOpen =
-                std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* open) { return open->isVisible(); });
-            if (!anyOpen && !m_mdiArea->activeSubWindow())
-                OnNoActiveChild();
-        });
+        // focus; the last child stays the active one then.
+        FollowLastChildClosing();
         return;
     }
-    WatchWindowState(*child);
+    WatchChild(*child);
     m_activeKind = child->kind();
     CView* view = child->GetActiveView();
-    m_activeArrayView = m_activeKind == ChildKind::Array ? view : nullptr;
-    m_activeProgramDoc = m_activeKind == ChildKind::ProgramEditor && view ? view->GetDocument() : nullptr;
     if (m_activeKind == ChildKind::Graph) {
         // The graph's view publishes itself too; this keeps the frame's
         // title right for views that do not.
@@ -590,14 +584,52 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     UpdateBarCommands();
 }
 
-void CMainFrame::WatchWindowState(QMdiSubWindow& child)
+void CMainFrame::FollowLastChildClosing()
 {
+    // Only when no child is left open does the frame show its own menu,
+    // which is known once the closing windows are gone.
+    QTimer::singleShot(0, this, [this] {
+        const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+        bool anyOpen =
+            std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* open) { return open->isVisible(); });
+        if (!anyOpen && !m_mdiArea->activeSubWindow())
+            OnNoActiveChild();
+    });
+}
+
+void CMainFrame::WatchChild(CMDIChildWnd& child)
+{
+    if (child.property(kWatchedProperty).toBool())
+        return;
+    child.setProperty(kWatchedProperty, true);
     // The title leaves the graph out while the child is maximised, so every
     // maximising, restoring and minimising builds it anew.
-    if (child.property(kTitleWatchProperty).toBool())
-        return;
-    child.setProperty(kTitleWatchProperty, true);
     connect(&child, &QMdiSubWindow::windowStateChanged, this, [this] { UpdateTitle(); });
+    // A widget tells of its going before its children go: the view and its
+    // document are still whole then.
+    connect(&child, &QObject::destroyed, this, [this, view = child.GetActiveView()] { OnChildGoing(view); });
+}
+
+void CMainFrame::OnChildGoing(CView* view)
+{
+    if (!view || view != m_activatedView)
+        return;
+    // The view is not told: it goes too. Whatever asks the frame meanwhile
+    // (a queued call, the pump of a long step) finds no active child.
+    m_activatedView = nullptr;
+    m_activeKind = ChildKind::None;
+    if (!m_destroying)
+        FollowLastChildClosing();
+}
+
+CView* CMainFrame::activeArrayView() const
+{
+    return m_activeKind == ChildKind::Array ? m_activatedView.data() : nullptr;
+}
+
+CDocument* CMainFrame::activeProgramDocument() const
+{
+    return m_activeKind == ChildKind::ProgramEditor && m_activatedView ? m_activatedView->GetDocument() : nullptr;
 }
 
 void CMainFrame::OnNoActiveChild()
@@ -606,8 +638,6 @@ void CMainFrame::OnNoActiveChild()
         m_activatedView->OnActivateView(false);
     m_activatedView = nullptr;
     m_activeKind = ChildKind::None;
-    m_activeArrayView = nullptr;
-    m_activeProgramDoc = nullptr;
     m_graphs.Deactivate();
     ShowMenuBar(ChildKind::None);
     UpdateTitle();

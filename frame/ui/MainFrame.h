@@ -80,8 +80,15 @@ struct MainFrameHooks {
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
     // A formula calculation runs: the time bar leaves the graphs alone.
     std::function<bool()> calculationRunning;
-    // A graph window left the registry.
-    std::function<void()> graphClosed;
+    // Runs `pass`, which hands the time state to the t-synchronised graphs,
+    // as one pass of the curve updates: the program windows show their
+    // programs' states once it is over, not at each graph it redraws.
+    std::function<void(const std::function<void()>& pass)> timeSyncPass;
+    // Runs `pass`, in which the graphs take new model data, as one pass of
+    // the curve updates: the formulas reading formula curves are marked to
+    // be computed with their graphs first, and the program windows show
+    // their programs' states once it is over.
+    std::function<void(const std::function<void()>& pass)> modelDataPass;
     // A child window other than a graph became the active one: the time bar
     // stays with the current graph.
     std::function<void()> activateCurrentGraphView;
@@ -228,9 +235,9 @@ public:
     // Shared format tables and thin-line settings for every curve format.
     const FormatTables& formatTables() const { return m_formatTables; }
     // The active array view and program document, null when another kind of
-    // child is active.
-    CView* activeArrayView() const { return m_activeArrayView; }
-    CDocument* activeProgramDocument() const { return m_activeProgramDoc; }
+    // child is active or the active one has gone.
+    CView* activeArrayView() const;
+    CDocument* activeProgramDocument() const;
     // The model context, given by the application during start-up.
     void SetModelRecord(MODELRECORD* record) { m_modelRecord = record; }
 
@@ -246,7 +253,13 @@ private:
     void RegisterFrameCommands();
     void OnChildActivated(QMdiSubWindow* window);
     void OnNoActiveChild();
-    void WatchWindowState(QMdiSubWindow& child);
+    // Once the windows that are closing have gone, the frame shows its own
+    // menu when no child is left open.
+    void FollowLastChildClosing();
+    // Follows a child window from its first activation: its state changes
+    // and its going.
+    void WatchChild(CMDIChildWnd& child);
+    void OnChildGoing(CView* view);
     void ShowMenuBar(ChildKind kind);
     std::vector<QMenu*>& PopupsOf(ChildKind kind);
     QMenu* BuildPopup(const MenuBarItem& item, int positionBeforeHelp);
@@ -271,10 +284,11 @@ private:
     GraphRegistry m_graphs;
     FormatTables m_formatTables;
     ProgressState m_progress;
-    CView* m_activeArrayView = nullptr;
-    // The view told last that its window became the active one.
+    // The view told last that its window became the active one: the active
+    // array view, and the active program document's view. It is forgotten
+    // as its window goes, before the view and its document go with it, so
+    // the frame never hands them out once gone.
     QPointer<CView> m_activatedView;
-    CDocument* m_activeProgramDoc = nullptr;
     MODELRECORD* m_modelRecord = nullptr;
     MainFrameHooks m_hooks;
     CommandActions* m_commands = nullptr;

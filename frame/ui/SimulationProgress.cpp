@@ -206,8 +206,14 @@ void CMainFrame::UpdateGraphs(ModelDataTakeOver update)
         }
     }
     const std::vector<bool> rescaleX = ChooseXRescales(candidates);
-    for (size_t i = 0; i < graphs.size(); ++i)
-        graphs[i]->TakeOverModelData(update, rescaleX[i] && update.rescale);
+    const auto pass = [&] {
+        for (size_t i = 0; i < graphs.size(); ++i)
+            graphs[i]->TakeOverModelData(update, rescaleX[i] && update.rescale);
+    };
+    if (m_hooks.modelDataPass)
+        m_hooks.modelDataPass(pass);
+    else
+        pass();
 
     if (update.dataChanged) {
         std::lock_guard<platform::RecursiveLock> guard(*services.pDataLock);

@@ -3,76 +3,80 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/ui/GraphView.h"
 
-CGraphView& GraphCurveTargets::view(int graph) const
+CGraphView* GraphCurveTargets::view(int graph) const
 {
-    // Graph windows of the registry are always graph views.
-    return *static_cast<CGraphView*>(m_frame.GraphView(graph));
+    return dynamic_cast<CGraphView*>(m_frame.GraphView(graph));
 }
 
 int GraphCurveTargets::graphCount() const
 {
-    return m_frame.graphs().graphCount();
+    return static_cast<int>(m_frame.graphs().views().size());
 }
 
 int GraphCurveTargets::formulaCount(int graph) const
 {
-    return view(graph).m_state.m_curves.formulaCount();
+    const CGraphView* v = view(graph);
+    return v ? v->m_state.m_curves.formulaCount() : 0;
 }
 
 formula::EQDATA& GraphCurveTargets::formulaRecord(int graph, int formula)
 {
-    return view(graph).m_state.m_curves.formula(formula).eqData;
+    return view(graph)->m_state.m_curves.formula(formula).eqData;
 }
 
 formula::OPDATA& GraphCurveTargets::formulaCode(int graph, int formula)
 {
-    return view(graph).m_state.m_curves.formula(formula).code;
+    return view(graph)->m_state.m_curves.formula(formula).code;
 }
 
 void GraphCurveTargets::compileFormula(int graph, int formula)
 {
-    view(graph).CompileFormula(formula);
+    view(graph)->CompileFormula(formula);
 }
 
 void GraphCurveTargets::evaluateFormula(int graph, int formula, int refill)
 {
-    view(graph).EvaluateFormulaCurve(formula);
+    view(graph)->EvaluateFormulaCurve(formula);
     if (refill)
         refillDataTable(graph);
 }
 
 void GraphCurveTargets::refillDataTable(int graph)
 {
-    view(graph).RefillDataTable();
+    if (CGraphView* v = view(graph))
+        v->RefillDataTable();
 }
 
 bool GraphCurveTargets::formulaVisible(int graph, int formula) const
 {
-    return view(graph).m_state.m_curves.formula(formula).format.IsPlotted();
+    return view(graph)->m_state.m_curves.formula(formula).format.IsPlotted();
 }
 
 bool GraphCurveTargets::showsModelOrDataCurves(int graph) const
 {
-    const CGraphView& v = view(graph);
-    return v.m_state.m_curves.modelFunctionCount() > 0 || v.m_state.m_curves.modelCurveCount() > 0;
+    const CGraphView* v = view(graph);
+    return v && (v->m_state.m_curves.modelFunctionCount() > 0 || v->m_state.m_curves.modelCurveCount() > 0);
 }
 
 void GraphCurveTargets::selectNoCurve(int graph)
 {
-    view(graph).m_state.m_selectedStroke = GraphViewState::kNothingSelected;
+    if (CGraphView* v = view(graph))
+        v->m_state.m_selectedStroke = GraphViewState::kNothingSelected;
 }
 
 void GraphCurveTargets::updateAfterDataChange(int graph, int legendOutdated, int, int)
 {
-    view(graph).UpdateAfterDataChange(legendOutdated != 0);
+    if (CGraphView* v = view(graph))
+        v->UpdateAfterDataChange(legendOutdated != 0);
 }
 
 void GraphCurveTargets::redrawGraph(int graph)
 {
-    CGraphView& v = view(graph);
-    v.m_state.m_rebuildStrokes = 1;
-    v.m_state.m_needsRepaint = 1;
-    v.update();
+    CGraphView* v = view(graph);
+    if (!v)
+        return;
+    v->m_state.m_rebuildStrokes = 1;
+    v->update();
 }
 
 int GraphCurveTargets::currentGraph() const
@@ -82,12 +86,14 @@ int GraphCurveTargets::currentGraph() const
 
 void GraphCurveTargets::timeToSliderPos(int graph, double time)
 {
-    view(graph).MoveCurrentTime(time);
+    if (CGraphView* v = view(graph))
+        v->MoveCurrentTime(time);
 }
 
 void GraphCurveTargets::publishTimeSettings(int graph)
 {
-    view(graph).UpdateFrameTitle();
+    if (CGraphView* v = view(graph))
+        v->UpdateFrameTitle();
 }
 
 void GraphCurveTargets::fitTimeBar(double time)

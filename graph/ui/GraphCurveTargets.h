@@ -3,6 +3,8 @@
 // frame's registry in window order, their formulas' records and code, and
 // their redraws. Formula curves are computed through each graph's curve
 // pipeline; rescaling, the slider position and the time bar go to the views.
+// A number that a project left without a window (its graphs numbered with
+// gaps) counts as a graph without curves.
 
 #include "core/CurveUpdateTargets.h"
 
@@ -37,7 +39,8 @@ public:
     void fitTimeBar(double time) override;
 
 private:
-    CGraphView& view(int graph) const;
+    // Null for a number without a window.
+    CGraphView* view(int graph) const;
 
     frame::CMainFrame& m_frame;
 };

@@ -40,7 +40,6 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphFreeCurveImport.h"
 #include "graph/ui/GraphPointSubject.h"
-#include "graph/ui/GraphWindowNumbers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -91,10 +90,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     CompileFormulas();
     m_state.CountFormulas();
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    m_state.m_rescaling = 0;
     m_state.m_creatingLegend = 0;
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     m_state.m_layoutChanged = 1;
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
@@ -222,13 +219,12 @@ void CGraphView::RecompileFormulas()
         }
         return false;
     };
-    if (m_parts.curvesChanged)
-        m_parts.curvesChanged();
+    if (m_parts.graphsChanged)
+        m_parts.graphsChanged();
     for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
-        if (!m_parts.curvesChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
+        if (!m_parts.graphsChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
             EvaluateFormulaCurve(j);
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     update();
 }
 
@@ -418,7 +414,6 @@ void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
     else if (y)
         RescaleY();
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     update();
     RefillDataTable();
 }
@@ -466,9 +461,16 @@ CGraphView::~CGraphView()
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
-    RenumberGraphsFrom(frame, number);
+    for (int32_t n = number; n < static_cast<int32_t>(frame.graphs().views().size()); ++n) {
+        if (auto* graph = dynamic_cast<CGraphView*>(frame.GraphView(n)))
+            graph->Renumber(n);
+    }
     if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.graphs().activeGraph())))
         active->UpdateFrameTitle();
+    // The later graphs' formulas compute under their new numbers; a project
+    // that closes all its graphs changes the arrays once, at the end.
+    if (m_parts.graphsChanged && !m_parts.project.projectClosing())
+        m_parts.graphsChanged();
 }
 
 CGraphDoc& CGraphView::GetGraphDoc() const
@@ -541,7 +543,6 @@ void CGraphView::OnInitialUpdate()
                 UpdateVisibleXRange(m_state, m_modelData);
         }
         AddAxisTitle();
-        m_state.m_zOrderPlaced = 1;
     }
     // The frame names a graph that has no name yet.
     if (frame)
@@ -661,10 +662,12 @@ void CGraphView::OnDuplicateGraph()
     if (!copy)
         return;
     // The curves' points come along as they are: the copy shows what this
-    // graph shows.
+    // graph shows, and the formula arrays show the copy's values.
     copy->m_state.m_curves.CopyPointsFrom(m_state.m_curves);
     copy->m_state.m_suspendDrawing = 0;
     copy->update();
+    if (m_parts.graphsChanged)
+        m_parts.graphsChanged();
 }
 
 void CGraphView::RecalcPlotRect()
@@ -992,7 +995,6 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     painter.fillRect(clip, Qt::white);
     if (m_state.m_suspendDrawing != 0)
         return;
-    m_state.m_needsRepaint = 0;
     if (clip.isEmpty())
         return;
     m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
@@ -1004,6 +1006,12 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
         (m_state.m_layoutChanged != 0 && m_state.m_layoutChanged != GraphViewState::kLayoutChangedKeepStrokes)) {
         *m_parts.windows.breakShown() = 0;
         BuildStrokes();
+        // The formulas computed for the strokes show their new states in
+        // their windows, unless a pass of the curve updates or of the time
+        // synchronisation is under way, which shows them once at its end.
+        if (m_state.m_curves.formulaCount() > 0 && m_parts.windows.refreshProgramsOnRedraw() &&
+            m_parts.refreshProgramWindows)
+            m_parts.refreshProgramWindows();
     }
     m_state.m_layoutChanged = 0;
     // Every paint follows the client area, also after a plain resize such as

@@ -80,10 +80,11 @@ struct GraphWindowParts {
     std::function<void()> resetFitting;
     // The additional output times, some taken from X datasets of graphs.
     AdditionalTimes* additionalTimes = nullptr;
-    // The graph's formulas or free curves were added or removed: the
-    // built-in arrays with an entry per graph follow, and the formulas of
-    // every graph that read them are computed anew.
-    std::function<void()> curvesChanged;
+    // A graph window opened or closed, or this graph's formulas or free
+    // curves were added or removed: the built-in arrays with an entry per
+    // graph follow the graphs, and the formulas of every graph that read
+    // them are computed anew.
+    std::function<void()> graphsChanged;
     // The X dataset link dialog; without it the linked paste, the linked
     // import and the making of free curves are not offered.
     XDatasetLinkDialog linkDialog;
@@ -101,6 +102,9 @@ struct GraphWindowParts {
     // The records of `graph`'s formulas changed outside their editors (a
     // name, the X dataset): the open editors take them. May be left empty.
     std::function<void(CGraphView& graph)> formulaRecordsChanged;
+    // The open program windows show the stored states of their programs
+    // again (soon, not within the paint that asks); may be left empty.
+    std::function<void()> refreshProgramWindows;
     // Formula `formula` of `graph` is about to be deleted: its editor goes
     // unsaved, and the editors of later formulas follow their formulas down.
     // May be left empty.

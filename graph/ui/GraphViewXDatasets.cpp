@@ -39,7 +39,6 @@ void CGraphView::SetCommonMaxPoints(int32_t set, int32_t largest)
 {
     xdatasets::StoreCommonMaxPoints(m_state, m_modelData, set, largest);
     m_state.m_rebuildStrokes = 1;
-    m_state.m_needsRepaint = 1;
     update();
 }
 

@@ -136,12 +136,6 @@ std::vector<CProgramDoc*> ProgramWindows::documents() const
     return m_documents;
 }
 
-void ProgramWindows::CloseAllWithoutSaving()
-{
-    for (CProgramDoc* document : documents())
-        document->CloseWithoutSaving();
-}
-
 CProgramDoc* ProgramWindows::subroutineDocument(int s) const
 {
     for (CProgramDoc* document : m_documents)
@@ -310,6 +304,12 @@ bool ProgramWindows::closeSubroutineDocument(int s)
     else
         document->LeaveDeletedProgram();
     return unstored;
+}
+
+void ProgramWindows::CloseAllWithoutSaving()
+{
+    for (CProgramDoc* document : documents())
+        document->CloseWithoutSaving();
 }
 
 void ProgramWindows::RefreshProgramDocuments()

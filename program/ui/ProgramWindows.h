@@ -105,10 +105,6 @@ public:
     // code (4 x selection + 1 for "Insert reference" + 2 when changed).
     int OnSubroutines(CProgramDoc* target);
 
-    // The project closes: every program window goes without a question of
-    // its own (the project's save question took what they hold, or dropped
-    // it).
-    void CloseAllWithoutSaving();
     // The open program documents, in opening order.
     std::vector<CProgramDoc*> documents() const;
     CProgramDoc* subroutineDocument(int s) const;
@@ -124,6 +120,9 @@ public:
     // computed or wait. Returns false when a calculation was refused.
     bool ApplyCodeChanges(bool compileOnly, bool ask = false);
     bool anyDocumentChanged() const;
+    // The project goes: every program window closes and drops what it holds
+    // unapplied, without a question of its own (the project's came first).
+    void CloseAllWithoutSaving();
     // Some formula of some graph waits for "Update formula curves".
     bool anyCurveWaiting() const;
 

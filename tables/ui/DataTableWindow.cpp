@@ -654,6 +654,7 @@ void CWksView::FillRowNumbersCallback(int firstRow, int lastRow, void* data)
     CGridCtrl3* grid = view->m_grid;
     if (!grid)
         return;
+    view->FitWaitingFrame();
     const int saved = grid->AutoFitMode;
     grid->AutoFitMode = view->m_fitMode != 0 ? -1 : 0;
     if (view->m_fitMode != 0 && grid->GetRowCount() > kHeaderRows)
@@ -755,6 +756,18 @@ void CWksView::OnFitTable()
     m_fitMode = 1;
     m_grid->Refresh();
     FitFrameToTable();
+}
+
+void CWksView::FitWaitingFrame()
+{
+    if (!m_fitPending || m_waitingFitQueued)
+        return;
+    m_waitingFitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_waitingFitQueued = false;
+        if (m_fitPending)
+            FitFrameToTable();
+    });
 }
 
 void CWksView::FitFrameToTable()

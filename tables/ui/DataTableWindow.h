@@ -97,6 +97,10 @@ public:
     void OnFitTable();
     // Grows the frame to the table within the user's size.
     void FitFrameToTable();
+    // At every paint: a fit that waited while the table could not be seen
+    // (its frame maximised, or a maximised window over it) is made once the
+    // paint is over.
+    void FitWaitingFrame();
     // The table can be seen: its frame is shown, not minimised, and no
     // maximised sibling hides it. Refills and fits wait until it can.
     bool drawn() const;
@@ -215,6 +219,7 @@ private:
     bool m_placing = false;
     bool m_frameStateChanging = false;
     bool m_fitPending = false;
+    bool m_waitingFitQueued = false;
     // The name row's height and the column widths when the names were last
     // fitted; empty when the names changed since.
     std::vector<int> m_nameRowFit;

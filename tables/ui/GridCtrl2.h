@@ -312,6 +312,8 @@ private:
     void OnEditorEnded(CInPlaceEdit2* editor, int row, int col, const std::string& text, int lastKey);
     bool GridHandlesKey(int key, Qt::KeyboardModifiers modifiers) const;
     void PrintCell(QPainter& painter, int row, int col, const QRect& rect);
+    // The title that heads the printed pages: the nearest window's that has one.
+    QString PrintTitle() const;
     void PrintHeader(QPainter& painter, const QRectF& rect);
     void PrintFooter(QPainter& painter, const QRectF& rect, int page);
     void DrawRaisedEdges(QPainter& painter, QRect& rect) const;

@@ -32,6 +32,19 @@ QString LocalDateTime()
     return QString::fromLocal8Bit(text);
 }
 
+// One line of the header or footer, from `left` on and centred in the
+// rectangle's height.
+void DrawPageText(QPainter& painter, const QRectF& rect, double left, double width, const QString& text)
+{
+    painter.drawText(QRectF(rect.left() + left, rect.top(), width, rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
+
+QString PageNumberText(int page, int pages)
+{
+    return QString::fromStdString(platform::formatText(kPageFooterFormat, {page, pages}));
+}
+
 } // namespace
 
 int CGridCtrl2::OnBeginPrinting(QPrinter& printer)
@@ -40,6 +53,8 @@ int CGridCtrl2::OnBeginPrinting(QPrinter& printer)
     job->font = QFont(QStringLiteral("Arial"));
     job->font.setStyleHint(QFont::SansSerif);
     job->font.setPixelSize(10);
+    job->boldFont = job->font;
+    job->boldFont.setBold(true);
     const QFontMetricsF metrics(job->font);
     job->charWidth = metrics.horizontalAdvance(QString::fromLatin1(kMeasuredText, kMeasuredChars)) / kMeasuredChars;
     job->charHeight = metrics.height();
@@ -47,11 +62,32 @@ int CGridCtrl2::OnBeginPrinting(QPrinter& printer)
     job->paper = printer.pageRect(QPrinter::DevicePixel).size();
     if (job->paper.isEmpty())
         return 0;
-    job->logicalWidth = GetVirtualWidth() + 2 * GridPrintJob::kSideMarginChars * job->charWidth;
-    job->logicalHeight = job->logicalWidth * job->paper.height() / job->paper.width();
+    // The page holds the grid and its side margins; its height follows the
+    // paper's proportions.
     const int furniture = GridPrintJob::kFooterLines + 2 * GridPrintJob::kGapLines + GridPrintJob::kHeaderLines;
-    job->pageHeight = job->logicalHeight - furniture * job->charHeight - GetFixedRowHeight();
-    job->pageStarts = PaginateRows(m_model->RowSizes(), GetFixedRowCount(), static_cast<int64_t>(job->pageHeight));
+    auto paginate = [&](double printedWidth) {
+        job->logicalWidth = printedWidth + 2 * GridPrintJob::kSideMarginChars * job->charWidth;
+        job->logicalHeight = job->logicalWidth * job->paper.height() / job->paper.width();
+        job->pageHeight = job->logicalHeight - furniture * job->charHeight - GetFixedRowHeight();
+        job->pageStarts = PaginateRows(m_model->RowSizes(), GetFixedRowCount(), static_cast<int64_t>(job->pageHeight));
+    };
+    paginate(GetVirtualWidth());
+
+    // A grid narrower than its header and footer gets a page as wide as
+    // these need; a wider page has room for more rows, so the page count
+    // measured here can only fall.
+    job->title = PrintTitle();
+    job->application = QString::fromStdString(platform::loadString(57344));
+    job->dateTime = LocalDateTime();
+    const QFontMetricsF bold(job->boldFont);
+    const int pages = static_cast<int>(job->pageStarts.size());
+    job->textWidths.title = bold.horizontalAdvance(job->title);
+    job->textWidths.application = bold.horizontalAdvance(job->application);
+    job->textWidths.pageNumber = bold.horizontalAdvance(PageNumberText(pages, pages));
+    job->textWidths.dateTime = bold.horizontalAdvance(job->dateTime);
+    const double textsWidth = PrintPageTextsWidth(job->textWidths, GridPrintJob::kTextGapChars * job->charWidth);
+    if (textsWidth > GetVirtualWidth())
+        paginate(textsWidth);
     m_print = std::move(job);
     return static_cast<int>(m_print->pageStarts.size());
 }
@@ -120,7 +156,7 @@ void CGridCtrl2::OnPrint(QPainter& painter, QPrinter&, int page)
     }
     if (GridLines != GVL_NONE && fixedRows > 0) {
         painter.setPen(GridLineColour);
-        painter.drawLine(0, top, static_cast<int>(width), top);
+        painter.drawLine(0, top, GetVirtualWidth(), top);
     }
     for (size_t i = 0; i < pageRows.size(); ++i)
         printRowCells(pageRows[i].first, bodyTop + pageRows[i].second, fixedCols, GetColumnCount() - 1,
@@ -153,32 +189,35 @@ void CGridCtrl2::PrintCell(QPainter& painter, int row, int col, const QRect& rec
         DrawCellText(painter, row, col, textRect, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void CGridCtrl2::PrintHeader(QPainter& painter, const QRectF& rect)
+QString CGridCtrl2::PrintTitle() const
 {
-    QFont bold = m_print->font;
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(Qt::black);
     QString title;
     for (QWidget* window = parentWidget(); window && title.isEmpty(); window = window->parentWidget())
         title = window->windowTitle();
-    painter.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, title);
-    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromStdString(platform::loadString(57344)));
+    return title;
+}
+
+void CGridCtrl2::PrintHeader(QPainter& painter, const QRectF& rect)
+{
+    const GridPrintJob& job = *m_print;
+    painter.setFont(job.boldFont);
+    painter.setPen(Qt::black);
+    const PrintPageTextPlaces places = PlacePrintPageTexts(job.textWidths, rect.width());
+    DrawPageText(painter, rect, places.title, job.textWidths.title, job.title);
+    DrawPageText(painter, rect, places.application, job.textWidths.application, job.application);
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 }
 
 void CGridCtrl2::PrintFooter(QPainter& painter, const QRectF& rect, int page)
 {
+    const GridPrintJob& job = *m_print;
     painter.setPen(Qt::black);
     painter.drawLine(rect.topLeft(), rect.topRight());
-    QFont bold = m_print->font;
-    bold.setBold(true);
-    painter.setFont(bold);
-    const int pages = static_cast<int>(m_print->pageStarts.size());
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromStdString(platform::formatText(kPageFooterFormat, {page, pages})));
-    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, LocalDateTime());
+    painter.setFont(job.boldFont);
+    const int pages = static_cast<int>(job.pageStarts.size());
+    const PrintPageTextPlaces places = PlacePrintPageTexts(job.textWidths, rect.width());
+    DrawPageText(painter, rect, places.pageNumber, job.textWidths.pageNumber, PageNumberText(page, pages));
+    DrawPageText(painter, rect, places.dateTime, job.textWidths.dateTime, job.dateTime);
 }
 
 bool CGridCtrl2::Print(QPrinter& printer)

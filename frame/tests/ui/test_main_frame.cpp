@@ -304,6 +304,36 @@ TEST_F(MainFrameTest, MenuBarFollowsTheActiveChildKind)
     EXPECT_FALSE(barTitles().contains("&Graph"));
 }
 
+// The active program or array window goes, closed or deleted, while no other
+// window becomes active: from then on the frame names none, before any event
+// has run (a queued call or a long step's pump may ask at once).
+TEST_F(MainFrameTest, AnActiveWindowThatGoesIsNamedNoMore)
+{
+    const QStringList noChildMenus = barTitles();
+    for (int templateId : {172, 174}) {
+        for (bool closed : {true, false}) {
+            SCOPED_TRACE(templateId * 10 + closed);
+            CDocument* document = documents.FindTemplate(templateId)->OpenNewDocument(frame->mdiArea());
+            ASSERT_NE(document, nullptr);
+            CView* view = document->GetViews().front();
+            ASSERT_TRUE(frame->activeProgramDocument() == document || frame->activeArrayView() == view);
+            QWidget* window = view->parentWidget();
+            if (closed) {
+                window->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            } else {
+                delete window;
+            }
+            ASSERT_EQ(documents.DocumentCount(), 0u);
+            EXPECT_EQ(frame->activeKind(), ChildKind::None);
+            EXPECT_EQ(frame->activeProgramDocument(), nullptr);
+            EXPECT_EQ(frame->activeArrayView(), nullptr);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(barTitles(), noChildMenus);
+        }
+    }
+}
+
 TEST_F(MainFrameTest, HelpAndSimulationPopupsFollowTheModel)
 {
     QMenu* help = shown("&Help");

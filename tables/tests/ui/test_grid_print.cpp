@@ -3,7 +3,11 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <vector>
 
 namespace {
 
@@ -15,6 +19,30 @@ QString RunTool(const QString& program, const QStringList& arguments)
     if (!process.waitForFinished(60'000) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A word of a PDF page and where it stands.
+struct PageWord {
+    QString text;
+    QRectF box;
+};
+
+// The words of page 1 with their boxes (pdftotext -bbox), empty when the tool cannot run.
+std::vector<PageWord> WordsOfFirstPage(const QString& file, double* pageWidth)
+{
+    const QString html = RunTool(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", file, "-"});
+    const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\""));
+    *pageWidth = page.match(html).captured(1).toDouble();
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<PageWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back({m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return words;
 }
 
 } // namespace
@@ -47,4 +75,40 @@ TEST_F(GridFixture, PrintsSeveralPagesToPdfWithPageFooters)
     const QString first = RunTool(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", file, "-"});
     EXPECT_TRUE(first.contains(QStringLiteral("value 1\n"))) << "body rows start on page 1";
     EXPECT_FALSE(second.contains(QStringLiteral("value 1\n")));
+}
+
+TEST_F(GridFixture, HeaderAndFooterTextsOfANarrowGridStandApart)
+{
+    // A table of two narrow columns: the grid alone is narrower than the
+    // header's title beside the program's name and the footer's page number
+    // beside the date.
+    window_.setWindowTitle(QStringLiteral("Data - 1: Graph1"));
+    grid_->SetColumnCount(2);
+    grid_->SetRowCount(4);
+    for (int col = 0; col < 2; ++col)
+        grid_->SetColumnWidth(col, 30);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("narrow.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    ASSERT_TRUE(grid_->Print(printer));
+
+    double pageWidth = 0;
+    const std::vector<PageWord> words = WordsOfFirstPage(file, &pageWidth);
+    ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed";
+    QStringList texts;
+    for (const PageWord& word : words)
+        texts << word.text;
+    for (const char* expected : {"Data", "Graph1", "Curvidor", "Page", "of"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(expected)))
+            << expected << " in " << texts.join(' ').toStdString();
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_GE(words[i].box.left(), 0.0) << words[i].text.toStdString();
+        EXPECT_LE(words[i].box.right(), pageWidth) << words[i].text.toStdString();
+        for (size_t j = i + 1; j < words.size(); ++j)
+            EXPECT_FALSE(words[i].box.intersects(words[j].box))
+                << words[i].text.toStdString() << " and " << words[j].text.toStdString() << " overlap";
+    }
 }
