@@ -10,11 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTextEdit>
 #include <QWindow>
 
 #include <array>
@@ -66,17 +63,6 @@ void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 {
     if (QWindow* window = WindowOf(widget))
         user_input::Key(*window, key, modifiers);
-}
-
-bool IsEditableText(QWidget* widget)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    if (auto* rich = qobject_cast<QTextEdit*>(widget))
-        return !rich->isReadOnly();
-    return false;
 }
 
 // Clicks into a field, selects what it holds and types an entry over it;

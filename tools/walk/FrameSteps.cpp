@@ -9,13 +9,10 @@
 #include "frame/ui/MainFrame.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QWindow>
 
@@ -149,29 +146,18 @@ bool PressWindowKey(WalkContext& context, frame::CMainFrame& frame)
     return true;
 }
 
-bool IsTextEditor(QWidget* widget)
-{
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    if (auto* rich = qobject_cast<QTextEdit*>(widget))
-        return !rich->isReadOnly();
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        return !line->isReadOnly();
-    return false;
-}
-
 // A formula, valid or not, typed where the cursor is in an editor of the
 // active window (a program window's text, a label being edited).
 bool TypeFormula(WalkContext& context, frame::CMainFrame& frame)
 {
     QWidget* editor = QApplication::focusWidget();
-    if (!IsTextEditor(editor)) {
+    if (!IsEditableText(editor)) {
         QMdiSubWindow* child = frame.mdiArea().activeSubWindow();
         if (!child || !child->widget())
             return false;
         std::vector<QWidget*> editors;
         for (QWidget* widget : Usable<QWidget>(*child->widget())) {
-            if (IsTextEditor(widget))
+            if (IsEditableText(widget))
                 editors.push_back(widget);
         }
         editor = PickOne(context.random, editors);

@@ -46,24 +46,8 @@ constexpr std::array kValidFormulas = {
 // main); until then such a project, saved by the walk and opened again,
 // holds the program without an answer.
 constexpr std::array kBrokenFormulas = {
-    "sin(",
-    "1 +* 2",
-    "a = b = 3",
-    "if (x = 1) y = 2",
-    "}",
-    "undefinedName + 1",
-    "FT999",
-    "log(-1)",
-    "1/0",
-    "sqrt(",
-    "Return(",
-    "else y",
-    "Sum(i, i, 1)",
-    "[1]",
-    "y = = 3",
-    "\"text\"",
-    "x.y",
-    "X = ",
+    "sin(",  "1 +* 2",  "a = b = 3", "if (x = 1) y = 2", "}",   "undefinedName + 1", "FT999",    "log(-1)", "1/0",
+    "sqrt(", "Return(", "else y",    "Sum(i, i, 1)",     "[1]", "y = = 3",           "\"text\"", "x.y",     "X = ",
     "{\n",
 };
 

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace walk_widgets {
 
@@ -27,6 +29,17 @@ std::string Describe(const QWidget& widget)
 std::string WindowTitle(const QWidget& widget)
 {
     return widget.window()->windowTitle().toStdString();
+}
+
+bool IsEditableText(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return !rich->isReadOnly();
+    return false;
 }
 
 QPoint RandomPoint(WalkRandom& random, const QWidget& widget, int beyond)

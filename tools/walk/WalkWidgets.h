@@ -16,6 +16,9 @@ std::string Describe(const QWidget& widget);
 // The title of the window `widget` lies in.
 std::string WindowTitle(const QWidget& widget);
 
+// A line edit or text editor the user can type into.
+bool IsEditableText(const QWidget* widget);
+
 // A random point inside `widget`, or anywhere up to `beyond` pixels outside.
 QPoint RandomPoint(WalkRandom& random, const QWidget& widget, int beyond = 0);
 
