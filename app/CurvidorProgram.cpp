@@ -416,7 +416,8 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                                    if (editor->isFormula() && editor->graph() == &graph)
                                        editor->TakeStoredRecord();
                            },
-                           [this] { QueueProgramWindowsRefresh(); }};
+                           [this] { QueueProgramWindowsRefresh(); },
+                           {}};
     parts.formulaDeleting = [this](CGraphView& graph, int32_t formula) {
         m_programWindows->FormulaDeleting(graph, formula);
     };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -88,12 +89,12 @@ void CommandWalk::TakeStep()
 void CommandWalk::TakeEndingStep()
 {
     if (++m_endingSteps > kEndingSteps) {
+        // Modal loops are still open and may open again once left: the
+        // process ends here, after the report.
         if (m_context.fault.empty())
             m_context.fault = "the program did not close within " + std::to_string(kEndingSteps) + " steps";
         m_context.log.ReportFailure(m_context.fault.c_str());
-        m_ended = true;
-        QCoreApplication::exit(1);
-        return;
+        std::_Exit(1);
     }
     if (QWidget* popup = QApplication::activePopupWidget()) {
         ClosePopup(m_context, *popup);

@@ -28,6 +28,7 @@ constexpr std::array kKnownHoldingDialogs = {
     "Axis and slider limits",
     "Slider limits and time multiplier",
     "Margins and axis options",
+    "Project defaults",
 };
 
 bool KnownToHold(const QWidget& dialog)

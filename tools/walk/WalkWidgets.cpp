@@ -44,9 +44,15 @@ bool IsEditableText(const QWidget* widget)
 
 QPoint RandomPoint(WalkRandom& random, const QWidget& widget, int beyond)
 {
-    const int width = std::max(1, widget.width());
-    const int height = std::max(1, widget.height());
-    return {random.Between(-beyond, width - 1 + beyond), random.Between(-beyond, height - 1 + beyond)};
+    // A place in thousandths of the widget's size: a widget a few pixels
+    // larger in another run is hit at the same place.
+    constexpr int kSteps = 1000;
+    const auto along = [&](int extent) {
+        const int span = std::max(1, extent) + 2 * beyond;
+        return static_cast<int>(random.Below(kSteps)) * span / kSteps - beyond;
+    };
+    const int x = along(widget.width());
+    return {x, along(widget.height())};
 }
 
 } // namespace walk_widgets
