@@ -31,7 +31,9 @@ std::string MenuPath(const QMenu& menu)
 }
 
 // Chooses an item of a menu and clicks it; an item with its own popup opens
-// it, and the next step chooses in that.
+// it, and the next step chooses in that. Greyed items are clicked too (to no
+// effect): which items a menu greys may follow a timer or a run, and a
+// choice that depends on those would not replay.
 bool ChooseMenuItem(WalkContext& context, QWidget& popup)
 {
     auto* menu = qobject_cast<QMenu*>(&popup);
@@ -39,7 +41,7 @@ bool ChooseMenuItem(WalkContext& context, QWidget& popup)
         return false;
     std::vector<QAction*> items;
     for (QAction* action : menu->actions()) {
-        if (action->isVisible() && action->isEnabled() && !action->isSeparator() && IsWalked(context.frame, *action))
+        if (action->isVisible() && !action->isSeparator() && IsWalked(context.frame, *action))
             items.push_back(action);
     }
     QAction* item = PickOne(context.random, items);
