@@ -13,6 +13,8 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <mutex>
 
@@ -86,6 +88,14 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
             },
             Qt::QueuedConnection);
     });
+    // A formula computed within a long step (opening a project) is waited for
+    // through the frame's one pump, and a close of the program stops it. The
+    // fitting worker's jobs wait as they always do.
+    m_app.formulas().setLongStepWait([&frame] { return frame.PumpLongStep(); },
+                                     [&frame] {
+                                         return QThread::currentThread() == frame.thread() && frame.longStepRunning() &&
+                                             frame.closeWanted();
+                                     });
 }
 
 void CCurveCommands::Disconnect()
@@ -95,9 +105,12 @@ void CCurveCommands::Disconnect()
     m_app.formulas().setGraphArrayRefresh({});
     m_app.formulas().setFreeCurveSource({});
     m_app.formulas().setAnimationStop({});
+    m_app.formulas().setLongStepWait({}, {});
     m_updates.reset();
     m_graphs.reset();
     m_frame = nullptr;
+    // A queued computation went with the frame.
+    m_readersQueued = false;
 }
 
 void CCurveCommands::Register(frame::CCmdTarget& target)
@@ -110,6 +123,23 @@ void CCurveCommands::Register(frame::CCmdTarget& target)
         if (m_updates)
             m_updates->OnUpdateFormulaCurves();
     });
+}
+
+void CCurveCommands::FormulaComputed(int graph, int formula, bool newState)
+{
+    if (!m_frame || !m_updates || !m_updates->FollowComputedFormula(graph, formula, newState) || m_readersQueued)
+        return;
+    m_readersQueued = true;
+    QMetaObject::invokeMethod(
+        m_frame,
+        [this] {
+            m_readersQueued = false;
+            // A fit computes its formulas on its own thread meanwhile: the
+            // readers keep their marks, and the fit's end hands its curves on.
+            if (m_updates)
+                m_updates->FinishHandingOn(!m_app.host().fitRunning());
+        },
+        Qt::QueuedConnection);
 }
 
 void CCurveCommands::OnGraphsChanged()

@@ -40,6 +40,12 @@ public:
     // were added or removed: the per-graph arrays follow the graphs and
     // their curves, and the formulas that read them are computed anew.
     void OnGraphsChanged();
+    // Formula `formula` of graph `graph` was computed anew: the formulas
+    // that read formula values are marked at once and, when they are to
+    // follow now, computed once the code that computed it has returned, so
+    // that every formula of that change is computed first
+    // (CurveUpdates::FollowComputedFormula, FinishHandingOn).
+    void FormulaComputed(int graph, int formula, bool newState);
     // null before Connect.
     CurveUpdates* updates() { return m_updates.get(); }
     // The open program windows that the curve updates compile and refresh.
@@ -70,4 +76,5 @@ private:
     WorkspaceCurveProject m_project;
     std::unique_ptr<GraphCurveTargets> m_graphs;
     std::unique_ptr<CurveUpdates> m_updates;
+    bool m_readersQueued = false;
 };

@@ -545,10 +545,12 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
         return m_approveLibraries && m_approveLibraries(paths, owner());
     };
     hooks.formulas = &m_formulas;
+    // The step goes on after the read while the windows open and compute
+    // their formulas: the frame answers throughout, and a close stops it.
     frame::CBusyProgress loading(mainFrame, passes);
     const ProjectFileProblem loaded = load.Load(m_parts, hooks, Heard(loading.Pass(1)));
-    loading.End();
     if (loaded != ProjectFileProblem::None) {
+        loading.End();
         // The file changed since it was checked, memory ran out or the
         // program is closing: nothing half-read stays.
         ResetProject(true);
@@ -571,22 +573,54 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     m_keptImage = load.image();
     m_keptModel = load.keptModelPart();
     project.setProjectPath(path);
-    AddRecentFile(path);
     OpenWindowsOf(m_keptImage);
     if (m_frame.graphsChanged)
         m_frame.graphsChanged();
-    RestoreFitting(m_keptImage.fitting);
-    if (m_keptModel)
-        m_keptFit = std::make_unique<analysis::KeptModelFit>(m_keptImage.fitting, m_parts.fitting.state());
-    project.setProjectModified(true);
-    project.setProjectClosing(false);
-    if (mainFrame) {
+    if (Answer()) {
+        RestoreFitting(m_keptImage.fitting);
+        if (m_keptModel)
+            m_keptFit = std::make_unique<analysis::KeptModelFit>(m_keptImage.fitting, m_parts.fitting.state());
+    }
+    if (mainFrame && Answer()) {
         mainFrame->UpdateTitle();
         mainFrame->UpdateSimulationMenuItem();
         mainFrame->TakeOverOpenedProject();
     }
+    if (Closing()) {
+        // As after a close during the read: the program ends without the
+        // project, whose windows go unasked and first, so that none of them
+        // computes its formulas again for the model's reset.
+        project.setProjectClosing(true);
+        if (m_frame.closeAllWindows)
+            m_frame.closeAllWindows();
+        ResetProject(true);
+        project.setProjectClosing(false);
+        loading.End();
+        idle();
+        return ReadOutcome::Stopped;
+    }
+    project.setProjectModified(true);
+    project.setProjectClosing(false);
+    loading.End();
+    AddRecentFile(path);
     idle();
     return ReadOutcome::Read;
+}
+
+bool CProjectCommands::Closing() const
+{
+    const frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr;
+    return mainFrame && mainFrame->closeWanted();
+}
+
+bool CProjectCommands::Answer()
+{
+    // Once the program is closing nothing more is drawn.
+    if (Closing())
+        return false;
+    if (frame::CMainFrame* mainFrame = m_frame.mainFrame ? m_frame.mainFrame() : nullptr)
+        mainFrame->PumpLongStep();
+    return !Closing();
 }
 
 void CProjectCommands::ShowRenamedNames(const std::vector<int>& kinds, const std::vector<std::string>& names,
@@ -633,8 +667,13 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
                 opened.push_back(made);
                 stacked.push_back({window.orderCounter, made->stackingKey()});
             }
+        // Each window computes its formulas; a close meanwhile leaves the
+        // rest undone.
         for (frame::ProjectWindow* window : opened)
-            window->FinishRestore();
+            if (Answer())
+                window->FinishRestore();
+        if (!Answer())
+            return;
     }
     if (mainFrame)
         RestoreStackingOrder(mainFrame->mdiArea(), std::move(stacked));

@@ -141,6 +141,10 @@ private:
     // windows, workspace, information text, path.
     void ResetProject(bool unloadModel);
     void OpenWindowsOf(const ProjectImage& image);
+    // A close came during the open's long step: the open is to stop.
+    bool Closing() const;
+    // The open's long step answers between its parts; false when it is to stop.
+    bool Answer();
     // The fitting state of the file just opened, once its graphs, global
     // parameters and model are in place.
     void RestoreFitting(const FittingSections& sections);

@@ -89,10 +89,12 @@ public:
     formula::OPDATA& formulaCode(int g, int f) override { return m_calls.formulas[g * (kFormulas / kGraphs) + f]; }
     void compileFormula(int, int) override { }
     void evaluateFormula(int, int, int) override { }
+    const std::vector<double>& formulaValues(int, int) const override { return m_none; }
     bool formulaVisible(int, int) const override { return true; }
     bool showsModelOrDataCurves(int) const override { return false; }
     void selectNoCurve(int) override { }
     void updateAfterDataChange(int, int, int, int) override { }
+    void updateAfterValueChange(int) override { }
     void redrawGraph(int) override { }
     void refillDataTable(int) override { }
     void timeToSliderPos(int, double) override { }
@@ -102,6 +104,7 @@ public:
 
 private:
     CallGraph& m_calls;
+    std::vector<double> m_none;
 };
 
 class BenchProject : public CurveUpdateProject {

@@ -3,8 +3,11 @@
 // has no loops; its row computes the same sum as one expression). Single
 // evaluations (Curvidor, Muparser) and million-point curves (CurvidorCurve
 // through the evaluator's curve path, MuparserBulk through muparser's bulk
-// mode on one thread), the curves reported as time per point.
+// mode on one thread), the curves reported as time per point. LongCurveJob
+// is a curve of 20 million points as a graph has it computed: through the
+// calculation worker, its inputs copied into the job and its values back.
 
+#include "formula/CalculationWorker.h"
 #include "formula/Compiler.h"
 #include "formula/EvalEnvironment.h"
 #include "formula/Evaluator.h"
@@ -156,10 +159,38 @@ void MuparserBulk(benchmark::State& state)
     reportPoints(state, values.size());
 }
 
+void LongCurveJob(benchmark::State& state)
+{
+    constexpr std::size_t kPoints = 20000000;
+    CompiledFormula formula(0);
+    formula::CalculationWorker worker(formula.environment);
+    std::vector<double> xs(kPoints), values(kPoints);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        xs[i] = static_cast<double>(i) / kPoints;
+    formula::SEQUENCEJOB sequence;
+    sequence.count = static_cast<std::int32_t>(kPoints);
+    sequence.xDouble = xs.data();
+    sequence.values = values.data();
+    formula::CalcJobs jobs;
+    jobs.sequence = &sequence;
+    jobs.systemValues = formula.context.systemValues();
+    formula::CALCCONTEXT context;
+    context.pCode = &formula.code;
+    context.pEqData = &formula.eq;
+    context.pGraph = &formula.graph;
+    for (auto _ : state) {
+        worker.RunCalculationAndWait(context, jobs, nullptr);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    reportPoints(state, kPoints);
+}
+
 BENCHMARK(Curvidor)->DenseRange(0, 2);
 BENCHMARK(Muparser)->DenseRange(0, 2);
 BENCHMARK(CurvidorCurve)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(MuparserBulk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongCurveJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

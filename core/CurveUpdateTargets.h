@@ -8,6 +8,7 @@
 #include "formula/OpData.h"
 
 #include <string>
+#include <vector>
 
 // The graphs in window order and their formula curves.
 class CurveUpdateGraphs {
@@ -23,6 +24,8 @@ public:
     // Computes the formula's curve values (refill: also refill the graph's
     // data table); waits instead while curve updates are deferred.
     virtual void evaluateFormula(int graph, int formula, int refill) = 0;
+    // The formula's computed values.
+    virtual const std::vector<double>& formulaValues(int graph, int formula) const = 0;
     // A formula curve is visible when it has a line or a marker.
     virtual bool formulaVisible(int graph, int formula) const = 0;
     virtual bool showsModelOrDataCurves(int graph) const = 0;
@@ -31,6 +34,9 @@ public:
     // Marks the legend for rebuilding when `legendOutdated` is set, rescales
     // as the axes ask and redraws.
     virtual void updateAfterDataChange(int graph, int legendOutdated, int a, int b) = 0;
+    // Formula values changed in place, not their X values: rescales Y as
+    // the axis asks and redraws.
+    virtual void updateAfterValueChange(int graph) = 0;
     // Rebuilds the graph's curves from current data and repaints.
     virtual void redrawGraph(int graph) = 0;
     // Refills the graph's data table when it has one that shows data.

@@ -3,6 +3,8 @@
 #include "formula/Opcodes.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 using formula::EQDATA;
 using formula::OPDATA;
@@ -184,6 +186,73 @@ bool CurveUpdates::UpdateAllFormulaCurves(bool includeUrgent)
         m_project.RefreshProgramDocuments();
     m_windows.setRefreshProgramsOnRedraw(true);
     return updated;
+}
+
+bool CurveUpdates::FollowComputedFormula(int graph, int formula, bool newState)
+{
+    int32_t word = m_windows.formulaPropagation();
+    // The graph shows another state: a change of its own, which the
+    // handing-on of an earlier change does not hold back.
+    if (newState && word == 2)
+        word = 1;
+    if (word != 1 && word != -1)
+        return false;
+    const bool now = m_project.recalcAfterBuiltInArrays() && !m_windows.deferCurveUpdates();
+    UpdateFormulaCurvesFrom(now || word == -1, false, 0, 0);
+    if (graph >= 0 && graph < m_graphs.graphCount() && formula >= 0 && formula < m_graphs.formulaCount(graph))
+        setUpdateWord(graph, formula, 0);
+    return true;
+}
+
+namespace {
+
+// Equal values, NaN as NaN: a reader that gives NaN has not changed.
+bool SameValues(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+} // namespace
+
+void CurveUpdates::FinishHandingOn(bool compute)
+{
+    const int32_t wordBefore = m_windows.formulaPropagation();
+    std::vector<std::pair<int, int>> readers;
+    if (compute && m_project.recalcAfterBuiltInArrays())
+        for (int g = 0; g < m_graphs.graphCount(); ++g)
+            for (int f = 0; f < m_graphs.formulaCount(g); ++f)
+                if (m_graphs.formulaRecord(g, f).updateWord == 2)
+                    readers.emplace_back(g, f);
+    if (!readers.empty()) {
+        m_windows.setFormulaPropagation(-2);
+        m_windows.setRefreshProgramsOnRedraw(false);
+        Pass pass(m_graphs.graphCount());
+        bool changed = true;
+        for (size_t round = 0; changed && round < readers.size(); ++round) {
+            changed = false;
+            for (const auto& [g, f] : readers) {
+                const std::vector<double> before = m_graphs.formulaValues(g, f);
+                m_graphs.evaluateFormula(g, f, 0);
+                changed = changed || !SameValues(before, m_graphs.formulaValues(g, f));
+                if (!m_graphs.formulaRecord(g, f).errorFlag && m_graphs.formulaVisible(g, f))
+                    pass.redrawOnly[g] = 0;
+                pass.changed[g] = 1;
+            }
+        }
+        for (int g = 0; g < m_graphs.graphCount(); ++g) {
+            if (!pass.changed[g])
+                continue;
+            if (pass.redrawOnly[g])
+                m_graphs.redrawGraph(g);
+            else
+                m_graphs.updateAfterValueChange(g);
+            m_graphs.refillDataTable(g);
+        }
+        m_project.RefreshProgramDocuments();
+        m_windows.setRefreshProgramsOnRedraw(true);
+    }
+    // The change is handed on; a driver that waits meanwhile keeps its word.
+    m_windows.setFormulaPropagation(wordBefore == 2 ? 1 : wordBefore);
 }
 
 bool CurveUpdates::followArray(int array, bool modelArrays, Pass& pass)

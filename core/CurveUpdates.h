@@ -29,6 +29,25 @@ public:
     // Compiles and computes the waiting formulas (with includeUrgent also
     // those of update word 2) and refreshes their graphs; true when any was.
     bool UpdateAllFormulaCurves(bool includeUrgent);
+    // Formula `formula` of graph `graph` was computed anew outside these
+    // drivers (the point dialog, its program window, a moved time or X
+    // window, a fit). While the application's propagation word asks for it
+    // (1 or -1; also 2 for a `newState` of a graph, which is a change of its
+    // own), the formulas that read formula values (XF, FA) are marked and
+    // the computed formula's own mark goes: to be made now with "After a
+    // change of built-in arrays, recalculate formulas that depend on them"
+    // and curve updates not deferred (update word 2), else waiting for
+    // "Update formula curves" (1; 2 for the word -1, whose caller computes
+    // them). The word becomes 2, so that the other computations of the same
+    // change mark nothing again. True when it marked: FinishHandingOn is
+    // due once the change is over.
+    bool FollowComputedFormula(int graph, int formula, bool newState);
+    // The change is over: with `compute` and the option above, the formulas
+    // marked to be made now are computed and their graphs refreshed once (a
+    // reader may read another: while one of them changed they are computed
+    // again, at most as many times as there are readers). The next formula
+    // computed is a new change.
+    void FinishHandingOn(bool compute);
     // After array `array` changed (-1: the graphs' free curves and formulas,
     // other negative values: the model data). changedGraphs, when given,
     // receives one word per graph: 1 when the graph was updated.

@@ -78,6 +78,8 @@ formula::CalcWaitHooks FormulaProject::WaitHooks()
     };
     const AppSettings& settings = m_settings;
     hooks.numberFormat = [&settings] { return std::string(settings.numberFormat(0)); };
+    hooks.pumpEvents = [this] { return m_pumpLongStep && m_pumpLongStep(); };
+    hooks.stopWanted = [this] { return m_longStepStopWanted && m_longStepStopWanted(); };
     return hooks;
 }
 

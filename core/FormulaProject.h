@@ -80,6 +80,15 @@ public:
     // job the dialog belongs to has ended, `due` is called on the thread that
     // waited, so that the graphs compute what they postponed.
     void setPostponedFormulasDue(std::function<void()> due) { m_postponedFormulasDue = std::move(due); }
+    // A job waited for within a long step of the main frame (a project being
+    // opened): `pump` runs the step's events meanwhile (false when it ran
+    // none), `stopWanted` tells that the program is closing, which stops the
+    // job without asking (see CalcWaitHooks). Installed by the main frame's side.
+    void setLongStepWait(std::function<bool()> pump, std::function<bool()> stopWanted)
+    {
+        m_pumpLongStep = std::move(pump);
+        m_longStepStopWanted = std::move(stopWanted);
+    }
     void notePostponedFormulas() { m_formulasPostponed = true; }
 
     // Both interfaces.
@@ -148,6 +157,8 @@ private:
     GraphArrayRefresh m_graphArrays;
     std::function<void()> m_stopAnimation;
     std::function<void()> m_postponedFormulasDue;
+    std::function<bool()> m_pumpLongStep;
+    std::function<bool()> m_longStepStopWanted;
     std::atomic<bool> m_formulasPostponed{false};
     formula::CalculationWorker m_worker;
 };

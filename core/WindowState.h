@@ -100,7 +100,9 @@ private:
     // updates wait, formula changes propagate.
     int32_t m_showProgrammingTools = 0;
     int32_t m_deferCurveUpdates = 0;
-    int32_t m_formulaPropagation = 0;
+    // Armed while no driver runs: the first formula computed hands its
+    // change on.
+    int32_t m_formulaPropagation = 1;
     // The closed information window.
     std::string m_infoText;
     WINDOWPLACEMENT m_infoPlacement;

@@ -33,6 +33,11 @@ std::optional<int> AcceptStartChannel(std::span<const char* const> arguments)
         const std::optional<pid_t> peer = platform::SocketPeerProcess(*descriptor);
         if (peer && *peer == getppid())
             return descriptor;
+        // Curvidor made the link and ended (or crashed) before this program
+        // looked at it: its end is closed and this program is an orphan.
+        // There is nobody left to edit for, and nothing to tell.
+        if (peer && platform::PeerHasClosed(*descriptor))
+            return std::nullopt;
     }
     ShowEditorMessage(platform::loadString(ids::OnlyStartedByCurvidor), platform::mb::Ok | platform::mb::IconStop);
     return std::nullopt;

@@ -9,8 +9,9 @@
 namespace editor {
 
 // The socket named by the arguments (program name first), when it is a local
-// socket whose peer is this process's parent; otherwise nothing, after the
-// message "This program can only be started by Curvidor.exe.".
+// socket whose peer is this process's parent. Otherwise nothing: silently
+// when it is a link whose other end Curvidor has closed already, else after
+// the message "This program can only be started by Curvidor.".
 std::optional<int> AcceptStartChannel(std::span<const char* const> arguments);
 
 // The descriptor number of `text`: decimal digits only, no sign, at most INT_MAX.

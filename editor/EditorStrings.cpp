@@ -80,7 +80,7 @@ constexpr platform::StringEntry kEnglish[] = {
     {271, " conc. (1/cm^2)"},
     {272, " charge dens. (e/cm^2)"},
     {273, " rate (1/s/cm^2)"},
-    {ids::OnlyStartedByCurvidor, "This program can only be started by Curvidor.exe."},
+    {ids::OnlyStartedByCurvidor, "This program can only be started by Curvidor."},
     {ids::DamagedBlock,
      "The model parameters received from Curvidor are damaged (at byte %d). The parameter editor "
      "will close."},

@@ -36,11 +36,12 @@ void registerBreakCalcTexts()
 }
 
 BreakCalcState::BreakCalcState(const CalculationWorker::Job& job, const CALCCONTEXT& context, OPDATA& code,
-                               std::string numberFormat)
+                               std::string numberFormat, std::function<bool()> stopWanted)
     : m_job(job)
     , m_context(context)
     , m_code(code)
     , m_numberFormat(std::move(numberFormat))
+    , m_stopWanted(std::move(stopWanted))
 {
     registerBreakCalcTexts();
     if (!platform::isFloatingConversion(m_numberFormat))
@@ -66,7 +67,7 @@ BreakCalcFields BreakCalcState::openFields()
 
 bool BreakCalcState::tick(BreakCalcFields& fields)
 {
-    if (m_job.done.load(std::memory_order_acquire))
+    if (m_job.done.load(std::memory_order_acquire) || (m_stopWanted && m_stopWanted()))
         return false;
     if (m_code.timeoutMs < kFullTimeoutMs && m_job.elapsedSeconds() > 2.0) {
         m_caption = platform::loadString(MsgBreakSequenceExceeds);

@@ -6,6 +6,7 @@
 #include "formula/CalcJob.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace formula {
@@ -23,8 +24,10 @@ class BreakCalcState final : public BreakCalcProgress {
 public:
     // `code` is the job's code object: a dialog opened early (time-out below
     // 2000 ms) raises its time-out back to 2000 ms once the job has run 2 s.
+    // `stopWanted` (may be empty) ends the dialog as the job's end does once
+    // the application wants the job stopped.
     BreakCalcState(const CalculationWorker::Job& job, const CALCCONTEXT& context, OPDATA& code,
-                   std::string numberFormat);
+                   std::string numberFormat, std::function<bool()> stopWanted = {});
 
     BreakCalcFields openFields() override;
     bool tick(BreakCalcFields& fields) override;
@@ -37,6 +40,7 @@ private:
     OPDATA& m_code;
     std::string m_numberFormat;
     std::string m_caption;
+    std::function<bool()> m_stopWanted;
 };
 
 } // namespace formula

@@ -34,8 +34,9 @@ public:
     virtual ~BreakCalcProgress() = default;
     // The fields when the dialog opens.
     virtual BreakCalcFields openFields() = 0;
-    // One timer tick: false when the job is done (the dialog closes itself
-    // and answers "not stopped"); else the fields to show now.
+    // One timer tick: false when the job is done or the application stops it
+    // (the dialog closes itself and answers "not stopped"); else the fields
+    // to show now.
     virtual bool tick(BreakCalcFields& fields) = 0;
 };
 

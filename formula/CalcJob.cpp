@@ -7,6 +7,7 @@
 #include "formula/ArrayRuntime.h"
 #include "formula/Integration.h"
 #include "formula/Opcodes.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -335,10 +336,15 @@ void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, con
     switch (job.kind) {
     case CalcJobKind::Sequence: {
         const SEQUENCEJOB& sequence = *jobs.sequence;
-        job.abscissas.resize(sequence.count);
-        for (std::int32_t i = 0; i < sequence.count; ++i)
-            job.abscissas[i] = sequence.doubleAbscissas ? sequence.xDouble[i] : static_cast<double>(sequence.xFloat[i]);
-        job.results.assign(sequence.count, kNotANumber);
+        // A long curve's copies are filled a huge page at a time.
+        const auto count = static_cast<std::size_t>(std::max(sequence.count, 0));
+        platform::ReserveInHugePages(job.abscissas, count);
+        if (sequence.doubleAbscissas)
+            job.abscissas.assign(sequence.xDouble, sequence.xDouble + count);
+        else
+            job.abscissas.assign(sequence.xFloat, sequence.xFloat + count);
+        platform::ReserveInHugePages(job.results, count);
+        job.results.assign(count, kNotANumber);
         job.timeIndexFromPoint = sequence.timeIndexFromPoint != 0;
         job.abscissasAreModelTimes = sequence.abscissasAreModelTimes != 0;
         break;

@@ -155,7 +155,7 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
     }
     OPDATA* code = context.pCode;
     const CalcJobKind kind = CalcJobKindOf(jobs);
-    if (!code || (code->abortState >= 2 && kind != CalcJobKind::Array)) {
+    if (!code || (code->abortState >= 2 && kind != CalcJobKind::Array) || stopWanted()) {
         RefuseCalcJob(jobs);
         m_lastOutcome = CalcOutcome::Refused;
         return kNotANumber;
@@ -172,6 +172,8 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
         dataGuard = std::unique_lock(*dataLock);
 
     context.subroutineIndex = -1;
+    // The caller waits from now on: copying a long sequence's inputs counts.
+    const auto asked = std::chrono::steady_clock::now();
     auto job = std::make_shared<Job>();
     PrepareCalcJob(*job, context, jobs);
     if (!ensureWorker()) {
@@ -184,7 +186,7 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
     m_calculationRunning = true;
     std::fenv_t savedEnvironment;
     std::fegetenv(&savedEnvironment);
-    job->started = std::chrono::steady_clock::now();
+    job->started = asked;
     {
         std::lock_guard guard(m_link->lock);
         m_link->job = job;
@@ -212,20 +214,29 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
 }
 
 // Waits with the code's time-out; after each time-out the Break dialog runs
-// until the job is done or the user presses "Stop calculation".
+// until the job is done or the user presses "Stop calculation". A stop the
+// application wants counts as a press, without the dialog.
 CalcOutcome CalculationWorker::waitForJob(Job& job, CALCCONTEXT& context)
 {
     OPDATA& code = *context.pCode;
-    std::shared_ptr<WorkerLink> link = m_link;
-    while (!link->done.waitFor(std::chrono::milliseconds(code.timeoutMs > 0 ? code.timeoutMs : kFullTimeoutMs))) {
-        call(m_hooks.beforeBreakDialog);
-        BreakCalcState progress(job, context, code, m_hooks.numberFormat ? m_hooks.numberFormat() : std::string());
-        BreakDialogHandler handler = breakDialogHandler();
-        const bool stopPressed = handler ? handler(progress) : waitWithoutDialog(progress);
-        if (stopPressed)
-            call(m_hooks.stopPressed);
-        call(m_hooks.afterBreakDialog);
-        if (!stopPressed)
+    const auto timeout = [&code] {
+        return std::chrono::milliseconds(code.timeoutMs > 0 ? code.timeoutMs : kFullTimeoutMs);
+    };
+    auto deadline = job.started + timeout();
+    while (!waitUntil(job, deadline)) {
+        bool stopPressed = stopWanted();
+        if (!stopPressed) {
+            call(m_hooks.beforeBreakDialog);
+            BreakCalcState progress(job, context, code, m_hooks.numberFormat ? m_hooks.numberFormat() : std::string(),
+                                    m_hooks.stopWanted);
+            BreakDialogHandler handler = breakDialogHandler();
+            stopPressed = handler ? handler(progress) : waitWithoutDialog(progress);
+            if (stopPressed)
+                call(m_hooks.stopPressed);
+            call(m_hooks.afterBreakDialog);
+        }
+        deadline = std::chrono::steady_clock::now() + timeout();
+        if (!stopPressed && !stopWanted())
             continue;
         if (job.stop.exchange(true)) {
             // Second press: the evaluator did not come back to an instruction.
@@ -234,6 +245,35 @@ CalcOutcome CalculationWorker::waitForJob(Job& job, CALCCONTEXT& context)
         }
     }
     return job.workerEnds ? CalcOutcome::Stopped : CalcOutcome::Finished;
+}
+
+// True when the job ended before `deadline`. Within a long step the step's
+// events are pumped meanwhile, and a stop the application wants stops the
+// evaluator as a first "Stop calculation" does.
+bool CalculationWorker::waitUntil(Job& job, std::chrono::steady_clock::time_point deadline)
+{
+    using std::chrono::milliseconds;
+    bool pumping = static_cast<bool>(m_hooks.pumpEvents);
+    for (;;) {
+        const auto left = std::chrono::ceil<milliseconds>(
+            std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero()));
+        if (m_link->done.waitFor(pumping ? std::min(left, kPollInterval) : left))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (stopWanted()) {
+            // Nothing more is drawn while the job winds up.
+            job.stop.store(true);
+            pumping = false;
+        } else if (pumping) {
+            pumping = m_hooks.pumpEvents();
+        }
+    }
+}
+
+bool CalculationWorker::stopWanted() const
+{
+    return m_hooks.stopWanted && m_hooks.stopWanted();
 }
 
 // Leaves the worker behind. Its stop word stays set, so if it ever comes back

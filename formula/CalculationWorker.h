@@ -11,7 +11,8 @@
 // second one abandons a worker that does not come back (stuck in a user
 // library call). Either way the job ends with NaN, the code object is marked
 // aborted (state 2, or 3 while a simulation or fitting runs) and the next job
-// starts a new worker.
+// starts a new worker. The time-out counts from the moment the job was asked
+// for, its inputs' copying included: that is the time the caller waits.
 //
 // Nothing of the caller's records is reachable from the worker: each job is
 // a heap record of its own, shared by the waiting side and the worker, into
@@ -38,6 +39,7 @@
 #include "platform/RecursiveLock.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -79,6 +81,16 @@ struct CalcWaitHooks {
     // The project's number format for the argument value in the Break dialog
     // (one floating conversion; "%g" otherwise).
     std::function<std::string()> numberFormat;
+    // While a job is waited for within a long step of the application (a
+    // project being opened), the step's events go on: called every 50 ms
+    // until the job ends or its time-out; false when it runs no events here
+    // (no long step, or not the window thread), and the wait goes on without.
+    std::function<bool()> pumpEvents;
+    // True when the application wants the job ended as "Stop calculation"
+    // ends it, without asking (the program is closing): the Break dialog
+    // closes itself, a worker that does not come back within the time-out is
+    // left behind, and no new job starts meanwhile.
+    std::function<bool()> stopWanted;
 };
 
 class CalculationWorker {
@@ -120,6 +132,8 @@ public:
 private:
     bool ensureWorker();
     CalcOutcome waitForJob(Job& job, CALCCONTEXT& context);
+    bool waitUntil(Job& job, std::chrono::steady_clock::time_point deadline);
+    bool stopWanted() const;
     void abandonWorker(Job& job);
 
     EvalEnvironment& m_environment;

@@ -47,7 +47,6 @@ public:
     bool OnOK();
 
     int errorCode() const { return m_errorCode; }
-    void ClearError() { m_errorCode = entry::Ok; }
     // The check box "Show the current time edit control": checked and fixed
     // in a coordinate graph.
     bool timeEditBoxEnabled() const { return m_state.timeGraph; }
@@ -96,7 +95,6 @@ public:
     bool OnOK();
 
     int errorCode() const { return m_errorCode; }
-    void ClearError() { m_errorCode = entry::Ok; }
     bool constantInterval() const { return m_constantInterval; }
     bool constantIncrement() const { return m_constantIncrement; }
     const AnimationSettings& settings() const { return m_settings; }

@@ -171,11 +171,8 @@ int TimingDialogLogic::ReadEntry(Edit edit, uint32_t nameId, double& value, doub
 {
     constexpr double kLimit = 1e150;
     const std::string upperText = upperNameId ? platform::loadString(upperNameId) : std::string("1e150");
-    const int code =
-        ReadNumberFromEdit(m_view.owner(), &m_view.field(edit), value, platform::loadString(nameId), 0, -kLimit,
-                           "-1e150", 0, upper, upperText, platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
-    m_entryErrorPending = code != entry::Ok;
-    return code;
+    return ReadNumberFromEdit(m_view.owner(), &m_view.field(edit), value, platform::loadString(nameId), 0, -kLimit,
+                              "-1e150", 0, upper, upperText, platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
 }
 
 bool TimingDialogLogic::OnEditLeft(Edit edit)

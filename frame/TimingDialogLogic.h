@@ -143,8 +143,6 @@ public:
     // OK: whether the dialog ends, and as accepted or cancelled.
     enum class Ending { StayOpen, Accepted, Cancelled };
     Ending OnOK();
-    // Escape and closing are ignored while a number entry failed.
-    bool entryErrorPending() const { return m_entryErrorPending; }
 
     // The 21 ms display of a running simulation.
     void OnRunTimer();
@@ -190,7 +188,6 @@ private:
     bool m_initialModified = false;
     bool m_nextModified = false;
     std::array<bool, TimingDialogView::EditCount> m_editChanged = {};
-    bool m_entryErrorPending = false;
     std::string m_displayFormat;
     bool m_shownValues = false;
     bool m_asking = false;

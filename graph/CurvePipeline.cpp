@@ -6,6 +6,7 @@
 #include "formula/NumericRoutines.h"
 #include "graph/FormulaPoints.h"
 #include "graph/LiveRanges.h"
+#include "platform/HugePages.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
@@ -42,12 +43,14 @@ void ResetEvaluationState(formula::OPDATA& code)
 }
 
 CurvePipeline::CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
-                             const formula::FormulaGraph* graph, formula::FormulaContext* compiler)
+                             const formula::FormulaGraph* graph, formula::FormulaContext* compiler,
+                             FormulaComputedListener* listener)
     : m_state(state)
     , m_data(data)
     , m_runner(runner)
     , m_graph(graph)
     , m_compiler(compiler)
+    , m_listener(listener)
 {
 }
 
@@ -219,7 +222,7 @@ bool CurvePipeline::CompileFormula(int formula)
     return true;
 }
 
-void CurvePipeline::RecompileAndEvaluate(int formula)
+void CurvePipeline::RecompileAndEvaluate(int formula, bool newState)
 {
     if (RunnerBusy()) {
         Postpone(formula);
@@ -227,7 +230,7 @@ void CurvePipeline::RecompileAndEvaluate(int formula)
     }
     if (CompileFormula(formula))
         m_state.m_curves.formula(formula).code.abortState = 0;
-    EvaluateFormula(formula);
+    EvaluateFormula(formula, newState);
 }
 
 double CurvePipeline::IntegrateFormula(int formula, double lower, double upper, int& status)
@@ -239,7 +242,7 @@ double CurvePipeline::IntegrateFormula(int formula, double lower, double upper, 
     return m_runner->Integrate(RunOf(index(formula)), lower, upper, status);
 }
 
-void CurvePipeline::EvaluateFormula(int formula)
+void CurvePipeline::EvaluateFormula(int formula, bool newState)
 {
     if (RunnerBusy()) {
         Postpone(formula);
@@ -269,20 +272,27 @@ void CurvePipeline::EvaluateFormula(int formula)
     // deferred (the graph view decides that); once asked, it is computed.
     if (eq.errorFlag != 0 || eq.status == 2 || !m_runner || code.abortState < 0)
         return;
-    std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
-    const int32_t count = PointCount(j);
-    if (m_state.m_isTimeGraph == 0)
-        m_state.m_curves.formula(j).timeIndex = m_state.m_currentTimeIndex;
-    if (count <= 0)
-        return;
-    y.resize(index(count));
-    FormulaRun run = RunOf(j);
-    const AbscissaView x = FormulaAbscissas(formula);
-    run.count = count;
-    run.xDouble = x.xDouble;
-    run.xFloat = x.xFloat;
-    run.values = y.data();
-    m_runner->RunSequence(run);
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
+        const int32_t count = PointCount(j);
+        if (m_state.m_isTimeGraph == 0)
+            m_state.m_curves.formula(j).timeIndex = m_state.m_currentTimeIndex;
+        if (count <= 0)
+            return;
+        platform::ReserveInHugePages(y, index(count));
+        y.resize(index(count));
+        FormulaRun run = RunOf(j);
+        const AbscissaView x = FormulaAbscissas(formula);
+        run.count = count;
+        run.xDouble = x.xDouble;
+        run.xFloat = x.xFloat;
+        run.values = y.data();
+        m_runner->RunSequence(run);
+    }
+    // Only a computation tells: a formula that gets no points (an error, no
+    // data) would tell at every redraw that looks at it.
+    if (m_listener)
+        m_listener->FormulaComputed(formula, newState);
 }
 
 void CurvePipeline::Postpone(int formula)

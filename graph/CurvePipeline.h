@@ -28,13 +28,25 @@ std::string FixedXCurveName(const std::string& functionName, double x);
 // positions, activation count), so that the next evaluation starts afresh.
 void ResetEvaluationState(formula::OPDATA& code);
 
+// Hears of every formula whose values a pipeline computed anew, so that the
+// formulas reading them can follow.
+class FormulaComputedListener {
+public:
+    virtual ~FormulaComputedListener() = default;
+    // Formula `formula` has new values. `newState`: computed because the
+    // graph shows another state (its time moved), not as a step of a change
+    // that is handed on already.
+    virtual void FormulaComputed(int formula, bool newState) = 0;
+};
+
 class CurvePipeline {
 public:
     // `runner` may be null: formulas then get no points. `graph` identifies
     // the graph to the formula language; `compiler`, when given, compiles
-    // formula texts.
+    // formula texts; `listener`, when given, hears of every formula computed.
     CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
-                  const formula::FormulaGraph* graph, formula::FormulaContext* compiler = nullptr);
+                  const formula::FormulaGraph* graph, formula::FormulaContext* compiler = nullptr,
+                  FormulaComputedListener* listener = nullptr);
 
     // ---- f(x=const,t) curves.
     // All points of curve `curve`, one per stored time; empty without stored
@@ -63,8 +75,9 @@ public:
     // Compiles the formula's text into its record and code; false without a
     // compiler.
     bool CompileFormula(int formula);
-    // Computes all points of the formula for the graph's current state.
-    void EvaluateFormula(int formula);
+    // Computes all points of the formula for the graph's current state;
+    // `newState` as the listener hears it.
+    void EvaluateFormula(int formula, bool newState = false);
     // A formula of a project file that kept its computed values: its X grid
     // is built and the values read stay as they are. False when it has no
     // values or does not compile now: it is computed anew then.
@@ -73,7 +86,7 @@ public:
     // know yet (a subroutine, an array, the model's functions): it is
     // compiled from its text again, starts from a fresh run state and is
     // computed in full.
-    void RecompileAndEvaluate(int formula);
+    void RecompileAndEvaluate(int formula, bool newState = false);
     // The integral of the formula over X from `lower` to `upper` by the
     // adaptive integrator, from a fresh run state; `status` receives the
     // integrator's code. NaN with status 0 without a runner.
@@ -134,4 +147,5 @@ private:
     FormulaRunner* m_runner;
     const formula::FormulaGraph* m_graph;
     formula::FormulaContext* m_compiler;
+    FormulaComputedListener* m_listener;
 };

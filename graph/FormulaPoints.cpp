@@ -1,14 +1,16 @@
 #include "graph/FormulaPoints.h"
 
 #include "graph/GraphViewState.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 
 void EvenlySpacedGrid(int32_t n, double low, double high, std::vector<double>& x)
 {
-    x.assign(static_cast<size_t>(std::max(n, 0)), low);
-    for (int32_t i = 1; i < n; ++i)
-        x[static_cast<size_t>(i)] = i == n - 1 ? high : (high - low) * i / (n - 1) + low;
+    // Filled once, a huge page at a time for a long grid.
+    platform::ReserveInHugePages(x, static_cast<size_t>(std::max(n, 0)));
+    for (int32_t i = 0; i < n; ++i)
+        x.push_back(i == 0 ? low : i == n - 1 ? high : (high - low) * i / (n - 1) + low);
 }
 
 std::vector<int32_t> FormulasOnOwnGrid(const GraphViewState& s)

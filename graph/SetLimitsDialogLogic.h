@@ -96,10 +96,9 @@ public:
     // multiplier edit that caused it focused.
     bool CheckOK();
 
-    // The error code of the last read entry (0 when it was taken); closing
-    // and the Enter and Esc keys wait while it is set.
+    // The error code of the last read entry (0 when it was taken); OK waits
+    // while it is set.
     int errorCode() const { return m_errorCode; }
-    void ClearError() { m_errorCode = frame::entry::Ok; }
 
     const GraphLimitValues& values() const { return m_values; }
     bool timeGraph() const { return m_timeGraph; }

@@ -886,7 +886,8 @@ private:
     }
 
     // Brings a formula's points up to the state the graph shows before they
-    // are read.
+    // are read. What is computed here follows a new state of the graph (its
+    // time), which the formulas reading it follow in turn.
     void RefreshFormula(int32_t j, const Walk& walk)
     {
         const formula::EQDATA& eq = s.m_curves.formula(j).eqData;
@@ -895,14 +896,14 @@ private:
             const bool readsTime = code.usesFx != 0 || code.usesT != 0 || m_pipeline.OnModelGrid(j);
             const bool stale = s.m_curves.formula(j).timeIndex != s.m_currentTimeIndex && readsTime;
             if (eq.updateWord == 0 && code.abortState >= 0 && (eq.errorFlag != 0 || eq.status == 2 || stale))
-                m_pipeline.EvaluateFormula(j);
+                m_pipeline.EvaluateFormula(j, true);
             return;
         }
         if (!m_pipeline.OnModelGrid(j))
             return;
         if (eq.updateWord != 0) {
             if (s.m_curves.formula(j).y.size() != at(m_data.TimeCount()))
-                m_pipeline.RecompileAndEvaluate(j);
+                m_pipeline.RecompileAndEvaluate(j, true);
             return;
         }
         for (auto n = static_cast<int32_t>(s.m_curves.formula(j).y.size()); n <= walk.last; ++n)

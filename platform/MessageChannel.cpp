@@ -243,4 +243,14 @@ std::optional<uid_t> SocketPeerUser(int descriptor)
     return peer ? std::optional<uid_t>(peer->uid) : std::nullopt;
 }
 
+bool PeerHasClosed(int descriptor)
+{
+    pollfd watched{descriptor, POLLIN | POLLRDHUP, 0};
+    int ready = 0;
+    do
+        ready = poll(&watched, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0 && (watched.revents & (POLLHUP | POLLRDHUP)) != 0;
+}
+
 } // namespace platform

@@ -111,5 +111,8 @@ std::optional<std::pair<int, int>> CreateSocketPair();
 // `descriptor` is no local socket.
 std::optional<pid_t> SocketPeerProcess(int descriptor);
 std::optional<uid_t> SocketPeerUser(int descriptor);
+// True when the other side of the connected socket `descriptor` has closed
+// its end (or died): reading it would give the end of the stream.
+bool PeerHasClosed(int descriptor);
 
 } // namespace platform

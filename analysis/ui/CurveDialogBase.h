@@ -34,7 +34,6 @@ protected:
     virtual void ShowModel() = 0;
 
     int entryError() const override { return m_model.inputError() ? 1 : 0; }
-    void ClearEntryError() override { }
 
 private:
     analysis::CurveRangeDialog& m_model;

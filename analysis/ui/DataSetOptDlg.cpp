@@ -17,6 +17,7 @@
 #include "core/DialogLayoutSlots.h"
 #include "core/FittingState.h"
 #include "core/WindowState.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "platform/StringTable.h"
 #include "tables/ui/GridCtrl.h"
@@ -171,6 +172,7 @@ void CDataSetOptDlg::Build()
     check(FactorFunction, "All datasets corresponding to the same fitting function", {326, 574, 300, 20});
     m_controls[1] = MakeButton(this, 1, "OK", {456, 608, 84, 26});
     m_controls[2] = MakeButton(this, 2, "Cancel", {548, 608, 84, 26});
+    frame::MakeDismissButton(*static_cast<QPushButton*>(m_controls[2]));
     for (int id : {RangeGroup, TGroup, TimeGroup, FactorGroup})
         m_controls[id]->lower();
 
@@ -243,7 +245,10 @@ void CDataSetOptDlg::Connect()
     });
     for (int id : {RangeStart, RangeEnd, TStart, TEnd, Time, EConstant, EFactor, F}) {
         auto* field = static_cast<QLineEdit*>(m_controls[id]);
-        connect(field, &QLineEdit::editingFinished, this, [this, id] { ReadNumber(id); });
+        connect(field, &QLineEdit::editingFinished, this, [this, field, id] {
+            if (frame::LeftForItsDialog(*field))
+                ReadNumber(id);
+        });
     }
 }
 
@@ -417,16 +422,6 @@ void CDataSetOptDlg::OnOk()
         : refusal == FitOptionsRefusal::EField             ? (m_model->selectedDataset().eMode ? EFactor : EConstant)
                                                            : RangeStart;
     m_controls[focus]->setFocus();
-}
-
-void CDataSetOptDlg::reject()
-{
-    // The entry being typed is read first; a refused one keeps the dialog open.
-    if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isModified())
-        ReadNumber(field->objectName().toInt());
-    if (m_lastEntry != 0)
-        return;
-    QDialog::reject();
 }
 
 } // namespace analysis

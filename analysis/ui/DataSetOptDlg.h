@@ -47,8 +47,6 @@ public:
 
     void Show();
     void OnOk();
-    // Escape and the close box read a pending entry first.
-    void reject() override;
 
 private:
     void Build();

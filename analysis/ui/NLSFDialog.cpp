@@ -27,6 +27,7 @@
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
 #include "core/WindowState.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -323,7 +324,10 @@ void CNLSFDialog::ConnectControls()
         connect(m_buttons[id], &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
     for (int id : {CurrentValue, InitialValue, LowerBound, UpperBound}) {
         QLineEdit* field = m_edits[id];
-        connect(field, &QLineEdit::editingFinished, this, [this, id] { ReadBoxField(id); });
+        connect(field, &QLineEdit::editingFinished, this, [this, field, id] {
+            if (frame::LeftForItsDialog(*field))
+                ReadBoxField(id);
+        });
         connect(field, &QLineEdit::textEdited, this, [this] { *m_model->editPendingFlag() = 1; });
     }
     connect(m_vary, &QCheckBox::clicked, this, [this](bool checked) {
@@ -982,13 +986,8 @@ void CNLSFDialog::keyPressEvent(QKeyEvent* event)
 
 void CNLSFDialog::reject()
 {
-    // A modified field is read first; the key ends there.
-    if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isModified()) {
-        ReadBoxField(field->objectName().toInt());
-        return;
-    }
-    if (m_model->statusState() >= 1 && m_model->statusState() <= 9)
-        return;
+    // Escape and the close box take no typed or refused entry of the
+    // current parameter's fields with them.
     if (m_run->fitActive()) {
         m_closeAfterStop = true;
         m_run->RequestFitStop(true);

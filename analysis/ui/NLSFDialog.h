@@ -132,8 +132,8 @@ public:
     // The fit's worker has ended (queued on the window thread).
     void OnFitEnded();
 
-    // Escape and the close box: a pending entry is read first; during a
-    // fit the dialog closes once the worker has stopped.
+    // Escape and the close box, without a pending entry; during a fit the
+    // dialog closes once the worker has stopped.
     void reject() override;
 
     // FitObserver, called on the worker.

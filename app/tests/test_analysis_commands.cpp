@@ -291,10 +291,10 @@ TEST_F(AnalysisCommandsTest, WithoutGraphsTheDialogsOpenWithEverythingDisabled)
 
 namespace {
 
-// Types a refused entry into the named edit, then presses Escape before and
-// after correcting it.
-void ExpectRefusedEntryKeptUntilCorrected(QDialog& dialog, const char* name, const std::string& refusal,
-                                          ScriptedMessageBoxes& boxes)
+// Types a refused entry into the named edit and leaves it: told once, the
+// text stays for the user to correct; Escape then closes the dialog unasked.
+void ExpectRefusedEntryToldOnceAndEscapeClosing(QDialog& dialog, const char* name, const std::string& refusal,
+                                                ScriptedMessageBoxes& boxes)
 {
     auto* edit = dialog.findChild<QLineEdit*>(name);
     ASSERT_NE(edit, nullptr);
@@ -307,30 +307,24 @@ void ExpectRefusedEntryKeptUntilCorrected(QDialog& dialog, const char* name, con
     // The refused text stays, selected, for the user to correct.
     EXPECT_EQ(edit->text().toStdString(), "abc");
     EXPECT_EQ(edit->selectedText().toStdString(), "abc");
-    dialog.reject();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(boxes.shown.size(), 2u);
-    edit->setText("0.5");
-    edit->setModified(true);
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(boxes.shown.size(), 2u);
-    if (dialog.isVisible())
-        dialog.QDialog::reject();
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 } // namespace
 
-TEST_F(AnalysisCommandsTest, ARefusedEntryStaysInItsEditAndKeepsTheDialogOpenUntilCorrected)
+TEST_F(AnalysisCommandsTest, ARefusedEntryStaysInItsEditAndEscapeStillCloses)
 {
     RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [&](CAnalysisDialog& dialog) {
         dialog.range().entireCurve->click();
-        ExpectRefusedEntryKeptUntilCorrected(dialog, "1146", "tMin: Incorrect number format.", boxes);
+        ExpectRefusedEntryToldOnceAndEscapeClosing(dialog, "1146", "tMin: Incorrect number format.", boxes);
     });
     boxes.shown.clear();
     RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing, [&](CSmoothingDialog& dialog) {
         emit dialog.methodList()->activated(1);
-        ExpectRefusedEntryKeptUntilCorrected(dialog, "1158", "Exponential smoothing factor: Incorrect number format.",
-                                             boxes);
+        ExpectRefusedEntryToldOnceAndEscapeClosing(dialog, "1158",
+                                                   "Exponential smoothing factor: Incorrect number format.", boxes);
     });
 }

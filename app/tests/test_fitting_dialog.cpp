@@ -156,6 +156,32 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
     EXPECT_NE(info.find("\r\nA            2"), std::string::npos) << info;
 }
 
+// A formula of another graph that reads the fitted formula's values (and no
+// fitted parameter) follows the fit's result.
+TEST_F(FittingDialogTest, AFormulaReadingTheFittedFormulaFollowsTheFit)
+{
+    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+    AddGlobals({"A", "B"});
+    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* other = dynamic_cast<CGraphView*>(frame->GraphView(1));
+    ASSERT_NE(other, nullptr);
+    FormulaCurve reader;
+    reader.text = "y = 10*FA[1,1,1]";
+    reader.format = GraphState(*other).m_defaultFormulaFormat;
+    other->SetOwnXDataset(other->AppendFormula(std::move(reader), true), {1, 2});
+    other->RecompileFormulas();
+    ASSERT_EQ(other->curves().formula(0).y, std::vector<double>(2, 10));
+
+    RunDialog([&](CNLSFDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        ASSERT_NO_FATAL_FAILURE(RunFit(dialog));
+    });
+    const double fitted = GraphState(*graph).m_curves.formula(0).y[0];
+    ASSERT_NEAR(fitted, 2.0, 1e-4);
+    EXPECT_EQ(other->curves().formula(0).y, std::vector<double>(2, 10 * fitted));
+}
+
 // A curve deleted from the graph takes its fitted dataset out as the dialog's
 // own removal does: the dataset in use goes from the count and the finished
 // fit starts anew, which the dialog shows.
@@ -214,9 +240,9 @@ TEST_F(FittingDialogTest, AFitFollowsItsGraphWhenAnotherGraphCloses)
     EXPECT_TRUE(state.functions.empty());
 }
 
-// Escape in the fitted dataset options reads the entry being typed and then
-// closes; while that entry is refused the dialog stays open.
-TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsReadsTheTypedEntryAndThenCloses)
+// Escape in the fitted dataset options closes them without reading the entry
+// being typed.
+TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsClosesWithoutReadingTheTypedEntry)
 {
     ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
     AddGlobals({"A", "B"});
@@ -235,18 +261,42 @@ TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsReadsTheTypedEntryAndThenClos
             e->setText("abc");
             e->setModified(true);
             options->reject();
-            EXPECT_TRUE(options->isVisible());
-            EXPECT_EQ(boxes.shown.size(), 1u);
-            e->setText("2");
-            e->setModified(true);
-            options->reject();
             EXPECT_FALSE(options->isVisible());
+            EXPECT_TRUE(boxes.shown.empty());
             if (options->isVisible())
                 options->QDialog::reject();
         });
         dialog.OnDatasetOptions();
         EXPECT_TRUE(driven);
     });
+}
+
+// A parameter's refused entry is told once and does not keep the fitting
+// dialog open: Escape and the close box close it without the entry.
+TEST_F(FittingDialogTest, ARefusedParameterEntryIsToldOnceAndEscapeStillCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+    AddGlobals({"A", "B"});
+    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    RunDialog([&](CNLSFDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        dialog.model().SetCurrentRow(0);
+        dialog.ShowCurrentParameter();
+        QLineEdit* value = dialog.edit(CNLSFDialog::InitialValue);
+        ASSERT_NE(value, nullptr);
+        QApplication::setActiveWindow(&dialog);
+        value->setFocus();
+        value->selectAll();
+        QTest::keyClicks(value, "abc");
+        QTest::keyClick(value, Qt::Key_Tab);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find("Incorrect number format."), std::string::npos) << boxes.shown[0].text;
+        QTest::keyClick(value, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(boxes.shown.size(), 1u);
+    });
+    EXPECT_EQ(app->workspace().globalParameters().values, (std::vector<double>{1.0, 1.0}));
 }
 
 // A finished fit set up in the dialog travels with the project: saved and

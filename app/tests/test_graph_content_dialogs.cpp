@@ -18,6 +18,8 @@
 #include "tables/ui/LinkDialog.h"
 #include "tables/ui/XSetDialog.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,6 +55,8 @@ protected:
     static void TypeLimit(CSetLimitsDialog& dialog, graph::LimitsEdit which, const char* text)
     {
         QLineEdit& edit = dialog.edit(which);
+        QApplication::setActiveWindow(&dialog);
+        edit.setFocus();
         edit.setText(QString::fromLatin1(text));
         emit edit.textEdited(edit.text());
         emit edit.editingFinished();

@@ -13,12 +13,14 @@
 #include "core/testing/ScopedHome.h"
 #include "core/testing/TemporaryFolder.h"
 #include "formula/ArrayRuntime.h"
+#include "formula/BreakDialogHook.h"
 #include "formula/Compiler.h"
 #include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
 #include "frame/TimeBarSections.h"
 #include "frame/testing/TestApplication.h"
 #include "frame/ui/AboutDlg.h"
+#include "frame/ui/BreakCalcDlg.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
@@ -44,15 +46,20 @@
 #include "program/ui/ProgramWindows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -210,6 +217,23 @@ protected:
         ASSERT_GE(app->host().model().services.nTimes, 3) << "a pass of several steps";
         frame().TakeOverModelData(true);
         SaveAs(name);
+    }
+    // A project whose graph has a formula that computes until it is stopped,
+    // saved as `name`.
+    void StoreEndlessFormula(const char* name)
+    {
+        auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+        FormulaCurve formula;
+        formula.text = "y = 1";
+        formula.eqData.ownPointCount = 3;
+        formula.format = GraphState(*view).m_defaultFormulaFormat;
+        view->AppendFormula(std::move(formula), true);
+        SaveAs("short.kpf");
+        ProjectImage image;
+        MemoryModelData data;
+        ASSERT_NO_FATAL_FAILURE(ReadProject(path("short.kpf"), image, data));
+        image.graphs.at(0).formulas.at(0).text = "i = 0\r\nwhile (1) i = i + 1\r\ni";
+        ASSERT_NO_FATAL_FAILURE(StoreProject(image, data, name));
     }
     // Runs the event loop until the program quits; its exit code, or -1 when
     // it did not quit within seconds.
@@ -1615,4 +1639,129 @@ TEST_F(ProjectCommandsTest, AFormulaWindowBehindItsGraphStaysBehindIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(frame()), saved);
     EXPECT_EQ(frame().mdiArea().activeSubWindow()->windowTitle(), "2: Graph2");
+}
+
+// The formulas of a project being opened are computed within the open's long
+// step: the windows answer meanwhile (only the menus and Quit get through),
+// and a close stops the open, as it stops the read, and ends the program.
+TEST_F(ProjectCommandsTest, ClosingWhileAnOpenedProjectsFormulaComputesEndsTheOpenThenTheProgram)
+{
+    StoreEndlessFormula("endless.kpf");
+    for (const CloseRoute& route : kCloseRoutes) {
+        SCOPED_TRACE(route.name);
+        ASSERT_NO_FATAL_FAILURE(Stop(program, app));
+        ASSERT_NO_FATAL_FAILURE(Start(app, program));
+        int breakDialogs = 0;
+        const formula::BreakDialogHandler before = formula::setBreakDialogHandler([&](formula::BreakCalcProgress&) {
+            ++breakDialogs;
+            return true; // "Stop calculation"
+        });
+        bool computing = false;
+        // Long before the formula's Break dialog would open.
+        QTimer::singleShot(300, [&] {
+            computing = app->formulas().calculationRunning() && frame().longStepRunning();
+            route.close(frame());
+        });
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        commands().OpenDocumentFile(path("endless.kpf"));
+        EXPECT_EQ(RunUntilQuit(), 0);
+        formula::setBreakDialogHandler(before);
+        EXPECT_TRUE(computing) << "the close came while the formula was computed";
+        EXPECT_EQ(breakDialogs, 0);
+        ASSERT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text;
+        EXPECT_EQ(boxes.shown[0].text, "Do you want to save this project before opening another project?");
+        EXPECT_FALSE(frame().isVisible());
+        EXPECT_TRUE(app->project().projectPath().empty());
+        EXPECT_EQ(graphCount(), 0);
+    }
+}
+
+// Runs `act` on the Break dialog once it shows; a second look 1 s later
+// presses "Stop calculation" if it is still there, so that nothing waits
+// for ever.
+class BreakDialogWatch {
+public:
+    explicit BreakDialogWatch(std::function<void(CBreakCalcDlg&)> act)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, act = std::move(act)] {
+            CBreakCalcDlg* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* shown = dynamic_cast<CBreakCalcDlg*>(window); shown && shown->isVisible())
+                    dialog = shown;
+            if (!dialog)
+                return;
+            if (m_seen++ == 0) {
+                act(*dialog);
+                m_timer.setInterval(1000);
+            } else {
+                dialog->stopButton()->click();
+            }
+        });
+        m_timer.start(20);
+    }
+    int seen() const { return m_seen; }
+
+private:
+    QTimer m_timer;
+    int m_seen = 0;
+};
+
+// The Break dialog of a formula computed within the open leaves the frame's
+// menus, Quit and the window's close within reach, and closes with the open.
+TEST_F(ProjectCommandsTest, ClosingWhileTheBreakDialogOfAnOpeningShowsEndsTheProgram)
+{
+    StoreEndlessFormula("endless.kpf");
+    for (const CloseRoute& route : kCloseRoutes) {
+        SCOPED_TRACE(route.name);
+        ASSERT_NO_FATAL_FAILURE(Stop(program, app));
+        ASSERT_NO_FATAL_FAILURE(Start(app, program));
+        bool longStep = false, menuOpened = false, frameBlocked = true;
+        BreakDialogWatch watch([&](CBreakCalcDlg&) {
+            longStep = frame().longStepRunning();
+            frameBlocked = QApplication::activeModalWidget() != nullptr;
+            QMenuBar* bar = frame().menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
+            if (auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menuOpened = file->isVisible();
+                file->close();
+            }
+            route.close(frame());
+        });
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        commands().OpenDocumentFile(path("endless.kpf"));
+        EXPECT_EQ(RunUntilQuit(), 0);
+        EXPECT_EQ(watch.seen(), 1) << "the dialog closed itself with the close";
+        EXPECT_TRUE(longStep);
+        EXPECT_FALSE(frameBlocked) << "nothing keeps the frame's menus and its close from the user";
+        EXPECT_TRUE(menuOpened);
+        EXPECT_EQ(boxes.shown.size(), 1u) << boxes.shown.back().text; // about the project before only
+        EXPECT_FALSE(frame().isVisible());
+        EXPECT_TRUE(app->project().projectPath().empty());
+    }
+}
+
+TEST_F(ProjectCommandsTest, StopInTheBreakDialogOfAnOpeningKeepsTheProjectOpenWithTheFormulaStopped)
+{
+    StoreEndlessFormula("endless.kpf");
+    bool longStep = false;
+    BreakDialogWatch watch([&](CBreakCalcDlg& dialog) {
+        longStep = frame().longStepRunning();
+        // The step lets the dialog it opened have the user's click.
+        QTest::mouseClick(dialog.stopButton(), Qt::LeftButton);
+    });
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    EXPECT_TRUE(commands().OpenDocumentFile(path("endless.kpf")));
+    EXPECT_EQ(watch.seen(), 1);
+    EXPECT_TRUE(longStep);
+    EXPECT_EQ(app->project().projectPath(), path("endless.kpf"));
+    ASSERT_EQ(graphCount(), 1);
+    auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+    const FormulaCurve& formula = GraphState(*view).m_curves.formula(0);
+    EXPECT_EQ(formula.code.abortState, 2) << "stopped, as after any Break";
+    EXPECT_EQ(formula.y.size(), 3u);
+    for (double y : formula.y)
+        EXPECT_TRUE(std::isnan(y));
+    EXPECT_FALSE(frame().longStepRunning());
+    EXPECT_LT(frame().shownProgress(), 0);
+    EXPECT_TRUE(frame().isVisible());
 }

@@ -11,6 +11,7 @@
 #include "core/testing/TemporaryFolder.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/TextBuffer.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"

@@ -4,6 +4,7 @@
 // the removal of a subroutine in a real project.
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +36,16 @@ struct FakeFormula {
     bool visible = true;
     int evaluations = 0;
     int compiles = 0;
+    // What an evaluation computes; the values it gave.
+    std::function<std::vector<double>()> compute;
+    std::vector<double> values;
 };
 
 struct FakeGraph {
     std::deque<FakeFormula> formulas;
     bool modelCurves = false;
     int refreshes = 0;
+    int valueRefreshes = 0;
     int redraws = 0;
     int tableRefills = 0;
     int refreshA = 0;
@@ -87,7 +92,10 @@ public:
         }
         ++formula.evaluations;
         formula.eq.updateWord = 0;
+        if (formula.compute)
+            formula.values = formula.compute();
     }
+    const std::vector<double>& formulaValues(int g, int f) const override { return graphs[g].formulas[f].values; }
     bool formulaVisible(int g, int f) const override { return graphs[g].formulas[f].visible; }
     bool showsModelOrDataCurves(int g) const override { return graphs[g].modelCurves; }
     void selectNoCurve(int) override { }
@@ -95,6 +103,11 @@ public:
     {
         ++graphs[g].refreshes;
         graphs[g].refreshA = a;
+        computeWaiting(g);
+    }
+    void updateAfterValueChange(int g) override
+    {
+        ++graphs[g].valueRefreshes;
         computeWaiting(g);
     }
     void redrawGraph(int g) override
@@ -175,7 +188,7 @@ protected:
         EXPECT_FALSE(windows.deferCurveUpdates());
         EXPECT_TRUE(windows.refreshProgramsOnRedraw());
         EXPECT_TRUE(windows.sliderSyncEnabled());
-        EXPECT_EQ(windows.formulaPropagation(), 0);
+        EXPECT_EQ(windows.formulaPropagation(), 1) << "armed as before";
         for (FakeGraph& graph : graphs.graphs)
             for (FakeFormula& formula : graph.formulas)
                 EXPECT_EQ(formula.code.abortState, 0);
@@ -338,6 +351,107 @@ TEST_F(CurveUpdateDrivers, FormulaReadersAreMarkedFromAGivenFormulaOn)
 
     updates.UpdateFormulaCurvesFrom(false, true, 0, 2);
     EXPECT_EQ(graphs.at(0, 2).eq.updateWord, 1);
+}
+
+// A formula computed outside the drivers hands its change on to the
+// formulas that read formula values while the propagation word asks for it.
+struct HandOnCase {
+    const char* name;
+    int32_t word;
+    bool newState;
+    bool recalc;
+    bool deferred;
+    bool handsOn;
+    int readerWord;
+};
+
+TEST_F(CurveUpdateDrivers, AComputedFormulaMarksTheFormulaReadersWhileTheWordAsks)
+{
+    const HandOnCase cases[] = {
+        {"armed", 1, false, true, false, true, 2},
+        {"armed, without recalculation", 1, false, false, false, true, 1},
+        {"armed, updates deferred", 1, false, true, true, true, 1},
+        {"urgent, without recalculation", -1, false, false, false, true, 2},
+        {"handed on already", 2, false, true, false, false, 0},
+        {"a new state of a graph", 2, true, true, false, true, 2},
+        {"a driver runs", 0, true, true, false, false, 0},
+        {"a driver runs and holds it back", -2, true, true, false, false, 0},
+    };
+    for (const HandOnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        graphs.graphs.clear();
+        FakeFormula& source = graphs.add(0, {kFA}); // reads formula values itself
+        source.eq.updateWord = 1;
+        FakeFormula& reader = graphs.add(1, {kXF});
+        FakeFormula& other = graphs.add(1, {kArrayA});
+        windows.setFormulaPropagation(c.word);
+        windows.setDeferCurveUpdates(c.deferred);
+        project.recalc = c.recalc;
+
+        EXPECT_EQ(updates.FollowComputedFormula(0, 0, c.newState), c.handsOn);
+        EXPECT_EQ(reader.eq.updateWord, c.readerWord);
+        EXPECT_EQ(other.eq.updateWord, 0);
+        EXPECT_EQ(source.eq.updateWord, c.handsOn ? 0 : 1) << "the computed formula's own mark goes";
+        EXPECT_EQ(windows.formulaPropagation(), c.handsOn ? 2 : c.word);
+        EXPECT_EQ(reader.evaluations, 0) << "computed once the change is over";
+    }
+}
+
+// Once the change is over, the readers marked to be made now are computed,
+// again while one of them changed, and each graph is refreshed once without
+// its X window moving; a hidden reader's graph is only redrawn.
+TEST_F(CurveUpdateDrivers, FinishingAHandOnComputesTheReadersUntilTheyAgree)
+{
+    double source = 1;
+    FakeFormula& second = graphs.add(0, {kFA}); // reads `first`, which comes after it
+    FakeFormula& first = graphs.add(1, {kFA});
+    FakeFormula& hidden = graphs.add(2, {kFA}, false);
+    FakeFormula& waiting = graphs.add(2, {kFA});
+    first.compute = [&] { return std::vector<double>{10 * source}; };
+    second.compute = [&] { return std::vector<double>{first.values.empty() ? 0 : first.values[0] + 1}; };
+    hidden.compute = [] { return std::vector<double>{0}; };
+    ASSERT_TRUE(updates.FollowComputedFormula(-1, -1, false));
+    waiting.eq.updateWord = 1;    // waits for "Update formula curves"
+    waiting.eq.ownPointCount = 5; // which no redraw computes
+    source = 2;
+
+    updates.FinishHandingOn(true);
+    EXPECT_EQ(first.values, std::vector<double>{20});
+    EXPECT_EQ(second.values, std::vector<double>{21});
+    EXPECT_EQ(second.evaluations, 3) << "the third round changes nothing";
+    EXPECT_EQ(waiting.evaluations, 0);
+    EXPECT_EQ(waiting.eq.updateWord, 1);
+    for (int g : {0, 1}) {
+        EXPECT_EQ(graphs.graphs[g].valueRefreshes, 1) << g;
+        EXPECT_EQ(graphs.graphs[g].refreshes, 0) << g;
+    }
+    EXPECT_EQ(graphs.graphs[2].redraws, 1);
+    EXPECT_EQ(project.documentRefreshes, 1);
+    EXPECT_EQ(windows.formulaPropagation(), 1) << "the next computation is a new change";
+
+    // Readers that never agree are computed at most once per reader.
+    first.compute = [&] { return std::vector<double>{second.values[0] + 1}; };
+    graphs.graphs[2].formulas.clear();
+    ASSERT_TRUE(updates.FollowComputedFormula(-1, -1, false));
+    updates.FinishHandingOn(true);
+    EXPECT_EQ(second.evaluations, 3 + 2);
+    EXPECT_EQ(first.evaluations, 3 + 2);
+}
+
+// While a fit computes on its own thread, or without recalculation, the
+// marks stay and nothing is computed; the next computation is a new change.
+TEST_F(CurveUpdateDrivers, FinishingAHandOnWithoutComputingKeepsTheMarks)
+{
+    FakeFormula& reader = graphs.add(0, {kFA});
+    for (bool recalc : {true, false}) {
+        project.recalc = true;
+        ASSERT_TRUE(updates.FollowComputedFormula(-1, -1, false));
+        project.recalc = recalc;
+        updates.FinishHandingOn(!recalc);
+        EXPECT_EQ(reader.evaluations, 0);
+        EXPECT_EQ(reader.eq.updateWord, 2);
+        EXPECT_EQ(windows.formulaPropagation(), 1);
+    }
 }
 
 // Subroutine 0 reads the user array, subroutine 1 calls subroutine 0.

@@ -71,7 +71,7 @@ CModelParmsDialog::CModelParmsDialog(editor::FieldPage page, int record, int fir
         button->setAutoDefault(false);
     }
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(-1); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -122,10 +122,9 @@ void CModelParmsDialog::OnOK()
 
 void CModelParmsDialog::reject()
 {
-    // The close box and Escape: the focused entry is checked first.
-    for (int row = 0; row < m_rows; ++row)
-        if (m_edits[row]->CommitNow() && m_page.sheet.m_inputInvalid)
-            return;
+    // The close box and Escape are Cancel: the focused entry goes unread,
+    // and a refusal of one of the dialog's entries goes with it.
+    m_page.sheet.m_inputInvalid = 0;
     done(-1);
 }
 

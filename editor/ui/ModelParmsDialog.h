@@ -40,6 +40,7 @@ public:
     // number, or stays on the first refused row. Cancel ends with -1.
     void OnOK();
 
+    // Cancel, Escape and the close box: -1, nothing stored.
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
 

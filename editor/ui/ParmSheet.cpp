@@ -277,8 +277,6 @@ void CParmSheet::CancelAndClose()
 
 void CParmSheet::reject()
 {
-    // Escape and the close box close only when the page's entries stand.
-    if (!LeaveActivePage())
-        return;
+    // Escape and the close box are Cancel: what the fields hold goes unread.
     CancelAndClose();
 }

@@ -476,6 +476,72 @@ TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall)
     EXPECT_EQ(worker.liveWorkers(), 0);
 }
 
+// Within a long step of the application the wait runs the step's events, and
+// a stop the application wants (the program closes) ends the job as a first
+// "Stop calculation" does, without the dialog; no job starts meanwhile.
+TEST_F(WorkerFixture, WithinALongStepTheWaitPumpsAndAWantedStopEndsTheJobUnasked)
+{
+    auto endless = project.formula("i=0\nwhile (1) i=i+1\ni");
+    int pumps = 0, opened = 0;
+    bool stop = false;
+    CalcWaitHooks hooks;
+    hooks.pumpEvents = [&] {
+        stop = ++pumps == 3;
+        return true;
+    };
+    hooks.stopWanted = [&] { return stop; };
+    worker.setHooks(hooks);
+    scriptBreakDialog([&](BreakCalcProgress&) { return ++opened > 0; });
+
+    EXPECT_TRUE(std::isnan(run(*endless)));
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Stopped);
+    EXPECT_EQ(pumps, 3);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(endless->outcome.code.abortState, 2);
+
+    auto plain = project.formula("X+1");
+    EXPECT_TRUE(std::isnan(run(*plain, 1)));
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Refused);
+    stop = false;
+    EXPECT_DOUBLE_EQ(run(*plain, 1), 2);
+    EXPECT_EQ(worker.workersStarted(), 2);
+}
+
+// The stop is wanted while the Break dialog shows: it closes itself, and a
+// worker stuck in a library call is left behind at the next time-out without
+// a second dialog.
+TEST_F(WorkerFixture, AWantedStopClosesTheBreakDialogAndLeavesAStuckWorkerBehind)
+{
+    project.addFunction("blockUntilReleased", 0);
+    auto stuck = project.formula("blockUntilReleased()");
+    stuck->outcome.code.timeoutMs = kShortTimeoutMs;
+    callLibrary("holdBlocked");
+    bool stop = false;
+    CalcWaitHooks hooks;
+    hooks.stopWanted = [&] { return stop; };
+    worker.setHooks(hooks);
+    int opened = 0, ticks = 0;
+    scriptBreakDialog([&](BreakCalcProgress& progress) {
+        ++opened;
+        BreakCalcFields fields = progress.openFields();
+        while (progress.tick(fields)) {
+            stop = ++ticks == 3;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false; // closed by itself
+    });
+
+    EXPECT_TRUE(std::isnan(run(*stuck)));
+    EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Abandoned);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(stuck->outcome.code.abortState, 2);
+    callLibrary("releaseBlocked");
+    for (int i = 0; i < 1000 && worker.liveWorkers() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(worker.liveWorkers(), 0);
+}
+
 // The deepest allowed chain of subroutine calls runs on the worker's stack;
 // the library function at its bottom tells how deep the stack went.
 TEST_F(WorkerFixture, ThousandNestedSubroutineCallsFitTheWorkerStack)

@@ -232,11 +232,9 @@ TEST_F(TimeLimitsTest, EntriesOutsideTheirLimitsAreRefusedAndKeepTheDialogOpen)
     EXPECT_EQ(view.edits[View::InitialEdit].text, "0");
     ASSERT_TRUE(Enter(View::InitialEdit, "3"));
     EXPECT_FALSE(Enter(View::FinalEdit, "2e150"));
-    EXPECT_TRUE(dialog->entryErrorPending());
     EXPECT_TRUE(view.edits[View::FinalEdit].focused);
     EXPECT_EQ(LastBoxText(), "Final time can not be greater than 1e150.");
     ASSERT_TRUE(Enter(View::FinalEdit, "8"));
-    EXPECT_FALSE(dialog->entryErrorPending());
 
     ASSERT_TRUE(Enter(View::NextEdit, "4"));
     EXPECT_EQ(dialog->OnOK(), TimingDialogLogic::Ending::Accepted);

@@ -1,5 +1,8 @@
 #include "frame/ui/BreakCalcDlg.h"
 
+#include "frame/ui/LongStepInput.h"
+#include "frame/ui/MainFrame.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,10 +16,37 @@ QString fromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The main frame, when a long step of it runs on this thread.
+frame::CMainFrame* frameInLongStep()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* frame = dynamic_cast<frame::CMainFrame*>(window);
+            frame && frame->longStepRunning() && QThread::currentThread() == frame->thread())
+            return frame;
+    return nullptr;
+}
+
 bool runDialog(formula::BreakCalcProgress& progress)
 {
     CBreakCalcDlg dialog(progress, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    frame::CMainFrame* frame = frameInLongStep();
+    if (!frame)
+        return dialog.exec() == QDialog::Accepted;
+    // Within a long step (a project being opened) the frame's menus, Quit
+    // and its close stay within reach: the dialog blocks nothing and takes
+    // no activation, and the step's input rule and pump serve it. A menu the
+    // user has opened stays open: the dialog shows once it is closed. A
+    // close ends the job, and the dialog closes itself.
+    bool ended = false;
+    QObject::connect(&dialog, &QDialog::finished, [&ended] { ended = true; });
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.setAttribute(Qt::WA_ShowWithoutActivating);
+    frame::LongStepInput::LetThrough(dialog);
+    while (!ended && QApplication::activePopupWidget() && frame->PumpLongStep(true)) { }
+    if (!ended)
+        dialog.show();
+    while (!ended && frame->PumpLongStep(true)) { }
+    return dialog.result() == QDialog::Accepted;
 }
 
 } // namespace

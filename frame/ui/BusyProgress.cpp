@@ -3,7 +3,6 @@
 #include "frame/ui/MainFrame.h"
 
 #include <QApplication>
-#include <QEventLoop>
 
 namespace frame {
 
@@ -46,11 +45,7 @@ bool CBusyProgress::Report(size_t pass, int32_t done, int32_t total)
     if (!m_progress.Advance(pass, done, total) && m_frame->shownProgress() >= 0)
         return true;
     m_frame->ShowProgress(m_progress.percent());
-    // Painting and a close, but neither the editor's messages nor a later
-    // start's project: they could change the project while it is read or
-    // written. Input comes too, for some window systems send their close as
-    // input; the frame drops what does not close (LongStepInput).
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    m_frame->PumpLongStep();
     return !m_frame->closeWanted();
 }
 

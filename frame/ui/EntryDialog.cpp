@@ -3,6 +3,7 @@
 #include "frame/NumberEntry.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/FieldLeaving.h"
 #include "platform/StringTable.h"
 
 #include <QBoxLayout>
@@ -20,10 +21,10 @@ void CEntryDialog::AddEntryEdit(QLineEdit* edit, std::function<void()> changed, 
 {
     m_entries.push_back({edit, left});
     connect(edit, &QLineEdit::textEdited, this, [changed = std::move(changed)] { changed(); });
-    connect(edit, &QLineEdit::editingFinished, this, [this, left = std::move(left)] {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, left = std::move(left)] {
         // A refused entry's message box takes the focus and ends the editing
         // again; that second end is not read.
-        if (m_reading)
+        if (m_reading || !LeftForItsDialog(*edit))
             return;
         m_reading = true;
         left();
@@ -40,18 +41,6 @@ bool CEntryDialog::ReadFocusedEdit()
     return true;
 }
 
-void CEntryDialog::reject()
-{
-    if (m_reading)
-        return;
-    ClearEntryError();
-    m_reading = true;
-    const bool read = ReadFocusedEdit();
-    m_reading = false;
-    if (read)
-        QDialog::reject();
-}
-
 QPushButton* CEntryDialog::AddOkCancel(QBoxLayout& layout, std::function<bool()> accepted)
 {
     RegisterFrameStrings();
@@ -64,7 +53,8 @@ QPushButton* CEntryDialog::AddOkCancel(QBoxLayout& layout, std::function<bool()>
     buttons->addWidget(cancel);
     layout.addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this, accepted = std::move(accepted)] { OnOkClicked(accepted); });
-    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    MakeDismissButton(*cancel);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return ok;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The base of dialogs whose number edits are read as they are left: a
-// changed edit is read when it loses the focus, and closing, Escape and OK
-// read the edit that has the focus first; a refused entry keeps the dialog
-// open.
+// changed edit is read when the user leaves it for another control, and OK
+// reads the edit that has the focus first; a refused entry keeps its field
+// and OK waits for it. Cancel, Escape and the close box close the dialog
+// without reading anything (FieldLeaving.h).
 #include <QDialog>
 
 #include <functional>
@@ -18,9 +19,6 @@ class CEntryDialog : public QDialog {
 public:
     explicit CEntryDialog(QWidget* parent = nullptr);
 
-    // Escape and closing.
-    void reject() override;
-
 protected:
     // `changed` runs when the user edits the text, `left` when the edit is
     // left (false: refused).
@@ -29,9 +27,8 @@ protected:
     // reads the focused edit when no refusal is pending, then runs
     // `accepted`; the dialog ends when that returns true. Returns OK.
     QPushButton* AddOkCancel(QBoxLayout& layout, std::function<bool()> accepted);
-    // The error of the last entry read, and its reset.
+    // The error of the last entry read.
     virtual int entryError() const = 0;
-    virtual void ClearEntryError() = 0;
 
 private:
     bool ReadFocusedEdit();

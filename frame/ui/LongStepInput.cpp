@@ -47,11 +47,26 @@ bool IsInput(QEvent::Type type)
     }
 }
 
+constexpr char kLetThrough[] = "frame.longStepLetsThrough";
+
+// The widget that `receiver` is or stands for: a widget with a window of its
+// own (a native child, such as a menu bar once a sibling took a window) gets
+// the window system's input through that window.
+QWidget* WidgetOf(QObject& receiver)
+{
+    if (auto* window = qobject_cast<QWindow*>(&receiver))
+        return QWidget::find(window->winId());
+    return qobject_cast<QWidget*>(&receiver);
+}
+
 // The top-level window that `receiver` belongs to, null for none.
 QWindow* TopWindowOf(QObject& receiver)
 {
-    if (auto* window = qobject_cast<QWindow*>(&receiver))
+    if (auto* window = qobject_cast<QWindow*>(&receiver)) {
+        while (window->parent())
+            window = window->parent();
         return window;
+    }
     if (auto* widget = qobject_cast<QWidget*>(&receiver))
         return widget->window()->windowHandle();
     return nullptr;
@@ -71,6 +86,12 @@ LongStepInput::~LongStepInput()
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+void LongStepInput::LetThrough(QWidget& window)
+{
+    window.winId(); // its window exists from now on
+    window.windowHandle()->setProperty(kLetThrough, true);
+}
+
 bool LongStepInput::eventFilter(QObject* receiver, QEvent* event)
 {
     return receiver && IsInput(event->type()) && !Allowed(*receiver, *event);
@@ -86,14 +107,14 @@ bool LongStepInput::Allowed(QObject& receiver, QEvent& event) const
         return false;
     if (window->type() == Qt::Popup) // the menus
         return true;
-    if (window == QGuiApplication::modalWindow() && window != m_modalBefore)
+    if ((window == QGuiApplication::modalWindow() && window != m_modalBefore) || window->property(kLetThrough).toBool())
         return true;
     QWidget* menuBar = m_frame.menuWidget();
     if (window != m_frame.windowHandle() || !menuBar || !IsMouse(event.type()))
         return false;
     if (&receiver == window)
         return menuBar->geometry().contains(static_cast<QMouseEvent&>(event).position().toPoint());
-    auto* widget = qobject_cast<QWidget*>(&receiver);
+    QWidget* widget = WidgetOf(receiver);
     return widget && (widget == menuBar || menuBar->isAncestorOf(widget));
 }
 

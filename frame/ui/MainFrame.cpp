@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -26,6 +27,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -877,6 +879,17 @@ void CMainFrame::EndLongStep()
                     close();
             },
             Qt::QueuedConnection);
+}
+
+bool CMainFrame::PumpLongStep(bool waitForEvents)
+{
+    if (!longStepRunning() || QThread::currentThread() != thread())
+        return false;
+    // Input comes too, for some window systems send their close as input;
+    // LongStepInput drops what does not close.
+    QCoreApplication::processEvents(waitForEvents ? QEventLoop::ExcludeSocketNotifiers | QEventLoop::WaitForMoreEvents
+                                                  : QEventLoop::ExcludeSocketNotifiers);
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -220,6 +220,12 @@ public:
     bool longStepRunning() const { return m_longSteps > 0; }
     // A close came during a long step and waits for it: the step is to stop.
     bool closeWanted() const { return m_closeWanted; }
+    // The one pump of a long step: the windows' pending events on the window
+    // thread, painting and a close, but neither the editor's messages nor a
+    // later start's project, which could change the project meanwhile; with
+    // `waitForEvents`, after waiting for the next one. False when no long
+    // step runs here, and nothing was pumped.
+    bool PumpLongStep(bool waitForEvents = false);
 
     // Graph views enter the registry when made (see GraphRegistry::AddGraph)
     // and leave it when they go; returns the view's window number.

@@ -5,6 +5,7 @@
 #include "frame/FrameStrings.h"
 #include "frame/OptionsApply.h"
 #include "frame/OptionsGraphs.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/FontsPage.h"
 #include "frame/ui/MultiplierPage.h"
 #include "frame/ui/NumberFormatPage.h"
@@ -74,6 +75,7 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
     for (QPushButton* button : {m_ok, m_cancel, m_apply})
         button->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOptionsOK(); });
+    MakeDismissButton(*m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, [this] { ApplyOptions(); });
     auto* buttons = new QHBoxLayout;
@@ -172,23 +174,7 @@ void COptionsSheet::keyPressEvent(QKeyEvent* event)
         OnOptionsOK();
         return;
     }
-    if (key == Qt::Key_Escape) {
-        // An entry the user leaves with Escape is still checked: a refused
-        // one keeps the sheet open.
-        if (ValidateCurrentPage())
-            reject();
-        return;
-    }
     QDialog::keyPressEvent(event);
-}
-
-void COptionsSheet::closeEvent(QCloseEvent* event)
-{
-    if (!ValidateCurrentPage()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace frame

@@ -49,7 +49,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     // Clicks and keys that would show another page check the shown page's
     // pending entry first, and go no further when it is refused.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -33,7 +33,6 @@ public:
 
 protected:
     int entryError() const override { return m_model->errorCode(); }
-    void ClearEntryError() override { m_model->ClearError(); }
 
 private:
     std::unique_ptr<SliderRangeDialogLogic> m_model;
@@ -61,7 +60,6 @@ public:
 
 protected:
     int entryError() const override { return m_model->errorCode(); }
-    void ClearEntryError() override { m_model->ClearError(); }
 
 private:
     // The option boxes and which edits take entries.

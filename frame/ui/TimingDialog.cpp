@@ -1,6 +1,7 @@
 #include "frame/ui/TimingDialog.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/PrecisionDialog.h"
 #include "platform/StringTable.h"
 
@@ -177,7 +178,7 @@ void CTimingDialog::ConnectControls()
         connect(m_edits[i], &QLineEdit::textEdited, this, [this, which] { m_model->OnEditChanged(which); });
         connect(m_edits[i], &QLineEdit::editingFinished, this, [this, which] {
             // A refused entry shows a box, which takes the focus again.
-            if (m_enteringNumber)
+            if (m_enteringNumber || !LeftForItsDialog(*m_edits[which]))
                 return;
             m_enteringNumber = true;
             m_model->OnEditLeft(which);
@@ -194,7 +195,8 @@ void CTimingDialog::ConnectControls()
     connect(m_startStop, &QPushButton::clicked, this, [this] { m_model->OnStartStop(false); });
     connect(m_apply, &QPushButton::clicked, this, [this] { m_model->OnApply(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    MakeDismissButton(*m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QPushButton& CTimingDialog::button(int id) const
@@ -237,17 +239,6 @@ void CTimingDialog::OnOK()
     case TimingDialogLogic::Ending::Cancelled: QDialog::reject(); break;
     case TimingDialogLogic::Ending::StayOpen: break;
     }
-}
-
-void CTimingDialog::reject()
-{
-    for (int i = 0; i < EditCount; ++i) {
-        if (m_edits[i]->hasFocus() && !m_enteringNumber)
-            m_model->OnEditLeft(static_cast<Edit>(i));
-    }
-    if (m_model->entryErrorPending())
-        return;
-    QDialog::reject();
 }
 
 void CTimingDialog::showEvent(QShowEvent* event)

@@ -34,10 +34,6 @@ public:
     bool memoryTimerActive() const { return m_memoryTimer.isActive(); }
     bool runTimerActive() const { return m_runTimer.isActive(); }
 
-    // Escape and closing: a pending number entry is checked first, and
-    // refused while it failed.
-    void reject() override;
-
     // TimingDialogView.
     NumberEditField& field(Edit which) override { return *m_fields[which]; }
     void ShowTexts(const TimingTexts& texts) override;

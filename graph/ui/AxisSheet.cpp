@@ -2,6 +2,7 @@
 
 #include "frame/DialogStrings.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/FieldLeaving.h"
 #include "graph/ui/AxisPages.h"
 #include "platform/StringTable.h"
 
@@ -79,7 +80,8 @@ CAxisSheet::CAxisSheet(const std::string& caption, const graph::AxisSheetGraph& 
     buttons->addWidget(m_apply);
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    frame::MakeDismissButton(*cancel);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, [this] { OnApply(); });
 
     m_shownPage = static_cast<int>(startPage);
@@ -104,8 +106,8 @@ void CAxisSheet::AddEdit(QLineEdit* edit, std::function<void()> changed, std::fu
         changed();
         m_apply->setEnabled(true);
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this, left = std::move(left)] {
-        if (m_reading)
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, left = std::move(left)] {
+        if (m_reading || !frame::LeftForItsDialog(*edit))
             return;
         m_reading = true;
         m_lastFieldRefused = !left();
@@ -214,15 +216,6 @@ void CAxisSheet::OnOK()
     UpdateApplyButton();
     if (close)
         accept();
-}
-
-void CAxisSheet::reject()
-{
-    if (m_reading)
-        return;
-    m_logic->ClearFailure();
-    if (Guarded([this] { return m_logic->ReadPendingFields(activePage()); }))
-        QDialog::reject();
 }
 
 void CAxisSheet::UpdateApplyButton()

@@ -43,10 +43,6 @@ public:
     QPushButton& okButton() const { return *m_ok; }
     QPushButton& applyButton() const { return *m_apply; }
 
-    // Cancel, Escape and closing: a pending field is read first, and a
-    // refused one keeps the sheet open.
-    void reject() override;
-
 private:
     // Every number edit is read when it is left, once: a check's message box
     // takes the focus and ends the editing again, which is not read.

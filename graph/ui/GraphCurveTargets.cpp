@@ -41,6 +41,11 @@ void GraphCurveTargets::evaluateFormula(int graph, int formula, int refill)
         refillDataTable(graph);
 }
 
+const std::vector<double>& GraphCurveTargets::formulaValues(int graph, int formula) const
+{
+    return view(graph)->m_state.m_curves.formula(formula).y;
+}
+
 void GraphCurveTargets::refillDataTable(int graph)
 {
     if (CGraphView* v = view(graph))
@@ -68,6 +73,12 @@ void GraphCurveTargets::updateAfterDataChange(int graph, int legendOutdated, int
 {
     if (CGraphView* v = view(graph))
         v->UpdateAfterDataChange(legendOutdated != 0);
+}
+
+void GraphCurveTargets::updateAfterValueChange(int graph)
+{
+    if (CGraphView* v = view(graph))
+        v->UpdateAfterValueChange();
 }
 
 void GraphCurveTargets::redrawGraph(int graph)

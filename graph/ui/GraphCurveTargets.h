@@ -26,10 +26,12 @@ public:
     formula::OPDATA& formulaCode(int graph, int formula) override;
     void compileFormula(int graph, int formula) override;
     void evaluateFormula(int graph, int formula, int refill) override;
+    const std::vector<double>& formulaValues(int graph, int formula) const override;
     bool formulaVisible(int graph, int formula) const override;
     bool showsModelOrDataCurves(int graph) const override;
     void selectNoCurve(int graph) override;
     void updateAfterDataChange(int graph, int legendOutdated, int a, int b) override;
+    void updateAfterValueChange(int graph) override;
     void redrawGraph(int graph) override;
     void refillDataTable(int graph) override;
     void timeToSliderPos(int graph, double time) override;

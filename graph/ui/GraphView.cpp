@@ -349,6 +349,12 @@ void CGraphView::StoreFormula(int32_t j, std::string text, std::string name)
     CompileFormula(j);
 }
 
+void CGraphView::FormulaComputed(int formula, bool newState)
+{
+    if (m_parts.formulaComputed)
+        m_parts.formulaComputed(m_state.m_windowNumber, formula, newState);
+}
+
 void CGraphView::EvaluateFormulaCurve(int32_t j)
 {
     if (j < 0 || j >= m_state.m_curves.formulaCount())
@@ -399,17 +405,26 @@ PointDialogGraph& CGraphView::pointSubject()
 
 void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
 {
+    RefreshAfterChange(curveSetChanged, m_state.m_xAxis.rescaleOnCurveChange != 0);
+}
+
+void CGraphView::UpdateAfterValueChange()
+{
+    RefreshAfterChange(false, false);
+}
+
+void CGraphView::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
+{
     ForgetShownPoint();
     if (m_parts.windows.formulaPropagation() >= 0)
         m_parts.windows.setFormulaPropagation(1);
     // A rebuild another change asked for stays pending.
     if (curveSetChanged)
         m_state.m_legendOutdated = 1;
-    const bool x = m_state.m_xAxis.rescaleOnCurveChange != 0;
     const bool y = m_state.m_yAxis.rescaleOnCurveChange != 0;
-    if (x && y)
+    if (rescaleX && y)
         RescaleBoth();
-    else if (x)
+    else if (rescaleX)
         RescaleX();
     else if (y)
         RescaleY();

@@ -105,6 +105,10 @@ struct GraphWindowParts {
     // The open program windows show the stored states of their programs
     // again (soon, not within the paint that asks); may be left empty.
     std::function<void()> refreshProgramWindows;
+    // Formula `formula` of graph `graph` was computed anew (see
+    // FormulaComputedListener): the formulas that read formula values
+    // follow. May be left empty.
+    std::function<void(int32_t graph, int32_t formula, bool newState)> formulaComputed;
     // Formula `formula` of `graph` is about to be deleted: its editor goes
     // unsaved, and the editors of later formulas follow their formulas down.
     // May be left empty.
@@ -140,7 +144,8 @@ class CGraphView : public frame::CView,
                    public frame::LiveGraphWindow,
                    public frame::TimeBarGraph,
                    public LegendHost,
-                   public TextLabelHost {
+                   public TextLabelHost,
+                   private FormulaComputedListener {
 public:
     // Builds the graph from the source's record, or without one as a new
     // graph of its kind from the project's settings. The record must make a
@@ -175,7 +180,7 @@ public:
     // The graph's curve pipeline over the model data store.
     CurvePipeline Pipeline()
     {
-        return CurvePipeline(m_state, m_modelData, m_parts.formulaRunner, &m_formulaGraph, m_parts.formulas);
+        return CurvePipeline(m_state, m_modelData, m_parts.formulaRunner, &m_formulaGraph, m_parts.formulas, this);
     }
     // The graph's state and its curves, to read.
     const GraphViewState& state() const { return m_state; }
@@ -319,6 +324,10 @@ public:
     // Rescales by the axes' settings and redraws after the data changed;
     // `curveSetChanged` marks the legend for rebuilding.
     void UpdateAfterDataChange(bool curveSetChanged = false);
+    // Formula values changed in place, their X values did not: only the Y
+    // axis rescales (as its options ask after a curve change), so that the
+    // X windows of the t-synchronised graphs stay as they are.
+    void UpdateAfterValueChange();
     // Moves the current time to `t` (the caller holds the data lock).
     void MoveCurrentTime(double t);
 
@@ -617,6 +626,11 @@ private:
     // their services hand them.
     friend class ProgramAnalysisServices;
 
+    // FormulaComputedListener: the application hears of it.
+    void FormulaComputed(int formula, bool newState) override;
+    // Rescales as the axes ask after a curve change (X only with
+    // `rescaleX`) and redraws from current data.
+    void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
     void OnLButtonDown(PixelPoint at, bool shift);
     void OnRButtonDown(PixelPoint at, QPoint global);
     void OnMButtonDown(PixelPoint at);

@@ -36,7 +36,6 @@ public:
 
 protected:
     int entryError() const override { return m_model->errorCode(); }
-    void ClearEntryError() override { m_model->ClearError(); }
 
 private:
     void BuildControls(bool timeGraph, const graph::ApplyBoxes& boxes);

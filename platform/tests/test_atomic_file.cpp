@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 
@@ -24,6 +29,7 @@ protected:
     void TearDown() override
     {
         platform::setAtomicWriteFault(std::nullopt);
+        platform::setUnnamedTemporaryFiles(true);
         fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(m_folder);
     }
@@ -36,6 +42,32 @@ protected:
     }
     static void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
     size_t fileCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(m_folder), {})); }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_folder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    // A save of `file` killed at the middle of its writing, in a child process.
+    static void killedSave(const std::string& file, bool named)
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (named)
+                platform::setUnnamedTemporaryFiles(false);
+            platform::AtomicFileWriter writer(file);
+            writer.write("half of the new", 15);
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
 
     static bool writeAll(const std::string& file, const std::string& text)
     {
@@ -79,18 +111,21 @@ TEST_F(AtomicFileTest, EveryFailureLeavesTheOldFileAsItWas)
     using Step = platform::AtomicWriteFault::Step;
     const platform::AtomicWriteFault faults[] = {
         {Step::Write, 0}, {Step::Write, 3}, {Step::Flush, 0}, {Step::Rename, 0}};
-    for (const platform::AtomicWriteFault& fault : faults) {
-        put(file, "old contents");
-        platform::setAtomicWriteFault(fault);
-        platform::AtomicFileWriter writer(file);
-        ASSERT_TRUE(writer.isOpen());
-        writer.write("new ", 4);
-        writer.write("contents", 8);
-        EXPECT_FALSE(writer.commit()) << static_cast<int>(fault.step) << " " << fault.failAfterBytes;
-        EXPECT_NE(writer.error(), 0);
-        EXPECT_EQ(contents(file), "old contents");
-        EXPECT_EQ(fileCount(), 1u);
-    }
+    for (const bool unnamed : {true, false})
+        for (const platform::AtomicWriteFault& fault : faults) {
+            platform::setUnnamedTemporaryFiles(unnamed);
+            put(file, "old contents");
+            platform::setAtomicWriteFault(fault);
+            platform::AtomicFileWriter writer(file);
+            ASSERT_TRUE(writer.isOpen());
+            writer.write("new ", 4);
+            writer.write("contents", 8);
+            EXPECT_FALSE(writer.commit())
+                << unnamed << " " << static_cast<int>(fault.step) << " " << fault.failAfterBytes;
+            EXPECT_NE(writer.error(), 0);
+            EXPECT_EQ(contents(file), "old contents");
+            EXPECT_EQ(fileCount(), 1u);
+        }
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFileOrFolderRefusesBeforeAnythingIsWritten)
@@ -119,6 +154,53 @@ TEST_F(AtomicFileTest, AWriterDroppedWithoutCommitLeavesNothingBehind)
         writer.write("abc", 3);
     }
     EXPECT_EQ(fileCount(), 0u);
+}
+
+TEST_F(AtomicFileTest, AKilledSaveOfAnUnnamedTemporaryFileLeavesNothingBesideTheFile)
+{
+    const std::string file = path("p.kpf");
+    put(file, "old contents");
+    {
+        platform::AtomicFileWriter writer(file);
+        ASSERT_TRUE(writer.isOpen());
+        if (!writer.writesUnnamed())
+            GTEST_SKIP() << "this folder's file system has no unnamed temporary files";
+        writer.write("new", 3);
+        EXPECT_EQ(names(), std::vector<std::string>{"p.kpf"}); // nothing named while it is written
+        ASSERT_TRUE(writer.commit());
+    }
+    EXPECT_EQ(contents(file), "new");
+    killedSave(file, false);
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(names(), std::vector<std::string>{"p.kpf"});
+}
+
+TEST_F(AtomicFileTest, WithoutUnnamedFilesTheNextSaveClearsOnlyItsOwnStaleTemporaryFiles)
+{
+    const std::string file = path("p.kpf");
+    put(file, "old contents");
+    // Files of the user and of another project, and two saves still running.
+    for (const char* name : {"p.kpf.backup", "p.kpf.XXXXXX", "other.kpf", "p.kpf2"})
+        put(path(name), "kept");
+    platform::setUnnamedTemporaryFiles(false);
+    platform::AtomicFileWriter running(path("other.kpf"));
+    platform::AtomicFileWriter runningHere(file);
+    ASSERT_TRUE(running.isOpen() && runningHere.isOpen());
+    EXPECT_FALSE(running.writesUnnamed());
+    killedSave(file, true);
+    EXPECT_EQ(contents(file), "old contents");
+    const std::vector<std::string> before = names();
+    EXPECT_EQ(before.size(), 8u); // with the killed save's temporary file
+
+    EXPECT_TRUE(writeAll(file, "new"));
+    EXPECT_EQ(contents(file), "new");
+    const std::vector<std::string> after = names();
+    EXPECT_EQ(after.size(), 7u) << "the stale file goes, the running saves' stay";
+    EXPECT_TRUE(runningHere.write("still", 5));
+    EXPECT_TRUE(runningHere.commit());
+    EXPECT_EQ(contents(file), "still");
+    EXPECT_TRUE(running.commit());
+    EXPECT_EQ(names(), (std::vector<std::string>{"other.kpf", "p.kpf", "p.kpf.XXXXXX", "p.kpf.backup", "p.kpf2"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/ClipboardFormats.h"
 #include "core/UniqueIdentifier.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/NameConflictDialog.h"
 #include "platform/MessageBox.h"
@@ -136,10 +137,11 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
     layout->addWidget(m_example);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &CDllFuncSpecDialog::accept);
+    frame::MakeDismissButton(*cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(m_count, &QLineEdit::editingFinished, this, [this] {
-        if (m_count->isModified() && ReadArgumentCount()) {
+        if (m_count->isModified() && frame::LeftForItsDialog(*m_count) && ReadArgumentCount()) {
             UpdateHint();
             UpdateExample();
         }

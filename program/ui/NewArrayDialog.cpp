@@ -1,5 +1,6 @@
 #include "program/ui/NewArrayDialog.h"
 
+#include "frame/ui/FieldLeaving.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/ArrayStrings.h"
@@ -121,6 +122,7 @@ void CNewArrayDialog::Build()
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(false); });
     connect(import, &QPushButton::clicked, this, [this] { OnImport(); });
     connect(ok, &QPushButton::clicked, this, &CNewArrayDialog::accept);
+    frame::MakeDismissButton(*cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
         if (m_name->isModified())

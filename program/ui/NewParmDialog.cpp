@@ -1,6 +1,7 @@
 #include "program/ui/NewParmDialog.h"
 
 #include "frame/MessageBoxes.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/NameConflictDialog.h"
 #include "platform/MessageBox.h"
@@ -76,13 +77,17 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
         calculate->setAutoDefault(false);
         buttons->insertWidget(0, calculate);
         connect(calculate, &QPushButton::clicked, this, [this] { OnCalculate(); });
-        connect(m_expression, &QLineEdit::editingFinished, this, [this] { OnExpressionEdited(); });
+        connect(m_expression, &QLineEdit::editingFinished, this, [this] {
+            if (frame::LeftForItsDialog(*m_expression))
+                OnExpressionEdited();
+        });
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &CNewParmDialog::accept);
+    frame::MakeDismissButton(*cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_name->setMaxLength(static_cast<int>(formula::kMaxParameterNameLength));

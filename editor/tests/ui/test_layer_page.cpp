@@ -1,5 +1,6 @@
 // The layer page and the layer controls every per-layer page shares, and
 // what the sheet does while a page holds an entry it refuses.
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,10 +75,9 @@ TEST_F(LayerPageTest, ARefusedEntryKeepsThePageTheSheetAndApply)
     EXPECT_EQ(sheet->pages()->currentIndex(), CParmSheet::LayerPage);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "w can not be less than 0.");
-    // Neither Apply, OK nor the close box go on; Cancel does.
+    // Neither Apply nor OK go on.
     EXPECT_FALSE(sheet->SendParameterChanges());
     sheet->okButton()->click();
-    sheet->reject();
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(endCodes.empty());
     EXPECT_EQ(records->NumberAt(1, CLayerPage::kThickness), 1.0);
@@ -89,6 +89,40 @@ TEST_F(LayerPageTest, ARefusedEntryKeepsThePageTheSheetAndApply)
     EXPECT_EQ(records->NumberAt(1, CLayerPage::kThickness), 0.0);
     sheet->cancelButton()->click();
     EXPECT_EQ(endCodes, (std::vector<int>{0}));
+}
+
+// A refused entry never holds the user: Cancel, Escape and the close box
+// close the sheet, telling Curvidor only that the editor closes.
+TEST_F(LayerPageTest, CancelEscapeAndTheCloseBoxCloseTheSheetOverARefusedEntry)
+{
+    const std::function<void(CParmSheet&)> ways[] = {
+        [](CParmSheet& s) { QTest::mouseClick(s.cancelButton(), Qt::LeftButton); },
+        [this](CParmSheet&) { QTest::keyClick(Thickness(), Qt::Key_Escape); },
+        [](CParmSheet& s) { s.close(); },
+    };
+    for (const auto& way : ways) {
+        sent.clear();
+        endCodes.clear();
+        MakeSheet(1);
+        sheet->show();
+        Show(CParmSheet::LayerPage);
+        ScriptedMessageBoxes boxes;
+        QApplication::setActiveWindow(sheet.get());
+        Thickness()->setFocus();
+        Thickness()->setText("-1");
+        Thickness()->setModified(true);
+        QTabBar* bar = sheet->pages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(CParmSheet::BulkTrapsPage).center());
+        ASSERT_EQ(boxes.shown.size(), 1u);
+
+        way(*sheet);
+        EXPECT_EQ(boxes.shown.size(), 1u) << "the refusal is told once";
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].dwData, CParmSheet::kOkDwData);
+        EXPECT_TRUE(sent[0].bytes.empty());
+        EXPECT_EQ(endCodes, (std::vector<int>{0}));
+        EXPECT_EQ(records->NumberAt(1, CLayerPage::kThickness), 1.0);
+    }
 }
 
 TEST_F(LayerPageTest, LayersAreAddedAndDeletedThroughTheDialogAndTheSelectorFollows)

@@ -154,6 +154,32 @@ TEST_F(ParmsWindowTest, CurvidorsCloseFrameEndsTheEditor)
     EXPECT_EQ(endCodes, (std::vector<int>{0}));
 }
 
+TEST_F(ParmsWindowTest, ALinkThatClosesEndsTheEditorQuietlyAlsoWhileTheSheetRuns)
+{
+    editor::UseEditorTexts();
+    ScriptedMessageBoxes boxes;
+    Start([](MessageChannel& c) {
+        c.send(FrameKind::DataCopy, 0, Block());
+        // Curvidor ends once the sheet is up.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        c.close();
+    });
+    // The end of the process ends the sheet's modal loop; here that is done by hand.
+    bool sheetShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        CParmSheet* sheet = window->sheet();
+        sheetShown = sheetShown || (sheet && sheet->isVisible());
+        if (!endCodes.empty() && sheet && sheet->isVisible())
+            sheet->done(QDialog::Rejected);
+    });
+    watch.start(10);
+    ProcessUntil([&] { return !endCodes.empty(); });
+    EXPECT_TRUE(sheetShown);
+    EXPECT_EQ(endCodes, (std::vector<int>{0}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // Counts the times a widget is shown.
 class ShowCounter : public QObject {
 public:

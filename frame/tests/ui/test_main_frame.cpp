@@ -6,6 +6,7 @@
 #include "frame/ui/AboutDlg.h"
 #include "frame/ui/BusyProgress.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/LongStepInput.h"
 #include "frame/ui/PlaceholderView.h"
 #include "frame/ui/ScaleBar.h"
 
@@ -240,6 +241,22 @@ TEST_F(MainFrameTest, ALongStepLetsOnlyTheMenuBarAndQuitThroughAndACloseStopsIt)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
     EXPECT_TRUE(popup("&File")->isVisible());
     popup("&File")->close();
+    // Also where the menu bar has a window of its own, as it has once a
+    // sibling took one, and the window system's click reaches that window.
+    bar->winId();
+    QTest::mouseClick(bar->windowHandle(), Qt::LeftButton, {}, bar->actionGeometry(bar->actions().front()).center());
+    EXPECT_TRUE(popup("&File")->isVisible());
+    popup("&File")->close();
+    // A window the step lets through (its own Break dialog) takes input, as
+    // a modal one would; another window does not.
+    QLineEdit stepWindow, otherWindow;
+    LongStepInput::LetThrough(stepWindow);
+    for (QLineEdit* window : {&stepWindow, &otherWindow}) {
+        window->show();
+        QTest::keyClicks(window, "7");
+    }
+    EXPECT_EQ(stepWindow.text(), "7");
+    EXPECT_TRUE(otherWindow.text().isEmpty());
 
     // A close waits for the step, which stops at its next report, and goes
     // on once the step has ended and its command has returned.

@@ -102,19 +102,13 @@ TEST_F(TimingDialogTest, ShowsTheStoredTimesAndAppliesTypedLimits)
     EXPECT_FALSE(dialog->button(4).isEnabled());
 }
 
-TEST_F(TimingDialogTest, EscapeIsRefusedWhileANumberIsWrong)
+TEST_F(TimingDialogTest, EscapeClosesWithoutReadingAWrongNumber)
 {
     Open();
     dialog->edit(View::FinalEdit).setFocus();
     QTest::keyClicks(&dialog->edit(View::FinalEdit), QStringLiteral("x"));
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Final time: Incorrect number format.");
-    EXPECT_TRUE(dialog->isVisible());
-    dialog->edit(View::FinalEdit).setText(QStringLiteral("9"));
-    QTest::keyClick(&dialog->edit(View::FinalEdit), Qt::Key_Backspace);
-    QTest::keyClicks(&dialog->edit(View::FinalEdit), QStringLiteral("8"));
-    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(host->model().services.tFinal, 10.0); // nothing applied

@@ -52,21 +52,31 @@ protected:
 
 } // namespace
 
-TEST_F(SetLimitsDialogTest, EnterOrEscapeOnARefusedEntryKeepsTheDialogOpen)
+TEST_F(SetLimitsDialogTest, EnterOnARefusedEntryKeepsTheDialogOpen)
 {
     ASSERT_TRUE(active);
     type(LimitsEdit::CurrentTime, "2x");
     QTest::keyClick(&dialog.edit(LimitsEdit::CurrentTime), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(boxes.shown.size(), 1u) << "one message for one refusal";
-    QTest::keyClick(&dialog.edit(LimitsEdit::CurrentTime), Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
 
     type(LimitsEdit::CurrentTime, "3");
     QTest::keyClick(&dialog.edit(LimitsEdit::CurrentTime), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.values().currentTime, 3);
+}
+
+TEST_F(SetLimitsDialogTest, EscapeOnARefusedEntryClosesTheDialogWithoutAnotherMessage)
+{
+    ASSERT_TRUE(active);
+    type(LimitsEdit::CurrentTime, "2x");
+    QTest::keyClick(&dialog.edit(LimitsEdit::CurrentTime), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    QTest::keyClick(&dialog.edit(LimitsEdit::CurrentTime), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(SetLimitsDialogTest, OkReadsThePendingEntryAndChecksTheMultipliers)
