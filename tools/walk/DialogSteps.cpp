@@ -20,24 +20,6 @@ namespace {
 // the user: a fault.
 constexpr int kHeldAfter = 10;
 
-// TEMPORARY, until the mend of dialogs that a refused entry holds lands
-// from main: these stay open under Cancel and Escape while a field holds a
-// non-number. The walk notes it and goes on typing instead of failing.
-constexpr std::array kKnownHoldingDialogs = {
-    "Time limits and amount of data",
-    "Axis and slider limits",
-    "Slider limits and time multiplier",
-    "Margins and axis options",
-    "Project defaults",
-};
-
-bool KnownToHold(const QWidget& dialog)
-{
-    const QString title = dialog.windowTitle();
-    return std::any_of(kKnownHoldingDialogs.begin(), kKnownHoldingDialogs.end(),
-                       [&](const char* known) { return title == QLatin1String(known); });
-}
-
 DialogMemory& Remember(WalkContext& context, QWidget& dialog)
 {
     std::vector<DialogMemory>& dialogs = context.dialogs;
@@ -85,14 +67,8 @@ bool IsPrintDialog(const QWidget& dialog)
 void CloseStep(WalkContext& context, QWidget& dialog, DialogMemory& memory)
 {
     if (memory.refusedCloses >= kHeldAfter) {
-        if (!KnownToHold(dialog)) {
-            context.fault = "the dialog '" + dialog.windowTitle().toStdString() + "' stays open after " +
-                std::to_string(kHeldAfter) + " Cancels, Escapes and close boxes";
-            return;
-        }
-        context.log.Note("known fault: '" + dialog.windowTitle().toStdString() + "' holds the user; typing on");
-        memory.closing = false;
-        memory.refusedCloses = 0;
+        context.fault = "the dialog '" + dialog.windowTitle().toStdString() + "' stays open after " +
+            std::to_string(kHeldAfter) + " Cancels, Escapes and close boxes";
         return;
     }
     constexpr std::array<int, 4> kWeights = {40, 25, 20, 15};

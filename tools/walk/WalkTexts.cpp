@@ -40,15 +40,13 @@ constexpr std::array kValidFormulas = {
     // Long enough per curve for the Break dialog under the sanitizers.
     "n = 0\nwhile (n < 1e5)\n  n = n + 1\nn",
 };
-// Formulas that do not compile, or fail when they run. TEMPORARY: a loop
-// that never ends ("while (1)") is left out until opening a project computes
-// its formulas with the Break dialog (the mend of the long steps lands from
-// main); until then such a project, saved by the walk and opened again,
-// holds the program without an answer.
+// Formulas that do not compile, fail when they run, or never end (the
+// Break dialog stops them).
 constexpr std::array kBrokenFormulas = {
     "sin(",  "1 +* 2",  "a = b = 3", "if (x = 1) y = 2", "}",   "undefinedName + 1", "FT999",    "log(-1)", "1/0",
     "sqrt(", "Return(", "else y",    "Sum(i, i, 1)",     "[1]", "y = = 3",           "\"text\"", "x.y",     "X = ",
     "{\n",
+    "n = 0\nwhile (1)\n  n = n + 1\nn",
 };
 
 constexpr std::array kWindowKeys = {
