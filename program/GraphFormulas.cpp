@@ -1,20 +1,6 @@
 #include "program/GraphFormulas.h"
 
-#include "platform/NoCase.h"
-
-#include <algorithm>
-
 namespace program {
-
-int NextCurveNumber(std::string_view prefix, const std::vector<std::string>& names)
-{
-    for (int n = 1;; ++n) {
-        const std::string candidate = std::string(prefix) + std::to_string(n);
-        if (std::none_of(names.begin(), names.end(),
-                         [&](const std::string& name) { return platform::EqualNoCase(name, candidate); }))
-            return n;
-    }
-}
 
 FormulaLinks NewFormulaLinks(const ModelSets& model, int32_t freeCurves, int32_t xDatasets)
 {

@@ -1,17 +1,11 @@
 #pragma once
 // The formula bookkeeping of a graph that program windows ask for: the
-// record of a new formula, its argument-set links and the number of its name.
+// record of a new formula and its argument-set links.
 #include "graph/CurveSet.h"
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace program {
-
-// The smallest n >= 1 for which prefix + n is none of `names` (compared
-// without regard to case).
-int NextCurveNumber(std::string_view prefix, const std::vector<std::string>& names);
 
 // What of the model a new formula's argument-set links depend on.
 struct ModelSets {

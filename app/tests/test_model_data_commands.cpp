@@ -20,6 +20,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 
 #include <filesystem>
@@ -187,4 +189,23 @@ TEST_F(ModelDataCommandsTest, BindingALibraryAfterAnImportedModelLeavesTheGraphs
     EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
     graph->repaint();
     EXPECT_EQ(graph->m_pLegend->entryCount(), 0);
+}
+
+// A new formula takes the first number after "F" that no name of the
+// project uses, the model's function names and names that begin with such a
+// number counting too.
+TEST_F(ModelDataCommandsTest, ANewFormulaIsNumberedPastTheImportedFunctionNames)
+{
+    std::ofstream(folder.path() + "ft.txt") << "t\tF1\tF2 fitted\n0\t1\t2\n1\t2\t3\n";
+    ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the import
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        dialog.button(modeldata::ImportChoices::NewModel)->click();
+        dialog.button(modeldata::ImportChoices::OnlyFt)->click();
+        dialog.accept();
+    });
+    ASSERT_EQ(app->host().store().ftTotal(), 2);
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+    ASSERT_TRUE(frame->ExecuteCommand(32810)); // the graph's "Create a formula..."
+    ASSERT_EQ(graph->curves().formulaCount(), 1);
+    EXPECT_EQ(graph->curves().formula(0).eqData.name, "F3");
 }

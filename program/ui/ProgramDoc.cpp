@@ -6,6 +6,7 @@
 #include "core/FormulaProject.h"
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
+#include "core/UniqueCurveName.h"
 #include "core/UniqueIdentifier.h"
 #include "core/WindowState.h"
 #include "formula/Compiler.h"
@@ -18,6 +19,7 @@
 #include "graph/CurrentCurve.h"
 #include "graph/GraphDataTable.h"
 #include "graph/ui/FormulaToolsDlg.h"
+#include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -227,15 +229,9 @@ bool CProgramDoc::LoadFormula()
     // The window goes with its graph.
     m_graphGone = QObject::connect(graph, &QObject::destroyed, graph, [this] { CloseWithoutSaving(); });
     if (m_isNew) {
-        std::vector<std::string> names;
-        for (int g = 0;; ++g) {
-            CGraphView* other = m_windows.graphAt(g);
-            if (!other)
-                break;
-            const std::vector<std::string> curves = other->curves().Names();
-            names.insert(names.end(), curves.begin(), curves.end());
-        }
-        const std::string name = "F" + std::to_string(program::NextCurveNumber("F", names));
+        // Numbered past every name of the project, the model's functions too.
+        const std::vector<std::string> names = graph->curveClipboard().CurveNamesInUse();
+        const std::string name = "F" + std::to_string(GenerateUniqueCurveName("F", 0, 0, {names.begin(), names.end()}));
         const ModelHost& host = graph->parts().host;
         program::NewFormulaPlace place;
         place.model = {host.store().ftTotal() > 0 || host.store().fxTotal() > 0, host.model().nRecords};
