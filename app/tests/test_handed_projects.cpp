@@ -3,7 +3,9 @@
 #include "platform/HandOffSocket.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -124,6 +126,28 @@ TEST_F(HandedProjectsTest, AProjectWaitsForTheOpenDialogAndRaisesTheMainWindow)
     dialog.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Opened(project); }, 5000));
     EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
+}
+
+// An open context menu holds a project back as a dialog does: opening it
+// closes the windows, and with them the window the menu belongs to.
+TEST_F(HandedProjectsTest, AProjectWaitsForTheOpenMenu)
+{
+    Listen();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Delete curve"));
+    menu.popup(frame->mapToGlobal(QPoint(40, 40)));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    const std::string project = path("a project.kpf");
+    std::future<platform::HandOffSent> sent =
+        std::async(std::launch::async, [&] { return platform::SendHandOff(m_socket, project, 10000); });
+    QTest::qWait(500);
+    EXPECT_FALSE(Opened(project));
+
+    menu.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Opened(project); }, 5000));
     EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
 }
 
