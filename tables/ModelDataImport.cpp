@@ -126,7 +126,6 @@ ImportOutcome ModelDataImport::Run(const ImportChoices& choices, std::string_vie
     FillNodeCounts();
     Call(m_hooks.recompilePrograms);
     Finish(imported, choices.currentModel());
-    Call(m_hooks.refillTables);
     Call(m_hooks.projectModified);
     Call(m_hooks.updateSimulationMenuItem);
     return imported ? ImportOutcome::Imported : ImportOutcome::Failed;

@@ -45,8 +45,6 @@ struct ImportHooks {
     // (every graph shows none of them).
     std::function<void()> modelFunctionsRenamed;
     std::function<void()> modelFunctionsReplaced;
-    // The data tables that show all data are refilled.
-    std::function<void()> refillTables;
     std::function<void()> projectModified;
     std::function<void()> updateSimulationMenuItem;
     // The status line; an empty text gives back its resting text.

@@ -17,10 +17,13 @@
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tables/ModelDataExport.h"
+#include "tables/ui/DataTableWindow.h"
 #include "tables/ui/ExportDialog.h"
+#include "tables/ui/GridCtrl3.h"
 #include "tables/ui/ImportDialog.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +31,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -221,6 +225,54 @@ TEST_F(ModelDataCommandsTest, AGraphDrawsNothingOfAFileWhileItIsRead)
     ASSERT_EQ(app->host().model().services.nTimes, 3);
     graph->ChooseModelFunctions({0, 1});
     EXPECT_GT(drawnPoints(), 0);
+}
+
+// A table of all data shows what an import into the current model brought:
+// its times and values, after a run that stored more times.
+TEST_F(ModelDataCommandsTest, AnAllDataTableShowsTheDataOfAnImportIntoTheCurrentModel)
+{
+    ASSERT_GT(app->host().model().services.nTimes, 2);
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+    graph->OnCmdMsg(cmd::OpenTableWindow);
+    auto* table = dynamic_cast<tables::CWksView*>(graph->dataTable());
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    RunModalCommand<modeldata::CExportDialog>(*frame, cmd::ExportModelData, [](modeldata::CExportDialog& dialog) {
+        dialog.button(modeldata::ExportChoices::AllFt)->click();
+        dialog.button(modeldata::ExportChoices::AllFx)->click();
+        dialog.button(modeldata::ExportChoices::FxAllTimes)->click();
+        dialog.accept();
+    });
+    // The first two times, every f(t) value of the i-th being i.
+    std::ifstream exported(folder.path() + "ft.txt");
+    std::string line;
+    std::getline(exported, line);
+    std::string text = line + "\n";
+    for (int i = 1; i <= 2 && std::getline(exported, line); ++i) {
+        std::istringstream cells(line);
+        std::string cell;
+        std::getline(cells, cell, '\t');
+        text += cell;
+        while (std::getline(cells, cell, '\t'))
+            text += cell.empty() ? std::string() : "\t" + std::to_string(i);
+        text += "\n";
+    }
+    exported.close();
+    std::ofstream(folder.path() + "ft.txt") << text;
+
+    ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the import
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        dialog.button(modeldata::ImportChoices::CurrentModel)->click();
+        dialog.accept();
+    });
+    ASSERT_EQ(app->host().model().services.nTimes, 2);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_NE(table->grid(), nullptr);
+    table->grid()->grab();
+    EXPECT_EQ(table->grid()->GetRowCount(), 3 + 2);
+    EXPECT_EQ(table->grid()->GetCopyText(3, 2), "1");
+    EXPECT_EQ(table->grid()->GetCopyText(4, 2), "2");
 }
 
 // A model built by an import gives way to a library: the graphs show none
