@@ -5,6 +5,7 @@
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/ScaleBar.h"
 #include "frame/ui/WindowThreadBoxes.h"
 #include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
@@ -119,6 +120,7 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
                 graph->ForgetModelFunctions();
         });
     };
+    hooks.stopAnimation = [target] { OnFrameThread(target, [target] { target->scaleBar().StopAnimation(); }); };
     // A run ended: formulas a Break refused during it compute again.
     hooks.releaseInterruptedFormulas = [target] {
         OnFrameThread(target, [target] {
@@ -127,14 +129,17 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
         });
     };
     // A library took the model's place: the graphs show its (emptied) store,
-    // and none of another model's functions, whose legends go with them.
+    // and none of another model's functions, whose legends go with them; of
+    // the same model's they keep those its new version has.
     hooks.modelDefinitionsReplaced = [target](bool otherModel) {
         OnFrameThread(target, [target, otherModel] {
             for (CGraphView* graph : GraphViewsOf(target->graphs())) {
-                if (otherModel)
+                if (otherModel) {
                     graph->ForgetModelFunctions();
-                else
+                } else {
+                    graph->KeepModelFunctionsOfNewVersion();
                     graph->UpdateAfterDataChange(true);
+                }
             }
             target->TakeOverModelData(true);
         });
@@ -167,6 +172,7 @@ void CModelCommands::Disconnect()
     hooks.modelDataTrimmed = nullptr;
     hooks.releaseInterruptedFormulas = nullptr;
     hooks.forgetModelCurves = nullptr;
+    hooks.stopAnimation = nullptr;
     hooks.modelDataAllocated = nullptr;
     hooks.modelDefinitionsReplaced = nullptr;
     m_frame = nullptr;

@@ -8,9 +8,13 @@
 // the largest relative change of a carrier kind's amount over the stored
 // points (it should stay at rounding: the layer is closed).
 //
-// The 5 V runs of 20 ns take some 30 million steps each, a quarter of an
-// hour and more; --benchmark_filter='final_10ps:(200|10000)/' leaves them
-// out.
+// The 5 V runs of 20 ns take some 33 million steps each, with the test on
+// or off, more than half an hour: once the holes pile up at the left
+// electrode, the nodes of their tail behind the pile, whose concentrations
+// fall by about e per interval at this field, change by v/h (some 1e11 per
+// second) of their own value, and the largest relative change of 1e-4 per
+// step keeps the step near 5e-16 s. --benchmark_filter='final_10ps:(200|10000)/'
+// leaves them out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

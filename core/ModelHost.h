@@ -189,8 +189,9 @@ public:
 
 private:
     static void FreeAuxiliaryNames(LAYERRECORD& record);
-    // ResetModel; with forgetEditor the parameter editor's program goes too.
-    void ResetModel(bool resetModel, bool forgetEditor);
+    // ResetModel; with forgetEditor the parameter editor's program goes too,
+    // with forgetCurves the graphs' curves of the model's functions.
+    void ResetModel(bool resetModel, bool forgetEditor, bool forgetCurves);
     void InitialiseModelContext();
     void ReleasePlugin();
     void TakeOverEndedRun(bool refreshUi, bool redraw);

@@ -92,6 +92,9 @@ struct ModelHostHooks {
     // The bound model is released: the graphs show none of its functions
     // and drop their curves of its f(x,t) functions at fixed coordinates.
     std::function<void()> forgetModelCurves;
+    // The model's data are deleted or the model is released: the time
+    // slider's replay of the stored times stops.
+    std::function<void()> stopAnimation;
     // The model's functions were forgotten, or another model's were
     // numbered: programs that name model functions compile again.
     std::function<void()> modelFunctionsRenumbered;

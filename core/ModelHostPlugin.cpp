@@ -370,8 +370,9 @@ int ModelHost::LoadModelLibrary(const std::string& path)
     std::optional<HookAside<std::function<void(int)>>> linksKept;
     if (takesKeptPart)
         linksKept.emplace(m_hostHooks.modelDataAllocated);
-    // The project's kept part keeps the parameter editor it names.
-    ResetModel(true, !takesKeptPart);
+    // The project's kept part keeps the parameter editor it names; the
+    // graphs keep showing the functions of the same model.
+    ResetModel(true, !takesKeptPart, !takesKeptPart && !sameModel);
     m_modelLanguage = std::move(language);
     s.hStrings = strings;
     constants(&m_modelContext);
@@ -392,7 +393,7 @@ int ModelHost::LoadModelLibrary(const std::string& path)
     // A kept part that cannot be taken leaves the project without a model,
     // keeping the part, as before.
     if (takesKeptPart && !(m_hostHooks.bindAwaitedModel && m_hostHooks.bindAwaitedModel())) {
-        ResetModel(true, false);
+        ResetModel(true, false, false);
         return 0;
     }
     ++m_modelChanges;
@@ -411,18 +412,20 @@ void ModelHost::ResetModel(bool resetModel)
 {
     if (resetModel)
         ++m_modelChanges;
-    ResetModel(resetModel, true);
+    ResetModel(resetModel, true, true);
 }
 
-void ModelHost::ResetModel(bool resetModel, bool forgetEditor)
+void ModelHost::ResetModel(bool resetModel, bool forgetEditor, bool forgetCurves)
 {
     StopSimulation(false, false);
+    if (m_hostHooks.stopAnimation)
+        m_hostHooks.stopAnimation();
     m_store.InitModelDataStore(true, true, 0.0, 0.0);
     if (!resetModel)
         return;
     // A model part kept from a file whose model was not bound keeps its
     // curves and its parameter editor.
-    if (forgetEditor && m_pluginModule && m_hostHooks.forgetModelCurves)
+    if (forgetCurves && m_pluginModule && m_hostHooks.forgetModelCurves)
         m_hostHooks.forgetModelCurves();
     if (forgetEditor && m_hostHooks.forgetParameterEditor)
         m_hostHooks.forgetParameterEditor();

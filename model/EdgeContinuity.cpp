@@ -121,21 +121,18 @@ template <class Visit> void ForEachLayerEdgeNode(SimulatorState& state, Visit&& 
 
 // The time smoothing of the edge nodes, whose rates are complete once the
 // unsmoothed pass is over: their factors, local rates and currents follow,
-// the net capture of the interface traps at each edge follows with the edge
-// node's factor, and the smoothed pass gives their smoothed rates (the
+// the net capture of the interface traps at each edge follows with the
+// factor of the interface traps' rates, and the smoothed pass gives their smoothed rates (the
 // interior nodes get theirs in phase 3, from these smoothed currents too).
 void SmoothEdgeRates(SimulatorState& state)
 {
     SmoothingStatistics& statistics = state.shares[0].rateStatistics;
-    ForEachLayerEdgeNode(state, [&](LayerArrays& layer, int j) {
-        for (CarrierArrays& carrier : layer.carriers)
-            SmoothNodeRateInTime(carrier, j, carrier.localRate[j], statistics);
-    });
+    ForEachLayerEdgeNode(state, [&](LayerArrays& layer, int j) { SmoothNodeRatesInTime(layer, j, statistics); });
+    const double a = state.grid.stack.interfaceRateFactor;
     for (int L = 1; L <= state.LayerCount(); ++L) {
         LayerArrays& layer = state.grid.layers[L];
         for (CarrierArrays& carrier : layer.carriers)
             for (int side = 0; side < 2; ++side) {
-                const double a = carrier.rateSmoothing[side == 0 ? 0 : layer.nodeCount - 1].alpha;
                 double& smoothed = carrier.interfaceCaptureSmoothed[side];
                 smoothed = (1.0 - a) * smoothed + a * carrier.interfaceCaptureRate[side];
             }

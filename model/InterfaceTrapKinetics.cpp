@@ -109,21 +109,29 @@ void ClearRates(SimulatorState& state)
     }
 }
 
-// S = (1 - a) S + a r with the state's adaptive factor, which then follows
-// the new rate; the smoothed rate becomes the rate the step uses.
+// S = (1 - a) S + a r with one factor for every interface trap state, the
+// largest of their adaptive factors, which then follow the new rates; the
+// smoothed rate becomes the rate the step uses. The carriers' net capture at
+// the edges follows with the same factor (the edge pass).
 void SmoothRatesInTime(SimulatorState& state)
 {
     SmoothingStatistics& statistics = state.shares[0].rateStatistics;
-    for (int L = 1; L <= state.LayerCount(); ++L)
-        for (InterfaceTrapArrays& trap : state.grid.layers[L].interfaceTraps)
-            for (auto& side : trap.states)
-                for (InterfaceStateValues& s : side) {
-                    const double a = s.rateSmoothing.alpha;
-                    s.rateSmoothed = (1.0 - a) * s.rateSmoothed + a * s.rate;
-                    AdaptiveSmoothingStep(kRateSmoothingScale, s.rate, s.rateSmoothing, statistics,
-                                          kIncrementSmoothingFactor);
-                    s.rate = s.rateSmoothed;
-                }
+    auto forEachState = [&](auto&& visit) {
+        for (int L = 1; L <= state.LayerCount(); ++L)
+            for (InterfaceTrapArrays& trap : state.grid.layers[L].interfaceTraps)
+                for (auto& side : trap.states)
+                    for (InterfaceStateValues& s : side)
+                        visit(s);
+    };
+    double factor = 0.0;
+    forEachState([&](const InterfaceStateValues& s) { factor = std::max(factor, s.rateSmoothing.alpha); });
+    const double a = factor > 0.0 ? factor : 1.0;
+    state.grid.stack.interfaceRateFactor = a;
+    forEachState([&](InterfaceStateValues& s) {
+        s.rateSmoothed = (1.0 - a) * s.rateSmoothed + a * s.rate;
+        AdaptiveSmoothingStep(kRateSmoothingScale, s.rate, s.rateSmoothing, statistics, kIncrementSmoothingFactor);
+        s.rate = s.rateSmoothed;
+    });
 }
 
 } // namespace

@@ -97,15 +97,17 @@ struct CarrierArrays {
 
     // Time smoothing of the rates (the stationarity test with "Smooth time
     // dependences of concentration rates"), else empty. Every node follows
-    // its local rate and its current with the factor of its adaptive
-    // smoothing state, and the smoothed rate is the smoothed local rate minus
-    // the divergence of the smoothed currents: the smoothing moves carriers
-    // between nodes only as currents do, so it makes and loses none.
+    // its current with the factor of its adaptive smoothing state, and its
+    // local rate with the node's factor for the local rates of every kind
+    // (LocalRateFactor); the smoothed rate is the smoothed local rate minus
+    // the divergence of the smoothed currents. So the smoothing moves
+    // carriers between nodes only as currents do, and between kinds only as
+    // the processes do: it makes and loses neither carriers nor charge.
     std::vector<double> rateSmoothed; // the rate the explicit update uses
     std::vector<AdaptiveSmoothingState> rateSmoothing;
     std::vector<double> localRateSmoothed; // its part from the local processes, m^-3 s^-1
     std::vector<double> currentSmoothed;   // A/m^2
-    std::vector<double> localRate;         // the edge pass's copy of the edge nodes' local rates
+    std::vector<double> localRate;         // the local rate before the currents' divergence
     std::array<double, 2> interfaceCaptureSmoothed{};
 
     std::array<SmoothingPassArrays, 2> passes; // profile smoothing, variant 0 and 1
@@ -121,11 +123,10 @@ struct CarrierArrays {
 
 // One charge state of a bulk trap kind.
 struct TrapStateArrays {
-    std::vector<double> N;             // concentration of traps in this state
-    std::vector<double> NCompensation; // compensation term of N's compensated sum
-    std::vector<double> rate;          // r_N, m^-3 s^-1
-    std::vector<double> rateSmoothed;  // stationary-state computation only
-    std::vector<AdaptiveSmoothingState> rateSmoothing;
+    std::vector<double> N;                    // concentration of traps in this state
+    std::vector<double> NCompensation;        // compensation term of N's compensated sum
+    std::vector<double> rate;                 // r_N, m^-3 s^-1
+    std::vector<double> rateSmoothed;         // with the node's factor for local rates; time smoothing only
     std::vector<MonitoredValue> stationarity; // per node, stationarity test only
     double threshold = 0.0;
     double amount = 0.0;           // A_ts: amount in the layer, m^-2
@@ -224,6 +225,10 @@ struct StackValues {
     double cutThreshold = 0.0;                                    // n_cut = f n_max
     double largestChargeDensity = 1e-50;                          // after phase 5, e/m^3
     bool finite = true; // every amount, charge and potential after phase 5 is a finite number
+    // With the rates smoothed in time: the factor with which every interface
+    // process's rates follow this step, the trap states' and the carriers'
+    // alike, so what the traps take is what the carriers give.
+    double interfaceRateFactor = 1.0;
 
     // Photon flux entering each layer per spectral component, constant and
     // time-dependent part, m^-2 s^-1: [component][layer].

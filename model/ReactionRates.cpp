@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "model/PhaseNodes.h"
+#include "model/SpatialGrid.h"
 #include "model/TransportQuantities.h"
 #include "model/numerics/TimeDependence.h"
 
@@ -284,15 +285,27 @@ void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int j, const
     (carrier.*arrays.rate)[j] -= divergence / (z * phys::ElementaryCharge);
 }
 
-void SmoothNodeRateInTime(CarrierArrays& carrier, int j, double localRate, SmoothingStatistics& statistics)
+double LocalRateFactor(const LayerArrays& layer, int j)
 {
-    if (carrier.rateSmoothing.empty())
-        return;
-    AdaptiveSmoothingState& smoothing = carrier.rateSmoothing[j];
-    AdaptiveSmoothingStep(kNodeSmoothingScale, carrier.rate[j], smoothing, statistics, kIncrementSmoothingFactor);
-    const double a = smoothing.alpha;
-    carrier.localRateSmoothed[j] = (1.0 - a) * carrier.localRateSmoothed[j] + a * localRate;
-    carrier.currentSmoothed[j] = (1.0 - a) * carrier.currentSmoothed[j] + a * carrier.current[j];
+    if (layer.carriers.empty())
+        return 1.0;
+    double factor = 0.0;
+    for (const CarrierArrays& carrier : layer.carriers)
+        factor = std::max(factor, carrier.rateSmoothing[j].alpha);
+    return factor;
+}
+
+void SmoothNodeRatesInTime(LayerArrays& layer, int j, SmoothingStatistics& statistics)
+{
+    for (CarrierArrays& carrier : layer.carriers) {
+        AdaptiveSmoothingState& smoothing = carrier.rateSmoothing[j];
+        AdaptiveSmoothingStep(kNodeSmoothingScale, carrier.rate[j], smoothing, statistics, kIncrementSmoothingFactor);
+        const double a = smoothing.alpha;
+        carrier.currentSmoothed[j] = (1.0 - a) * carrier.currentSmoothed[j] + a * carrier.current[j];
+    }
+    const double a = LocalRateFactor(layer, j);
+    for (CarrierArrays& carrier : layer.carriers)
+        carrier.localRateSmoothed[j] = (1.0 - a) * carrier.localRateSmoothed[j] + a * carrier.localRate[j];
 }
 
 void ComputeSmoothedRate(SimulatorState& state, int L, int c, int j)
@@ -304,16 +317,19 @@ void ComputeSmoothedRate(SimulatorState& state, int L, int c, int j)
 
 void AddCurrentDivergence(SimulatorState& state, const PhaseShare& share)
 {
+    const bool smoothing = KeepsSmoothingState(state);
     SmoothingStatistics& statistics = state.shares[share.thread].rateStatistics;
     ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
         for (int j = begin; j < end; ++j) {
             if (!IsInteriorNode(j, layer.nodeCount))
                 continue;
             for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
-                const double localRate = layer.carriers[c].rate[j];
+                if (smoothing)
+                    layer.carriers[c].localRate[j] = layer.carriers[c].rate[j];
                 SubtractCurrentDivergence(state, L, c, j);
-                SmoothNodeRateInTime(layer.carriers[c], j, localRate, statistics);
             }
+            if (smoothing)
+                SmoothNodeRatesInTime(layer, j, statistics);
         }
     });
 }

@@ -38,11 +38,19 @@ void ComputeEdgeContinuity(SimulatorState& state);
 void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int j,
                                const ContinuityArrays& arrays = kRateContinuity);
 
-// One step of the time smoothing at node j, once its rate is complete: the
-// node's factor follows the rate, then the smoothed local rate follows
-// `localRate` (the rate before the currents' divergence) and the smoothed
-// current the current, both with that factor.
-void SmoothNodeRateInTime(CarrierArrays& carrier, int j, double localRate, SmoothingStatistics& statistics);
+// The factor with which the local rates of every carrier and bulk-trap
+// state at node j follow their rates: the largest of the carriers' adaptive
+// factors there (1 in a layer without carriers). One factor for all kinds
+// keeps what a process takes from one kind equal to what it gives another,
+// so the smoothed local rates make and lose no charge.
+double LocalRateFactor(const LayerArrays& layer, int j);
+
+// One step of the time smoothing at node j, once its carriers' rates are
+// complete (their local rates, before the currents' divergence, in
+// localRate): each carrier's factor follows its rate and its smoothed current
+// the current with that factor; the smoothed local rates follow with the
+// node's shared factor.
+void SmoothNodeRatesInTime(LayerArrays& layer, int j, SmoothingStatistics& statistics);
 
 // Phase 3 at an interior node (2 <= j <= n-3): the smoothed rate of carrier
 // c from its smoothed local rate and the smoothed currents of the neighbours.

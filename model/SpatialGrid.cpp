@@ -288,10 +288,8 @@ void AllocateLayerNodeArrays(SimulatorState& state, int l)
         for (TrapStateArrays& s : trap.states) {
             for (auto* v : {&s.N, &s.NCompensation, &s.rate})
                 v->assign(n, 0.0);
-            if (smoothing) {
+            if (smoothing)
                 s.rateSmoothed.assign(n, 0.0);
-                s.rateSmoothing.assign(n, AdaptiveSmoothingState{});
-            }
             if (stationarity)
                 s.stationarity.assign(n, MonitoredValue{});
             s.partialIntegral.Resize(threads);

@@ -11,15 +11,14 @@ namespace drift {
 namespace {
 
 // A bulk-trap state's rate smoothed in time, S = (1 - a) S + a r with the
-// node's current adaptive factor; the rate itself without time smoothing.
-double SmoothedRate(std::vector<double>& smoothed, const std::vector<AdaptiveSmoothingState>& smoothing, double rate,
-                    int j)
+// node's factor for local rates; the rate itself without time smoothing.
+double SmoothedTrapRate(TrapStateArrays& s, const LayerArrays& layer, int j)
 {
-    if (smoothed.empty() || smoothing.empty())
-        return rate;
-    const double a = smoothing[j].alpha;
-    smoothed[j] = (1.0 - a) * smoothed[j] + a * rate;
-    return smoothed[j];
+    if (s.rateSmoothed.empty())
+        return s.rate[j];
+    const double a = LocalRateFactor(layer, j);
+    s.rateSmoothed[j] = (1.0 - a) * s.rateSmoothed[j] + a * s.rate[j];
+    return s.rateSmoothed[j];
 }
 
 // A carrier's rate smoothed in time (the edge pass did the edge nodes).
@@ -47,15 +46,15 @@ void FindNodeChargeRate(SimulatorState& state, int L, LayerArrays& layer, int j)
         }
     }
     for (int t = 0; t < d.TrapCount(); ++t) {
-        if (!d.trapInSpaceCharge[t])
-            continue;
+        // Every trap's states follow their smoothed rates in the update,
+        // also a trap outside the space charge, which only limits no step.
         TrapArrays& trap = layer.traps[t];
         double sum = 0.0;
         for (size_t k = 0; k < trap.states.size(); ++k) {
             TrapStateArrays& s = trap.states[k];
-            sum += d.trapStateCharges[t][k] * SmoothedRate(s.rateSmoothed, s.rateSmoothing, s.rate[j], j);
+            sum += d.trapStateCharges[t][k] * SmoothedTrapRate(s, layer, j);
         }
-        if (std::fabs(sum) > fastest) {
+        if (d.trapInSpaceCharge[t] && std::fabs(sum) > fastest) {
             fastest = std::fabs(sum);
             reference = std::fabs(trap.chargeDensity[j]);
         }

@@ -44,6 +44,7 @@ QLabel* NewLabel(QWidget& parent, const char* text, const char* id = nullptr)
 void SetEdit(QLineEdit& edit, const std::string& text, bool enabled)
 {
     edit.setText(QString::fromStdString(text));
+    edit.setCursorPosition(0); // a number too long for its field shows from its first digit
     edit.setEnabled(enabled);
 }
 

@@ -200,6 +200,19 @@ TEST_F(AnalysisCommandsTest, SmoothingRecomputesTheFormulaThatReadsTheCurve)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A limit longer than its field shows from its first digit, as a number
+// is read, not cut at the front.
+TEST_F(AnalysisCommandsTest, RangeLimitsShowFromTheirFirstDigit)
+{
+    RunModalCommand<CSmoothingDialog>(*frame, cmd::Smoothing, [](CSmoothingDialog& dialog) {
+        dialog.range().entireCurve->click(); // the limits become editable
+        for (QLineEdit* limit : {dialog.range().xMin, dialog.range().xMax}) {
+            ASSERT_FALSE(limit->text().isEmpty());
+            EXPECT_EQ(limit->cursorPosition(), 0) << limit->text().toStdString();
+        }
+    });
+}
+
 // Whole-number parameters take values up to 1e10 as their edits allow; what
 // an int32 cannot hold is kept as its largest value.
 TEST_F(AnalysisCommandsTest, SmoothingCountsAcceptValuesUpTo1e10)

@@ -477,6 +477,25 @@ TEST_F(ArrayWindowsTest, AnOverlongInitialiserIsCutWithAWarning)
     EXPECT_FALSE(dialog.messageLine()->text().isEmpty()) << "the cut text does not compile";
 }
 
+// A compile message under the fields makes the dialog taller rather than
+// squeezing the fields above it.
+TEST_F(ArrayWindowsTest, AnInitialiserErrorGrowsThePropertiesDialog)
+{
+    program::ArrayOperations operations = program->arrayWindows().operations();
+    CNewArrayDialog dialog(
+        operations, operations.NewArrayRecord("Array"), 0, [](int32_t) { return std::string("%g"); }, nullptr);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.initializerEdit()->setText("1 +* 2 + undefinedName / (3 +* 4) + anotherUndefinedName");
+    dialog.initializerEdit()->setModified(true);
+    emit dialog.initializerEdit()->editingFinished();
+    QApplication::processEvents();
+
+    ASSERT_FALSE(dialog.messageLine()->text().isEmpty());
+    EXPECT_GE(dialog.initializerEdit()->height(), dialog.initializerEdit()->sizeHint().height());
+    EXPECT_GE(dialog.messageLine()->height(), dialog.messageLine()->heightForWidth(dialog.messageLine()->width()));
+}
+
 // "Import from a file..." offers text files and all files as the file
 // dialog's two types, so the dialog lists the files of its folder.
 TEST_F(ArrayWindowsTest, ArrayImportOffersTextFilesAndAllFiles)

@@ -336,6 +336,30 @@ TEST_F(GraphLinesTest, TheGraphsWindowEndsTheShapeEditingOfAFreeFormLine)
     EXPECT_EQ(view->lineEditing().editedLine(), 0);
 }
 
+// The graph the user leaves for another window keeps no editing of a
+// free-form line's shape and no selection of objects.
+TEST_F(GraphLinesTest, LeavingTheGraphForAnotherEndsItsShapeEditingAndItsObjectSelection)
+{
+    drawLine({{150, 300}, {250, 150}, {350, 250}});
+    auto* own = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    auto* other = frame->mdiArea().activeSubWindow();
+    ASSERT_NE(other, own);
+
+    frame->mdiArea().setActiveSubWindow(own);
+    state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+    ASSERT_EQ(view->lineEditing().editedLine(), 0);
+    frame->mdiArea().setActiveSubWindow(other);
+    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+
+    frame->mdiArea().setActiveSubWindow(own);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 225));
+    ASSERT_EQ(view->objectGroup().lines(), std::vector<int32_t>{0});
+    frame->mdiArea().setActiveSubWindow(other);
+    EXPECT_TRUE(view->objectGroup().lines().empty());
+}
+
 TEST_F(GraphLinesTest, AFreeFormLineIsCopiedAndCutFromItsOwnMenuAndPastedAtThePastePoint)
 {
     drawLine({{150, 300}, {250, 150}, {350, 250}});

@@ -12,8 +12,10 @@
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/PrecisionDialog.h"
 #include "frame/ui/QtMessageBox.h"
+#include "frame/ui/ScaleBar.h"
 #include "frame/ui/TimingDialog.h"
 #include "frame/ui/WindowThreadBoxes.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -461,6 +463,45 @@ TEST_F(ModelCommandsTest, AnotherModelTakesTheModelCurvesOffTheGraphs)
     EXPECT_TRUE(view->curves().shownModelFunctions().empty());
     EXPECT_EQ(view->curves().modelFunctionCount(), 0);
     EXPECT_EQ(view->curves().modelCurveCount(), 0);
+}
+
+// The same model in a version whose data it does not take: its data go,
+// but the graphs keep showing its functions.
+TEST_F(ModelCommandsTest, TheSameModelInAnotherVersionKeepsTheGraphsModelFunctions)
+{
+    WindowThreadScript boxes;
+    chosenFile = PluginPath("TestModelNewer");
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_TRUE(app->host().modelBound());
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    view->ChooseModelFunctions({0, 2});
+
+    boxes.answers = {answer::Yes}; // "... corresponds to a different version of this model"
+    LoadTestModel();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(app->host().modelVersion()[1], 1);
+    EXPECT_EQ(view->curves().shownModelFunctions(), (std::vector<int32_t>{0, 2}));
+}
+
+// The replay of the time slider runs over the model's stored times: a
+// model that takes the place of another, with none of them, stops it.
+TEST_F(ModelCommandsTest, AnotherModelStopsTheTimeSliderReplay)
+{
+    WindowThreadScript boxes;
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(view, nullptr);
+    GraphState(*view).m_sliderMax = 100;
+    view->UpdateFrameTitle();
+    frame::CScaleBar& bar = frame->scaleBar();
+    bar.StartStopAnimation();
+    ASSERT_TRUE(bar.animating());
+
+    boxes.answers = {answer::Yes}; // "... corresponds to a different model"
+    LoadTestModel();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.animating());
 }
 
 // The additional times a project brings, or that follow a graph's X

@@ -590,8 +590,15 @@ void CGraphView::OnActivateView(bool active)
     // active window before puts the point dialog away.
     const bool newlyActive = active && !m_activeInFrame;
     m_activeInFrame = active;
-    if (!active)
+    if (!active) {
+        // A graph left for another window keeps no editing or selection
+        // that the keys and commands of the active window would not reach.
+        EndShapeEditing();
+        ClearObjectSelection();
+        if (m_pLegend)
+            m_pLegend->ClearSelection();
         return;
+    }
     if (newlyActive)
         PutPointDialogAway();
     UpdateFrameTitle();
@@ -804,6 +811,13 @@ void CGraphView::ForgetModelFunctions()
     // Showing none first leaves the legend to be rebuilt without them.
     ChooseModelFunctions({});
     ClearModelCurves();
+}
+
+void CGraphView::KeepModelFunctionsOfNewVersion()
+{
+    std::vector<int32_t> kept = m_state.m_curves.shownModelFunctions();
+    std::erase_if(kept, [count = FamilyCount()](int32_t f) { return f >= count; });
+    ChooseModelFunctions(kept);
 }
 
 FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)

@@ -238,6 +238,9 @@ public:
     // The model's functions are new ones (an import made the model): the
     // model curves go and none of the new functions is shown.
     void ForgetModelFunctions();
+    // The model's library was replaced by another version of the same model:
+    // the graph keeps showing the functions that version still has.
+    void KeepModelFunctionsOfNewVersion();
     // The model the project kept its part for was bound and took the part:
     // the model curves the graph kept since it was built without the model
     // are shown again. Formulas are left to the caller.

@@ -88,6 +88,33 @@ void PhysicsStack::AddRecombination(int L, int a, int b, double k)
     d.recombinationTrapCharge.push_back(0);
 }
 
+int PhysicsStack::AddTrap(int L, const std::vector<int>& stateCharges, double N)
+{
+    LayerData& d = m_state->layers[L];
+    d.trapStateCharges.emplace_back(stateCharges.begin(), stateCharges.end());
+    d.trapStateCount.push_back(static_cast<int32_t>(stateCharges.size()));
+    d.trapDensityModel.push_back(0);
+    d.trapDensity.push_back(N);
+    d.trapInSpaceCharge.push_back(1);
+    d.trapKinetics.push_back(0);
+    d.trapSrhIndex.push_back(-1);
+    return d.TrapCount() - 1;
+}
+
+void PhysicsStack::AddCapture(int L, int c, int t, int from, int to, double k)
+{
+    LayerData& d = m_state->layers[L];
+    d.captureTrap.push_back(t);
+    d.captureCarrier.push_back(c);
+    d.captureModel.push_back(0);
+    d.captureCrossSection.push_back(0.0);
+    d.captureCoefficientGiven.push_back(k);
+    d.captureCoefficient.push_back(k);
+    d.captureStates[0].push_back(from);
+    d.captureStates[1].push_back(to);
+    d.trapKinetics[t] = 1;
+}
+
 void PhysicsStack::AddPhotogeneration(int L, int a, int b, double yield)
 {
     LayerData& d = m_state->layers[L];
@@ -119,6 +146,12 @@ void PhysicsStack::Finish()
             s.nodeWorkNode.push_back(j);
         }
     }
+    for (int L = 1; L <= s.LayerCount(); ++L)
+        for (int t = 0; t < s.layers[L].TrapCount(); ++t) {
+            TrapArrays& trap = s.grid.layers[L].traps[t];
+            trap.total.assign(trap.total.size(), s.layers[L].trapDensity[t]);
+            trap.states[0].N = trap.total;
+        }
     m_partition.Build(s);
     m_partition.Prepare(1);
 }
@@ -151,8 +184,17 @@ void PhysicsStack::Step(double dt)
 
 double PhysicsStack::Amount(int L, int c)
 {
+    return Integral(L, arrays(L).carriers[c].n);
+}
+
+double PhysicsStack::TrapAmount(int L, int t, int k)
+{
+    return Integral(L, arrays(L).traps[t].states[k].N);
+}
+
+double PhysicsStack::Integral(int L, const std::vector<double>& n)
+{
     const LayerArrays& a = arrays(L);
-    const std::vector<double>& n = a.carriers[c].n;
     double sum = 0.0;
     for (int j = 1; j < a.nodeCount; ++j)
         sum += 0.5 * (n[j - 1] + n[j]) * a.h[j];

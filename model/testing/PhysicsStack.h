@@ -26,6 +26,11 @@ public:
     int AddCarrier(int L, int z, double mobility, double diffusion);
     void AddTransformation(int L, int from, int to, double k);
     void AddRecombination(int L, int a, int b, double k);
+    // A bulk trap of uniform concentration N (m^-3) with states of the given
+    // charges, all in state 0; returns its index.
+    int AddTrap(int L, const std::vector<int>& stateCharges, double N);
+    // Capture of carrier c by trap t from state `from` into state `to`.
+    void AddCapture(int L, int c, int t, int from, int to, double k);
     // Pairs of carriers a and b from absorbed photons with one yield.
     void AddPhotogeneration(int L, int a, int b, double yield);
     // One spectral component absorbed with alpha[L - 1] (1/m) in layer L.
@@ -38,8 +43,12 @@ public:
     void Step(double dt);
     // sum over the nodes of n times the cell width.
     double Amount(int L, int c);
+    // The same for state k of bulk trap t.
+    double TrapAmount(int L, int t, int k);
 
 private:
+    double Integral(int L, const std::vector<double>& n);
+
     std::unique_ptr<SimulatorState> m_state;
     WorkPartition m_partition;
 };

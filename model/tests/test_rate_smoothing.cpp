@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/PhysicsPhases.h"
 #include "model/testing/PhysicsStack.h"
 
 namespace drift::test {
@@ -126,6 +127,97 @@ TEST(RateSmoothing, CarriersLeavingThroughAnOhmicInterfaceBecomeItsSurfaceCharge
     const double carriers = stack.Amount(1, 0) + stack.Amount(2, 0);
     EXPECT_GT(surfaceCharge, 1e-4 * start); // the interface took carriers
     EXPECT_NEAR((carriers + surfaceCharge) / start, 1.0, 1e-12);
+}
+
+// Holes drifting through electrons between blocking contacts, recombining
+// with them and captured by neutral traps, which they charge: every process
+// moves charge from one kind to another, so the net charge of the closed
+// layer (holes - electrons + charged traps) stays as it was in every step
+// (to rounding), however differently the kinds' rates turn. The same holds
+// for a trap left out of the space charge: its captured holes are kept.
+TEST(RateSmoothing, ReactionsKeepTheNetChargeInEveryStep)
+{
+    for (const int trapInSpaceCharge : {1, 0}) {
+        SCOPED_TRACE(trapInSpaceCharge ? "trap in the space charge" : "trap outside the space charge");
+        PhysicsStack stack;
+        SmoothRates(stack);
+        const int L = stack.AddLayer(1e-6, 3.0, 31);
+        const int holes = stack.AddCarrier(L, 1, 1e-7, 2.5e-9);
+        const int electrons = stack.AddCarrier(L, -1, 3e-8, 7.5e-10);
+        const int trap = stack.AddTrap(L, {0, 1}, 1e20);
+        stack.data(L).trapInSpaceCharge[trap] = trapInSpaceCharge;
+        stack.AddRecombination(L, holes, electrons, 1e-15);
+        stack.AddCapture(L, holes, trap, 0, 1, 1e-16);
+        stack.state().grid.stack.rightPotential = {1.0, 0.0};
+        stack.Finish();
+        LayerArrays& layer = stack.arrays(L);
+        for (int j = 0; j < layer.nodeCount; ++j) {
+            const double u = (layer.x[j] - 0.4e-6) / 0.1e-6;
+            layer.carriers[holes].n[j] = 1e20 * std::exp(-u * u) + 1e12;
+            layer.carriers[electrons].n[j] = 5e19;
+        }
+        auto netCharge = [&] {
+            return stack.Amount(L, holes) - stack.Amount(L, electrons) + stack.TrapAmount(L, trap, 1);
+        };
+        const double holesAtStart = stack.Amount(L, holes);
+        double before = netCharge();
+        for (int step = 1; step <= 200; ++step) {
+            stack.Step(0.0);
+            const double after = netCharge();
+            ASSERT_NEAR(after, before, 1e-12 * holesAtStart) << "step " << step;
+            before = after;
+        }
+        EXPECT_LT(stack.Amount(L, holes), 0.95 * holesAtStart); // the processes acted
+        EXPECT_GT(stack.TrapAmount(L, trap, 1), 0.01 * holesAtStart);
+    }
+}
+
+// Electrons drifting between blocking contacts, captured by the traps of
+// both edges and released again: the electrons in the layer plus those
+// trapped stay as they were in every step, although the trap states' rates
+// and the electrons' edge rates turn at different times.
+TEST(RateSmoothing, InterfaceTrapsKeepTheCarriersTheyExchange)
+{
+    PhysicsStack stack;
+    SmoothRates(stack);
+    const int L = stack.AddLayer(1e-6, 3.0, 31);
+    const int electrons = stack.AddCarrier(L, -1, 3e-8, 7.5e-10);
+    LayerData& d = stack.data(L);
+    d.itrapPlacement = {0};
+    d.itrapStateCharges = {{0, -1}};
+    d.icaptureTrap = {0};
+    d.icaptureCarrier = {electrons};
+    d.icaptureLayer = {L};
+    d.icaptureStates = {std::vector<int32_t>{0}, std::vector<int32_t>{1}};
+    d.icaptureCoefficient = {1e-8};
+    d.ireleaseTrap = {0};
+    d.ireleaseCarrier = {electrons};
+    d.ireleaseLayer = {L};
+    d.ireleaseStates = {std::vector<int32_t>{1}, std::vector<int32_t>{0}};
+    d.ireleaseCoefficient = {1e7};
+    stack.state().grid.stack.rightPotential = {1.0, 0.0};
+    stack.Finish();
+    LayerArrays& layer = stack.arrays(L);
+    for (int j = 0; j < layer.nodeCount; ++j) {
+        const double u = (layer.x[j] - 0.5e-6) / 0.2e-6;
+        layer.carriers[electrons].n[j] = 1e21 * std::exp(-u * u) + 1e19;
+    }
+    InterfaceTrapArrays& trap = layer.interfaceTraps[0];
+    for (int side = 0; side < 2; ++side) {
+        trap.total[side] = 1e13;
+        trap.states[side][0].density = 1e13;
+    }
+    auto kept = [&] { return stack.Amount(L, electrons) + trap.states[0][1].density + trap.states[1][1].density; };
+    const double start = kept();
+    double before = start;
+    for (int step = 1; step <= 300; ++step) {
+        stack.Step(0.0);
+        UpdateAfterExplicitStep(stack.state());
+        const double after = kept();
+        ASSERT_NEAR(after, before, 1e-12 * start) << "step " << step;
+        before = after;
+    }
+    EXPECT_GT(trap.states[0][1].density + trap.states[1][1].density, 1e-3 * start); // the traps took some
 }
 
 // A dilute carrier between blocking contacts settles into the Boltzmann

@@ -1,6 +1,7 @@
 #include "program/ui/NewArrayDialog.h"
 
 #include "frame/ui/FieldLeaving.h"
+#include "frame/ui/MessageLine.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/ArrayStrings.h"
@@ -136,7 +137,7 @@ void CNewArrayDialog::Build()
         if (!m_indexNames->isModified())
             return;
         m_indexNames->setText(QString::fromStdString(m_model.LeaveIndexNames(m_indexNames->text().toStdString())));
-        m_message->setText(QString::fromStdString(m_model.messageLine()));
+        frame::ShowMessageLine(*m_message, QString::fromStdString(m_model.messageLine()));
     });
     connect(m_initializer, &QLineEdit::editingFinished, this, [this] {
         if (!m_initializer->isModified())
@@ -144,7 +145,7 @@ void CNewArrayDialog::Build()
         bool truncated = false;
         m_initializer->setText(
             QString::fromStdString(m_model.LeaveInitializer(m_initializer->text().toStdString(), truncated)));
-        m_message->setText(QString::fromStdString(m_model.messageLine()));
+        frame::ShowMessageLine(*m_message, QString::fromStdString(m_model.messageLine()));
         if (truncated) {
             program::RegisterArrayStrings();
             m_model.operations().services().Message(
@@ -188,7 +189,7 @@ void CNewArrayDialog::ShowRecord()
     m_sameValue->setChecked(m_model.sameValue());
     ShowType();
     m_firstValue->setText(QString::fromStdString(m_model.FirstElementText(m_format(m_model.elementType()))));
-    m_message->setText(QString::fromStdString(m_model.messageLine()));
+    frame::ShowMessageLine(*m_message, QString::fromStdString(m_model.messageLine()));
 }
 
 void CNewArrayDialog::LeaveEdits()

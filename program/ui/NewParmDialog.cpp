@@ -3,6 +3,7 @@
 #include "frame/MessageBoxes.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/MessageLine.h"
 #include "frame/ui/NameConflictDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -109,7 +110,7 @@ std::optional<double> CNewParmDialog::CalculateExpression(bool compileOnly)
 {
     const program::ExpressionEntry entry = ReadExpressionField();
     if (!entry.calculable()) {
-        m_status->setText(Q(entry.warning));
+        frame::ShowMessageLine(*m_status, Q(entry.warning));
         return std::nullopt;
     }
     if (!m_calculation || entry.text.empty()) {
@@ -119,7 +120,7 @@ std::optional<double> CNewParmDialog::CalculateExpression(bool compileOnly)
     bool otherRowsChanged = false;
     const program::ExpressionOutcome outcome = program::CalculateForRow(
         *m_list, m_selected, entry.text, m_name->text().toStdString(), compileOnly, *m_calculation, otherRowsChanged);
-    m_status->setText(Q(compileOnly ? outcome.message : outcome.statusText()));
+    frame::ShowMessageLine(*m_status, Q(compileOnly ? outcome.message : outcome.statusText()));
     if (otherRowsChanged && m_otherRowsChanged)
         m_otherRowsChanged();
     return outcome.value;

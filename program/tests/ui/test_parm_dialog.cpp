@@ -407,6 +407,28 @@ TEST_F(ParmDialogTest, TheEditingDialogCompilesAndCalculatesItsExpression)
     EXPECT_EQ(app.workspace().globalParameters().Count(), 0);
 }
 
+// A compile error shown under the fields makes the dialog taller: the
+// fields keep their height and the message shows whole.
+TEST_F(ParmDialogTest, AnExpressionErrorGrowsTheEditingDialog)
+{
+    CGraphApp app;
+    GlobalCommand global(app);
+    program::ParameterList rows({{"A", 4.0, ""}}, false, false);
+    CNewParmDialog dialog(1, {"B", 1.0, ""}, false, {}, "%-.14g", nullptr, &global.calculation, &rows);
+    dialog.show();
+    QApplication::processEvents();
+
+    dialog.expressionEdit()->setText("1.33e-6 */ 2");
+    dialog.expressionEdit()->setModified(true);
+    dialog.OnExpressionEdited();
+    QApplication::processEvents();
+
+    ASSERT_FALSE(dialog.status()->text().isEmpty());
+    for (QLineEdit* field : {dialog.nameEdit(), dialog.expressionEdit(), dialog.valueEdit()})
+        EXPECT_GE(field->height(), field->sizeHint().height());
+    EXPECT_GE(dialog.status()->height(), dialog.status()->heightForWidth(dialog.status()->width()));
+}
+
 // "1+1+...+1+100": 101 characters, 149. Neither the field nor the stored
 // record cuts it silently, and nothing is calculated from the cut text.
 TEST_F(ParmDialogTest, AnExpressionLongerThanTheRecordTakesIsCutWithAWarningAndNeverCalculated)
