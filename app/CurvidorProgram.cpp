@@ -506,6 +506,7 @@ bool CCurvidorProgram::CreateMainFrame()
         else
             pass();
     };
+    hooks.longStepEnded = [this] { m_programmingTools->UpdateButtons(); };
     hooks.activateCurrentGraphView = [this] {
         if (m_windowActivation)
             m_windowActivation->ActivateCurrentGraphView();

@@ -128,3 +128,9 @@ void ProgrammingTools::FollowActiveWindow()
         return;
     ShowFor(*document);
 }
+
+void ProgrammingTools::UpdateButtons()
+{
+    if (m_dialog)
+        m_dialog->UpdateButtons();
+}

@@ -35,6 +35,8 @@ public:
     // Shows or hides the window as the active window wants (after a project
     // was read, after an activation).
     void FollowActiveWindow();
+    // The window's buttons follow their commands' states anew.
+    void UpdateButtons();
 
 private:
     CProgramDoc* activeProgram() const;

@@ -456,11 +456,13 @@ ProjectSaveResult CProjectCommands::SaveTo(const std::string& path)
 
 void CProjectCommands::ResetProject(bool unloadModel)
 {
+    // The windows go first, so that none of them computes its formulas again
+    // for the model's reset: a long one would hold the user on the way out.
+    if (m_frame.closeAllWindows)
+        m_frame.closeAllWindows();
     m_parts.host.ResetModel(unloadModel);
     if (unloadModel)
         m_parts.project.setProjectModified(false);
-    if (m_frame.closeAllWindows)
-        m_frame.closeAllWindows();
     if (m_frame.graphsChanged)
         m_frame.graphsChanged();
     ResetProjectWorkspace(m_parts.workspace, m_parts.settings);
@@ -588,11 +590,8 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     }
     if (Closing()) {
         // As after a close during the read: the program ends without the
-        // project, whose windows go unasked and first, so that none of them
-        // computes its formulas again for the model's reset.
+        // project, whose windows go unasked.
         project.setProjectClosing(true);
-        if (m_frame.closeAllWindows)
-            m_frame.closeAllWindows();
         ResetProject(true);
         project.setProjectClosing(false);
         loading.End();

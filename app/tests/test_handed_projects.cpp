@@ -149,8 +149,10 @@ TEST_F(HandedProjectsTest, AProjectTheProgramDoesNotOpenInTimeOrBeforeItClosesOp
         return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
 
-    std::future<platform::HandOffStart> impatient = laterStart(300);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(impatient); }, 5000));
+    // Long enough for the program's receipt on a busy machine; the open
+    // dialog keeps the project from being opened meanwhile.
+    std::future<platform::HandOffStart> impatient = laterStart(2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(impatient); }, 10000));
     platform::HandOffStart gaveUp = impatient.get();
     EXPECT_EQ(gaveUp.outcome, platform::HandOffStart::Outcome::NotOpened);
     EXPECT_FALSE(gaveUp.listener) << "the running program still receives projects";

@@ -4,6 +4,7 @@
 // choosing a formula's argument values.
 #include "app/ModelDataCommands.h"
 #include "app/ProgrammingTools.h"
+#include "app/ProjectCommands.h"
 #include "app/testing/ProgramWindowTest.h"
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
@@ -397,3 +398,29 @@ TEST_F(ProgrammingToolsTest, AnEmptyRangeFieldOfASetStillToBeEnteredIsRefused)
 }
 
 } // namespace
+
+// A project opened with a formula window and the tools: the window and the
+// tools come back within the open's long step, while every command but Quit
+// is greyed; once the step has ended the tools' buttons follow their
+// commands again.
+TEST_F(ProgrammingToolsTest, AfterAnOpenTheToolsButtonsFollowTheirCommandsAgain)
+{
+    ASSERT_NE(NewFormula("2*T"), nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    const int buttons[] = {CFormulaToolsDlg::GlobalButton, CFormulaToolsDlg::ArraysButton,
+                           CFormulaToolsDlg::CompileButton};
+    for (int button : buttons)
+        ASSERT_TRUE(control<QPushButton>(button)->isEnabled()) << button;
+    TemporaryFolder folder;
+    const std::string file = folder.path() + "tools.kpf";
+    CProjectCommands& commands = program->projectCommands();
+    commands.m_chooseSaveFile = [&file](const FileChoice&, QWidget*) { return file; };
+    commands.OnSaveProjectAs();
+    ASSERT_TRUE(commands.OpenDocumentFile(file));
+    Settle();
+    ASSERT_NE(active(), nullptr);
+    ASSERT_TRUE(tools()->isVisible());
+    EXPECT_EQ(tools()->target(), active());
+    for (int button : buttons)
+        EXPECT_TRUE(control<QPushButton>(button)->isEnabled()) << button;
+}

@@ -1765,3 +1765,41 @@ TEST_F(ProjectCommandsTest, StopInTheBreakDialogOfAnOpeningKeepsTheProjectOpenWi
     EXPECT_LT(frame().shownProgress(), 0);
     EXPECT_TRUE(frame().isVisible());
 }
+
+// A project's windows go before its model is reset: closing it, or opening
+// or making another, computes none of its formulas again on the way out. A
+// long formula would otherwise be computed once more, outside any step, with
+// a Break dialog that holds the user before the next project.
+TEST_F(ProjectCommandsTest, LeavingAProjectComputesNoneOfItsFormulasAgain)
+{
+    auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+    FormulaCurve formula;
+    formula.text = "y = t";
+    formula.eqData.ownPointCount = 3;
+    formula.format = GraphState(*view).m_defaultFormulaFormat;
+    view->AppendFormula(std::move(formula), true);
+    SaveAs("formula.kpf");
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    commands().OnNewProject();
+    SaveAs("empty.kpf");
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"File > New project", [this] { commands().OnNewProject(); }},
+        {"File > Close project", [this] { commands().OnCloseProject(); }},
+        {"File > Open project", [this] { commands().OpenDocumentFile(path("empty.kpf")); }},
+    };
+    for (const auto& [name, leave] : routes) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(commands().OpenDocumentFile(path("formula.kpf")));
+        ASSERT_EQ(GraphState(*dynamic_cast<CGraphView*>(frame().graphs().views().at(0))).m_curves.formulaCount(), 1);
+        // Every job the formulas ask for asks first whether it is to stop.
+        int jobs = 0;
+        app->formulas().setLongStepWait([] { return false; },
+                                        [&jobs] {
+                                            ++jobs;
+                                            return false;
+                                        });
+        leave();
+        app->formulas().setLongStepWait({}, {});
+        EXPECT_EQ(jobs, 0);
+    }
+}

@@ -869,6 +869,11 @@ void CMainFrame::EndLongStep()
     if (m_longSteps == 0 || --m_longSteps > 0)
         return;
     m_longStepInput.reset();
+    if (!m_closeWanted) {
+        UpdateBarCommands();
+        if (m_hooks.longStepEnded)
+            m_hooks.longStepEnded();
+    }
     // The close that stopped the step, once the command that ran the step
     // has returned.
     if (m_closeWanted)

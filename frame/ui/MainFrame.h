@@ -94,6 +94,9 @@ struct MainFrameHooks {
     std::function<void()> activateCurrentGraphView;
     // A file dropped on the frame is opened as a project.
     std::function<void(const std::string& path)> openDocumentFile;
+    // The last long step has ended and the program goes on: what showed the
+    // commands' states meanwhile, all greyed but Quit, shows them anew.
+    std::function<void()> longStepEnded;
 };
 
 // The multiple-document main window: menus rewritten per active child kind,
