@@ -313,6 +313,9 @@ void CGraphView::DeleteCurves(const std::vector<int32_t>& strokes)
     bool formulasOrFreeCurves = false;
     bool resetFitting = false;
     for (int32_t stroke : strokes) {
+        if (const std::optional<CurveRef> curve = m_state.m_curves.CurveOfStroke(stroke);
+            curve && curve->kind == CurveKind::Formula && m_parts.formulaDeleting)
+            m_parts.formulaDeleting(*this, curve->index);
         m_currentCurve.ForgetCurve(m_state, stroke);
         const CurveRemoval removal = m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
                                                          m_parts.additionalTimes, TimeGraphs());

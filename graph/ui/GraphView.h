@@ -109,6 +109,10 @@ struct GraphWindowParts {
     // FormulaComputedListener): the formulas that read formula values
     // follow. May be left empty.
     std::function<void(int32_t graph, int32_t formula, bool newState)> formulaComputed;
+    // Formula `formula` of `graph` is about to be deleted: its editor goes
+    // unsaved, and the editors of later formulas follow their formulas down.
+    // May be left empty.
+    std::function<void(CGraphView& graph, int32_t formula)> formulaDeleting;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
