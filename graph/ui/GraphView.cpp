@@ -221,7 +221,8 @@ void CGraphView::RecompileFormulas()
 bool CGraphView::ReadsPerGraphArrays(const formula::OPDATA& code) const
 {
     const int userArrays = m_parts.formulas ? m_parts.formulas->userArrayCount() : 0;
-    for (int which : {formula::ArrXC, formula::ArrFC, formula::ArrNFC, formula::ArrXF, formula::ArrFA, formula::ArrNF}) {
+    for (int which :
+         {formula::ArrXC, formula::ArrFC, formula::ArrNFC, formula::ArrXF, formula::ArrFA, formula::ArrNF}) {
         const size_t a = static_cast<size_t>(userArrays + which);
         if (a < code.arrayRead.size() && code.arrayRead[a] != 0)
             return true;
