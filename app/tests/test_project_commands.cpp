@@ -246,12 +246,9 @@ protected:
         return QCoreApplication::exec();
     }
 
-    // The time graph's formula "profile", on the model's stored times as the
-    // programming tools put it there, reads f(x,t) function 1 at x = 0, which
-    // the test model makes the time itself; the fit varies the model's
-    // "Width" and fits its layer's first f(t) function. Saved as `name` with
-    // the test model at `library`.
-    void SaveModelFormulaAndFit(const std::string& library, const char* name)
+    // The test model at `library` loaded and run: it stores the five times
+    // 0, 0.1, ..., 0.4, and its f(x,t) function 1 at x = 0 is the time itself.
+    void LoadAndRunTestModel(const std::string& library)
     {
         ModelHost& host = app->host();
         ASSERT_EQ(host.LoadModelLibrary(library), 1);
@@ -261,14 +258,30 @@ protected:
         host.WaitForSimulation();
         host.FinishEndedSimulation();
         frame().TakeOverModelData(true);
-        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
-        ASSERT_TRUE(graph && graph->isTimeGraph());
-        FormulaCurve profile = TestFormula(*graph, "profile", "X = 0\r\nFX1", {true, 2});
+    }
+    // A formula reading f(x,t) function 1 at x = 0 on the model's stored
+    // times, as the programming tools put it there.
+    static FormulaCurve ProfileOnTheModelTimes(CGraphView& graph, const char* name)
+    {
+        FormulaCurve profile = TestFormula(graph, name, "X = 0\r\nFX1", {true, 2});
         profile.eqData.ownPointCount = -kNewFormulaPoints;
         profile.eqData.xDatasetLink = -kNewFormulaPoints;
         profile.eqData.modelLink = 0;
         profile.xLink = 0;
-        graph->AppendFormula(std::move(profile), true);
+        return profile;
+    }
+    // The time graph's formula "profile", on the model's stored times as the
+    // programming tools put it there, reads f(x,t) function 1 at x = 0, which
+    // the test model makes the time itself; the fit varies the model's
+    // "Width" and fits its layer's first f(t) function. Saved as `name` with
+    // the test model at `library`.
+    void SaveModelFormulaAndFit(const std::string& library, const char* name)
+    {
+        ModelHost& host = app->host();
+        ASSERT_NO_FATAL_FAILURE(LoadAndRunTestModel(library));
+        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
+        ASSERT_TRUE(graph && graph->isTimeGraph());
+        graph->AppendFormula(ProfileOnTheModelTimes(*graph, "profile"), true);
         graph->RecompileFormulas();
         ASSERT_NO_FATAL_FAILURE(ExpectProfileOnTheModelTimes());
         FitState& fit = app->fitting().state();
@@ -1773,13 +1786,7 @@ TEST_F(ProjectCommandsTest, StopInTheBreakDialogOfAnOpeningKeepsTheProjectOpenWi
 TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightValues)
 {
     ModelHost& host = app->host();
-    ASSERT_EQ(host.LoadModelLibrary(testLibraryFile("TestModel")), 1);
-    host.setEditorCalled(true);
-    *static_cast<int32_t*>(host.model().records[0].params[0].value) = 5;
-    host.StartStopSimulation(false, true);
-    host.WaitForSimulation();
-    host.FinishEndedSimulation();
-    frame().TakeOverModelData(true);
+    ASSERT_NO_FATAL_FAILURE(LoadAndRunTestModel(testLibraryFile("TestModel")));
     {
         auto* first = dynamic_cast<CGraphView*>(frame().graphs().views().front());
         ASSERT_TRUE(first && first->isTimeGraph());
@@ -1788,13 +1795,7 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightVa
         pipeline.LoadModelCurve(0);
         first->AppendFormula(TestModelFormula(*first, "own", "y = t", 3), true);
         first->AppendFormula(TestModelFormula(*first, "times", "y = 2*t", 0), true);
-        // On the stored times as the programming tools put it there.
-        FormulaCurve model = TestFormula(*first, "model", "X = 0\r\nFX1", {true, 2});
-        model.eqData.ownPointCount = -kNewFormulaPoints;
-        model.eqData.xDatasetLink = -kNewFormulaPoints;
-        model.eqData.modelLink = 0;
-        model.xLink = 0;
-        first->AppendFormula(std::move(model), true);
+        first->AppendFormula(ProfileOnTheModelTimes(*first, "model"), true);
         first->RecompileFormulas();
         ASSERT_TRUE(frame().ExecuteCommand(cmd::NewTimeGraph));
         auto* second = dynamic_cast<CGraphView*>(frame().graphs().views().back());
