@@ -6,6 +6,8 @@
 // progress, so that is the longest time the windows do not answer.
 //
 //     graph_entry_bench [POINTS] [FILE]   (defaults: 20000000, graph_entry_bench.kpf in the current folder)
+//
+// A FILE named is kept, to be opened in the program.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -114,6 +116,7 @@ int main(int argc, char** argv)
         }
         gaps.Print("read (check pass of an open)", megabytes);
     }
-    ::unlink(path.c_str());
+    if (argc <= 2)
+        ::unlink(path.c_str());
     return 0;
 }
