@@ -4,6 +4,10 @@
 #include "core/ModelHost.h"
 #include "platform/TextFormat.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace analysis {
 
 std::vector<double> TimeSetValues(const SPECPOINTSET& set)
@@ -18,11 +22,33 @@ std::vector<double> TimeSetValues(const SPECPOINTSET& set)
     return values;
 }
 
-std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& sources)
+namespace {
+
+// A source as the merge needs it: ascending, without empty cells (NaN). The
+// equidistant sets and the individual times are so already and are taken as
+// they are; an X dataset's abscissas come in the user's order.
+const std::vector<double>& Ascending(const std::vector<double>& source, std::vector<double>& cleaned)
 {
+    const bool hasEmpty = std::any_of(source.begin(), source.end(), [](double value) { return std::isnan(value); });
+    if (!hasEmpty && std::is_sorted(source.begin(), source.end()))
+        return source;
+    std::copy_if(source.begin(), source.end(), std::back_inserter(cleaned),
+                 [](double value) { return !std::isnan(value); });
+    std::sort(cleaned.begin(), cleaned.end());
+    return cleaned;
+}
+
+} // namespace
+
+std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& given)
+{
+    std::vector<std::vector<double>> cleaned(given.size());
+    std::vector<const std::vector<double>*> sources;
+    for (size_t s = 0; s < given.size(); ++s)
+        sources.push_back(&Ascending(given[s], cleaned[s]));
     size_t total = 0;
-    for (const std::vector<double>& source : sources)
-        total += source.size();
+    for (const std::vector<double>* source : sources)
+        total += source->size();
     std::vector<double> merged;
     merged.reserve(total);
     std::vector<size_t> heads(sources.size(), 0);
@@ -30,8 +56,8 @@ std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& sourc
         bool any = false;
         double least = 0.0;
         for (size_t s = 0; s < sources.size(); ++s)
-            if (heads[s] < sources[s].size() && (!any || sources[s][heads[s]] < least))
-                least = sources[s][heads[s]], any = true;
+            if (heads[s] < sources[s]->size() && (!any || (*sources[s])[heads[s]] < least))
+                least = (*sources[s])[heads[s]], any = true;
         if (!any)
             break;
         const double rounded = platform::roundToFourteenDigits(least);
@@ -40,7 +66,7 @@ std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& sourc
         if (merged.empty() || merged.back() != rounded)
             merged.push_back(rounded);
         for (size_t s = 0; s < sources.size(); ++s)
-            while (heads[s] < sources[s].size() && sources[s][heads[s]] == least)
+            while (heads[s] < sources[s]->size() && (*sources[s])[heads[s]] == least)
                 ++heads[s];
     }
     return merged;

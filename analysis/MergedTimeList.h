@@ -15,8 +15,8 @@ class FitGraphSource;
 // The N values of an equidistant set, computed in extended precision.
 std::vector<double> TimeSetValues(const SPECPOINTSET& set);
 
-// Merges ascending sources into one ascending list of values rounded to 14
-// digits. Equal values are taken once; values that differ only beyond the
+// Merges sources in any order into one ascending list of values rounded to
+// 14 digits; NaN (an empty cell) is left out. Equal values are taken once; values that differ only beyond the
 // 14th digit round to the same value, which is taken once as well.
 std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& sources);
 

@@ -419,7 +419,11 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            [this] { QueueProgramWindowsRefresh(); },
                            [this](int32_t graph, int32_t formula, bool newState) {
                                m_curveCommands.FormulaComputed(graph, formula, newState);
-                           }};
+                           },
+                           {}};
+    parts.formulaDeleting = [this](CGraphView& graph, int32_t formula) {
+        m_programWindows->FormulaDeleting(graph, formula);
+    };
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

@@ -113,8 +113,10 @@ void HandedProjects::OpenWhenFree()
     if (m_waiting.empty())
         return;
     QWidget* window = m_target.mainWindow ? m_target.mainWindow() : nullptr;
+    // An open menu waits as a dialog does: the opening closes the windows,
+    // the one the menu belongs to among them.
     const bool busy = m_opening || !window || !window->isVisible() || QApplication::activeModalWidget() ||
-        (m_target.busy && m_target.busy());
+        QApplication::activePopupWidget() || (m_target.busy && m_target.busy());
     if (busy) {
         m_retry.start();
         return;

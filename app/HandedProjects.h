@@ -1,7 +1,7 @@
 #pragma once
 // The running program's side of the hand-off: it accepts the connections of
 // later starts as they come, without ever waiting on one, and opens each
-// project handed over once no dialog is open and no project is being read or
+// project handed over once no dialog or menu is open and no project is being read or
 // written, after raising the main window. Each later start waits for its
 // project to begin opening here; one that gave up waiting opens it itself,
 // and is passed over here. While the program closes it takes nothing, and

@@ -38,6 +38,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 
@@ -576,6 +577,11 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     m_keptModel = load.keptModelPart();
     project.setProjectPath(path);
     OpenWindowsOf(m_keptImage);
+    // The graphs show the stored data before the formulas that read their
+    // curves (XC, FC, XF, FA and their counts) are computed, once, now that
+    // every other formula has its values.
+    if (mainFrame && Answer())
+        mainFrame->TakeOverOpenedProject();
     if (m_frame.graphsChanged)
         m_frame.graphsChanged();
     if (Answer()) {
@@ -586,7 +592,6 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     if (mainFrame && Answer()) {
         mainFrame->UpdateTitle();
         mainFrame->UpdateSimulationMenuItem();
-        mainFrame->TakeOverOpenedProject();
     }
     if (Closing()) {
         // As after a close during the read: the program ends without the
@@ -659,6 +664,12 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     // windows, before the first of them becomes active.
     m_windows.setProgrammingToolsWanted(image.programming.toolsShown != 0);
     std::vector<StackedSubWindow> stacked;
+    // Each formula is computed once here, in file order: none hands its
+    // values on to the formulas that read them, which are computed after
+    // every graph is there (see Read).
+    const int32_t propagation = m_windows.formulaPropagation();
+    m_windows.setFormulaPropagation(0);
+    const auto restorePropagation = qScopeGuard([this, propagation] { m_windows.setFormulaPropagation(propagation); });
     for (const std::vector<WindowToOpen>& round : WindowsToOpen(scaled)) {
         std::vector<frame::ProjectWindow*> opened;
         for (const WindowToOpen& window : round)

@@ -1,37 +1,22 @@
+#include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
 #include "app/InstanceStart.h"
 #include "core/GraphApp.h"
-#include "frame/FrameStrings.h"
-#include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
-#include "frame/ui/QtMessageBox.h"
 #include "platform/MessageBox.h"
-#include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
 #include <QTimer>
 
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    // Numbers as text never follow the user's locale; Qt has set it from the
-    // environment by now.
-    std::setlocale(LC_NUMERIC, "C");
-
-    frame::RegisterFrameStrings();
-    const std::string programName = platform::loadString(frame::ids::ApplicationName);
-    QApplication::setApplicationName(QString::fromStdString(programName));
-    // The installed desktop entry, which names the icon and the project file type.
-    QApplication::setDesktopFileName(QStringLiteral("curvidor"));
-    QApplication::setWindowIcon(frame::WindowIcon());
-    platform::setApplicationTitle(programName);
-    frame::InstallQtMessageBox();
+    PrepareApplication();
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const CCommandLineInfo commandLine = ParseCommandLine(arguments);

@@ -22,6 +22,7 @@ set(curvidor_unity_alone
     analysis/tests/test_smoothing_methods.cpp
     analysis/ui/NLSFDialog.cpp
     analysis/ui/NLSFNewDataSet.cpp
+    app/ApplicationSetup.cpp
     app/ParameterEditorCommands.cpp
     app/tests/test_fitting_dialog.cpp
     app/tests/test_fixed_x_curves.cpp

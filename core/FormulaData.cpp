@@ -146,3 +146,9 @@ void UserArrays::FreeData()
     for (int i = 0; i < Bounded(count, {arrays.size()}); ++i)
         formula::FreeArrayData(arrays[static_cast<size_t>(i)]);
 }
+
+bool IsSoundTimeSet(const SPECPOINTSET& set)
+{
+    return set.count >= 2 && set.count <= kMostSetTimes && set.firstTime >= -1e150 && set.firstTime < set.lastTime &&
+        set.lastTime <= 1e150;
+}

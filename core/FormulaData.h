@@ -121,6 +121,12 @@ struct SPECPOINTSET {
     double lastTime = 0.0;
 };
 
+// The largest number of times of one equidistant set.
+inline constexpr double kMostSetTimes = 1e8;
+// Whether `set` is one the set dialog makes: N from 2 to kMostSetTimes,
+// tMin below tMax, both within +-1e150.
+bool IsSoundTimeSet(const SPECPOINTSET& set);
+
 // Additional output times of the project: X datasets of graphs whose X values
 // serve as times, sets of equidistant times, and single times.
 struct AdditionalTimes {

@@ -30,8 +30,6 @@ struct TimeGraphEntry {
 std::string AbscissaSetText(const CurveSet& curves, int32_t dataset);
 TimeGraphEntry MakeTimeGraphEntry(int32_t window, const std::string& title, const CurveSet& curves);
 
-// The largest number of times of one equidistant set.
-inline constexpr double kMostSetTimes = 1e8;
 // An unset equidistant set: no N, no limits.
 SPECPOINTSET UnsetTimeSet();
 

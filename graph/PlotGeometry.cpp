@@ -2,9 +2,15 @@
 
 #include "formula/NumericRoutines.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kClampBeyondScreen = 30000;
+// No window shows a plot edge beyond this; margins far outside 0..1 (from a
+// damaged file's defaults) stop here, so that the pixels measured from the
+// plot rectangle stay within the range of int.
+constexpr double kPlotEdgeLimit = 1000000;
 
 } // namespace
 
@@ -23,9 +29,10 @@ PlotFrame ComputePlotFrame(int clientWidth, int clientHeight, AxisMargins x, Axi
 
 PixelRect RoundPlotFrame(const PlotFrame& frame)
 {
-    using formula::RoundToInteger;
-    return {RoundToInteger(frame.left), RoundToInteger(frame.top), RoundToInteger(frame.right),
-            RoundToInteger(frame.bottom)};
+    const auto round = [](double edge) {
+        return formula::RoundToInteger(std::clamp(edge, -kPlotEdgeLimit, kPlotEdgeLimit));
+    };
+    return {round(frame.left), round(frame.top), round(frame.right), round(frame.bottom)};
 }
 
 double PixelsPerUnit(double pixels, double min, double max)

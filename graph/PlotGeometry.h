@@ -54,7 +54,8 @@ struct AxisMargins {
 
 // The plot frame in a client area of the given size.
 PlotFrame ComputePlotFrame(int clientWidth, int clientHeight, AxisMargins x, AxisMargins y);
-// The frame rounded to whole pixels (halves away from zero).
+// The frame rounded to whole pixels (halves away from zero), each edge within
+// a million pixels of the client's origin.
 PixelRect RoundPlotFrame(const PlotFrame& frame);
 
 // Pixels per axis unit along a frame extent of `pixels` for the limits

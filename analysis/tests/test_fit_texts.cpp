@@ -27,6 +27,17 @@ TEST(MergedTimeList, MergesAscendingSourcesWithoutRepeats)
     EXPECT_EQ(MergeTimeLists({{1.00000000000001, 1.000000000000011}}).size(), 1u);
 }
 
+// The abscissas of an X dataset come in the order the user left them, with
+// empty cells among them: the list still ascends, and an empty cell (NaN)
+// is no time.
+TEST(MergedTimeList, TakesAbscissasInAnyOrderAndLeavesOutEmptyCells)
+{
+    const double empty = std::nan("");
+    EXPECT_EQ(MergeTimeLists({{3, 1, 2}, {0.5, 4}}), (std::vector<double>{0.5, 1, 2, 3, 4}));
+    EXPECT_EQ(MergeTimeLists({{empty, 2, empty, 1}, {empty}}), (std::vector<double>{1, 2}));
+    EXPECT_TRUE(MergeTimeLists({{empty}}).empty());
+}
+
 TEST(MergedTimeList, EquidistantSetsGiveTheirEnds)
 {
     EXPECT_EQ(TimeSetValues({2, 0.5, 1.5}), (std::vector<double>{0.5, 1.5}));

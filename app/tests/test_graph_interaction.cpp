@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -200,6 +201,33 @@ TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSm
     paint();
     ASSERT_NE(view->m_pLegend, nullptr);
     EXPECT_EQ(view->m_pLegend->y(), 351) << "back at its place";
+}
+
+// A legend rebuilt while its own menu is open (a run adds listed curves
+// meanwhile) goes; the menu outlives it and, once closed, acts on nothing.
+TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
+{
+    paint();
+    ASSERT_NE(view->m_pLegend, nullptr);
+    QPointer<CLegend> legend = view->m_pLegend;
+    bool menuOpened = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        menuOpened = menu != nullptr;
+        testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0, 1});
+        GraphState(*view).m_curves.modelFunction(1).format = GraphState(*view).m_curves.modelFunction(0).format;
+        GraphState(*view).m_legendOutdated = 1;
+        paint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(legend.isNull()) << "the old legend went";
+        ASSERT_FALSE(menu.isNull()) << "the menu outlives the legend it opened over";
+        menu->close();
+    });
+    mouse(*legend, QEvent::MouseButtonPress, {10, 5}, Qt::RightButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menuOpened);
+    ASSERT_NE(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->m_pLegend->entryCount(), 2);
 }
 
 TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)

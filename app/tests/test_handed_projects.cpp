@@ -3,7 +3,9 @@
 #include "platform/HandOffSocket.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -127,6 +129,28 @@ TEST_F(HandedProjectsTest, AProjectWaitsForTheOpenDialogAndRaisesTheMainWindow)
     EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
 }
 
+// An open context menu holds a project back as a dialog does: opening it
+// closes the windows, and with them the window the menu belongs to.
+TEST_F(HandedProjectsTest, AProjectWaitsForTheOpenMenu)
+{
+    Listen();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Delete curve"));
+    menu.popup(frame->mapToGlobal(QPoint(40, 40)));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    const std::string project = path("a project.kpf");
+    std::future<platform::HandOffSent> sent =
+        std::async(std::launch::async, [&] { return platform::SendHandOff(m_socket, project, 10000); });
+    QTest::qWait(500);
+    EXPECT_FALSE(Opened(project));
+
+    menu.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Opened(project); }, 5000));
+    EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
+}
+
 // A later start ends only once the running program begins to open its
 // project. A project still waiting when the program closes goes back to its
 // start, which opens it and receives the projects of later starts; one that
@@ -149,8 +173,10 @@ TEST_F(HandedProjectsTest, AProjectTheProgramDoesNotOpenInTimeOrBeforeItClosesOp
         return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
 
-    std::future<platform::HandOffStart> impatient = laterStart(300);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(impatient); }, 5000));
+    // Long enough for the program's receipt on a busy machine; the open
+    // dialog keeps the project from being opened meanwhile.
+    std::future<platform::HandOffStart> impatient = laterStart(2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(impatient); }, 10000));
     platform::HandOffStart gaveUp = impatient.get();
     EXPECT_EQ(gaveUp.outcome, platform::HandOffStart::Outcome::NotOpened);
     EXPECT_FALSE(gaveUp.listener) << "the running program still receives projects";

@@ -993,6 +993,37 @@ TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
     EXPECT_TRUE(program->programWindows().documents().empty());
 }
 
+// A formula deleted from its graph takes its open editor with it, unsaved,
+// and the editors of the later formulas follow their formulas down: what
+// they apply reaches their own formula, and no other.
+TEST_F(ProgramWindowsTest, DeletingAFormulaClosesItsEditorAndTheLaterEditorsFollowTheirFormulas)
+{
+    CProgramDoc* first = AppliedFormula("T*2");
+    CProgramDoc* second = AppliedFormula("T*3");
+    CProgramDoc* third = AppliedFormula("T*4");
+    ASSERT_TRUE(first && second && third);
+    ASSERT_EQ(graph->curves().formulaCount(), 3);
+    type(*second, "+1"); // a change the deletion drops without a question
+    const size_t boxesBefore = quiet.shown.size();
+
+    graph->DeleteCurve(graph->curves().StrokeOf({CurveKind::Formula, 1}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(quiet.shown.size(), boxesBefore) << "the editor of a deleted formula closes without a question";
+    ProgramWindows& windows = program->programWindows();
+    ASSERT_EQ(windows.documents().size(), 2u);
+    EXPECT_EQ(windows.formulaDocument(graph, 0), first);
+    EXPECT_EQ(windows.formulaDocument(graph, 1), third);
+    EXPECT_EQ(third->buffer().GetText(), graph->curves().formula(1).text);
+    // What the later editor applies goes to its own formula.
+    type(*third, "+5");
+    frame->mdiArea().setActiveSubWindow(third->m_pFrame);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(graph->curves().formulaCount(), 2);
+    EXPECT_EQ(graph->curves().formula(0).text, "T*2");
+    EXPECT_EQ(graph->curves().formula(1).text, "T*4+5");
+}
+
 } // namespace
 
 namespace {

@@ -1798,6 +1798,81 @@ TEST_F(ProjectCommandsTest, StopInTheBreakDialogOfAnOpeningKeepsTheProjectOpenWi
     EXPECT_TRUE(frame().isVisible());
 }
 
+// Opening a project computes each of its formulas once, with the model's
+// stored data and the values of the formulas it reads already in place: one
+// on the graph's own grid, one on the stored times, one reading the model's
+// f(x,t) function, and one in another graph reading the first through FA.
+TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightValues)
+{
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(testLibraryFile("TestModel")), 1);
+    host.setEditorCalled(true);
+    *static_cast<int32_t*>(host.model().records[0].params[0].value) = 5;
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+    frame().TakeOverModelData(true);
+    {
+        auto* first = dynamic_cast<CGraphView*>(frame().graphs().views().front());
+        ASSERT_TRUE(first && first->isTimeGraph());
+        CurvePipeline pipeline = first->Pipeline();
+        pipeline.AddFixedXCurve(0, 0.0, 0, "");
+        pipeline.LoadModelCurve(0);
+        first->AppendFormula(TestModelFormula(*first, "own", "y = t", 3), true);
+        first->AppendFormula(TestModelFormula(*first, "times", "y = 2*t", 0), true);
+        // On the stored times as the programming tools put it there.
+        FormulaCurve model = TestFormula(*first, "model", "X = 0\r\nFX1", {true, 2});
+        model.eqData.ownPointCount = -kNewFormulaPoints;
+        model.eqData.xDatasetLink = -kNewFormulaPoints;
+        model.eqData.modelLink = 0;
+        model.xLink = 0;
+        first->AppendFormula(std::move(model), true);
+        first->RecompileFormulas();
+        ASSERT_TRUE(frame().ExecuteCommand(cmd::NewTimeGraph));
+        auto* second = dynamic_cast<CGraphView*>(frame().graphs().views().back());
+        second->AppendFormula(TestModelFormula(*second, "reader", "y = 10*FA[1,1,2]", 3), true);
+        second->RecompileFormulas();
+    }
+    SaveAs("formulas.kpf");
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    commands().OnNewProject();
+
+    // The first look of a job at whether it is to stop comes before the
+    // worker runs it; later looks come while it runs.
+    int jobs = 0;
+    app->formulas().setLongStepWait([this] { return frame().PumpLongStep(); },
+                                    [this, &jobs] {
+                                        if (!app->formulas().worker().calculationRunning())
+                                            ++jobs;
+                                        return frame().longStepRunning() && frame().closeWanted();
+                                    });
+    ASSERT_TRUE(commands().OpenDocumentFile(path("formulas.kpf")));
+    QCoreApplication::processEvents();
+    app->formulas().setLongStepWait({}, {});
+    EXPECT_EQ(jobs, 4);
+
+    ASSERT_EQ(graphCount(), 2);
+    const HOSTSERVICES& s = host.model().services;
+    ASSERT_EQ(s.nTimes, 5);
+    const std::vector<double> times(s.times.data, s.times.data + s.nTimes);
+    const CurveSet& first = dynamic_cast<CGraphView*>(frame().graphs().views().at(0))->curves();
+    const CurveSet& second = dynamic_cast<CGraphView*>(frame().graphs().views().at(1))->curves();
+    ASSERT_EQ(first.modelCurveCount(), 1);
+    EXPECT_EQ(first.modelCurve(0).values.size(), times.size());
+    ASSERT_EQ(first.formulaCount(), 3);
+    const FormulaCurve& own = first.formula(0);
+    ASSERT_EQ(own.y.size(), 3u);
+    EXPECT_EQ(own.y, own.x);
+    ASSERT_EQ(first.formula(1).y.size(), times.size());
+    ASSERT_EQ(first.formula(2).y.size(), times.size()) << first.formula(2).eqData.message;
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_DOUBLE_EQ(first.formula(1).y[i], 2 * times[i]) << i;
+        EXPECT_FLOAT_EQ(first.formula(2).y[i], times[i]) << i;
+    }
+    ASSERT_EQ(second.formulaCount(), 1);
+    EXPECT_EQ(second.formula(0).y, std::vector<double>(3, 10 * own.y[1])) << second.formula(0).eqData.message;
+}
+
 // A project's windows go before its model is reset: closing it, or opening
 // or making another, computes none of its formulas again on the way out. A
 // long formula would otherwise be computed once more, outside any step, with

@@ -13,6 +13,7 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
 #include "program/ui/SubroutineDialog.h"
@@ -182,6 +183,56 @@ TEST_F(SubroutinesDialogTest, DeleteAllAsksFirst)
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].text, "Do you want to delete all subroutines?");
     EXPECT_EQ(subroutines().Count(), 0);
+}
+
+// A window of a later subroutine follows it down when one before it goes:
+// what it applies reaches its own subroutine.
+TEST_F(SubroutinesDialogTest, TheWindowsOfLaterSubroutinesFollowThemWhenOneBeforeGoes)
+{
+    AddSubroutines({{"one", "1"}, {"two", "2"}, {"three", "3"}});
+    CProgramDoc* one = windows().OpenProgramWindow(0, nullptr);
+    CProgramDoc* three = windows().OpenProgramWindow(2, nullptr);
+    ASSERT_TRUE(one && three);
+    one->SetEditorFont(3); // a window state of its own, which must not become the next one's
+    PRGVIEWDATA secondsView = subroutines().views.at(1);
+    secondsView.subroutine = 0; // its place after the first went
+
+    RunDialog([&](CSubroutineDialog& dialog) {
+        Click(dialog, 0);
+        dialog.button(SubDelete)->click();
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(Names(), (std::vector<std::string>{"two", "three"}));
+    EXPECT_EQ(subroutines().views.at(0), secondsView);
+    EXPECT_EQ(windows().subroutineDocument(0), nullptr);
+    EXPECT_EQ(windows().subroutineDocument(1), three);
+    EXPECT_EQ(windows().subroutineDocument(2), nullptr);
+    viewOf(*three).edit().moveCursor(QTextCursor::End);
+    viewOf(*three).edit().InsertAtCaret("+30");
+    frame->mdiArea().setActiveSubWindow(three->m_pFrame);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(subroutines().texts, (std::vector<std::string>{"2", "3+30"}));
+}
+
+// The open windows of the subroutines go with them, and the windows that
+// stay (a formula's) show their state again without reading the closing
+// ones, whose subroutines are gone.
+TEST_F(SubroutinesDialogTest, DeleteAllClosesTheOpenSubroutineWindows)
+{
+    AddSubroutines({{"one", "1"}, {"two", "2"}, {"three", "3"}});
+    CProgramDoc* formula = AddFormula("one()+three()");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_NE(windows().OpenProgramWindow(0, nullptr), nullptr);
+    ASSERT_NE(windows().OpenProgramWindow(2, nullptr), nullptr);
+    ASSERT_EQ(windows().documents().size(), 3u);
+
+    RunDialog([&](CSubroutineDialog& dialog) { dialog.button(SubDeleteAll)->click(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(subroutines().Count(), 0);
+    EXPECT_EQ(windows().documents(), (std::vector<CProgramDoc*>{formula}));
+    EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 1) << "its subroutines are gone";
 }
 
 TEST_F(SubroutinesDialogTest, InsertReferenceInsertsACallAtTheCaretOfTheProgramWindow)

@@ -82,7 +82,10 @@ void RestoreAdditionalTimes(AdditionalTimes& times, const AdditionalTimeSets& se
         reader.readInt32(padding);
         reader.readDouble(set.firstTime);
         reader.readDouble(set.lastTime);
-        times.timeSets.push_back(set);
+        // A damaged file's set of a billion times, or of no numbers, is
+        // left out: building it would hold the program.
+        if (IsSoundTimeSet(set))
+            times.timeSets.push_back(set);
     }
     times.singleTimes = sets.times;
 }

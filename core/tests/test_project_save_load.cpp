@@ -522,6 +522,30 @@ TEST_F(ProjectSaveLoadTest, ADamagedFileIsRefusedByTheCheckPass)
     EXPECT_EQ(load.Message(problem), "File \"" + cut + "\" has incorrect format. This file can not be opened.");
 }
 
+// A damaged file may hold equidistant time sets that no dialog makes (a
+// billion times, ends the wrong way round, no numbers): they are left out
+// on opening, so that no simulation or dialog builds them; the sound ones
+// stay.
+TEST_F(ProjectSaveLoadTest, TimeSetsNoDialogMakesAreLeftOutOnOpening)
+{
+    BuildProject();
+    const SPECPOINTSET sound{3, 0.5, 0.7};
+    app->workspace().additionalTimes().timeSets = {
+        {1465011528, 0.0, 1.0}, sound, {1, 0.0, 1.0}, {5, 2.0, 1.0}, {5, std::nan(""), 1.0}, {5, 0.0, 1e200},
+    };
+    const std::string path = folder.path() + "times.kpf";
+    CGraphApp fresh;
+    ProjectFileLoad load(path, BuiltInReadContext());
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(path, fresh, load, {}));
+
+    const std::vector<SPECPOINTSET>& sets = fresh.workspace().additionalTimes().timeSets;
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].count, sound.count);
+    EXPECT_EQ(sets[0].firstTime, sound.firstTime);
+    EXPECT_EQ(sets[0].lastTime, sound.lastTime);
+    ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+}
+
 TEST_F(ProjectSaveLoadTest, AFifoIsRefusedAtOnceAsAFileThatCannotBeOpened)
 {
     TestFifo fifo(folder.path() + "project.kpf");

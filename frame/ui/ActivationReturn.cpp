@@ -26,7 +26,14 @@ bool ActivationReturn::eventFilter(QObject* watched, QEvent* event)
         // is through a window manager may have activated a window itself.
         if (window->windowType() == Qt::Dialog && window != m_mainWindow)
             QTimer::singleShot(0, this, [this] {
-                if (m_mainWindow && m_mainWindow->isVisible() && !QApplication::activeWindow())
+                if (QApplication::activeWindow())
+                    return;
+                // A modal dialog still open takes it first: the main
+                // window's keys and shortcuts (Ctrl+F4 closes its active
+                // child) must not reach past it.
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->activateWindow();
+                else if (m_mainWindow && m_mainWindow->isVisible())
                     m_mainWindow->activateWindow();
             });
     }

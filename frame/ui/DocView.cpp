@@ -1,5 +1,7 @@
 #include "frame/ui/DocView.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QStyle>
 
@@ -66,6 +68,20 @@ CMDIChildWnd::CMDIChildWnd(CView* view, ChildKind kind)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(view);
+}
+
+bool CMDIChildWnd::event(QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        // A dialog is a window of its own: its parents are followed past it.
+        for (const QWidget* owner = QApplication::activeModalWidget(); owner; owner = owner->parentWidget()) {
+            if (owner == this) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMdiSubWindow::event(event);
 }
 
 CDocTemplate::CDocTemplate(int resourceId, ChildKind kind, std::string documentName, DocumentFactory makeDocument,

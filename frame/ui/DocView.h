@@ -86,6 +86,12 @@ public:
     // The window's placement as project files store it.
     MdiPlacement& placement() const { return *m_placement; }
 
+protected:
+    // A close is refused while a modal dialog of this window is open: the
+    // dialog lives within a command of the window, which must not go
+    // under it (a Ctrl+F4 that reached past the dialog).
+    bool event(QEvent* event) override;
+
 private:
     CView* m_view;
     ChildKind m_kind;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct FrameCase {
@@ -23,6 +25,19 @@ TEST(PlotGeometry, PlotRectangleFollowsClientSizeAndMargins)
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         EXPECT_EQ(RoundPlotFrame(ComputePlotFrame(c.width, c.height, c.x, c.y)), c.plot);
     }
+}
+
+// Margins far outside 0..1, as the defaults of a damaged file may carry
+// them, give a plot rectangle no window shows: it stays within a million
+// pixels, so that what is measured from it (hit bands, anchored labels)
+// keeps within the range of its numbers.
+TEST(PlotGeometry, APlotOfMarginsNoWindowShowsStaysWithinAMillionPixels)
+{
+    const PixelRect plot = RoundPlotFrame(ComputePlotFrame(800, 600, {-1e12, 3e15}, {2.5e300, -1e300}));
+    for (int edge : {plot.left, plot.top, plot.right, plot.bottom})
+        EXPECT_LE(std::abs(edge), 1000000) << edge;
+    const std::array<PixelRect, 4> bands = EdgeBands(plot, 3);
+    EXPECT_GT(bands[0].bottom, plot.bottom);
 }
 
 TEST(PlotGeometry, EdgeBandsLieAlongTheFourSides)

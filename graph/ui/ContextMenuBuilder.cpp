@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 void AppendContextMenuEntries(QMenu& menu, const std::vector<ContextMenuEntry>& entries,
                               const frame::CCommandRoute& route)
@@ -22,8 +23,11 @@ void AppendContextMenuEntries(QMenu& menu, const std::vector<ContextMenuEntry>& 
     }
 }
 
-int RunContextMenu(QMenu& menu, QPoint at)
+std::optional<int> RunContextMenu(QWidget& owner, QMenu& menu, QPoint at)
 {
+    const QPointer<QWidget> stays(&owner);
     const QAction* chosen = menu.exec(at);
+    if (!stays)
+        return std::nullopt;
     return chosen ? chosen->data().toInt() : 0;
 }

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -14,6 +15,8 @@ class QWidget;
 void AppendContextMenuEntries(QMenu& menu, const std::vector<ContextMenuEntry>& entries,
                               const frame::CCommandRoute& route);
 
-// Opens `menu` at the global point `at` and returns the command chosen, 0
-// for none.
-int RunContextMenu(QMenu& menu, QPoint at);
+// Opens `menu` for `owner` at the global point `at` and returns the command
+// chosen, 0 for none; nothing when `owner` went while the menu was open (a
+// legend rebuilt, a window closed meanwhile): the caller then returns at
+// once. The menu must be no child of `owner`, which would take it along.
+std::optional<int> RunContextMenu(QWidget& owner, QMenu& menu, QPoint at);

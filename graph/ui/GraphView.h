@@ -109,6 +109,10 @@ struct GraphWindowParts {
     // FormulaComputedListener): the formulas that read formula values
     // follow. May be left empty.
     std::function<void(int32_t graph, int32_t formula, bool newState)> formulaComputed;
+    // Formula `formula` of `graph` is about to be deleted: its editor goes
+    // unsaved, and the editors of later formulas follow their formulas down.
+    // May be left empty.
+    std::function<void(CGraphView& graph, int32_t formula)> formulaDeleting;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
@@ -317,6 +321,8 @@ public:
     // A graph read from a project file, once every window stands: each
     // formula compiled, and either its values kept from the file or
     // computed anew; then the graph is drawn.
+    // Computes the formulas of a restored graph that keep no values in the
+    // file, once.
     void FinishRestore();
     // The curves changed: rescales the axes whose options ask for it after a
     // curve change and redraws from current data.
@@ -613,6 +619,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // The formula reads an array with an entry per graph (XC, FC, NFC, XF,
+    // FA, NF), which follows the graphs' curves.
+    bool ReadsPerGraphArrays(const formula::OPDATA& code) const;
     GraphDataTable* m_table = nullptr;
     // The graph's own helpers, which change its state for it.
     friend class GraphCurveClipboard;

@@ -396,7 +396,7 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
     state.insidePlotX = at.x >= m_state.m_plotRect.left && at.x <= m_state.m_plotRect.right;
     state.insidePlotY = at.y >= m_state.m_plotRect.top && at.y <= m_state.m_plotRect.bottom;
 
-    QMenu menu(this);
+    QMenu menu;
     if (choice.menu == ContextMenuCase::EmptySpace)
         state.pasteEntries = m_parts.frame.AppendPasteMenuItems(&menu);
     const frame::CCommandRoute route = ViewCommandRoute();
@@ -406,8 +406,10 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
     m_placePoint = at;
     if (state.pasteEntries)
         m_pastePoint = at;
-    const int command = RunContextMenu(menu, global);
-    if (command != 0)
-        route.Execute(command);
+    const std::optional<int> command = RunContextMenu(*this, menu, global);
+    if (!command)
+        return;
+    if (*command != 0)
+        route.Execute(*command);
     m_pastePoint = {-1, -1};
 }

@@ -223,8 +223,8 @@ void CLegend::keyReleaseEvent(QKeyEvent* event)
 void CLegend::ShowMenu(QPoint at)
 {
     const int32_t stroke = m_rows[static_cast<size_t>(m_selectedRow)].stroke;
-    QMenu menu(this);
+    QMenu menu;
     AppendContextMenuEntries(menu, LegendMenuEntries(m_host.IsFormulaStroke(stroke)), m_host.LegendCommandRoute());
-    if (const int command = RunContextMenu(menu, at))
-        m_host.RunLegendCommand(command);
+    if (const std::optional<int> command = RunContextMenu(*this, menu, at); command && *command != 0)
+        m_host.RunLegendCommand(*command);
 }

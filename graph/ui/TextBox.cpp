@@ -180,12 +180,12 @@ void CTextBox::contextMenuEvent(QContextMenuEvent* event)
     const QPoint viewPoint = mapToParent(event->pos());
     if (m_host.LabelRightPressed(m_index, {viewPoint.x(), viewPoint.y()}, event->globalPos()))
         return;
-    QMenu menu(this);
+    QMenu menu;
     frame::CCommandRoute route;
     route.Add(this);
     AppendContextMenuEntries(menu, TextLabelMenuEntries(), route);
-    if (const int command = RunContextMenu(menu, event->globalPos()))
-        route.Execute(command);
+    if (const std::optional<int> command = RunContextMenu(*this, menu, event->globalPos()); command && *command != 0)
+        route.Execute(*command);
 }
 
 void CTextBox::ApplyRecord()

@@ -259,18 +259,31 @@ bool CProgramDoc::LoadFormula()
     return true;
 }
 
+bool CProgramDoc::ProgramStored() const
+{
+    if (m_programGone)
+        return false;
+    if (isFormula())
+        return m_pGraphView && m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount();
+    return m_subroutineIndex >= 0 && m_subroutineIndex < m_windows.parts().workspace.subroutines().Count();
+}
+
 std::string CProgramDoc::storedText() const
 {
+    if (!ProgramStored())
+        return {};
     if (!isFormula())
         return m_windows.parts().workspace.subroutines().texts[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? m_pGraphView->curves().formula(m_formulaIndex).text : std::string();
+    return m_pGraphView->curves().formula(m_formulaIndex).text;
 }
 
 formula::EQDATA* CProgramDoc::storedRecord() const
 {
+    if (!ProgramStored())
+        return nullptr;
     if (!isFormula())
         return &m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? &m_pGraphView->formulaRecord(m_formulaIndex) : nullptr;
+    return &m_pGraphView->formulaRecord(m_formulaIndex);
 }
 
 bool CProgramDoc::programCopies(std::optional<program::ProgramCopies>& copies)
@@ -285,9 +298,11 @@ bool CProgramDoc::programCopies(std::optional<program::ProgramCopies>& copies)
 
 formula::OPDATA* CProgramDoc::storedCode() const
 {
+    if (!ProgramStored())
+        return nullptr;
     if (!isFormula())
         return &m_windows.parts().workspace.subroutines().codes[static_cast<size_t>(m_subroutineIndex)];
-    return m_pGraphView ? &m_pGraphView->formulaCode(m_formulaIndex) : nullptr;
+    return &m_pGraphView->formulaCode(m_formulaIndex);
 }
 
 void CProgramDoc::OnSubroutineMoved(int index)
@@ -465,6 +480,10 @@ void CProgramDoc::OnRefreshErrorPosition()
 
 void CProgramDoc::TakeStoredErrorState()
 {
+    // A closing window, or one whose graph or program has gone, waits for
+    // its end: its program may be gone from the store already.
+    if (m_closing || m_programGone || (isFormula() && !m_pGraphView))
+        return;
     if (!m_isNew && !HoldsChanges()) {
         const formula::EQDATA& stored = isFormula()
             ? m_pGraphView->curves().formula(m_formulaIndex).eqData
@@ -652,6 +671,16 @@ PRGVIEWDATA CProgramDoc::SavedWindowRecord()
     return record;
 }
 
+void CProgramDoc::LeaveDeletedProgram()
+{
+    // Nothing of this window reaches the store any more: the places it knew
+    // its program by are the next program's now.
+    m_programGone = true;
+    QObject::disconnect(m_graphGone);
+    if (!m_closing)
+        CloseWithoutSaving();
+}
+
 void CProgramDoc::CloseWithoutSaving()
 {
     m_closing = 1;
@@ -686,13 +715,9 @@ void CProgramDoc::StoreViewData()
 void CProgramDoc::RemoveNeverCompiled()
 {
     if (isFormula()) {
-        if (!m_pGraphView)
-            return;
-        m_windows.ForgetFormulaText(*m_pGraphView, m_formulaIndex);
-        m_pGraphView->DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
-        for (CProgramDoc* document : m_windows.documents())
-            if (document != this && document->graph() == m_pGraphView && document->m_formulaIndex > m_formulaIndex)
-                --document->m_formulaIndex;
+        // The graph tells the editors of the later formulas.
+        if (m_pGraphView)
+            m_pGraphView->DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         return;
     }
     if (m_windows.subroutineStore().RemoveUncalled(m_subroutineIndex))
@@ -708,15 +733,18 @@ void CProgramDoc::OnCloseDocument()
     if (!m_text)
         return;
     m_text->setDocument(nullptr);
-    if (m_discarding || HoldsChanges())
-        DiscardEdits();
-    if (m_isNew) {
-        RemoveNeverCompiled();
-    } else {
-        StoreViewData();
+    // Removing a never compiled formula lets go of it.
+    CGraphView* graph = isFormula() ? m_pGraphView.data() : nullptr;
+    if (!m_programGone) {
+        if (m_discarding || HoldsChanges())
+            DiscardEdits();
+        if (m_isNew)
+            RemoveNeverCompiled();
+        else
+            StoreViewData();
     }
-    if (m_pGraphView && isFormula())
-        m_pGraphView->SelectStroke(GraphViewState::kNothingSelected);
+    if (graph)
+        graph->SelectStroke(GraphViewState::kNothingSelected);
     m_windows.Forget(this);
 }
 

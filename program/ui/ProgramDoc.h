@@ -137,6 +137,11 @@ public:
     // Closes the window and drops what was not applied, without a question
     // (its program or its graph goes).
     void CloseWithoutSaving();
+    // Its program is being deleted (a formula from its graph, a subroutine
+    // from the store, or replaced by a pasted one): the window lets go of
+    // it and closes without saving.
+    void LeaveDeletedProgram();
+    bool programGone() const { return m_programGone; }
     // The close question; true when the window may close.
     bool OnCloseQuery();
     // The window's placement and view state into its program's store, where
@@ -156,6 +161,8 @@ public:
     int m_signatureChanged = 0;
     int m_calcRefused = 0;
     int m_closing = 0;
+    // The program left the store while the window was open.
+    bool m_programGone = false;
     // The fitting function this formula is, or whose code calls this
     // subroutine; -1 for none.
     int m_fitFunctionIndex = -1;
@@ -176,6 +183,8 @@ private:
     void DiscardEdits();
     void StoreViewData();
     void RemoveNeverCompiled();
+    // The program is in its store still, where the window knows it.
+    bool ProgramStored() const;
     std::string storedText() const;
     formula::OPDATA* storedCode() const;
     formula::EQDATA* storedRecord() const;

@@ -139,7 +139,7 @@ std::vector<CProgramDoc*> ProgramWindows::documents() const
 CProgramDoc* ProgramWindows::subroutineDocument(int s) const
 {
     for (CProgramDoc* document : m_documents)
-        if (!document->isFormula() && document->m_subroutineIndex == s)
+        if (!document->isFormula() && !document->programGone() && document->m_subroutineIndex == s)
             return document;
     return nullptr;
 }
@@ -147,7 +147,8 @@ CProgramDoc* ProgramWindows::subroutineDocument(int s) const
 CProgramDoc* ProgramWindows::formulaDocument(const CGraphView* graph, int formula) const
 {
     for (CProgramDoc* document : m_documents)
-        if (document->isFormula() && document->graph() == graph && document->m_formulaIndex == formula)
+        if (document->isFormula() && !document->programGone() && document->graph() == graph &&
+            document->m_formulaIndex == formula)
             return document;
     return nullptr;
 }
@@ -208,8 +209,14 @@ std::shared_ptr<ProgramTextState> ProgramWindows::formulaText(CGraphView& graph,
     return text;
 }
 
-void ProgramWindows::ForgetFormulaText(CGraphView& graph, int formula)
+void ProgramWindows::FormulaDeleting(CGraphView& graph, int formula)
 {
+    if (CProgramDoc* document = formulaDocument(&graph, formula))
+        document->LeaveDeletedProgram();
+    for (CProgramDoc* document : m_documents)
+        if (document->isFormula() && !document->programGone() && document->graph() == &graph &&
+            document->m_formulaIndex > formula)
+            --document->m_formulaIndex;
     m_formulaTexts.erase(std::remove_if(m_formulaTexts.begin(), m_formulaTexts.end(),
                                         [&](const auto& entry) {
                                             return entry.first.graph == &graph && entry.first.formula == formula;
@@ -289,8 +296,13 @@ bool ProgramWindows::closeSubroutineDocument(int s)
     CProgramDoc* document = subroutineDocument(s);
     if (!document || !document->m_pFrame)
         return false;
+    // A subroutine never stored goes with its window; any other leaves the
+    // store now, and its window lets go of it.
     const bool unstored = document->m_isNew != 0;
-    document->CloseWithoutSaving();
+    if (unstored)
+        document->CloseWithoutSaving();
+    else
+        document->LeaveDeletedProgram();
     return unstored;
 }
 

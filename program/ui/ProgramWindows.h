@@ -129,8 +129,10 @@ public:
     // The kept editor text of a program; made on first use.
     std::shared_ptr<ProgramTextState> subroutineText(int s);
     std::shared_ptr<ProgramTextState> formulaText(CGraphView& graph, int formula);
-    // A formula went: its kept text goes, later ones move down.
-    void ForgetFormulaText(CGraphView& graph, int formula);
+    // Formula `formula` of `graph` is about to be deleted: its editor goes
+    // unsaved, and the editors and kept texts of later formulas move down
+    // with their formulas.
+    void FormulaDeleting(CGraphView& graph, int formula);
     // The subroutine store over the project's programs and the windows' copies.
     program::SubroutineStore subroutineStore();
 

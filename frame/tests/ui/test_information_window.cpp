@@ -256,3 +256,23 @@ TEST_F(InformationWindowTest, TextEditorOptionsSetTheFontAndWithNewProjectsTheDe
     EXPECT_EQ(dialog.fontSizes()->currentData().toInt(), 13);
     EXPECT_TRUE(dialog.remember()->isChecked());
 }
+
+// A window stays while a dialog of its own is open over it: a close that
+// reaches it then (Ctrl+F4 past the dialog) is refused, as the dialog lives
+// within the window's command. Once the dialog is closed, the window closes.
+TEST_F(InformationWindowTest, AWindowStaysWhileItsOwnDialogIsOpen)
+{
+    open();
+    bool closed = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        closed = information.frame()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog->reject();
+    });
+    mainFrame->ExecuteCommand(cmd::EditorOptions);
+    EXPECT_FALSE(closed);
+    ASSERT_NE(information.frame(), nullptr);
+    close();
+}

@@ -1,0 +1,120 @@
+#include "tools/walk/CommandWalk.h"
+
+#include "tools/walk/UserInput.h"
+#include "tools/walk/WalkLog.h"
+#include "tools/walk/WalkRandom.h"
+#include "tools/walk/Watchdog.h"
+
+#include "frame/ui/MainFrame.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Steps nested deeper than this (each inside an event loop the one before
+// started) wait for the inner ones to end.
+constexpr int kDeepestStep = 8;
+// Ending: closing what is open and the program may take this many steps.
+constexpr int kEndingSteps = 400;
+
+} // namespace
+
+CommandWalk::CommandWalk(WalkContext& context, Watchdog& watchdog, int actions)
+    : m_context(context)
+    , m_watchdog(watchdog)
+    , m_actions(actions)
+{
+}
+
+void CommandWalk::Start()
+{
+    ScheduleNext(0);
+}
+
+void CommandWalk::ScheduleNext(int delay)
+{
+    QTimer::singleShot(delay, &m_context.frame, [this] { Step(); });
+}
+
+void CommandWalk::Step()
+{
+    m_watchdog.Touch();
+    if (m_ended)
+        return;
+    // The next step first: this one may not return before the event loop it
+    // starts has ended.
+    if (std::chrono::steady_clock::now() < m_pauseUntil || m_depth >= kDeepestStep) {
+        ScheduleNext(10);
+        return;
+    }
+    ScheduleNext(1);
+    ++m_depth;
+    if (m_context.log.actions() >= m_actions || failed())
+        TakeEndingStep();
+    else
+        TakeStep();
+    --m_depth;
+    if (m_context.pause > 0) {
+        m_pauseUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_context.pause);
+        m_context.pause = 0;
+    }
+}
+
+template <typename Target> void CommandWalk::RunFrom(std::span<const StepKind<Target>> steps, Target& target)
+{
+    std::vector<int> weights;
+    for (const StepKind<Target>& step : steps)
+        weights.push_back(step.weight);
+    // A kind of step that finds nothing to act on gives way to another.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (steps[m_context.random.Weighted(weights)].run(m_context, target))
+            return;
+    }
+}
+
+void CommandWalk::TakeStep()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        RunFrom(PopupSteps(), *popup);
+    else if (QWidget* dialog = QApplication::activeModalWidget())
+        DialogStep(m_context, *dialog);
+    else
+        RunFrom(FrameSteps(), m_context.frame);
+}
+
+void CommandWalk::TakeEndingStep()
+{
+    if (++m_endingSteps > kEndingSteps) {
+        // Modal loops are still open and may open again once left: the
+        // process ends here, after the report.
+        if (m_context.fault.empty())
+            m_context.fault = "the program did not close within " + std::to_string(kEndingSteps) + " steps";
+        m_context.log.ReportFailure(m_context.fault.c_str());
+        std::_Exit(1);
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        ClosePopup(m_context, *popup);
+        return;
+    }
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        CloseDialog(m_context, *dialog);
+        return;
+    }
+    // Inside an event loop that no dialog runs (a long step's pump): it ends
+    // by itself.
+    if (m_depth > 1)
+        return;
+    if (m_context.frame.isVisible()) {
+        m_context.log.Action("close the main window by its close box");
+        user_input::CloseBox(m_context.frame);
+        return;
+    }
+    m_ended = true;
+    if (failed())
+        m_context.log.ReportFailure(m_context.fault.c_str());
+    QCoreApplication::exit(failed() ? 1 : 0);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The walk itself: a chain of steps on the window thread, each one scheduled
+// before the one before it acts, so that the walk goes on inside every event
+// loop an action starts (a modal dialog, a context menu, a long step's pump)
+// as a user goes on working there. Each step looks at what is in front of
+// it (an open popup, the topmost modal dialog, else the main frame) and takes
+// a step of that surface's catalogue. Once its actions are done it closes
+// what is open, then the main frame, and ends the event loop.
+#include "tools/walk/WalkSteps.h"
+
+#include <chrono>
+
+class Watchdog;
+
+class CommandWalk {
+public:
+    CommandWalk(WalkContext& context, Watchdog& watchdog, int actions);
+
+    // The first step runs once the event loop runs.
+    void Start();
+    // The walk ended: its actions done and the program closed, or a fault.
+    bool failed() const { return !m_context.fault.empty(); }
+
+private:
+    void Step();
+    void ScheduleNext(int delay);
+    void TakeStep();
+    void TakeEndingStep();
+    template <typename Target> void RunFrom(std::span<const StepKind<Target>> steps, Target& target);
+
+    WalkContext& m_context;
+    Watchdog& m_watchdog;
+    const int m_actions;
+    // Steps under way, one inside the other's event loop.
+    int m_depth = 0;
+    int m_endingSteps = 0;
+    bool m_ended = false;
+    std::chrono::steady_clock::time_point m_pauseUntil;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The folders a walk works in, made fresh under the temporary folder and
+// removed afterwards: the program's own settings files, the user's home and
+// configuration (recent files, approved libraries), and the projects and data
+// files that the file dialogs offer. Nothing of the user's own or of the
+// build's is written.
+#include <string>
+#include <vector>
+
+class WalkSandbox {
+public:
+    // Makes the folders, copies the fixture projects in and points HOME and
+    // XDG_CONFIG_HOME at the sandbox; call before the QApplication exists.
+    WalkSandbox();
+    ~WalkSandbox();
+    WalkSandbox(const WalkSandbox&) = delete;
+    WalkSandbox& operator=(const WalkSandbox&) = delete;
+
+    bool ready() const { return !m_root.empty(); }
+    // Keeps the folder after the walk (for a look at what it saved).
+    void Keep() { m_keep = true; }
+    const std::string& root() const { return m_root; }
+
+    // The path the program is started as: its settings files go beside it.
+    std::string programPath() const { return m_root + "program/Curvidor"; }
+    // Projects to open (fixtures, the rich projects, what the walk saved)
+    // and the folder where the walk saves.
+    std::string projectFolder() const { return m_root + "projects/"; }
+    // Text files for the imports, good and bad, and where exports go.
+    std::string dataFolder() const { return m_root + "data/"; }
+    std::string exportFolder() const { return m_root + "export/"; }
+
+private:
+    void CopyFixtures();
+    void WriteDataFiles();
+
+    std::string m_root;
+    bool m_keep = false;
+};
