@@ -126,7 +126,7 @@ private:
     // `pass`, after m_onStoredTime.
     template <typename Pass> auto Heard(Pass pass) const
     {
-        return [this, pass](int32_t done, int32_t total) {
+        return [this, pass](int64_t done, int64_t total) {
             if (m_onStoredTime)
                 m_onStoredTime();
             return pass(done, total);

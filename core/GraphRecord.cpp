@@ -1,10 +1,10 @@
 #include "core/GraphRecord.h"
 
-#include "core/RecordFields.h"
-#include "platform/RecordIO.h"
+#include "core/project/ProjectStreams.h"
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -28,69 +28,62 @@ template <typename Vector> int32_t sizeOf(const Vector& v)
 
 // Writes the entry's fields in file order; counts come from the record, and
 // what the reader would refuse (a count beyond its capacity, a free curve
-// without its X dataset) refuses the record.
+// without its X dataset) refuses the record and fails the output.
 class EntryWriter {
 public:
-    explicit EntryWriter(platform::RecordWriter& w)
-        : m_w(w)
+    explicit EntryWriter(ProjectOutput& out)
+        : m_out(out)
     {
     }
     static constexpr bool kReading = false;
 
-    void Int32(const int32_t& v) { m_w.writeInt32(v); }
-    void Double(const double& v) { m_w.writeDouble(v); }
-    void Number(int32_t v) { m_w.writeInt32(v); }
-    void Number(double v) { m_w.writeDouble(v); }
-    template <typename R> void Block(const R& record) { WriteRecord(m_w, record); }
-    void CountedText(const std::string& text)
-    {
-        m_w.writeInt32(static_cast<int32_t>(text.size()));
-        m_w.writeBytes(text.data(), text.size());
-    }
+    void Int32(const int32_t& v) { m_out.WriteInt32(v); }
+    void Double(const double& v) { m_out.WriteDouble(v); }
+    template <typename R> void Block(const R& record) { m_out.WriteRecord(record); }
+    void CountedText(const std::string& text) { m_out.WriteCountedText(text); }
     // The text up to its first NUL, cut to `bytes` - 1 characters, and a NUL.
     void TerminatedText(const std::string& text, size_t bytes)
     {
-        const size_t length = std::min({text.find('\0'), text.size(), bytes - 1});
-        m_w.writeBytes(text.data(), length);
-        m_w.writeUInt8(0);
+        m_out.WriteTerminatedText(std::string_view(text).substr(0, std::min(text.find('\0'), bytes - 1)));
     }
-    void Text(const std::string& text, int32_t) { m_w.writeBytes(text.data(), text.size()); }
-    void Skip(size_t count) { m_w.writeZeros(count); }
+    void Text(const std::string& text, int32_t) { m_out.WriteBytes(text.data(), text.size()); }
+    void Skip(size_t count) { m_out.WriteBytes(std::string(count, '\0').data(), count); }
     bool Count(int32_t& count, int64_t limit, size_t) { return ok() && ((count >= 0 && count <= limit) || Refuse()); }
     // The writer writes what a vector holds, and zeros for what it lacks.
     template <typename Vector> bool Resize(const Vector&, int32_t) { return ok(); }
+    template <typename Number> void Numbers(const std::vector<Number>& values, int32_t count)
+    {
+        m_out.WriteNumbers(values, static_cast<size_t>(count));
+    }
     bool Refuse()
     {
-        m_refused = true;
+        m_out.Fail(ProjectOutput::Failure::Unreadable);
         return false;
     }
-    bool ok() const { return !m_refused; }
+    bool ok() const { return m_out.ok(); }
 
 private:
-    platform::RecordWriter& m_w;
-    bool m_refused = false;
+    ProjectOutput& m_out;
 };
 
 // Reads the entry's fields in file order, checking every count against its
-// capacity and the bytes left.
+// capacity and the bytes left; what it refuses fails the input.
 class EntryReader {
 public:
-    explicit EntryReader(platform::RecordReader& r)
-        : m_r(r)
+    explicit EntryReader(ProjectInput& in)
+        : m_in(in)
     {
     }
     static constexpr bool kReading = true;
 
-    void Int32(int32_t& v) { m_r.readInt32(v); }
-    void Double(double& v) { m_r.readDouble(v); }
-    void Number(int32_t& v) { m_r.readInt32(v); }
-    void Number(double& v) { m_r.readDouble(v); }
-    template <typename R> void Block(R& record) { ReadRecord(m_r, record); }
-    void Skip(size_t count) { m_r.skip(count); }
+    void Int32(int32_t& v) { m_in.ReadInt32(v); }
+    void Double(double& v) { m_in.ReadDouble(v); }
+    template <typename R> void Block(R& record) { m_in.ReadRecord(record); }
+    void Skip(size_t count) { m_in.Skip(count); }
     void CountedText(std::string& text)
     {
         int32_t length = 0;
-        m_r.readInt32(length);
+        m_in.ReadInt32(length);
         Text(text, length);
     }
     void Text(std::string& text, int32_t length)
@@ -99,26 +92,17 @@ public:
         if (!Count(length, std::numeric_limits<int32_t>::max(), 1))
             return;
         text.resize(static_cast<size_t>(length));
-        m_r.readBytes(text.data(), text.size());
+        m_in.ReadBytes(text.data(), text.size());
     }
     // A text that ends at a NUL byte; kept to `bytes` - 1 characters.
-    void TerminatedText(std::string& text, size_t bytes)
-    {
-        text.clear();
-        uint8_t c = 0;
-        while (m_r.readUInt8(c) && c != 0) {
-            if (text.size() < bytes - 1)
-                text += static_cast<char>(c);
-        }
-    }
+    void TerminatedText(std::string& text, size_t bytes) { m_in.ReadTerminatedText(text, bytes - 1); }
     // A count read from the entry: refused outside 0..limit or when its
     // elements of at least `elementBytes` cannot fit into the bytes left.
     bool Count(int32_t& count, int64_t limit, size_t elementBytes)
     {
         if (!ok())
             return false;
-        if (count < 0 || count > limit ||
-            static_cast<uint64_t>(count) * elementBytes > static_cast<uint64_t>(m_r.remaining()))
+        if (count < 0 || count > limit || static_cast<uint64_t>(count) * elementBytes > m_in.remaining())
             return Refuse();
         return true;
     }
@@ -129,43 +113,37 @@ public:
         v.assign(static_cast<size_t>(count), {});
         return true;
     }
-    bool Refuse()
+    template <typename Number> void Numbers(std::vector<Number>& values, int32_t count)
     {
-        m_refused = true;
-        return false;
+        m_in.ReadNumbers(values, static_cast<size_t>(count));
     }
-    bool ok() const { return m_r.ok() && !m_refused; }
+    bool Refuse() { return m_in.Fail(); }
+    bool ok() const { return m_in.ok(); }
 
 private:
-    platform::RecordReader& m_r;
-    bool m_refused = false;
+    ProjectInput& m_in;
 };
 
 // Exactly `count` numbers: the reader reads them into `values`; the writer
 // writes the first `count` of `values`, zeros for any it lacks, so that what
 // it writes is what the reader reads back.
-template <typename Archive, typename Values, typename Number>
-bool visitNumbers(Archive& ar, Values& values, int32_t count, Number zero)
+template <typename Archive, typename Values> bool visitNumbers(Archive& ar, Values& values, int32_t count)
 {
-    if (!ar.Count(count, std::numeric_limits<int32_t>::max(), sizeof(Number)) || !ar.Resize(values, count))
+    using Number = typename std::remove_const_t<Values>::value_type;
+    if (!ar.Count(count, std::numeric_limits<int32_t>::max(), sizeof(Number)))
         return false;
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-        if constexpr (Archive::kReading)
-            ar.Number(values[i]);
-        else
-            ar.Number(i < values.size() ? values[i] : zero);
-    }
+    ar.Numbers(values, count);
     return ar.ok();
 }
 
 template <typename Archive, typename Values> bool visitDoubles(Archive& ar, Values& values, int32_t count)
 {
-    return visitNumbers(ar, values, count, 0.0);
+    return visitNumbers(ar, values, count);
 }
 
 template <typename Archive, typename Values> bool visitInts(Archive& ar, Values& values, int32_t count)
 {
-    return visitNumbers(ar, values, count, int32_t{0});
+    return visitNumbers(ar, values, count);
 }
 
 template <typename Archive, typename Record> bool visitLabels(Archive& ar, Record& r, int32_t count)
@@ -443,23 +421,22 @@ int32_t GRAPHRECORD::StrokeCount() const
         sizeOf(freeLines);
 }
 
-bool WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record, int32_t timeFunctionCount,
+bool WriteGraphEntry(ProjectOutput& output, const GRAPHRECORD& record, int32_t timeFunctionCount,
                      int32_t coordFunctionCount)
 {
-    EntryWriter archive(writer);
+    EntryWriter archive(output);
     return visitEntry(archive, record, timeFunctionCount, coordFunctionCount, GraphEntryLayout());
 }
 
-bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,
-                    GRAPHRECORD& record)
+bool ReadGraphEntry(ProjectInput& input, int32_t timeFunctionCount, int32_t coordFunctionCount, GRAPHRECORD& record)
 {
     record = GRAPHRECORD();
-    return ReadGraphEntry(reader, timeFunctionCount, coordFunctionCount, GraphEntryLayout(), record);
+    return ReadGraphEntry(input, timeFunctionCount, coordFunctionCount, GraphEntryLayout(), record);
 }
 
-bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,
+bool ReadGraphEntry(ProjectInput& input, int32_t timeFunctionCount, int32_t coordFunctionCount,
                     const GraphEntryLayout& layout, GRAPHRECORD& record)
 {
-    EntryReader archive(reader);
+    EntryReader archive(input);
     return visitEntry(archive, record, timeFunctionCount, coordFunctionCount, layout);
 }

@@ -17,10 +17,8 @@
 #include "core/GraphCurveRecords.h"
 #include "core/ViewRecords.h"
 
-namespace platform {
-class RecordReader;
-class RecordWriter;
-} // namespace platform
+class ProjectInput;
+class ProjectOutput;
 
 // The font block of a graph's legend.
 struct LegendFontRecord {
@@ -246,19 +244,20 @@ struct GraphEntryLayout {
 // Writes the graph window entry of the project file for a model of these
 // numbers of f(t) and f(x,t) functions. Counts and lengths come from what
 // follows them; the entry is described once for the writer and the reader,
-// whose checks refuse alike: false, with the entry not whole, for a record
-// the reader would refuse.
-bool WriteGraphEntry(platform::RecordWriter& writer, const GRAPHRECORD& record, int32_t timeFunctionCount,
+// whose checks refuse alike: false, with the output failed as unreadable,
+// for a record the reader would refuse. Its arrays stream through the
+// output, which hears them go by.
+bool WriteGraphEntry(ProjectOutput& output, const GRAPHRECORD& record, int32_t timeFunctionCount,
                      int32_t coordFunctionCount);
 
 // Reads one graph window entry. The entry holds one format, analysis and
 // smoothing record per model function of the graph's family, so the reader
 // needs the model's numbers of f(t) and f(x,t) functions. Every count is
 // checked against its capacity and the bytes left before anything is
-// allocated for it; false for an entry that cannot be read.
-bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,
-                    GRAPHRECORD& record);
+// allocated for it; false, with the input failed, for an entry that cannot
+// be read. Its arrays stream from the input as the model data do.
+bool ReadGraphEntry(ProjectInput& input, int32_t timeFunctionCount, int32_t coordFunctionCount, GRAPHRECORD& record);
 // Reads an entry of `layout` into `record`; the fields it leaves out keep
 // the values the record holds.
-bool ReadGraphEntry(platform::RecordReader& reader, int32_t timeFunctionCount, int32_t coordFunctionCount,
+bool ReadGraphEntry(ProjectInput& input, int32_t timeFunctionCount, int32_t coordFunctionCount,
                     const GraphEntryLayout& layout, GRAPHRECORD& record);

@@ -4,6 +4,7 @@
 #include "core/FittingState.h"
 #include "core/FormulaProject.h"
 #include "core/GraphApp.h"
+#include "core/project/ProjectStreams.h"
 #include "formula/BreakDialogHook.h"
 #include "formula/Compiler.h"
 #include "formula/Opcodes.h"
@@ -17,7 +18,6 @@
 #include "graph/ui/GraphView.h"
 #include "graph/ui/SetLimitsDialog.h"
 #include "graph/ui/TextBox.h"
-#include "platform/RecordIO.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -241,10 +241,12 @@ std::vector<uint8_t> entryOf(const CGraphView& graph)
     record.clientWidth = record.clientHeight = 0;
     record.limits.pixelsPerUnit[0] = record.limits.pixelsPerUnit[1] = 0;
     record.tableState = {};
-    platform::RecordWriter writer;
+    VectorSink sink;
+    ProjectOutput output(sink);
     const auto family = static_cast<int32_t>(record.modelFormats.size());
-    EXPECT_TRUE(WriteGraphEntry(writer, record, family, family));
-    return writer.take();
+    EXPECT_TRUE(WriteGraphEntry(output, record, family, family));
+    EXPECT_TRUE(output.Flush());
+    return sink.bytes();
 }
 
 TEST_F(GraphWindowsTest, DuplicateMakesAnExactCopyWithTheNextFreeName)

@@ -6,6 +6,7 @@
 #include "core/GraphApp.h"
 #include "core/ProjectState.h"
 #include "core/ReservedNames.h"
+#include "core/project/ProjectCapture.h"
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectPaths.h"
 #include "core/testing/ForeignProjects.h"
@@ -565,6 +566,37 @@ TEST_F(ProjectCommandsTest, ClosingWhileAProjectOpensEndsTheReadThenTheProgram)
         EXPECT_EQ(freshApp->host().model().services.nTimes, 0);
         Stop(freshProgram, freshApp);
     }
+}
+
+// A project without a model whose formula runs over an X dataset of 3 MiB of
+// values: its graph entry alone takes long enough to be heard, and Quit while
+// it is read ends the open and then the program.
+TEST_F(ProjectCommandsTest, QuitWhileALargeGraphEntryIsReadEndsTheReadThenTheProgram)
+{
+    ProjectImage image = NewProjectImage();
+    image.header.writer = project_fixtures::CurrentWriter();
+    GRAPHRECORD graph = project_fixtures::Graph(0, true, 0);
+    graph.xDatasets[0].values.assign(3 * (size_t{1} << 20) / sizeof(double), 0.5);
+    image.graphs = {graph};
+    ASSERT_NO_FATAL_FAILURE(StoreProject(image, MemoryModelData(), "large.kpf"));
+    Stop(program, app);
+    freshApp = std::make_unique<CGraphApp>();
+    freshProgram = std::make_unique<CCurvidorProgram>(*freshApp);
+    int heard = 0;
+    freshProgram->projectCommands().m_onStoredTime = [&] {
+        if (++heard == 2)
+            QTimer::singleShot(0, [&] { freshProgram->mainFrame()->ExecuteCommand(cmd::AppExit); });
+    };
+    CCommandLineInfo commandLine;
+    commandLine.fileName = path("large.kpf");
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(freshProgram->InitInstance("/opt/curvidor/Curvidor", commandLine));
+    ASSERT_EQ(heard, 2) << "the read ends at the close, within the graph entry";
+    EXPECT_EQ(RunUntilQuit(), 0);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    EXPECT_FALSE(freshProgram->mainFrame()->isVisible());
+    EXPECT_TRUE(freshApp->project().projectPath().empty());
+    EXPECT_TRUE(freshProgram->mainFrame()->graphs().views().empty());
 }
 
 TEST_F(ProjectCommandsTest, ClosingWhileAnotherProjectOpensAsksAboutTheProjectOpenBefore)

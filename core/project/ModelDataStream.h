@@ -11,8 +11,7 @@
 #include <span>
 #include <vector>
 
-class ProjectInput;
-class ProjectOutput;
+#include "core/project/ProjectStreams.h"
 
 // How the model data of a file are laid out: the model records with their
 // numbers of functions (from the parameter block), the grid sharing of
@@ -92,7 +91,7 @@ public:
 
 // Hears how far a pass over the model data has come: after each stored time,
 // `done` of `total` times. False stops the pass (the program is closing).
-using ModelDataProgress = std::function<bool(int32_t done, int32_t total)>;
+using ModelDataProgress = ProjectProgress;
 
 // The model data section: the count of stored times, then each time. The
 // reader checks every count against the bytes left before the consumer is

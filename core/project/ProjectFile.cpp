@@ -117,7 +117,7 @@ ModelDataProgress Stoppable(const ModelDataProgress& progress, bool& stopped)
 {
     if (!progress)
         return {};
-    return [&progress, &stopped](int32_t done, int32_t total) {
+    return [&progress, &stopped](int64_t done, int64_t total) {
         stopped = !progress(done, total);
         return !stopped;
     };
@@ -129,6 +129,49 @@ ProjectFileProblem ModelDataProblem(const ModelDataConsumer& consumer, bool stop
     if (stopped)
         return ProjectFileProblem::Stopped;
     return consumer.Stopped() ? ProjectFileProblem::ModelDataRefused : ProjectFileProblem::IncorrectFormat;
+}
+
+// Writes the file of `image` into `output`, whose progress hears every
+// stored time of the model data and every stretch of a large array.
+ProjectWriteProblem WriteSections(ProjectOutput& output, const ProjectImage& image, const ModelDataSource& modelData)
+{
+    const ProjectFileWriter& writer = image.header.writer;
+    const VersionNumbers program = {kProgramVersion[0], kProgramVersion[1], kProgramVersion[2], kProgramVersion[3]};
+    const std::optional<ModelShape> shape = ShapeOfParameterBlock(image.parameterBlock);
+    ModelDataLayout layout;
+    if (writer.version != program || writer.buildDate < kCurrentFormatBuildDate || !shape ||
+        !ModelDataLayoutOf(image, layout))
+        return ProjectWriteProblem::Unwritable;
+
+    ProjectWriteArchive ar(output, writer);
+    ProjectImage& mutableImage = const_cast<ProjectImage&>(image); // the writer only reads it
+    ar.Line(kProjectSignature, kLineBuffer);
+    for (int32_t number : writer.version)
+        ar.Int32(number);
+    ar.Int32(writer.buildDate);
+    ar.Int32(writer.buildRevision);
+    for (int32_t number : image.header.requiredVersion)
+        ar.Int32(number);
+    VisitHeaderBody(ar, mutableImage.header);
+    VisitWorkspace(ar, mutableImage);
+    ar.Int32(static_cast<int32_t>(image.graphs.size()));
+    for (const GRAPHRECORD& graph : image.graphs)
+        if (ar.ok())
+            WriteGraphEntry(output, graph, shape->FtTotal(), shape->FxTotal());
+    VisitFitting(ar, mutableImage);
+    VisitTimeLimits(ar, mutableImage.timeLimits);
+    VisitPrecision(ar, mutableImage.precision, shape->fxCounts);
+    if (ar.ok())
+        WriteModelData(output, layout, modelData, [&output](int64_t, int64_t) { return output.Report(); });
+    VisitClosingSections(ar, mutableImage);
+    output.Flush();
+    switch (output.failure()) {
+    case ProjectOutput::Failure::None: return ProjectWriteProblem::None;
+    case ProjectOutput::Failure::Unreadable: return ProjectWriteProblem::Unwritable;
+    case ProjectOutput::Failure::Io: return ProjectWriteProblem::WriteFailed;
+    case ProjectOutput::Failure::Stopped: return ProjectWriteProblem::Stopped;
+    }
+    return ProjectWriteProblem::WriteFailed;
 }
 
 } // namespace
@@ -187,10 +230,18 @@ ProjectOpening ProjectFileReader::Open()
 }
 
 ProjectFileProblem ProjectFileReader::ReadBody(ProjectImage& result, ModelDataConsumer& consumer,
-                                               const ModelDataProgress& progress)
+                                               const ProjectProgress& progress)
 {
     if (m_opening.problem != ProjectFileProblem::None)
         return m_opening.problem;
+    m_input.SetProgress(progress);
+    const ProjectFileProblem problem = ReadSections(result, consumer);
+    m_input.SetProgress({});
+    return m_input.stopped() ? ProjectFileProblem::Stopped : problem;
+}
+
+ProjectFileProblem ProjectFileReader::ReadSections(ProjectImage& result, ModelDataConsumer& consumer)
+{
     ProjectImage image = StartImage(m_context, m_opening);
     ProjectReadArchive ar(m_input, m_opening.writer, m_context);
     VisitHeaderBody(ar, image.header);
@@ -206,9 +257,7 @@ ProjectFileProblem ProjectFileReader::ReadBody(ProjectImage& result, ModelDataCo
     const GraphEntryLayout entryLayout = GraphEntryLayoutOf(ar.writer(), m_context);
     for (int32_t i = 0; i < graphCount && ar.ok(); ++i) {
         GRAPHRECORD& graph = image.graphs.emplace_back(GraphEntryDefaults(ar.writer(), image, i));
-        m_input.ParseItem([&](platform::RecordReader& reader) {
-            return ReadGraphEntry(reader, shape->FtTotal(), shape->FxTotal(), entryLayout, graph);
-        });
+        ReadGraphEntry(m_input, shape->FtTotal(), shape->FxTotal(), entryLayout, graph);
         CompleteOldGraphEntry(graph, ar.writer(), image);
     }
 
@@ -225,9 +274,9 @@ ProjectFileProblem ProjectFileReader::ReadBody(ProjectImage& result, ModelDataCo
 
     m_layout = LayoutOf(*shape, image, ar.writer());
     m_modelDataOffset = m_input.position();
-    bool stopped = false;
-    if (!ReadModelData(m_input, m_layout, consumer, Stoppable(progress, stopped)))
-        return ModelDataProblem(consumer, stopped);
+    // Each stored time tells how far the file has come.
+    if (!ReadModelData(m_input, m_layout, consumer, [this](int64_t, int64_t) { return m_input.Report(); }))
+        return ModelDataProblem(consumer, m_input.stopped());
 
     VisitClosingSections(ar, image);
     if (!ar.ok())
@@ -274,48 +323,22 @@ bool ModelDataLayoutOf(const ProjectImage& image, ModelDataLayout& layout)
 }
 
 ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, const ModelDataSource& modelData,
-                                     const ModelDataProgress& progress)
+                                     const ProjectProgress& progress)
 {
-    const ProjectFileWriter& writer = image.header.writer;
-    const VersionNumbers program = {kProgramVersion[0], kProgramVersion[1], kProgramVersion[2], kProgramVersion[3]};
-    const std::optional<ModelShape> shape = ShapeOfParameterBlock(image.parameterBlock);
-    ModelDataLayout layout;
-    if (writer.version != program || writer.buildDate < kCurrentFormatBuildDate || !shape ||
-        !ModelDataLayoutOf(image, layout))
-        return ProjectWriteProblem::Unwritable;
-
+    uint64_t total = 0;
+    if (progress) {
+        // The size of the file, which the progress measures the writing by:
+        // the same writing, into a counter.
+        ByteCounter counter;
+        ProjectOutput counting(counter);
+        if (const ProjectWriteProblem problem = WriteSections(counting, image, modelData);
+            problem != ProjectWriteProblem::None)
+            return problem;
+        total = counting.position();
+    }
     ProjectOutput output(sink);
-    ProjectWriteArchive ar(output, writer);
-    ProjectImage& mutableImage = const_cast<ProjectImage&>(image); // the writer only reads it
-    ar.Line(kProjectSignature, kLineBuffer);
-    for (int32_t number : writer.version)
-        ar.Int32(number);
-    ar.Int32(writer.buildDate);
-    ar.Int32(writer.buildRevision);
-    for (int32_t number : image.header.requiredVersion)
-        ar.Int32(number);
-    VisitHeaderBody(ar, mutableImage.header);
-    VisitWorkspace(ar, mutableImage);
-    ar.Int32(static_cast<int32_t>(image.graphs.size()));
-    for (const GRAPHRECORD& graph : image.graphs) {
-        platform::RecordWriter entry;
-        if (ar.Check(WriteGraphEntry(entry, graph, shape->FtTotal(), shape->FxTotal())))
-            output.WriteBytes(entry.bytes().data(), entry.size());
-    }
-    VisitFitting(ar, mutableImage);
-    VisitTimeLimits(ar, mutableImage.timeLimits);
-    VisitPrecision(ar, mutableImage.precision, shape->fxCounts);
-    if (ar.ok())
-        WriteModelData(output, layout, modelData, progress);
-    VisitClosingSections(ar, mutableImage);
-    output.Flush();
-    switch (output.failure()) {
-    case ProjectOutput::Failure::None: return ProjectWriteProblem::None;
-    case ProjectOutput::Failure::Unreadable: return ProjectWriteProblem::Unwritable;
-    case ProjectOutput::Failure::Io: return ProjectWriteProblem::WriteFailed;
-    case ProjectOutput::Failure::Stopped: return ProjectWriteProblem::Stopped;
-    }
-    return ProjectWriteProblem::WriteFailed;
+    output.SetProgress(progress, total);
+    return WriteSections(output, image, modelData);
 }
 
 std::string ProjectFileMessage(ProjectFileProblem problem, const std::string& path, const ProjectOpening& opening,

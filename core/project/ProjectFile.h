@@ -70,9 +70,10 @@ public:
     ProjectFileReader(ByteSource& source, const ProjectReadContext& context);
 
     ProjectOpening Open();
-    // After an Open() without problem: the rest of the file.
-    ProjectFileProblem ReadBody(ProjectImage& image, ModelDataConsumer& consumer,
-                                const ModelDataProgress& progress = {});
+    // After an Open() without problem: the rest of the file. `progress` hears
+    // how many of the file's bytes are read, after every stored time of the
+    // model data and every stretch of a large array.
+    ProjectFileProblem ReadBody(ProjectImage& image, ModelDataConsumer& consumer, const ProjectProgress& progress = {});
 
     // After ReadBody: where the model data section begins and how it is laid
     // out, for reading the model data again (ReadModelDataAt).
@@ -82,6 +83,8 @@ public:
     uint64_t position() const { return m_input.position(); }
 
 private:
+    ProjectFileProblem ReadSections(ProjectImage& image, ModelDataConsumer& consumer);
+
     ProjectInput m_input;
     const ProjectReadContext m_context; // a copy: callers may pass a temporary
     ProjectOpening m_opening;
@@ -112,8 +115,10 @@ enum class ProjectWriteProblem {
 
 // Writes `image` as a file of this program's version with the build date and
 // revision of image.header.writer, which must be of the current form.
+// `progress` hears how many bytes of the file are written, after every
+// stored time of the model data and every stretch of a large array.
 ProjectWriteProblem WriteProjectFile(ByteSink& sink, const ProjectImage& image, const ModelDataSource& modelData,
-                                     const ModelDataProgress& progress = {});
+                                     const ProjectProgress& progress = {});
 
 // The program's messages about a file at `path`, in the language in force;
 // none for a stop.

@@ -7,7 +7,7 @@
 #include <system_error>
 
 ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData,
-                                  const ModelDataProgress& progress, int* systemError)
+                                  const ProjectProgress& progress, int* systemError)
 {
     platform::AtomicFileWriter writer(path);
     const auto failed = [&writer, systemError](ProjectSaveResult result) {

@@ -30,10 +30,11 @@ enum class ProjectSaveResult {
     Stopped,     // the progress stopped the writing (the program is closing)
 };
 
-// `progress` hears the model data being written, and may stop the save;
-// `systemError` receives the system's error number of a write that failed.
+// `progress` hears the bytes of the file being written, and may stop the
+// save; `systemError` receives the system's error number of a write that
+// failed.
 ProjectSaveResult SaveProjectFile(const std::string& path, const ProjectImage& image, const ModelDataSource& modelData,
-                                  const ModelDataProgress& progress = {}, int* systemError = nullptr);
+                                  const ProjectProgress& progress = {}, int* systemError = nullptr);
 
 // The message for a save that did not succeed, in the language in force; a
 // failed write names the system's reason when its error number is given. A

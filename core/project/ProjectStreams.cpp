@@ -64,6 +64,17 @@ bool ProjectInput::Fail()
     return false;
 }
 
+bool ProjectInput::Report()
+{
+    if (m_failed)
+        return false;
+    if (m_progress && !m_progress(static_cast<int64_t>(m_position), static_cast<int64_t>(m_size))) {
+        m_stopped = true;
+        return Fail();
+    }
+    return true;
+}
+
 bool ProjectInput::Ensure(size_t count)
 {
     if (m_failed || count > remaining())
@@ -109,16 +120,27 @@ bool ProjectInput::ReadBytes(void* target, size_t count)
         m_position += count;
         return true;
     }
-    // Large arrays go straight from the source, after what is buffered of them.
-    size_t done = 0;
+    // Large arrays go straight from the source, after what is buffered of
+    // them, a stretch at a time.
+    uint8_t* bytes = static_cast<uint8_t*>(target);
     const uint64_t bufferEnd = m_bufferStart + m_buffered;
     if (m_position >= m_bufferStart && m_position < bufferEnd) {
-        done = static_cast<size_t>(std::min<uint64_t>(count, bufferEnd - m_position));
-        std::memcpy(target, Current(), done);
+        const size_t buffered = static_cast<size_t>(std::min<uint64_t>(count, bufferEnd - m_position));
+        std::memcpy(bytes, Current(), buffered);
+        bytes += buffered;
+        count -= buffered;
+        m_position += buffered;
     }
-    if (m_source.readAt(m_position + done, static_cast<uint8_t*>(target) + done, count - done) != count - done)
-        return Fail();
-    m_position += count;
+    while (count > 0) {
+        const size_t stretch = std::min(count, kProgressStretch);
+        if (m_source.readAt(m_position, bytes, stretch) != stretch)
+            return Fail();
+        bytes += stretch;
+        count -= stretch;
+        m_position += stretch;
+        if (!Report())
+            return false;
+    }
     return true;
 }
 
@@ -181,7 +203,7 @@ bool ProjectInput::ReadCountedText(std::string& text)
     return ReadBytes(text.data(), text.size());
 }
 
-bool ProjectInput::ReadTerminatedText(std::string& text)
+bool ProjectInput::ReadTerminatedText(std::string& text, size_t keep)
 {
     text.clear();
     for (;;) {
@@ -190,7 +212,7 @@ bool ProjectInput::ReadTerminatedText(std::string& text)
             return Fail();
         const void* end = std::memchr(Current(), 0, window);
         const size_t length = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - Current()) : window;
-        text.append(reinterpret_cast<const char*>(Current()), length);
+        text.append(reinterpret_cast<const char*>(Current()), std::min(length, keep - text.size()));
         m_position += length;
         if (end) {
             ++m_position;
@@ -233,10 +255,24 @@ void ProjectOutput::Fail(Failure failure)
         m_failure = failure;
 }
 
+void ProjectOutput::SetProgress(ProjectProgress progress, uint64_t total)
+{
+    m_progress = std::move(progress);
+    m_total = total;
+}
+
+bool ProjectOutput::Report()
+{
+    if (ok() && m_progress && !m_progress(static_cast<int64_t>(position()), static_cast<int64_t>(m_total)))
+        Fail(Failure::Stopped);
+    return ok();
+}
+
 bool ProjectOutput::Flush()
 {
     if (!m_buffer.empty() && ok() && !m_sink.write(m_buffer.data(), m_buffer.size()))
         Fail(Failure::Io);
+    m_written += m_buffer.size();
     m_buffer.clear();
     return ok();
 }
@@ -245,9 +281,22 @@ void ProjectOutput::WriteBytes(const void* data, size_t count)
 {
     if (!ok())
         return;
+    if (!m_sink.keepsBytes()) {
+        m_written += count;
+        return;
+    }
     if (count >= kDirectWrite) {
-        if (Flush() && !m_sink.write(data, count))
-            Fail(Failure::Io);
+        // A stretch at a time, each heard by the progress.
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        while (count > 0 && Flush()) {
+            const size_t stretch = std::min(count, kProgressStretch);
+            if (!m_sink.write(bytes, stretch))
+                return Fail(Failure::Io);
+            bytes += stretch;
+            count -= stretch;
+            m_written += stretch;
+            Report();
+        }
         return;
     }
     if (m_buffer.size() + count > m_buffer.capacity())

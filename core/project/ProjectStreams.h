@@ -5,8 +5,12 @@
 // in a buffer and passes large arrays straight through. Every read is checked
 // against the bytes left in the file; every write against what the reader
 // can take back (a line longer than the reader's buffer is not written).
+// Large arrays go a stretch at a time, and a progress set on the stream
+// hears each stretch: a read or write of any size answers it in short steps.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +69,14 @@ constexpr size_t LongestLine(size_t bufferSize)
     return bufferSize - 2;
 }
 
+// Hears how far a long read or write of a project file has come: `done` of
+// `total` (bytes of the file, or stored times of its model data). False stops
+// the step: the program is closing.
+using ProjectProgress = std::function<bool(int64_t done, int64_t total)>;
+
+// The bytes a large array goes in between two reports to the progress.
+inline constexpr size_t kProgressStretch = size_t{1} << 20;
+
 class ProjectInput {
 public:
     static constexpr size_t kBufferSize = size_t{1} << 20;
@@ -72,12 +84,37 @@ public:
     explicit ProjectInput(ByteSource& source);
 
     uint64_t position() const { return m_position; }
+    uint64_t size() const { return m_size; }
     uint64_t remaining() const { return m_size - m_position; }
     bool ok() const { return !m_failed; }
     // Marks the input as failed (every later read fails too); returns false.
     bool Fail();
 
+    // `progress` hears the position against the size after every stretch of
+    // a large read and at each Report(). A stop fails the input; stopped()
+    // then tells it from a file that does not hold what is read.
+    void SetProgress(ProjectProgress progress) { m_progress = std::move(progress); }
+    bool Report();
+    bool stopped() const { return m_stopped; }
+
     bool ReadBytes(void* target, size_t count);
+    // `count` numbers into `values`, which grows a stretch at a time as they
+    // come: a count the bytes left cannot hold is refused before anything is
+    // made for it, and a large array takes its memory as it is read.
+    template <typename Number> bool ReadNumbers(std::vector<Number>& values, size_t count)
+    {
+        values.clear();
+        if (m_failed || count > remaining() / sizeof(Number))
+            return Fail();
+        values.reserve(count);
+        while (values.size() < count) {
+            const size_t from = values.size();
+            values.resize(std::min(count, from + kProgressStretch / sizeof(Number)));
+            if (!ReadBytes(values.data() + from, (values.size() - from) * sizeof(Number)))
+                return false;
+        }
+        return true;
+    }
     bool Skip(uint64_t count);
     bool Seek(uint64_t position);
     bool ReadInt32(int32_t& value);
@@ -87,8 +124,9 @@ public:
     bool ReadLine(std::string& line, size_t bufferSize);
     // An int32 byte count, then the bytes.
     bool ReadCountedText(std::string& text);
-    // The bytes up to a zero byte, which is read too.
-    bool ReadTerminatedText(std::string& text);
+    // The bytes up to a zero byte, which is read too; the text keeps the
+    // first `keep` of them.
+    bool ReadTerminatedText(std::string& text, size_t keep = SIZE_MAX);
 
     template <typename Record> bool ReadRecord(Record& record)
     {
@@ -134,6 +172,8 @@ private:
     uint64_t m_bufferStart = 0; // file offset of m_buffer[0]
     size_t m_buffered = 0;      // valid bytes in m_buffer
     bool m_failed = false;
+    ProjectProgress m_progress;
+    bool m_stopped = false;
 };
 
 // Where the bytes go.
@@ -141,6 +181,16 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual bool write(const void* data, size_t count) = 0;
+    // False for a sink that only counts what it is given: nothing need be
+    // copied for it.
+    virtual bool keepsBytes() const { return true; }
+};
+
+// Takes every byte and keeps none: for the size of what would be written.
+class ByteCounter : public ByteSink {
+public:
+    bool write(const void*, size_t) override { return true; }
+    bool keepsBytes() const override { return false; }
 };
 
 class VectorSink : public ByteSink {
@@ -176,10 +226,25 @@ public:
 
     explicit ProjectOutput(ByteSink& sink);
 
+    // The bytes taken so far, those still buffered included.
+    uint64_t position() const { return m_written + m_buffer.size(); }
+    // `progress` hears the position against `total` after every stretch of a
+    // large write and at each Report(); a stop fails the output as Stopped.
+    void SetProgress(ProjectProgress progress, uint64_t total);
+    bool Report();
+
     void WriteBytes(const void* data, size_t count);
     void WriteInt32(int32_t value);
     void WriteFloat(float value);
     void WriteDouble(double value);
+    // The first `count` of `values`, and zeros for any they lack.
+    template <typename Number> void WriteNumbers(const std::vector<Number>& values, size_t count)
+    {
+        const size_t held = std::min(count, values.size());
+        WriteBytes(values.data(), held * sizeof(Number));
+        for (size_t i = held; i < count && ok(); ++i)
+            WriteBytes(&kZero<Number>, sizeof(Number));
+    }
     // A line the reader of `bufferSize` bytes takes back whole: no LF in it
     // and at most LongestLine(bufferSize) bytes.
     void WriteLine(std::string_view line, size_t bufferSize);
@@ -201,7 +266,12 @@ public:
     bool ok() const { return m_failure == Failure::None; }
 
 private:
+    template <typename Number> static constexpr Number kZero{};
+
     ByteSink& m_sink;
     std::vector<uint8_t> m_buffer;
+    uint64_t m_written = 0; // bytes handed to the sink
     Failure m_failure = Failure::None;
+    ProjectProgress m_progress;
+    uint64_t m_total = 0;
 };

@@ -1,6 +1,7 @@
 #include "core/GraphRecord.h"
 
 #include "core/RecordFields.h"
+#include "core/project/ProjectStreams.h"
 #include "platform/RecordIO.h"
 
 #include <gtest/gtest.h>
@@ -131,17 +132,21 @@ GRAPHRECORD fullRecord()
 // The entry of a record written for a model whose family is the record's.
 std::vector<uint8_t> entryBytes(const GRAPHRECORD& record)
 {
-    platform::RecordWriter writer;
+    VectorSink sink;
+    ProjectOutput output(sink);
     const auto family = static_cast<int32_t>(record.modelFormats.size());
-    EXPECT_TRUE(WriteGraphEntry(writer, record, family, family));
-    return writer.take();
+    EXPECT_TRUE(WriteGraphEntry(output, record, family, family));
+    EXPECT_TRUE(output.Flush());
+    return sink.bytes();
 }
 
+// Whether `bytes` hold one entry, read into `record`, and no more.
 bool readEntry(const std::vector<uint8_t>& bytes, GRAPHRECORD& record, int32_t timeFunctions = 2,
                int32_t coordFunctions = 3)
 {
-    platform::RecordReader reader(bytes);
-    return ReadGraphEntry(reader, timeFunctions, coordFunctions, record) && reader.remaining() == 0;
+    MemorySource source(bytes.data(), bytes.size());
+    ProjectInput input(source);
+    return ReadGraphEntry(input, timeFunctions, coordFunctions, record) && input.remaining() == 0;
 }
 
 TEST(GraphRecord, AnEntryReadsBackAsTheRecordItWasWrittenFrom)
@@ -222,9 +227,8 @@ TEST(GraphRecord, AnyTruncatedEntryIsRefused)
     const std::vector<uint8_t> bytes = entryBytes(fullRecord());
     for (size_t size = 0; size < bytes.size(); ++size) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
-        platform::RecordReader reader(cut);
         GRAPHRECORD record;
-        ASSERT_FALSE(ReadGraphEntry(reader, 2, 3, record)) << "cut at " << size;
+        ASSERT_FALSE(readEntry(cut, record)) << "cut at " << size;
     }
 }
 
@@ -256,13 +260,11 @@ TEST(GraphRecord, CountsBeyondTheirCapacityOrTheBytesLeftAreRefused)
         platform::RecordWriter patch;
         patch.writeInt32(c.value);
         std::copy(patch.bytes().begin(), patch.bytes().end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.offset));
-        platform::RecordReader reader(bytes);
         GRAPHRECORD record;
-        EXPECT_FALSE(ReadGraphEntry(reader, 2, 3, record));
+        EXPECT_FALSE(readEntry(bytes, record));
     }
-    platform::RecordReader reader(good);
     GRAPHRECORD record;
-    EXPECT_FALSE(ReadGraphEntry(reader, 2001, 3, record)) << "a model family beyond 2000 functions";
+    EXPECT_FALSE(readEntry(good, record, 2001, 3)) << "a model family beyond 2000 functions";
 }
 
 TEST(GraphRecord, AFreeCurveOutsideTheXDatasetsIsRefused)
@@ -295,8 +297,10 @@ TEST(GraphRecord, TheWriterRefusesARecordThatWouldNotReadBack)
         SCOPED_TRACE(c.what);
         GRAPHRECORD record = fullRecord();
         c.edit(record);
-        platform::RecordWriter writer;
-        EXPECT_FALSE(WriteGraphEntry(writer, record, c.timeFunctions, 3));
+        VectorSink sink;
+        ProjectOutput output(sink);
+        EXPECT_FALSE(WriteGraphEntry(output, record, c.timeFunctions, 3));
+        EXPECT_EQ(output.failure(), ProjectOutput::Failure::Unreadable);
     }
 }
 

@@ -265,4 +265,67 @@ TEST(ProjectFile, FixturesOnDiskAreTheBuiltFiles)
     }
 }
 
+// A graph whose X dataset holds 3 MiB of values, before three stored times of
+// model data: reading and writing its entry is heard stretch by stretch, not
+// only at the stored times, and a stop there ends the step.
+TEST(ProjectFile, ALargeGraphEntryIsHeardAsItIsReadOrWrittenAndAStopThereEndsTheStep)
+{
+    ProjectImage image = RichProject();
+    image.graphs[0].xDatasets[0].values.assign(3 * (size_t{1} << 20) / sizeof(double), 0.5);
+    const MemoryModelData data = OneLayerModelData(3);
+    const std::vector<uint8_t> bytes = Write(image, data);
+
+    // Where the model data begin, and the reports heard before (within the
+    // graph entries); a report may stop the step at `stopAt`.
+    struct Heard {
+        int reports = 0;
+        int beforeModelData = 0;
+        int stopAt = 0;
+    };
+    auto readHeard = [&](Heard& heard, uint64_t& modelDataOffset) {
+        struct Consumer : ModelDataConsumer {
+            bool begun = false;
+            void BeginModelData(const ModelDataLayout&, int32_t) override { begun = true; }
+        } consumer;
+        MemorySource source(bytes.data(), bytes.size());
+        ProjectFileReader reader(source, BuiltInReadContext());
+        EXPECT_EQ(reader.Open().problem, ProjectFileProblem::None);
+        ProjectImage read;
+        const ProjectFileProblem problem = reader.ReadBody(read, consumer, [&](auto, auto) {
+            heard.beforeModelData += consumer.begun ? 0 : 1;
+            return ++heard.reports != heard.stopAt;
+        });
+        modelDataOffset = reader.modelDataOffset();
+        return problem;
+    };
+    uint64_t modelDataOffset = 0;
+    Heard read;
+    ASSERT_EQ(readHeard(read, modelDataOffset), ProjectFileProblem::None);
+    EXPECT_GE(read.beforeModelData, 3) << "the entry is heard as it is read";
+    EXPECT_GE(read.reports, read.beforeModelData + 3) << "and each stored time";
+
+    int writeReports = 0;
+    VectorSink sink;
+    ASSERT_EQ(WriteProjectFile(sink, image, data,
+                               [&](auto done, auto total) {
+                                   EXPECT_LE(done, total);
+                                   return ++writeReports > 0;
+                               }),
+              ProjectWriteProblem::None);
+    EXPECT_EQ(sink.bytes(), bytes);
+    EXPECT_GE(writeReports, 3 + 3) << "the entry is heard as it is written, beside each stored time";
+
+    // A stop in the midst of the entry.
+    Heard stoppedRead{0, 0, 2};
+    uint64_t notReached = 0;
+    EXPECT_EQ(readHeard(stoppedRead, notReached), ProjectFileProblem::Stopped);
+    EXPECT_EQ(stoppedRead.reports, 2);
+    VectorSink stoppedSink;
+    writeReports = 0;
+    EXPECT_EQ(WriteProjectFile(stoppedSink, image, data, [&](auto, auto) { return ++writeReports != 2; }),
+              ProjectWriteProblem::Stopped);
+    EXPECT_EQ(writeReports, 2);
+    EXPECT_LT(stoppedSink.bytes().size(), modelDataOffset);
+}
+
 } // namespace

@@ -30,12 +30,12 @@ void CBusyProgress::End()
     m_frame->EndLongStep();
 }
 
-std::function<bool(int32_t, int32_t)> CBusyProgress::Pass(size_t pass)
+std::function<bool(int64_t, int64_t)> CBusyProgress::Pass(size_t pass)
 {
-    return [this, pass](int32_t done, int32_t total) { return Report(pass, done, total); };
+    return [this, pass](int64_t done, int64_t total) { return Report(pass, done, total); };
 }
 
-bool CBusyProgress::Report(size_t pass, int32_t done, int32_t total)
+bool CBusyProgress::Report(size_t pass, int64_t done, int64_t total)
 {
     if (!m_running)
         return true;

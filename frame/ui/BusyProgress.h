@@ -26,13 +26,13 @@ public:
 
     // What pass `pass` reports to: `done` of `total`; false once the frame
     // is to close, and the step stops then.
-    std::function<bool(int32_t done, int32_t total)> Pass(size_t pass);
+    std::function<bool(int64_t done, int64_t total)> Pass(size_t pass);
     // The end of the step: the cursor back and the progress bar gone, before
     // a message or at the end of the step.
     void End();
 
 private:
-    bool Report(size_t pass, int32_t done, int32_t total);
+    bool Report(size_t pass, int64_t done, int64_t total);
     void SetWaitCursor(bool wait);
 
     CMainFrame* m_frame;

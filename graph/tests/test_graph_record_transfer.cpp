@@ -1,8 +1,8 @@
 #include "graph/GraphRecordTransfer.h"
 
 #include "core/SettingsRecords.h"
+#include "core/project/ProjectStreams.h"
 #include "graph/testing/TestCurves.h"
-#include "platform/RecordIO.h"
 
 #include <gtest/gtest.h>
 
@@ -209,11 +209,14 @@ TEST(GraphRecordTransfer, AGraphComesBackThroughItsProjectFileEntry)
     fillGraph(graph);
     GRAPHRECORD record;
     FillGraphRecord(graph, 3, record);
-    platform::RecordWriter writer;
-    ASSERT_TRUE(WriteGraphEntry(writer, record, 3, 2));
-    platform::RecordReader reader(writer.bytes());
+    VectorSink sink;
+    ProjectOutput output(sink);
+    ASSERT_TRUE(WriteGraphEntry(output, record, 3, 2));
+    ASSERT_TRUE(output.Flush());
+    MemorySource source(sink.bytes().data(), sink.bytes().size());
+    ProjectInput input(source);
     GRAPHRECORD read;
-    ASSERT_TRUE(ReadGraphEntry(reader, 3, 2, read));
+    ASSERT_TRUE(ReadGraphEntry(input, 3, 2, read));
     GraphViewState copy;
     GraphRecordRepairs repairs;
     ASSERT_TRUE(RestoreGraphState(std::move(read), modelWithFunctions(3, 2), copy, repairs));
