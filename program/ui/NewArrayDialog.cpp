@@ -40,6 +40,12 @@ CNewArrayDialog::CNewArrayDialog(program::ArrayOperations& operations, int posit
     Build();
 }
 
+CNewArrayDialog::~CNewArrayDialog()
+{
+    for (QLineEdit* field : {m_name, m_dimensions, m_indexNames, m_initializer})
+        field->disconnect(this);
+}
+
 QRadioButton* CNewArrayDialog::typeButton(TypeButton button) const
 {
     return m_types[static_cast<int>(button)];

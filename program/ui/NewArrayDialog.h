@@ -23,6 +23,9 @@ public:
                     std::function<std::string(int32_t type)> format, QWidget* parent);
     CNewArrayDialog(program::ArrayOperations& operations, int position, std::function<std::string(int32_t type)> format,
                     QWidget* parent);
+    // The fields lose the focus as the dialog goes: their checks no longer
+    // reach it then.
+    ~CNewArrayDialog() override;
 
     program::ArrayPropertiesDialogLogic& model() { return m_model; }
     QLineEdit* nameEdit() const { return m_name; }
