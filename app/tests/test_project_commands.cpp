@@ -1641,6 +1641,40 @@ TEST_F(ProjectCommandsTest, AFormulaWindowBehindItsGraphStaysBehindIt)
     EXPECT_EQ(frame().mdiArea().activeSubWindow()->windowTitle(), "2: Graph2");
 }
 
+// A window of the project being opened that goes while the open still runs
+// (the step answers events between the windows it makes) is left out of the
+// rest of the open: the others are finished and stacked as they were saved.
+TEST_F(ProjectCommandsTest, AWindowThatGoesWhileTheProjectOpensIsLeftOutOfTheRest)
+{
+    ASSERT_TRUE(frame().ExecuteCommand(32810)); // "Create a formula..."
+    ASSERT_NE(frame().activeProgramDocument(), nullptr);
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    SaveAs("three.kpf");
+
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (closed || !frame().longStepRunning())
+            return;
+        for (QMdiSubWindow* window : frame().mdiArea().subWindowList())
+            if (window->isVisible() && window->windowTitle().startsWith("F1"))
+                closed = window->close();
+    });
+    closer.start(0);
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("three.kpf")));
+    closer.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closed) << "the formula window went within the open";
+    std::vector<std::string> titles;
+    for (QMdiSubWindow* window : frame().mdiArea().subWindowList(QMdiArea::StackingOrder))
+        titles.push_back(window->windowTitle().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"1: Graph1", "2: Graph2"}));
+    ASSERT_NE(frame().mdiArea().activeSubWindow(), nullptr);
+    EXPECT_EQ(frame().mdiArea().activeSubWindow()->windowTitle(), "2: Graph2");
+    EXPECT_EQ(app->project().projectPath(), path("three.kpf"));
+}
+
 // The formulas of a project being opened are computed within the open's long
 // step: the windows answer meanwhile (only the menus and Quit get through),
 // and a close stops the open, as it stops the read, and ends the program.
