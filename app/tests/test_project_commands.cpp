@@ -1800,6 +1800,29 @@ TEST_F(ProjectCommandsTest, StopInTheBreakDialogOfAnOpeningKeepsTheProjectOpenWi
     EXPECT_TRUE(frame().isVisible());
 }
 
+// A graph whose formula is being computed stays until the job ends: the job
+// writes into its curves, and its wait answers events (here the open's Break
+// dialog), in which a close of the graph is refused.
+TEST_F(ProjectCommandsTest, AGraphRefusesItsCloseWhileItsFormulaIsComputed)
+{
+    StoreEndlessFormula("endless.kpf");
+    bool closeAccepted = true;
+    BreakDialogWatch watch([&](CBreakCalcDlg&) {
+        ASSERT_EQ(graphCount(), 1);
+        closeAccepted = frame().graphs().views().at(0)->parentWidget()->close();
+    });
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    boxes.answers = {platform::answer::No, platform::answer::Yes}; // Yes to "delete the graph?"
+    EXPECT_TRUE(commands().OpenDocumentFile(path("endless.kpf")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(watch.seen(), 2) << "stopped by the second look";
+    EXPECT_FALSE(closeAccepted);
+    ASSERT_EQ(graphCount(), 1);
+    EXPECT_EQ(app->project().projectPath(), path("endless.kpf"));
+    auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+    EXPECT_EQ(GraphState(*view).m_curves.formula(0).code.abortState, 2);
+}
+
 // A project's windows go before its model is reset: closing it, or opening
 // or making another, computes none of its formulas again on the way out. A
 // long formula would otherwise be computed once more, outside any step, with
