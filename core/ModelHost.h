@@ -165,6 +165,10 @@ public:
     // A fit runs (it restarts runs itself and keeps the windows quiet).
     bool fitRunning() const { return m_fitRunning != 0; }
     void setFitRunning(bool running) { m_fitRunning = running ? 1 : 0; }
+    // An import fills the store from files: until it ends, the store holds
+    // part of what the files give.
+    bool importRunning() const { return m_importRunning; }
+    void setImportRunning(bool running) { m_importRunning = running; }
     // The parameters were edited for this model (the parameter editor was
     // started), so a run does not ask whether to use the defaults.
     bool editorCalled() const { return m_editorCalled != 0; }
@@ -210,6 +214,7 @@ private:
     std::string m_modelLibraryPath;
     uint64_t m_modelChanges = 0;
     bool m_editorCommandsOffered = true;
+    bool m_importRunning = false;
 
     // The parameter editor was started for this model.
     int32_t m_editorCalled = 0;

@@ -61,6 +61,8 @@ public:
     virtual bool LayerRange(int record, double& low, double& high) const = 0;
     virtual bool GridSharing() const = 0;
     virtual bool ModelLoaded() const = 0;
+    // An import is filling the store: what it holds is not yet the data.
+    virtual bool ImportRunning() const = 0;
     virtual int FtTotal() const = 0;
     virtual int FxTotal() const = 0;
     virtual std::string FtName(int ft) const = 0;

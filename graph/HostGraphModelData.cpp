@@ -111,6 +111,11 @@ bool HostGraphModelData::ModelLoaded() const
     return m_host.modelBound();
 }
 
+bool HostGraphModelData::ImportRunning() const
+{
+    return m_host.importRunning();
+}
+
 int HostGraphModelData::FtTotal() const
 {
     return std::min<int>(m_host.store().ftTotal(), ModelDataStore::kMaxModelFunctions);

@@ -26,6 +26,7 @@ public:
     bool LayerRange(int record, double& low, double& high) const override;
     bool GridSharing() const override;
     bool ModelLoaded() const override;
+    bool ImportRunning() const override;
     int FtTotal() const override;
     int FxTotal() const override;
     std::string FtName(int ft) const override;

@@ -218,6 +218,13 @@ bool TwoIncreasingTimes(const GraphModelData& data)
 
 bool CheckLiveTimeWindow(GraphViewState& s, GraphModelData& data)
 {
+    // The store an import fills holds part of a file, which may yet fail.
+    if (data.ImportRunning()) {
+        s.m_liveTimeInView = 0;
+        s.m_liveWindowHit = 0;
+        s.m_pointWindow = 0;
+        return false;
+    }
     std::unique_lock<platform::RecursiveLock> lock(data.dataLock(), std::try_to_lock);
     if (!lock.owns_lock())
         return s.m_liveWindowHit != 0;

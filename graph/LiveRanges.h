@@ -15,7 +15,8 @@
 // coordinate graph: the model's grid, when the current time is a stored
 // one). Sets m_liveTimeInView (the current time is valid) and m_pointWindow
 // (model data in the window and some model curve plotted). Only tries the
-// data lock: when it is busy the results of the last check stand.
+// data lock: when it is busy the results of the last check stand. While an
+// import fills the store, nothing is in the window.
 bool CheckLiveTimeWindow(GraphViewState& s, GraphModelData& data);
 
 // Some formula has data to draw. Sets each formula's has-data word

@@ -120,12 +120,12 @@ ImportOutcome ModelDataImport::Run(const ImportChoices& choices, std::string_vie
             record.nFxDouble = 0;
         }
     }
-    Call(m_hooks.importRunning, true);
+    // The graphs keep away from the store until the files were read.
+    m_host.setImportRunning(true);
     const bool imported = ReadFiles(choices, *files);
     FillNodeCounts();
     Call(m_hooks.recompilePrograms);
     Finish(imported, choices.currentModel());
-    Call(m_hooks.refillTables);
     Call(m_hooks.projectModified);
     Call(m_hooks.updateSimulationMenuItem);
     return imported ? ImportOutcome::Imported : ImportOutcome::Failed;
@@ -216,19 +216,18 @@ void ModelDataImport::FillNodeCounts()
 
 void ModelDataImport::Finish(bool imported, bool currentModel)
 {
+    m_host.setImportRunning(false);
     HOSTSERVICES& s = m_host.model().services;
     if (!imported && m_setAside) {
         // The current model's data come back as they were, names and all.
         m_host.store().PutDataBack(*m_setAside);
         m_keptNames->Restore(m_host.model());
         Call(m_hooks.modelFunctionsRenamed);
-        Call(m_hooks.importRunning, false);
         Call(m_hooks.updateGraphs, 0, 1, 1, 1);
         return;
     }
     m_setAside.reset();
     if (!imported) {
-        Call(m_hooks.importRunning, false);
         m_host.store().DiscardAllModelData();
         if (!currentModel) {
             m_host.ResetModel(true); // a failed new model leaves no model
@@ -246,7 +245,6 @@ void ModelDataImport::Finish(bool imported, bool currentModel)
     }
     s.nTimes = std::max(s.nTimes, 0);
     Call(currentModel ? m_hooks.modelFunctionsRenamed : m_hooks.modelFunctionsReplaced);
-    Call(m_hooks.importRunning, false);
     if (currentModel)
         Call(m_hooks.updateGraphs, 0, 1, 1, 1);
     else

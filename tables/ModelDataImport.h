@@ -41,14 +41,10 @@ struct ImportHooks {
     std::function<void()> recompilePrograms;
     // Formulas that wait for model data take provisional points.
     std::function<void(int level)> initFormulaCurvePoints;
-    // While the import runs the graphs skip their live time-window check.
-    std::function<void(bool running)> importRunning;
     // The functions were renamed (every legend is built anew), or are new
     // (every graph shows none of them).
     std::function<void()> modelFunctionsRenamed;
     std::function<void()> modelFunctionsReplaced;
-    // The data tables that show all data are refilled.
-    std::function<void()> refillTables;
     std::function<void()> projectModified;
     std::function<void()> updateSimulationMenuItem;
     // The status line; an empty text gives back its resting text.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -217,6 +218,19 @@ public:
         m_tasks.push_back(std::move(task));
     }
 
+    // Runs `task` here and waits for it: the test's own calls into the fit
+    // take their turn with the take-overs, as on the program's one window
+    // thread (two threads taking one run over would join it twice).
+    void RunHere(const std::function<void()>& task)
+    {
+        std::promise<void> done;
+        post([&] {
+            task();
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+
 private:
     void Loop()
     {
@@ -242,6 +256,13 @@ private:
     std::atomic<bool> m_quit{false};
     std::thread m_thread;
 };
+
+bool StartFit(TestWindowThread& windowThread, FitRunControl& control)
+{
+    bool started = false;
+    windowThread.RunHere([&] { started = control.StartFitting(20, 0); });
+    return started;
+}
 
 class EndingObserver : public FitObserver {
 public:
@@ -308,9 +329,9 @@ TEST_F(FitCollectionTest, AnFxtDatasetIsFittedTimeByTimeWithinItsRanges)
     EndingObserver observer;
     FitRunControl control(
         {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
-    ASSERT_TRUE(control.StartFitting(20, 0));
+    ASSERT_TRUE(StartFit(windowThread, control));
     observer.ended.wait();
-    control.OnFitEnded();
+    windowThread.RunHere([&] { control.OnFitEnded(); });
     EXPECT_EQ(state.results.pointCount, 12);
     EXPECT_NEAR(app->workspace().globalParameters().values[0], 1.0, 1e-5);
     EXPECT_NEAR(app->workspace().globalParameters().values[1], 0.5, 1e-5);
@@ -359,9 +380,9 @@ TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
     {
         FitRunControl control(
             {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
-        ASSERT_TRUE(control.StartFitting(20, 0));
+        ASSERT_TRUE(StartFit(windowThread, control));
         observer.ended.wait();
-        control.OnFitEnded();
+        windowThread.RunHere([&] { control.OnFitEnded(); });
     }
     EXPECT_TRUE(observer.messages.empty()) << observer.messages.front();
     // Exact data: the SSE keeps falling by large factors until the limit.
@@ -395,13 +416,13 @@ TEST_F(FitCollectionTest, AFitOfModelParametersStoppedAtOnceContinuesWhenStarted
     EndingObserver observer;
     FitRunControl control(
         {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
-    ASSERT_TRUE(control.StartFitting(20, 0));
-    control.RequestFitStop();
+    ASSERT_TRUE(StartFit(windowThread, control));
+    windowThread.RunHere([&] { control.RequestFitStop(); });
     observer.ended.wait();
-    control.OnFitEnded();
-    ASSERT_TRUE(control.StartFitting(20, 0));
+    windowThread.RunHere([&] { control.OnFitEnded(); });
+    ASSERT_TRUE(StartFit(windowThread, control));
     observer.ended.wait();
-    control.OnFitEnded();
+    windowThread.RunHere([&] { control.OnFitEnded(); });
     EXPECT_LE(state.results.result, FitLimitsOrStopped) << observer.status;
     EXPECT_NEAR(*static_cast<double*>(Model().records[1].params[0].value), 2.0, 1e-5);
 }

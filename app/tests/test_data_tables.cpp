@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -395,6 +396,35 @@ TEST_F(DataTableTest, AValueTypedIntoAPlottedTableMovesTheDrawnCurve)
     Settle();
     EXPECT_EQ(table->grid()->GetCopyText(4, valueColumn), "3.5");
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A typed value wider than its column widens the column and the frame with
+// it: a table as wide as its frame stays whole in view, without a scroll bar.
+TEST_F(DataTableTest, AWiderTypedValueWidensTheFrameOfATableAsWideAsItsFrame)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    const int column = 2; // the function's values, beside the times
+    auto* tableFrame = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+    tableFrame->resize(120, 240);
+    Settle();
+    table->SetUserSize(2000, 2000);
+    table->FitFrameToTable();
+    Settle();
+    const int frameWidth = tableFrame->width();
+    const int columnWidth = table->grid()->GetColumnWidth(column);
+    ASSERT_GT(frameWidth, 120);
+    ASSERT_EQ(table->grid()->horizontalScrollBar()->maximum(), 0);
+
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    ASSERT_NO_FATAL_FAILURE(Type(*table, 4, column, "-1.234567e+300"));
+    table->grid()->grab();
+    Settle();
+    ASSERT_TRUE(boxes.shown.empty());
+    const int widened = table->grid()->GetColumnWidth(column) - columnWidth;
+    ASSERT_GT(widened, 0);
+    EXPECT_GE(tableFrame->width(), frameWidth + widened);
+    EXPECT_EQ(table->grid()->horizontalScrollBar()->maximum(), 0);
 }
 
 namespace {

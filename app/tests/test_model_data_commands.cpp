@@ -9,16 +9,21 @@
 #include "core/testing/TemporaryFolder.h"
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
+#include "graph/Stroke.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/PointDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tables/ModelDataExport.h"
+#include "tables/ui/DataTableWindow.h"
 #include "tables/ui/ExportDialog.h"
+#include "tables/ui/GridCtrl3.h"
 #include "tables/ui/ImportDialog.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +31,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -160,6 +166,113 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
         EXPECT_FALSE(dialog->isVisible()) << kind;
         EXPECT_EQ(graph->pointMarker(), std::nullopt) << kind;
     }
+}
+
+// A graph that paints while a file is read (behind the message about a
+// fault in it) draws none of the file's first lines: they go with the fault.
+// Once a file was read whole, the graph draws its data.
+TEST_F(ModelDataCommandsTest, AGraphDrawsNothingOfAFileWhileItIsRead)
+{
+    const int32_t functions = app->host().store().ftTotal();
+    ASSERT_GT(functions, 1);
+    const auto writeFile = [&](const std::string& thirdTime) {
+        std::ofstream file(folder.path() + "ft.txt");
+        file << "t";
+        for (int32_t f = 0; f < functions; ++f)
+            file << "\tF" << f;
+        file << "\n";
+        for (const std::string& time : {std::string("0"), std::string("1e-7"), thirdTime}) {
+            file << time;
+            for (int32_t f = 0; f < functions; ++f)
+                file << "\t" << f + 1;
+            file << "\n";
+        }
+    };
+    const auto drawnPoints = [this] {
+        graph->grab();
+        int points = 0;
+        const StrokeList& strokes = graph->pointSubject().strokes();
+        for (size_t k = 0; k < strokes.size(); ++k)
+            points += strokes[k].PointCount();
+        return points;
+    };
+    const auto importFile = [this](modeldata::ImportChoices::Button kind) {
+        RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData,
+                                                  [kind](modeldata::CImportDialog& dialog) {
+                                                      dialog.button(kind)->click();
+                                                      dialog.button(modeldata::ImportChoices::OnlyFt)->click();
+                                                      dialog.accept();
+                                                  });
+    };
+
+    writeFile("a third time");
+    std::vector<int> drawnBehindMessages;
+    platform::MessageBoxHandler previous =
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            if ((request.type & platform::mb::IconMask) != platform::mb::IconStop)
+                return platform::answer::No; // no saving before the import
+            drawnBehindMessages.push_back(drawnPoints());
+            return platform::answer::Ok;
+        });
+    importFile(modeldata::ImportChoices::CurrentModel);
+    ASSERT_EQ(drawnBehindMessages.size(), 1u) << "the fault is told";
+    EXPECT_EQ(drawnBehindMessages[0], 0);
+
+    writeFile("2e-7");
+    importFile(modeldata::ImportChoices::NewModel);
+    platform::setMessageBoxHandler(std::move(previous));
+    EXPECT_EQ(drawnBehindMessages.size(), 1u);
+    ASSERT_EQ(app->host().model().services.nTimes, 3);
+    graph->ChooseModelFunctions({0, 1});
+    EXPECT_GT(drawnPoints(), 0);
+}
+
+// A table of all data shows what an import into the current model brought:
+// its times and values, after a run that stored more times.
+TEST_F(ModelDataCommandsTest, AnAllDataTableShowsTheDataOfAnImportIntoTheCurrentModel)
+{
+    ASSERT_GT(app->host().model().services.nTimes, 2);
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+    graph->OnCmdMsg(cmd::OpenTableWindow);
+    auto* table = dynamic_cast<tables::CWksView*>(graph->dataTable());
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    RunModalCommand<modeldata::CExportDialog>(*frame, cmd::ExportModelData, [](modeldata::CExportDialog& dialog) {
+        dialog.button(modeldata::ExportChoices::AllFt)->click();
+        dialog.button(modeldata::ExportChoices::AllFx)->click();
+        dialog.button(modeldata::ExportChoices::FxAllTimes)->click();
+        dialog.accept();
+    });
+    // The first two times, every f(t) value of the i-th being i.
+    std::ifstream exported(folder.path() + "ft.txt");
+    std::string line;
+    std::getline(exported, line);
+    std::string text = line + "\n";
+    for (int i = 1; i <= 2 && std::getline(exported, line); ++i) {
+        std::istringstream cells(line);
+        std::string cell;
+        std::getline(cells, cell, '\t');
+        text += cell;
+        while (std::getline(cells, cell, '\t'))
+            text += cell.empty() ? std::string() : "\t" + std::to_string(i);
+        text += "\n";
+    }
+    exported.close();
+    std::ofstream(folder.path() + "ft.txt") << text;
+
+    ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the import
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        dialog.button(modeldata::ImportChoices::CurrentModel)->click();
+        dialog.accept();
+    });
+    ASSERT_EQ(app->host().model().services.nTimes, 2);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_NE(table->grid(), nullptr);
+    table->grid()->grab();
+    EXPECT_EQ(table->grid()->GetRowCount(), 3 + 2);
+    EXPECT_EQ(table->grid()->GetCopyText(3, 2), "1");
+    EXPECT_EQ(table->grid()->GetCopyText(4, 2), "2");
 }
 
 // A model built by an import gives way to a library: the graphs show none

@@ -26,6 +26,7 @@ public:
     std::vector<std::string> recordNames;
     bool gridSharing = false;
     bool modelLoaded = true;
+    bool importRunning = false;
     ModelLimits limits;
 
     // The same grid for `record` at every stored time.
@@ -113,6 +114,7 @@ public:
     }
     bool GridSharing() const override { return gridSharing; }
     bool ModelLoaded() const override { return modelLoaded; }
+    bool ImportRunning() const override { return importRunning; }
     int FtTotal() const override { return static_cast<int>(timeFunctions.size()); }
     int FxTotal() const override { return static_cast<int>(coordinateFunctions.size()); }
     std::string FtName(int ft) const override

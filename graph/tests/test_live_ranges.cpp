@@ -220,6 +220,22 @@ TEST(LiveTimeWindow, TimeGraphNeedsTheStoredTimesInTheWindowAndAShownCurve)
     EXPECT_EQ(s.m_pointWindow, 0);
 }
 
+// An import fills the store: the graphs find nothing to show until it ends.
+TEST(LiveTimeWindow, NothingIsInTheWindowWhileAnImportFillsTheStore)
+{
+    FakeModelData data = evenTimes(10);
+    GraphViewState s = timeGraph(0, 5);
+    testcurves::ShowModelFunctions(s.m_curves, {0});
+    ASSERT_TRUE(CheckLiveTimeWindow(s, data));
+    ASSERT_EQ(s.m_pointWindow, 1);
+    data.importRunning = true;
+    EXPECT_FALSE(CheckLiveTimeWindow(s, data));
+    EXPECT_EQ(s.m_liveTimeInView, 0);
+    EXPECT_EQ(s.m_pointWindow, 0);
+    data.importRunning = false;
+    EXPECT_TRUE(CheckLiveTimeWindow(s, data));
+}
+
 TEST(LiveTimeWindow, ABusyLockKeepsTheLastResults)
 {
     FakeModelData data = evenTimes(10);
