@@ -39,6 +39,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 
@@ -577,6 +578,11 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     m_keptModel = load.keptModelPart();
     project.setProjectPath(path);
     OpenWindowsOf(m_keptImage);
+    // The graphs show the stored data before the formulas that read their
+    // curves (XC, FC, XF, FA and their counts) are computed, once, now that
+    // every other formula has its values.
+    if (mainFrame && Answer())
+        mainFrame->TakeOverOpenedProject();
     if (m_frame.graphsChanged)
         m_frame.graphsChanged();
     if (Answer()) {
@@ -587,7 +593,6 @@ CProjectCommands::ReadOutcome CProjectCommands::Read(const std::string& path)
     if (mainFrame && Answer()) {
         mainFrame->UpdateTitle();
         mainFrame->UpdateSimulationMenuItem();
-        mainFrame->TakeOverOpenedProject();
     }
     if (Closing()) {
         // As after a close during the read: the program ends without the
@@ -662,6 +667,12 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     // The windows made so far: one that is closed while the step answers
     // events is left out of the rest.
     std::vector<StackedSubWindow> stacked;
+    // Each formula is computed once here, in file order: none hands its
+    // values on to the formulas that read them, which are computed after
+    // every graph is there (see Read).
+    const int32_t propagation = m_windows.formulaPropagation();
+    m_windows.setFormulaPropagation(0);
+    const auto restorePropagation = qScopeGuard([this, propagation] { m_windows.setFormulaPropagation(propagation); });
     for (const std::vector<WindowToOpen>& round : WindowsToOpen(scaled)) {
         std::vector<std::pair<frame::ProjectWindow*, QPointer<QMdiSubWindow>>> opened;
         for (const WindowToOpen& window : round)

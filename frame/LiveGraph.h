@@ -19,6 +19,10 @@ struct ModelDataTakeOver {
     // Graphs with "Auto" bring their current time to the newest one; a
     // project just opened keeps the times it was saved with.
     bool followTime = true;
+    // Formulas that may give other values on the new data are computed
+    // anew; a project just opened has computed each of its formulas once
+    // already, on these data.
+    bool computeFormulas = true;
 };
 
 // A graph window as the main frame's update sees it.

@@ -59,7 +59,8 @@ void UpdateTimeGraphCurves(CurvePipeline& pipeline, const frame::ModelDataTakeOv
     if (update.first < 0 || update.dataChanged) {
         for (int32_t k = 0; k < s.m_curves.modelCurveCount(); ++k)
             pipeline.LoadModelCurve(k);
-        ReevaluateFormulas(pipeline, true);
+        if (update.computeFormulas)
+            ReevaluateFormulas(pipeline, true);
         return;
     }
     std::vector<int32_t> onGrid;
@@ -72,6 +73,8 @@ void UpdateTimeGraphCurves(CurvePipeline& pipeline, const frame::ModelDataTakeOv
                  ++i)
                 pipeline.AppendModelCurvePoint(k, i);
         }
+        if (!update.computeFormulas)
+            return;
         for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
             const formula::EQDATA& eq = s.m_curves.formula(j).eqData;
             if (!pipeline.OnModelGrid(j) || eq.updateWord != 0 || hasError(eq) ||
@@ -173,7 +176,7 @@ GraphRedraw DecideCoordinateGraph(CurvePipeline& pipeline, const frame::ModelDat
         UpdateVisibleTimeRange(s, data, false);
         UpdateVisibleXRange(s, data);
     }
-    if (following && (update.timerRunning || s.m_tSync == 0)) {
+    if (update.computeFormulas && following && (update.timerRunning || s.m_tSync == 0)) {
         for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {
             const formula::OPDATA& code = s.m_curves.formula(j).code;
             if (code.abortState >= 0 && s.m_curves.formula(j).eqData.ownPointCount <= 0 &&
@@ -242,15 +245,17 @@ GraphRedraw TakeOverModelData(CurvePipeline& pipeline, const frame::ModelDataTak
         std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
         TimeToSliderPos(s, data, update.newestTime);
     }
-    EvaluateUpdatedFormulas(pipeline);
+    if (update.computeFormulas)
+        EvaluateUpdatedFormulas(pipeline);
     const int32_t pointWindowBefore = s.m_pointWindow;
     const int32_t formulasBefore = s.m_liveFormulaWords[0];
     if (s.m_isTimeGraph != 0) {
         UpdateTimeGraphCurves(pipeline, update);
-        FollowMovedWindow(pipeline, xBefore);
+        if (update.computeFormulas)
+            FollowMovedWindow(pipeline, xBefore);
         return DecideTimeGraph(pipeline, update, rescaleX);
     }
-    if (update.first < 0 || update.dataChanged)
+    if (update.computeFormulas && (update.first < 0 || update.dataChanged))
         ReevaluateFormulas(pipeline, false);
     return DecideCoordinateGraph(pipeline, update, rescaleX, pointWindowBefore, formulasBefore);
 }

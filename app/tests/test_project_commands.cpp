@@ -246,12 +246,9 @@ protected:
         return QCoreApplication::exec();
     }
 
-    // The time graph's formula "profile", on the model's stored times as the
-    // programming tools put it there, reads f(x,t) function 1 at x = 0, which
-    // the test model makes the time itself; the fit varies the model's
-    // "Width" and fits its layer's first f(t) function. Saved as `name` with
-    // the test model at `library`.
-    void SaveModelFormulaAndFit(const std::string& library, const char* name)
+    // The test model at `library` loaded and run: it stores the five times
+    // 0, 0.1, ..., 0.4, and its f(x,t) function 1 at x = 0 is the time itself.
+    void LoadAndRunTestModel(const std::string& library)
     {
         ModelHost& host = app->host();
         ASSERT_EQ(host.LoadModelLibrary(library), 1);
@@ -261,14 +258,30 @@ protected:
         host.WaitForSimulation();
         host.FinishEndedSimulation();
         frame().TakeOverModelData(true);
-        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
-        ASSERT_TRUE(graph && graph->isTimeGraph());
-        FormulaCurve profile = TestFormula(*graph, "profile", "X = 0\r\nFX1", {true, 2});
+    }
+    // A formula reading f(x,t) function 1 at x = 0 on the model's stored
+    // times, as the programming tools put it there.
+    static FormulaCurve ProfileOnTheModelTimes(CGraphView& graph, const char* name)
+    {
+        FormulaCurve profile = TestFormula(graph, name, "X = 0\r\nFX1", {true, 2});
         profile.eqData.ownPointCount = -kNewFormulaPoints;
         profile.eqData.xDatasetLink = -kNewFormulaPoints;
         profile.eqData.modelLink = 0;
         profile.xLink = 0;
-        graph->AppendFormula(std::move(profile), true);
+        return profile;
+    }
+    // The time graph's formula "profile", on the model's stored times as the
+    // programming tools put it there, reads f(x,t) function 1 at x = 0, which
+    // the test model makes the time itself; the fit varies the model's
+    // "Width" and fits its layer's first f(t) function. Saved as `name` with
+    // the test model at `library`.
+    void SaveModelFormulaAndFit(const std::string& library, const char* name)
+    {
+        ModelHost& host = app->host();
+        ASSERT_NO_FATAL_FAILURE(LoadAndRunTestModel(library));
+        auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
+        ASSERT_TRUE(graph && graph->isTimeGraph());
+        graph->AppendFormula(ProfileOnTheModelTimes(*graph, "profile"), true);
         graph->RecompileFormulas();
         ASSERT_NO_FATAL_FAILURE(ExpectProfileOnTheModelTimes());
         FitState& fit = app->fitting().state();
@@ -1821,6 +1834,69 @@ TEST_F(ProjectCommandsTest, AGraphRefusesItsCloseWhileItsFormulaIsComputed)
     EXPECT_EQ(app->project().projectPath(), path("endless.kpf"));
     auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
     EXPECT_EQ(GraphState(*view).m_curves.formula(0).code.abortState, 2);
+}
+
+// Opening a project computes each of its formulas once, with the model's
+// stored data and the values of the formulas it reads already in place: one
+// on the graph's own grid, one on the stored times, one reading the model's
+// f(x,t) function, and one in another graph reading the first through FA.
+TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightValues)
+{
+    ModelHost& host = app->host();
+    ASSERT_NO_FATAL_FAILURE(LoadAndRunTestModel(testLibraryFile("TestModel")));
+    {
+        auto* first = dynamic_cast<CGraphView*>(frame().graphs().views().front());
+        ASSERT_TRUE(first && first->isTimeGraph());
+        CurvePipeline pipeline = first->Pipeline();
+        pipeline.AddFixedXCurve(0, 0.0, 0, "");
+        pipeline.LoadModelCurve(0);
+        first->AppendFormula(TestModelFormula(*first, "own", "y = t", 3), true);
+        first->AppendFormula(TestModelFormula(*first, "times", "y = 2*t", 0), true);
+        first->AppendFormula(ProfileOnTheModelTimes(*first, "model"), true);
+        first->RecompileFormulas();
+        ASSERT_TRUE(frame().ExecuteCommand(cmd::NewTimeGraph));
+        auto* second = dynamic_cast<CGraphView*>(frame().graphs().views().back());
+        second->AppendFormula(TestModelFormula(*second, "reader", "y = 10*FA[1,1,2]", 3), true);
+        second->RecompileFormulas();
+    }
+    SaveAs("formulas.kpf");
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    commands().OnNewProject();
+
+    // The first look of a job at whether it is to stop comes before the
+    // worker runs it; later looks come while it runs.
+    int jobs = 0;
+    app->formulas().setLongStepWait([this] { return frame().PumpLongStep(); },
+                                    [this, &jobs] {
+                                        if (!app->formulas().worker().calculationRunning())
+                                            ++jobs;
+                                        return frame().longStepRunning() && frame().closeWanted();
+                                    });
+    ASSERT_TRUE(commands().OpenDocumentFile(path("formulas.kpf")));
+    QCoreApplication::processEvents();
+    app->formulas().setLongStepWait({}, {});
+    EXPECT_EQ(jobs, 4);
+
+    ASSERT_EQ(graphCount(), 2);
+    const HOSTSERVICES& s = host.model().services;
+    ASSERT_EQ(s.nTimes, 5);
+    const std::vector<double> times(s.times.data, s.times.data + s.nTimes);
+    const CurveSet& first = dynamic_cast<CGraphView*>(frame().graphs().views().at(0))->curves();
+    const CurveSet& second = dynamic_cast<CGraphView*>(frame().graphs().views().at(1))->curves();
+    ASSERT_EQ(first.modelCurveCount(), 1);
+    EXPECT_EQ(first.modelCurve(0).values.size(), times.size());
+    ASSERT_EQ(first.formulaCount(), 3);
+    const FormulaCurve& own = first.formula(0);
+    ASSERT_EQ(own.y.size(), 3u);
+    EXPECT_EQ(own.y, own.x);
+    ASSERT_EQ(first.formula(1).y.size(), times.size());
+    ASSERT_EQ(first.formula(2).y.size(), times.size()) << first.formula(2).eqData.message;
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_DOUBLE_EQ(first.formula(1).y[i], 2 * times[i]) << i;
+        EXPECT_FLOAT_EQ(first.formula(2).y[i], times[i]) << i;
+    }
+    ASSERT_EQ(second.formulaCount(), 1);
+    EXPECT_EQ(second.formula(0).y, std::vector<double>(3, 10 * own.y[1])) << second.formula(0).eqData.message;
 }
 
 // A project's windows go before its model is reset: closing it, or opening

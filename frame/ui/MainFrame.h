@@ -195,7 +195,7 @@ public:
     void UpdateGraphsFromModelData(int first, int mode, int rescale, int tables);
     // A project was opened: the graphs take its stored data over and show
     // the times and limits it was saved with; none follows the newest time
-    // or rescales.
+    // or rescales, and no formula is computed again.
     void TakeOverOpenedProject();
     // What the simulation progress shows and has warned about; the timing
     // dialog shares it while it is open.

@@ -164,6 +164,7 @@ void CMainFrame::TakeOverOpenedProject()
     update.first = 0;
     update.rescale = false;
     update.followTime = false;
+    update.computeFormulas = false;
     UpdateGraphs(update);
     m_progress.shownTimeCount = m_modelRecord->services.nTimes;
 }

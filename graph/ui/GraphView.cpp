@@ -211,23 +211,25 @@ void CGraphView::RecompileFormulas()
     m_state.CountStrokes();
     // The formulas that read the per-graph arrays are computed (or left
     // waiting) with the other graphs' after the arrays have followed.
-    const int perGraphArrays = m_parts.formulas ? m_parts.formulas->userArrayCount() : 0;
-    auto readsPerGraphArrays = [&](const formula::OPDATA& code) {
-        for (int which :
-             {formula::ArrXC, formula::ArrFC, formula::ArrNFC, formula::ArrXF, formula::ArrFA, formula::ArrNF}) {
-            const size_t a = static_cast<size_t>(perGraphArrays + which);
-            if (a < code.arrayRead.size() && code.arrayRead[a] != 0)
-                return true;
-        }
-        return false;
-    };
     if (m_parts.graphsChanged)
         m_parts.graphsChanged();
     for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
-        if (!m_parts.graphsChanged || !readsPerGraphArrays(m_state.m_curves.formula(j).code))
+        if (!m_parts.graphsChanged || !ReadsPerGraphArrays(m_state.m_curves.formula(j).code))
             EvaluateFormulaCurve(j);
     m_state.m_rebuildStrokes = 1;
     update();
+}
+
+bool CGraphView::ReadsPerGraphArrays(const formula::OPDATA& code) const
+{
+    const int userArrays = m_parts.formulas ? m_parts.formulas->userArrayCount() : 0;
+    for (int which :
+         {formula::ArrXC, formula::ArrFC, formula::ArrNFC, formula::ArrXF, formula::ArrFA, formula::ArrNF}) {
+        const size_t a = static_cast<size_t>(userArrays + which);
+        if (a < code.arrayRead.size() && code.arrayRead[a] != 0)
+            return true;
+    }
+    return false;
 }
 
 void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
@@ -388,12 +390,18 @@ void CGraphView::ComputePostponedFormulas()
 void CGraphView::FinishRestore()
 {
     CurvePipeline pipeline = Pipeline();
+    // The formulas that read the per-graph arrays wait for the pass that
+    // follows the arrays once every graph of the project is there, unless
+    // that pass only marks them waiting.
+    const bool readersLater = m_parts.graphsChanged &&
+        m_parts.settings.Settings(SettingCopy::Project).calcOptions.recalcAfterBuiltInArrays != 0;
     for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
         CompileFormula(j);
         if (pipeline.TakeStoredValues(j))
             continue;
         m_state.m_curves.formula(j).eqData.status = 0;
-        EvaluateFormulaCurve(j);
+        if (!readersLater || !ReadsPerGraphArrays(m_state.m_curves.formula(j).code))
+            EvaluateFormulaCurve(j);
     }
     m_state.m_suspendDrawing = 0;
     m_state.m_rebuildStrokes = 1;

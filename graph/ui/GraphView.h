@@ -325,6 +325,8 @@ public:
     // A graph read from a project file, once every window stands: each
     // formula compiled, and either its values kept from the file or
     // computed anew; then the graph is drawn.
+    // Computes the formulas of a restored graph that keep no values in the
+    // file, once.
     void FinishRestore();
     // The curves changed: rescales the axes whose options ask for it after a
     // curve change and redraws from current data.
@@ -621,6 +623,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // The formula reads an array with an entry per graph (XC, FC, NFC, XF,
+    // FA, NF), which follows the graphs' curves.
+    bool ReadsPerGraphArrays(const formula::OPDATA& code) const;
     GraphDataTable* m_table = nullptr;
     // The graph's own helpers, which change its state for it.
     friend class GraphCurveClipboard;
