@@ -38,6 +38,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -663,6 +664,8 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     // Whether the programming tools window is wanted beside the program
     // windows, before the first of them becomes active.
     m_windows.setProgrammingToolsWanted(image.programming.toolsShown != 0);
+    // The windows made so far: one that is closed while the step answers
+    // events is left out of the rest.
     std::vector<StackedSubWindow> stacked;
     // Each formula is computed once here, in file order: none hands its
     // values on to the formulas that read them, which are computed after
@@ -671,16 +674,16 @@ void CProjectCommands::OpenWindowsOf(const ProjectImage& image)
     m_windows.setFormulaPropagation(0);
     const auto restorePropagation = qScopeGuard([this, propagation] { m_windows.setFormulaPropagation(propagation); });
     for (const std::vector<WindowToOpen>& round : WindowsToOpen(scaled)) {
-        std::vector<frame::ProjectWindow*> opened;
+        std::vector<std::pair<frame::ProjectWindow*, QPointer<QMdiSubWindow>>> opened;
         for (const WindowToOpen& window : round)
             if (frame::ProjectWindow* made = m_frame.openWindow ? m_frame.openWindow(scaled, window) : nullptr) {
-                opened.push_back(made);
+                opened.emplace_back(made, made->stackingKey());
                 stacked.push_back({window.orderCounter, made->stackingKey()});
             }
-        // Each window computes its formulas; a close meanwhile leaves the
-        // rest undone.
-        for (frame::ProjectWindow* window : opened)
-            if (Answer())
+        // Each window computes its formulas; a close of the program meanwhile
+        // leaves the rest undone.
+        for (const auto& [window, key] : opened)
+            if (Answer() && key)
                 window->FinishRestore();
         if (!Answer())
             return;

@@ -93,6 +93,15 @@ ParameterCalculation::~ParameterCalculation()
     End();
 }
 
+void ParameterCalculation::ForgetGraph()
+{
+    m_scope.graph = nullptr;
+    m_scope.graphNumber = -1;
+    m_scope.graphTitle.clear();
+    m_scope.time = 0.0;
+    m_scope.timeIndex = -1;
+}
+
 void ParameterCalculation::updateCurves(const ExpressionChanges& changes) const
 {
     if ((changes.arrays || changes.globals || changes.locals) && m_hooks.updateCurves)

@@ -89,6 +89,9 @@ public:
     ParameterCalculation& operator=(const ParameterCalculation&) = delete;
 
     bool locals() const { return m_locals; }
+    // The scope's graph went (closed while the dialog stays open): the
+    // calculations go on as without a graph.
+    void ForgetGraph();
     // The dialog serves a program (its local parameters are visible).
     bool servesProgram() const { return m_scope.record != nullptr; }
     void updateCurves(const ExpressionChanges& changes) const;

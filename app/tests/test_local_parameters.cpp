@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -225,6 +226,27 @@ TEST_F(LocalParametersTest, ExpressionsOfAProgramsWindowSeeItsParametersAndGraph
         New(dialog, {"g", 0.0, "a+1"});
         dialog.OnCalculate();
         EXPECT_TRUE(std::isnan(dialog.list().row(0).value));
+    });
+}
+
+// A graph that goes while the global parameters dialog calculates over it
+// (a window's close that reached past the dialog) leaves the dialog
+// calculating as without a graph, never on the graph that went.
+TEST_F(LocalParametersTest, TheParametersDialogCalculatesWithoutAGraphThatWent)
+{
+    Activate(*graph(0));
+    RunModalCommand<CParmDialog>(*frame, cmd::GlobalParameters, [this](CParmDialog& dialog) {
+        New(dialog, {"g", 0.0, "curGraph"});
+        dialog.OnCalculateAll();
+        EXPECT_EQ(dialog.list().row(0).value, 1.0);
+        {
+            ScriptedMessageBoxes boxes(platform::answer::Yes);
+            ASSERT_TRUE(graph(0)->parentWidget()->close());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(frame->graphs().views().empty());
+        dialog.OnCalculateAll();
+        EXPECT_TRUE(std::isnan(dialog.list().row(0).value)) << "refused without a graph";
     });
 }
 

@@ -1686,6 +1686,40 @@ TEST_F(ProjectCommandsTest, AFormulaWindowBehindItsGraphStaysBehindIt)
     EXPECT_EQ(frame().mdiArea().activeSubWindow()->windowTitle(), "2: Graph2");
 }
 
+// A window of the project being opened that goes while the open still runs
+// (the step answers events between the windows it makes) is left out of the
+// rest of the open: the others are finished and stacked as they were saved.
+TEST_F(ProjectCommandsTest, AWindowThatGoesWhileTheProjectOpensIsLeftOutOfTheRest)
+{
+    ASSERT_TRUE(frame().ExecuteCommand(32810)); // "Create a formula..."
+    ASSERT_NE(frame().activeProgramDocument(), nullptr);
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    SaveAs("three.kpf");
+
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (closed || !frame().longStepRunning())
+            return;
+        for (QMdiSubWindow* window : frame().mdiArea().subWindowList())
+            if (window->isVisible() && window->windowTitle().startsWith("F1"))
+                closed = window->close();
+    });
+    closer.start(0);
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("three.kpf")));
+    closer.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closed) << "the formula window went within the open";
+    std::vector<std::string> titles;
+    for (QMdiSubWindow* window : frame().mdiArea().subWindowList(QMdiArea::StackingOrder))
+        titles.push_back(window->windowTitle().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"1: Graph1", "2: Graph2"}));
+    ASSERT_NE(frame().mdiArea().activeSubWindow(), nullptr);
+    EXPECT_EQ(frame().mdiArea().activeSubWindow()->windowTitle(), "2: Graph2");
+    EXPECT_EQ(app->project().projectPath(), path("three.kpf"));
+}
+
 // The formulas of a project being opened are computed within the open's long
 // step: the windows answer meanwhile (only the menus and Quit get through),
 // and a close stops the open, as it stops the read, and ends the program.
@@ -1809,6 +1843,29 @@ TEST_F(ProjectCommandsTest, StopInTheBreakDialogOfAnOpeningKeepsTheProjectOpenWi
     EXPECT_FALSE(frame().longStepRunning());
     EXPECT_LT(frame().shownProgress(), 0);
     EXPECT_TRUE(frame().isVisible());
+}
+
+// A graph whose formula is being computed stays until the job ends: the job
+// writes into its curves, and its wait answers events (here the open's Break
+// dialog), in which a close of the graph is refused.
+TEST_F(ProjectCommandsTest, AGraphRefusesItsCloseWhileItsFormulaIsComputed)
+{
+    StoreEndlessFormula("endless.kpf");
+    bool closeAccepted = true;
+    BreakDialogWatch watch([&](CBreakCalcDlg&) {
+        ASSERT_EQ(graphCount(), 1);
+        closeAccepted = frame().graphs().views().at(0)->parentWidget()->close();
+    });
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    boxes.answers = {platform::answer::No, platform::answer::Yes}; // Yes to "delete the graph?"
+    EXPECT_TRUE(commands().OpenDocumentFile(path("endless.kpf")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(watch.seen(), 2) << "stopped by the second look";
+    EXPECT_FALSE(closeAccepted);
+    ASSERT_EQ(graphCount(), 1);
+    EXPECT_EQ(app->project().projectPath(), path("endless.kpf"));
+    auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
+    EXPECT_EQ(GraphState(*view).m_curves.formula(0).code.abortState, 2);
 }
 
 // Opening a project computes each of its formulas once, with the model's

@@ -148,6 +148,12 @@ void CChildFrame::EndGraphEditing()
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
     CGraphView* graph = OwnGraph();
+    // The job computing one of its formulas writes into its curves and
+    // answers events while it waits: the window stays until the job ends.
+    if (graph && graph->computingFormula()) {
+        event->ignore();
+        return;
+    }
     EndGraphEditing();
     const bool ask = isVisible() && !m_project.projectClosing() && !m_mainFrame.destroying();
     if (ask) {

@@ -75,6 +75,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
 {
+    if (m_parts.formulaRunner)
+        m_runner.emplace(*m_parts.formulaRunner);
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

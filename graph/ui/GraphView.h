@@ -8,6 +8,7 @@
 #include "graph/AnnotationGroup.h"
 #include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/AxisLimits.h"
+#include "graph/CountedFormulaRunner.h"
 #include "graph/CrossMarker.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurveFormatDialogLogic.h"
@@ -180,8 +181,11 @@ public:
     // The graph's curve pipeline over the model data store.
     CurvePipeline Pipeline()
     {
-        return CurvePipeline(m_state, m_modelData, m_parts.formulaRunner, &m_formulaGraph, m_parts.formulas, this);
+        return CurvePipeline(m_state, m_modelData, m_runner ? &*m_runner : nullptr, &m_formulaGraph, m_parts.formulas,
+                             this);
     }
+    // One of the graph's formulas is being computed: the window stays.
+    bool computingFormula() const { return m_runner && m_runner->running(); }
     // The graph's state and its curves, to read.
     const GraphViewState& state() const { return m_state; }
     const CurveSet& curves() const { return m_state.m_curves; }
@@ -794,6 +798,8 @@ private:
 
     GraphViewState m_state;
     GraphWindowParts m_parts;
+    // The parts' formula runner, counting this graph's jobs; none without one.
+    std::optional<CountedFormulaRunner> m_runner;
     HostGraphModelData m_modelData;
     formula::FormulaGraph m_formulaGraph;
     WINDOWPLACEMENT m_restoredPlacement;

@@ -68,5 +68,6 @@ void GlobalParametersCommand::Run(QWidget* owner, CProgramDoc* document)
             ports.names.localParameters.push_back(document->workingRecord().locals[static_cast<size_t>(i)].name);
     CParmDialog dialog(WorkingList(), "Global parameters", std::move(ports), owner,
                        &m_windows.parts().windows.dialogLayout(DialogLayoutSlot::ParameterValues));
+    program::ForgetGraphWhenItGoes(program::ScopeGraph(document, active), calculation, dialog);
     dialog.exec();
 }

@@ -83,10 +83,12 @@ void LocalParametersCommand::Apply(CProgramDoc& document, program::ParameterList
 
 void LocalParametersCommand::Run(CProgramDoc& document)
 {
-    const program::ExpressionScope scope = program::ProgramScope(document, program::ActiveGraph(m_windows));
+    CGraphView* active = program::ActiveGraph(m_windows);
+    const program::ExpressionScope scope = program::ProgramScope(document, active);
     program::ParameterCalculation calculation(m_windows.parts().formulas, m_windows.parts().workspace,
                                               program::CalculationHooks(m_windows, scope), true, scope);
     CParmDialog dialog(WorkingList(document), Caption(document), MakePorts(document, &calculation), document.m_pFrame,
                        &m_windows.parts().windows.dialogLayout(DialogLayoutSlot::ParameterValues));
+    program::ForgetGraphWhenItGoes(program::ScopeGraph(&document, active), calculation, dialog);
     dialog.exec();
 }

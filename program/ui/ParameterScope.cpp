@@ -25,7 +25,7 @@ ExpressionScope GraphScope(CGraphView* graph)
 
 ExpressionScope ProgramScope(CProgramDoc& document, CGraphView* activeGraph)
 {
-    ExpressionScope scope = GraphScope(document.isFormula() ? document.graph() : activeGraph);
+    ExpressionScope scope = GraphScope(ScopeGraph(&document, activeGraph));
     std::optional<ProgramCopies> copies;
     if (!document.programCopies(copies))
         return scope;
@@ -40,6 +40,17 @@ CGraphView* ActiveGraph(const ProgramWindows& windows)
 {
     frame::CMainFrame* mainFrame = windows.mainFrame();
     return mainFrame ? dynamic_cast<CGraphView*>(mainFrame->GraphView(mainFrame->graphs().activeGraph())) : nullptr;
+}
+
+CGraphView* ScopeGraph(CProgramDoc* document, CGraphView* activeGraph)
+{
+    return document && document->isFormula() ? document->graph() : activeGraph;
+}
+
+void ForgetGraphWhenItGoes(CGraphView* graph, ParameterCalculation& calculation, QObject& dialog)
+{
+    if (graph)
+        QObject::connect(graph, &QObject::destroyed, &dialog, [&calculation] { calculation.ForgetGraph(); });
 }
 
 ParameterCalculation::Hooks CalculationHooks(ProgramWindows& windows, const ExpressionScope& scope)

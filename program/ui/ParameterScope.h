@@ -9,6 +9,7 @@
 #include "program/ui/ParmDialog.h"
 
 class CGraphView;
+class QObject;
 class CProgramDoc;
 class ProgramWindows;
 
@@ -21,6 +22,11 @@ ExpressionScope GraphScope(CGraphView* graph);
 ExpressionScope ProgramScope(CProgramDoc& document, CGraphView* activeGraph);
 // The main frame's active graph window, null for none.
 CGraphView* ActiveGraph(const ProgramWindows& windows);
+// The graph the scope of `document` (the main menu's global parameters
+// without one) sees, null for none.
+CGraphView* ScopeGraph(CProgramDoc* document, CGraphView* activeGraph);
+// While `dialog` is open, `calculation` learns when `graph` goes.
+void ForgetGraphWhenItGoes(CGraphView* graph, ParameterCalculation& calculation, QObject& dialog);
 
 ParameterCalculation::Hooks CalculationHooks(ProgramWindows& windows, const ExpressionScope& scope);
 
