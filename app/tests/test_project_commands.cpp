@@ -224,11 +224,7 @@ protected:
     void StoreEndlessFormula(const char* name)
     {
         auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
-        FormulaCurve formula;
-        formula.text = "y = 1";
-        formula.eqData.ownPointCount = 3;
-        formula.format = GraphState(*view).m_defaultFormulaFormat;
-        view->AppendFormula(std::move(formula), true);
+        AppendOwnFormula(*view, "y = 1");
         SaveAs("short.kpf");
         ProjectImage image;
         MemoryModelData data;
@@ -247,6 +243,16 @@ protected:
         return QCoreApplication::exec();
     }
 
+    // Appends a formula computing `text` on three points of its own to
+    // `view`; its index in the graph.
+    static int32_t AppendOwnFormula(CGraphView& view, const char* text)
+    {
+        FormulaCurve formula;
+        formula.text = text;
+        formula.eqData.ownPointCount = 3;
+        formula.format = GraphState(view).m_defaultFormulaFormat;
+        return view.AppendFormula(std::move(formula), true);
+    }
     // The test model at `library` loaded and run: it stores the five times
     // 0, 0.1, ..., 0.4, and its f(x,t) function 1 at x = 0 is the time itself.
     void LoadAndRunTestModel(const std::string& library)
@@ -1315,13 +1321,8 @@ TEST_F(ProjectCommandsTest, ATimeGraphReopensWithItsTimesWhetherItFollowsOrNot)
 TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
 {
     auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
-    for (const char* text : {"y = 1", "y = 2"}) {
-        FormulaCurve formula;
-        formula.text = text;
-        formula.eqData.ownPointCount = 3;
-        formula.format = GraphState(*view).m_defaultFormulaFormat;
-        view->AppendFormula(std::move(formula), true);
-    }
+    for (const char* text : {"y = 1", "y = 2"})
+        AppendOwnFormula(*view, text);
     view->RecompileFormulas();
     ASSERT_EQ(GraphState(*view).m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
     GraphState(*view).m_curves.formula(0).eqData.storedValues = 1;
@@ -1341,11 +1342,7 @@ TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
 TEST_F(ProjectCommandsTest, AFileWhoseFormulaPointsCannotBeHadIsRefusedWhileTheProjectStays)
 {
     auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
-    FormulaCurve formula;
-    formula.text = "y = 1";
-    formula.eqData.ownPointCount = 3;
-    formula.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AppendFormula(std::move(formula), true);
+    AppendOwnFormula(*view, "y = 1");
     view->RecompileFormulas();
     SaveAs("small.kpf");
     ProjectImage image;
@@ -1588,11 +1585,7 @@ TEST_F(ProjectCommandsTest, AProjectWhoseGraphsAreNumberedWithGapsUpdatesItsCurv
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(GraphState(*view).m_curves.formulaCount(), 1);
 
-    FormulaCurve formula;
-    formula.text = "y = NF[curGraph] + 10*NF[2]";
-    formula.eqData.ownPointCount = 3;
-    formula.format = GraphState(*view).m_defaultFormulaFormat;
-    const int32_t j = view->AppendFormula(std::move(formula), true);
+    const int32_t j = AppendOwnFormula(*view, "y = NF[curGraph] + 10*NF[2]");
     view->RecompileFormulas();
     EXPECT_TRUE(frame().ExecuteCommand(cmd::UpdateAllGraphs));
     EXPECT_TRUE(frame().ExecuteCommand(cmd::UpdateFormulaCurves));
@@ -1938,11 +1931,7 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightVa
 TEST_F(ProjectCommandsTest, LeavingAProjectComputesNoneOfItsFormulasAgain)
 {
     auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
-    FormulaCurve formula;
-    formula.text = "y = t";
-    formula.eqData.ownPointCount = 3;
-    formula.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AppendFormula(std::move(formula), true);
+    AppendOwnFormula(*view, "y = t");
     SaveAs("formula.kpf");
     ScriptedMessageBoxes boxes(platform::answer::No);
     commands().OnNewProject();
