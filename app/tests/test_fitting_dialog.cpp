@@ -81,6 +81,15 @@ protected:
         ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     }
 
+    // The measured curve and the formula A*exp(-T/B) over the globals A and
+    // B, which a fit of the one by the other varies.
+    void MeasuredCurveAndDecayFormula()
+    {
+        ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
+        AddGlobals({"A", "B"});
+        ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    }
+
     // The free curve fitted by A*exp(-T/B) in the dialog, A and B varied;
     // both are in graph `number`.
     void ChooseTheFreeCurveFit(CNLSFDialog& dialog, int number = 0)
@@ -132,9 +141,7 @@ TEST_F(FittingDialogTest, AnEmptyProjectOpensWithEmptyGridsAndTheTimeGraphDatase
 
 TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInformationWindow)
 {
-    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
-    AddGlobals({"A", "B"});
-    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     ASSERT_EQ(GraphState(*graph).m_curves.formulaCount(), 1);
     RunDialog([&](CNLSFDialog& dialog) {
         ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
@@ -160,9 +167,7 @@ TEST_F(FittingDialogTest, AFreeCurveFittedByAFormulaOfTwoGlobalsReportsToTheInfo
 // fitted parameter) follows the fit's result.
 TEST_F(FittingDialogTest, AFormulaReadingTheFittedFormulaFollowsTheFit)
 {
-    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
-    AddGlobals({"A", "B"});
-    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     auto* other = dynamic_cast<CGraphView*>(frame->GraphView(1));
     ASSERT_NE(other, nullptr);
@@ -187,9 +192,7 @@ TEST_F(FittingDialogTest, AFormulaReadingTheFittedFormulaFollowsTheFit)
 // fit starts anew, which the dialog shows.
 TEST_F(FittingDialogTest, DeletingAFittedCurveResetsTheFit)
 {
-    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
-    AddGlobals({"A", "B"});
-    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     RunDialog([&](CNLSFDialog& dialog) {
         ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
         ASSERT_NO_FATAL_FAILURE(RunFit(dialog));
@@ -217,9 +220,7 @@ TEST_F(FittingDialogTest, AFitFollowsItsGraphWhenAnotherGraphCloses)
     CGraphView* first = graph;
     graph = dynamic_cast<CGraphView*>(frame->GraphView(1));
     ASSERT_NE(graph, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
-    AddGlobals({"A", "B"});
-    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     RunDialog([&](CNLSFDialog& dialog) { ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog, 1)); });
     const FitState& state = app->fitting().state();
     ASSERT_EQ(state.functions.size(), 1u);
@@ -244,9 +245,7 @@ TEST_F(FittingDialogTest, AFitFollowsItsGraphWhenAnotherGraphCloses)
 // being typed.
 TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsClosesWithoutReadingTheTypedEntry)
 {
-    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
-    AddGlobals({"A", "B"});
-    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     RunDialog([&](CNLSFDialog& dialog) {
         ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
@@ -275,9 +274,7 @@ TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsClosesWithoutReadingTheTypedE
 // dialog open: Escape and the close box close it without the entry.
 TEST_F(FittingDialogTest, ARefusedParameterEntryIsToldOnceAndEscapeStillCloses)
 {
-    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
-    AddGlobals({"A", "B"});
-    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     RunDialog([&](CNLSFDialog& dialog) {
         ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
@@ -304,9 +301,7 @@ TEST_F(FittingDialogTest, ARefusedParameterEntryIsToldOnceAndEscapeStillCloses)
 TEST_F(FittingDialogTest, AFinishedFitIsTheSameAfterTheProjectWasSavedAndOpened)
 {
     ScriptedMessageBoxes boxes(platform::answer::No);
-    ASSERT_NO_FATAL_FAILURE(PasteMeasuredCurve());
-    AddGlobals({"A", "B"});
-    ASSERT_NO_FATAL_FAILURE(AddFormula("A*exp(-T/B)"));
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     FitState& state = app->fitting().state();
     state.options.relStep = 0.002;
     state.options.applyTo = {1, 0, 0, 0};
