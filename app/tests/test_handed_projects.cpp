@@ -56,6 +56,12 @@ protected:
         ASSERT_TRUE(start.listener);
         program->ReceiveHandedProjects(std::move(start.listener));
     }
+    // A later start handing `project` over, waiting up to 10 s for its opening.
+    std::future<platform::HandOffSent> LaterStartHandsOver(const std::string& project) const
+    {
+        return std::async(std::launch::async,
+                          [socket = m_socket, project] { return platform::SendHandOff(socket, project, 10000); });
+    }
     bool Opened(const std::string& project) const { return app->project().projectPath() == project; }
 
     fs::path m_folder;
@@ -115,8 +121,7 @@ TEST_F(HandedProjectsTest, AProjectWaitsForTheOpenDialogAndRaisesTheMainWindow)
 
     ScriptedMessageBoxes boxes(platform::answer::No);
     const std::string project = path("a project.kpf");
-    std::future<platform::HandOffSent> sent =
-        std::async(std::launch::async, [&] { return platform::SendHandOff(m_socket, project, 10000); });
+    std::future<platform::HandOffSent> sent = LaterStartHandsOver(project);
     // The project waits for the dialog, and the later start for the project.
     QTest::qWait(500);
     EXPECT_FALSE(Opened(project));
@@ -141,8 +146,7 @@ TEST_F(HandedProjectsTest, AProjectWaitsForTheOpenMenu)
 
     ScriptedMessageBoxes boxes(platform::answer::No);
     const std::string project = path("a project.kpf");
-    std::future<platform::HandOffSent> sent =
-        std::async(std::launch::async, [&] { return platform::SendHandOff(m_socket, project, 10000); });
+    std::future<platform::HandOffSent> sent = LaterStartHandsOver(project);
     QTest::qWait(500);
     EXPECT_FALSE(Opened(project));
 
@@ -252,8 +256,7 @@ TEST_F(HandedProjectsTest, WhileTheProgramClosesLaterStartsRunOnTheirOwnAndItsSo
     platform::setMessageBoxHandler(std::move(previous));
     EXPECT_TRUE(socketGone);
     EXPECT_EQ(laterStarts, std::vector<platform::HandOffStart::Outcome>{platform::HandOffStart::Outcome::Listening});
-    std::future<platform::HandOffSent> sent =
-        std::async(std::launch::async, [&] { return platform::SendHandOff(m_socket, project, 10000); });
+    std::future<platform::HandOffSent> sent = LaterStartHandsOver(project);
     ScriptedMessageBoxes boxes(platform::answer::No);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Opened(project); }, 5000));
     EXPECT_EQ(sent.get(), platform::HandOffSent::Accepted);
