@@ -8,6 +8,7 @@
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/RightPressMenu.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/GraphDoc.h"
@@ -91,14 +92,11 @@ protected:
     std::vector<std::pair<std::string, bool>> menuAt(QWidget& target, QPoint at)
     {
         std::vector<std::pair<std::string, bool>> entries;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (const QAction* action : menu->actions())
+        const FirstPopup read([&](QMenu& menu) {
+            for (const QAction* action : menu.actions())
                 if (!action->isSeparator())
                     entries.emplace_back(action->text().toStdString(), action->isEnabled());
-            menu->close();
+            menu.close();
         });
         mouse(target, QEvent::MouseButtonPress, at, Qt::RightButton);
         QCoreApplication::processEvents();
@@ -205,15 +203,15 @@ TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSm
 
 // A legend rebuilt while its own menu is open (a run adds listed curves
 // meanwhile) goes; the menu outlives it and, once closed, acts on nothing.
+// The press comes as the window system delivers it, which follows the press
+// with a context menu event to the same widget.
 TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
 {
     paint();
     ASSERT_NE(view->m_pLegend, nullptr);
     QPointer<CLegend> legend = view->m_pLegend;
-    bool menuOpened = false;
-    QTimer::singleShot(0, [&] {
-        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        menuOpened = menu != nullptr;
+    FirstPopup rebuildUnderTheMenu([&](QMenu& shown) {
+        QPointer<QMenu> menu = &shown;
         testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0, 1});
         GraphState(*view).m_curves.modelFunction(1).format = GraphState(*view).m_curves.modelFunction(0).format;
         GraphState(*view).m_legendOutdated = 1;
@@ -223,9 +221,9 @@ TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
         ASSERT_FALSE(menu.isNull()) << "the menu outlives the legend it opened over";
         menu->close();
     });
-    mouse(*legend, QEvent::MouseButtonPress, {10, 5}, Qt::RightButton);
+    PressThroughWindow(*legend, {10, 5}, Qt::RightButton);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(menuOpened);
+    EXPECT_TRUE(rebuildUnderTheMenu.seen());
     ASSERT_NE(view->m_pLegend, nullptr);
     EXPECT_EQ(view->m_pLegend->entryCount(), 2);
 }

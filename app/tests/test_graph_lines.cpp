@@ -10,6 +10,7 @@
 #include "graph/GraphLines.h"
 #include "graph/TimeMarker.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/RightPressMenu.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/FormatPickers.h"
 #include "graph/ui/GraphView.h"
@@ -86,10 +87,7 @@ protected:
     // A right click at `at`, the menu it opens closed unused.
     void rightClick(PixelPoint at)
     {
-        QTimer::singleShot(0, [] {
-            if (QWidget* menu = QApplication::activePopupWidget())
-                menu->close();
-        });
+        const FirstPopup closeUnused([](QMenu& menu) { menu.close(); });
         click(at, Qt::RightButton);
         QCoreApplication::processEvents();
     }

@@ -12,6 +12,7 @@
 #include "graph/GraphLines.h"
 #include "graph/TextLabels.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/testing/RightPressMenu.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/OptionsDialog.h"
@@ -531,14 +532,11 @@ namespace {
 std::vector<std::string> labelMenuAt(CTextBox& label, QPoint at)
 {
     std::vector<std::string> texts;
-    QTimer::singleShot(0, [&texts] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (const QAction* action : menu->actions())
+    const FirstPopup read([&texts](QMenu& menu) {
+        for (const QAction* action : menu.actions())
             if (!action->isSeparator())
                 texts.push_back(action->text().toStdString());
-        menu->close();
+        menu.close();
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, label.mapToGlobal(at));
     QCoreApplication::sendEvent(&label, &event);

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The texts of each popup that a right press at `at` in `target` opens, in
@@ -41,3 +43,36 @@ inline std::vector<std::vector<std::string>> RightPressMenus(QWidget& target, QP
     QCoreApplication::processEvents();
     return popups;
 }
+
+// A press of `button` at `at` in `target` as the window system delivers it:
+// to the top-level window, which finds the widget under the point, delivers
+// the press and, for the right button, follows with a context menu event.
+inline void PressThroughWindow(QWidget& target, QPoint at, Qt::MouseButton button)
+{
+    QWidget* top = target.window();
+    QTest::mousePress(top->windowHandle(), button, {}, target.mapTo(top, at));
+}
+
+// Calls `act` with the first popup menu that opens while this lives: its
+// zero timer fires inside the menu's own event loop too.
+class FirstPopup {
+public:
+    explicit FirstPopup(std::function<void(QMenu&)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || m_seen)
+                return;
+            m_seen = true;
+            m_act(*menu);
+        });
+        m_timer.start();
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    std::function<void(QMenu&)> m_act;
+    QTimer m_timer;
+    bool m_seen = false;
+};

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <utility>
+
 void AppendContextMenuEntries(QMenu& menu, const std::vector<ContextMenuEntry>& entries,
                               const frame::CCommandRoute& route)
 {
@@ -30,4 +32,9 @@ std::optional<int> RunContextMenu(QWidget& owner, QMenu& menu, QPoint at)
     if (!stays)
         return std::nullopt;
     return chosen ? chosen->data().toInt() : 0;
+}
+
+void OpenContextMenuAfterInput(QWidget& owner, std::function<void()> open)
+{
+    QMetaObject::invokeMethod(&owner, std::move(open), Qt::QueuedConnection);
 }

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,3 +21,9 @@ void AppendContextMenuEntries(QMenu& menu, const std::vector<ContextMenuEntry>& 
 // legend rebuilt, a window closed meanwhile): the caller then returns at
 // once. The menu must be no child of `owner`, which would take it along.
 std::optional<int> RunContextMenu(QWidget& owner, QMenu& menu, QPoint at);
+
+// Calls `open` once the input event being delivered to `owner` is through,
+// unless `owner` went by then. A context menu runs an event loop of its own in
+// which its owner may go, while the window system's delivery of the press
+// that asked for the menu still goes on with that widget after its handler.
+void OpenContextMenuAfterInput(QWidget& owner, std::function<void()> open);

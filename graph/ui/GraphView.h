@@ -645,6 +645,8 @@ private:
     void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
     void OnLButtonDown(PixelPoint at, bool shift);
     void OnRButtonDown(PixelPoint at, QPoint global);
+    // The context menu of what lies at `at` (`global` on the screen).
+    void ShowContextMenu(PixelPoint at, QPoint global);
     void OnMButtonDown(PixelPoint at);
     void OnMButtonUp(PixelPoint at);
     void CancelZoomBand();

@@ -362,6 +362,11 @@ void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
     CancelZoomBand();
     if (LineRightPress(at))
         return;
+    OpenContextMenuAfterInput(*this, [this, at, global] { ShowContextMenu(at, global); });
+}
+
+void CGraphView::ShowContextMenu(PixelPoint at, QPoint global)
+{
     // Menus open with the point dialog put away.
     HidePointDialog();
     if (m_pLegend)

@@ -133,8 +133,10 @@ void CLegend::mousePressEvent(QMouseEvent* event)
         m_selectedRow = RowAt(at.y());
         update();
         if (m_selectedRow >= 0) {
-            m_host.SelectStroke(m_rows[static_cast<size_t>(m_selectedRow)].stroke);
-            ShowMenu(event->globalPosition().toPoint());
+            const int32_t stroke = m_rows[static_cast<size_t>(m_selectedRow)].stroke;
+            m_host.SelectStroke(stroke);
+            const QPoint at = event->globalPosition().toPoint();
+            OpenContextMenuAfterInput(*this, [this, stroke, at] { ShowMenu(stroke, at); });
         }
         return;
     }
@@ -220,9 +222,11 @@ void CLegend::keyReleaseEvent(QKeyEvent* event)
         QWidget::keyReleaseEvent(event);
 }
 
-void CLegend::ShowMenu(QPoint at)
+void CLegend::ShowMenu(int32_t stroke, QPoint at)
 {
-    const int32_t stroke = m_rows[static_cast<size_t>(m_selectedRow)].stroke;
+    // A legend rebuilt since the press is hidden until it goes.
+    if (!isVisible())
+        return;
     QMenu menu;
     AppendContextMenuEntries(menu, LegendMenuEntries(m_host.IsFormulaStroke(stroke)), m_host.LegendCommandRoute());
     if (const std::optional<int> command = RunContextMenu(*this, menu, at); command && *command != 0)

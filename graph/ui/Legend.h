@@ -91,7 +91,8 @@ private:
     // The row under a point of the legend, -1 for none.
     int RowAt(int y) const;
     void MoveBy(QPoint delta);
-    void ShowMenu(QPoint at);
+    // The menu of the curve drawn as `stroke`, at the global point `at`.
+    void ShowMenu(int32_t stroke, QPoint at);
     void DrawRow(QPainter& painter, int row);
 
     LegendHost& m_host;
