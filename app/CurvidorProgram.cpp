@@ -424,6 +424,7 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
     parts.formulaDeleting = [this](CGraphView& graph, int32_t formula) {
         m_programWindows->FormulaDeleting(graph, formula);
     };
+    parts.graphClosing = [this](CGraphView& graph) { m_programWindows->GraphClosing(graph); };
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

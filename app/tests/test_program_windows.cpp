@@ -977,17 +977,17 @@ TEST_F(DllFunctionsTest, CtrlCXAndVActOncePerKeyPress)
 
 namespace {
 
-TEST_F(ProgramWindowsTest, AFormulaWindowGoesWithItsGraph)
+// The formula windows of a graph go with it, and none of them reads the
+// graph while it goes: closing one activates another.
+TEST_F(ProgramWindowsTest, TheFormulaWindowsOfAGraphGoWithIt)
 {
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-    auto* second = dynamic_cast<CGraphView*>(frame->GraphView(1));
-    ASSERT_NE(second, nullptr);
-    CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, second);
-    ASSERT_NE(document, nullptr);
-    type(*document, "X");
+    CProgramDoc* one = AppliedFormula("T*2");
+    CProgramDoc* other = AppliedFormula("T*3");
+    ASSERT_TRUE(one && other && one != other);
+    type(*other, "+1");
     ScriptedMessageBoxes boxes(platform::answer::Yes);
-    second->parentWidget()->close();
-    // The graph goes, then the program window it closed.
+    graph->parentWidget()->close();
+    // The graph goes, then the program windows it closed.
     for (int round = 0; round < 2; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(program->programWindows().documents().empty());

@@ -474,6 +474,8 @@ void CGraphView::MoveCurrentTime(double t)
 
 CGraphView::~CGraphView()
 {
+    if (m_parts.graphClosing)
+        m_parts.graphClosing(*this);
     HidePointDialog();
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
         document->m_closing = 1;

@@ -115,6 +115,9 @@ struct GraphWindowParts {
     // unsaved, and the editors of later formulas follow their formulas down.
     // May be left empty.
     std::function<void(CGraphView& graph, int32_t formula)> formulaDeleting;
+    // `graph` is going, still whole: the editors of its formulas close
+    // unsaved. May be left empty.
+    std::function<void(CGraphView& graph)> graphClosing;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project

@@ -111,7 +111,6 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
 CProgramDoc::~CProgramDoc()
 {
     QObject::disconnect(m_modifiedNotice);
-    QObject::disconnect(m_graphGone);
     // The tools window serves this window no longer.
     if (CFormulaToolsDlg* tools = m_windows.formulaTools(); tools && tools->target() == this) {
         tools->BindToDocument(nullptr);
@@ -226,8 +225,6 @@ bool CProgramDoc::LoadFormula()
     CGraphView* graph = m_pGraphView;
     if (!graph)
         return false;
-    // The window goes with its graph.
-    m_graphGone = QObject::connect(graph, &QObject::destroyed, graph, [this] { CloseWithoutSaving(); });
     if (m_isNew) {
         // Numbered past every name of the project, the model's functions too.
         const std::vector<std::string> names = graph->curveClipboard().CurveNamesInUse();
@@ -676,7 +673,6 @@ void CProgramDoc::LeaveDeletedProgram()
     // Nothing of this window reaches the store any more: the places it knew
     // its program by are the next program's now.
     m_programGone = true;
-    QObject::disconnect(m_graphGone);
     if (!m_closing)
         CloseWithoutSaving();
 }
@@ -729,7 +725,6 @@ void CProgramDoc::OnCloseDocument()
 {
     m_closing = 1;
     QObject::disconnect(m_modifiedNotice);
-    QObject::disconnect(m_graphGone);
     if (!m_text)
         return;
     m_text->setDocument(nullptr);

@@ -217,5 +217,4 @@ private:
     bool m_discarding = false;
     // The kept buffer outlives this document: its notice goes when it does.
     QMetaObject::Connection m_modifiedNotice;
-    QMetaObject::Connection m_graphGone;
 };

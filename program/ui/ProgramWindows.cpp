@@ -227,6 +227,18 @@ void ProgramWindows::FormulaDeleting(CGraphView& graph, int formula)
             --key.formula;
 }
 
+void ProgramWindows::GraphClosing(const CGraphView& graph)
+{
+    std::vector<CProgramDoc*> editors;
+    for (CProgramDoc* document : m_documents)
+        if (document->isFormula() && document->graph() == &graph)
+            editors.push_back(document);
+    for (CProgramDoc* document : editors)
+        document->m_closing = 1;
+    for (CProgramDoc* document : editors)
+        document->CloseWithoutSaving();
+}
+
 bool ProgramWindows::anyDocumentChanged() const
 {
     return std::any_of(m_documents.begin(), m_documents.end(),

@@ -133,6 +133,9 @@ public:
     // unsaved, and the editors and kept texts of later formulas move down
     // with their formulas.
     void FormulaDeleting(CGraphView& graph, int formula);
+    // `graph` is going: the editors of its formulas close unsaved, every one
+    // of them closing before the first goes (closing one activates another).
+    void GraphClosing(const CGraphView& graph);
     // The subroutine store over the project's programs and the windows' copies.
     program::SubroutineStore subroutineStore();
 
