@@ -6,6 +6,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace walk_widgets {
 
 std::string Describe(const QWidget& widget)
@@ -48,8 +51,9 @@ QPoint RandomPoint(WalkRandom& random, const QWidget& widget, int beyond)
     // larger in another run is hit at the same place.
     constexpr int kSteps = 1000;
     const auto along = [&](int extent) {
-        const int span = std::max(1, extent) + 2 * beyond;
-        return static_cast<int>(random.Below(kSteps)) * span / kSteps - beyond;
+        // Wide enough for a widget of the largest size Qt allows.
+        const int64_t span = int64_t{std::max(1, extent)} + 2 * int64_t{beyond};
+        return static_cast<int>(static_cast<int64_t>(random.Below(kSteps)) * span / kSteps - beyond);
     };
     const int x = along(widget.width());
     return {x, along(widget.height())};
