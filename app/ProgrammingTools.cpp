@@ -9,6 +9,8 @@
 #include "program/ui/ProgramWindows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QScreen>
 
@@ -126,7 +128,33 @@ void ProgrammingTools::FollowActiveWindow()
         return;
     if (m_dialog && m_dialog->isVisible() && m_dialog->target() == document)
         return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_dialog) {
+        FollowAfter(*modal);
+        return;
+    }
     ShowFor(*document);
+}
+
+void ProgrammingTools::FollowAfter(QWidget& modal)
+{
+    if (m_awaitedModal == &modal)
+        return;
+    if (m_awaitedModal)
+        m_awaitedModal->removeEventFilter(this);
+    m_awaitedModal = &modal;
+    modal.installEventFilter(this);
+}
+
+bool ProgrammingTools::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_awaitedModal && event->type() == QEvent::Hide) {
+        m_awaitedModal->removeEventFilter(this);
+        m_awaitedModal = nullptr;
+        // Once the dialog has left the modal stack.
+        QMetaObject::invokeMethod(
+            this, [this] { FollowActiveWindow(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ProgrammingTools::UpdateButtons()

@@ -3,7 +3,10 @@
 // it is wanted, with the main frame as its owner; command 32815 shows or
 // hides it beside the program windows; it serves the program window that
 // becomes active and hides while a window of another kind is active. Whether
-// it is wanted is the project's (WindowState::programmingToolsWanted).
+// it is wanted is the project's (WindowState::programmingToolsWanted). A
+// program window that becomes active under a modal dialog gets it once the
+// dialog is gone: shown over the dialog it would hide the dialog's buttons
+// and could take no input anyway.
 #include <QObject>
 #include <QPointer>
 
@@ -42,9 +45,13 @@ private:
     CProgramDoc* activeProgram() const;
     CFormulaToolsDlg& MakeDialog();
     void ShowFor(CProgramDoc& document);
+    // Follows the active window again once `modal` is hidden.
+    void FollowAfter(QWidget& modal);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     ProgramWindows& m_programs;
     WindowState& m_windows;
     QPointer<frame::CMainFrame> m_mainFrame;
     QPointer<CFormulaToolsDlg> m_dialog;
+    QPointer<QWidget> m_awaitedModal;
 };

@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,31 @@ TEST_F(ProgrammingToolsTest, EscapeHidesTheToolsUntilTheyAreWantedAgain)
     frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
     Settle();
     EXPECT_FALSE(tools()->isVisible());
+}
+
+// A program window that becomes active while a modal dialog is up (the
+// Arrays dialog closed the array window in front of it, say) gets the tools
+// once that dialog is gone: shown at once they covered the dialog's buttons
+// and could take no input before it closed.
+TEST_F(ProgrammingToolsTest, TheToolsWaitForAModalDialogToClose)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    ActivateGraph();
+    ASSERT_FALSE(tools()->isVisible());
+
+    QDialog modal(frame);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    Settle();
+    EXPECT_FALSE(tools()->isVisible());
+
+    modal.hide();
+    Settle();
+    EXPECT_TRUE(tools()->isVisible());
+    EXPECT_EQ(tools()->target(), formula);
 }
 
 TEST_F(ProgrammingToolsTest, AnIndependentSetOfElevenValues)

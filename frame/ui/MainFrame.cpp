@@ -126,6 +126,10 @@ bool CMainFrame::Create()
     m_formatTables.Load();
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A closed window hands the activation back to the one active before it
+    // (a formula's window to its graph), as child windows of the system's
+    // frames do, not to the first window made.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setAcceptDrops(m_hooks.openDocumentFile != nullptr);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this,

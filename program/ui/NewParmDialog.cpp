@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -153,7 +154,10 @@ void CNewParmDialog::OnCalculate()
     const std::optional<double> value = CalculateExpression(false);
     if (!value)
         return;
-    m_value->setText(Q(program::FormatParameterValue(*value, m_valueFormat)));
+    const std::string text = program::FormatParameterValue(*value, m_valueFormat);
+    m_calculatedNaNText = std::isnan(*value) ? text : std::string();
+    m_calculatedNaN = *value;
+    m_value->setText(Q(text));
     m_value->setModified(true);
 }
 
@@ -188,9 +192,13 @@ void CNewParmDialog::accept()
         name = check.name;
     }
     double value = m_record.value;
-    if (m_value->isModified() &&
-        frame::ReadNumberFromEdit(this, m_value, value, "Parameter value", 0, -kValueLimit, "-1e150", 0, kValueLimit,
-                                  "1e150", platform::languageStrings().get(), 1, 1, 0, 1, nullptr) != frame::entry::Ok)
+    const bool calculatedNaN = !m_calculatedNaNText.empty() && m_value->text().toStdString() == m_calculatedNaNText;
+    if (calculatedNaN)
+        value = m_calculatedNaN;
+    else if (m_value->isModified() &&
+             frame::ReadNumberFromEdit(this, m_value, value, "Parameter value", 0, -kValueLimit, "-1e150", 0,
+                                       kValueLimit, "1e150", platform::languageStrings().get(), 1, 1, 0, 1,
+                                       nullptr) != frame::entry::Ok)
         return;
 
     m_result = NothingChanged;

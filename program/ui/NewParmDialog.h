@@ -65,6 +65,10 @@ private:
     std::function<void()> m_otherRowsChanged;
     std::string m_valueFormat;
     std::string m_cutExpression; // what the last cut left in the expression field
+    // The not-a-number text that Calculate wrote into the value field, which
+    // OK takes as that value: the number entry refuses the text as typed.
+    std::string m_calculatedNaNText;
+    double m_calculatedNaN = 0;
     int m_row;
     bool m_local;
     int m_result = NothingChanged;

@@ -459,3 +459,20 @@ TEST_F(MainFrameTest, CascadeKeepsEveryTitleBarInsideTheAreaAndTheActiveWindowOn
     EXPECT_EQ(windows.back(), active);
     EXPECT_EQ(frame->mdiArea().activeSubWindow(), active);
 }
+
+// Closing the active window brings back the one that was active before it,
+// as a formula's window closed goes back to its own graph, not to the
+// first window made.
+TEST_F(MainFrameTest, ClosingTheActiveWindowActivatesTheOneActiveBeforeIt)
+{
+    frame->resize(1200, 800);
+    for (int i = 0; i < 3; ++i)
+        frame->ExecuteCommand(cmd::NewTimeGraph);
+    const QList<QMdiSubWindow*> made = frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(made.size(), 3);
+    frame->mdiArea().setActiveSubWindow(made[1]);
+    frame->mdiArea().setActiveSubWindow(made[2]);
+    made[2]->close();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->mdiArea().activeSubWindow(), made[1]);
+}

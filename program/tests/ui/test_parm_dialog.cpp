@@ -407,6 +407,32 @@ TEST_F(ParmDialogTest, TheEditingDialogCompilesAndCalculatesItsExpression)
     EXPECT_EQ(app.workspace().globalParameters().Count(), 0);
 }
 
+// A calculation that gives no number prints the not-a-number text in the
+// value field; OK takes that value, as the list's own Calculate does, and
+// does not refuse the dialog's own text as a wrong number.
+TEST_F(ParmDialogTest, TheEditingDialogTakesANotANumberItCalculated)
+{
+    CGraphApp app;
+    GlobalCommand global(app);
+    program::ParameterList rows({{"A", 4.0, ""}}, false, false);
+    CNewParmDialog dialog(1, {"B", 1.0, "sqrt(-A)"}, false, {}, "%-.14g", nullptr, &global.calculation, &rows);
+    dialog.OnCalculate();
+    ASSERT_TRUE(dialog.valueEdit()->text().contains(QStringLiteral("#")));
+    ScriptedMessageBoxes boxes;
+    dialog.accept();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(dialog.result(), CNewParmDialog::NameOrValueChanged);
+    EXPECT_TRUE(std::isnan(dialog.record().value));
+
+    // A value typed over it is read as typed.
+    CNewParmDialog typed(1, {"B", 1.0, "sqrt(-A)"}, false, {}, "%-.14g", nullptr, &global.calculation, &rows);
+    typed.OnCalculate();
+    typed.valueEdit()->setText("2.5");
+    typed.valueEdit()->setModified(true);
+    typed.accept();
+    EXPECT_EQ(typed.record().value, 2.5);
+}
+
 // A compile error shown under the fields makes the dialog taller: the
 // fields keep their height and the message shows whole.
 TEST_F(ParmDialogTest, AnExpressionErrorGrowsTheEditingDialog)
