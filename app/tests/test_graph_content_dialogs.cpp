@@ -145,6 +145,36 @@ TEST_F(GraphContentDialogsTest, FreeCurvesAreMadeHiddenShownAndDeleted)
     EXPECT_EQ(curves().xDatasetCount(), 0);
 }
 
+// A graph window that goes while a dialog listing the graphs is open is left
+// alone by the dialog's buttons.
+TEST_F(GraphContentDialogsTest, TheGraphListingDialogsLeaveAGraphThatWentWhileTheyWereOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnXDataset());
+    // Closed as its window's close box closes it, Yes to the question.
+    const auto closeTheGraph = [this] {
+        ScriptedMessageBoxes yes(platform::answer::Yes);
+        view->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(GraphViewsOf(frame->graphs()).empty());
+        view = nullptr;
+    };
+    RunModalCommand<CFreeCurvesDlg>(*frame, cmd::FreeCurves, [&](CFreeCurvesDlg& dialog) {
+        closeTheGraph();
+        dialog.button(CFreeCurvesDlg::kNewId).click();
+        EXPECT_EQ(dialog.curveList().count(), 0);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    view = GraphViewsOf(frame->graphs()).front();
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnXDataset());
+    RunModalCommand<CXSetDialog>(*frame, graphCmd::XDatasets, [&](CXSetDialog& dialog) {
+        EXPECT_TRUE(dialog.OnEndEditSetCell(0, xdatasets::NameCol, "grid"));
+        closeTheGraph();
+        EXPECT_TRUE(dialog.OnEndEditSetCell(0, xdatasets::CountCol, "5"));
+        dialog.OnApplyChanges();
+    });
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+}
+
 TEST_F(GraphContentDialogsTest, ARightPressOnAFreeCurveOffersItsMenuAndBelowTheLastEntryNothing)
 {
     FreeCurveRequest request;

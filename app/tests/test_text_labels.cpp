@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -241,6 +242,28 @@ TEST_F(TextLabelTest, AnEditedLabelGrowsBeforeALineBreakOrAPasteGoesInAndNeverSh
     editor->selectAll();
     QTest::keyClicks(editor, "a");
     EXPECT_EQ(box.size(), grown);
+}
+
+// The edit of a label goes later than its editing ends; a key or a paste
+// that still reaches it (it may keep the focus of a window that was not
+// active) changes nothing of the label.
+TEST_F(TextLabelTest, AKeyOrAPasteThatReachesAFinishedEditChangesNothing)
+{
+    CGraphView& view = graph(0);
+    CTextBox& box = TypeLabel(view, {100, 100}, "one line");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    box.StartEditing();
+    QPointer<QPlainTextEdit> editor = box.findChild<QPlainTextEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    box.FinishEditing();
+    ASSERT_FALSE(editor.isNull()) << "the edit goes later";
+    const QSize size = box.size();
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    QGuiApplication::clipboard()->setText("x\ny");
+    editor->paste();
+    EXPECT_EQ(box.size(), size);
+    EXPECT_EQ(view.labelText(0), "one line");
 }
 
 TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)

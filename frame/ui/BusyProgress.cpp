@@ -42,9 +42,12 @@ bool CBusyProgress::Report(size_t pass, int64_t done, int64_t total)
     if (m_frame->closeWanted())
         return false;
     SetWaitCursor(true);
-    if (!m_progress.Advance(pass, done, total) && m_frame->shownProgress() >= 0)
+    const bool grew = m_progress.Advance(pass, done, total);
+    const auto now = std::chrono::steady_clock::now();
+    if (!grew && m_frame->shownProgress() >= 0 && now - m_lastPump < kAnswerEvery)
         return true;
     m_frame->ShowProgress(m_progress.percent());
+    m_lastPump = now;
     m_frame->PumpLongStep();
     return !m_frame->closeWanted();
 }

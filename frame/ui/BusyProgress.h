@@ -7,6 +7,7 @@
 // stops the step.
 #include "frame/PassProgress.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -35,8 +36,12 @@ private:
     bool Report(size_t pass, int64_t done, int64_t total);
     void SetWaitCursor(bool wait);
 
+    // The window answers at least this often, also while the percent stands.
+    static constexpr std::chrono::milliseconds kAnswerEvery{50};
+
     CMainFrame* m_frame;
     PassProgress m_progress;
+    std::chrono::steady_clock::time_point m_lastPump;
     bool m_waiting = false;
     bool m_running = false;
 };

@@ -35,7 +35,7 @@ void FillList(QListWidget& list, const std::vector<std::string>& entries)
 
 CFreeCurvesDlg::CFreeCurvesDlg(frame::GraphRegistry& graphs, SIZINGLAYOUT& layout, QWidget* parent)
     : CSizingDialog(layout, parent)
-    , m_views(GraphViewsOf(graphs))
+    , m_views(HeldGraphViewsOf(graphs))
     , m_graphList(new QListWidget(this))
     , m_curveList(new QListWidget(this))
 {
@@ -99,7 +99,7 @@ CFreeCurvesDlg::CFreeCurvesDlg(frame::GraphRegistry& graphs, SIZINGLAYOUT& layou
     SetupLayout(QRect(10, 150, 300, 6));
 
     std::vector<std::string> titles;
-    for (CGraphView* view : m_views)
+    for (const QPointer<CGraphView>& view : m_views)
         titles.push_back(view->title());
     FillList(*m_graphList, freecurves::GraphEntries(titles));
     m_graphList->setCurrentRow(freecurves::InitialGraph(static_cast<int32_t>(m_views.size()), graphs.activeGraph()));

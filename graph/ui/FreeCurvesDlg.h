@@ -5,6 +5,8 @@
 // are graph/FreeCurvesDialogLogic.
 #include "frame/ui/SizingDialog.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <vector>
 
@@ -54,7 +56,7 @@ private:
     void ShowContextMenu(int row, const QPoint& global);
     bool Confirm(uint32_t question);
 
-    std::vector<CGraphView*> m_views;
+    std::vector<QPointer<CGraphView>> m_views;
     QListWidget* m_graphList;
     QListWidget* m_curveList;
     std::vector<QPushButton*> m_buttons;

@@ -1157,3 +1157,9 @@ std::vector<CGraphView*> GraphViewsOf(const frame::GraphRegistry& graphs)
             views.push_back(graph);
     return views;
 }
+
+std::vector<QPointer<CGraphView>> HeldGraphViewsOf(const frame::GraphRegistry& graphs)
+{
+    const std::vector<CGraphView*> views = GraphViewsOf(graphs);
+    return {views.begin(), views.end()};
+}

@@ -31,6 +31,7 @@
 #include "graph/ui/TextBox.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -854,3 +855,6 @@ private:
 
 // The graph windows of `graphs` in window order.
 std::vector<CGraphView*> GraphViewsOf(const frame::GraphRegistry& graphs);
+// The same, each reading null once its window went: for a dialog that lists
+// the graphs while it is open.
+std::vector<QPointer<CGraphView>> HeldGraphViewsOf(const frame::GraphRegistry& graphs);

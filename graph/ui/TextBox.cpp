@@ -262,6 +262,9 @@ void CTextBox::ResizeEditor(label::EditSize size)
 
 void CTextBox::GrowForNewLines(int newLines)
 {
+    // A key may still reach an edit whose editing ended: it goes later.
+    if (!m_editor)
+        return;
     ResizeEditor({width(), label::HeightForNewLines(height(), EditTextHeight(), newLines, m_editFrame)});
 }
 
@@ -278,6 +281,8 @@ void CTextBox::GrowToText()
 
 void CTextBox::MakeRoomForPaste(const QString& pasted)
 {
+    if (!m_editor)
+        return;
     const QTextCursor cursor = m_editor->textCursor();
     const QTextBlock first = m_editor->document()->findBlock(cursor.selectionStart());
     const QTextBlock last = m_editor->document()->findBlock(cursor.selectionEnd());

@@ -44,7 +44,7 @@ tables::CGridCtrl* MakeGrid(QWidget* parent, int id, const std::vector<std::stri
 
 CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SIZINGLAYOUT& layout, QWidget* parent)
     : CSizingDialog(layout, parent)
-    , m_views(GraphViewsOf(graphs))
+    , m_views(HeldGraphViewsOf(graphs))
     , m_settings(settings)
     , m_graphGrid(MakeGrid(this, kGraphGridId, xdatasets::GraphGridTitles(), 1))
     , m_setGrid(MakeGrid(this, kSetGridId, xdatasets::SetGridTitles(), xdatasets::NameCol))

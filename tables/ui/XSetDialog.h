@@ -6,6 +6,8 @@
 #include "frame/ui/SizingDialog.h"
 #include "graph/XDatasetDialogLogic.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -86,7 +88,7 @@ private:
     void RunCommand(int command);
     std::vector<int> SelectedCurveRows() const;
 
-    std::vector<CGraphView*> m_views;
+    std::vector<QPointer<CGraphView>> m_views;
     AppSettings& m_settings;
     tables::CGridCtrl* m_graphGrid;
     tables::CGridCtrl* m_setGrid;

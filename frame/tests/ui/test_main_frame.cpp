@@ -11,6 +11,7 @@
 #include "frame/ui/ScaleBar.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,23 @@ TEST_F(MainFrameInWideLinesTest, ALongStepShowsItsProgressAndAWaitCursorUntilItE
     frame->SetStatusText("");
     QApplication::processEvents();
     EXPECT_EQ(frame->statusBar()->height(), statusHeight) << "nor does an empty status text";
+}
+
+// A pass that reports often but moves the percent seldom (the read of a very
+// large file) still lets the window answer between its percents.
+TEST_F(MainFrameTest, ALongStepAnswersWhileItsPercentStands)
+{
+    CBusyProgress busy(frame.get(), {1});
+    const int64_t total = int64_t{1} << 40;
+    busy.Pass(0)(0, total);
+    bool answered = false;
+    QMetaObject::invokeMethod(frame.get(), [&answered] { answered = true; }, Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    for (int64_t done = 1; !answered && clock.elapsed() < 5000; ++done)
+        busy.Pass(0)(done, total);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(frame->shownProgress(), 0);
 }
 
 TEST_F(MainFrameTest, ALongStepLetsOnlyTheMenuBarAndQuitThroughAndACloseStopsIt)
