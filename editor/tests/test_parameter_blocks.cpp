@@ -2,6 +2,7 @@
 // editor's changes written back into the model.
 #include "core/HostCallbacks.h"
 #include "core/testing/ModelHostFixture.h"
+#include "editor/EditorStrings.h"
 #include "editor/SheetRecords.h"
 
 namespace {
@@ -11,6 +12,7 @@ protected:
     void SetUp() override
     {
         ModelHostTest::SetUp();
+        editor::RegisterEditorStrings(); // the texts of the names the editor composes
         ASSERT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 1);
         const auto block = editor::ReadParameterBlock(app->host().BuildParameterBlock(editor::BlockForm::Full),
                                                       editor::BlockForm::Full);
