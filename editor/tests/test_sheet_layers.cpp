@@ -1,5 +1,6 @@
 // Appending, inserting and deleting layers; coordinates, edges and carrier lists.
 #include "SheetFixture.h"
+#include "editor/FunctionNames.h"
 #include "editor/LayerOptions.h"
 
 using namespace editor;
@@ -173,4 +174,22 @@ TEST_F(SheetTest, TheSystemsLeftEdgeFunctionsFollowTheFirstLayersNameAndPlacemen
     EXPECT_EQ(Record(0).ftNames[16], "Left edge surface charge density (e/cm^2) (Oxide)");
     sheet->OnLayerNameChanged("Film");
     EXPECT_EQ(Record(0).ftNames[17], "Left edge free surface charge density (e/cm^2) (Film)");
+}
+
+TEST_F(SheetTest, TheSystemsLeftEdgeFunctionsFollowALayerInsertedBeforeTheFirstOrTheFirstDeleted)
+{
+    MakeSheet(1);
+    Record(0).ftNames.assign(18, "");
+    sheet->m_marks[0].timeNameModified.assign(18, 0);
+    sheet->m_currentLayer = 1;
+    sheet->OnLayerNameChanged("Oxide");
+
+    ASSERT_TRUE(sheet->AddOrDeleteLayer(LayerAction::Insert));
+    const std::string newFirst = FormattedLayerName(Record(1), 1);
+    ASSERT_NE(newFirst, "Oxide");
+    EXPECT_EQ(Record(0).ftNames[16], newFirst + ": Left edge surface charge density (e/cm^2)");
+
+    sheet->m_currentLayer = 1;
+    ASSERT_TRUE(sheet->AddOrDeleteLayer(LayerAction::Delete));
+    EXPECT_EQ(Record(0).ftNames[17], "Oxide: Left edge free surface charge density (e/cm^2)");
 }
