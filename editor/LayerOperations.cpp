@@ -68,6 +68,7 @@ bool SheetRecords::AddOrDeleteLayer(LayerAction action)
     ResetEdgeSetting(position + 1, kLeftEdge);
     UpdateSystemCoordinates();
     ShiftAbsorptionSlots(position, +1);
+    NameLeftEdgeFunctions(); // the first layer may be another one now, or numbered
     return true;
 }
 
@@ -101,6 +102,7 @@ bool SheetRecords::DeleteLayer()
     m_changeCode = change::Structure;
     UpdateSystemCoordinates();
     ShiftAbsorptionSlots(position, -1);
+    NameLeftEdgeFunctions();
     return true;
 }
 

@@ -1,8 +1,10 @@
 // Keeping a layer's function names, their modified flags and the edge states
 // of its sets in step with its sets.
 #include "blocks/RecordLayout.h"
+#include "editor/EditorStrings.h"
 #include "editor/FunctionNames.h"
 #include "editor/SheetRecords.h"
+#include "platform/StringTable.h"
 
 namespace editor {
 
@@ -26,7 +28,29 @@ template <typename Flags> void SetFlags(Flags& flags, int at, int count)
         flags[i] = 1;
 }
 
+constexpr size_t kLeftSurfaceChargeFunction = 16; // and 17
+
 } // namespace
+
+void SheetRecords::NameLeftEdgeFunctions()
+{
+    if (RecordCount() < 2)
+        return;
+    ParameterRecord& system = m_records[0];
+    const int32_t placement = m_records[1].nameMode;
+    const std::string layerName = FormattedLayerName(m_records[1], 1);
+    const uint32_t texts[2] = {ids::LeftSurfaceCharge, ids::LeftFreeSurfaceCharge};
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t function = kLeftSurfaceChargeFunction + i;
+        if (function >= system.ftNames.size() || function >= m_marks[0].timeNameModified.size())
+            continue;
+        const std::string text = platform::loadString(texts[i]);
+        system.ftNames[function] = placement < 0 ? layerName + ": " + text
+            : placement > 0                      ? text + " (" + layerName + ")"
+                                                 : text;
+        m_marks[0].timeNameModified[function] = 1;
+    }
+}
 
 void SheetRecords::UpdateFunctionNames(int kind, int group, int set, int record)
 {

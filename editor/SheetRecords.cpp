@@ -255,6 +255,8 @@ void SheetRecords::OnLayerNameChanged(std::string_view text)
     m_records[layer].name = std::string(line.substr(0, length));
     m_marks[layer].nameModified = true;
     UpdateFunctionNames(4, 0, 0, layer);
+    if (layer == 1)
+        NameLeftEdgeFunctions();
 }
 
 void SheetRecords::UpdateSystemCoordinates()

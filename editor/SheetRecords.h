@@ -71,7 +71,8 @@ public:
     int RecordCount() const { return static_cast<int>(m_records.size()); }
 
     // Stores an edited layer name for the current layer (its first line, at
-    // most what a record holds) and renames the layer's functions.
+    // most what a record holds) and renames the layer's functions (for the
+    // first layer also the system's left-edge functions).
     void OnLayerNameChanged(std::string_view text);
     // False when the action is not possible (ten layers, the only layer).
     bool AddOrDeleteLayer(LayerAction action);
@@ -83,6 +84,9 @@ public:
     // Kinds: 1 to 3 after a set was appended, inserted or deleted; 4 the
     // names from `group` on (a new record with set -1); 5 the names of one set.
     void UpdateFunctionNames(int kind, int group, int set, int record);
+    // Record 0's f(t) functions 16 and 17, the surface charges of the
+    // system's left edge, carry the first layer's name as its placement says.
+    void NameLeftEdgeFunctions();
     void RenumberSetReferences(int record, int group, int set, int direction);
     void DeleteDependentSets(int record, int group, int set);
     void DeleteNeighbourReferences(int record, int other, int group, int set);

@@ -2,6 +2,7 @@
 // editor's changes written back into the model.
 #include "core/HostCallbacks.h"
 #include "core/testing/ModelHostFixture.h"
+#include "editor/EditorStrings.h"
 #include "editor/SheetRecords.h"
 
 namespace {
@@ -11,6 +12,7 @@ protected:
     void SetUp() override
     {
         ModelHostTest::SetUp();
+        editor::RegisterEditorStrings(); // the texts of the names the editor composes
         ASSERT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 1);
         const auto block = editor::ReadParameterBlock(app->host().BuildParameterBlock(editor::BlockForm::Full),
                                                       editor::BlockForm::Full);
@@ -63,8 +65,10 @@ TEST_F(ParameterBlocksTest, KeyedChangesReachTheModelWithTheirRestartRequest)
     EXPECT_EQ(Model().records[1].params[editor::parm::Thickness].type, -PARM_DOUBLE);
     EXPECT_STREQ(Model().records[1].name, "Front %d");
     EXPECT_EQ(Services().restartRequest, 1);
-    EXPECT_EQ(renamed.ft.size(), size_t(Model().records[1].nFt));
+    // The layer's f(t) functions and the two of the system's left edge named after it.
+    EXPECT_EQ(renamed.ft.size(), size_t(Model().records[1].nFt) + 2);
     EXPECT_STREQ(Model().records[1].ftNames[0], sheet->m_records[1].ftNames[0].c_str());
+    EXPECT_STREQ(Model().records[0].ftNames[16], "Front 1: Left edge surface charge density (e/cm^2)");
 
     editor::ChangeBlock lighter;
     lighter.code = -12;

@@ -1,5 +1,7 @@
 // Appending, inserting and deleting layers; coordinates, edges and carrier lists.
 #include "SheetFixture.h"
+#include "editor/FunctionNames.h"
+#include "editor/LayerOptions.h"
 
 using namespace editor;
 
@@ -147,4 +149,47 @@ TEST_F(SheetTest, CarrierListsPairChargesWithinALayerAndPartnersAcrossItsEdges)
     // Layer 1's last carrier passes only into layer 2's carrier 0.
     EXPECT_EQ(sheet->m_carriers[2].left[0], (std::vector<int16_t>{2, 3}));
     EXPECT_EQ(sheet->m_carriers[2].left[1], (std::vector<int16_t>{2}));
+}
+
+TEST_F(SheetTest, TheSystemsLeftEdgeFunctionsFollowTheFirstLayersNameAndPlacement)
+{
+    MakeSheet(2);
+    // Record 0's f(t) functions 16 and 17 are the left edge's surface charges.
+    Record(0).ftNames.assign(18, "");
+    sheet->m_marks[0].timeNameModified.assign(18, 0);
+    const std::vector<std::string> before = Record(0).ftNames;
+
+    sheet->m_currentLayer = 2; // another layer's name leaves them alone
+    sheet->OnLayerNameChanged("Back");
+    EXPECT_EQ(Record(0).ftNames, before);
+
+    sheet->m_currentLayer = 1;
+    sheet->OnLayerNameChanged("Oxide");
+    EXPECT_EQ(Record(0).ftNames[16], "Oxide: Left edge surface charge density (e/cm^2)");
+    EXPECT_EQ(Record(0).ftNames[17], "Oxide: Left edge free surface charge density (e/cm^2)");
+    EXPECT_EQ(sheet->m_marks[0].timeNameModified[16], 1);
+    EXPECT_EQ(sheet->m_marks[0].timeNameModified[17], 1);
+
+    ChangeNamePlacement(*sheet, 1, 1);
+    EXPECT_EQ(Record(0).ftNames[16], "Left edge surface charge density (e/cm^2) (Oxide)");
+    sheet->OnLayerNameChanged("Film");
+    EXPECT_EQ(Record(0).ftNames[17], "Left edge free surface charge density (e/cm^2) (Film)");
+}
+
+TEST_F(SheetTest, TheSystemsLeftEdgeFunctionsFollowALayerInsertedBeforeTheFirstOrTheFirstDeleted)
+{
+    MakeSheet(1);
+    Record(0).ftNames.assign(18, "");
+    sheet->m_marks[0].timeNameModified.assign(18, 0);
+    sheet->m_currentLayer = 1;
+    sheet->OnLayerNameChanged("Oxide");
+
+    ASSERT_TRUE(sheet->AddOrDeleteLayer(LayerAction::Insert));
+    const std::string newFirst = FormattedLayerName(Record(1), 1);
+    ASSERT_NE(newFirst, "Oxide");
+    EXPECT_EQ(Record(0).ftNames[16], newFirst + ": Left edge surface charge density (e/cm^2)");
+
+    sheet->m_currentLayer = 1;
+    ASSERT_TRUE(sheet->AddOrDeleteLayer(LayerAction::Delete));
+    EXPECT_EQ(Record(0).ftNames[17], "Oxide: Left edge free surface charge density (e/cm^2)");
 }
