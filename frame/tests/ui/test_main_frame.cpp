@@ -460,6 +460,34 @@ TEST_F(MainFrameTest, CascadeKeepsEveryTitleBarInsideTheAreaAndTheActiveWindowOn
     EXPECT_EQ(frame->mdiArea().activeSubWindow(), active);
 }
 
+// Cascade and both tilings leave the row of minimised windows at the bottom
+// in view: the arranged windows end above it.
+TEST_F(MainFrameTest, ArrangingLeavesTheMinimisedWindowsInView)
+{
+    frame->resize(1200, 800);
+    for (int command : {cmd::WindowCascade, cmd::WindowTileHorizontally, cmd::WindowTileVertically}) {
+        SCOPED_TRACE(command);
+        documents.CloseAllDocuments();
+        for (int i = 0; i < 5; ++i)
+            frame->ExecuteCommand(cmd::NewTimeGraph);
+        const QList<QMdiSubWindow*> windows = frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(windows.size(), 5);
+        windows[0]->showMinimized();
+        windows[3]->showMinimized();
+        QApplication::processEvents();
+        frame->ExecuteCommand(command);
+        QApplication::processEvents();
+        const QRect area = frame->mdiArea().viewport()->rect();
+        for (QMdiSubWindow* minimized : {windows[0], windows[3]}) {
+            ASSERT_TRUE(minimized->isMinimized());
+            EXPECT_TRUE(area.contains(minimized->geometry()));
+            for (QMdiSubWindow* arranged : {windows[1], windows[2], windows[4]})
+                EXPECT_FALSE(arranged->geometry().intersects(minimized->geometry()))
+                    << arranged->windowTitle().toStdString() << " covers " << minimized->windowTitle().toStdString();
+        }
+    }
+}
+
 // Closing the active window brings back the one that was active before it,
 // as a formula's window closed goes back to its own graph, not to the
 // first window made.
