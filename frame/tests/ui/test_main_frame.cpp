@@ -488,6 +488,30 @@ TEST_F(MainFrameTest, ArrangingLeavesTheMinimisedWindowsInView)
     }
 }
 
+// A minimised window chosen from the Window menu's list comes back to its
+// size, as the active window.
+TEST_F(MainFrameTest, AMinimisedWindowChosenFromTheListIsRestored)
+{
+    frame->resize(1200, 800);
+    for (int i = 0; i < 3; ++i)
+        frame->ExecuteCommand(cmd::NewTimeGraph);
+    const QList<QMdiSubWindow*> windows = frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    windows[0]->showMinimized();
+    QApplication::processEvents();
+
+    QMenu* menu = shown(QStringLiteral("&Window"));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_GE(entries.size(), 3);
+    QAction* first = entries[entries.size() - 3];
+    ASSERT_TRUE(first->text().endsWith(windows[0]->windowTitle()));
+    first->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->mdiArea().activeSubWindow(), windows[0]);
+    EXPECT_FALSE(windows[0]->isMinimized());
+}
+
 // Closing the active window brings back the one that was active before it,
 // as a formula's window closed goes back to its own graph, not to the
 // first window made.
