@@ -34,4 +34,27 @@ CascadePlace NextCascadePlace(const CascadePlace& from, int areaWidth, int areaH
     return next;
 }
 
+std::vector<CascadePlace> MinimizedRowPlaces(int areaWidth, int areaHeight, int width, int height, int count)
+{
+    std::vector<CascadePlace> places;
+    if (count <= 0)
+        return places;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const int perRow = std::max(areaWidth / width, 1);
+    places.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        places.push_back({(i % perRow) * width, areaHeight - (i / perRow + 1) * height, width, height});
+    return places;
+}
+
+int HeightAboveMinimizedRows(const std::vector<CascadePlace>& places, int areaHeight)
+{
+    int top = areaHeight;
+    for (const CascadePlace& place : places)
+        top = std::min(top, place.top);
+    // Rows that fill the whole area leave the arranged windows all of it.
+    return top > 0 ? top : areaHeight;
+}
+
 } // namespace frame

@@ -25,4 +25,14 @@ std::vector<CascadePlace> CascadePlaces(int areaWidth, int areaHeight, int count
 // the step would take it out of the area.
 CascadePlace NextCascadePlace(const CascadePlace& from, int areaWidth, int areaHeight, int step);
 
+// The places of `count` minimised windows of `width` x `height`, arranged
+// before Cascade or a tiling as the system arranges icons: left to right
+// along the bottom of the area, a new row above once a row is full. The
+// arranged windows take the area above the top row, so none covers them.
+std::vector<CascadePlace> MinimizedRowPlaces(int areaWidth, int areaHeight, int width, int height, int count);
+
+// The height above the minimised rows `places` (all of `areaHeight` without
+// them) that Cascade and the tilings arrange the other windows in.
+int HeightAboveMinimizedRows(const std::vector<CascadePlace>& places, int areaHeight);
+
 } // namespace frame

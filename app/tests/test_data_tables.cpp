@@ -746,6 +746,26 @@ TEST_F(DataTableTest, AFitThatWaitedBehindAMaximisedWindowIsMadeAtTheNextPaint)
     EXPECT_GT(tableFrame->height(), 120);
 }
 
+// A table opened from a maximised graph opens maximised over the whole area;
+// shown normal, it takes the size of a new table.
+TEST_F(DataTableTest, ATableOpenedFromAMaximisedGraphFillsTheAreaUntilRestored)
+{
+    auto* graphFrame = qobject_cast<QMdiSubWindow*>(graph->parentWidget());
+    graphFrame->showMaximized();
+    Settle();
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    auto* tableFrame = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+    ASSERT_TRUE(tableFrame->isMaximized());
+    EXPECT_EQ(tableFrame->size(), frame->mdiArea().viewport()->size());
+
+    tableFrame->showNormal();
+    Settle();
+    EXPECT_LE(tableFrame->width(), 400);
+    EXPECT_LE(tableFrame->height(), 200);
+    EXPECT_GT(tableFrame->width(), 0);
+}
+
 // The name row wraps each name within its column at every paint: a column
 // made wider by hand takes a long name on one line, a narrower one on more.
 TEST_F(DataTableTest, TheNameRowFollowsTheWidthsOfItsColumns)

@@ -60,3 +60,20 @@ TEST(CascadeLayout, ACopyLiesAStepFurtherAndInsideTheArea)
         EXPECT_EQ(next.height, c.from.height);
     }
 }
+
+TEST(CascadeLayout, MinimisedWindowsFillRowsUpwardsFromTheBottom)
+{
+    using frame::HeightAboveMinimizedRows;
+    using frame::MinimizedRowPlaces;
+    const std::vector<CascadePlace> places = MinimizedRowPlaces(500, 600, 200, 30, 5);
+    ASSERT_EQ(places.size(), 5u);
+    const int expected[][2] = {{0, 570}, {200, 570}, {0, 540}, {200, 540}, {0, 510}};
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(places[i].left, expected[i][0]) << i;
+        EXPECT_EQ(places[i].top, expected[i][1]) << i;
+    }
+    EXPECT_EQ(HeightAboveMinimizedRows(places, 600), 510);
+    EXPECT_EQ(HeightAboveMinimizedRows({}, 600), 600);
+    // Rows that would fill the whole area leave it to the arranged windows.
+    EXPECT_EQ(HeightAboveMinimizedRows(MinimizedRowPlaces(200, 60, 200, 30, 3), 60), 60);
+}

@@ -98,6 +98,17 @@ void removeEntriesFrom(QMenu& popup, int first)
     }
 }
 
+// The visible child windows of `area` that are not minimised, in `order`:
+// the ones Cascade and Tile arrange.
+QList<QMdiSubWindow*> WindowsToArrange(const QMdiArea& area, QMdiArea::WindowOrder order)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area.subWindowList(order))
+        if (!window->isMinimized() && window->isVisible())
+            windows.append(window);
+    return windows;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CDocManager& documents, CCmdTarget* application, MainFrameHooks hooks)
@@ -792,23 +803,44 @@ void CMainFrame::AppendWindowList(QMenu& popup)
         auto* entry = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(window->windowTitle()), &popup);
         entry->setCheckable(true);
         entry->setChecked(window == m_mdiArea->activeSubWindow());
-        connect(entry, &QAction::triggered, this, [this, window] { m_mdiArea->setActiveSubWindow(window); });
+        connect(entry, &QAction::triggered, this, [this, window] {
+            // A minimised window chosen from the list comes back to its size,
+            // as the system's window list does it.
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdiArea->setActiveSubWindow(window);
+        });
         popup.addAction(entry);
     }
 }
 
+int CMainFrame::ArrangeMinimizedWindows()
+{
+    QList<QMdiSubWindow*> minimized;
+    QSize size;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (window->isMinimized() && window->isVisible()) {
+            minimized.append(window);
+            size = size.expandedTo(window->size());
+        }
+    const QSize area = m_mdiArea->viewport()->size();
+    const std::vector<CascadePlace> places = MinimizedRowPlaces(area.width(), area.height(), size.width(),
+                                                                size.height(), static_cast<int>(minimized.size()));
+    for (int i = 0; i < static_cast<int>(minimized.size()); ++i)
+        minimized[i]->move(places[static_cast<size_t>(i)].left, places[static_cast<size_t>(i)].top);
+    return HeightAboveMinimizedRows(places, area.height());
+}
+
 void CMainFrame::Cascade()
 {
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
-        if (!window->isMinimized() && window->isVisible())
-            windows.append(window);
+    const int height = ArrangeMinimizedWindows();
+    const QList<QMdiSubWindow*> windows = WindowsToArrange(*m_mdiArea, QMdiArea::StackingOrder);
     if (windows.isEmpty())
         return;
     const QStyle* style = windows.front()->style();
     const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
         style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front());
-    const QSize area = m_mdiArea->viewport()->size();
+    const QSize area(m_mdiArea->viewport()->width(), height);
     const std::vector<CascadePlace> places =
         CascadePlaces(area.width(), area.height(), static_cast<int>(windows.size()), step);
     for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
@@ -822,14 +854,11 @@ void CMainFrame::Cascade()
 
 void CMainFrame::Tile(Qt::Orientation orientation)
 {
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
-        if (!window->isMinimized())
-            windows.append(window);
-    }
+    const int height = ArrangeMinimizedWindows();
+    const QList<QMdiSubWindow*> windows = WindowsToArrange(*m_mdiArea, QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
-    const QRect area = m_mdiArea->viewport()->rect();
+    const QRect area(0, 0, m_mdiArea->viewport()->width(), height);
     const int count = static_cast<int>(windows.size());
     for (int i = 0; i < count; ++i) {
         QMdiSubWindow* window = windows[i];

@@ -279,6 +279,9 @@ private:
     void AppendWindowList(QMenu& popup);
     // Takes out what AppendPasteMenuItems put into `popup` before.
     static void RemovePasteMenuItems(QMenu& popup);
+    // Puts the minimised child windows in rows along the bottom; returns the
+    // height above them that Cascade and Tile arrange the others in.
+    int ArrangeMinimizedWindows();
     // The visible child windows in steps from the top left, wrapping (Window > Cascade).
     void Cascade();
     void Tile(Qt::Orientation orientation);

@@ -890,24 +890,47 @@ void CWksFrame::changeEvent(QEvent* event)
     m_view->FrameStateChanging(true);
     CMDIChildWnd::changeEvent(event);
     m_view->FrameStateChanging(false);
-    if (!isMaximized() && !isMinimized())
+    if (!isMaximized() && !isMinimized()) {
+        // The frame takes back its normal geometry after this event.
+        if (m_placeWhenNormal)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_placeWhenNormal && !isMaximized() && !isMinimized())
+                        PlaceNewTable();
+                },
+                Qt::QueuedConnection);
         m_view->FrameShownNormal();
+    }
 }
 
 void CWksFrame::showEvent(QShowEvent* event)
 {
     CMDIChildWnd::showEvent(event);
-    if (std::exchange(m_placed, true))
+    if (m_placed)
         return;
     const std::optional<WKSDATA>& record = m_view->restoredRecord();
     if (record && record->placement.normalLeft < record->placement.normalRight) {
+        m_placed = true;
         placement().Apply(record->placement);
         if (m_view->userWidth() <= 0 || m_view->userHeight() <= 0)
             m_view->SetUserSize(width(), height());
         return;
     }
+    // A table opened beside a maximised window opens maximised; it takes
+    // its first size once it is shown normal.
+    if (isMaximized() || isMinimized())
+        m_placeWhenNormal = true;
+    else
+        PlaceNewTable();
+}
+
+void CWksFrame::PlaceNewTable()
+{
     // A new table starts at most 400 x 200 pixels; fitting grows it up to
     // the size the area gave it.
+    m_placed = true;
+    m_placeWhenNormal = false;
     m_view->SetUserSize(width(), height());
     resize(std::min(width(), kFirstTableWidth), std::min(height(), kFirstTableHeight));
 }

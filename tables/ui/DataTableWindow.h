@@ -255,8 +255,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The first size of a table that no project placed.
+    void PlaceNewTable();
+
     CWksView* m_view;
     bool m_placed = false;
+    // A new table first shown maximised or minimised is placed once shown normal.
+    bool m_placeWhenNormal = false;
 };
 
 } // namespace tables

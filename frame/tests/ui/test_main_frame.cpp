@@ -460,6 +460,58 @@ TEST_F(MainFrameTest, CascadeKeepsEveryTitleBarInsideTheAreaAndTheActiveWindowOn
     EXPECT_EQ(frame->mdiArea().activeSubWindow(), active);
 }
 
+// Cascade and both tilings leave the row of minimised windows at the bottom
+// in view: the arranged windows end above it.
+TEST_F(MainFrameTest, ArrangingLeavesTheMinimisedWindowsInView)
+{
+    frame->resize(1200, 800);
+    for (int command : {cmd::WindowCascade, cmd::WindowTileHorizontally, cmd::WindowTileVertically}) {
+        SCOPED_TRACE(command);
+        documents.CloseAllDocuments();
+        for (int i = 0; i < 5; ++i)
+            frame->ExecuteCommand(cmd::NewTimeGraph);
+        const QList<QMdiSubWindow*> windows = frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(windows.size(), 5);
+        windows[0]->showMinimized();
+        windows[3]->showMinimized();
+        QApplication::processEvents();
+        frame->ExecuteCommand(command);
+        QApplication::processEvents();
+        const QRect area = frame->mdiArea().viewport()->rect();
+        for (QMdiSubWindow* minimized : {windows[0], windows[3]}) {
+            ASSERT_TRUE(minimized->isMinimized());
+            EXPECT_TRUE(area.contains(minimized->geometry()));
+            for (QMdiSubWindow* arranged : {windows[1], windows[2], windows[4]})
+                EXPECT_FALSE(arranged->geometry().intersects(minimized->geometry()))
+                    << arranged->windowTitle().toStdString() << " covers " << minimized->windowTitle().toStdString();
+        }
+    }
+}
+
+// A minimised window chosen from the Window menu's list comes back to its
+// size, as the active window.
+TEST_F(MainFrameTest, AMinimisedWindowChosenFromTheListIsRestored)
+{
+    frame->resize(1200, 800);
+    for (int i = 0; i < 3; ++i)
+        frame->ExecuteCommand(cmd::NewTimeGraph);
+    const QList<QMdiSubWindow*> windows = frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    windows[0]->showMinimized();
+    QApplication::processEvents();
+
+    QMenu* menu = shown(QStringLiteral("&Window"));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_GE(entries.size(), 3);
+    QAction* first = entries[entries.size() - 3];
+    ASSERT_TRUE(first->text().endsWith(windows[0]->windowTitle()));
+    first->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->mdiArea().activeSubWindow(), windows[0]);
+    EXPECT_FALSE(windows[0]->isMinimized());
+}
+
 // Closing the active window brings back the one that was active before it,
 // as a formula's window closed goes back to its own graph, not to the
 // first window made.
