@@ -234,6 +234,10 @@ void CScaleBar::SyncTimeSlider()
 
 void CScaleBar::ShowTime(QLineEdit& edit, double time, double multiplier)
 {
+    // A number being typed stays until the typing ends: a run's tick moves
+    // the window every 50 ms and would replace it under the typing hand.
+    if (edit.isModified())
+        return;
     edit.setText(QString::fromStdString(TimeText(time, multiplier)));
     // A field narrower than its number shows the number's start.
     edit.setCursorPosition(0);
