@@ -803,7 +803,9 @@ void CMainFrame::AppendWindowList(QMenu& popup)
         auto* entry = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(window->windowTitle()), &popup);
         entry->setCheckable(true);
         entry->setChecked(window == m_mdiArea->activeSubWindow());
-        connect(entry, &QAction::triggered, this, [this, window] {
+        connect(entry, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
+            if (!window)
+                return;
             // A minimised window chosen from the list comes back to its size,
             // as the system's window list does it.
             if (window->isMinimized())

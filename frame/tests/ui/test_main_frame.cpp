@@ -510,6 +510,13 @@ TEST_F(MainFrameTest, AMinimisedWindowChosenFromTheListIsRestored)
     QApplication::processEvents();
     EXPECT_EQ(frame->mdiArea().activeSubWindow(), windows[0]);
     EXPECT_FALSE(windows[0]->isMinimized());
+
+    // An entry whose window went while the menu was open chooses nothing.
+    menu = shown(QStringLiteral("&Window"));
+    QAction* last = menu->actions().back();
+    delete windows[2];
+    last->trigger();
+    EXPECT_EQ(frame->mdiArea().subWindowList().size(), 2);
 }
 
 // Closing the active window brings back the one that was active before it,
