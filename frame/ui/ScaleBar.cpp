@@ -187,9 +187,10 @@ void CScaleBar::SyncTimeSlider()
     m_syncing = true;
     if (!graph) {
         StopAnimation();
-        m_tMin->clear();
-        m_tMax->clear();
-        m_tCur->clear();
+        // Emptied as shown text, not as typing (which clear() would count):
+        // the next graph's times show in them again.
+        for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur})
+            edit->setText(QString());
         m_tMax->show();
         m_tCur->hide();
         m_storedTime->hide();
