@@ -7,6 +7,7 @@
 #include "frame/ui/CommandActions.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/LongStepInput.h"
+#include "frame/ui/ModalShortcutGuard.h"
 #include "frame/ui/ScaleBar.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -141,6 +142,7 @@ bool CMainFrame::Create()
     // (a formula's window to its graph), as child windows of the system's
     // frames do, not to the first window made.
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    new ModalShortcutGuard(*this);
     setAcceptDrops(m_hooks.openDocumentFile != nullptr);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this,

@@ -11,8 +11,9 @@
 #include "frame/ui/ScaleBar.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -517,6 +519,33 @@ TEST_F(MainFrameTest, AMinimisedWindowChosenFromTheListIsRestored)
     delete windows[2];
     last->trigger();
     EXPECT_EQ(frame->mdiArea().subWindowList().size(), 2);
+}
+
+// While a modal dialog is open no shortcut of the windows it blocks fires,
+// even where the window system left the main window active (Ctrl+F4 would
+// close the active child window under the dialog); the dialog's own do.
+TEST_F(MainFrameTest, NoShortcutReachesPastAModalDialog)
+{
+    frame->ExecuteCommand(cmd::NewTimeGraph);
+    QMdiSubWindow* child = frame->mdiArea().subWindowList().front();
+    QDialog dialog(frame.get());
+    QLineEdit field(&dialog);
+    int ownShortcut = 0;
+    auto* own = new QAction(&dialog);
+    own->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    dialog.addAction(own);
+    QObject::connect(own, &QAction::triggered, [&ownShortcut] { ++ownShortcut; });
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        QApplication::setActiveWindow(frame.get());
+        child->widget()->setFocus();
+        QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(ownShortcut, 1);
+    EXPECT_EQ(frame->mdiArea().subWindowList().size(), 1);
 }
 
 // Closing the active window brings back the one that was active before it,
