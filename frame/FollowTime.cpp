@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/NumberText.h"
@@ -64,10 +65,13 @@ double ShownWidth(double width)
 }
 
 // A window that has lost time t, centred on it and pushed inside the slider
-// range; false when t lies in the window (or is no number).
+// range; false when t lies in the window (or is no number). A time that the
+// window's last step left a trace beyond its end is still in it: the window
+// would jump by half its width.
 bool centreOnLostTime(double t, double width, TimeWindow& w)
 {
-    if (!(t < w.minimum || t > w.maximum))
+    const double slack = WindowRoundingSlack(t, width);
+    if (!(t < w.minimum - slack || t > w.maximum + slack))
         return false;
     w.minimum = t - width / 2;
     w.maximum = t + width / 2;
@@ -76,6 +80,11 @@ bool centreOnLostTime(double t, double width, TimeWindow& w)
 }
 
 } // namespace
+
+double WindowRoundingSlack(double t, double width)
+{
+    return std::max(std::fabs(width) * kEdgeFraction, std::fabs(t) * 4 * std::numeric_limits<double>::epsilon());
+}
 
 bool CentreWindowOnLostTime(double t, TimeWindow& window)
 {

@@ -29,6 +29,10 @@ using ModelTimeRange = std::function<void(double& low, double& high, bool withLi
 bool FollowCurrentTime(double t, bool follow, bool sync, bool shiftWindow, double& lastTime, TimeWindow& window,
                        const ModelTimeRange& range);
 
+// How far a time may lie from a window's end or middle and still count as
+// lying on it: the trace of rounding that the window's steps leave there.
+double WindowRoundingSlack(double t, double width);
+
 // Centres a window that has lost time t on it, pushed inside the slider
 // range where it overhangs one end only. Returns true when the window moved.
 bool CentreWindowOnLostTime(double t, TimeWindow& window);

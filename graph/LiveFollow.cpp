@@ -193,12 +193,14 @@ GraphRedraw DecideCoordinateGraph(CurvePipeline& pipeline, const frame::ModelDat
 // frame::FollowCurrentTime). From the left edge, where deleted data leave
 // the current time, it would run ahead of the stored times and show none of
 // them. A window that leaves stored times out on its left while the newest
-// time lies in its left half goes back to end at that time, but not before
-// the first stored time or the slider minimum.
+// time lies in its left half (more than a trace of rounding left of the
+// middle, where a window centred on it stands) goes back to end at that time,
+// but not before the first stored time or the slider minimum.
 void KeepStoredTimesInView(frame::TimeWindow& w, const GraphModelData& data, double newest)
 {
     const double width = w.maximum - w.minimum;
-    if (data.TimeCount() < 2 || !(width > 0) || !(newest - w.minimum < width / 2))
+    if (data.TimeCount() < 2 || !(width > 0) ||
+        !(newest - w.minimum < width / 2 - frame::WindowRoundingSlack(newest, width)))
         return;
     const double first = data.Times()[0];
     if (!(first < w.minimum))

@@ -187,9 +187,10 @@ void CScaleBar::SyncTimeSlider()
     m_syncing = true;
     if (!graph) {
         StopAnimation();
-        m_tMin->clear();
-        m_tMax->clear();
-        m_tCur->clear();
+        // Emptied as shown text, not as typing (which clear() would count):
+        // the next graph's times show in them again.
+        for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur})
+            edit->setText(QString());
         m_tMax->show();
         m_tCur->hide();
         m_storedTime->hide();
@@ -234,6 +235,10 @@ void CScaleBar::SyncTimeSlider()
 
 void CScaleBar::ShowTime(QLineEdit& edit, double time, double multiplier)
 {
+    // A number being typed stays until the typing ends: a run's tick moves
+    // the window every 50 ms and would replace it under the typing hand.
+    if (edit.isModified())
+        return;
     edit.setText(QString::fromStdString(TimeText(time, multiplier)));
     // A field narrower than its number shows the number's start.
     edit.setCursorPosition(0);

@@ -203,4 +203,37 @@ TEST(TakeOverModelData, AFollowingCoordinateGraphShowsTheNewestProfile)
     EXPECT_EQ(still.m_currentTime, 1);
 }
 
+// A run stores times in uneven steps; the window of a following graph, with
+// the newest time in its middle or at its right edge, keeps it there. Where a
+// step's rounding left the time a trace outside the window or a trace left of
+// its middle, the window jumped by half its width, back and forth.
+TEST(TimeToSliderPos, AFollowingWindowKeepsTheNewestTimeInItsPlace)
+{
+    struct Start {
+        double width, time, offset; // offset: of the window's right edge from the time
+    } starts[] = {{100, 500, 50}, {100, 500, 0}, {103.7123, 500.3713, 51.85615}, {103.7123, 500.3713, 0}};
+    for (const Start& start : starts) {
+        SCOPED_TRACE(testing::Message() << start.width << " " << start.offset);
+        FakeModelData data;
+        data.limits.finalTime = 5000;
+        double t = start.time;
+        data.times = {0, t};
+        GraphViewState s = graph(true, true);
+        s.m_xMax = t + start.offset;
+        s.m_xMin = s.m_xMax - start.width;
+        s.m_sliderMax = 5000;
+        s.m_currentTime = t;
+        // Stops at the first step that moves the window otherwise.
+        const auto follow = [&] {
+            for (int i = 0; i < 3000; ++i) {
+                t += 0.05 * (0.5 + (i * 37 % 100) / 100.0);
+                data.times.push_back(t);
+                TimeToSliderPos(s, data, t);
+                ASSERT_NEAR(s.m_xMax - t, start.offset, 1e-9) << "step " << i;
+            }
+        };
+        follow();
+    }
+}
+
 } // namespace

@@ -216,6 +216,22 @@ TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)
     EXPECT_DOUBLE_EQ(graph.state.currentTime, 7.51 + 100.0 / 65535);
 }
 
+// A run moves the graph's window at every tick while a limit is being
+// typed: the typed text stays and is taken when the typing ends.
+TEST_F(ScaleBarTest, ANumberBeingTypedOutlivesTheRunsTicks)
+{
+    QLineEdit& maximum = bar.maximumEdit();
+    maximum.setText(QStringLiteral("30000"));
+    maximum.setModified(true);
+    graph.state.window = {1, 11, 0, 100};
+    bar.SyncTimeSlider();
+    EXPECT_EQ(maximum.text(), QStringLiteral("30000"));
+
+    emit maximum.editingFinished();
+    EXPECT_EQ(graph.state.window.maximum, 30);
+    EXPECT_EQ(maximum.text(), QStringLiteral("30000.0000"));
+}
+
 TEST_F(ScaleBarTest, TheAnimationReplaysToTheEndOfTheSlider)
 {
     bar.m_animation.animationTime = 1000; // 40 ticks of 25 ms
