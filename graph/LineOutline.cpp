@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -14,8 +16,8 @@ struct Direction {
 
 Direction DirectionOf(PixelPoint p1, PixelPoint p2)
 {
-    const double dx = p2.x - p1.x;
-    const double dy = p2.y - p1.y;
+    const double dx = double{p2.x} - p1.x;
+    const double dy = double{p2.y} - p1.y;
     const double length = std::hypot(dx, dy);
     if (length == 0)
         return {};
@@ -39,9 +41,16 @@ int HalfDown(int v)
     return static_cast<int>(std::floor(v / 2.0));
 }
 
+// A point moved by (dx, dy) or back; a point at the end of the pixel range
+// (a line far outside the window) stays at that end.
 PixelPoint Offset(PixelPoint p, int sign, int dx, int dy)
 {
-    return {p.x + sign * dx, p.y + sign * dy};
+    const auto move = [sign](int v, int by) {
+        const int64_t moved = int64_t{v} + int64_t{sign} * by;
+        return static_cast<int>(std::clamp<int64_t>(moved, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max()));
+    };
+    return {move(p.x, dx), move(p.y, dy)};
 }
 
 } // namespace
@@ -136,7 +145,7 @@ bool OutlineContains(const SegmentOutline& outline, PixelPoint p)
     int winding = 0;
     for (size_t i = 0; i < 4; ++i) {
         const PixelPoint a = outline[i], b = outline[i + 1];
-        const double cross = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+        const double cross = (double{b.x} - a.x) * (py - a.y) - (px - a.x) * (double{b.y} - a.y);
         if (a.y <= py && b.y > py && cross > 0)
             ++winding;
         else if (a.y > py && b.y <= py && cross < 0)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 GraphViewState Graph()
@@ -55,6 +57,7 @@ TEST(DrawingTools, OneWaitsAtATimeUntilItsClickOrUntilItIsPutAway)
 
 TEST(LineOutline, SegmentOutlinesCoverThePenAndGrowTheBox)
 {
+    constexpr int kMax = std::numeric_limits<int>::max();
     const struct {
         PixelPoint p1, p2;
         int pen;
@@ -68,6 +71,9 @@ TEST(LineOutline, SegmentOutlinesCoverThePenAndGrowTheBox)
         {{10, 0}, {0, 0}, 1, {{{10, 1}, {10, -1}, {0, -1}, {0, 1}, {10, 1}}}},
         // A zero-length segment counts as horizontal.
         {{5, 5}, {5, 5}, 1, {{{5, 4}, {5, 6}, {5, 6}, {5, 4}, {5, 4}}}},
+        // A line at the end of the pixel range (far outside the window)
+        // stays at that end.
+        {{0, kMax}, {10, kMax}, 1, {{{0, kMax - 1}, {0, kMax}, {10, kMax}, {10, kMax - 1}, {0, kMax - 1}}}},
     };
     for (const auto& c : cases) {
         OutlineBox box = OutlineBox::At(c.p1);
@@ -79,6 +85,16 @@ TEST(LineOutline, SegmentOutlinesCoverThePenAndGrowTheBox)
             EXPECT_LE(p.y, box.maxY);
         }
     }
+}
+
+TEST(LineOutline, ASegmentAcrossThePixelRangeIsHitOnItsLineOnly)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    OutlineBox box = OutlineBox::At({kMin, 0});
+    const SegmentOutline outline = BuildSegmentOutline({kMin, 0}, {kMax, 0}, 1, box);
+    EXPECT_TRUE(OutlineContains(outline, {0, 0}));
+    EXPECT_FALSE(OutlineContains(outline, {0, 5}));
 }
 
 TEST(LineOutline, ALineShapeMovesToItsBoxWithoutChangingOnTheScreen)
