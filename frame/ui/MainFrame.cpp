@@ -99,13 +99,13 @@ void removeEntriesFrom(QMenu& popup, int first)
     }
 }
 
-// The visible child windows of `area` that are not minimised, in `order`:
-// the ones Cascade and Tile arrange.
-QList<QMdiSubWindow*> WindowsToArrange(const QMdiArea& area, QMdiArea::WindowOrder order)
+// The visible child windows of `area` in `order` that are minimised, or
+// that are not (the ones Cascade and Tile arrange).
+QList<QMdiSubWindow*> VisibleWindows(const QMdiArea& area, QMdiArea::WindowOrder order, bool minimized)
 {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* window : area.subWindowList(order))
-        if (!window->isMinimized() && window->isVisible())
+        if (window->isMinimized() == minimized && window->isVisible())
             windows.append(window);
     return windows;
 }
@@ -820,13 +820,10 @@ void CMainFrame::AppendWindowList(QMenu& popup)
 
 int CMainFrame::ArrangeMinimizedWindows()
 {
-    QList<QMdiSubWindow*> minimized;
+    const QList<QMdiSubWindow*> minimized = VisibleWindows(*m_mdiArea, QMdiArea::CreationOrder, true);
     QSize size;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
-        if (window->isMinimized() && window->isVisible()) {
-            minimized.append(window);
-            size = size.expandedTo(window->size());
-        }
+    for (const QMdiSubWindow* window : minimized)
+        size = size.expandedTo(window->size());
     const QSize area = m_mdiArea->viewport()->size();
     const std::vector<CascadePlace> places = MinimizedRowPlaces(area.width(), area.height(), size.width(),
                                                                 size.height(), static_cast<int>(minimized.size()));
@@ -838,7 +835,7 @@ int CMainFrame::ArrangeMinimizedWindows()
 void CMainFrame::Cascade()
 {
     const int height = ArrangeMinimizedWindows();
-    const QList<QMdiSubWindow*> windows = WindowsToArrange(*m_mdiArea, QMdiArea::StackingOrder);
+    const QList<QMdiSubWindow*> windows = VisibleWindows(*m_mdiArea, QMdiArea::StackingOrder, false);
     if (windows.isEmpty())
         return;
     const QStyle* style = windows.front()->style();
@@ -859,7 +856,7 @@ void CMainFrame::Cascade()
 void CMainFrame::Tile(Qt::Orientation orientation)
 {
     const int height = ArrangeMinimizedWindows();
-    const QList<QMdiSubWindow*> windows = WindowsToArrange(*m_mdiArea, QMdiArea::CreationOrder);
+    const QList<QMdiSubWindow*> windows = VisibleWindows(*m_mdiArea, QMdiArea::CreationOrder, false);
     if (windows.isEmpty())
         return;
     const QRect area(0, 0, m_mdiArea->viewport()->width(), height);
