@@ -112,6 +112,13 @@ protected:
         return titles;
     }
     bool enabled(int id) { return frame->action(id)->isEnabled(); }
+    // `count` new graph windows, in the order made.
+    QList<QMdiSubWindow*> NewGraphWindows(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            frame->ExecuteCommand(cmd::NewTimeGraph);
+        return frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+    }
 
     FrameState state;
     CDocManager documents;
@@ -470,9 +477,7 @@ TEST_F(MainFrameTest, ArrangingLeavesTheMinimisedWindowsInView)
     for (int command : {cmd::WindowCascade, cmd::WindowTileHorizontally, cmd::WindowTileVertically}) {
         SCOPED_TRACE(command);
         documents.CloseAllDocuments();
-        for (int i = 0; i < 5; ++i)
-            frame->ExecuteCommand(cmd::NewTimeGraph);
-        const QList<QMdiSubWindow*> windows = frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+        const QList<QMdiSubWindow*> windows = NewGraphWindows(5);
         ASSERT_EQ(windows.size(), 5);
         windows[0]->showMinimized();
         windows[3]->showMinimized();
@@ -495,9 +500,7 @@ TEST_F(MainFrameTest, ArrangingLeavesTheMinimisedWindowsInView)
 TEST_F(MainFrameTest, AMinimisedWindowChosenFromTheListIsRestored)
 {
     frame->resize(1200, 800);
-    for (int i = 0; i < 3; ++i)
-        frame->ExecuteCommand(cmd::NewTimeGraph);
-    const QList<QMdiSubWindow*> windows = frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+    const QList<QMdiSubWindow*> windows = NewGraphWindows(3);
     ASSERT_EQ(windows.size(), 3);
     windows[0]->showMinimized();
     QApplication::processEvents();
@@ -554,9 +557,7 @@ TEST_F(MainFrameTest, NoShortcutReachesPastAModalDialog)
 TEST_F(MainFrameTest, ClosingTheActiveWindowActivatesTheOneActiveBeforeIt)
 {
     frame->resize(1200, 800);
-    for (int i = 0; i < 3; ++i)
-        frame->ExecuteCommand(cmd::NewTimeGraph);
-    const QList<QMdiSubWindow*> made = frame->mdiArea().subWindowList(QMdiArea::CreationOrder);
+    const QList<QMdiSubWindow*> made = NewGraphWindows(3);
     ASSERT_EQ(made.size(), 3);
     frame->mdiArea().setActiveSubWindow(made[1]);
     frame->mdiArea().setActiveSubWindow(made[2]);
