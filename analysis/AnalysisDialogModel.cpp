@@ -332,7 +332,7 @@ bool AnalysisDialogModel::AddFitCurve(const FitLine& line, const std::string& na
 {
     GraphViewState& view = *graph()->view;
     CURVEFORMAT format = view.m_defaultFormulaFormat;
-    const CURVEFORMAT& analysed = FormatOf(view, currentCurve());
+    const CURVEFORMAT& analysed = view.m_curves.Format(currentCurve());
     if (analysed.IsPlotted()) {
         format.color = analysed.color;
         std::vector<CURVEFORMAT> sameColour;

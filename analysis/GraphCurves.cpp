@@ -137,19 +137,6 @@ std::string CurveName(const GraphViewState& graph, GraphModelData& data, CurveRe
     return graph.m_curves.freeCurve(i).name;
 }
 
-const CURVEFORMAT& FormatOf(const GraphViewState& graph, CurveRef curve)
-{
-    const CurveSet& curves = graph.m_curves;
-    const int i = curve.index;
-    switch (curve.kind) {
-    case CurveKind::ModelFunction: return curves.modelFunction(curves.shownModelFunction(i)).format;
-    case CurveKind::FixedX: return curves.modelCurve(i).format;
-    case CurveKind::Formula: return curves.formula(i).format;
-    case CurveKind::FreeCurve: break;
-    }
-    return curves.freeCurve(i).format;
-}
-
 int ModelFunctionOf(const GraphViewState& graph, CurveRef curve)
 {
     if (curve.kind == CurveKind::ModelFunction && curve.index >= 0 && curve.index < graph.m_curves.modelFunctionCount())

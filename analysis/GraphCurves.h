@@ -45,9 +45,6 @@ CurvePoints PointsOf(const GraphViewState& graph, GraphModelData& data, CurveRef
 // The curve's name as the graph lists it.
 std::string CurveName(const GraphViewState& graph, GraphModelData& data, CurveRef curve);
 
-// The curve's format; a curve is shown when its format plots it.
-const CURVEFORMAT& FormatOf(const GraphViewState& graph, CurveRef curve);
-
 // The model function a shown model curve is: its number among the f(t)
 // functions in a time graph, among the f(x,t) functions otherwise; -1 for
 // other curves.

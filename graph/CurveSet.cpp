@@ -408,6 +408,17 @@ int32_t CurveSet::StrokeOf(CurveRef curve) const
     return stroke;
 }
 
+const CURVEFORMAT& CurveSet::Format(CurveRef curve) const
+{
+    switch (curve.kind) {
+    case CurveKind::ModelFunction: return modelFunction(shownModelFunction(curve.index)).format;
+    case CurveKind::FixedX: return modelCurve(curve.index).format;
+    case CurveKind::Formula: return formula(curve.index).format;
+    case CurveKind::FreeCurve: break;
+    }
+    return freeCurve(curve.index).format;
+}
+
 std::vector<std::string> CurveSet::Names() const
 {
     std::vector<std::string> names;

@@ -289,6 +289,8 @@ public:
     std::optional<CurveRef> CurveOfStroke(int32_t stroke) const;
     // The stroke number of a curve.
     int32_t StrokeOf(CurveRef curve) const;
+    // The look of a curve; a model function is numbered among the shown ones.
+    const CURVEFORMAT& Format(CurveRef curve) const;
     // The names of the model curves, formulas and free curves.
     std::vector<std::string> Names() const;
 

@@ -5,6 +5,8 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
+#include "graph/CrossMarker.h"
+#include "graph/FreeCurvesDialogLogic.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -399,6 +401,31 @@ TEST_F(GraphInteractionTest, TheGraphsMenuAndItsToolsPutThePointDialogAway)
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A curve chosen while an earlier one is hidden lends its own look to the
+// point dialog's cross and to the free-form line made of it: a selection
+// numbers every curve, the drawing only the shown ones.
+TEST_F(GraphInteractionTest, ACurveChosenPastAHiddenOneLendsItsOwnLook)
+{
+    constexpr int32_t red = 2;
+    for (const double y : {0.2, 0.4, 0.6})
+        addFreeCurve({0.1, 0.5, 0.9}, {y, y + 0.1, y});
+    GraphViewState& s = GraphState(*view);
+    CurveSet& curves = s.m_curves;
+    for (const int32_t e : {0, 1, 2})
+        curves.freeCurve(e).format.color = e == 2 ? red : red + 1;
+    ASSERT_TRUE(freecurves::HideFreeCurves(s, {0}));
+    s.m_rebuildStrokes = 1;
+    paint();
+
+    view->PickLegendCurve(curves.StrokeOf({CurveKind::FreeCurve, 2}));
+    ASSERT_TRUE(view->pointMarker());
+    EXPECT_EQ(view->pointMarkerColor(), CrossColorIndex(red));
+
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ConvertToFreeLine));
+    ASSERT_EQ(s.m_freeLineRecords.size(), 1u);
+    EXPECT_EQ(s.m_freeLineRecords[0].record.color, red);
 }
 
 TEST_F(GraphInteractionTest, FirstPressAfterTheBreakDialogOnlyClearsTheMark)

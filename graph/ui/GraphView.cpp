@@ -1080,16 +1080,11 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
 
 const CURVEFORMAT& CGraphView::StrokeFormat(int stroke) const
 {
-    if (stroke < m_state.m_curves.modelFunctionCount())
-        return m_state.m_curves.modelFunction(m_state.m_curves.shownModelFunction(stroke)).format;
-    stroke -= m_state.m_curves.modelFunctionCount();
-    if (stroke < m_state.m_curves.modelCurveCount())
-        return m_state.m_curves.modelCurve(stroke).format;
-    const int32_t curve =
-        m_state.m_curves.shownCurves()[static_cast<size_t>(stroke - m_state.m_curves.modelCurveCount())];
-    if (curve < m_state.m_curves.formulaCount())
-        return m_state.m_curves.formula(curve).format;
-    return m_state.m_curves.freeCurve(curve - m_state.m_curves.formulaCount()).format;
+    const CurveSet& curves = m_state.m_curves;
+    const int32_t fixedCurves = curves.modelFunctionCount() + curves.modelCurveCount();
+    const int32_t selection =
+        stroke < fixedCurves ? stroke : fixedCurves + curves.shownCurves()[static_cast<size_t>(stroke - fixedCurves)];
+    return curves.Format(*curves.CurveOfStroke(selection));
 }
 
 GraphHitAreas CGraphView::HitAreas()

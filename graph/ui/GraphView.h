@@ -440,6 +440,11 @@ public:
     {
         return m_cross ? std::optional<PixelPoint>(m_crossCentre) : std::nullopt;
     }
+    // The palette colour of the shown cross marker.
+    std::optional<int32_t> pointMarkerColor() const
+    {
+        return m_cross ? std::optional<int32_t>(m_cross->colorIndex) : std::nullopt;
+    }
     // Ends the editing of a free-form line's shape; nothing when none is edited.
     void EndShapeEditing();
     // Ends all editing before a command on the whole project or the time
@@ -693,6 +698,8 @@ private:
     int32_t FamilyCount() const;
     // The strokes of the document that show curves, with their symbols.
     void DrawStrokes(QPainter& painter, const QRect& clip);
+    // The look of the curve drawn as stroke `stroke`, numbered in drawing
+    // order (a selection numbers the curves otherwise).
     const CURVEFORMAT& StrokeFormat(int stroke) const;
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();

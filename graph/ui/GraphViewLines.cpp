@@ -8,6 +8,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/CurveHitTest.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeLineConversion.h"
 #include "graph/GraphCommands.h"
@@ -468,8 +469,8 @@ void CGraphView::ShowPointMarker(int x, int y, bool keep)
         const frame::FormatTables& tables = m_parts.frame.formatTables();
         int32_t colorIndex = 2, sizeIndex = 4;
         const int32_t stroke = m_state.m_selectedStroke;
-        if (stroke >= 0 && stroke < m_state.m_curves.curveStrokeCount()) {
-            const CURVEFORMAT& format = StrokeFormat(stroke);
+        if (const std::optional<CurveRef> curve = m_state.m_curves.CurveOfStroke(stroke)) {
+            const CURVEFORMAT& format = m_state.m_curves.Format(*curve);
             colorIndex = format.color;
             if (format.symbols > 0)
                 sizeIndex = format.size;
@@ -514,14 +515,15 @@ QRect CGraphView::CrossRect() const
 void CGraphView::OnConvertToFreeLine()
 {
     EndShapeEditing();
-    const int32_t stroke = m_state.m_selectedStroke;
+    const std::optional<CurveRef> curve = m_state.m_curves.CurveOfStroke(m_state.m_selectedStroke);
+    const int drawn = StrokeOfSelection(m_state, m_state.m_selectedStroke);
     const StrokeList& strokes = DeviceStrokes();
-    if (stroke < 0 || stroke >= m_state.m_curves.curveStrokeCount() || static_cast<size_t>(stroke) >= strokes.size())
+    if (!curve || drawn < 0 || static_cast<size_t>(drawn) >= strokes.size())
         return;
-    const std::optional<std::vector<PixelPoint>> points = lines::StrokeLinePoints(strokes[static_cast<size_t>(stroke)]);
+    const std::optional<std::vector<PixelPoint>> points = lines::StrokeLinePoints(strokes[static_cast<size_t>(drawn)]);
     if (!points)
         return;
-    const CURVEFORMAT& format = StrokeFormat(stroke);
+    const CURVEFORMAT& format = m_state.m_curves.Format(*curve);
     lines::AddFreeLine(m_state, *points, {format.style, format.width, format.color}, LinePenWidth(format.width),
                        LineGeometry());
     update();
