@@ -11,7 +11,12 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -53,10 +58,12 @@ void CommandWalk::Step()
     }
     ScheduleNext(1);
     ++m_depth;
+    m_openSteps.push_back(m_context.log.actions() + 1);
     if (m_context.log.actions() >= m_actions || failed())
         TakeEndingStep();
     else
         TakeStep();
+    m_openSteps.pop_back();
     --m_depth;
     if (m_context.pause > 0) {
         m_pauseUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_context.pause);
@@ -86,6 +93,23 @@ void CommandWalk::TakeStep()
         RunFrom(FrameSteps(), m_context.frame);
 }
 
+void CommandWalk::NoteOpenLoops()
+{
+    for (size_t i = 0; i + 1 < m_openSteps.size(); ++i)
+        m_context.log.Note("still inside the event loop of the step from action #" + std::to_string(m_openSteps[i]));
+    if (m_context.frame.longStepRunning())
+        m_context.log.Note("the main window runs a long step");
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window != &m_context.frame && window->isVisible() && !(window->windowFlags() & Qt::Popup))
+            m_context.log.Note(std::string("window '") + window->windowTitle().toStdString() + "' (" +
+                               window->metaObject()->className() + ") is shown");
+#if defined(__SANITIZE_ADDRESS__)
+    // The stack runs through every open loop down to the step that began it.
+    if (m_openSteps.size() > 1)
+        __sanitizer_print_stack_trace();
+#endif
+}
+
 void CommandWalk::TakeEndingStep()
 {
     if (++m_endingSteps > kEndingSteps) {
@@ -93,6 +117,7 @@ void CommandWalk::TakeEndingStep()
         // process ends here, after the report.
         if (m_context.fault.empty())
             m_context.fault = "the program did not close within " + std::to_string(kEndingSteps) + " steps";
+        NoteOpenLoops();
         m_context.log.ReportFailure(m_context.fault.c_str());
         std::_Exit(1);
     }
@@ -104,10 +129,16 @@ void CommandWalk::TakeEndingStep()
         CloseDialog(m_context, *dialog);
         return;
     }
-    // Inside an event loop that no dialog runs (a long step's pump): it ends
-    // by itself.
-    if (m_depth > 1)
+    // Inside an event loop that no dialog runs. A long step's pump (a
+    // project being opened, perhaps waiting on a formula) ends when the main
+    // window is closed, as a user ends it; other loops end by themselves.
+    if (m_depth > 1) {
+        if (m_context.frame.longStepRunning() && !m_context.frame.closeWanted()) {
+            m_context.log.Action("close the main window by its close box during a long step");
+            user_input::CloseBox(m_context.frame);
+        }
         return;
+    }
     if (m_context.frame.isVisible()) {
         m_context.log.Action("close the main window by its close box");
         user_input::CloseBox(m_context.frame);

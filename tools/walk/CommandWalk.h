@@ -9,6 +9,7 @@
 #include "tools/walk/WalkSteps.h"
 
 #include <chrono>
+#include <vector>
 
 class Watchdog;
 
@@ -26,6 +27,9 @@ private:
     void ScheduleNext(int delay);
     void TakeStep();
     void TakeEndingStep();
+    // The steps whose event loops are still open, and where the walk stands
+    // in them: what a walk that cannot end needs to be told about.
+    void NoteOpenLoops();
     template <typename Target> void RunFrom(std::span<const StepKind<Target>> steps, Target& target);
 
     WalkContext& m_context;
@@ -33,6 +37,8 @@ private:
     const int m_actions;
     // Steps under way, one inside the other's event loop.
     int m_depth = 0;
+    // The number of the first action of each step under way, outermost first.
+    std::vector<int> m_openSteps;
     int m_endingSteps = 0;
     bool m_ended = false;
     std::chrono::steady_clock::time_point m_pauseUntil;
