@@ -186,6 +186,8 @@ TEST(DefaultsFileLayout, RejectsSizesAndDigestsThatDoNotMatch)
 {
     const std::vector<uint8_t> good = Bytes(ReadFileText("data/defaults_2606.defaults"));
     const std::vector<uint8_t> old = Bytes(ReadFileText("data/defaults_2516_old.defaults"));
+    ASSERT_EQ(good.size(), kDefaultsFileSize);
+    ASSERT_EQ(old.size(), kOldDefaultsFileSize);
     auto withDate = [](std::vector<uint8_t> bytes, uint32_t date) {
         PutWord(bytes, 20, date);
         return bytes;

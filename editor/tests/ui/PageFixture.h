@@ -37,6 +37,12 @@ protected:
         records = std::make_unique<editor::SheetRecords>(std::move(block));
         sheet = std::make_unique<CParmSheet>(*records, std::move(send), kGreetingId,
                                              [this](int code) { endCodes.push_back(code); });
+        // Installed once: a second sheet of the same test would otherwise keep
+        // this test's own handler as the one to restore, and it would outlive
+        // the test.
+        if (handlerInstalled)
+            return;
+        handlerInstalled = true;
         previousHandler = SetModalHandler([this](QDialog& dialog) {
             EXPECT_FALSE(answers.empty()) << "unexpected dialog " << dialog.objectName().toStdString();
             if (answers.empty())
@@ -46,7 +52,11 @@ protected:
             return answer(dialog);
         });
     }
-    void TearDown() override { SetModalHandler(std::move(previousHandler)); }
+    void TearDown() override
+    {
+        if (handlerInstalled)
+            SetModalHandler(std::move(previousHandler));
+    }
 
     // Shows page `index` as the user would by its tab.
     CParmPage* Show(int index)
@@ -90,4 +100,5 @@ protected:
     std::vector<int> endCodes;
     std::deque<std::function<int(QDialog&)>> answers;
     ModalHandler previousHandler;
+    bool handlerInstalled = false;
 };
