@@ -114,9 +114,9 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     for (QWidget* watched : WatchedControls())
         watched->installEventFilter(this);
     connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
-    connect(m_tMin, &QLineEdit::editingFinished, this, [this] { OnFirstEdit(); });
-    connect(m_tMax, &QLineEdit::editingFinished, this, [this] { OnMaximumEdit(); });
-    connect(m_tCur, &QLineEdit::editingFinished, this, [this] { OnCurrentEdit(); });
+    connect(m_tMin, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnFirstEdit); });
+    connect(m_tMax, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnMaximumEdit); });
+    connect(m_tCur, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnCurrentEdit); });
     connect(m_auto, &QCheckBox::clicked, this, [this](bool checked) { OnAuto(checked); });
     connect(m_shift, &QCheckBox::clicked, this, [this](bool checked) { OnShiftWindow(checked); });
     connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) { OnSync(checked, m_hooks.setTimeSync); });
@@ -371,8 +371,26 @@ void CScaleBar::OnAnimationTick()
     SetCurrentTime(value, false);
 }
 
+void CScaleBar::TakeEntry(void (CScaleBar::*take)())
+{
+    // An edit left because the window system moved the activation is taken
+    // once that hand-over has been delivered: a refusal's message box (or a
+    // long formula's Break dialog) must not run its loop inside it, for it
+    // goes on using the window it came from after the loop. The active graph
+    // stays the same meanwhile; any other leaving is taken at once, while the
+    // graph it was typed for is still the active one.
+    const bool leftByActivation = m_leftByActivation;
+    m_leftByActivation = false;
+    if (leftByActivation)
+        QMetaObject::invokeMethod(this, take, Qt::QueuedConnection);
+    else
+        (this->*take)();
+}
+
 bool CScaleBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut)
+        m_leftByActivation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
     // Going into a time edit or pressing on the time slider ends the graph's
     // point display and shape editing; the edit or the slider then acts.
     const bool intoEdit = event->type() == QEvent::FocusIn && watched != m_timeSlider && watched != m_speedSlider;

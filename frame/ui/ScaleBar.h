@@ -101,6 +101,9 @@ private:
     // The speed slider sets the animation time and what the animation
     // options make depend on it.
     void OnSpeedMoved(int position);
+    // A time edit's entry taken by `take`, now or once the focus change that
+    // ended its editing has been delivered.
+    void TakeEntry(void (CScaleBar::*take)());
     void OnFirstEdit();
     void OnMaximumEdit();
     void OnCurrentEdit();
@@ -157,6 +160,7 @@ private:
     double m_lastSliderPos = 0.0;
     double m_animationStep = 0.0;
     bool m_syncing = false; // the controls are being set from the graph
+    bool m_leftByActivation = false; // a time edit lost the focus to another window
 };
 
 } // namespace frame

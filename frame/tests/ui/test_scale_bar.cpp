@@ -216,6 +216,32 @@ TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)
     EXPECT_DOUBLE_EQ(graph.state.currentTime, 7.51 + 100.0 / 65535);
 }
 
+// The edit loses the focus also while the window system hands the
+// activation back to the main window (a context menu of the edit closing);
+// a refusal's message box must not run its loop inside that delivery, which
+// goes on using the window it came from: such an entry is taken afterwards.
+// Any other leaving takes it at once, for the graph it was typed for.
+TEST_F(ScaleBarTest, ATimeLeftForAnotherWindowIsTakenAfterTheFocusChange)
+{
+    const struct {
+        Qt::FocusReason reason;
+        bool atOnce;
+    } cases[] = {{Qt::ActiveWindowFocusReason, false}, {Qt::TabFocusReason, true}, {Qt::MouseFocusReason, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
+        QLineEdit& first = bar.firstEdit();
+        first.setText(QStringLiteral("garbage"));
+        first.setModified(true);
+        QFocusEvent leaving(QEvent::FocusOut, c.reason);
+        QCoreApplication::sendEvent(&first, &leaving);
+        EXPECT_EQ(boxes.shown.size(), c.atOnce ? 1u : 0u);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "tMin: Incorrect number format.");
+    }
+}
+
 // A run moves the graph's window at every tick while a limit is being
 // typed: the typed text stays and is taken when the typing ends.
 TEST_F(ScaleBarTest, ANumberBeingTypedOutlivesTheRunsTicks)
