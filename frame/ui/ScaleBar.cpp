@@ -389,7 +389,7 @@ void CScaleBar::TakeEntry(void (CScaleBar::*take)())
 
 bool CScaleBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut)
+    if (event->type() == QEvent::FocusOut && (watched == m_tMin || watched == m_tMax || watched == m_tCur))
         m_leftByActivation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
     // Going into a time edit or pressing on the time slider ends the graph's
     // point display and shape editing; the edit or the slider then acts.
