@@ -1,9 +1,10 @@
 #include "tools/walk/ControlSteps.h"
 #include "tools/walk/FileDialogAnswers.h"
 #include "tools/walk/UserInput.h"
-#include "tools/walk/WalkLog.h"
 #include "tools/walk/WalkSteps.h"
 #include "tools/walk/WalkWidgets.h"
+#include "tools/walk/common/StepTable.h"
+#include "tools/walk/common/WalkLog.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -103,15 +104,8 @@ void DialogStep(WalkContext& context, QWidget& dialog)
         CloseStep(context, dialog, memory);
         return;
     }
-    const std::span<const StepKind<QWidget>> steps = WindowControlSteps();
-    std::vector<int> weights;
-    for (const StepKind<QWidget>& step : steps)
-        weights.push_back(step.weight);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (steps[context.random.Weighted(weights)].run(context, dialog))
-            return;
-    }
-    memory.closing = true;
+    if (!RunWeighted(context.random, WindowControlSteps(), 5, context, dialog))
+        memory.closing = true;
 }
 
 void CloseDialog(WalkContext& context, QWidget& dialog)

@@ -14,10 +14,10 @@
 #include "tools/walk/CommandWalk.h"
 #include "tools/walk/QtMessages.h"
 #include "tools/walk/RichProjects.h"
-#include "tools/walk/WalkLog.h"
-#include "tools/walk/WalkRandom.h"
-#include "tools/walk/WalkSandbox.h"
 #include "tools/walk/Watchdog.h"
+#include "tools/walk/common/WalkLog.h"
+#include "tools/walk/common/WalkRandom.h"
+#include "tools/walk/common/WalkSandbox.h"
 
 #include <QApplication>
 #include <QFont>
@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
     // Letters alike on every machine, so that a seed meets the same layouts.
     QApplication::setFont(QFont(AddTestFont(QStringLiteral("Curvidor Walk Letters"), {}), 9));
 
-    WalkLog log(options->seed, options->logPath);
+    WalkLog log("command_walk", options->seed, options->logPath);
     log.ShortenFolder(sandbox.root());
     log.ReportFatalErrors();
     QtMessagesToLog qtMessages(log);

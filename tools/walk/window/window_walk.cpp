@@ -1,0 +1,177 @@
+// window_walk: a seeded random walk through the real program, driven through
+// an X server as a user's keyboard and mouse drive it. It starts a virtual X
+// server (Xvfb) of its own and the program (Curvidor of its build folder) in
+// a sandbox, learns where the program's widgets are from the widget map the
+// program is given to load, and sends keys and clicks through the server's
+// test extension, one logged action at a time; then it closes the program. A
+// crash, a sanitizer's report or a program that does not answer for 30 s
+// fail it (exit code 1) with the seed and the last actions; where no X server
+// can be started it says so and ends with exit code 77 (skipped).
+#include "platform/SystemInfo.h"
+#include "tools/walk/common/WalkLog.h"
+#include "tools/walk/common/WalkRandom.h"
+#include "tools/walk/common/WalkSandbox.h"
+#include "tools/walk/window/MapChannel.h"
+#include "tools/walk/window/OutputWatch.h"
+#include "tools/walk/window/ProgramRun.h"
+#include "tools/walk/window/WindowWalk.h"
+#include "tools/walk/window/XInput.h"
+#include "tools/walk/window/XServer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kSkipped = 77;
+
+struct WalkOptions {
+    uint64_t seed = 1;
+    int actions = 300;
+    std::string logPath;
+    bool keepSandbox = false;
+    std::string programFolder = platform::programFolder();
+    std::optional<std::pair<int, int>> displays;
+};
+
+const char kUsage[] =
+    "usage: window_walk [--seed N] [--actions N] [--log FILE] [--keep] [--program-folder DIR] [--displays A-B]\n"
+    "  --seed N            the walk's seed (default 1); the same seed makes the same choices\n"
+    "  --actions N         how many actions to take before closing the program (default 300)\n"
+    "  --log FILE          write each action to FILE instead of standard error\n"
+    "  --keep              keep the sandbox folder (its path is printed)\n"
+    "  --program-folder D  the build folder of the program to walk (default: this one's)\n"
+    "  --displays A-B      start the X server on the first free display from :A to :B\n"
+    "                      (default: $WINDOW_WALK_DISPLAYS, else any free display)\n";
+
+std::optional<std::pair<int, int>> ParseRange(const char* text)
+{
+    int first = 0, last = 0;
+    if (!text || std::sscanf(text, "%d-%d", &first, &last) != 2 || first < 0 || last < first)
+        return std::nullopt;
+    return std::make_pair(first, last);
+}
+
+std::optional<WalkOptions> ParseOptions(int argc, char* argv[])
+{
+    WalkOptions options;
+    if (const char* displays = std::getenv("WINDOW_WALK_DISPLAYS"); displays && *displays)
+        options.displays = ParseRange(displays);
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--keep") {
+            options.keepSandbox = true;
+        } else if (option == "--seed" && hasValue) {
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (option == "--actions" && hasValue) {
+            options.actions = std::atoi(argv[++i]);
+        } else if (option == "--log" && hasValue) {
+            options.logPath = argv[++i];
+        } else if (option == "--program-folder" && hasValue) {
+            options.programFolder = argv[++i];
+        } else if (option == "--displays" && hasValue && ParseRange(argv[i + 1])) {
+            options.displays = ParseRange(argv[++i]);
+        } else {
+            std::fprintf(stderr, "window_walk: %s \"%s\"\n%s",
+                         option == "--help" ? "" : "unknown option or missing value", argv[i], kUsage);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// What the program is started with beside the walk's own environment (the
+// sandbox's home and configuration folders).
+std::vector<std::string> ProgramEnvironment(const XServer& server, const WalkSandbox& sandbox,
+                                            const MapChannel& channel)
+{
+    const auto withOption = [](const char* name, const char* option) {
+        const char* given = std::getenv(name);
+        return std::string(name) + "=" + (given && *given ? std::string(given) + ":" : std::string()) + option;
+    };
+    const char* path = std::getenv("PATH");
+    return {
+        "DISPLAY=" + server.name(),
+        "QT_QPA_PLATFORM=xcb",
+        // The widget map, a Qt plug-in of the walk's build.
+        "QT_PLUGIN_PATH=" + platform::programFolder() + "/walk-plugins",
+        "QT_QPA_GENERIC_PLUGINS=widgetmap:" + channel.path(),
+        "PATH=" + sandbox.commandFolder() + ":" + (path ? path : "/usr/bin:/bin"),
+        // No desktop session of the user's.
+        "SESSION_MANAGER",
+        "DBUS_SESSION_BUS_ADDRESS",
+        // A hang's signal prints the stack of the window thread.
+        withOption("ASAN_OPTIONS", "handle_abort=1"),
+        withOption("UBSAN_OPTIONS", "print_stacktrace=1"),
+    };
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::optional<WalkOptions> options = ParseOptions(argc, argv);
+    if (!options)
+        return 2;
+    if (!std::filesystem::exists(platform::programFolder() + "/walk-plugins/generic")) {
+        std::fprintf(stderr, "window_walk: the widget map is not built (target widgetmap)\n");
+        return 2;
+    }
+    XServer server(options->displays);
+    if (!server.started()) {
+        std::fprintf(stderr, "window_walk: skipped, no X server can be started here: %s\n", server.error().c_str());
+        return kSkipped;
+    }
+    XInput input(server.name());
+    if (!input.connected()) {
+        std::fprintf(stderr, "window_walk: skipped, the X server %s offers no test extension\n", server.name().c_str());
+        return kSkipped;
+    }
+    WalkSandbox sandbox;
+    if (!sandbox.ready() || !sandbox.InstallProgram(options->programFolder)) {
+        std::fprintf(stderr, "window_walk: cannot put the program of %s into a sandbox under the temporary folder\n",
+                     options->programFolder.c_str());
+        return 2;
+    }
+    if (options->keepSandbox) {
+        sandbox.Keep();
+        std::fprintf(stderr, "window_walk: sandbox %s\n", sandbox.root().c_str());
+    }
+    MapChannel channel(sandbox.root() + "widget-map");
+    if (!channel.listening()) {
+        std::fprintf(stderr, "window_walk: cannot listen on %s\n", channel.path().c_str());
+        return 2;
+    }
+
+    WalkLog log("window_walk", options->seed, options->logPath);
+    log.ShortenFolder(sandbox.root());
+    log.ReportFatalErrors();
+    log.Note("window walk: seed " + std::to_string(options->seed) + ", " + std::to_string(options->actions) +
+             " actions, X server " + server.name());
+    WalkRandom random(options->seed);
+    std::string fault;
+    {
+        OutputWatch output;
+        ProgramRun program(sandbox.programPath(), ProgramEnvironment(server, sandbox, channel),
+                           [&output](const std::string& line) { output.Line(line); });
+        if (!program.started()) {
+            std::fprintf(stderr, "window_walk: cannot start %s\n", sandbox.programPath().c_str());
+            return 2;
+        }
+        ScreenContext context{input, random, log, sandbox, {}, {}, {}, {}, 0, {}};
+        WindowWalk walk(context, program, channel, output, options->actions);
+        fault = walk.Run();
+        // What the program still writes comes before the report.
+        program.End();
+    }
+    if (!fault.empty())
+        log.ReportFailure(fault.c_str());
+    std::fprintf(stderr, "window walk: seed %llu, %d actions, %s\n", static_cast<unsigned long long>(options->seed),
+                 log.actions(), fault.empty() ? "passed" : "FAILED");
+    return fault.empty() ? 0 : 1;
+}
