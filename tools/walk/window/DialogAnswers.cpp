@@ -16,13 +16,10 @@ using namespace screen;
 
 namespace {
 
-// After this many Cancels, Escapes and close boxes in a row a dialog holds
-// the user: a fault.
-constexpr int kHeldAfter = 10;
 // A kind of step that finds nothing to act on gives way to another.
 constexpr int kAttempts = 8;
 
-DialogMemory& Remember(ScreenContext& context, const WindowTarget& dialog)
+DialogCourse& Remember(ScreenContext& context, const WindowTarget& dialog)
 {
     const uint64_t id = dialog.map.widget(dialog.window).windowId;
     // The dialogs no longer shown are forgotten.
@@ -81,26 +78,21 @@ bool IsPrintDialog(const widget_map::Widget& dialog)
         dialog.className.find("PageSetup") != std::string::npos;
 }
 
-void CloseStep(ScreenContext& context, const WindowTarget& dialog, DialogMemory& memory)
+void CloseStep(ScreenContext& context, const WindowTarget& dialog, DialogCourse& course)
 {
-    if (memory.refusedCloses >= kHeldAfter) {
+    if (const std::optional<CloseWay> way = course.NextCloseWay(context.random))
+        CloseWindow(context, dialog, *way);
+    else
         context.fault = "the dialog '" + dialog.map.widget(dialog.window).text + "' stays open after " +
-            std::to_string(kHeldAfter) + " Cancels, Escapes and close boxes";
-        return;
-    }
-    constexpr std::array<int, 4> kWeights = {40, 25, 20, 15};
-    const auto way = static_cast<CloseWay>(context.random.Weighted(kWeights));
-    if (way != CloseWay::Ok)
-        ++memory.refusedCloses;
-    CloseWindow(context, dialog, way);
+            std::to_string(DialogCourse::kHeldAfter) + " Cancels, Escapes and close boxes";
 }
 
 } // namespace
 
 void DialogStep(ScreenContext& context, const WindowTarget& dialog)
 {
-    DialogMemory& memory = Remember(context, dialog);
-    ++memory.steps;
+    DialogCourse& course = Remember(context, dialog);
+    course.Step();
     const widget_map::Widget& window = dialog.map.widget(dialog.window);
     if (window.messageBox) {
         AnswerMessageBox(context, dialog);
@@ -115,16 +107,12 @@ void DialogStep(ScreenContext& context, const WindowTarget& dialog)
         CloseWindow(context, dialog, CloseWay::Cancel);
         return;
     }
-    if (!memory.closing && context.random.Chance(std::min(10 + 6 * memory.steps, 100)))
-        memory.closing = true;
-    if (memory.closing) {
-        CloseStep(context, dialog, memory);
+    if (course.Closing(context.random)) {
+        CloseStep(context, dialog, course);
         return;
     }
-    if (RunWeighted(context.random, ControlSteps(), 5, context, dialog))
-        memory.refusedCloses = 0;
-    else
-        memory.closing = true;
+    if (!RunWeighted(context.random, ControlSteps(), 5, context, dialog))
+        course.Close();
 }
 
 void TakeScreenStep(ScreenContext& context)
@@ -166,9 +154,9 @@ bool TakeClosingStep(ScreenContext& context)
             AnswerMessageBox(context, dialog);
             return true;
         }
-        DialogMemory& memory = Remember(context, dialog);
-        ++memory.steps;
-        CloseWindow(context, dialog, memory.steps % 2 ? CloseWay::Cancel : CloseWay::CloseBox);
+        DialogCourse& course = Remember(context, dialog);
+        course.Step();
+        CloseWindow(context, dialog, course.steps() % 2 ? CloseWay::Cancel : CloseWay::CloseBox);
         return true;
     }
     // The windows beside the main window, the editor's too, one a step.

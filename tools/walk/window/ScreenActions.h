@@ -18,9 +18,8 @@ bool FillField(ScreenContext& context, const widget_map::Map& map, int field);
 void PressKey(ScreenContext& context, const std::string& key, unsigned modifiers, const std::string& shown,
               const std::string& where);
 
-// The ways to close a window: its OK button (Return where it has none), its
-// Cancel button (Escape where it has none), Escape, the close box.
-enum class CloseWay { Ok, Cancel, Escape, CloseBox };
+// Closes a window the way it is asked to (Return where it has no OK button,
+// Escape where it has no Cancel button).
 void CloseWindow(ScreenContext& context, const WindowTarget& window, CloseWay way);
 // A button that ends its dialog: OK, Cancel, Close, Yes, No.
 bool IsClosingButton(const widget_map::Widget& button);

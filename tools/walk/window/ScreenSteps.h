@@ -5,6 +5,7 @@
 // does there, as tables of kinds of step with weights. A step reads the
 // widget maps of the programs under the walk, logs what it does before it
 // does it, and acts through keys and the mouse of the X server.
+#include "tools/walk/common/DialogCourse.h"
 #include "tools/walk/common/WidgetMap.h"
 
 #include <cstdint>
@@ -18,15 +19,6 @@ class WalkRandom;
 class WalkSandbox;
 class XInput;
 
-// What the walk remembers of a dialog, by its window's id.
-struct DialogMemory {
-    int steps = 0;
-    // Once the walk set out to close the dialog it goes on closing it.
-    bool closing = false;
-    // Cancel, Escape or the close box tried since the last other step.
-    int refusedCloses = 0;
-};
-
 struct ScreenContext {
     XInput& input;
     WalkRandom& random;
@@ -36,7 +28,8 @@ struct ScreenContext {
     // started in turn (the parameter editor), as they were before this step.
     widget_map::Map program;
     std::vector<widget_map::Map> others;
-    std::map<uint64_t, DialogMemory> dialogs;
+    // The course through each dialog, by its window's id.
+    std::map<uint64_t, DialogCourse> dialogs;
     // The shortcuts the program's menus showed, as they show them.
     std::vector<std::string> shortcuts;
     // A step that lets time pass asks the walk for a pause (ms).

@@ -9,6 +9,7 @@
 // can be started it says so and ends with exit code 77 (skipped).
 #include "platform/SystemInfo.h"
 #include "tools/walk/common/WalkLog.h"
+#include "tools/walk/common/WalkOptions.h"
 #include "tools/walk/common/WalkRandom.h"
 #include "tools/walk/common/WalkSandbox.h"
 #include "tools/walk/window/MapChannel.h"
@@ -29,15 +30,6 @@ namespace {
 
 constexpr int kSkipped = 77;
 
-struct WalkOptions {
-    uint64_t seed = 1;
-    int actions = 300;
-    std::string logPath;
-    bool keepSandbox = false;
-    std::string programFolder = platform::programFolder();
-    std::optional<std::pair<int, int>> displays;
-};
-
 const char kUsage[] =
     "usage: window_walk [--seed N] [--actions N] [--log FILE] [--keep] [--program-folder DIR] [--displays A-B]\n"
     "  --seed N            the walk's seed (default 1); the same seed makes the same choices\n"
@@ -48,41 +40,18 @@ const char kUsage[] =
     "  --displays A-B      start the X server on the first free display from :A to :B\n"
     "                      (default: $WINDOW_WALK_DISPLAYS, else any free display)\n";
 
+// The options of this walk's own.
+struct WindowOptions {
+    std::string programFolder = platform::programFolder();
+    std::optional<std::pair<int, int>> displays;
+};
+
 std::optional<std::pair<int, int>> ParseRange(const char* text)
 {
     int first = 0, last = 0;
     if (!text || std::sscanf(text, "%d-%d", &first, &last) != 2 || first < 0 || last < first)
         return std::nullopt;
     return std::make_pair(first, last);
-}
-
-std::optional<WalkOptions> ParseOptions(int argc, char* argv[])
-{
-    WalkOptions options;
-    if (const char* displays = std::getenv("WINDOW_WALK_DISPLAYS"); displays && *displays)
-        options.displays = ParseRange(displays);
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--keep") {
-            options.keepSandbox = true;
-        } else if (option == "--seed" && hasValue) {
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (option == "--actions" && hasValue) {
-            options.actions = std::atoi(argv[++i]);
-        } else if (option == "--log" && hasValue) {
-            options.logPath = argv[++i];
-        } else if (option == "--program-folder" && hasValue) {
-            options.programFolder = argv[++i];
-        } else if (option == "--displays" && hasValue && ParseRange(argv[i + 1])) {
-            options.displays = ParseRange(argv[++i]);
-        } else {
-            std::fprintf(stderr, "window_walk: %s \"%s\"\n%s",
-                         option == "--help" ? "" : "unknown option or missing value", argv[i], kUsage);
-            return std::nullopt;
-        }
-    }
-    return options;
 }
 
 // What the program is started with beside the walk's own environment (the
@@ -115,14 +84,26 @@ std::vector<std::string> ProgramEnvironment(const XServer& server, const WalkSan
 
 int main(int argc, char* argv[])
 {
-    const std::optional<WalkOptions> options = ParseOptions(argc, argv);
+    WindowOptions window;
+    if (const char* displays = std::getenv("WINDOW_WALK_DISPLAYS"); displays && *displays)
+        window.displays = ParseRange(displays);
+    const std::optional<WalkOptions> options =
+        ParseWalkOptions(argc, argv, "window_walk", kUsage, [&window](const std::string& option, const char* value) {
+            if (option == "--program-folder")
+                window.programFolder = value;
+            else if (option == "--displays" && ParseRange(value))
+                window.displays = ParseRange(value);
+            else
+                return false;
+            return true;
+        });
     if (!options)
         return 2;
     if (!std::filesystem::exists(platform::programFolder() + "/walk-plugins/generic")) {
         std::fprintf(stderr, "window_walk: the widget map is not built (target widgetmap)\n");
         return 2;
     }
-    XServer server(options->displays);
+    XServer server(window.displays);
     if (!server.started()) {
         std::fprintf(stderr, "window_walk: skipped, no X server can be started here: %s\n", server.error().c_str());
         return kSkipped;
@@ -133,9 +114,9 @@ int main(int argc, char* argv[])
         return kSkipped;
     }
     WalkSandbox sandbox;
-    if (!sandbox.ready() || !sandbox.InstallProgram(options->programFolder)) {
+    if (!sandbox.ready() || !sandbox.InstallProgram(window.programFolder)) {
         std::fprintf(stderr, "window_walk: cannot put the program of %s into a sandbox under the temporary folder\n",
-                     options->programFolder.c_str());
+                     window.programFolder.c_str());
         return 2;
     }
     if (options->keepSandbox) {
