@@ -132,35 +132,48 @@ void TakeScreenStep(ScreenContext& context)
     }
 }
 
-bool TakeClosingStep(ScreenContext& context)
+namespace {
+
+// Closes the popup or the modal dialog of `map`, if it shows one: a message
+// box is answered No where it asks (the save question of the end), other
+// dialogs get Cancel and the close box in turn.
+bool CloseInFront(ScreenContext& context, const Map& map)
 {
-    const Map& map = context.program;
     if (map.activePopup >= 0) {
         PressKey(context, "Escape", 0, "Escape", "in the popup " + Describe(map, map.activePopup));
         return true;
     }
-    if (map.activeModal >= 0) {
-        const WindowTarget dialog{map, map.activeModal};
-        if (map.widget(map.activeModal).messageBox) {
-            // The save question of the end is answered No.
-            for (int button : Find(map, map.activeModal, Kind::Button)) {
-                if (Shown(map.widget(button).text) == "No") {
-                    const widget_map::Rect& rect = map.widget(button).rect;
-                    context.log.Action("in the box '" + map.widget(map.activeModal).text + "' press No");
-                    context.input.Click(rect.centerX(), rect.centerY());
-                    return true;
-                }
+    if (map.activeModal < 0)
+        return false;
+    const WindowTarget dialog{map, map.activeModal};
+    if (map.widget(map.activeModal).messageBox) {
+        for (int button : Find(map, map.activeModal, Kind::Button)) {
+            if (Shown(map.widget(button).text) == "No") {
+                const widget_map::Rect& rect = map.widget(button).rect;
+                context.log.Action("in the box '" + map.widget(map.activeModal).text + "' press No");
+                context.input.Click(rect.centerX(), rect.centerY());
+                return true;
             }
-            AnswerMessageBox(context, dialog);
-            return true;
         }
-        DialogCourse& course = Remember(context, dialog);
-        course.Step();
-        CloseWindow(context, dialog, course.steps() % 2 ? CloseWay::Cancel : CloseWay::CloseBox);
+        AnswerMessageBox(context, dialog);
         return true;
     }
-    // The windows beside the main window, the editor's too, one a step.
+    DialogCourse& course = Remember(context, dialog);
+    course.Step();
+    CloseWindow(context, dialog, course.steps() % 2 ? CloseWay::Cancel : CloseWay::CloseBox);
+    return true;
+}
+
+} // namespace
+
+bool TakeClosingStep(ScreenContext& context)
+{
+    if (CloseInFront(context, context.program))
+        return true;
+    // The windows of the programs it started (the editor), one a step.
     for (const Map& other : context.others) {
+        if (CloseInFront(context, other))
+            return true;
         for (size_t i = 0; i < other.widgets.size(); ++i) {
             if (other.widgets[i].parent < 0 && !other.widgets[i].popup) {
                 CloseWindow(context, {other, static_cast<int>(i)}, CloseWay::CloseBox);
@@ -168,11 +181,11 @@ bool TakeClosingStep(ScreenContext& context)
             }
         }
     }
-    const int main = MainWindow(map);
+    const int main = MainWindow(context.program);
     if (main < 0)
         return false;
     context.log.Action("close the main window by its close box");
-    context.input.CloseWindow(map.widget(main).windowId);
+    context.input.CloseWindow(context.program.widget(main).windowId);
     // The program may ask first, or take a while to close.
     context.pause = 300;
     return true;
