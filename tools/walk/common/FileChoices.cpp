@@ -24,13 +24,13 @@ bool Matches(const std::vector<std::string>& patterns, const std::string& name)
 // The files a user could pick: the sandbox's projects and data files, and the
 // program's own model and editor.
 std::vector<std::string> Offered(const WalkSandbox& sandbox, const std::vector<std::string>& patterns,
-                                 const std::string& programFolder)
+                                 const std::string& programFolder, bool programOnly)
 {
     std::vector<std::string> files;
     for (const std::string& folder : {sandbox.projectFolder(), sandbox.dataFolder()}) {
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-            if (entry.is_regular_file() && Matches(patterns, entry.path().filename().string()))
+            if (!programOnly && entry.is_regular_file() && Matches(patterns, entry.path().filename().string()))
                 files.push_back(entry.path().string());
         }
     }
@@ -82,14 +82,17 @@ std::vector<std::string> FilterPatterns(const std::string& filter)
 }
 
 std::string ChoosePath(WalkRandom& random, const WalkSandbox& sandbox, Asked asked, const std::string& filter,
-                       const std::string& programFolder)
+                       const std::string& programFolder, int programPercent)
 {
     const std::vector<std::string> patterns = FilterPatterns(filter);
     if (asked == Asked::Folder)
         return random.Chance(70) ? sandbox.exportFolder() : sandbox.dataFolder();
     if (asked == Asked::Save)
         return NameToSave(random, sandbox, patterns);
-    const std::vector<std::string> files = Offered(sandbox, patterns, programFolder);
+    const bool programOnly = programPercent > 0 && random.Chance(programPercent);
+    std::vector<std::string> files = Offered(sandbox, patterns, programFolder, programOnly);
+    if (files.empty() && programOnly)
+        files = Offered(sandbox, patterns, programFolder, false);
     return files.empty() ? sandbox.dataFolder() + "columns.txt" : random.Pick(files);
 }
 

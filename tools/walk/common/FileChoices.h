@@ -18,8 +18,10 @@ enum class Asked { Open, Save, Folder };
 // (*.kpf)" gives "*.kpf"; a filter without patterns gives "*".
 std::vector<std::string> FilterPatterns(const std::string& filter);
 
-// The path to answer with. `programFolder` holds the model and the editor.
+// The path to answer with. `programFolder` holds the model and the editor,
+// which an Open answers with `programPercent` times in a hundred where the
+// filter offers them, else as one file among all.
 std::string ChoosePath(WalkRandom& random, const WalkSandbox& sandbox, Asked asked, const std::string& filter,
-                       const std::string& programFolder);
+                       const std::string& programFolder, int programPercent = 0);
 
 } // namespace walk_files

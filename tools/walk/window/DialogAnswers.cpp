@@ -62,8 +62,10 @@ void AnswerFileDialog(ScreenContext& context, const WindowTarget& dialog, const 
     const walk_files::Asked asked = files.folders ? walk_files::Asked::Folder
         : files.save                              ? walk_files::Asked::Save
                                                   : walk_files::Asked::Open;
+    // The model and the editor a third of the time, so that the editor's
+    // windows are walked too.
     const std::string path = walk_files::ChoosePath(context.random, context.sandbox, asked, files.filter,
-                                                    context.sandbox.root() + "program");
+                                                    context.sandbox.root() + "program", 33);
     const widget_map::Rect& rect = dialog.map.widget(nameBox).rect;
     context.log.Action("in '" + dialog.map.widget(dialog.window).text + "' type '" + path + "' and Return");
     context.input.Click(rect.centerX(), rect.centerY());

@@ -5,6 +5,7 @@
 #include "tools/walk/window/OutputWatch.h"
 #include "tools/walk/window/ProgramRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -80,6 +81,22 @@ std::string WindowWalk::AwaitEnd(bool closing)
     return ProgramFault(closing);
 }
 
+void WindowWalk::NoteOtherPrograms(const std::vector<widget_map::Map>& maps)
+{
+    std::vector<int> now;
+    for (size_t i = 1; i < maps.size(); ++i)
+        now.push_back(maps[i].processId);
+    for (int process : now) {
+        if (std::find(m_otherPrograms.begin(), m_otherPrograms.end(), process) == m_otherPrograms.end())
+            m_context.log.Note("a program it started (process " + std::to_string(process) + ") shows its windows");
+    }
+    for (int process : m_otherPrograms) {
+        if (std::find(now.begin(), now.end(), process) == now.end())
+            m_context.log.Note("the program of process " + std::to_string(process) + " has gone");
+    }
+    m_otherPrograms = std::move(now);
+}
+
 std::string WindowWalk::Run()
 {
     const int process = m_program.processId();
@@ -101,6 +118,7 @@ std::string WindowWalk::Run()
             return fault.empty() ? m_context.fault : fault;
         }
         m_context.program = std::move(maps.maps.front());
+        NoteOtherPrograms(maps.maps);
         m_context.others.assign(std::make_move_iterator(maps.maps.begin() + 1),
                                 std::make_move_iterator(maps.maps.end()));
         if (!closing) {

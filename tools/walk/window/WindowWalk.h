@@ -7,6 +7,7 @@
 #include "tools/walk/window/ScreenSteps.h"
 
 #include <string>
+#include <vector>
 
 class MapChannel;
 class OutputWatch;
@@ -29,10 +30,13 @@ private:
     // is closing it.
     std::string AwaitEnd(bool closing);
     std::string NoAnswer(int processId);
+    // Notes the programs the program started as they come and go.
+    void NoteOtherPrograms(const std::vector<widget_map::Map>& maps);
 
     ScreenContext& m_context;
     ProgramRun& m_program;
     MapChannel& m_channel;
     const OutputWatch& m_output;
     const int m_actions;
+    std::vector<int> m_otherPrograms;
 };
