@@ -190,7 +190,7 @@ bool FillAField(ScreenContext& context, const WindowTarget& target)
     return FillField(context, target.map, context.random.Pick(fields));
 }
 
-constexpr std::array<ScreenStep<const WindowTarget>, 9> kControlSteps = {{
+constexpr std::array<ScreenStep, 9> kControlSteps = {{
     {"fill a field", 34, FillAField},
     {"tick a box", 12, Toggle},
     {"open a combo box", 9, OpenComboBox},
@@ -204,7 +204,7 @@ constexpr std::array<ScreenStep<const WindowTarget>, 9> kControlSteps = {{
 
 } // namespace
 
-std::span<const ScreenStep<const WindowTarget>> ControlSteps()
+std::span<const ScreenStep> ControlSteps()
 {
     return kControlSteps;
 }

@@ -252,7 +252,7 @@ bool WorkToolWindow(ScreenContext& context, const WindowTarget&)
         CloseWindow(context, window, CloseWay::CloseBox);
         return true;
     }
-    const std::span<const ScreenStep<const WindowTarget>> steps = ControlSteps();
+    const std::span<const ScreenStep> steps = ControlSteps();
     return steps[context.random.Below(steps.size())].run(context, window);
 }
 
@@ -263,7 +263,7 @@ bool LetTimePass(ScreenContext& context, const WindowTarget&)
     return true;
 }
 
-constexpr std::array<ScreenStep<const WindowTarget>, 11> kMainWindowSteps = {{
+constexpr std::array<ScreenStep, 11> kMainWindowSteps = {{
     {"open a menu by its Alt key", 14, OpenMenuByKey},
     {"open a menu by a click", 16, OpenMenuByClick},
     {"press F10", 2, PressF10},
@@ -342,7 +342,7 @@ bool ClickOutside(ScreenContext& context, const WindowTarget& popup)
     return true;
 }
 
-constexpr std::array<ScreenStep<const WindowTarget>, 5> kPopupSteps = {{
+constexpr std::array<ScreenStep, 5> kPopupSteps = {{
     {"choose a menu item", 75, ChooseMenuItem},
     {"keys in a menu", 10, KeysInMenu},
     {"click in a list", 85, ClickInPopup},
@@ -352,12 +352,12 @@ constexpr std::array<ScreenStep<const WindowTarget>, 5> kPopupSteps = {{
 
 } // namespace
 
-std::span<const ScreenStep<const WindowTarget>> MainWindowSteps()
+std::span<const ScreenStep> MainWindowSteps()
 {
     return kMainWindowSteps;
 }
 
-std::span<const ScreenStep<const WindowTarget>> PopupSteps()
+std::span<const ScreenStep> PopupSteps()
 {
     return kPopupSteps;
 }

@@ -50,15 +50,17 @@ void TakeScreenStep(ScreenContext& context);
 // nothing is left to close (the program is closing).
 bool TakeClosingStep(ScreenContext& context);
 
-// The surfaces' catalogues, for the walk's own use between them.
-template <typename Target> struct ScreenStep {
+// The surfaces' catalogues, for the walk's own use between them: kinds of
+// step with their weights; a kind that finds nothing to act on in the
+// window returns false.
+struct ScreenStep {
     const char* name;
     int weight;
-    bool (*run)(ScreenContext& context, Target& target);
+    bool (*run)(ScreenContext& context, const WindowTarget& window);
 };
-std::span<const ScreenStep<const WindowTarget>> ControlSteps();
-std::span<const ScreenStep<const WindowTarget>> MainWindowSteps();
-std::span<const ScreenStep<const WindowTarget>> PopupSteps();
+std::span<const ScreenStep> ControlSteps();
+std::span<const ScreenStep> MainWindowSteps();
+std::span<const ScreenStep> PopupSteps();
 void DialogStep(ScreenContext& context, const WindowTarget& dialog);
 // Notes the shortcuts an open menu shows, for later steps to press.
 void LearnShortcuts(ScreenContext& context, const WindowTarget& menu);
