@@ -33,6 +33,7 @@ widget_map::Map SampleMap()
     field.objectName = "fileNameEdit";
     field.rect = {-5, 12, 200, 22};
     field.enabled = false;
+    field.focusInWindow = true;
     map.widgets.push_back(field);
     widget_map::Entry entry;
     entry.owner = 0;
@@ -61,6 +62,7 @@ TEST(WidgetMap, ReadsWhatItWroteWithTheTextsAsTheyWere)
     EXPECT_EQ(read->widget(2).objectName, "fileNameEdit");
     EXPECT_EQ(read->widget(2).rect.x, -5);
     EXPECT_FALSE(read->widget(2).enabled);
+    EXPECT_TRUE(read->widget(2).focusInWindow && !read->widget(1).focusInWindow);
     EXPECT_EQ(read->windowOf(2), 1);
     ASSERT_EQ(read->entries.size(), 1u);
     EXPECT_EQ(read->entry(0).text, "&Quit\tCtrl+Q");

@@ -131,8 +131,9 @@ std::string Write(const Map& map)
         out << "w\t" << widget.parent << '\t' << KindName(widget.kind) << '\t';
         WriteRect(out, widget.rect);
         out << '\t' << (widget.enabled ? "e" : "") << (widget.modal ? "m" : "") << (widget.popup ? "p" : "")
-            << (widget.messageBox ? "b" : "") << "-\t" << widget.windowId << '\t' << widget.titleHeight << '\t'
-            << Escaped(widget.className) << '\t' << Escaped(widget.objectName) << '\t' << Escaped(widget.text) << '\n';
+            << (widget.messageBox ? "b" : "") << (widget.focusInWindow ? "f" : "") << "-\t" << widget.windowId << '\t'
+            << widget.titleHeight << '\t' << Escaped(widget.className) << '\t' << Escaped(widget.objectName) << '\t'
+            << Escaped(widget.text) << '\n';
     }
     for (const Entry& entry : map.entries) {
         out << "e\t" << entry.owner << '\t';
@@ -180,6 +181,7 @@ std::optional<Map> Read(const std::string& text)
             widget.modal = Has(fields[7], 'm');
             widget.popup = Has(fields[7], 'p');
             widget.messageBox = Has(fields[7], 'b');
+            widget.focusInWindow = Has(fields[7], 'f');
             widget.className = Unescaped(fields[10]);
             widget.objectName = Unescaped(fields[11]);
             widget.text = Unescaped(fields[12]);

@@ -55,6 +55,9 @@ struct Widget {
     std::string text; // a button's or label's text, a window's title, a field's contents
     Rect rect;
     bool enabled = true;
+    // The widget that has the focus within its window (the one that gets it
+    // when the window is active).
+    bool focusInWindow = false;
     // Windows only: the window system's id, and what kind of window.
     uint64_t windowId = 0;
     bool modal = false;

@@ -125,6 +125,8 @@ public:
                                        files->selectedNameFilter().toStdString()});
         }
         AddChildren(window, index);
+        if (const int focus = IndexOf(window.focusWidget()); focus >= 0)
+            map.widgets[static_cast<size_t>(focus)].focusInWindow = true;
     }
 
     int IndexOf(const QWidget* widget) const
