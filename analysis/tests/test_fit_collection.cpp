@@ -14,6 +14,7 @@
 #include "analysis/FitPoints.h"
 #include "analysis/FitRunControl.h"
 #include "analysis/FitStrings.h"
+#include "core/ModelFunctionViews.h"
 #include "core/testing/ModelHostFixture.h"
 #include "formula/Compiler.h"
 #include "platform/StringTable.h"
@@ -425,6 +426,138 @@ TEST_F(FitCollectionTest, AFitOfModelParametersStoppedAtOnceContinuesWhenStarted
     windowThread.RunHere([&] { control.OnFitEnded(); });
     EXPECT_LE(state.results.result, FitLimitsOrStopped) << observer.status;
     EXPECT_NEAR(*static_cast<double*>(Model().records[1].params[0].value), 2.0, 1e-5);
+}
+
+} // namespace
+
+namespace {
+
+// Asks for a stop once the worker runs (stopAt 0) or once it has done
+// `stopAt` iterations.
+class StoppingObserver : public EndingObserver {
+public:
+    // The worker empties the status line once it has taken the run over.
+    void statusTextChanged(const std::string& text) override
+    {
+        EndingObserver::statusTextChanged(text);
+        if (stop && stopAt == 0 && text.empty())
+            stop();
+    }
+    void iterationsChanged(int total) override
+    {
+        if (stop && stopAt > 0 && total >= stopAt)
+            stop();
+    }
+    int stopAt = 0;
+    std::function<void()> stop;
+};
+
+// The README's first run (R = 1000 Ohm, U1 = 1 V, final time 10 us): the
+// right edge potential (FT24) with a little noise as the free curve, fitted
+// by FT24 varying R.
+class DriftKernelFitTest : public FitCollectionTest {
+protected:
+    double& Resistance() { return *static_cast<double*>(Model().records[0].params[26].value); }
+    void SetUpResistanceFit()
+    {
+        ASSERT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 1);
+        ASSERT_STREQ(Model().records[0].params[26].name, "R");
+        ASSERT_STREQ(Model().records[0].params[21].name, "U1");
+        *static_cast<double*>(Model().records[0].params[21].value) = 1.0;
+        Resistance() = 1000.0;
+        Services().tFinal = 1e-5;
+        app->host().setEditorCalled(true);
+        app->host().StartStopSimulation(false, true);
+        app->host().WaitForSimulation();
+        app->host().FinishEndedSimulation();
+        ASSERT_GT(Services().nTimes, 50);
+        graphs.x.clear(), graphs.y.clear();
+        const formula::TimeFunctionData potential = ModelTimeFunctionView(app->host(), 23); // FT24
+        ASSERT_EQ(potential.valueCount, Services().nTimes);
+        for (int k = 0; k < Services().nTimes; ++k) {
+            graphs.x.push_back(potential.times[k]);
+            graphs.y.push_back(potential.values[k] + 0.003 * std::sin(12.9898 * k + 1.0)); // noise of 3 mV
+        }
+        AddFunction(-24, {FreeCurveDataset()});
+        FitModelParameter parameter{app->fitting().parameterTemplate(), 0, 26};
+        parameter.record.varied = 1;
+        parameter.record.initialValue = 1000.0;
+        app->fitting().state().modelParms.push_back(parameter);
+        Recompute();
+    }
+};
+
+// A fit stopped as soon as its worker runs, or after its first iteration,
+// goes on to the minimum when it is started again.
+TEST_F(DriftKernelFitTest, AStoppedFitContinuesWhenStartedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpResistanceFit());
+    TestWindowThread windowThread(app->host());
+    StoppingObserver observer;
+    FitRunControl control(
+        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.6g"});
+    for (const int stopAfterIterations : {0, 1}) {
+        SCOPED_TRACE(stopAfterIterations);
+        ResetFitting(app->fitting().state(), true, false);
+        Resistance() = 3000.0;
+        observer.stopAt = stopAfterIterations;
+        observer.stop = [&] { windowThread.post([&control] { control.RequestFitStop(); }); };
+        ASSERT_TRUE(StartFit(windowThread, control));
+        observer.ended.wait();
+        windowThread.RunHere([&] { control.OnFitEnded(); });
+        EXPECT_EQ(observer.status.rfind("Fitting interrupted. ", 0), 0u) << observer.status;
+        EXPECT_EQ(app->fitting().state().results.iterations, stopAfterIterations);
+        observer.stop = nullptr;
+        ASSERT_TRUE(StartFit(windowThread, control));
+        observer.ended.wait();
+        windowThread.RunHere([&] { control.OnFitEnded(); });
+        EXPECT_EQ(app->fitting().state().results.result, FitMinimumReached) << observer.status;
+        EXPECT_NEAR(Resistance(), 1000.0, 5.0) << observer.status;
+    }
+}
+
+TEST_F(DriftKernelFitTest, AResistanceThreeTimesOffIsFitted)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpResistanceFit());
+    Resistance() = 3000.0;
+    TestWindowThread windowThread(app->host());
+    EndingObserver observer;
+    FitRunControl control(
+        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.6g"});
+    ASSERT_TRUE(StartFit(windowThread, control));
+    observer.ended.wait();
+    windowThread.RunHere([&] { control.OnFitEnded(); });
+    EXPECT_TRUE(observer.messages.empty()) << observer.messages.front();
+    EXPECT_EQ(app->fitting().state().results.result, FitMinimumReached) << observer.status;
+    EXPECT_NEAR(Resistance(), 1000.0, 5.0) << observer.status;
+    // The final curves reach the final time.
+    ASSERT_GT(Services().nTimes, 0);
+    EXPECT_EQ(Services().times.data[Services().nTimes - 1], 1e-5) << Services().nTimes;
+}
+
+} // namespace
+
+namespace {
+
+// At a negative resistance the model diverges within the first
+// microsecond: a fit that starts there ends, and says where the run ended.
+TEST_F(DriftKernelFitTest, AStartWhereTheModelRunFallsShortEndsTheFitSayingWhere)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpResistanceFit());
+    Resistance() = -100.0;
+    TestWindowThread windowThread(app->host());
+    EndingObserver observer;
+    FitRunControl control(
+        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.6g"});
+    ASSERT_TRUE(StartFit(windowThread, control));
+    observer.ended.wait();
+    windowThread.RunHere([&] { control.OnFitEnded(); });
+    EXPECT_EQ(app->fitting().state().results.result, FitIncompleteModelRun);
+    EXPECT_EQ(Resistance(), -100.0);
+    const std::string prefix = "Fitting interrupted because of a failure to compute the entire set of model function "
+                               "values. The model run with the parameters of the fit ended at t = ";
+    EXPECT_EQ(observer.status.rfind(prefix, 0), 0u) << observer.status;
+    EXPECT_NE(observer.status.find("; the fitted data need t = 1e-005."), std::string::npos) << observer.status;
 }
 
 } // namespace
