@@ -78,12 +78,12 @@ protected:
         }
         app->fitting().state().functions.push_back(function);
     }
-    void Recompute()
+    void Recompute(const std::string& numberFormat = "%-.14g")
     {
         FitState& state = app->fitting().state();
         for (int k = 0; k < static_cast<int>(state.functions.size()); ++k)
             for (int a = 0; a < static_cast<int>(state.functions[k].datasets.size()); ++a)
-                RecomputeDatasetRange(state, k, a, graphs, app->host(), "%-.14g");
+                RecomputeDatasetRange(state, k, a, graphs, app->host(), numberFormat);
     }
     bool Collect(FitPoints& points, std::string& refused, std::vector<FitSlot>* collected = nullptr)
     {
@@ -196,6 +196,30 @@ TEST_F(FitCollectionTest, DatasetRangesSelectThePointsBetweenTheirEnds)
         std::string refused;
         ASSERT_TRUE(Collect(points, refused));
         EXPECT_EQ(points.count(), std::max(c.last - c.first + 1, 0));
+    }
+}
+
+// The ends of a range are compared with the points as the project's number
+// format prints them: a point that prints as the range's start or end lies
+// in the range, whichever side of it its stored value falls.
+TEST_F(FitCollectionTest, DatasetRangesCompareTheirEndsAsTheProjectPrintsThem)
+{
+    graphs.x = {0.1234559, 0.2, 0.3000004, 0.4};
+    graphs.y = {1.0, 2.0, 3.0, 4.0};
+    struct RangeCase {
+        double start, end;
+        int first, last;
+    } cases[] = {{0.123456, 0.3, 0, 2}, {0.123456, 0.123456, 0, 0}, {0.3, 0.3, 2, 2}, {0.1234566, 0.2, 1, 1},
+                 {0.41, 1, 4, 3},       {-1, 0.12, 0, -1}};
+    for (const RangeCase& c : cases) {
+        app->fitting().state().functions.clear();
+        DATASETFITDATA d = FreeCurveDataset();
+        d.rangeStart = c.start, d.rangeEnd = c.end;
+        AddFunction(-1, {d});
+        Recompute("%-.6g");
+        const DATASETFITDATA& computed = app->fitting().state().functions[0].datasets[0];
+        EXPECT_EQ(computed.firstPoint, c.first) << c.start << " .. " << c.end;
+        EXPECT_EQ(computed.lastPoint, c.last) << c.start << " .. " << c.end;
     }
 }
 
