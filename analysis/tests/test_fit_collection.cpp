@@ -135,6 +135,14 @@ protected:
         Recompute();
     }
 
+    // What a fit's run control works with, the graphs being `graphs`.
+    FitRunControl::Parts RunParts(WindowThreadQueue& windowThread, FitObserver& observer,
+                                  const std::string& numberFormat = "%-.14g")
+    {
+        return {app->fitting(), app->workspace(), app->host(), app->formulas(),
+                graphs,         windowThread,     observer,    numberFormat};
+    }
+
     OneCurveGraph graphs;
 
 private:
@@ -309,6 +317,15 @@ public:
     platform::Event ended{platform::EventReset::Automatic};
 };
 
+// Starts a fit and waits until it has ended and the window thread has
+// taken it over.
+void FitToItsEnd(TestWindowThread& windowThread, FitRunControl& control, EndingObserver& observer)
+{
+    ASSERT_TRUE(StartFit(windowThread, control));
+    observer.ended.wait();
+    windowThread.RunHere([&] { control.OnFitEnded(); });
+}
+
 TEST_F(FitCollectionTest, AnFxtDatasetIsFittedTimeByTimeWithinItsRanges)
 {
     // The test model's Density (FX2, layer 1) is t + i at node x = 2i; the
@@ -352,11 +369,8 @@ TEST_F(FitCollectionTest, AnFxtDatasetIsFittedTimeByTimeWithinItsRanges)
     app->workspace().globalParameters().values = {1.0, 1.0};
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
-    FitRunControl control(
-        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
-    ASSERT_TRUE(StartFit(windowThread, control));
-    observer.ended.wait();
-    windowThread.RunHere([&] { control.OnFitEnded(); });
+    FitRunControl control(RunParts(windowThread, observer));
+    ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
     EXPECT_EQ(state.results.pointCount, 12);
     EXPECT_NEAR(app->workspace().globalParameters().values[0], 1.0, 1e-5);
     EXPECT_NEAR(app->workspace().globalParameters().values[1], 0.5, 1e-5);
@@ -403,11 +417,8 @@ TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
     {
-        FitRunControl control(
-            {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
-        ASSERT_TRUE(StartFit(windowThread, control));
-        observer.ended.wait();
-        windowThread.RunHere([&] { control.OnFitEnded(); });
+        FitRunControl control(RunParts(windowThread, observer));
+        ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
     }
     EXPECT_TRUE(observer.messages.empty()) << observer.messages.front();
     // Exact data: the SSE keeps falling by large factors until the limit.
@@ -439,15 +450,12 @@ TEST_F(FitCollectionTest, AFitOfModelParametersStoppedAtOnceContinuesWhenStarted
     FitState& state = app->fitting().state();
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
-    FitRunControl control(
-        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
+    FitRunControl control(RunParts(windowThread, observer));
     ASSERT_TRUE(StartFit(windowThread, control));
     windowThread.RunHere([&] { control.RequestFitStop(); });
     observer.ended.wait();
     windowThread.RunHere([&] { control.OnFitEnded(); });
-    ASSERT_TRUE(StartFit(windowThread, control));
-    observer.ended.wait();
-    windowThread.RunHere([&] { control.OnFitEnded(); });
+    ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
     EXPECT_LE(state.results.result, FitLimitsOrStopped) << observer.status;
     EXPECT_NEAR(*static_cast<double*>(Model().records[1].params[0].value), 2.0, 1e-5);
 }
@@ -518,23 +526,18 @@ TEST_F(DriftKernelFitTest, AStoppedFitContinuesWhenStartedAgain)
     ASSERT_NO_FATAL_FAILURE(SetUpResistanceFit());
     TestWindowThread windowThread(app->host());
     StoppingObserver observer;
-    FitRunControl control(
-        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.6g"});
+    FitRunControl control(RunParts(windowThread, observer, "%-.6g"));
     for (const int stopAfterIterations : {0, 1}) {
         SCOPED_TRACE(stopAfterIterations);
         ResetFitting(app->fitting().state(), true, false);
         Resistance() = 3000.0;
         observer.stopAt = stopAfterIterations;
         observer.stop = [&] { windowThread.post([&control] { control.RequestFitStop(); }); };
-        ASSERT_TRUE(StartFit(windowThread, control));
-        observer.ended.wait();
-        windowThread.RunHere([&] { control.OnFitEnded(); });
+        ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
         EXPECT_EQ(observer.status.rfind("Fitting interrupted. ", 0), 0u) << observer.status;
         EXPECT_EQ(app->fitting().state().results.iterations, stopAfterIterations);
         observer.stop = nullptr;
-        ASSERT_TRUE(StartFit(windowThread, control));
-        observer.ended.wait();
-        windowThread.RunHere([&] { control.OnFitEnded(); });
+        ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
         EXPECT_EQ(app->fitting().state().results.result, FitMinimumReached) << observer.status;
         EXPECT_NEAR(Resistance(), 1000.0, 5.0) << observer.status;
     }
@@ -546,11 +549,8 @@ TEST_F(DriftKernelFitTest, AResistanceThreeTimesOffIsFitted)
     Resistance() = 3000.0;
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
-    FitRunControl control(
-        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.6g"});
-    ASSERT_TRUE(StartFit(windowThread, control));
-    observer.ended.wait();
-    windowThread.RunHere([&] { control.OnFitEnded(); });
+    FitRunControl control(RunParts(windowThread, observer, "%-.6g"));
+    ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
     EXPECT_TRUE(observer.messages.empty()) << observer.messages.front();
     EXPECT_EQ(app->fitting().state().results.result, FitMinimumReached) << observer.status;
     EXPECT_NEAR(Resistance(), 1000.0, 5.0) << observer.status;
@@ -571,11 +571,8 @@ TEST_F(DriftKernelFitTest, AStartWhereTheModelRunFallsShortEndsTheFitSayingWhere
     Resistance() = -100.0;
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
-    FitRunControl control(
-        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.6g"});
-    ASSERT_TRUE(StartFit(windowThread, control));
-    observer.ended.wait();
-    windowThread.RunHere([&] { control.OnFitEnded(); });
+    FitRunControl control(RunParts(windowThread, observer, "%-.6g"));
+    ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
     EXPECT_EQ(app->fitting().state().results.result, FitIncompleteModelRun);
     EXPECT_EQ(Resistance(), -100.0);
     const std::string prefix = "Fitting interrupted because of a failure to compute the entire set of model function "
