@@ -873,6 +873,20 @@ TEST_F(DataTableTest, TheTableScrollsToTheColumnsOfChangedCurves)
     EXPECT_TRUE(table->grid()->IsCellVisible(3, last));
 }
 
+// A choice of f(t) functions that only takes some away: a table of all data
+// drops their columns as one opened afresh would show it.
+TEST_F(DataTableTest, ATableOfAllDataDropsTheColumnsOfFunctionsTakenAway)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0, 1, 2});
+    ASSERT_NE(table, nullptr);
+    const Texts names = Row(*table, 1);
+    ASSERT_EQ(names.size(), 4u);
+    graph->ChooseModelFunctions({0, 2});
+    Settle();
+    EXPECT_EQ(Row(*table, 1), (Texts{names[0], names[1], names[3]}));
+    EXPECT_EQ(table->columns().valueColumn(tables::kModelFunction, 2), 0) << "no column of a third place";
+}
+
 // "Select f(t) functions...", pasted plot data, a pasted formula and an
 // imported file: a
 // narrow table scrolled back to its first column shows the new columns.
