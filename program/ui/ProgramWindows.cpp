@@ -273,16 +273,32 @@ bool ProgramWindows::ApplyCodeChanges(bool compileOnly, bool ask)
     // under "Compile" they wait.
     m_parts.windows.setDeferCurveUpdates(compileOnly);
     bool accepted = true;
+    bool argumentsApplied = false;
     for (CProgramDoc* document : documents()) {
         if (!document->isFormula() || !document->HoldsChanges())
             continue;
+        const bool arguments = document->ArgumentsPending();
         document->CompileProgram();
         if (document->CalculateCurve(compileOnly) != 0 && document->m_calcRefused)
             accepted = false;
+        else
+            argumentsApplied = argumentsApplied || arguments;
     }
     m_parts.windows.setDeferCurveUpdates(false);
     RefreshProgramDocuments();
+    if (argumentsApplied)
+        ToolsFollowArgumentChanges();
     return accepted;
+}
+
+void ProgramWindows::ToolsFollowArgumentChanges()
+{
+    // Another formula's new set may be offered now, or a linked set hold
+    // other values. A window whose own entries wait (a refused range) keeps
+    // them as typed.
+    for (CProgramDoc* document : m_documents)
+        if (CFormulaToolsDlg* tools = toolsServing(document); tools && !document->HoldsChanges())
+            tools->UpdateArgumentSourceControls();
 }
 
 formula::EQDATA* ProgramWindows::formulaDocumentRecord(int graph, int formula)

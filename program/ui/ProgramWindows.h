@@ -148,6 +148,10 @@ public:
 
 private:
     friend class CProgramDoc;
+    // After an apply pass changed argument values: the tools, when they
+    // serve a formula, show its argument group as they would when opened
+    // afresh (the X datasets offered, a linked set's range).
+    void ToolsFollowArgumentChanges();
     void Forget(CProgramDoc* document);
 
     ProgramWindowParts m_parts;
