@@ -286,18 +286,17 @@ bool ProgramWindows::ApplyCodeChanges(bool compileOnly, bool ask)
     }
     m_parts.windows.setDeferCurveUpdates(false);
     RefreshProgramDocuments();
+    // Another formula's new set may be offered now, or a linked set hold
+    // other values.
     if (argumentsApplied)
-        ToolsFollowArgumentChanges();
+        RefreshFormulaTools();
     return accepted;
 }
 
-void ProgramWindows::ToolsFollowArgumentChanges()
+void ProgramWindows::RefreshFormulaTools()
 {
-    // Another formula's new set may be offered now, or a linked set hold
-    // other values. A window whose own entries wait (a refused range) keeps
-    // them as typed.
     for (CProgramDoc* document : m_documents)
-        if (CFormulaToolsDlg* tools = toolsServing(document); tools && !document->HoldsChanges())
+        if (CFormulaToolsDlg* tools = toolsServing(document); tools && !document->argumentFields().rangeEdited)
             tools->UpdateArgumentSourceControls();
 }
 
