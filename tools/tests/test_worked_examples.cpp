@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "blocks/ParameterBlock.h"
@@ -19,6 +20,7 @@
 #include "editor/InterfaceTransmission.h"
 #include "editor/Photogeneration.h"
 #include "editor/SheetRecords.h"
+#include "model/testing/PinnedOutput.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -108,10 +110,14 @@ protected:
 
     void SetSystem(int parm, double value) { sheet->SetNumber(0, parm, value); }
 
-    // Apply in DriftOptions, then Start simulation up to `finalTime`.
+    // Apply in DriftOptions, then Start simulation up to `finalTime`, every
+    // profile stored in double precision. What the run stored is held
+    // against its stored results besides the theory.
     void Run(double finalTime)
     {
         host->ApplyFullParameterChanges(sheet->BuildFullChangeBlock());
+        host->store().setPrecisionOptions(false, true);
+        host->store().MarkModelFunctionsUpdated();
         host->model().services.tFinal = finalTime;
         host->setEditorCalled(true);
         host->StartStopSimulation(false, false);
@@ -119,6 +125,9 @@ protected:
         host->WaitForSimulation();
         EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
         ASSERT_GT(Points(), 1);
+        const std::string name = std::string("manual_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(runs++);
+        EXPECT_EQ(drifttesting::CheckPinned(CURVIDOR_PINNED_DATA, name, drifttesting::RunOutput(host->model())), "");
     }
 
     int Points() const { return host->model().services.nTimes; }
@@ -136,6 +145,7 @@ protected:
         return {r.fxFloat[function].data[point], r.fxFloat[function].data[point] + nodes};
     }
 
+    int runs = 0;
     ScriptedMessageBoxes boxes; // outlives the host
     UserArrays arrays;
     std::unique_ptr<ModelHost> host;
