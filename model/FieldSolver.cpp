@@ -38,19 +38,29 @@ void IntegrateLayer(SimulatorState& state, int L, RunningIntegral& run)
     const double e = phys::ElementaryCharge;
     const double sigma = state.grid.stack.edgeCharge[L];
     run.charge += sigma;
-    layer.potential[0] = run.potential;
-    layer.field[0] = K * (e * sigma + run.field / run.inverseEps);
+    // The running values stay in registers: each node's potential, charge
+    // and field follow from the previous node's alone.
+    const double* __restrict h = layer.h.data();
+    const double* __restrict rho = layer.spaceCharge.data();
+    double* __restrict potential = layer.potential.data();
+    double* __restrict field = layer.field.data();
+    double charge = run.charge;
+    double phi = run.potential;
+    double E = K * (e * sigma + run.field / run.inverseEps);
+    potential[0] = phi;
+    field[0] = E;
     for (int j = 1; j < layer.nodeCount; ++j) {
-        const double h = layer.h[j];
-        const double a = layer.spaceCharge[j - 1];
-        const double b = layer.spaceCharge[j];
-        layer.potential[j] = layer.potential[j - 1] - K * e * h * ((2.0 * a + b) * h / 6.0 + run.charge);
-        run.charge += (a + b) * 0.5 * h;
-        layer.field[j] = layer.field[j - 1] + K * e * (a + b) * 0.5 * h;
+        const double a = rho[j - 1];
+        const double b = rho[j];
+        phi = phi - K * e * h[j] * ((2.0 * a + b) * h[j] / 6.0 + charge);
+        charge += (a + b) * 0.5 * h[j];
+        E = E + K * e * (a + b) * 0.5 * h[j];
+        potential[j] = phi;
+        field[j] = E;
     }
-    const int last = layer.nodeCount - 1;
-    run.potential = layer.potential[last];
-    run.field = layer.field[last];
+    run.charge = charge;
+    run.potential = phi;
+    run.field = E;
     run.inverseEps = K;
 }
 

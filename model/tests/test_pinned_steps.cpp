@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/InterfaceTrapKinetics.h"
+#include "model/NodeLoops.h"
 #include "model/PhysicsPhases.h"
 #include "model/numerics/TimeDependence.h"
 #include "model/testing/PhysicsStack.h"
@@ -124,17 +125,25 @@ void InterfaceTraps(PhysicsStack& stack)
 
 class PinnedStackTest : public ::testing::TestWithParam<StackCase> { };
 
-TEST_P(PinnedStackTest, StepsToTheStateItReachedBefore)
+// The node loops in the baseline build and in the widest the processor has
+// (NodeLoops.h) reach the same state.
+TEST_P(PinnedStackTest, StepsToTheStateItReachedBeforeInEveryBuildOfTheNodeLoops)
 {
-    PhysicsStack stack;
-    GetParam().build(stack);
-    for (int step = 0; step < kSteps; ++step) {
-        stack.Step(0.0);
-        UpdateAfterExplicitStep(stack.state());
+    for (const bool wide : {false, true}) {
+        UseWideNodeLoops(wide);
+        PhysicsStack stack;
+        GetParam().build(stack);
+        for (int step = 0; step < kSteps; ++step) {
+            stack.Step(0.0);
+            UpdateAfterExplicitStep(stack.state());
+        }
+        ASSERT_TRUE(stack.state().grid.stack.finite);
+        EXPECT_EQ(
+            drifttesting::CheckPinned(CURVIDOR_PINNED_DATA, GetParam().name, drifttesting::StackState(stack.state())),
+            "")
+            << (wide ? "wide" : "baseline") << " node loops";
     }
-    ASSERT_TRUE(stack.state().grid.stack.finite);
-    EXPECT_EQ(drifttesting::CheckPinned(CURVIDOR_PINNED_DATA, GetParam().name, drifttesting::StackState(stack.state())),
-              "");
+    UseWideNodeLoops(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, PinnedStackTest,
