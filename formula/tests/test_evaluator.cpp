@@ -214,6 +214,39 @@ TEST(Evaluator, StraightCodeGivesTheWalksResultsBitForBit)
     EXPECT_EQ(compileFormula(project, "Sum(i, i, 1, 10)")->outcome.code.straight, 0);
 }
 
+// Straight code keeps the value of a function or power whose operands do
+// not depend on X: the next run computes it again as soon as one operand's
+// bits changed, also from 0 to -0 or between NaNs, as the walk would.
+TEST(Evaluator, StraightCodeComputesAKeptValueAgainWhenAnOperandChanges)
+{
+    const char* const texts[] = {
+        "X/sin(g)+g^2+h^3",
+        "pi=3.14159265358979\n(g^2/sin(2*pi/h))-g/2+X",
+        "y=g*h\nexp(y)+y^h+arctg2(y,X)",
+    };
+    const double values[][2] = {{1.5, 3.0},  {1.5, 3.0},  {2.0, 3.0},          {2.0, -0.5},          {0.0, 2.0},
+                                {-0.0, 2.0}, {-0.0, 2.0}, {std::nan(""), 2.0}, {-std::nan(""), 2.0}, {1.5, 3.0}};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EvalTestProject project;
+        project.context.globals = {"g", "h"};
+        project.context.globalValues = {0.0, 0.0};
+        auto straight = compileFormula(project, text);
+        auto walked = compileFormula(project, text);
+        ASSERT_FALSE(straight->outcome.eq.errorFlag) << straight->outcome.eq.message;
+        ASSERT_EQ(straight->outcome.code.straight, 1);
+        Evaluator shared(project);
+        Evaluator privateTables(project, ValueTables::Private);
+        for (const auto& gh : values) {
+            project.context.globalValues[0] = gh[0];
+            project.context.globalValues[1] = gh[1];
+            const double a = evaluate(shared, *straight, 0.75);
+            const double b = evaluate(privateTables, *walked, 0.75);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << gh[0] << " " << gh[1];
+        }
+    }
+}
+
 TEST(Evaluator, AStopBeforeStraightCodeStopsItAsTheWalkWould)
 {
     EvalTestProject project;
