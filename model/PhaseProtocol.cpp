@@ -7,10 +7,12 @@
 
 namespace drift {
 
-PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work)
+PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work,
+                             int64_t wakeIntervalNanoseconds)
     : m_plan(plan)
     , m_timing(timing)
     , m_work(std::move(work))
+    , m_wakeInterval(wakeIntervalNanoseconds)
 {
 }
 
@@ -74,10 +76,18 @@ void PhaseProtocol::RunPhase(int phase)
 {
     const int threads = std::min(m_plan.threadCount, m_created);
     m_phaseNumber.store(phase, std::memory_order_relaxed);
-    const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
+    const int64_t now = platform::highResolutionCounter();
+    const int64_t startStamp = m_plan.phaseTimingOn ? now : 0;
+    const bool wake = now >= m_nextWake;
+    if (wake)
+        m_nextWake = now + m_wakeInterval;
     for (int k = 1; k < threads; ++k) {
-        m_slots[k].ready.StoreQuietly(0);
-        Offer(m_slots[k]);
+        WorkerSlot& slot = m_slots[k];
+        slot.offeredThisPhase = wake || !slot.offered.Sleeping();
+        if (!slot.offeredThisPhase)
+            continue;
+        slot.ready.StoreQuietly(0);
+        Offer(slot);
     }
     RunShare(phase, 0);
     SyncThreadsAndTime(phase, startStamp);
@@ -99,7 +109,7 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
     std::array<bool, kMaxThreads> taken{};
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
-        if (slot.offered.Exchange(0) == 0)
+        if (slot.offeredThisPhase && slot.offered.Exchange(0) == 0)
             continue;
         taken[k] = true;
         RunShare(phase, k);

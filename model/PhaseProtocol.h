@@ -18,7 +18,13 @@
 //
 // Every worker waits on an offer word of its own, so the workers beyond the
 // thread count in use sleep through the phases instead of waking for each.
-// How both sides wait (spin, yield, block) is PhaseWait's.
+// How both sides wait (spin, yield, block) is PhaseWait's. A worker in use
+// that went to sleep (its spins ran out: the machine is busy, or the main
+// thread's work between two phases was long) is not woken for every phase
+// either: waking costs the main thread a system call, and the worker tens
+// of microseconds to run, longer than a small grid's phase. The main thread
+// runs its share instead, and offers it again, waking it, once per wake
+// interval: a worker that then finds its offers in time spins again.
 //
 // At the end of a run every worker is told to quit and is joined: none
 // outlives the protocol object.
@@ -40,7 +46,10 @@ public:
     // runs on the worker threads and, for thread 0, on the caller's thread.
     using PhaseWork = std::function<void(int phase, int thread)>;
 
-    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work);
+    static constexpr int64_t kWakeInterval = 1000000; // ns
+
+    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work,
+                  int64_t wakeIntervalNanoseconds = kWakeInterval);
     ~PhaseProtocol();
     PhaseProtocol(const PhaseProtocol&) = delete;
     PhaseProtocol& operator=(const PhaseProtocol&) = delete;
@@ -68,6 +77,7 @@ private:
         // taken, by the worker or by the main thread.
         PhaseWord<uint32_t> offered;
         PhaseWord<int32_t> ready; // set by the worker after its share
+        bool offeredThisPhase = false;
         int64_t endStamp = 0;
         std::thread thread;
     };
@@ -82,6 +92,8 @@ private:
     PhaseWork m_work;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
+    int64_t m_wakeInterval;
+    int64_t m_nextWake = 0;  // high-resolution counter: offer to sleeping workers from then on
     SpinBudget m_mainBudget; // the main thread's waits for its workers
     alignas(64) std::atomic<int32_t> m_phaseNumber{0};
     std::atomic<bool> m_quit{false};

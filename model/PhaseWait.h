@@ -13,7 +13,8 @@
 // scheduler whether it has itself been waiting for a processor. Only then is
 // the machine busy and the budget shrinks, so that waiting threads give
 // their processors back at once; on a quiet machine a long wait (the main
-// thread's work between two phases) leaves the budget as it is.
+// thread's work between two phases) lets the budget grow back, so that a
+// worker put to sleep by a busy spell spins again once the spell is over.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
     void Succeeded() { m_nanoseconds = std::min(kLongest, m_nanoseconds * 2); }
     // A spin ran out at `now`: shrinks the budget when the thread waited for
     // a processor for a noticeable share of the time since it last looked,
-    // or when the system does not tell.
+    // or when the system does not tell; else lets it grow.
     void RanOut(int64_t now)
     {
         const int64_t delay = m_lastDelay, since = m_lastLook;
@@ -55,6 +56,8 @@ public:
         if (delay < 0 || m_lastDelay < 0 ||
             static_cast<double>(m_lastDelay - delay) > kBusyQueueShare * static_cast<double>(now - since))
             m_nanoseconds = std::max(kShortest, m_nanoseconds / 2);
+        else
+            Succeeded();
     }
 
 private:
@@ -100,6 +103,10 @@ public:
         if (m_sleepers.load(std::memory_order_relaxed) != 0)
             m_value.notify_all();
     }
+
+    // True while the other side sleeps on the word (it blocked in
+    // SleepWhile and has not seen a change yet).
+    bool Sleeping() const { return m_sleepers.load(std::memory_order_seq_cst) != 0; }
 
     // Sleeps while the word holds `value`; returns what it holds then.
     T SleepWhile(T value)

@@ -98,6 +98,41 @@ TEST(PhaseProtocol, TheMainThreadTakesTheSharesOfWorkersThatDoNotRun)
     pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
+// Workers that went to sleep are not woken for every phase: the main thread
+// runs their shares without waking them until the wake interval has passed;
+// then it offers them again.
+TEST(PhaseProtocol, SleepingWorkersAreOfferedTheirSharesOncePerWakeInterval)
+{
+    for (const bool everyPhase : {false, true}) {
+        ThreadPlan plan = PlanThreads(3, 8, 1.0);
+        PhaseTiming timing;
+        const std::thread::id caller = std::this_thread::get_id();
+        std::array<std::atomic<int>, 3> byWorkers{};
+        constexpr int64_t kNever = int64_t{1} << 62;
+        PhaseProtocol protocol(
+            plan, timing,
+            [&](int, int thread) {
+                if (std::this_thread::get_id() != caller)
+                    ++byWorkers[thread];
+            },
+            everyPhase ? 0 : kNever);
+        ASSERT_TRUE(protocol.EnsureThreads(3));
+        protocol.RunPhase(0); // the first phase offers, whatever the interval
+        // Long enough for the workers' spins to run out: they sleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        byWorkers[1] = byWorkers[2] = 0;
+        for (int p = 0; p < 500; ++p) {
+            protocol.RunPhase(p % 11);
+            if (everyPhase)
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        if (everyPhase)
+            EXPECT_GT(byWorkers[1] + byWorkers[2], 0); // woken, they took shares again
+        else
+            EXPECT_EQ(byWorkers[1] + byWorkers[2], 0);
+    }
+}
+
 TEST(PhaseProtocol, OneThreadRunsEverythingOnTheCallingThread)
 {
     ThreadPlan plan = PlanThreads(1, 4, 1.0);
@@ -175,6 +210,18 @@ TEST(PhaseWait, SpinBudgetShrinksOnlyWhenTheWaiterWaitedForAProcessor)
     for (int i = 0; i < 20; ++i)
         budget.Succeeded();
     EXPECT_EQ(budget.Nanoseconds(), SpinBudget::kLongest);
+    // Shrunk by a busy spell, then spins that run out on a quiet machine.
+    int64_t delay = 0;
+    SpinBudget regrowing([&delay] { return delay; });
+    int64_t now = platform::highResolutionCounter();
+    for (int i = 0; i < 20; ++i) {
+        delay += 1000000;
+        regrowing.RanOut(now += 1000000);
+    }
+    EXPECT_EQ(regrowing.Nanoseconds(), SpinBudget::kShortest);
+    for (int i = 0; i < 20; ++i)
+        regrowing.RanOut(now += 1000000);
+    EXPECT_EQ(regrowing.Nanoseconds(), SpinBudget::kLongest);
 }
 
 namespace {
