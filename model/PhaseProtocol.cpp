@@ -1,5 +1,6 @@
 #include "model/PhaseProtocol.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -12,6 +13,7 @@ PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseW
     : m_plan(plan)
     , m_timing(timing)
     , m_work(std::move(work))
+    , m_shortestWake(wakeIntervalNanoseconds)
     , m_wakeInterval(wakeIntervalNanoseconds)
 {
 }
@@ -81,16 +83,19 @@ void PhaseProtocol::RunPhase(int phase)
     const bool wake = now >= m_nextWake;
     if (wake)
         m_nextWake = now + m_wakeInterval;
+    bool wokeSleepers = false;
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
-        slot.offeredThisPhase = wake || !slot.offered.Sleeping();
+        const bool sleeping = slot.offered.Sleeping();
+        slot.offeredThisPhase = wake || !sleeping;
+        wokeSleepers = wokeSleepers || (wake && sleeping);
         if (!slot.offeredThisPhase)
             continue;
         slot.ready.StoreQuietly(0);
         Offer(slot);
     }
     RunShare(phase, 0);
-    SyncThreadsAndTime(phase, startStamp);
+    SyncThreadsAndTime(phase, startStamp, wokeSleepers);
 }
 
 void PhaseProtocol::Offer(WorkerSlot& slot)
@@ -98,27 +103,37 @@ void PhaseProtocol::Offer(WorkerSlot& slot)
     slot.offered.Store(1);
 }
 
-void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
+void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers)
 {
     const int threads = std::min(m_plan.threadCount, m_created);
     const bool timing = m_plan.phaseTimingOn;
     if (timing)
         m_slots[0].endStamp = platform::highResolutionCounter();
     // The shares no worker has begun yet are the main thread's; then it
-    // waits for the workers that did begin theirs.
+    // waits for the workers that did begin theirs. The offers are read
+    // first, all at once: an offer a worker took needs no read-modify-write,
+    // which would wait for the worker's cache line one worker after another.
+    std::array<bool, kMaxThreads> begun{};
+    for (int k = 1; k < threads; ++k)
+        begun[k] = m_slots[k].offeredThisPhase && m_slots[k].offered.Load() == 0;
     std::array<bool, kMaxThreads> taken{};
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
-        if (slot.offeredThisPhase && slot.offered.Exchange(0) == 0)
+        if (begun[k] || (slot.offeredThisPhase && slot.offered.Exchange(0) == 0))
             continue;
         taken[k] = true;
         RunShare(phase, k);
         if (timing)
             slot.endStamp = platform::highResolutionCounter();
     }
+    const int64_t waitStart = wokeSleepers ? platform::highResolutionCounter() : 0;
     for (int k = 1; k < threads; ++k)
         if (!taken[k])
             AwaitChange(m_slots[k].ready, 0, m_mainBudget);
+    if (wokeSleepers) {
+        const bool waitedLong = platform::highResolutionCounter() - waitStart > kLongWorkerWait;
+        m_wakeInterval = waitedLong ? std::clamp(2 * m_wakeInterval, kWakeInterval, kLongestWake) : m_shortestWake;
+    }
     if (!timing)
         return;
     const int64_t now = platform::highResolutionCounter();

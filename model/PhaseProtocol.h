@@ -24,7 +24,10 @@
 // either: waking costs the main thread a system call, and the worker tens
 // of microseconds to run, longer than a small grid's phase. The main thread
 // runs its share instead, and offers it again, waking it, once per wake
-// interval: a worker that then finds its offers in time spins again.
+// interval: a worker that then finds its offers in time spins again. When
+// the main thread waited long for a worker so woken (it began its share and
+// lost its processor), the interval doubles, up to a tenth of a second; a
+// wake without such a wait sets it back.
 //
 // At the end of a run every worker is told to quit and is joined: none
 // outlives the protocol object.
@@ -46,7 +49,9 @@ public:
     // runs on the worker threads and, for thread 0, on the caller's thread.
     using PhaseWork = std::function<void(int phase, int thread)>;
 
-    static constexpr int64_t kWakeInterval = 1000000; // ns
+    static constexpr int64_t kWakeInterval = 1000000;  // ns
+    static constexpr int64_t kLongestWake = 128000000; // ns
+    static constexpr int64_t kLongWorkerWait = 100000; // ns
 
     PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work,
                   int64_t wakeIntervalNanoseconds = kWakeInterval);
@@ -85,13 +90,14 @@ private:
     void WorkerLoop(int thread);
     void Offer(WorkerSlot& slot);
     void RunShare(int phase, int thread);
-    void SyncThreadsAndTime(int phase, int64_t startStamp);
+    void SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers);
 
     const ThreadPlan& m_plan;
     PhaseTiming& m_timing;
     PhaseWork m_work;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
+    int64_t m_shortestWake;
     int64_t m_wakeInterval;
     int64_t m_nextWake = 0;  // high-resolution counter: offer to sleeping workers from then on
     SpinBudget m_mainBudget; // the main thread's waits for its workers

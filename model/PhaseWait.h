@@ -45,6 +45,9 @@ public:
     }
 
     int64_t Nanoseconds() const { return m_nanoseconds; }
+    // The thread slept until `now`: the next spin is judged by what the
+    // thread waited for a processor from now on, not while it slept.
+    void Rested(int64_t now) { Look(now); }
     void Succeeded() { m_nanoseconds = std::min(kLongest, m_nanoseconds * 2); }
     // A spin ran out at `now`: shrinks the budget when the thread waited for
     // a processor for a noticeable share of the time since it last looked,
@@ -154,7 +157,9 @@ template <class T> T AwaitChange(PhaseWord<T>& word, T value, SpinBudget& budget
         if (now != value)
             return now;
     }
-    return word.SleepWhile(value);
+    const T now = word.SleepWhile(value);
+    budget.Rested(platform::highResolutionCounter());
+    return now;
 }
 
 } // namespace drift

@@ -222,6 +222,12 @@ TEST(PhaseWait, SpinBudgetShrinksOnlyWhenTheWaiterWaitedForAProcessor)
     for (int i = 0; i < 20; ++i)
         regrowing.RanOut(now += 1000000);
     EXPECT_EQ(regrowing.Nanoseconds(), SpinBudget::kLongest);
+    // A second asleep, then a spin of 1 ms of which half waited for a
+    // processor: busy, whatever the time asleep.
+    regrowing.Rested(now += 1000000000);
+    delay += 500000;
+    regrowing.RanOut(now += 1000000);
+    EXPECT_EQ(regrowing.Nanoseconds(), SpinBudget::kLongest / 2);
 }
 
 namespace {
