@@ -8,13 +8,10 @@
 
 namespace drift {
 
-PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work,
-                             int64_t wakeIntervalNanoseconds)
+PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work)
     : m_plan(plan)
     , m_timing(timing)
     , m_work(std::move(work))
-    , m_shortestWake(wakeIntervalNanoseconds)
-    , m_wakeInterval(wakeIntervalNanoseconds)
 {
 }
 
@@ -80,9 +77,7 @@ void PhaseProtocol::RunPhase(int phase)
     m_phaseNumber.store(phase, std::memory_order_relaxed);
     const int64_t now = platform::highResolutionCounter();
     const int64_t startStamp = m_plan.phaseTimingOn ? now : 0;
-    const bool wake = now >= m_nextWake;
-    if (wake)
-        m_nextWake = now + m_wakeInterval;
+    const bool wake = m_wakes.WakeAt(now);
     bool wokeSleepers = false;
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
@@ -130,10 +125,8 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeS
     for (int k = 1; k < threads; ++k)
         if (!taken[k])
             AwaitChange(m_slots[k].ready, 0, m_mainBudget);
-    if (wokeSleepers) {
-        const bool waitedLong = platform::highResolutionCounter() - waitStart > kLongWorkerWait;
-        m_wakeInterval = waitedLong ? std::clamp(2 * m_wakeInterval, kWakeInterval, kLongestWake) : m_shortestWake;
-    }
+    const int64_t end = platform::highResolutionCounter();
+    m_wakes.PhaseEnded(end, wokeSleepers, end - waitStart);
     if (!timing)
         return;
     const int64_t now = platform::highResolutionCounter();

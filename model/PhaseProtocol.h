@@ -22,12 +22,8 @@
 // that went to sleep (its spins ran out: the machine is busy, or the main
 // thread's work between two phases was long) is not woken for every phase
 // either: waking costs the main thread a system call, and the worker tens
-// of microseconds to run, longer than a small grid's phase. The main thread
-// runs its share instead, and offers it again, waking it, once per wake
-// interval: a worker that then finds its offers in time spins again. When
-// the main thread waited long for a worker so woken (it began its share and
-// lost its processor), the interval doubles, up to a tenth of a second; a
-// wake without such a wait sets it back.
+// of microseconds to run, longer than a small grid's phase. When the main
+// thread wakes its sleeping workers is WakePolicy's.
 //
 // At the end of a run every worker is told to quit and is joined: none
 // outlives the protocol object.
@@ -49,12 +45,7 @@ public:
     // runs on the worker threads and, for thread 0, on the caller's thread.
     using PhaseWork = std::function<void(int phase, int thread)>;
 
-    static constexpr int64_t kWakeInterval = 1000000;  // ns
-    static constexpr int64_t kLongestWake = 128000000; // ns
-    static constexpr int64_t kLongWorkerWait = 100000; // ns
-
-    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work,
-                  int64_t wakeIntervalNanoseconds = kWakeInterval);
+    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work);
     ~PhaseProtocol();
     PhaseProtocol(const PhaseProtocol&) = delete;
     PhaseProtocol& operator=(const PhaseProtocol&) = delete;
@@ -97,9 +88,7 @@ private:
     PhaseWork m_work;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
-    int64_t m_shortestWake;
-    int64_t m_wakeInterval;
-    int64_t m_nextWake = 0;  // high-resolution counter: offer to sleeping workers from then on
+    WakePolicy m_wakes;
     SpinBudget m_mainBudget; // the main thread's waits for its workers
     alignas(64) std::atomic<int32_t> m_phaseNumber{0};
     std::atomic<bool> m_quit{false};

@@ -76,6 +76,55 @@ private:
     int64_t m_lastLook = 0;
 };
 
+// When the main thread offers their shares to workers that sleep (a sleeping
+// worker's share it otherwise runs itself, without the system call that
+// would wake the worker): once per wake interval, and at the first phase
+// after the main thread spent longer than a worker spins on work of its own
+// (the workers then slept because of it, not because the machine is busy).
+// A wake after which the main thread waited long for a woken worker (one
+// that began its share and then lost its processor) doubles the interval,
+// up to kLongest; a wake without such a wait sets it back. Nanoseconds of
+// the high-resolution counter.
+class WakePolicy {
+public:
+    static constexpr int64_t kInterval = 1000000;
+    static constexpr int64_t kLongest = 128000000;
+    static constexpr int64_t kLongWait = 100000;
+
+    explicit WakePolicy(int64_t shortestInterval = kInterval)
+        : m_shortest(shortestInterval)
+        , m_interval(shortestInterval)
+    {
+    }
+
+    int64_t Interval() const { return m_interval; }
+
+    // A phase starts at `now`: true when sleeping workers are offered theirs.
+    bool WakeAt(int64_t now)
+    {
+        const bool wake = now >= m_next || now - m_lastEnd > SpinBudget::kLongest;
+        if (wake)
+            m_next = now + m_interval;
+        return wake;
+    }
+    // The phase ended at `now`; `woken`: it woke sleeping workers, and the
+    // main thread waited `waited` for the workers after its own shares.
+    void PhaseEnded(int64_t now, bool woken, int64_t waited)
+    {
+        m_lastEnd = now;
+        if (!woken)
+            return;
+        m_interval = waited > kLongWait ? std::clamp(2 * m_interval, kInterval, kLongest) : m_shortest;
+        m_next = now + m_interval;
+    }
+
+private:
+    int64_t m_shortest;
+    int64_t m_interval;
+    int64_t m_next = 0;
+    int64_t m_lastEnd = 0;
+};
+
 inline void RelaxProcessor()
 {
 #if defined(__x86_64__) || defined(__i386__)

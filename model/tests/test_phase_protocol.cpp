@@ -98,39 +98,65 @@ TEST(PhaseProtocol, TheMainThreadTakesTheSharesOfWorkersThatDoNotRun)
     pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
-// Workers that went to sleep are not woken for every phase: the main thread
-// runs their shares without waking them until the wake interval has passed;
-// then it offers them again.
-TEST(PhaseProtocol, SleepingWorkersAreOfferedTheirSharesOncePerWakeInterval)
+// Workers that went to sleep while the main thread was away on work of its
+// own are woken at the next phase and take their shares again.
+TEST(PhaseProtocol, WorkersThatSleptThroughTheMainThreadsOwnWorkTakePartAgain)
 {
-    for (const bool everyPhase : {false, true}) {
-        ThreadPlan plan = PlanThreads(3, 8, 1.0);
-        PhaseTiming timing;
-        const std::thread::id caller = std::this_thread::get_id();
-        std::array<std::atomic<int>, 3> byWorkers{};
-        constexpr int64_t kNever = int64_t{1} << 62;
-        PhaseProtocol protocol(
-            plan, timing,
-            [&](int, int thread) {
-                if (std::this_thread::get_id() != caller)
-                    ++byWorkers[thread];
-            },
-            everyPhase ? 0 : kNever);
-        ASSERT_TRUE(protocol.EnsureThreads(3));
-        protocol.RunPhase(0); // the first phase offers, whatever the interval
-        // Long enough for the workers' spins to run out: they sleep.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        byWorkers[1] = byWorkers[2] = 0;
-        for (int p = 0; p < 500; ++p) {
-            protocol.RunPhase(p % 11);
-            if (everyPhase)
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
-        }
-        if (everyPhase)
-            EXPECT_GT(byWorkers[1] + byWorkers[2], 0); // woken, they took shares again
-        else
-            EXPECT_EQ(byWorkers[1] + byWorkers[2], 0);
+    ThreadPlan plan = PlanThreads(3, 8, 1.0);
+    PhaseTiming timing;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> byWorkers{0};
+    PhaseProtocol protocol(plan, timing, [&](int, int) { byWorkers += std::this_thread::get_id() != caller; });
+    ASSERT_TRUE(protocol.EnsureThreads(3));
+    protocol.RunPhase(0);
+    // Long enough for the workers' spins to run out: they sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    byWorkers = 0;
+    for (int p = 0; p < 500; ++p) {
+        protocol.RunPhase(p % 11);
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
+    EXPECT_GT(byWorkers, 0);
+}
+
+// Sleeping workers are woken once per interval while the phases follow each
+// other closely, and at once after a pause of the main thread longer than a
+// worker spins; a wake that kept the main thread waiting long doubles the
+// interval, one that did not sets it back.
+TEST(PhaseWait, WakePolicyWakesSleepingWorkersOncePerIntervalAndBacksOff)
+{
+    constexpr int64_t kPhase = 10000; // ns from one phase to the next
+    WakePolicy wakes;
+    int64_t now = 1000000000;
+    const auto wakesIn = [&](int64_t span) {
+        int count = 0;
+        for (const int64_t end = now + span; now < end; now += kPhase) {
+            const bool wake = wakes.WakeAt(now);
+            count += wake;
+            wakes.PhaseEnded(now + kPhase / 2, wake, 0);
+        }
+        return count;
+    };
+    EXPECT_EQ(wakesIn(10 * WakePolicy::kInterval), 10);
+    // A pause of the main thread's own.
+    now += 2 * SpinBudget::kLongest;
+    EXPECT_TRUE(wakes.WakeAt(now));
+    wakes.PhaseEnded(now + kPhase / 2, true, 0);
+    now += kPhase;
+    EXPECT_FALSE(wakes.WakeAt(now));
+    wakes.PhaseEnded(now + kPhase / 2, false, 0);
+    // Wakes that kept it waiting: 1, 2, 4, ... ms up to the longest.
+    for (int64_t expected = WakePolicy::kInterval; expected <= WakePolicy::kLongest; expected *= 2) {
+        now += wakes.Interval();
+        ASSERT_TRUE(wakes.WakeAt(now));
+        wakes.PhaseEnded(now + kPhase / 2, true, 2 * WakePolicy::kLongWait);
+        EXPECT_EQ(wakes.Interval(), std::min(2 * expected, WakePolicy::kLongest));
+    }
+    EXPECT_EQ(wakesIn(WakePolicy::kLongest / 2), 0);
+    now += WakePolicy::kLongest;
+    ASSERT_TRUE(wakes.WakeAt(now));
+    wakes.PhaseEnded(now + kPhase / 2, true, 0);
+    EXPECT_EQ(wakes.Interval(), WakePolicy::kInterval);
 }
 
 TEST(PhaseProtocol, OneThreadRunsEverythingOnTheCallingThread)
