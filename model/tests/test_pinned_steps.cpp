@@ -100,19 +100,7 @@ void InterfaceTraps(PhysicsStack& stack)
 {
     const int L = stack.AddLayer(1e-6, 3.0, 41);
     const int electrons = stack.AddCarrier(L, -1, 1e-5, 2.6e-7);
-    LayerData& d = stack.data(L);
-    d.itrapPlacement = {0};
-    d.itrapStateCharges = {{0, -1}};
-    d.icaptureTrap = {0};
-    d.icaptureCarrier = {electrons};
-    d.icaptureLayer = {L};
-    d.icaptureStates = {std::vector<int32_t>{0}, std::vector<int32_t>{1}};
-    d.icaptureCoefficient = {1e-16};
-    d.ireleaseTrap = {0};
-    d.ireleaseCarrier = {electrons};
-    d.ireleaseLayer = {L};
-    d.ireleaseStates = {std::vector<int32_t>{1}, std::vector<int32_t>{0}};
-    d.ireleaseCoefficient = {1e3};
+    stack.AddInterfaceTrapExchange(L, 0, electrons, 1e-16, 1e3);
     stack.state().grid.stack.rightPotential = {0.3, 0.0};
     stack.Finish();
     stack.arrays(L).carriers[electrons].n.assign(41, 1e21);
