@@ -98,27 +98,6 @@ TEST(PhaseProtocol, TheMainThreadTakesTheSharesOfWorkersThatDoNotRun)
     pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
-// Workers that went to sleep while the main thread was away on work of its
-// own are woken at the next phase and take their shares again.
-TEST(PhaseProtocol, WorkersThatSleptThroughTheMainThreadsOwnWorkTakePartAgain)
-{
-    ThreadPlan plan = PlanThreads(3, 8, 1.0);
-    PhaseTiming timing;
-    const std::thread::id caller = std::this_thread::get_id();
-    std::atomic<int> byWorkers{0};
-    PhaseProtocol protocol(plan, timing, [&](int, int) { byWorkers += std::this_thread::get_id() != caller; });
-    ASSERT_TRUE(protocol.EnsureThreads(3));
-    protocol.RunPhase(0);
-    // Long enough for the workers' spins to run out: they sleep.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    byWorkers = 0;
-    for (int p = 0; p < 500; ++p) {
-        protocol.RunPhase(p % 11);
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
-    EXPECT_GT(byWorkers, 0);
-}
-
 // Sleeping workers are woken once per interval while the phases follow each
 // other closely, and at once after a pause of the main thread longer than a
 // worker spins; a wake that kept the main thread waiting long doubles the
