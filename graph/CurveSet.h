@@ -12,6 +12,7 @@
 #include "core/EqDataRecord.h"
 #include "core/FitStateEdits.h"
 #include "core/GraphCurveRecords.h"
+#include "core/SettingsRecords.h"
 #include "core/ViewRecords.h"
 #include "formula/EqData.h"
 #include "formula/OpData.h"
@@ -41,12 +42,16 @@ struct CurveRef {
 
 inline constexpr int32_t kNoStroke = -1;
 
+// A curve record of any kind starts with the analysis and smoothing settings
+// of a new curve (core/SettingsRecords), whichever path makes it; only a
+// record read from a project file or a copied graph brings its own.
+
 // The look of one model function of the graph's family, kept whether it is
 // shown or not so that a function shown again looks as before.
 struct ModelFunctionCurve {
     CURVEFORMAT format;
-    ANALYSISOPTIONS analysis;
-    SMOOTHINGOPTIONS smoothing;
+    ANALYSISOPTIONS analysis = AnalysisOptionsTemplate();
+    SMOOTHINGOPTIONS smoothing = SmoothingOptionsTemplate();
     int32_t stroke = kNoStroke; // stroke number while drawn
 };
 
@@ -56,7 +61,7 @@ struct ModelFunctionCurve {
 struct ModelCurve {
     XTDATA curve;
     CURVEFORMAT format;
-    ANALYSISOPTIONS analysis;
+    ANALYSISOPTIONS analysis = AnalysisOptionsTemplate();
     std::vector<double> values;
     std::vector<int32_t> bracket;
     int32_t stroke = kNoStroke;
@@ -75,7 +80,7 @@ struct FormulaCurve {
     std::vector<double> x;
     std::vector<double> y;
     CURVEFORMAT format;
-    ANALYSISOPTIONS analysis;
+    ANALYSISOPTIONS analysis = AnalysisOptionsTemplate();
     int32_t xLink = 0;    // a model set, or X dataset ~k
     int32_t flags = 0;    // set when the formula's editor was opened
     PRGVIEWDATA viewData; // the state of the formula's editor window
@@ -104,8 +109,8 @@ struct FreeCurve {
     std::vector<double> values; // one per value of the X dataset
     int32_t xLink = 0;          // the user X dataset
     CURVEFORMAT format;
-    ANALYSISOPTIONS analysis;
-    SMOOTHINGOPTIONS smoothing;
+    ANALYSISOPTIONS analysis = AnalysisOptionsTemplate();
+    SMOOTHINGOPTIONS smoothing = SmoothingOptionsTemplate();
     int32_t stroke = kNoStroke;
     int32_t flags = 0;
 };
@@ -167,8 +172,6 @@ struct CurveRestoreContext {
     int32_t familyCount = 0;        // model functions of the graph's kind
     int32_t coordFunctionCount = 0; // model functions f(x,t)
     CURVEFORMAT modelFormat;        // the look of functions the record does not give
-    ANALYSISOPTIONS analysisTemplate;
-    SMOOTHINGOPTIONS smoothingTemplate;
 };
 
 class CurveSet {
@@ -192,9 +195,8 @@ public:
     void SetModelFamily(int32_t count);
     int32_t modelFamilyCount() const { return static_cast<int32_t>(m_modelPositions.size()); }
     // Functions from `first` on take look `format` (numbered by function),
-    // the analysis and smoothing settings given and no stroke.
-    void ResetModelLooks(int32_t first, const CURVEFORMAT& format, const ANALYSISOPTIONS& analysis,
-                         const SMOOTHINGOPTIONS& smoothing);
+    // the analysis and smoothing settings of a new curve and no stroke.
+    void ResetModelLooks(int32_t first, const CURVEFORMAT& format);
     // Shows the functions `chosen` of the family, in that order; those
     // outside the family or named twice are left out. Returns their number.
     int32_t ShowModelFunctions(const std::vector<int32_t>& chosen);

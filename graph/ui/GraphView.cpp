@@ -155,8 +155,6 @@ GraphRestoreContext CGraphView::RestoreContext() const
     GraphRestoreContext context;
     context.timeFunctionCount = m_parts.host.store().ftTotal();
     context.coordFunctionCount = m_parts.host.store().fxTotal();
-    context.analysisTemplate = m_parts.settings.analysisTemplate();
-    context.smoothingTemplate = m_parts.settings.smoothingTemplate();
     context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
     context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
     return context;
@@ -178,8 +176,6 @@ void CGraphView::BuildNewGraph(bool timeGraph)
     settings.timeGraph = timeGraph;
     settings.familyCount = settings.timeGraph ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
     settings.project = m_parts.settings.Settings(SettingCopy::Project);
-    settings.analysisTemplate = m_parts.settings.analysisTemplate();
-    settings.smoothingTemplate = m_parts.settings.smoothingTemplate();
     settings.sync = frame.graphs().syncDefaults();
     // The time bar keeps the limits a new graph starts from.
     settings.slider = frame.graphs().sliderState();

@@ -211,6 +211,9 @@ public:
     // ---- Formulas as their program windows edit them.
     // The look a new formula takes.
     const CURVEFORMAT& defaultFormulaFormat() const { return m_state.m_defaultFormulaFormat; }
+    // The project's title of the graph's X axis (time or coordinate): the
+    // name of an X dataset made without a name of its own.
+    std::string axisTitle() const;
     // Appends `formula` (CurveSet::AppendFormula); returns its index.
     int32_t AppendFormula(FormulaCurve formula, bool shown) { return m_state.AppendFormula(std::move(formula), shown); }
     // The record and compiled code of formula j.

@@ -235,7 +235,6 @@ bool CProgramDoc::LoadFormula()
         place.freeCurves = graph->curves().freeCurveCount();
         place.xDatasets = graph->curves().xDatasetCount();
         place.format = graph->defaultFormulaFormat();
-        place.analysis = graph->parts().settings.analysisTemplate();
         place.graph = graph->windowNumber();
         FormulaCurve formula = program::NewFormula(name, place);
         formula.viewData = m_viewData;
