@@ -30,16 +30,6 @@ std::vector<double> SystemSetValues(const GraphViewState& s, GraphModelData& dat
     return values;
 }
 
-// A formula alone in a user set takes its X values from that set of its
-// own, an independent set of `count` values, from now on: a positive own
-// number of points is kept only as a negative one.
-void TakeOwnSet(FormulaCurve& formula, size_t count)
-{
-    if (formula.eqData.ownPointCount > 0)
-        formula.eqData.ownPointCount = -formula.eqData.ownPointCount;
-    formula.eqData.xDatasetLink = static_cast<int32_t>(count);
-}
-
 struct SourceCopy {
     std::vector<double> values;
     std::string name;
@@ -90,13 +80,7 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
                 return {};
             reuse = set;
         } else {
-            std::erase(dataset.members, memberId);
-            dataset.members.shrink_to_fit();
-            if (dataset.members.size() == 1) {
-                dataset.maxPoints = -1;
-                if (const int32_t remaining = dataset.members.front(); remaining >= 0)
-                    TakeOwnSet(curves.formula(remaining), dataset.values.size());
-            }
+            curves.TakeOutOfXDataset(set, memberId);
             result.changed = true;
         }
     }
@@ -123,7 +107,7 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
         dataset.firstVisible = -1;
         dataset.lastVisible = -1;
         if (isFormula)
-            TakeOwnSet(curves.formula(index), dataset.values.size());
+            curves.formula(index).TakeOwnXDataset(dataset.values.size());
         result.set = reuse;
         return result;
     }
@@ -136,7 +120,7 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
     if (isFormula) {
         FormulaCurve& f = curves.formula(index);
         f.xLink = ~result.set;
-        TakeOwnSet(f, count);
+        f.TakeOwnXDataset(count);
     } else {
         curves.freeCurve(index).xLink = result.set;
     }

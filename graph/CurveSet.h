@@ -96,6 +96,15 @@ struct FormulaCurve {
 
     // A member of the X dataset it links to: it takes its X values from it.
     bool inXDataset() const { return xLink < 0 && eqData.ownPointCount <= 0; }
+    // It takes its X values from a set of its own of `count` values, its
+    // independent set, from now on: a positive own number of points is kept
+    // only as a negative one.
+    void TakeOwnXDataset(size_t count)
+    {
+        if (eqData.ownPointCount > 0)
+            eqData.ownPointCount = -eqData.ownPointCount;
+        eqData.xDatasetLink = static_cast<int32_t>(count);
+    }
 };
 
 // The record that files and the clipboard keep of a formula: the values of
@@ -259,9 +268,14 @@ public:
     int32_t OwnXDataset(int32_t j) const;
     // Formula j computes over its own grid: it leaves its user X dataset.
     void UseOwnGrid(int32_t j, const CurveSetReferences& references);
+    // Member `member` (formula j, or ~e for free curve e) leaves X dataset k;
+    // the links are the caller's. A set left with one member has no common
+    // largest number of points, and a formula left alone takes the set as
+    // its own (FormulaCurve::TakeOwnXDataset).
+    void TakeOutOfXDataset(int32_t k, int32_t member);
     // Formula j takes `values` as its own X dataset: the dataset of which it
-    // is the only member is refilled, else a new one is made. Returns the
-    // formula's link, ~k for dataset k.
+    // is the only member is refilled, else a new one is made; its record
+    // counts them. Returns the formula's link, ~k for dataset k.
     int32_t SetOwnXDataset(int32_t j, std::vector<double> values, const CurveSetReferences& references);
     // Formula j is linked to `link`: a system set (0 or more), or user X
     // dataset ~link, which it joins.

@@ -468,6 +468,101 @@ TEST_P(FreeCurvePathTest, MakesItsCurveHiddenWithoutRoom)
 
 INSTANTIATE_TEST_SUITE_P(Paths, FreeCurvePathTest, ::testing::ValuesIn(kFreeCurvePaths), RowName<FreeCurvePath>);
 
+// ---- X datasets.
+
+struct XDatasetPath {
+    const char* id;
+    // Makes one X dataset; the graph that has it, last among its sets.
+    std::function<CGraphView*(CreationPathsTest&)> make;
+    // Its name; empty for the project's title of the time axis.
+    std::string name;
+};
+
+const XDatasetPath kXDatasetPaths[] = {
+    {"Paste",
+     [](CreationPathsTest& t) {
+         t.Paste("x\tpasted\r\n0\t4\r\n1\t5\r\n");
+         return t.view;
+     },
+     "x"},
+    {"Import",
+     [](CreationPathsTest& t) {
+         t.Import();
+         return t.view;
+     },
+     ""},
+    {"CreateFreeCurves",
+     [](CreationPathsTest& t) {
+         t.CreateOneCurve(false);
+         return t.view;
+     },
+     ""},
+    {"LineConversion",
+     [](CreationPathsTest& t) {
+         t.ConvertADrawnLine();
+         return t.view;
+     },
+     ""},
+    {"LinearFitOfTheAnalysis",
+     [](CreationPathsTest& t) {
+         t.FitALine();
+         return t.view;
+     },
+     ""},
+    {"IndependentSetOfAFormula",
+     [](CreationPathsTest& t) {
+         if (CProgramDoc* formula = t.NewFormula())
+             t.ChooseIndependentSet(*formula);
+         return t.view;
+     },
+     ""},
+    {"UnlinkedInTheXDatasetDialog",
+     [](CreationPathsTest& t) {
+         t.CreateOneCurve(true);
+         RunModalCommand<CXSetDialog>(*t.frame, graphCmd::XDatasets, [](CXSetDialog& dialog) {
+             dialog.curveGrid().SelectRow(1);
+             dialog.OnUnlinkCurves();
+         });
+         return t.view;
+     },
+     "depth"},
+    {"OpenOfAProject", [](CreationPathsTest& t) { return t.SavedAndOpened(0); }, "depth"},
+    {"DuplicateOfAGraph", [](CreationPathsTest& t) { return t.Duplicated(*t.view); }, "depth"},
+};
+
+void PrintTo(const XDatasetPath& path, std::ostream* out)
+{
+    *out << path.id;
+}
+
+using XDatasetPathTest = PathTableTest<XDatasetPath>;
+
+TEST_P(XDatasetPathTest, NamesTheSetAndShowsItWhereverSetsAreListed)
+{
+    const XDatasetPath& path = GetParam();
+    CGraphView* graph = path.make(*this);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_GE(graph->curves().xDatasetCount(), 1);
+    const int32_t k = graph->curves().xDatasetCount() - 1;
+    const XDataset& set = graph->curves().xDataset(k);
+    const std::string name = path.name.empty() ? AxisTitle() : path.name;
+    EXPECT_EQ(set.name, name);
+    EXPECT_EQ(set.members.size(), 1u);
+    EXPECT_EQ(set.maxPoints, -1);
+
+    ASSERT_NO_FATAL_FAILURE(ExpectFollowedUp(*graph, path.id));
+    const std::vector<std::string> names = XDatasetDialogNames(*graph);
+    ASSERT_EQ(names.size(), static_cast<size_t>(k + 1));
+    EXPECT_EQ(names.back(), name);
+
+    CGraphView* opened = SavedAndOpened(graph->windowNumber());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->curves().xDatasetCount(), k + 1);
+    EXPECT_EQ(opened->curves().xDataset(k).name, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, XDatasetPathTest, ::testing::ValuesIn(kXDatasetPaths), RowName<XDatasetPath>);
+
 // ---- Changes of a curve.
 
 // A change of free curve "noisy" (1) or of formula F1 (0) of the graph.
@@ -574,6 +669,131 @@ TEST_P(ChangePathTest, IsFollowedWhereverTheCurveIsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ChangePathTest, ::testing::ValuesIn(kChangePaths), RowName<ChangePath>);
+
+// ---- A formula leaving the X dataset it shares.
+
+// A new graph with formulas F1 and F2 on the X dataset "grid" {0, 1, 2},
+// whose curves show at most 50 points each, F3 alone on "other", and the
+// windows of F2 and F1 open, F1's active with its programming tools.
+class SharedXDatasetTest : public CreationPathsTest {
+public:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CreationPathsTest::SetUp());
+        frame->ExecuteCommand(cmd::NewTimeGraph);
+        shared = NewestGraph();
+        ASSERT_NE(shared, nullptr);
+        GraphViewState& s = GraphState(*shared);
+        s.m_curves.AddXDataset({{0, 1, 2}, {}, -1, -1, "grid", 50});
+        s.m_curves.AddXDataset({{5, 6}, {}, -1, -1, "other", -1});
+        for (const auto& [name, set] : {std::pair{"F1", 0}, std::pair{"F2", 0}, std::pair{"F3", 1}}) {
+            FormulaCurve formula = TestFormula(*shared, name, "2*T");
+            formula.xLink = ~set;
+            formula.eqData.modelLink = ~set;
+            formula.eqData.ownPointCount = -kNewFormulaPoints;
+            formula.eqData.xDatasetLink = -static_cast<int32_t>(s.m_curves.xDataset(set).values.size());
+            formula.format.maxPoints = set == 0 ? 50 : formula.format.maxPoints;
+            shared->AppendFormula(std::move(formula), true);
+        }
+        shared->RecompileFormulas();
+        ASSERT_EQ(shared->curves().xDataset(0).members, (std::vector<int32_t>{0, 1}));
+        second = OpenFormula(1);
+        first = OpenFormula(0);
+        ASSERT_TRUE(second && first);
+        frame->ExecuteCommand(cmd::ShowProgrammingTools);
+        Settle();
+        ASSERT_NE(tools(), nullptr);
+    }
+    CProgramDoc* OpenFormula(int32_t j)
+    {
+        Activate(*shared);
+        shared->SelectStroke(shared->curves().StrokeOf({CurveKind::Formula, j}));
+        CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, shared);
+        Settle();
+        return document;
+    }
+    CFormulaToolsDlg* tools() const { return program->programmingTools().dialog(); }
+    template <class Widget> Widget* control(int id) const { return dynamic_cast<Widget*>(tools()->control(id)); }
+    void ApplyInTheTools(int radio)
+    {
+        control<QRadioButton>(radio)->click();
+        control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+        Settle();
+    }
+
+    CGraphView* shared = nullptr;
+    CProgramDoc* first = nullptr;
+    CProgramDoc* second = nullptr;
+};
+
+struct LeavingPath {
+    const char* id;
+    std::function<void(SharedXDatasetTest&)> leave;
+};
+
+void PrintTo(const LeavingPath& path, std::ostream* out)
+{
+    *out << path.id;
+}
+
+const LeavingPath kLeavingPaths[] = {
+    {"UnlinkInTheXDatasetDialog",
+     [](SharedXDatasetTest& t) {
+         t.Activate(*t.shared);
+         RunModalCommand<CXSetDialog>(*t.frame, graphCmd::XDatasets, [](CXSetDialog& dialog) {
+             dialog.setGrid().SelectRow(0);
+             dialog.OnSetSelChanged(0);
+             dialog.curveGrid().SelectRow(0);
+             dialog.OnUnlinkCurves();
+         });
+     }},
+    {"UnlinkThisCurveInTheCurveFormatDialog",
+     [](SharedXDatasetTest& t) {
+         QTimer::singleShot(0, [] {
+             if (auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget())) {
+                 dialog->unlinkThisBox().click();
+                 dialog->okButton().click();
+             }
+         });
+         t.shared->FormatCurve(t.shared->curves().StrokeOf({CurveKind::Formula, 0}));
+     }},
+    {"AxisRangeInTheEditor", [](SharedXDatasetTest& t) { t.ApplyInTheTools(CFormulaToolsDlg::AxisRadio); }},
+    {"IndependentSetInTheEditor", [](SharedXDatasetTest& t) { t.ApplyInTheTools(CFormulaToolsDlg::IndependentRadio); }},
+    {"AnotherXDatasetInTheEditor",
+     [](SharedXDatasetTest& t) {
+         auto* combo = t.control<QComboBox>(CFormulaToolsDlg::DatasetCombo);
+         ASSERT_EQ(combo->count(), 2);
+         combo->setCurrentIndex(1);
+         emit combo->activated(1);
+         t.control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+         CreationPathsTest::Settle();
+     }},
+};
+
+class LeavingPathTest : public SharedXDatasetTest, public ::testing::WithParamInterface<LeavingPath> { };
+
+// However F1 leaves, F2 is left alone on "grid" as an X dataset of its own
+// (its own independent set, no common largest number of points), and its
+// open window holds what the graph holds.
+TEST_P(LeavingPathTest, LeavesTheOtherMemberWithASetOfItsOwn)
+{
+    GetParam().leave(*this);
+    const CurveSet& curves = shared->curves();
+    ASSERT_GE(curves.xDatasetCount(), 1);
+    EXPECT_EQ(curves.xDataset(0).name, "grid");
+    ASSERT_EQ(curves.xDataset(0).members, std::vector<int32_t>{1}) << "F1 left";
+    EXPECT_EQ(curves.xDataset(0).maxPoints, -1);
+    const FormulaCurve& f2 = curves.formula(1);
+    EXPECT_EQ(f2.xLink, ~0);
+    EXPECT_LE(f2.eqData.ownPointCount, 0);
+    EXPECT_EQ(f2.eqData.xDatasetLink, 3) << "its own independent set of the values of grid";
+    EXPECT_EQ(second->argumentRecord().xDatasetLink, f2.eqData.xDatasetLink) << "its window follows";
+    EXPECT_EQ(second->argumentRecord().ownPointCount, f2.eqData.ownPointCount);
+    EXPECT_EQ(f2.y, (std::vector<double>{0, 2, 4}));
+    ASSERT_NO_FATAL_FAILURE(ExpectFollowedUp(*shared, GetParam().id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LeavingPathTest, ::testing::ValuesIn(kLeavingPaths), RowName<LeavingPath>);
 
 // ---- Formulas.
 

@@ -15,6 +15,7 @@
 #include "frame/MessageBoxes.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/CurveRelink.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/CurveVisibility.h"
 #include "graph/DataLimits.h"
@@ -291,8 +292,11 @@ void CGraphView::UseOwnGrid(int32_t j)
     m_state.m_curves.UseOwnGrid(j, CurveReferences());
 }
 
-void CGraphView::SetOwnXDataset(int32_t j, std::vector<double> values)
+void CGraphView::SetOwnXDataset(int32_t j, std::vector<double> values, int32_t source)
 {
+    const bool formula = j >= 0 && j < m_state.m_curves.formulaCount();
+    if (formula && m_state.m_curves.OwnXDataset(j) < 0)
+        RelinkCurve(m_state, m_modelData, {j, source, true}, axisTitle());
     m_state.m_curves.SetOwnXDataset(j, std::move(values), CurveReferences());
 }
 

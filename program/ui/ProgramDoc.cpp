@@ -405,6 +405,10 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     UpdateTitle();
     if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
         tools->UpdateArgumentSourceControls();
+    // A formula this one left alone on an X dataset took that set as its
+    // own: the other open windows hold what the graph holds.
+    if (sourceChanged)
+        graph.FormulaRecordsChanged();
     return stored.errorFlag ? 1 : 0;
 }
 
