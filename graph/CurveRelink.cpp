@@ -65,9 +65,14 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
     int32_t reuse = -1;
     int32_t set = -1;
     if (isFormula) {
+        // The set the formula is a member of: a formula still on its own
+        // grid keeps the link a new formula names without being a member.
         const FormulaCurve& f = curves.formula(index);
-        if (!unlinkedFormula && f.inXDataset() && ~f.xLink < curves.xDatasetCount())
-            set = ~f.xLink;
+        if (!unlinkedFormula && f.inXDataset() && ~f.xLink < curves.xDatasetCount()) {
+            const std::vector<int32_t>& members = curves.xDataset(~f.xLink).members;
+            if (std::find(members.begin(), members.end(), memberId) != members.end())
+                set = ~f.xLink;
+        }
     } else {
         set = curves.freeCurve(index).xLink;
         if (set < 0 || set >= curves.xDatasetCount() || curves.xDataset(set).members.size() <= 1)

@@ -268,8 +268,8 @@ public:
     int32_t OwnXDataset(int32_t j) const;
     // Formula j computes over its own grid: it leaves its user X dataset.
     void UseOwnGrid(int32_t j, const CurveSetReferences& references);
-    // Member `member` (formula j, or ~e for free curve e) leaves X dataset k;
-    // the links are the caller's. A set left with one member has no common
+    // Member `member` (formula j, or ~e for free curve e) leaves X dataset k
+    // (nothing changes when it is none); the links are the caller's. A set left with one member has no common
     // largest number of points, and a formula left alone takes the set as
     // its own (FormulaCurve::TakeOwnXDataset).
     void TakeOutOfXDataset(int32_t k, int32_t member);

@@ -14,7 +14,8 @@ bool CurveSet::HasFormula(int32_t j) const
 void CurveSet::TakeOutOfXDataset(int32_t k, int32_t member)
 {
     XDataset& set = m_xDatasets[at(k)];
-    std::erase(set.members, member);
+    if (std::erase(set.members, member) == 0)
+        return;
     set.members.shrink_to_fit();
     if (set.members.size() != 1)
         return;

@@ -277,15 +277,17 @@ public:
     }
 
     CProgramDoc* ActiveProgram() const { return dynamic_cast<CProgramDoc*>(frame->activeProgramDocument()); }
-    // Graph > Formula with `text`, applied; its window stays open.
-    CProgramDoc* NewFormula(int command = graphCmd::Formula, const QString& text = "2*T")
+    // Graph > Formula with "2*T", applied unless `apply` is false; its
+    // window stays open.
+    CProgramDoc* NewFormula(int command = graphCmd::Formula, bool apply = true)
     {
         Activate(*view);
         if (!view->OnCmdMsg(command) || !ActiveProgram())
             return nullptr;
         CProgramDoc* formula = ActiveProgram();
-        static_cast<CProgramView*>(formula->GetViews().front())->edit().InsertAtCaret(text);
-        frame->ExecuteCommand(cmd::ApplyCodeChanges);
+        static_cast<CProgramView*>(formula->GetViews().front())->edit().InsertAtCaret("2*T");
+        if (apply)
+            frame->ExecuteCommand(cmd::ApplyCodeChanges);
         Settle();
         return formula;
     }
@@ -516,6 +518,13 @@ const XDatasetPath kXDatasetPaths[] = {
          return t.view;
      },
      ""},
+    {"IndependentSetOfANewFormulaAtItsFirstApply",
+     [](CreationPathsTest& t) {
+         if (CProgramDoc* formula = t.NewFormula(graphCmd::Formula, false))
+             t.ChooseIndependentSet(*formula);
+         return t.view;
+     },
+     ""},
     {"UnlinkedInTheXDatasetDialog",
      [](CreationPathsTest& t) {
          t.CreateOneCurve(true);
@@ -540,9 +549,12 @@ using XDatasetPathTest = PathTableTest<XDatasetPath>;
 TEST_P(XDatasetPathTest, NamesTheSetAndShowsItWhereverSetsAreListed)
 {
     const XDatasetPath& path = GetParam();
+    const XDataset depth = view->curves().xDataset(0);
     CGraphView* graph = path.make(*this);
     ASSERT_NE(graph, nullptr);
     ASSERT_GE(graph->curves().xDatasetCount(), 1);
+    EXPECT_EQ(graph->curves().xDataset(0).name, depth.name) << "the set of A1 stays as it was";
+    EXPECT_EQ(graph->curves().xDataset(0).values, depth.values);
     const int32_t k = graph->curves().xDatasetCount() - 1;
     const XDataset& set = graph->curves().xDataset(k);
     const std::string name = path.name.empty() ? AxisTitle() : path.name;
