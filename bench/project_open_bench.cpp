@@ -3,26 +3,38 @@
 // capture of the project and the atomic write, then the check pass over the
 // whole file and the load pass into a fresh program. The model is the
 // bundled DriftKernel; its store is filled as a run would fill it, with half
-// of the f(x,t) functions in double precision. Prints the rate of each step
-// from the page cache and the peak memory of the open against the data.
+// of the f(x,t) functions in double precision. Each step runs beside its
+// floor, measured in the same run: the save beside a plain write of the same
+// bytes to a new file in the same folder, flushed to the disk as the save
+// flushes; the open beside a plain read of the file into a reused buffer of
+// the size the reader takes. Prints every repetition from the page cache,
+// the medians and the ratios, and the peak memory of the first open against
+// the data.
 //
-//     project_open_bench [--keep] [FILE]   (default: project_open_bench.kpf in the current folder)
+//     project_open_bench [--keep] [--repetitions N] [FILE]
 //
-// --keep leaves the file, to be opened in the program.
+// FILE defaults to project_open_bench.kpf in the current folder; --keep
+// leaves it, to be opened in the program.
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/GraphApp.h"
 #include "core/HostCallbacks.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectSave.h"
+#include "core/project/ProjectStreams.h"
 #include "core/project/StoreModelData.h"
 #include "platform/BlockRuns.h"
 #include "platform/MessageBox.h"
@@ -127,17 +139,139 @@ void MakeHalfPrecise(ModelHost& host)
     host.store().ConvertPrecision(precision, {});
 }
 
+// The bytes of the file at `path`.
+std::vector<uint8_t> FileContents(const std::string& path)
+{
+    std::vector<uint8_t> bytes(FileBytes(path));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    bytes.resize(done);
+    return bytes;
+}
+
+// The floor of a save: `bytes` written to a new file at `path` a stretch at a
+// time and closed, flushed to the disk first when `flush` is set. Seconds, or
+// a negative number on a failure.
+double PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes, bool flush)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, std::min(bytes.size() - done, kProgressStretch));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    ok = (!flush || ::fsync(fd) == 0) && ok;
+    ok = ::close(fd) == 0 && ok;
+    const double seconds = Seconds(start);
+    ::unlink(path.c_str());
+    return ok ? seconds : -1;
+}
+
+// The floor of an open: the file at `path` read from start to end into
+// `buffer`, which each read fills anew. Seconds, or a negative number on a failure.
+double PlainRead(const std::string& path, std::vector<uint8_t>& buffer)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return n == 0 ? Seconds(start) : -1;
+        }
+    }
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The seconds of every repetition of a step over `megabytes`, and their median rate.
+void PrintStep(const char* what, double megabytes, const std::vector<double>& seconds)
+{
+    std::printf("%-40s %.0f MB in", what, megabytes);
+    for (double s : seconds)
+        std::printf(" %.3f", s);
+    std::printf(" s; median %.0f MB/s\n", megabytes / Median(seconds));
+}
+
+struct Options {
+    bool keep = false;
+    int repetitions = 3;
+    std::string path = "project_open_bench.kpf";
+};
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--keep")
+            options.keep = true;
+        else if (argument == "--repetitions" && i + 1 < argc)
+            options.repetitions = std::max(1, std::atoi(argv[++i]));
+        else
+            options.path = argument;
+    }
+    return options;
+}
+
+// Opens the project at `path` into a fresh program; the seconds of the check
+// pass and of the whole open, negative on a failure.
+std::pair<double, double> OpenProject(const std::string& path)
+{
+    CGraphApp fresh;
+    ProjectParts parts = PartsOf(fresh);
+    RestoreHooks hooks;
+    hooks.formulas = &fresh.formulas();
+    const auto start = std::chrono::steady_clock::now();
+    ProjectFileLoad load(path, BuiltInReadContext());
+    if (load.Check([](const ProjectOpening&) { return true; }) != ProjectFileProblem::None) {
+        std::fprintf(stderr, "checking %s failed\n", path.c_str());
+        return {-1, -1};
+    }
+    const double checkSeconds = Seconds(start);
+    if (load.Load(parts, hooks) != ProjectFileProblem::None) {
+        std::fprintf(stderr, "opening %s failed\n", path.c_str());
+        return {-1, -1};
+    }
+    return {checkSeconds, Seconds(start)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool keep = argc > 1 && std::string(argv[1]) == "--keep";
-    const std::string path = argc > (keep ? 2 : 1) ? argv[keep ? 2 : 1] : "project_open_bench.kpf";
+    const Options options = ParseOptions(argc, argv);
+    const std::string& path = options.path;
     platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) {
         std::fprintf(stderr, "%s\n", request.text.c_str());
         return platform::defaultAnswer(request.type);
     });
     uint64_t dataBytes = 0;
+    std::vector<double> saveSeconds, writeSeconds, flushedSeconds;
     {
         auto app = std::make_unique<CGraphApp>();
         if (app->host().LoadModelLibrary(CURVIDOR_MODEL_PATH) != 1) {
@@ -153,48 +287,65 @@ int main(int argc, char** argv)
         MakeHalfPrecise(app->host());
         dataBytes = app->host().store().storedBytes();
 
-        const auto start = std::chrono::steady_clock::now();
-        ProjectParts parts = PartsOf(*app);
-        ProjectImage image = NewProjectImage();
-        CaptureProjectImage(parts, path, image);
-        const ModelStoreSource source(app->host().model(), app->host().store().gridSharing());
-        const ProjectSaveResult saved = SaveProjectFile(path, image, source);
-        if (saved != ProjectSaveResult::Saved) {
-            std::fprintf(stderr, "%s\n", ProjectSaveMessage(saved, path).c_str());
+        std::vector<uint8_t> saved;
+        for (int r = 0; r < options.repetitions; ++r) {
+            const auto start = std::chrono::steady_clock::now();
+            ProjectParts parts = PartsOf(*app);
+            ProjectImage image = NewProjectImage();
+            CaptureProjectImage(parts, path, image);
+            const ModelStoreSource source(app->host().model(), app->host().store().gridSharing());
+            const ProjectSaveResult result = SaveProjectFile(path, image, source);
+            if (result != ProjectSaveResult::Saved) {
+                std::fprintf(stderr, "%s\n", ProjectSaveMessage(result, path).c_str());
+                return 1;
+            }
+            saveSeconds.push_back(Seconds(start));
+            if (saved.empty())
+                saved = FileContents(path);
+            writeSeconds.push_back(PlainWrite(path + ".plain", saved, false));
+            flushedSeconds.push_back(PlainWrite(path + ".plain", saved, true));
+            if (writeSeconds.back() < 0 || flushedSeconds.back() < 0) {
+                std::fprintf(stderr, "the plain write of %s.plain failed\n", path.c_str());
+                return 1;
+            }
+        }
+    }
+    const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
+
+    std::vector<double> checkSeconds, openSeconds, readSeconds;
+    std::vector<uint8_t> buffer(ProjectInput::kBufferSize);
+    double peak = 0, before = 0;
+    for (int r = 0; r < options.repetitions; ++r) {
+        platform::ReturnFreeHeapPages(); // the pages of the project saved or opened before
+        ResetPeakResident();
+        before = r == 0 ? static_cast<double>(PeakResidentBytes()) : before;
+        const auto [check, open] = OpenProject(path);
+        if (open < 0)
+            return 1;
+        peak = r == 0 ? static_cast<double>(PeakResidentBytes()) : peak;
+        checkSeconds.push_back(check);
+        openSeconds.push_back(open);
+        readSeconds.push_back(PlainRead(path, buffer));
+        if (readSeconds.back() < 0) {
+            std::fprintf(stderr, "the plain read of %s failed\n", path.c_str());
             return 1;
         }
-        const double seconds = Seconds(start);
-        const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
-        std::printf("save: %.0f MB in %.3f s, %.0f MB/s\n", megabytes, seconds, megabytes / seconds);
     }
 
-    platform::ReturnFreeHeapPages(); // the pages of the saved project
-    ResetPeakResident();
-    const uint64_t before = PeakResidentBytes();
-    CGraphApp fresh;
-    ProjectParts parts = PartsOf(fresh);
-    RestoreHooks hooks;
-    hooks.formulas = &fresh.formulas();
-    const auto start = std::chrono::steady_clock::now();
-    ProjectFileLoad load(path, BuiltInReadContext());
-    if (load.Check([](const ProjectOpening&) { return true; }) != ProjectFileProblem::None) {
-        std::fprintf(stderr, "checking %s failed\n", path.c_str());
-        return 1;
-    }
-    const double checkSeconds = Seconds(start);
-    if (load.Load(parts, hooks) != ProjectFileProblem::None) {
-        std::fprintf(stderr, "opening %s failed\n", path.c_str());
-        return 1;
-    }
-    const double seconds = Seconds(start);
-    const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
-    const double peak = static_cast<double>(PeakResidentBytes());
-    std::printf("check: %.0f MB in %.3f s, %.0f MB/s\n", megabytes, checkSeconds, megabytes / checkSeconds);
-    std::printf("open (check and load): %.0f MB in %.3f s, %.0f MB/s\n", megabytes, seconds, megabytes / seconds);
-    std::printf("data %.0f MB; peak memory %.0f MB (%.0f MB before the open), %.1f %% over the data\n",
-                static_cast<double>(dataBytes) / 1e6, peak / 1e6, static_cast<double>(before) / 1e6,
+    PrintStep("save:", megabytes, saveSeconds);
+    PrintStep("plain write:", megabytes, writeSeconds);
+    PrintStep("plain write, flushed (floor of the save):", megabytes, flushedSeconds);
+    PrintStep("check:", megabytes, checkSeconds);
+    PrintStep("open (check and load):", megabytes, openSeconds);
+    PrintStep("plain read (floor of the open):", megabytes, readSeconds);
+    std::printf("save at %.0f %% of the plain write flushed (%.0f %% of the plain write), open at %.0f %% of the "
+                "plain read (medians)\n",
+                100.0 * Median(flushedSeconds) / Median(saveSeconds),
+                100.0 * Median(writeSeconds) / Median(saveSeconds), 100.0 * Median(readSeconds) / Median(openSeconds));
+    std::printf("data %.0f MB; peak memory of the first open %.0f MB (%.0f MB before it), %.1f %% over the data\n",
+                static_cast<double>(dataBytes) / 1e6, peak / 1e6, before / 1e6,
                 100.0 * (peak / static_cast<double>(dataBytes) - 1.0));
-    if (!keep)
+    if (!options.keep)
         ::unlink(path.c_str());
     return 0;
 }
