@@ -23,9 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -84,9 +84,13 @@ uint64_t BareRead(const FakeModelData& data)
     return sum;
 }
 
-double SecondsOf(std::chrono::steady_clock::time_point since)
+// Processor seconds of this thread: on a machine others share, the time
+// a step took apart from the time it waited for the processor.
+double ThreadSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 void BareRead20x100001(benchmark::State& state)
@@ -103,10 +107,10 @@ void buildStrokes(benchmark::State& state, int32_t maxPoints)
     graph.Build(); // the strokes' arrays reach their size
     const std::size_t before = bench::liveBytes();
     bench::resetPeakBytes();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (auto _ : state)
         graph.Build();
-    const double buildSeconds = SecondsOf(start);
+    const double buildSeconds = ThreadSeconds() - start;
     int64_t points = 0;
     for (size_t k = 0; k < graph.strokes.size(); ++k)
         points += graph.strokes[k].PointCount();
@@ -114,11 +118,11 @@ void buildStrokes(benchmark::State& state, int32_t maxPoints)
     state.counters["bytes_allocated_per_build"] = static_cast<double>(bench::peakBytes() - before);
     if (maxPoints != kPoints)
         return;
-    // As many bare reads right after, on the same core.
-    const auto readStart = std::chrono::steady_clock::now();
+    // As many bare reads right after, on the same core, both in processor time.
+    const double readStart = ThreadSeconds();
     for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
         benchmark::DoNotOptimize(BareRead(graph.data));
-    const double readSeconds = SecondsOf(readStart);
+    const double readSeconds = ThreadSeconds() - readStart;
     state.counters["bare_read_ms"] = 1e3 * readSeconds / static_cast<double>(state.iterations());
     state.counters["over_bare_read"] = buildSeconds / readSeconds;
 }
