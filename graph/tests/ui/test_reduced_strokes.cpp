@@ -1,6 +1,7 @@
 // Strokes built with a few points per pixel column paint the same image as
 // strokes of every point, and measure the same data extents; both keep the
 // points they kept when these tests were written.
+#include "graph/ColumnBlocks.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/testing/FakeModelData.h"
 #include "graph/testing/LongRunGraph.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,17 +227,23 @@ TEST_F(ReducedStrokes, KeepThePointsTheyKept)
         {0x8b388236e71ad0a8u, 0x1de729198a14abddu}, {0x8b388236e71ad0a8u, 0x1de729198a14abddu},
         {0xb872b681d9793ba7u, 0x55fdf80d929261bdu},
     };
-    for (size_t k = 0; k < std::size(kLooks); ++k) {
-        const Look& look = kLooks[k];
-        SCOPED_TRACE(look.what);
-        SetLook(look);
-        const CStroke every = Build(false, look.measuring);
-        const uint64_t everyDigest = StrokeDigest(m_extents).Add(every).value();
-        const CStroke reduced = Build(true, look.measuring);
-        const uint64_t reducedDigest = StrokeDigest(m_extents).Add(reduced).value();
-        EXPECT_EQ(everyDigest, kept[k].first);
-        EXPECT_EQ(reducedDigest, kept[k].second);
+    // The builder sweeps columns in the processor's widest vectors or in the
+    // baseline's: both keep the same points.
+    for (const bool wide : {false, true}) {
+        column_blocks::UseWideVectors(wide);
+        for (size_t k = 0; k < std::size(kLooks); ++k) {
+            const Look& look = kLooks[k];
+            SCOPED_TRACE(std::string(look.what) + (wide ? ", wide vectors" : ""));
+            SetLook(look);
+            const CStroke every = Build(false, look.measuring);
+            const uint64_t everyDigest = StrokeDigest(m_extents).Add(every).value();
+            const CStroke reduced = Build(true, look.measuring);
+            const uint64_t reducedDigest = StrokeDigest(m_extents).Add(reduced).value();
+            EXPECT_EQ(everyDigest, kept[k].first);
+            EXPECT_EQ(reducedDigest, kept[k].second);
+        }
     }
+    column_blocks::UseWideVectors(true);
 }
 
 // The graph of a long run: 20 damped waves of 100,001 stored times on a
@@ -258,17 +266,21 @@ TEST(ReducedStrokesOfALongRun, KeepThePointsTheyKept)
     frame::FormatTables tables;
     tables.Load();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         LongRunGraph graph(kCurves, kLongPoints, c.maxPoints, 1600, 1000, c.wobble);
-        CurvePipeline pipeline(graph.s, graph.data, nullptr, nullptr);
-        StrokeList strokes;
-        BuildStrokes(pipeline, tables, {1600, 1000, false}, strokes);
-        ASSERT_EQ(strokes.size(), static_cast<size_t>(kCurves));
-        StrokeDigest digest(graph.s.m_dataExtents);
-        for (size_t k = 0; k < strokes.size(); ++k)
-            digest.Add(strokes[k]);
-        EXPECT_EQ(digest.value(), c.digest);
+        for (const bool wide : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (wide ? ", wide vectors" : ""));
+            column_blocks::UseWideVectors(wide);
+            CurvePipeline pipeline(graph.s, graph.data, nullptr, nullptr);
+            StrokeList strokes;
+            BuildStrokes(pipeline, tables, {1600, 1000, false}, strokes);
+            ASSERT_EQ(strokes.size(), static_cast<size_t>(kCurves));
+            StrokeDigest digest(graph.s.m_dataExtents);
+            for (size_t k = 0; k < strokes.size(); ++k)
+                digest.Add(strokes[k]);
+            EXPECT_EQ(digest.value(), c.digest);
+        }
     }
+    column_blocks::UseWideVectors(true);
 }
 
 } // namespace
