@@ -3,13 +3,17 @@
 // capture of the project and the atomic write, then the check pass over the
 // whole file and the load pass into a fresh program. The model is the
 // bundled DriftKernel; its store is filled as a run would fill it, with half
-// of the f(x,t) functions in double precision. Each step runs beside its
-// floor, measured in the same run: the save beside a plain write of the same
-// bytes to a new file in the same folder, flushed to the disk as the save
-// flushes; the open beside a plain read of the file into a reused buffer of
-// the size the reader takes. Prints every repetition from the page cache,
-// the medians and the ratios, and the peak memory of the first open against
-// the data.
+// of the f(x,t) functions in double precision.
+//
+// Each step runs beside its floor, measured in the same run: the save beside
+// a plain write of the same bytes to a new file in the same folder, once left
+// in the page cache and once flushed to the disk as the save flushes; the
+// open beside a plain read of the file into a reused buffer of the size the
+// reader takes. Every repetition is timed on the clock and in processor time
+// of the thread (which leaves out the waits for the disk and for a processor
+// that others hold on a shared machine); the bench prints the medians, the
+// ratios to the floors, and the peak memory of the first open against the
+// data.
 //
 //     project_open_bench [--keep] [--repetitions N] [FILE]
 //
@@ -21,9 +25,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,10 +56,38 @@ ProjectParts PartsOf(CGraphApp& application)
     return application.projectParts(platform::programFolder() + "/Curvidor");
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// How long a step took: on the clock, and in processor time of this thread
+// (its own work and the system's work for it, without the waits for the
+// disk or for a processor others hold: the machine may be shared).
+struct Took {
+    double wall = 0;
+    double processor = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch()
+        : m_wall(std::chrono::steady_clock::now())
+        , m_processor(ProcessorSeconds())
+    {
+    }
+    Took Elapsed() const
+    {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count(),
+                ProcessorSeconds() - m_processor};
+    }
+
+private:
+    static double ProcessorSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+    }
+
+    std::chrono::steady_clock::time_point m_wall;
+    double m_processor;
+};
 
 // The peak resident memory of the process in bytes (VmHWM), and its reset.
 uint64_t PeakResidentBytes()
@@ -160,14 +194,14 @@ std::vector<uint8_t> FileContents(const std::string& path)
 }
 
 // The floor of a save: `bytes` written to a new file at `path` a stretch at a
-// time and closed, flushed to the disk first when `flush` is set. Seconds, or
-// a negative number on a failure.
-double PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes, bool flush)
+// time and closed, flushed to the disk first when `flush` is set. Nothing on
+// a failure.
+std::optional<Took> PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes, bool flush)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch stopwatch;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return -1;
+        return std::nullopt;
     bool ok = true;
     for (size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, std::min(bytes.size() - done, kProgressStretch));
@@ -178,43 +212,64 @@ double PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes, bo
     }
     ok = (!flush || ::fsync(fd) == 0) && ok;
     ok = ::close(fd) == 0 && ok;
-    const double seconds = Seconds(start);
+    const Took took = stopwatch.Elapsed();
     ::unlink(path.c_str());
-    return ok ? seconds : -1;
+    return ok ? std::optional(took) : std::nullopt;
 }
 
 // The floor of an open: the file at `path` read from start to end into
-// `buffer`, which each read fills anew. Seconds, or a negative number on a failure.
-double PlainRead(const std::string& path, std::vector<uint8_t>& buffer)
+// `buffer`, which each read fills anew. Nothing on a failure.
+std::optional<Took> PlainRead(const std::string& path, std::vector<uint8_t>& buffer)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch stopwatch;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return -1;
+        return std::nullopt;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             ::close(fd);
-            return n == 0 ? Seconds(start) : -1;
+            return n == 0 ? std::optional(stopwatch.Elapsed()) : std::nullopt;
         }
     }
 }
 
-double Median(std::vector<double> values)
+// The repetitions of a step.
+struct Step {
+    std::vector<Took> took;
+
+    double Median(double Took::*clock) const
+    {
+        std::vector<double> values;
+        for (const Took& t : took)
+            values.push_back(t.*clock);
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    }
+};
+
+// The seconds of every repetition of a step over `megabytes`, on the clock
+// and in processor time, and their median rates.
+void PrintStep(const char* what, double megabytes, const Step& step)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+    std::printf("%-42s %.0f MB in", what, megabytes);
+    for (const Took& t : step.took)
+        std::printf(" %.3f", t.wall);
+    std::printf(" s (processor");
+    for (const Took& t : step.took)
+        std::printf(" %.3f", t.processor);
+    std::printf(" s); median %.0f MB/s (processor %.0f MB/s)\n", megabytes / step.Median(&Took::wall),
+                megabytes / step.Median(&Took::processor));
 }
 
-// The seconds of every repetition of a step over `megabytes`, and their median rate.
-void PrintStep(const char* what, double megabytes, const std::vector<double>& seconds)
+// A step's median rate against its floor's, in percent, on the clock and in processor time.
+void PrintRatio(const char* what, const Step& step, const Step& floor)
 {
-    std::printf("%-40s %.0f MB in", what, megabytes);
-    for (double s : seconds)
-        std::printf(" %.3f", s);
-    std::printf(" s; median %.0f MB/s\n", megabytes / Median(seconds));
+    std::printf("%s at %.0f %% of its floor (%.0f %% in processor time)\n", what,
+                100.0 * floor.Median(&Took::wall) / step.Median(&Took::wall),
+                100.0 * floor.Median(&Took::processor) / step.Median(&Took::processor));
 }
 
 struct Options {
@@ -238,26 +293,26 @@ Options ParseOptions(int argc, char** argv)
     return options;
 }
 
-// Opens the project at `path` into a fresh program; the seconds of the check
-// pass and of the whole open, negative on a failure.
-std::pair<double, double> OpenProject(const std::string& path)
+// Opens the project at `path` into a fresh program: the time of the check
+// pass and of the whole open; nothing on a failure.
+std::optional<std::pair<Took, Took>> OpenProject(const std::string& path)
 {
     CGraphApp fresh;
     ProjectParts parts = PartsOf(fresh);
     RestoreHooks hooks;
     hooks.formulas = &fresh.formulas();
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch stopwatch;
     ProjectFileLoad load(path, BuiltInReadContext());
     if (load.Check([](const ProjectOpening&) { return true; }) != ProjectFileProblem::None) {
         std::fprintf(stderr, "checking %s failed\n", path.c_str());
-        return {-1, -1};
+        return std::nullopt;
     }
-    const double checkSeconds = Seconds(start);
+    const Took check = stopwatch.Elapsed();
     if (load.Load(parts, hooks) != ProjectFileProblem::None) {
         std::fprintf(stderr, "opening %s failed\n", path.c_str());
-        return {-1, -1};
+        return std::nullopt;
     }
-    return {checkSeconds, Seconds(start)};
+    return std::pair(check, stopwatch.Elapsed());
 }
 
 } // namespace
@@ -271,7 +326,7 @@ int main(int argc, char** argv)
         return platform::defaultAnswer(request.type);
     });
     uint64_t dataBytes = 0;
-    std::vector<double> saveSeconds, writeSeconds, flushedSeconds;
+    Step save, write, flushed;
     {
         auto app = std::make_unique<CGraphApp>();
         if (app->host().LoadModelLibrary(CURVIDOR_MODEL_PATH) != 1) {
@@ -289,7 +344,7 @@ int main(int argc, char** argv)
 
         std::vector<uint8_t> saved;
         for (int r = 0; r < options.repetitions; ++r) {
-            const auto start = std::chrono::steady_clock::now();
+            const Stopwatch stopwatch;
             ProjectParts parts = PartsOf(*app);
             ProjectImage image = NewProjectImage();
             CaptureProjectImage(parts, path, image);
@@ -299,49 +354,50 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s\n", ProjectSaveMessage(result, path).c_str());
                 return 1;
             }
-            saveSeconds.push_back(Seconds(start));
+            save.took.push_back(stopwatch.Elapsed());
             if (saved.empty())
                 saved = FileContents(path);
-            writeSeconds.push_back(PlainWrite(path + ".plain", saved, false));
-            flushedSeconds.push_back(PlainWrite(path + ".plain", saved, true));
-            if (writeSeconds.back() < 0 || flushedSeconds.back() < 0) {
+            const std::optional<Took> plain = PlainWrite(path + ".plain", saved, false);
+            const std::optional<Took> plainFlushed = PlainWrite(path + ".plain", saved, true);
+            if (!plain || !plainFlushed) {
                 std::fprintf(stderr, "the plain write of %s.plain failed\n", path.c_str());
                 return 1;
             }
+            write.took.push_back(*plain);
+            flushed.took.push_back(*plainFlushed);
         }
     }
     const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
 
-    std::vector<double> checkSeconds, openSeconds, readSeconds;
+    Step check, open, read;
     std::vector<uint8_t> buffer(ProjectInput::kBufferSize);
     double peak = 0, before = 0;
     for (int r = 0; r < options.repetitions; ++r) {
         platform::ReturnFreeHeapPages(); // the pages of the project saved or opened before
         ResetPeakResident();
         before = r == 0 ? static_cast<double>(PeakResidentBytes()) : before;
-        const auto [check, open] = OpenProject(path);
-        if (open < 0)
+        const std::optional<std::pair<Took, Took>> opened = OpenProject(path);
+        if (!opened)
             return 1;
         peak = r == 0 ? static_cast<double>(PeakResidentBytes()) : peak;
-        checkSeconds.push_back(check);
-        openSeconds.push_back(open);
-        readSeconds.push_back(PlainRead(path, buffer));
-        if (readSeconds.back() < 0) {
+        check.took.push_back(opened->first);
+        open.took.push_back(opened->second);
+        const std::optional<Took> plain = PlainRead(path, buffer);
+        if (!plain) {
             std::fprintf(stderr, "the plain read of %s failed\n", path.c_str());
             return 1;
         }
+        read.took.push_back(*plain);
     }
 
-    PrintStep("save:", megabytes, saveSeconds);
-    PrintStep("plain write:", megabytes, writeSeconds);
-    PrintStep("plain write, flushed (floor of the save):", megabytes, flushedSeconds);
-    PrintStep("check:", megabytes, checkSeconds);
-    PrintStep("open (check and load):", megabytes, openSeconds);
-    PrintStep("plain read (floor of the open):", megabytes, readSeconds);
-    std::printf("save at %.0f %% of the plain write flushed (%.0f %% of the plain write), open at %.0f %% of the "
-                "plain read (medians)\n",
-                100.0 * Median(flushedSeconds) / Median(saveSeconds),
-                100.0 * Median(writeSeconds) / Median(saveSeconds), 100.0 * Median(readSeconds) / Median(openSeconds));
+    PrintStep("save:", megabytes, save);
+    PrintStep("plain write:", megabytes, write);
+    PrintStep("plain write, flushed (floor of the save):", megabytes, flushed);
+    PrintStep("check:", megabytes, check);
+    PrintStep("open (check and load):", megabytes, open);
+    PrintStep("plain read (floor of the open):", megabytes, read);
+    PrintRatio("save", save, flushed);
+    PrintRatio("open", open, read);
     std::printf("data %.0f MB; peak memory of the first open %.0f MB (%.0f MB before it), %.1f %% over the data\n",
                 static_cast<double>(dataBytes) / 1e6, peak / 1e6, before / 1e6,
                 100.0 * (peak / static_cast<double>(dataBytes) - 1.0));
