@@ -466,21 +466,26 @@ private:
     {
         if (!m.log)
             MeasureColumn(c);
-        // The lowest and highest point lie between the first and the last.
-        std::array<int32_t, 4> kept = {std::min(c.smallest, c.largest), std::max(c.smallest, c.largest), c.last,
-                                       c.last};
-        if (lastColumn) {
-            // The point before the last: the points after the first are a step apart, but for the walk's last.
-            kept[3] = c.first + (c.last - 1 - c.first) / m_step * m_step;
-            std::sort(kept.begin(), kept.end());
-        }
         int32_t emitted = c.first;
-        for (const int32_t index : kept) {
+        const auto keep = [&](int32_t index) {
             if (index > emitted) {
                 EmitDrawn(index);
                 emitted = index;
             }
+        };
+        // The lowest and highest point lie between the first and the last.
+        const int32_t low = std::min(c.smallest, c.largest), high = std::max(c.smallest, c.largest);
+        if (!lastColumn) {
+            keep(low);
+            keep(high);
+            keep(c.last);
+            return;
         }
+        // The point before the last: the points after the first are a step apart, but for the walk's last.
+        std::array<int32_t, 4> kept = {low, high, c.last, c.first + (c.last - 1 - c.first) / m_step * m_step};
+        std::sort(kept.begin(), kept.end());
+        for (const int32_t index : kept)
+            keep(index);
     }
 
     // A point that is drawn where it lies, inside the pixel limits.
