@@ -9,7 +9,8 @@
 // a plain write of the same bytes to a new file in the same folder, once left
 // in the page cache and once flushed to the disk as the save flushes; the
 // open beside a plain read of the file into a reused buffer of the size the
-// reader takes. Every repetition is timed on the clock and in processor time
+// reader takes, and, to show where its time goes, beside the same read into
+// fresh memory, which the system must clear first. Every repetition is timed on the clock and in processor time
 // of the thread (which leaves out the waits for the disk and for a processor
 // that others hold on a shared machine); the bench prints the medians, the
 // ratios to the floors, and the peak memory of the first open against the
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,6 +238,33 @@ std::optional<Took> PlainRead(const std::string& path, std::vector<uint8_t>& buf
     }
 }
 
+// Where the open's time goes beside its floor: the file read as above, but
+// into fresh memory of the kind the store's blocks take (one block run),
+// whose pages the system clears as the read first touches them, as it does
+// for the open. Nothing on a failure.
+std::optional<Took> PlainReadIntoFreshMemory(const std::string& path)
+{
+    const size_t bytes = FileBytes(path);
+    const Stopwatch stopwatch;
+    void* block = nullptr;
+    if (!platform::AllocateBlockRun(std::span(&bytes, 1), std::span(&block, 1)))
+        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    for (size_t done = 0; ok && done < bytes;) {
+        const ssize_t n = ::read(fd, static_cast<uint8_t*>(block) + done, std::min(bytes - done, kProgressStretch));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    const Took took = stopwatch.Elapsed();
+    platform::ReleaseRunBlock(block);
+    return ok ? std::optional(took) : std::nullopt;
+}
+
 // The repetitions of a step.
 struct Step {
     std::vector<Took> took;
@@ -369,7 +398,7 @@ int main(int argc, char** argv)
     }
     const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
 
-    Step check, open, read;
+    Step check, open, read, freshRead;
     std::vector<uint8_t> buffer(ProjectInput::kBufferSize);
     double peak = 0, before = 0;
     for (int r = 0; r < options.repetitions; ++r) {
@@ -388,6 +417,12 @@ int main(int argc, char** argv)
             return 1;
         }
         read.took.push_back(*plain);
+        const std::optional<Took> fresh = PlainReadIntoFreshMemory(path);
+        if (!fresh) {
+            std::fprintf(stderr, "the plain read of %s into fresh memory failed\n", path.c_str());
+            return 1;
+        }
+        freshRead.took.push_back(*fresh);
     }
 
     PrintStep("save:", megabytes, save);
@@ -396,8 +431,10 @@ int main(int argc, char** argv)
     PrintStep("check:", megabytes, check);
     PrintStep("open (check and load):", megabytes, open);
     PrintStep("plain read (floor of the open):", megabytes, read);
+    PrintStep("plain read into fresh memory:", megabytes, freshRead);
     PrintRatio("save", save, flushed);
     PrintRatio("open", open, read);
+    PrintRatio("open, beside a read into fresh memory,", open, freshRead);
     std::printf("data %.0f MB; peak memory of the first open %.0f MB (%.0f MB before it), %.1f %% over the data\n",
                 static_cast<double>(dataBytes) / 1e6, peak / 1e6, before / 1e6,
                 100.0 * (peak / static_cast<double>(dataBytes) - 1.0));
