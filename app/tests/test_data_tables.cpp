@@ -3,6 +3,7 @@
 // modes, following a run, back with the project, and edited through the
 // point dialog.
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
@@ -255,6 +256,34 @@ TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataFollowsTheTimeBar)
     frame->scaleBar().SetCurrentTime(0, true, coordinates->modelData().Times()[last]);
     Settle();
     EXPECT_EQ(Row(*table, 3), atTheEnd);
+}
+
+// A coordinate graph's table of all data shows its formulas at the time the
+// time bar moves the graph to: here the number of the stored time.
+TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataShowsItsFormulasAtTheTimeBarsTime)
+{
+    Run();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(coordinates, nullptr);
+    coordinates->AppendFormula(TestFormula(*coordinates, "number", "iTime"), true);
+    coordinates->RecompileFormulas();
+    tables::CWksView* table = OpenTable(*coordinates);
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    Settle();
+    int32_t column = 0;
+    for (int32_t c = 1; c < table->columns().columnCount(); ++c)
+        if (table->columns().id(c).kind == tables::kFormula && !table->columns().id(c).isX())
+            column = c;
+    ASSERT_GT(column, 0);
+    const int32_t last = GraphState(*coordinates).m_currentTimeIndex;
+    ASSERT_GT(last, 0);
+    for (int32_t index : {0, last}) {
+        frame->scaleBar().SetCurrentTime(0, true, coordinates->modelData().Times()[index]);
+        Settle();
+        EXPECT_EQ(table->grid()->GetItemText(3, column), std::to_string(index + 1));
+    }
 }
 
 TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
