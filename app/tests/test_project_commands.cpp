@@ -1924,6 +1924,48 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightVa
     EXPECT_EQ(second.formula(0).y, std::vector<double>(3, 10 * own.y[1])) << second.formula(0).eqData.message;
 }
 
+// A coordinate graph's formulas that read the profiles and the time at the
+// graph's current time come back computed, once each, when its project opens.
+TEST_F(ProjectCommandsTest, OpeningAProjectComputesTheFormulasOfACoordinateGraphAtItsCurrentTime)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAndRunTestModel(testLibraryFile("TestModel")));
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::NewCoordinateGraph));
+    {
+        auto* coordinates = dynamic_cast<CGraphView*>(frame().graphs().views().back());
+        ASSERT_TRUE(coordinates && !coordinates->isTimeGraph());
+        coordinates->AppendFormula(TestModelFormula(*coordinates, "ratio", "FX1 - FT1", 3), true);
+        coordinates->AppendFormula(TestModelFormula(*coordinates, "time", "T", 3), true);
+        coordinates->RecompileFormulas();
+    }
+    SaveAs("profiles.kpf");
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    commands().OnNewProject();
+
+    int jobs = 0;
+    app->formulas().setLongStepWait([this] { return frame().PumpLongStep(); },
+                                    [this, &jobs] {
+                                        if (!app->formulas().worker().calculationRunning())
+                                            ++jobs;
+                                        return frame().longStepRunning() && frame().closeWanted();
+                                    });
+    ASSERT_TRUE(commands().OpenDocumentFile(path("profiles.kpf")));
+    QCoreApplication::processEvents();
+    app->formulas().setLongStepWait({}, {});
+    EXPECT_EQ(jobs, 2);
+
+    ASSERT_EQ(graphCount(), 2);
+    const CurveSet& curves = dynamic_cast<CGraphView*>(frame().graphs().views().at(1))->curves();
+    ASSERT_EQ(curves.formulaCount(), 2);
+    // At the last stored time 0.4 the profile FX1 is 0.4 + x / 2 (its
+    // layer's nodes lie 2 apart) and FT1 is 4.
+    const std::vector<double>& x = curves.formula(0).x;
+    ASSERT_EQ(x.size(), 3u);
+    ASSERT_EQ(curves.formula(0).y.size(), 3u);
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_NEAR(curves.formula(0).y[i], 0.4 + x[i] / 2 - 4, 1e-6) << i;
+    EXPECT_EQ(curves.formula(1).y, std::vector<double>(3, app->host().model().services.times.data[4]));
+}
+
 // A project's windows go before its model is reset: closing it, or opening
 // or making another, computes none of its formulas again on the way out. A
 // long formula would otherwise be computed once more, outside any step, with

@@ -389,6 +389,13 @@ void CGraphView::ComputePostponedFormulas()
 
 void CGraphView::FinishRestore()
 {
+    // A coordinate graph's formulas read the data of its current time: the
+    // graph stands on it in the data read before them.
+    if (m_state.m_isTimeGraph == 0) {
+        CheckLiveTimeWindow(m_state, m_modelData);
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        FindCurrentStoredTime(m_state, m_modelData);
+    }
     CurvePipeline pipeline = Pipeline();
     // The formulas that read the per-graph arrays wait for the pass that
     // follows the arrays once every graph of the project is there, unless
