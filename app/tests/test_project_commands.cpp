@@ -1226,13 +1226,14 @@ TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
     const frame::AnimationSettings animation{20000, 500, 40000, 40, 0.5, false, true};
     bar.SetAnimation(animation);
     const frame::SliderState& slider = frame().graphs().sliderState();
-    frame::SliderState range = slider;
-    range.sliderLimits[0] = 0;
-    range.sliderLimits[1] = 100;
-    frame().graphs().SetSliderState(range);
-    frame().ExecuteCommand(cmd::NewTimeGraph);          // takes the slider range
+    frame().ExecuteCommand(cmd::NewTimeGraph);
     for (frame::CView* view : frame().graphs().views()) // "Auto" would follow the newest stored time
         dynamic_cast<CGraphView*>(view)->SetAutoFollow(false);
+    // The new graph's slider range, which the time bar publishes.
+    auto* fresh = dynamic_cast<CGraphView*>(frame().graphs().views().back());
+    GraphState(*fresh).m_sliderMin = 0;
+    GraphState(*fresh).m_sliderMax = 100;
+    fresh->UpdateFrameTitle();
     bar.SetCurrentTime(0, true, 40);
     ASSERT_EQ(slider.currentTime, 40);
     const int position = bar.timeSlider().value();

@@ -430,6 +430,13 @@ void CScaleBar::OnSliderLimits()
     graph->SetSliderRange(v.sliderMin, v.sliderMax, v.timeMultiplier, v.showTimeEdit);
     FollowNewSliderRange(m_animation, v.sliderMax - v.sliderMin);
     ShowSpeed();
+    // A current time that the new range leaves out goes to the end the knob
+    // shows it at, as a time typed beyond the range does.
+    const double kept = std::clamp(s.currentTime, v.sliderMin, std::max(v.sliderMin, v.sliderMax));
+    if (kept != s.currentTime) {
+        SetCurrentTime(0, true, kept);
+        return;
+    }
     if (s.timeSynced && m_hooks.syncGraphsTime)
         m_hooks.syncGraphsTime();
     SyncTimeSlider();
