@@ -4,6 +4,7 @@
 
 #include "formula/DatasetInterpolation.h"
 #include "formula/NumericRoutines.h"
+#include "formula/Opcodes.h"
 #include "graph/FormulaPoints.h"
 #include "graph/LiveRanges.h"
 #include "platform/HugePages.h"
@@ -40,6 +41,11 @@ void ResetEvaluationState(formula::OPDATA& code)
     code.errorLine = fresh.errorLine;
     code.curPos = fresh.curPos;
     code.interruptPos = fresh.interruptPos;
+    // The model data the code read at its last time are read afresh: they
+    // may have changed while the time stayed (a stored time or value typed,
+    // data smoothed or rewritten).
+    if (code.values)
+        code.values[formula::SysT] = formula::kNotANumber;
 }
 
 CurvePipeline::CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
@@ -123,12 +129,14 @@ bool CurvePipeline::UsesCurrentTime(size_t formula) const
     return m_state.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0);
 }
 
-bool CurvePipeline::FollowsCurrentTime(int formula) const
+bool FollowsCurrentTime(const GraphViewState& s, int formula)
 {
-    if (m_state.m_isTimeGraph != 0 || formula < 0 || formula >= m_state.m_curves.formulaCount())
+    if (s.m_isTimeGraph != 0 || formula < 0 || formula >= s.m_curves.formulaCount())
         return false;
-    const formula::OPDATA& code = m_state.m_curves.formula(formula).code;
-    return UsesCurrentTime(index(formula)) || OnModelGrid(formula) || code.usesFt != 0 || code.usesTimeNumber != 0;
+    const FormulaCurve& curve = s.m_curves.formula(index(formula));
+    const formula::OPDATA& code = curve.code;
+    const bool onModelGrid = curve.eqData.ownPointCount <= 0 && curve.xLink >= 0;
+    return onModelGrid || code.usesFx != 0 || code.usesT != 0 || code.usesFt != 0 || code.usesTimeNumber != 0;
 }
 
 int32_t CurvePipeline::StoredTimeRead(size_t formula) const
@@ -143,7 +151,7 @@ int32_t CurvePipeline::StoredTimeRead(size_t formula) const
 
 bool CurvePipeline::ComputedAtAnotherTime(int formula) const
 {
-    if (!FollowsCurrentTime(formula))
+    if (!FollowsCurrentTime(m_state, formula))
         return false;
     const FormulaCurve& curve = m_state.m_curves.formula(formula);
     std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());

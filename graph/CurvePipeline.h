@@ -24,8 +24,15 @@ struct AbscissaView {
 // of the function's name and x. The function's name is text, never a format.
 std::string FixedXCurveName(const std::string& functionName, double x);
 
+// A coordinate graph's formula whose points change with the graph's current
+// time or the stored times: it reads the profiles (FX), the f(t) functions
+// (FT), T or the stored time's number (iTime) there, or its X values are a
+// layer's nodes then.
+bool FollowsCurrentTime(const GraphViewState& s, int formula);
+
 // Clears the run state that an evaluation leaves in compiled code (errors,
-// positions, activation count), so that the next evaluation starts afresh.
+// positions, activation count, the time its model data were read at), so
+// that the next evaluation starts afresh.
 void ResetEvaluationState(formula::OPDATA& code);
 
 // Hears of every formula whose values a pipeline computed anew, so that the
@@ -97,11 +104,6 @@ public:
     // Whether the formula's X values are the model's grid (the stored times
     // or a layer's nodes).
     bool OnModelGrid(int formula) const;
-    // A coordinate graph's formula whose points change with the graph's
-    // current time: it reads the profiles (FX), the f(t) functions (FT), T or
-    // the stored time's number (iTime) there, or its X values are a layer's
-    // nodes then.
-    bool FollowsCurrentTime(int formula) const;
     // It follows the current time and was computed at another one.
     bool ComputedAtAnotherTime(int formula) const;
     // A coordinate graph's formula to be computed before it is shown at the
