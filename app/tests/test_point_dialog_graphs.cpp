@@ -3,6 +3,7 @@
 // moved through it.
 #include "app/testing/StartedProgram.h"
 #include "app/testing/TestModelFormulas.h"
+#include "app/testing/TestModelGraph.h"
 #include "core/ClipboardFormats.h"
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
@@ -15,7 +16,6 @@
 #include "graph/ui/PointDialog.h"
 #include "graph/ui/SetLimitsDialog.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "platform/testing/TestLibraries.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -487,12 +487,7 @@ namespace {
 TEST_F(PointDialogGraphsTest, ATypedStoredTimeReachesTheFormulasOfCoordinateGraphs)
 {
     ModelHost& host = app->host();
-    ASSERT_EQ(host.LoadModelLibrary(testLibraryFile("TestModel")), 1);
-    host.setEditorCalled(true);
-    *static_cast<int32_t*>(host.model().records[0].params[0].value) = 5; // the times 0, 0.1, ..., 0.4
-    host.StartStopSimulation(false, true);
-    host.WaitForSimulation();
-    host.FinishEndedSimulation();
+    ASSERT_NO_FATAL_FAILURE(RunTestModel(host, 5)); // the times 0, 0.1, ..., 0.4
     frame->TakeOverModelData(true);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     CGraphView& profiles = graph(1);

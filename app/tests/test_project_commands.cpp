@@ -266,6 +266,26 @@ protected:
         host.FinishEndedSimulation();
         frame().TakeOverModelData(true);
     }
+    // The saved project `name` opened after File > New: the formula jobs
+    // the open runs (-1 when it was not read). The first look of a job at
+    // whether it is to stop comes before the worker runs it; later looks
+    // come while it runs.
+    int FormulaJobsOfReopening(const char* name)
+    {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        commands().OnNewProject();
+        int jobs = 0;
+        app->formulas().setLongStepWait([this] { return frame().PumpLongStep(); },
+                                        [this, &jobs] {
+                                            if (!app->formulas().worker().calculationRunning())
+                                                ++jobs;
+                                            return frame().longStepRunning() && frame().closeWanted();
+                                        });
+        const bool read = commands().OpenDocumentFile(path(name));
+        QCoreApplication::processEvents();
+        app->formulas().setLongStepWait({}, {});
+        return read ? jobs : -1;
+    }
     // A formula reading f(x,t) function 1 at x = 0 on the model's stored
     // times, as the programming tools put it there.
     static FormulaCurve ProfileOnTheModelTimes(CGraphView& graph, const char* name)
@@ -1886,22 +1906,7 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightVa
         second->RecompileFormulas();
     }
     SaveAs("formulas.kpf");
-    ScriptedMessageBoxes boxes(platform::answer::No);
-    commands().OnNewProject();
-
-    // The first look of a job at whether it is to stop comes before the
-    // worker runs it; later looks come while it runs.
-    int jobs = 0;
-    app->formulas().setLongStepWait([this] { return frame().PumpLongStep(); },
-                                    [this, &jobs] {
-                                        if (!app->formulas().worker().calculationRunning())
-                                            ++jobs;
-                                        return frame().longStepRunning() && frame().closeWanted();
-                                    });
-    ASSERT_TRUE(commands().OpenDocumentFile(path("formulas.kpf")));
-    QCoreApplication::processEvents();
-    app->formulas().setLongStepWait({}, {});
-    EXPECT_EQ(jobs, 4);
+    EXPECT_EQ(FormulaJobsOfReopening("formulas.kpf"), 4);
 
     ASSERT_EQ(graphCount(), 2);
     const HOSTSERVICES& s = host.model().services;
@@ -1939,20 +1944,7 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesTheFormulasOfACoordinateGraph
         coordinates->RecompileFormulas();
     }
     SaveAs("profiles.kpf");
-    ScriptedMessageBoxes boxes(platform::answer::No);
-    commands().OnNewProject();
-
-    int jobs = 0;
-    app->formulas().setLongStepWait([this] { return frame().PumpLongStep(); },
-                                    [this, &jobs] {
-                                        if (!app->formulas().worker().calculationRunning())
-                                            ++jobs;
-                                        return frame().longStepRunning() && frame().closeWanted();
-                                    });
-    ASSERT_TRUE(commands().OpenDocumentFile(path("profiles.kpf")));
-    QCoreApplication::processEvents();
-    app->formulas().setLongStepWait({}, {});
-    EXPECT_EQ(jobs, 2);
+    EXPECT_EQ(FormulaJobsOfReopening("profiles.kpf"), 2);
 
     ASSERT_EQ(graphCount(), 2);
     const CurveSet& curves = dynamic_cast<CGraphView*>(frame().graphs().views().at(1))->curves();

@@ -174,14 +174,23 @@ TEST(FormulaEvaluation, PointsComeFromTheFormulasAbscissas)
     EXPECT_TRUE(s.m_curves.formula(0).y.empty());
 }
 
+// A coordinate graph over X 0 to 1 whose current time 0.9 stands on the
+// stored time 1 of profiles().
+GraphViewState coordinateGraphAtTime1()
+{
+    GraphViewState s;
+    s.m_xMax = 1;
+    s.m_currentTime = 0.9;
+    s.m_currentTimeIndex = 1;
+    s.m_liveTimeInView = 1;
+    return s;
+}
+
 TEST(FormulaEvaluation, CoordinateFormulasReadTheCurrentStoredTime)
 {
     FakeModelData data = profiles();
     FakeRunner runner;
-    GraphViewState s;
-    s.m_currentTime = 0.9;
-    s.m_currentTimeIndex = 1;
-    s.m_liveTimeInView = 1;
+    GraphViewState s = coordinateGraphAtTime1();
     addFormula(s, 0, 1); // layer 1's nodes
     CurvePipeline pipeline(s, data, &runner, nullptr);
     pipeline.EvaluateFormula(0);
@@ -217,11 +226,7 @@ TEST(FormulaEvaluation, CoordinateFormulasFollowTheCurrentTimeByWhatTheyRead)
         SCOPED_TRACE(c.reads);
         FakeModelData data = profiles();
         FakeRunner runner;
-        GraphViewState s;
-        s.m_xMax = 1;
-        s.m_currentTime = 0.9;
-        s.m_currentTimeIndex = 1;
-        s.m_liveTimeInView = 1;
+        GraphViewState s = coordinateGraphAtTime1();
         addFormula(s, 2, 0);
         c.mark(s.m_curves.formula(0).code);
         CurvePipeline pipeline(s, data, &runner, nullptr);
