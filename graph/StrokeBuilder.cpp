@@ -886,11 +886,8 @@ private:
     void RefreshFormula(int32_t j, const Walk& walk)
     {
         const formula::EQDATA& eq = s.m_curves.formula(j).eqData;
-        const formula::OPDATA& code = s.m_curves.formula(j).code;
         if (s.m_isTimeGraph == 0) {
-            const bool readsTime = code.usesFx != 0 || code.usesT != 0 || m_pipeline.OnModelGrid(j);
-            const bool stale = s.m_curves.formula(j).timeIndex != s.m_currentTimeIndex && readsTime;
-            if (eq.updateWord == 0 && code.abortState >= 0 && (eq.errorFlag != 0 || eq.status == 2 || stale))
+            if (m_pipeline.DueAtCurrentTime(j))
                 m_pipeline.EvaluateFormula(j, true);
             return;
         }
