@@ -392,7 +392,7 @@ public:
     // graph's kind (numbers in its family), and the f(x,t) functions
     // `coordinateFunctions` (record, index within the record), whose model
     // curves at fixed coordinates take new names. A legend that lists one of
-    // them is built anew.
+    // them is built anew, and the data table heads their columns anew.
     void FunctionsRenamed(const std::vector<int32_t>& functions,
                           const std::vector<std::pair<int, int>>& coordinateFunctions);
     // The list of the curves linked to formula j, or to free curve ~j.

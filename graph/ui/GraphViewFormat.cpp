@@ -127,7 +127,11 @@ void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
                               [this](int32_t f) { return m_state.m_curves.ModelFunctionPosition(f) >= 0; });
     if (m_state.m_isTimeGraph != 0 && RenameFixedXCurves(m_state, m_modelData, coordinateFunctions))
         listed = true;
-    if (!listed || !m_pLegend)
+    if (!listed)
+        return;
+    // Their columns in the data table are headed by their names.
+    RefillDataTable(-1);
+    if (!m_pLegend)
         return;
     m_state.m_legendOutdated = 1;
     update();
