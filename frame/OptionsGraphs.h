@@ -76,8 +76,9 @@ public:
     // Every user array's view settings and open array window take the
     // recalculate-after-editing flag.
     virtual void SetArrayRecalculation(int16_t recalculate) = 0;
-    // Array windows show numbers again after a number format changed.
-    virtual void RefreshArrayWindows() = 0;
+    // A number format changed: the array windows and the point dialog show
+    // their numbers again.
+    virtual void ShowNumbersAgain() = 0;
     // The programs (subroutines and the formulas of all graphs) and whether
     // a program window is the active one.
     virtual int programCount() const = 0;

@@ -137,6 +137,11 @@ void CGraphOptionsTarget::RefillTable()
     m_view.RefillDataTable();
 }
 
+void CGraphOptionsTarget::ShowPointAgain()
+{
+    m_view.ShowPointAgain();
+}
+
 GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs)
     : m_arrays(arrays)
     , m_programs(programs)
@@ -159,9 +164,10 @@ void GraphOptionsWindows::SetArrayRecalculation(int16_t recalculate)
         view.recalculateOnEdit = recalculate;
 }
 
-void GraphOptionsWindows::RefreshArrayWindows()
+void GraphOptionsWindows::ShowNumbersAgain()
 {
-    // No array windows are open in the program yet.
+    for (const std::unique_ptr<CGraphOptionsTarget>& graph : m_graphs)
+        graph->ShowPointAgain();
 }
 
 void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)

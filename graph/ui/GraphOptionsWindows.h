@@ -39,6 +39,8 @@ public:
     void Redraw() override;
     void SyncTimeBar() override;
     void RefillTable() override;
+    // The point dialog shows the point it shows of this graph again.
+    void ShowPointAgain();
 
 private:
     CGraphView& m_view;
@@ -56,7 +58,7 @@ public:
     frame::OptionsGraph& graph(int index) override { return *m_graphs[static_cast<size_t>(index)]; }
     int activeGraph() const override { return m_activeGraph; }
     void SetArrayRecalculation(int16_t recalculate) override;
-    void RefreshArrayWindows() override;
+    void ShowNumbersAgain() override;
     int programCount() const override { return m_programs ? m_programs->programCount() : 0; }
     bool activeProgramWindow() const override { return m_programs && m_programs->activeProgramWindow(); }
     void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;

@@ -129,8 +129,10 @@ void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
         listed = true;
     if (!listed)
         return;
-    // Their columns in the data table are headed by their names.
+    // Their columns in the data table are headed by their names, and so is
+    // the point dialog showing one of them.
     RefillDataTable(-1);
+    ShowPointAgain();
     if (!m_pLegend)
         return;
     m_state.m_legendOutdated = 1;
