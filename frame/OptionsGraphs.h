@@ -89,14 +89,16 @@ public:
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
 };
 
-// The programs as the options sheet reaches them, served by the program
-// windows.
+// The programs and arrays as the options sheet reaches them, served by the
+// program windows.
 class OptionsPrograms {
 public:
     virtual ~OptionsPrograms() = default;
     virtual int programCount() const = 0;
     virtual bool activeProgramWindow() const = 0;
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
+    // The open array windows show their values again.
+    virtual void RepaintArrayWindows() = 0;
 };
 
 } // namespace frame

@@ -168,6 +168,8 @@ void GraphOptionsWindows::ShowNumbersAgain()
 {
     for (const std::unique_ptr<CGraphOptionsTarget>& graph : m_graphs)
         graph->ShowPointAgain();
+    if (m_programs)
+        m_programs->RepaintArrayWindows();
 }
 
 void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)

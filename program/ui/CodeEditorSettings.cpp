@@ -59,6 +59,11 @@ bool ProgramOptionsTarget::activeProgramWindow() const
     return activeDocument() != nullptr;
 }
 
+void ProgramOptionsTarget::RepaintArrayWindows()
+{
+    m_windows.RepaintArrayWindows();
+}
+
 void ProgramOptionsTarget::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)
 {
     if (!allPrograms) {

@@ -328,6 +328,11 @@ void ProgramWindows::RefreshProgramDocuments()
 {
     for (CProgramDoc* document : documents())
         document->TakeStoredErrorState();
+    RepaintArrayWindows();
+}
+
+void ProgramWindows::RepaintArrayWindows() const
+{
     if (m_repaintArrayWindows)
         m_repaintArrayWindows();
 }
