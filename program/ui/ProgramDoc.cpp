@@ -235,7 +235,6 @@ bool CProgramDoc::LoadFormula()
         place.freeCurves = graph->curves().freeCurveCount();
         place.xDatasets = graph->curves().xDatasetCount();
         place.format = graph->defaultFormulaFormat();
-        place.analysis = graph->parts().settings.analysisTemplate();
         place.graph = graph->windowNumber();
         FormulaCurve formula = program::NewFormula(name, place);
         formula.viewData = m_viewData;
@@ -378,8 +377,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     const int32_t datasets = graph.curves().xDatasetCount();
     formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
     const bool sourceChanged = !stored.sameArgumentSource(m_eqData);
-    const bool argumentsChanged = m_isNew || m_linkUnset || m_rangeIncomplete || m_arguments.rangeEdited ||
-        m_arguments.rangeState != program::RangeKept || sourceChanged;
+    const bool argumentsChanged = ArgumentsPending();
     if (!ApplyArgumentValues())
         return 1;
     // The stored code was compiled before its record took the new argument
@@ -406,7 +404,20 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     UpdateTitle();
     if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
         tools->UpdateArgumentSourceControls();
+    // A formula this one left alone on an X dataset took that set as its
+    // own: the other open windows hold what the graph holds.
+    if (sourceChanged)
+        graph.FormulaRecordsChanged();
     return stored.errorFlag ? 1 : 0;
+}
+
+bool CProgramDoc::ArgumentsPending() const
+{
+    const formula::EQDATA* stored = isFormula() ? storedRecord() : nullptr;
+    if (!stored)
+        return false;
+    return m_isNew || m_linkUnset || m_rangeIncomplete || m_arguments.rangeEdited ||
+        m_arguments.rangeState != program::RangeKept || !stored->sameArgumentSource(m_eqData);
 }
 
 void CProgramDoc::TakeStoredRecord()
