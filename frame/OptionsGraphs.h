@@ -99,6 +99,9 @@ public:
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
     // The open array windows show their values again.
     virtual void RepaintArrayWindows() = 0;
+    // The open formula windows of graph window `graph` set their titles
+    // again.
+    virtual void RetitleFormulaWindows(int graph) = 0;
 };
 
 } // namespace frame

@@ -119,6 +119,8 @@ bool CGraphOptionsTarget::showsFormulaIdsInTitles() const
 void CGraphOptionsTarget::SetFormulaIdsInTitles(bool show)
 {
     m_view.m_state.m_showIdsInEditorTitle = show ? 1 : 0;
+    if (m_programs)
+        m_programs->RetitleFormulaWindows(m_number);
 }
 
 void CGraphOptionsTarget::Redraw()
@@ -152,7 +154,7 @@ GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& a
             continue;
         if (number == frame.graphs().activeGraph())
             m_activeGraph = static_cast<int>(m_graphs.size());
-        m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view));
+        m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view, number, programs));
     }
 }
 

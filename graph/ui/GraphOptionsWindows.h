@@ -13,11 +13,14 @@ namespace frame {
 class CMainFrame;
 }
 
-// One graph window's state as the sheet sets it.
+// One graph window's state as the sheet sets it; `number` is its window
+// number, by which `programs` (none when null) find its formula windows.
 class CGraphOptionsTarget : public frame::OptionsGraph {
 public:
-    explicit CGraphOptionsTarget(CGraphView& view)
+    explicit CGraphOptionsTarget(CGraphView& view, int number = -1, frame::OptionsPrograms* programs = nullptr)
         : m_view(view)
+        , m_number(number)
+        , m_programs(programs)
     {
     }
 
@@ -44,6 +47,8 @@ public:
 
 private:
     CGraphView& m_view;
+    int m_number;
+    frame::OptionsPrograms* m_programs;
 };
 
 // The graphs of the main frame's registry by window number, with the active

@@ -28,6 +28,7 @@ public:
     // every open window; else only the active program window.
     void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;
     void RepaintArrayWindows() override;
+    void RetitleFormulaWindows(int graph) override;
 
 private:
     CProgramDoc* activeDocument() const;

@@ -346,6 +346,15 @@ void ProgramWindows::RefreshProgramDocuments()
     RepaintArrayWindows();
 }
 
+void ProgramWindows::RetitleFormulaWindows(const CGraphView* graph) const
+{
+    if (!graph)
+        return;
+    for (CProgramDoc* document : documents())
+        if (document->graph() == graph)
+            document->UpdateTitle();
+}
+
 void ProgramWindows::RepaintArrayWindows() const
 {
     if (m_repaintArrayWindows)
