@@ -18,7 +18,8 @@ std::string CGraphOptionsTarget::title() const
 
 void CGraphOptionsTarget::EndEditing()
 {
-    // Graphs have no line being edited and no selected annotations yet.
+    m_view.EndShapeEditing();
+    m_view.ClearObjectSelection();
 }
 
 void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
