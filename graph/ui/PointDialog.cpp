@@ -117,6 +117,12 @@ void CPointDialog::GraphChanged(PointDialogGraph& graph)
         HideFor(graph);
 }
 
+void CPointDialog::ShowAgain(PointDialogGraph& graph)
+{
+    if (isVisible() && m_logic.graph() == &graph && !m_busy)
+        UpdateFields();
+}
+
 void CPointDialog::TakeTypedValue()
 {
     if (!isVisible() || m_busy)
