@@ -55,7 +55,8 @@ protected:
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     }
-    // Types `text` over the edit's text and leaves it for the next field.
+    // Types `text` over the edit's text and leaves it for the next field; the
+    // entry is taken once that focus change has been delivered.
     void Type(View::Edit edit, const QString& text)
     {
         QLineEdit& field = dialog->edit(edit);
@@ -63,6 +64,7 @@ protected:
         field.selectAll();
         QTest::keyClicks(&field, text);
         QTest::keyClick(&field, Qt::Key_Tab);
+        QCoreApplication::processEvents();
     }
     std::string Text(View::Edit edit) { return dialog->edit(edit).text().toStdString(); }
 
