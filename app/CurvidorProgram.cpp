@@ -7,6 +7,7 @@
 #include "analysis/FitState.h"
 #include "analysis/MergedTimeList.h"
 #include "app/AdditionalTimesCommand.h"
+#include "app/DesktopOpener.h"
 #include "app/DocumentTemplates.h"
 #include "app/FitGraphWindows.h"
 #include "app/HandedProjects.h"
@@ -54,12 +55,10 @@
 #include "tables/ui/LinkDialog.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -90,6 +89,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), *m_programWindows, app.project()}))
     , m_documents(std::make_unique<frame::CDocManager>())
     , m_dataTables(std::make_unique<DataTableWindows>(*m_documents, app.settings(), app.host()))
+    , m_desktop(std::make_unique<DesktopOpener>())
 {
     CProjectCommands::Windows windows;
     windows.mainFrame = [this] { return m_mainFrame.get(); };
@@ -341,10 +341,8 @@ void CCurvidorProgram::OnManual(const std::string& fileName)
 {
     manuals::OpenManual(
         m_program.folder, m_app.language().languageCode, fileName,
-        [](const std::string& path) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-        },
-        m_mainFrame.get());
+        [this](const std::string& path, std::function<void()> failed) { m_desktop->Open(path, std::move(failed)); },
+        [frame = QPointer<QWidget>(m_mainFrame.get())]() -> void* { return frame.data(); });
 }
 
 void CCurvidorProgram::OnOptions()

@@ -23,6 +23,7 @@
 #include <string>
 
 class ArrayWindows;
+class DesktopOpener;
 class CGraphApp;
 class CProgramDoc;
 class GlobalParametersCommand;
@@ -143,4 +144,6 @@ private:
     std::unique_ptr<CWindowActivation> m_windowActivation;
     std::unique_ptr<HandedProjects> m_handedProjects;
     bool m_programRefreshQueued = false;
+    // Shows the manuals.
+    std::unique_ptr<DesktopOpener> m_desktop;
 };
