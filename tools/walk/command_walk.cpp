@@ -14,10 +14,11 @@
 #include "tools/walk/CommandWalk.h"
 #include "tools/walk/QtMessages.h"
 #include "tools/walk/RichProjects.h"
-#include "tools/walk/WalkLog.h"
-#include "tools/walk/WalkRandom.h"
-#include "tools/walk/WalkSandbox.h"
 #include "tools/walk/Watchdog.h"
+#include "tools/walk/common/WalkLog.h"
+#include "tools/walk/common/WalkOptions.h"
+#include "tools/walk/common/WalkRandom.h"
+#include "tools/walk/common/WalkSandbox.h"
 
 #include <QApplication>
 #include <QFont>
@@ -32,47 +33,17 @@
 
 namespace {
 
-struct WalkOptions {
-    uint64_t seed = 1;
-    int actions = 300;
-    std::string logPath;
-    bool keepSandbox = false;
-};
-
 const char kUsage[] = "usage: command_walk [--seed N] [--actions N] [--log FILE] [--keep]\n"
                       "  --seed N     the walk's seed (default 1); the same seed walks the same way\n"
                       "  --actions N  how many actions to take before closing the program (default 300)\n"
                       "  --log FILE   write each action to FILE instead of standard error\n"
                       "  --keep       keep the sandbox folder (its path is printed)\n";
 
-std::optional<WalkOptions> ParseOptions(int argc, char* argv[])
-{
-    WalkOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--keep") {
-            options.keepSandbox = true;
-        } else if (option == "--seed" && hasValue) {
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (option == "--actions" && hasValue) {
-            options.actions = std::atoi(argv[++i]);
-        } else if (option == "--log" && hasValue) {
-            options.logPath = argv[++i];
-        } else {
-            std::fprintf(stderr, "command_walk: %s \"%s\"\n%s",
-                         option == "--help" ? "" : "unknown option or missing value", argv[i], kUsage);
-            return std::nullopt;
-        }
-    }
-    return options;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const std::optional<WalkOptions> options = ParseOptions(argc, argv);
+    const std::optional<WalkOptions> options = ParseWalkOptions(argc, argv, "command_walk", kUsage);
     if (!options)
         return 2;
     // Without a display unless one is asked for.
@@ -95,7 +66,7 @@ int main(int argc, char* argv[])
     // Letters alike on every machine, so that a seed meets the same layouts.
     QApplication::setFont(QFont(AddTestFont(QStringLiteral("Curvidor Walk Letters"), {}), 9));
 
-    WalkLog log(options->seed, options->logPath);
+    WalkLog log("command_walk", options->seed, options->logPath);
     log.ShortenFolder(sandbox.root());
     log.ReportFatalErrors();
     QtMessagesToLog qtMessages(log);
