@@ -104,6 +104,17 @@ bool LeavingCheck::RunPendingIn(const QWidget& widget)
     return true;
 }
 
+void LeavingCheck::DropPendingIn(const QWidget& widget)
+{
+    for (LeavingCheck* check : widget.findChildren<LeavingCheck*>()) {
+        if (!check->m_pending)
+            continue;
+        check->m_pending = false;
+        if (auto* edit = qobject_cast<QLineEdit*>(&check->m_field))
+            edit->setModified(false);
+    }
+}
+
 bool LeavingCheck::Run()
 {
     m_pending = false;

@@ -57,9 +57,10 @@ public:
     // Runs the check now, waiting or not (a page is left while the focus is
     // still in its field); false when it refused the entry.
     bool RunNow();
-    // Forgets a waiting check: its entry was typed for what the field no
-    // longer shows.
-    void Drop() { m_pending = false; }
+    // Forgets the waiting checks of the fields inside `widget`: their entries
+    // were typed for what the fields no longer show, and a line edit's text
+    // counts as unchanged again.
+    static void DropPendingIn(const QWidget& widget);
     // A waiting check of a dialog's field is dropped when the dialog closes
     // before it runs (Escape after Tab).
     void DropWhenItsWindowCloses() { m_droppedWithItsWindow = true; }

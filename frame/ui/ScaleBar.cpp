@@ -183,8 +183,9 @@ void CScaleBar::Describe()
 void CScaleBar::SyncTimeSlider()
 {
     TimeBarGraph* graph = ActiveGraph();
+    // An entry left but not yet taken was typed over another graph's times.
     if (graph != m_shownGraph) {
-        DropWaitingEntries();
+        LeavingCheck::DropPendingIn(*this);
         m_shownGraph = graph;
     }
     for (QWidget* control :
@@ -376,18 +377,6 @@ void CScaleBar::OnAnimationTick()
     m_timeSlider->setValue(static_cast<int>(std::lround(value)));
     m_syncing = false;
     SetCurrentTime(value, false);
-}
-
-void CScaleBar::DropWaitingEntries()
-{
-    // An entry left but not yet taken was typed over another graph's times.
-    for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur}) {
-        LeavingCheck* check = LeavingCheck::Of(*edit);
-        if (check && check->pending()) {
-            check->Drop();
-            edit->setModified(false);
-        }
-    }
 }
 
 bool CScaleBar::eventFilter(QObject* watched, QEvent* event)

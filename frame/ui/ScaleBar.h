@@ -101,9 +101,6 @@ private:
     // The speed slider sets the animation time and what the animation
     // options make depend on it.
     void OnSpeedMoved(int position);
-    // The entries of the time edits that wait to be taken are dropped when
-    // another graph becomes the active one.
-    void DropWaitingEntries();
     // A time edit's entry taken; false when it was refused.
     bool OnFirstEdit();
     bool OnMaximumEdit();

@@ -218,7 +218,7 @@ void CFormulaToolsDlg::BindToDocument(FormulaToolsTarget* target)
     m_binding = true;
     // A field left but not read yet was typed for the window served so far.
     if (target != m_target)
-        DropLeftFields();
+        frame::LeavingCheck::DropPendingIn(*m_group);
     m_target = target;
     if (!target) {
         m_binding = false;
@@ -388,17 +388,6 @@ void CFormulaToolsDlg::AfterLeftField(const std::function<void()>& action)
     // The field the click left is read first; its refusal stands.
     if (frame::LeavingCheck::RunPendingIn(*this))
         action();
-}
-
-void CFormulaToolsDlg::DropLeftFields()
-{
-    for (QLineEdit* field : m_group->findChildren<QLineEdit*>()) {
-        frame::LeavingCheck* check = frame::LeavingCheck::Of(*field);
-        if (check && check->pending()) {
-            check->Drop();
-            field->setModified(false);
-        }
-    }
 }
 
 bool CFormulaToolsDlg::OnFieldEdited(int id)

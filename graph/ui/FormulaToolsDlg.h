@@ -110,8 +110,6 @@ private:
     // Runs `action` of a click once the field the click left has been read,
     // unless that field refused its entry.
     void AfterLeftField(const std::function<void()>& action);
-    // Forgets fields left but not read yet (another window is served now).
-    void DropLeftFields();
 
     Hooks m_hooks;
     FormulaToolsTarget* m_target = nullptr;
