@@ -55,8 +55,17 @@ void LeavingCheck::Left()
 {
     if (m_focusLost)
         LeftByFocusChange();
-    else if (!g_checkRunning)
-        Run();
+    else if (!g_checkRunning && !Run())
+        HoldRefusalForThisKey();
+}
+
+void LeavingCheck::HoldRefusalForThisKey()
+{
+    // The Enter that was refused goes on to the dialog, whose default button
+    // would read the field again and tell the refusal a second time.
+    m_refusalHeld = true;
+    QMetaObject::invokeMethod(
+        this, [this] { m_refusalHeld = false; }, Qt::QueuedConnection);
 }
 
 void LeavingCheck::LeftByFocusChange()
@@ -84,6 +93,8 @@ void LeavingCheck::RunQueued()
 
 bool LeavingCheck::RunPending()
 {
+    if (m_refusalHeld)
+        return false;
     return !m_pending || RunNow();
 }
 

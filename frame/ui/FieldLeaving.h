@@ -52,7 +52,9 @@ public:
     void LeftByFocusChange();
     // A check is waiting.
     bool pending() const { return m_pending; }
-    // Runs a waiting check now; false when it refused the entry.
+    // Runs a waiting check now; false when it refused the entry, also when an
+    // Enter's refusal is still being delivered (the key goes on to the
+    // dialog's default button).
     bool RunPending();
     // Runs the check now, waiting or not (a page is left while the focus is
     // still in its field); false when it refused the entry.
@@ -76,6 +78,7 @@ protected:
 private:
     void RunQueued();
     bool Run();
+    void HoldRefusalForThisKey();
 
     QWidget& m_field;
     std::function<bool()> m_check;
@@ -84,6 +87,7 @@ private:
     bool m_focusLost = false; // the field lost the focus and has not got it back
     bool m_pending = false;
     bool m_queued = false;
+    bool m_refusalHeld = false; // an Enter's refusal, until its key has been delivered
 };
 
 // A field checked whenever its editing ends (QLineEdit::editingFinished).

@@ -116,6 +116,30 @@ TEST_F(TimingDialogTest, EscapeClosesWithoutReadingAWrongNumber)
     EXPECT_EQ(host->model().services.tFinal, 10.0); // nothing applied
 }
 
+TEST_F(TimingDialogTest, ReturnOverAWrongNumberTellsItOnceAndKeepsTheDialog)
+{
+    Open();
+    QLineEdit& field = dialog->edit(View::FinalEdit);
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(field.hasFocus());
+    EXPECT_EQ(host->model().services.tFinal, 10.0);
+
+    // Corrected, Return takes it and closes the dialog through OK.
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("7"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(host->model().services.tFinal, 7.0);
+}
+
 TEST_F(TimingDialogTest, ClosingWithAnUnfinishedEntryChecksNothingOnceTheDialogIsGone)
 {
     Open();
