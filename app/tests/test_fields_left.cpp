@@ -25,17 +25,22 @@
 namespace {
 
 // Every message box is a real one with its own event loop, answered by its
-// default button once that loop runs; the texts are kept.
+// default button once that loop has run a while; the texts are kept, and
+// whether a box came while another one was open.
 class AnsweredMessageBoxes {
 public:
     AnsweredMessageBoxes()
     {
         m_previous = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
             shown.push_back(request.text);
+            if (m_open > 0)
+                shownOverAnother.push_back(request.text);
             std::unique_ptr<QMessageBox> box = frame::CreateQtMessageBox(request);
             QMessageBox* shownBox = box.get();
-            QTimer::singleShot(0, shownBox, [shownBox] { shownBox->defaultButton()->click(); });
+            QTimer::singleShot(20, shownBox, [shownBox] { shownBox->defaultButton()->click(); });
+            ++m_open;
             box->exec();
+            --m_open;
             return frame::QtMessageBoxAnswer(*box, request.type);
         });
     }
@@ -44,8 +49,10 @@ public:
     AnsweredMessageBoxes& operator=(const AnsweredMessageBoxes&) = delete;
 
     std::vector<std::string> shown;
+    std::vector<std::string> shownOverAnother;
 
 private:
+    int m_open = 0;
     platform::MessageBoxHandler m_previous;
 };
 
@@ -111,6 +118,26 @@ TEST_F(FieldsLeftTest, AMenuKeyLeavingARefusedTimeOfTheTimeBarTellsItOnceAndGoes
             CloseMenus();
         }
     }
+}
+
+// A question's box taking the activation from a time field that holds an
+// entry it refuses (the main window's close asks whether to save): the
+// field's check waits while the question is open instead of putting its
+// message over it, and tells the refusal once the question is answered.
+TEST_F(FieldsLeftTest, AnEntryLeftForAnotherBoxIsCheckedOnceThatBoxIsAnswered)
+{
+    QLineEdit& tMin = frame->scaleBar().firstEdit();
+    tMin.setFocus();
+    tMin.selectAll();
+    QTest::keyClicks(&tMin, "abc");
+    platform::MessageBoxRequest question;
+    question.text = "Save the changes?";
+    question.type = platform::mb::YesNo;
+    platform::showProgramMessageBox(question);
+    Settle();
+    EXPECT_TRUE(boxes.shownOverAnother.empty()) << boxes.shownOverAnother.front();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1], "tMin: Incorrect number format.");
 }
 
 } // namespace

@@ -38,6 +38,17 @@ bool LeavingCheck::Running()
 
 bool LeavingCheck::eventFilter(QObject* watched, QEvent* event)
 {
+    // The modal window this check waited for has closed: it runs now, from
+    // the next turn of the loop beneath.
+    if (watched == m_waitedFor && event->type() == QEvent::Hide) {
+        m_waitedFor->removeEventFilter(this);
+        m_waitedFor = nullptr;
+        if (m_pending && !m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &LeavingCheck::RunQueued, Qt::QueuedConnection);
+        }
+        return false;
+    }
     // Seen before the field's own handler, which ends its editing.
     if (watched == &m_field && event->type() == QEvent::FocusOut) {
         m_focusLost = true;
@@ -86,9 +97,24 @@ void LeavingCheck::RunQueued()
     if (m_droppedWithItsWindow && !m_field.window()->isVisible())
         m_pending = false;
     // Another field's check, with its message box, keeps this one waiting for
-    // the next action that reads the fields.
-    if (m_pending && !g_checkRunning)
+    // the next action that reads the fields. Any other modal window (the
+    // close's question whether to save took the activation) keeps it waiting
+    // until that window closes: its message never comes over that window,
+    // inside that window's loop.
+    if (!m_pending || g_checkRunning)
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_field.window())
+        WaitForTheEndOf(*modal);
+    else
         Run();
+}
+
+void LeavingCheck::WaitForTheEndOf(QWidget& modal)
+{
+    if (m_waitedFor)
+        m_waitedFor->removeEventFilter(this);
+    m_waitedFor = &modal;
+    modal.installEventFilter(this);
 }
 
 bool LeavingCheck::RunPending()

@@ -18,6 +18,7 @@
 // reading or applying what it holds, also a field left just before, whose
 // check still waits.
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -77,6 +78,7 @@ protected:
 
 private:
     void RunQueued();
+    void WaitForTheEndOf(QWidget& modal);
     bool Run();
     void HoldRefusalForThisKey();
 
@@ -87,7 +89,8 @@ private:
     bool m_focusLost = false; // the field lost the focus and has not got it back
     bool m_pending = false;
     bool m_queued = false;
-    bool m_refusalHeld = false; // an Enter's refusal, until its key has been delivered
+    QPointer<QWidget> m_waitedFor; // a modal window whose end the check waits for
+    bool m_refusalHeld = false;    // an Enter's refusal, until its key has been delivered
 };
 
 // A field checked whenever its editing ends (QLineEdit::editingFinished).
