@@ -155,6 +155,7 @@ void LeavingCheck::DropPendingIn(const QWidget& widget)
 bool LeavingCheck::Run()
 {
     m_pending = false;
+    m_refusalHeld = false;
     g_checkRunning = true;
     const bool taken = m_check();
     g_checkRunning = false;

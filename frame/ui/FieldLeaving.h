@@ -90,7 +90,7 @@ private:
     bool m_pending = false;
     bool m_queued = false;
     QPointer<QWidget> m_waitedFor; // a modal window whose end the check waits for
-    bool m_refusalHeld = false;    // an Enter's refusal, until its key has been delivered
+    bool m_refusalHeld = false;    // an Enter's refusal, until its key is delivered or the next check
 };
 
 // A field checked whenever its editing ends (QLineEdit::editingFinished).
