@@ -523,6 +523,7 @@ TEST_F(ArrayWindowsTest, AnOverlongInitialiserIsCutWithAWarning)
     program::ArrayOperations operations = program->arrayWindows().operations();
     CNewArrayDialog dialog(
         operations, operations.NewArrayRecord("Array"), 0, [](int32_t) { return std::string("%g"); }, nullptr);
+    dialog.show();
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     const std::string sum = "1" + std::string(75, ' ') + "+2" + std::string(70, ' ') + "+3";
     dialog.initializerEdit()->setText(QString::fromStdString(sum));

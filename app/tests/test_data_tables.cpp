@@ -522,6 +522,46 @@ INSTANTIATE_TEST_SUITE_P(
         // X values must not decrease: the dialog's bound names the neighbour.
         TypedCase{true, true, "35", {0, 10, 20, 30, 40}, "Cell at row 3, column 1 assigned illegal value 35."}));
 
+// A cell's editor that loses the focus ends its edit once that focus change
+// has been delivered: the refusal's message never runs inside it. A press on
+// the grid that left the editor takes the edit before it acts, and the
+// refusal spends the press.
+TEST_F(DataTableTest, ACellLeftByTheFocusIsTakenAfterTheFocusChange)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    tables::CGridCtrl2& grid = *table->grid();
+    table->window()->show();
+    QApplication::setActiveWindow(table->window());
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    const std::string before = grid.GetItemText(5, valueColumn);
+
+    grid.OnEditCell(5, valueColumn, QPoint(), 0);
+    ASSERT_NE(grid.InPlaceEditor(), nullptr);
+    grid.InPlaceEditor()->setText(QStringLiteral("abc"));
+    grid.setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(boxes.shown.empty()) << "a message box inside the focus change that left the cell";
+    Settle();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(grid.GetItemText(5, valueColumn), before);
+    EXPECT_EQ(FreeValues(), (std::vector<double>{1, 2, 4, 8, 16}));
+
+    // The point dialog that checked the cell took the activation.
+    QApplication::setActiveWindow(table->window());
+    grid.OnEditCell(5, valueColumn, QPoint(), 0);
+    ASSERT_NE(grid.InPlaceEditor(), nullptr);
+    ASSERT_TRUE(grid.InPlaceEditor()->hasFocus());
+    grid.InPlaceEditor()->setText(QStringLiteral("abc"));
+    const tables::CCellID focusCell = grid.GetFocusCell();
+    QRect other;
+    ASSERT_TRUE(grid.GetCellRect(3, valueColumn, other));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(grid.GetFocusCell().row, focusCell.row) << "the refusal spends the press";
+    Settle();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
 TEST_F(DataTableTest, AValueTypedIntoAPlottedTableMovesTheDrawnCurve)
 {
     tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);

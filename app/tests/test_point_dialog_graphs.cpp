@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -215,6 +216,32 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     EXPECT_GT(view.curves().freeCurve(0).values[1], 30.0);
     ASSERT_TRUE(view.pointMarker().has_value());
     EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
+}
+
+// A coordinate typed into the dialog and left as the main window takes the
+// activation (the dialog hides then) is taken once that hand-over has been
+// delivered, before a press on the graph acts: its refusal is told once,
+// outside the focus change, and the old value stays.
+TEST_F(PointDialogGraphsTest, ACoordinateLeftForTheGraphIsTakenAfterTheActivationMoved)
+{
+    CGraphView& view = graph(0);
+    frame->show();
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    QApplication::setActiveWindow(dialog);
+    QLineEdit& y = *dialog->findChild<QLineEdit*>("1021");
+    y.setFocus();
+    y.selectAll();
+    QTest::keyClicks(&y, "abc");
+    QApplication::setActiveWindow(frame);
+    EXPECT_TRUE(boxes.shown.empty()) << "a message box inside the activation change";
+    send(view, QEvent::MouseButtonPress, {5, 5});
+    send(view, QEvent::MouseButtonRelease, {5, 5});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("Incorrect number format."), std::string::npos) << boxes.shown[0].text;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(view.curves().freeCurve(0).values, (std::vector<double>{0.2, 0.4, 0.6, 0.4, 0.2}));
 }
 
 // A new multiplier shows every value of the graph in other units: the point
