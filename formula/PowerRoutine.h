@@ -12,7 +12,7 @@ namespace formula {
 // correctly rounded power. The library's pow is within 0.54 units in the last
 // place of the exact power (0.512 for powers within 2^+-90), so it returns
 // that same double whenever the exact power lies within 0.4375 units of it
-// (0.48 within 2^+-90): another double is then further from the exact power
+// (0.486 within 2^+-90): another double is then further from the exact power
 // than pow's result can be. Every other case (close to the middle between
 // two doubles, a power of two with a remainder, zero, infinity, NaN, results
 // outside [2^-960, 2^1000]) goes to pow itself.

@@ -21,11 +21,12 @@ constexpr std::uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFull;
 // rounding included) plus |ln p| * 1.3 * 2^-68 relative (its log, carried
 // through the exponent), 0.54 units in all. A power p within 2^+-90 (|ln p|
 // below 64) thus lies within 0.512 units of pow's result, and any other
-// double at least 0.52 units away when p lies within 0.48 units of the double
-// nearest to it; over the whole range 0.4375 keeps the other double 0.5625
-// units away.
+// double at least 0.514 units away when p lies within 0.486 units of the
+// double nearest to it; over the whole range 0.4375 keeps the other double
+// 0.5625 units away. (The closer the limit comes to half a unit, the fewer
+// powers go to pow itself: at 0.486 one in 36.)
 constexpr std::uint64_t kModerateExponents = 90;
-constexpr double kModerateLimit = 0.48;
+constexpr double kModerateLimit = 0.486;
 constexpr double kWholeRangeLimit = 0.4375;
 
 // The shortcut covers powers in [2^-960, 2^1000].
@@ -62,8 +63,8 @@ constexpr std::uint64_t kWholeRangeOffset =
 // is no power of two. There value + tail * kQuickFactor, rounded once, gives
 // value back exactly when |tail| * kQuickFactor is below half a unit (it is
 // never exactly half: kQuickFactor is no power of two), so |tail| is below
-// 0.47999 units, within kModerateLimit.
-constexpr double kQuickFactor = 1.0417; // above 1 / (2 * kModerateLimit)
+// 0.48596 units, within kModerateLimit.
+constexpr double kQuickFactor = 1.0289; // above 1 / (2 * kModerateLimit)
 static_assert(kQuickFactor * 2 * kModerateLimit > 1.0);
 
 [[gnu::always_inline]] inline bool roundsSafelyQuick(double value, double tail)

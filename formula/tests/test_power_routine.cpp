@@ -116,7 +116,7 @@ TEST(PowerRoutine, TheQuickRoundingTestHoldsOnlyWhereTheFullOneHolds)
             if (!roundsSafelyQuick(values[k], tails[k]))
                 continue;
             ASSERT_TRUE(roundsSafely(values[k], tails[k])) << std::hexfloat << x << " ^ " << k + 2;
-            if (unitsAway(values[k], tails[k]) > 0.479)
+            if (unitsAway(values[k], tails[k]) > 0.485)
                 ++passedNearTheLimit;
         }
     }
