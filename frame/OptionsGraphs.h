@@ -98,4 +98,15 @@ public:
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
 };
 
+// The open array windows, each with its own copy of its array's view
+// settings.
+class OptionsArrayWindows {
+public:
+    virtual ~OptionsArrayWindows() = default;
+    // Every open window's edits follow the recalculate-after-editing flag.
+    virtual void SetRecalculation(int16_t recalculate) = 0;
+    // Every open window shows its values again.
+    virtual void Redraw() = 0;
+};
+
 } // namespace frame

@@ -13,6 +13,9 @@
 #include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
+#include "frame/ui/NumberFormatPage.h"
+#include "frame/ui/OptionPages.h"
+#include "frame/ui/OptionsSheet.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -199,6 +202,46 @@ TEST_F(ArrayWindowsTest, AppliedProgramsRepaintTheArrayWindows)
     program->programWindows().RefreshProgramDocuments();
     QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0);
+}
+
+// The options sheet reaches the open array windows: a new number format
+// shows in the cells at once, and a new array-editor recalculation setting
+// is the one the window's edits follow, as in a window opened afresh.
+TEST_F(ArrayWindowsTest, AnOpenArrayWindowFollowsTheNumberFormatAndRecalculationOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("2", "1/3"));
+    AddFormula("Array1[1]+T");
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    tables::CGridCtrl2& grid = *view->grid();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid.GetItemText(1, 1), "0.33333333333333");
+    ASSERT_EQ(view->viewData().recalculateOnEdit, 1);
+
+    RunModalCommand<frame::COptionsSheet>(*frame, cmd::Options, [](frame::COptionsSheet& sheet) {
+        auto* formats = static_cast<frame::CNumberFormatPage*>(sheet.page(frame::kNumberFormatPage));
+        QComboBox* digits = formats->digitsList(0);
+        const int six = digits->findText("6");
+        ASSERT_GE(six, 0);
+        digits->setCurrentIndex(six);
+        emit digits->activated(six);
+        auto* formulas = static_cast<frame::CFormulasPage*>(sheet.page(frame::kFormulasPage));
+        formulas->option(1)->click();
+        ASSERT_TRUE(formulas->targetBox(frame::OptionTarget::AllGraphs)->isChecked());
+        sheet.applyButton()->click();
+    });
+    ASSERT_EQ(std::string(app->settings().numberFormat(0)), "%-.6g");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.GetItemText(1, 1), "0.333333");
+    EXPECT_EQ(view->viewData().recalculateOnEdit, 0);
+    EXPECT_EQ(arrays().views.at(0).recalculateOnEdit, 0);
+
+    // An edit in the window now waits for "Update curves".
+    grid.SetItemText(0, 1, "7");
+    view->OnGridNotify(grid, tables::notify::EndLabelEdit, 0, 1);
+    const GraphViewState& state = GraphState(*graph);
+    ASSERT_FALSE(state.m_curves.formula(0).y.empty());
+    EXPECT_NEAR(state.m_curves.formula(0).y[0], 1.0 / 3, 1e-12) << "the edit waits";
 }
 
 TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)

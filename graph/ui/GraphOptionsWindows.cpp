@@ -137,9 +137,11 @@ void CGraphOptionsTarget::RefillTable()
     m_view.RefillDataTable();
 }
 
-GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs)
+GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs,
+                                         frame::OptionsArrayWindows* arrayWindows)
     : m_arrays(arrays)
     , m_programs(programs)
+    , m_arrayWindows(arrayWindows)
 {
     for (int32_t number = 0; number < frame.graphs().graphCount(); ++number) {
         auto* view = dynamic_cast<CGraphView*>(frame.GraphView(number));
@@ -157,11 +159,14 @@ void GraphOptionsWindows::SetArrayRecalculation(int16_t recalculate)
 {
     for (ARRAYVIEWDATA& view : m_arrays.views)
         view.recalculateOnEdit = recalculate;
+    if (m_arrayWindows)
+        m_arrayWindows->SetRecalculation(recalculate);
 }
 
 void GraphOptionsWindows::RefreshArrayWindows()
 {
-    // No array windows are open in the program yet.
+    if (m_arrayWindows)
+        m_arrayWindows->Redraw();
 }
 
 void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)
