@@ -246,8 +246,10 @@ private:
                 graph.RefillTable();
             }
         }
-        if (m_formatsChanged)
+        if (m_formatsChanged) {
             m_windows.RefreshArrayWindows();
+            m_windows.RefreshPointDialog();
+        }
     }
 
     void ShowWarning(uint32_t id)

@@ -78,6 +78,8 @@ public:
     virtual void SetArrayRecalculation(int16_t recalculate) = 0;
     // Array windows show numbers again after a number format changed.
     virtual void RefreshArrayWindows() = 0;
+    // The point dialog writes its point again after a number format changed.
+    virtual void RefreshPointDialog() = 0;
     // The programs (subroutines and the formulas of all graphs) and whether
     // a program window is the active one.
     virtual int programCount() const = 0;

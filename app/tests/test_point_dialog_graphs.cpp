@@ -4,6 +4,8 @@
 #include "app/testing/StartedProgram.h"
 #include "core/ClipboardFormats.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/NumberFormatPage.h"
+#include "frame/ui/OptionsSheet.h"
 #include "frame/ui/ScaleBar.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -227,6 +230,40 @@ TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
     ASSERT_EQ(GraphState(view).m_yAxis.multiplier, 1000);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
+// A new number format changes no value: the dialog stays at its point and
+// writes it in the new format, as it does when the point is chosen afresh.
+TEST_F(PointDialogGraphsTest, ANewNumberFormatRewritesTheShownPoint)
+{
+    CGraphView& view = graph(0);
+    FreeCurveRequest request;
+    request.columns.x = {0.123456789, 0.323456789, 0.523456789};
+    request.columns.curves = {{0.2123456789, 0.4123456789, 0.6123456789}};
+    request.columns.points = 3;
+    request.format = GraphState(view).m_defaultFormulaFormat;
+    view.AddFreeCurves(std::move(request));
+    view.grab();
+    view.PickLegendCurve(view.curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    ASSERT_TRUE(dialog->isVisible());
+    const auto edits = dialog->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 3);
+    ASSERT_EQ(edits[1]->text(), "0.323456789");
+
+    RunModalCommand<frame::COptionsSheet>(*frame, cmd::Options, [](frame::COptionsSheet& sheet) {
+        auto* formats = static_cast<frame::CNumberFormatPage*>(sheet.page(frame::kNumberFormatPage));
+        QComboBox* digits = formats->digitsList(0);
+        const int six = digits->findText("6");
+        ASSERT_GE(six, 0);
+        digits->setCurrentIndex(six);
+        emit digits->activated(six);
+        sheet.applyButton()->click();
+    });
+    ASSERT_EQ(std::string(app->settings().numberFormat(0)), "%-.6g");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(edits[0]->text().toStdString(), "2");
+    EXPECT_EQ(edits[1]->text().toStdString(), "0.323457");
+    EXPECT_EQ(edits[2]->text().toStdString(), "0.412346");
 }
 
 TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhenTyped)

@@ -104,6 +104,7 @@ public:
         log.push_back("SetArrayRecalculation");
     }
     void RefreshArrayWindows() override { log.push_back("RefreshArrayWindows"); }
+    void RefreshPointDialog() override { log.push_back("RefreshPointDialog"); }
     int programCount() const override { return programs; }
     bool activeProgramWindow() const override { return activeProgram; }
     void ApplyCodeEditorSettings(const PRGVIEWDATA&, bool allPrograms) override

@@ -4,6 +4,7 @@
 #include "core/FormulaData.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/Multipliers.h"
+#include "graph/PointDialogPort.h"
 #include "graph/ui/GraphView.h"
 
 bool CGraphOptionsTarget::isTimeGraph() const
@@ -138,10 +139,11 @@ void CGraphOptionsTarget::RefillTable()
 }
 
 GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs,
-                                         frame::OptionsArrayWindows* arrayWindows)
+                                         frame::OptionsArrayWindows* arrayWindows, PointDialogPort* pointDialog)
     : m_arrays(arrays)
     , m_programs(programs)
     , m_arrayWindows(arrayWindows)
+    , m_pointDialog(pointDialog)
 {
     for (int32_t number = 0; number < frame.graphs().graphCount(); ++number) {
         auto* view = dynamic_cast<CGraphView*>(frame.GraphView(number));
@@ -167,6 +169,12 @@ void GraphOptionsWindows::RefreshArrayWindows()
 {
     if (m_arrayWindows)
         m_arrayWindows->Redraw();
+}
+
+void GraphOptionsWindows::RefreshPointDialog()
+{
+    if (m_pointDialog)
+        m_pointDialog->ShowPointAgain();
 }
 
 void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CGraphView;
+class PointDialogPort;
 struct UserArrays;
 
 namespace frame {
@@ -46,11 +47,12 @@ private:
 
 // The graphs of the main frame's registry by window number, with the active
 // one, the views of the user arrays and the programs (none without
-// `programs`) and the open array windows (none without `arrayWindows`).
+// `programs`), the open array windows (none without `arrayWindows`) and the
+// point dialog (none without `pointDialog`).
 class GraphOptionsWindows : public frame::OptionsWindows {
 public:
     GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs = nullptr,
-                        frame::OptionsArrayWindows* arrayWindows = nullptr);
+                        frame::OptionsArrayWindows* arrayWindows = nullptr, PointDialogPort* pointDialog = nullptr);
     ~GraphOptionsWindows() override;
 
     int graphCount() const override { return static_cast<int>(m_graphs.size()); }
@@ -58,6 +60,7 @@ public:
     int activeGraph() const override { return m_activeGraph; }
     void SetArrayRecalculation(int16_t recalculate) override;
     void RefreshArrayWindows() override;
+    void RefreshPointDialog() override;
     int programCount() const override { return m_programs ? m_programs->programCount() : 0; }
     bool activeProgramWindow() const override { return m_programs && m_programs->activeProgramWindow(); }
     void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;
@@ -66,6 +69,7 @@ private:
     UserArrays& m_arrays;
     frame::OptionsPrograms* m_programs;
     frame::OptionsArrayWindows* m_arrayWindows;
+    PointDialogPort* m_pointDialog;
     std::vector<std::unique_ptr<CGraphOptionsTarget>> m_graphs;
     int m_activeGraph = -1;
 };

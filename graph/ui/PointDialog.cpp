@@ -117,6 +117,12 @@ void CPointDialog::GraphChanged(PointDialogGraph& graph)
         HideFor(graph);
 }
 
+void CPointDialog::ShowPointAgain()
+{
+    if (isVisible() && !m_busy)
+        UpdateFields();
+}
+
 void CPointDialog::TakeTypedValue()
 {
     if (!isVisible() || m_busy)
