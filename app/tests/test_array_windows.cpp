@@ -2,6 +2,7 @@
 // through "Array properties", initialises it and opens its window; an edited
 // cell redraws the formula that reads the array; the window comes back with
 // the project in its stacking place, with its slice.
+#include "app/testing/OptionsSheetChoices.h"
 #include "app/testing/StartedProgram.h"
 #include "app/testing/TestModelFormulas.h"
 #include "core/FormulaData.h"
@@ -13,7 +14,6 @@
 #include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
-#include "frame/ui/NumberFormatPage.h"
 #include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsSheet.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -219,12 +219,7 @@ TEST_F(ArrayWindowsTest, AnOpenArrayWindowFollowsTheNumberFormatAndRecalculation
     ASSERT_EQ(view->viewData().recalculateOnEdit, 1);
 
     RunModalCommand<frame::COptionsSheet>(*frame, cmd::Options, [](frame::COptionsSheet& sheet) {
-        auto* formats = static_cast<frame::CNumberFormatPage*>(sheet.page(frame::kNumberFormatPage));
-        QComboBox* digits = formats->digitsList(0);
-        const int six = digits->findText("6");
-        ASSERT_GE(six, 0);
-        digits->setCurrentIndex(six);
-        emit digits->activated(six);
+        ChooseFirstFormatDigits(sheet, "6");
         auto* formulas = static_cast<frame::CFormulasPage*>(sheet.page(frame::kFormulasPage));
         formulas->option(1)->click();
         ASSERT_TRUE(formulas->targetBox(frame::OptionTarget::AllGraphs)->isChecked());

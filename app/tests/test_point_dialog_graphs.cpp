@@ -1,11 +1,10 @@
 // The point dialog on the graph windows of the running program: the cross
 // marker on the point it shows, and the vertices of free-form lines shown and
 // moved through it.
+#include "app/testing/OptionsSheetChoices.h"
 #include "app/testing/StartedProgram.h"
 #include "core/ClipboardFormats.h"
 #include "frame/CommandIds.h"
-#include "frame/ui/NumberFormatPage.h"
-#include "frame/ui/OptionsSheet.h"
 #include "frame/ui/ScaleBar.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
@@ -18,7 +17,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -251,12 +249,7 @@ TEST_F(PointDialogGraphsTest, ANewNumberFormatRewritesTheShownPoint)
     ASSERT_EQ(edits[1]->text(), "0.323456789");
 
     RunModalCommand<frame::COptionsSheet>(*frame, cmd::Options, [](frame::COptionsSheet& sheet) {
-        auto* formats = static_cast<frame::CNumberFormatPage*>(sheet.page(frame::kNumberFormatPage));
-        QComboBox* digits = formats->digitsList(0);
-        const int six = digits->findText("6");
-        ASSERT_GE(six, 0);
-        digits->setCurrentIndex(six);
-        emit digits->activated(six);
+        ChooseFirstFormatDigits(sheet, "6");
         sheet.applyButton()->click();
     });
     ASSERT_EQ(std::string(app->settings().numberFormat(0)), "%-.6g");
