@@ -246,10 +246,8 @@ private:
                 graph.RefillTable();
             }
         }
-        if (m_formatsChanged) {
-            m_windows.RefreshArrayWindows();
-            m_windows.RefreshPointDialog();
-        }
+        if (m_formatsChanged)
+            m_windows.ShowNumbersAgain();
     }
 
     void ShowWarning(uint32_t id)

@@ -76,10 +76,9 @@ public:
     // Every user array's view settings and open array window take the
     // recalculate-after-editing flag.
     virtual void SetArrayRecalculation(int16_t recalculate) = 0;
-    // Array windows show numbers again after a number format changed.
-    virtual void RefreshArrayWindows() = 0;
-    // The point dialog writes its point again after a number format changed.
-    virtual void RefreshPointDialog() = 0;
+    // A number format changed: the array windows and the point dialog show
+    // their numbers again.
+    virtual void ShowNumbersAgain() = 0;
     // The programs (subroutines and the formulas of all graphs) and whether
     // a program window is the active one.
     virtual int programCount() const = 0;
@@ -98,6 +97,9 @@ public:
     virtual int programCount() const = 0;
     virtual bool activeProgramWindow() const = 0;
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
+    // The open formula windows of graph window `graph` set their titles
+    // again.
+    virtual void RetitleFormulaWindows(int graph) = 0;
 };
 
 // The open array windows, each with its own copy of its array's view

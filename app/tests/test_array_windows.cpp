@@ -13,10 +13,12 @@
 #include "core/testing/TemporaryFolder.h"
 #include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
+#include "frame/OptionsApply.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsSheet.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ArrayPropertiesDialogLogic.h"
@@ -57,6 +59,16 @@
 #include <unistd.h>
 
 namespace {
+
+// Counts the paint events a widget receives.
+struct ArrayPaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 class ArrayWindowsTest : public StartedProgramTest {
 protected:
@@ -182,6 +194,30 @@ TEST_F(ArrayWindowsTest, ThePrintPreviewHoldsRowsTheWindowNeverPainted)
     EXPECT_TRUE(previewed);
 }
 
+// New number formats reach an open array window at once: it is painted
+// again and shows its values with the new digits without being touched.
+TEST_F(ArrayWindowsTest, NewNumberFormatsRepaintTheOpenArrayWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("2", "i1/3"));
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->grid()->GetItemText(0, 1), "0.33333333333333");
+    ArrayPaintCounter counter;
+    view->grid()->viewport()->installEventFilter(&counter);
+
+    GraphOptionsWindows windows(*frame, arrays(), nullptr, &program->arrayWindows());
+    frame::OptionTargets targets(true);
+    frame::AddOptionsPages(targets, windows);
+    frame::OptionsValues values = frame::LoadOptionsValues(app->settings(), SettingCopy::Project);
+    values.numberFormats[0].digits = 4;
+    targets.ValueChanged(frame::kNumberFormatPage);
+    frame::ApplyOptions(nullptr, values, targets, app->settings(), windows);
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(view->grid()->GetItemText(0, 1), "0.3333");
+}
+
 // A program that writes an array shows its values in the array's window as
 // soon as the program's code is applied, without touching that window.
 TEST_F(ArrayWindowsTest, AppliedProgramsRepaintTheArrayWindows)
@@ -190,14 +226,7 @@ TEST_F(ArrayWindowsTest, AppliedProgramsRepaintTheArrayWindows)
     CArrayView* view = ArrayView();
     ASSERT_NE(view, nullptr);
     QCoreApplication::processEvents();
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } counter;
+    ArrayPaintCounter counter;
     view->grid()->viewport()->installEventFilter(&counter);
     program->programWindows().RefreshProgramDocuments();
     QCoreApplication::processEvents();

@@ -4,7 +4,6 @@
 #include "core/FormulaData.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/Multipliers.h"
-#include "graph/PointDialogPort.h"
 #include "graph/ui/GraphView.h"
 
 bool CGraphOptionsTarget::isTimeGraph() const
@@ -19,7 +18,8 @@ std::string CGraphOptionsTarget::title() const
 
 void CGraphOptionsTarget::EndEditing()
 {
-    // Graphs have no line being edited and no selected annotations yet.
+    m_view.EndShapeEditing();
+    m_view.ClearObjectSelection();
 }
 
 void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
@@ -120,6 +120,8 @@ bool CGraphOptionsTarget::showsFormulaIdsInTitles() const
 void CGraphOptionsTarget::SetFormulaIdsInTitles(bool show)
 {
     m_view.m_state.m_showIdsInEditorTitle = show ? 1 : 0;
+    if (m_programs)
+        m_programs->RetitleFormulaWindows(m_number);
 }
 
 void CGraphOptionsTarget::Redraw()
@@ -138,12 +140,16 @@ void CGraphOptionsTarget::RefillTable()
     m_view.RefillDataTable();
 }
 
+void CGraphOptionsTarget::ShowPointAgain()
+{
+    m_view.ShowPointAgain();
+}
+
 GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs,
-                                         frame::OptionsArrayWindows* arrayWindows, PointDialogPort* pointDialog)
+                                         frame::OptionsArrayWindows* arrayWindows)
     : m_arrays(arrays)
     , m_programs(programs)
     , m_arrayWindows(arrayWindows)
-    , m_pointDialog(pointDialog)
 {
     for (int32_t number = 0; number < frame.graphs().graphCount(); ++number) {
         auto* view = dynamic_cast<CGraphView*>(frame.GraphView(number));
@@ -151,7 +157,7 @@ GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& a
             continue;
         if (number == frame.graphs().activeGraph())
             m_activeGraph = static_cast<int>(m_graphs.size());
-        m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view));
+        m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view, number, programs));
     }
 }
 
@@ -165,16 +171,12 @@ void GraphOptionsWindows::SetArrayRecalculation(int16_t recalculate)
         m_arrayWindows->SetRecalculation(recalculate);
 }
 
-void GraphOptionsWindows::RefreshArrayWindows()
+void GraphOptionsWindows::ShowNumbersAgain()
 {
+    for (const std::unique_ptr<CGraphOptionsTarget>& graph : m_graphs)
+        graph->ShowPointAgain();
     if (m_arrayWindows)
         m_arrayWindows->Redraw();
-}
-
-void GraphOptionsWindows::RefreshPointDialog()
-{
-    if (m_pointDialog)
-        m_pointDialog->ShowPointAgain();
 }
 
 void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)

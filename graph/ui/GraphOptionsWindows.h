@@ -7,18 +7,20 @@
 #include <vector>
 
 class CGraphView;
-class PointDialogPort;
 struct UserArrays;
 
 namespace frame {
 class CMainFrame;
 }
 
-// One graph window's state as the sheet sets it.
+// One graph window's state as the sheet sets it; `number` is its window
+// number, by which `programs` (none when null) find its formula windows.
 class CGraphOptionsTarget : public frame::OptionsGraph {
 public:
-    explicit CGraphOptionsTarget(CGraphView& view)
+    explicit CGraphOptionsTarget(CGraphView& view, int number = -1, frame::OptionsPrograms* programs = nullptr)
         : m_view(view)
+        , m_number(number)
+        , m_programs(programs)
     {
     }
 
@@ -40,27 +42,29 @@ public:
     void Redraw() override;
     void SyncTimeBar() override;
     void RefillTable() override;
+    // The point dialog shows the point it shows of this graph again.
+    void ShowPointAgain();
 
 private:
     CGraphView& m_view;
+    int m_number;
+    frame::OptionsPrograms* m_programs;
 };
 
 // The graphs of the main frame's registry by window number, with the active
 // one, the views of the user arrays and the programs (none without
-// `programs`), the open array windows (none without `arrayWindows`) and the
-// point dialog (none without `pointDialog`).
+// `programs`) and the open array windows (none without `arrayWindows`).
 class GraphOptionsWindows : public frame::OptionsWindows {
 public:
     GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs = nullptr,
-                        frame::OptionsArrayWindows* arrayWindows = nullptr, PointDialogPort* pointDialog = nullptr);
+                        frame::OptionsArrayWindows* arrayWindows = nullptr);
     ~GraphOptionsWindows() override;
 
     int graphCount() const override { return static_cast<int>(m_graphs.size()); }
     frame::OptionsGraph& graph(int index) override { return *m_graphs[static_cast<size_t>(index)]; }
     int activeGraph() const override { return m_activeGraph; }
     void SetArrayRecalculation(int16_t recalculate) override;
-    void RefreshArrayWindows() override;
-    void RefreshPointDialog() override;
+    void ShowNumbersAgain() override;
     int programCount() const override { return m_programs ? m_programs->programCount() : 0; }
     bool activeProgramWindow() const override { return m_programs && m_programs->activeProgramWindow(); }
     void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;
@@ -69,7 +73,6 @@ private:
     UserArrays& m_arrays;
     frame::OptionsPrograms* m_programs;
     frame::OptionsArrayWindows* m_arrayWindows;
-    PointDialogPort* m_pointDialog;
     std::vector<std::unique_ptr<CGraphOptionsTarget>> m_graphs;
     int m_activeGraph = -1;
 };

@@ -117,9 +117,9 @@ void CPointDialog::GraphChanged(PointDialogGraph& graph)
         HideFor(graph);
 }
 
-void CPointDialog::ShowPointAgain()
+void CPointDialog::ShowAgain(PointDialogGraph& graph)
 {
-    if (isVisible() && !m_busy)
+    if (isVisible() && m_logic.graph() == &graph && !m_busy)
         UpdateFields();
 }
 

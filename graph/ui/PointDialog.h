@@ -29,7 +29,7 @@ public:
     void EndTablePaste() override;
     void HideFor(PointDialogGraph& graph) override;
     void GraphChanged(PointDialogGraph& graph) override;
-    void ShowPointAgain() override;
+    void ShowAgain(PointDialogGraph& graph) override;
     void TakeTypedValue() override;
 
     graph::PointDialogLogic& logic() { return m_logic; }

@@ -346,3 +346,12 @@ void ProgramWindows::RefreshProgramDocuments()
     if (m_repaintArrayWindows)
         m_repaintArrayWindows();
 }
+
+void ProgramWindows::RetitleFormulaWindows(const CGraphView* graph) const
+{
+    if (!graph)
+        return;
+    for (CProgramDoc* document : documents())
+        if (document->graph() == graph)
+            document->UpdateTitle();
+}

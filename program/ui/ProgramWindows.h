@@ -69,6 +69,9 @@ public:
     // How the refresh after a recompilation repaints the array windows (the
     // programs may have written their arrays).
     void SetArrayWindowsRepaint(std::function<void()> repaint) { m_repaintArrayWindows = std::move(repaint); }
+    // The open formula windows of `graph` set their titles again: the graph
+    // shows its number and the formula's in them, or no longer does.
+    void RetitleFormulaWindows(const CGraphView* graph) const;
     const ProgramWindowParts& parts() const { return m_parts; }
 
     // The program editor's document template.
