@@ -180,6 +180,30 @@ TEST_F(DataTableTest, ATimeGraphsTableShowsItsFunctionsInBothModes)
     EXPECT_EQ(table->grid()->GetCopyText(times + 3, 1), "");
 }
 
+// A graph minimised drops the points of its strokes: its table of the
+// plotted points shows none then, and shows them again once the graph is
+// shown and drawn again, as a table opened afresh would at each moment.
+TEST_F(DataTableTest, ATableOfPlottedPointsFollowsItsGraphMinimisedAndShownAgain)
+{
+    Run();
+    graph->ChooseModelFunctions({0, 1});
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->grid(), nullptr);
+    const int rows = table->grid()->GetRowCount();
+    ASSERT_GT(rows, 3);
+
+    graph->parentWidget()->showMinimized();
+    Settle();
+    EXPECT_EQ(table->grid()->GetRowCount(), 3) << "no points are plotted";
+    EXPECT_EQ(table->grid()->GetCopyText(3, 1), "");
+
+    graph->parentWidget()->showNormal();
+    Settle();
+    EXPECT_EQ(table->grid()->GetRowCount(), rows);
+    EXPECT_EQ(table->grid()->GetCopyText(3, 1), "0");
+}
+
 // An f(x=const,t) curve of a function kept in single precision has no more
 // digits than its profiles: its column prints them as 4-byte values.
 TEST_F(DataTableTest, AFixedXCurveOfASinglePrecisionFunctionShowsItsDigitsOnly)
