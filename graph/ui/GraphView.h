@@ -858,6 +858,9 @@ private:
     void ShowCurrentPoint();
     // The point dialog leaves this graph.
     void HidePointDialog();
+    // Curves were renamed: the point dialog names the curve of the point it
+    // shows of this graph as it is now.
+    void PointDialogFollowsNames();
     // The axes or the data changed: the point dialog's point of this graph
     // (and its cross) would mark a wrong place or show old values.
     void ForgetShownPoint();

@@ -90,8 +90,10 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
             if (auto* graph = dynamic_cast<CGraphView*>(view))
                 graph->ModelFunctionRenamed(timeFunctions, subject->index);
     } else if (outcome.nameChanged) {
-        // The curve's column in the data table is headed by its name.
+        // The curve's column in the data table is headed by its name, and
+        // the point dialog names the curve of the point it shows.
         RefillDataTable(-1);
+        PointDialogFollowsNames();
     }
     if (outcome.relinked) {
         // The curves that left their set take their X values from their
@@ -110,8 +112,10 @@ void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
 {
     if ((m_state.m_isTimeGraph != 0) != timeFunctions || m_state.m_curves.ModelFunctionPosition(f) < 0)
         return;
-    // The function's column in the data table is headed by its name.
+    // The function's column in the data table is headed by its name, and
+    // the point dialog names the curve of the point it shows.
     RefillDataTable(-1);
+    PointDialogFollowsNames();
     // Only a legend that lists the function changes; a graph without one
     // does not get one for a new name.
     if (!m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_pLegend)
@@ -127,6 +131,8 @@ void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
                               [this](int32_t f) { return m_state.m_curves.ModelFunctionPosition(f) >= 0; });
     if (m_state.m_isTimeGraph != 0 && RenameFixedXCurves(m_state, m_modelData, coordinateFunctions))
         listed = true;
+    if (listed)
+        PointDialogFollowsNames();
     if (!listed || !m_pLegend)
         return;
     m_state.m_legendOutdated = 1;
@@ -161,4 +167,10 @@ void CGraphView::Rename(const std::string& title)
         main.UpdateTitle();
     }
     update();
+}
+
+void CGraphView::PointDialogFollowsNames()
+{
+    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
+        dialog->CurveRenamed(pointSubject());
 }

@@ -113,6 +113,12 @@ void CPointDialog::GraphChanged(PointDialogGraph& graph)
         HideFor(graph);
 }
 
+void CPointDialog::CurveRenamed(PointDialogGraph& graph)
+{
+    if (m_logic.graph() == &graph && isVisible() && !m_busy)
+        UpdateFields();
+}
+
 void CPointDialog::TakeTypedValue()
 {
     if (!isVisible() || m_busy)

@@ -29,6 +29,7 @@ public:
     void EndTablePaste() override;
     void HideFor(PointDialogGraph& graph) override;
     void GraphChanged(PointDialogGraph& graph) override;
+    void CurveRenamed(PointDialogGraph& graph) override;
     void TakeTypedValue() override;
 
     graph::PointDialogLogic& logic() { return m_logic; }
