@@ -18,6 +18,7 @@
 #include "tools/walk/WalkRandom.h"
 #include "tools/walk/WalkSandbox.h"
 #include "tools/walk/Watchdog.h"
+#include "tools/walk/oracle/Oracle.h"
 
 #include <QApplication>
 #include <QFont>
@@ -37,13 +38,15 @@ struct WalkOptions {
     int actions = 300;
     std::string logPath;
     bool keepSandbox = false;
+    bool oracle = true;
 };
 
-const char kUsage[] = "usage: command_walk [--seed N] [--actions N] [--log FILE] [--keep]\n"
+const char kUsage[] = "usage: command_walk [--seed N] [--actions N] [--log FILE] [--keep] [--no-oracle]\n"
                       "  --seed N     the walk's seed (default 1); the same seed walks the same way\n"
                       "  --actions N  how many actions to take before closing the program (default 300)\n"
                       "  --log FILE   write each action to FILE instead of standard error\n"
-                      "  --keep       keep the sandbox folder (its path is printed)\n";
+                      "  --keep       keep the sandbox folder (its path is printed)\n"
+                      "  --no-oracle  compare nothing the windows show with a fresh look\n";
 
 std::optional<WalkOptions> ParseOptions(int argc, char* argv[])
 {
@@ -53,6 +56,8 @@ std::optional<WalkOptions> ParseOptions(int argc, char* argv[])
         const bool hasValue = i + 1 < argc;
         if (option == "--keep") {
             options.keepSandbox = true;
+        } else if (option == "--no-oracle") {
+            options.oracle = false;
         } else if (option == "--seed" && hasValue) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (option == "--actions" && hasValue) {
@@ -117,7 +122,12 @@ int main(int argc, char* argv[])
             return 1;
         }
         WalkContext context{*program.mainFrame(), random, log, sandbox, {}, 0, {}};
-        CommandWalk walk(context, watchdog, options->actions);
+        std::optional<oracle::Oracle> oracle;
+        if (options->oracle)
+            oracle.emplace(
+                oracle::OracleParts{*app, program, *program.mainFrame()},
+                [&log](const std::string& text) { log.Note(text); }, sandbox.projectFolder() + "oracle-round-trip.kpf");
+        CommandWalk walk(context, watchdog, options->actions, oracle ? &*oracle : nullptr);
         walk.Start();
         exitCode = QApplication::exec();
         if (exitCode == 0 && walk.failed())
