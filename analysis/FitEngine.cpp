@@ -224,8 +224,10 @@ FitEngine::Outcome FitEngine::Evaluate(const std::vector<std::vector<double>>& v
     m_state.results.pointCount = m_objective.pointCount();
     if (m_fitting.stopRequested())
         return Outcome::Stopped;
-    if (result == EvaluationNotFinite)
+    if (result == EvaluationNotFinite || result == EvaluationIncompleteRun) {
+        m_undefinedBy = result == EvaluationNotFinite ? FitFloatingPointFailure : FitIncompleteModelRun;
         return Outcome::Undefined;
+    }
     if (result != EvaluationDone) {
         m_failure = result;
         return Outcome::Failed;
@@ -239,7 +241,7 @@ FitEngine::Outcome FitEngine::FailUndefined(Outcome outcome)
 {
     if (outcome != Outcome::Undefined)
         return outcome;
-    m_failure = FitFloatingPointFailure;
+    m_failure = m_undefinedBy;
     return Outcome::Failed;
 }
 
@@ -391,7 +393,8 @@ FitEngine::Trial FitEngine::EvaluateTrial(std::vector<double>& u, const std::vec
     best = IndexOfLeast(m_evaluation.sse);
     const double bestSse = m_evaluation.sse[best];
     // A trial where the model is not defined (an overflow, the logarithm of
-    // a negative number...) is rejected like one beyond a bound.
+    // a negative number, a model run that fell short...) is rejected like
+    // one beyond a bound: the next trial is a shorter step.
     if (outcome == Outcome::Undefined || !std::isfinite(bestSse))
         return Trial::Rejected;
     const int n = std::max(r.pointCount, 1);

@@ -56,7 +56,9 @@ public:
     void Run(FitRunBlock& block);
 
 private:
-    // Undefined: some model value or parameter was not finite.
+    // Undefined: the objective is not defined at some vector: a model value
+    // or parameter was not finite, or the model run there fell short (the
+    // model refused the values or diverged on its way).
     enum class Outcome { Done, Stopped, Failed, Undefined };
 
     bool CheckAndNormalize(FitRunBlock& block);
@@ -81,7 +83,8 @@ private:
     // Evaluates; on derivatives also the gradient and both curvatures.
     Outcome Evaluate(const std::vector<std::vector<double>>& vectors, bool derivatives,
                      const std::vector<char>* skip = nullptr);
-    // Where no trial is to be made, an undefined model is a failure.
+    // Where no trial is to be made, an undefined model is a failure, of the
+    // kind the last evaluation met.
     Outcome FailUndefined(Outcome outcome);
     // A point beyond a bound or where the model is undefined gets DBL_MAX.
     Outcome EvaluateOne(const std::vector<double>& u, double& sse);
@@ -116,6 +119,7 @@ private:
     FitEvaluation m_evaluation;
     std::vector<double> m_curvature, m_rawCurvature, m_gradient; // of the last evaluation
     int m_failure = 0;
+    int m_undefinedBy = 0; // the failure an Undefined outcome stands for
     bool m_stageAtLimit = false;
     bool m_simplexStarted = false;
     bool m_continues = false;

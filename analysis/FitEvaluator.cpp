@@ -50,16 +50,18 @@ bool FitEvaluator::RefreshDue()
     return true;
 }
 
-bool FitEvaluator::ModelRunComplete() const
+bool FitEvaluator::ModelRunComplete()
 {
     std::lock_guard<platform::RecursiveLock> guard(m_sources.host.dataLock());
     const HOSTSERVICES& s = m_sources.host.model().services;
     const int count = std::min(s.nTimes, s.times.count);
-    if (count <= 0)
-        return false;
-    const double last = platform::roundToFourteenDigits(s.times.data[count - 1]);
-    return platform::roundToFourteenDigits(s.tFinal) <= last ||
-        last >= platform::roundToFourteenDigits(m_fitting.state().results.timeLimit);
+    const double needed = std::min(platform::roundToFourteenDigits(s.tFinal),
+                                   platform::roundToFourteenDigits(m_fitting.state().results.timeLimit));
+    const double last = count > 0 ? platform::roundToFourteenDigits(s.times.data[count - 1]) : 0.0;
+    if (count > 0 && last >= needed)
+        return true;
+    m_shortRun = {count > 0, last, needed};
+    return false;
 }
 
 int FitEvaluator::RunModelAndCollect()
@@ -194,7 +196,17 @@ int FitEvaluator::evaluate(const std::vector<std::vector<double>>& vectors, bool
         }
         if (b >= firstRun) {
             const int run = RunModelAndCollect();
-            if (run != EvaluationDone || m_fitting.stopRequested())
+            if (m_fitting.stopRequested())
+                return run;
+            if (run == EvaluationIncompleteRun) {
+                // Not defined here: the engine takes a shorter step.
+                out.sse[b] = out.sad[b] = HUGE_VAL;
+                result = run;
+                if (derivatives)
+                    return result;
+                continue;
+            }
+            if (run != EvaluationDone)
                 return run;
         }
         std::vector<double>& values = derivatives ? out.values[b] : m_scratch;

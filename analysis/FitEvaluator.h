@@ -17,6 +17,14 @@ class FormulaProject;
 
 namespace analysis {
 
+// How the last model run that fell short ended: its last stored time (none
+// when it stored nothing) against the time the fit needs.
+struct ShortModelRun {
+    bool stored = false;
+    double end = 0.0;
+    double needed = 0.0;
+};
+
 class FitEvaluator : public FitObjective {
 public:
     // `targets`: where each varied parameter's value lives (a global value,
@@ -40,12 +48,14 @@ public:
     const std::vector<FitSlot>& slots() const { return m_slots; }
     // The dataset a collection after a model run refused, for the report.
     const std::string& refusedDataset() const { return m_refusedDataset; }
+    const ShortModelRun& lastShortRun() const { return m_shortRun; }
 
 private:
     int RunModelAndCollect();
     int SumFormula(const FitSlot& slot, std::vector<double>& values, double& sse, double& sad);
     int SumModelFunction(const FitSlot& slot, std::vector<double>& values, double& sse, double& sad);
-    bool ModelRunComplete() const;
+    // Whether the run reached the needed time; else notes how it ended.
+    bool ModelRunComplete();
     // A second has passed since the last refresh of the observer.
     bool RefreshDue();
 
@@ -61,6 +71,7 @@ private:
     FitObserver* m_observer = nullptr;
     std::chrono::steady_clock::time_point m_lastRefresh;
     std::string m_refusedDataset;
+    ShortModelRun m_shortRun;
     std::vector<double> m_scratch;
 };
 

@@ -31,8 +31,10 @@ public:
     // Evaluates the raw parameter vectors from the last to the first, so the
     // parameters end at vector 0; a vector whose `skip` flag is set is not
     // evaluated. A vector where some model value is not finite has an
-    // infinite SSE (and the result says EvaluationNotFinite). A stop request
-    // may end it early: the engine then discards what it computed.
+    // infinite SSE (and the result says EvaluationNotFinite); so has one
+    // whose model run fell short (EvaluationIncompleteRun), and with
+    // derivatives the evaluation ends there. A stop request may end it
+    // early: the engine then discards what it computed.
     virtual int evaluate(const std::vector<std::vector<double>>& vectors, bool derivatives,
                          const std::vector<char>* skip, FitEvaluation& out) = 0;
 };

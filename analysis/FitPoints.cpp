@@ -176,17 +176,18 @@ bool ErrorFactors(const DATASETFITDATA& d, int first, int last, const std::vecto
     return true;
 }
 
-// The points of [start, end] among `count` ascending values: the search
-// clamps to the values, so a range beyond them would keep the nearest end
-// point; such a range holds none (first past the last).
+// The points of [start, end] among `count` ascending values, all compared as
+// the project's number format prints them: the search clamps to the values,
+// so a range beyond them would keep the nearest end point; such a range holds
+// none (first past the last).
 void RangeIndices(const double* values, int count, double start, double end, const std::string& format, int32_t& first,
                   int32_t& last)
 {
     first = formula::FindPointIndexByX(0, start, values, format, count);
     last = formula::FindPointIndexByX(1, end, values, format, count);
-    if (count > 0 && platform::roundToFourteenDigits(values[first]) < platform::roundToFourteenDigits(start))
+    if (count > 0 && formula::PrintedValue(values[first], format) < formula::PrintedValue(start, format))
         first = count;
-    if (count > 0 && last >= 0 && platform::roundToFourteenDigits(values[last]) > platform::roundToFourteenDigits(end))
+    if (count > 0 && last >= 0 && formula::PrintedValue(values[last], format) > formula::PrintedValue(end, format))
         last = -1;
 }
 

@@ -32,7 +32,15 @@ std::string FitEndReport(const FitEndFacts& facts)
         return text(Interrupted, {stage});
     switch (facts.result) {
     case FitFloatingPointFailure: return text(FloatingPointFailure, {});
-    case FitIncompleteModelRun: return text(IncompleteModelRun, {});
+    case FitIncompleteModelRun: {
+        // What fell short: where the run ended against what the data need.
+        const ShortModelRun& run = facts.shortRun;
+        const std::string how = run.stored
+            ? text(ModelRunFellShort,
+                   {platform::formatDouble(run.end, "%-.6g"), platform::formatDouble(run.needed, "%-.6g")})
+            : text(ModelRunStoredNothing, {});
+        return text(IncompleteModelRun, {}) + " " + how;
+    }
     case FitTooFewPoints:
         return facts.pointCount == 0 ? text(NoFittedPoints, {})
                                      : text(TooFewPoints, {facts.pointCount, facts.parmCount});
@@ -298,6 +306,7 @@ void FitRunControl::ReportFitEnd()
     facts.parmCount = r.parmCount;
     facts.stageSeconds = stage;
     facts.totalSeconds = r.totalSeconds;
+    facts.shortRun = m_evaluator->lastShortRun();
     if (r.result != FitInvalidParameters)
         m_parts.observer.statusTextChanged(FitEndReport(facts));
     m_evaluator->SetParameters(m_block.values);

@@ -32,6 +32,7 @@ struct FitEndFacts {
     int simplexIterations = 0;
     int pointCount = 0, parmCount = 0;
     double stageSeconds = 0.0, totalSeconds = 0.0;
+    ShortModelRun shortRun{}; // how the model run of an incomplete-run result ended
 };
 std::string FitEndReport(const FitEndFacts& facts);
 

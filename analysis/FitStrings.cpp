@@ -7,7 +7,7 @@
 void RegisterFitStrings()
 {
     using namespace fitString;
-    static constexpr std::array<platform::StringEntry, 34> entries = {{
+    static constexpr std::array<platform::StringEntry, 36> entries = {{
         {ParametersUndefined, "Fitting is not possible, because some parameters are undefined."},
         {ParametersOutsideBounds,
          "Incorrect initial values of parameters or incorrect parameter bounds. Parameter value must be between the "
@@ -69,6 +69,9 @@ void RegisterFitStrings()
         {WeightingFormulaErrors,
          "Fitting is not possible, because there are errors in some of the formulas that are "
          "used to calculate error factors."},
+        {ModelRunFellShort,
+         "The model run with the parameters of the fit ended at t = %s; the fitted data need t = %s."},
+        {ModelRunStoredNothing, "The model run with the parameters of the fit stored no values."},
         {ErrorFactorNotPositive,
          "Fitting is not possible, because an error factor of the dataset \"%s\" is not a "
          "positive number."},

@@ -36,6 +36,8 @@ constexpr uint32_t ManyLmManySimplex = 2268;
 constexpr uint32_t FormulaParametersWithoutFormulas = 2536;
 constexpr uint32_t LocalsOfUnusedFormulas = 2577;
 constexpr uint32_t WeightingFormulaErrors = 2895;
+constexpr uint32_t ModelRunFellShort = 2892;
+constexpr uint32_t ModelRunStoredNothing = 2893;
 constexpr uint32_t ErrorFactorNotPositive = 2896;
 } // namespace fitString
 

@@ -11,4 +11,6 @@ void InitFormulaCurvePoints(frame::CMainFrame& frame, ProgramWindows& programs, 
         graph->InitFormulaCurvePoints();
     for (CProgramDoc* document : programs.documents())
         document->LeaveModelLink(level);
+    // The model's sets the tools offer follow the model's records.
+    programs.RefreshFormulaTools();
 }

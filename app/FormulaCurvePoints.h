@@ -4,7 +4,8 @@
 // model data take provisional points, and the formula windows whose
 // arguments are linked to model data of record `level` or later turn to
 // independent sets of their own, so that their next calculation does not
-// link them to data that are gone.
+// link them to data that are gone; the programming tools offer the model's
+// sets as they are now.
 class ProgramWindows;
 
 namespace frame {

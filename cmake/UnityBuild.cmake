@@ -12,9 +12,9 @@
 option(CURVIDOR_UNITY "Compile each target's files in batches" ON)
 
 # Files compiled alone: names at file scope (in an anonymous namespace, or a
-# `using namespace`) that clash with a file of the same batch, and the
-# benchmarks' replacement of the global allocation functions, whose callers
-# must not see it inline. When a new file makes a batch fail with
+# `using namespace`) that clash with a file of the same batch, the X
+# headers' macros (Below, KeyPress, None), and the benchmarks' replacement of
+# the global allocation functions, whose callers must not see it inline. When a new file makes a batch fail with
 # "redefinition of" a neighbour's name, rename one of the two or add the later
 # file here.
 set(curvidor_unity_alone
@@ -76,6 +76,7 @@ set(curvidor_unity_alone
     program/ui/LocalParametersCommand.cpp
     program/ui/ParmDialog.cpp
     program/ui/SubroutineNameDlg.cpp
+    tools/walk/window/XInput.cpp
 )
 set(CURVIDOR_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
 

@@ -153,6 +153,20 @@ void LegendPosition::Drop(const AnchorGeometry& geometry)
     MeasureAnchors(geometry);
 }
 
+namespace {
+
+// A legend whose place lies above the window is shown with its top at 1, and
+// its offset holds the shift until it is taken back; one whose top lies on
+// the window's top edge stays there.
+void PushDownIntoWindow(LegendPosition& p)
+{
+    p.topShift = p.y < 0 ? 1 - p.y : 0;
+    p.y += p.topShift;
+    p.yAnchor.offset += p.topShift;
+}
+
+} // namespace
+
 void PlaceRebuiltLegend(const AnchorGeometry& geometry, LegendPosition& p, int oldWidth, int oldHeight, bool drawnOnce)
 {
     if (p.topShift != 0) {
@@ -168,13 +182,7 @@ void PlaceRebuiltLegend(const AnchorGeometry& geometry, LegendPosition& p, int o
                      p.xAnchor);
     PlaceAnnotationY(geometry, p.y, p.yReferencePixel, ResizeY(p.width, p.height, p.width, p.height, drawnOnce),
                      p.yAnchor);
-    if (p.y < 1) {
-        p.topShift = 1 - p.y;
-        p.y = 1;
-        p.yAnchor.offset += p.topShift;
-    } else {
-        p.topShift = 0;
-    }
+    PushDownIntoWindow(p);
 }
 
 bool PlaceLegend(const AnchorGeometry& geometry, const PixelRect& client, LegendPosition& p)
@@ -190,11 +198,7 @@ bool PlaceLegend(const AnchorGeometry& geometry, const PixelRect& client, Legend
     p.yAnchor.offset -= p.topShift;
     p.y -= p.topShift;
     p.topShift = 0;
-    if (p.y < 1) {
-        p.topShift = 1 - p.y;
-        p.yAnchor.offset += p.topShift;
-        p.y = 1;
-    }
+    PushDownIntoWindow(p);
     return true;
 }
 

@@ -32,7 +32,7 @@ AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band)
     }
     for (size_t i = 0; i < graph.m_freeLineRecords.size(); ++i) {
         const LINERECORD& line = graph.m_freeLineRecords[i].record;
-        if (InsideBand(band, FreeLineWindow(line)))
+        if (line.visible != 0 && InsideBand(band, FreeLineWindow(line)))
             group.SelectLine(static_cast<int32_t>(i), FreeLineWindow(line), true);
     }
     return group;

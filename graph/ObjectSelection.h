@@ -23,8 +23,8 @@ PixelRect FreeLineWindow(const LINERECORD& line);
 // bottom-right corner do (left <= x < right, top <= y < bottom).
 bool InsideBand(const PixelRect& band, const PixelRect& window);
 
-// The selection `band` of `graph`: every visible label, then every free-form
-// line, inside it.
+// The selection `band` of `graph`: every visible label, then every visible
+// free-form line, inside it (a hidden one keeps the box it was last shown in).
 AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band);
 
 // `group` with its rectangle measured again from its members' present

@@ -89,6 +89,10 @@ public:
     // The table binds the dialog to the cells being edited: the dialog then
     // leaves the table's cells and its own fields alone after a cell edit.
     virtual bool bindsEditedCells() const = 0;
+    // The table makes the point of an edited cell the graph's current point
+    // of its curve (a table of the plotted points), or leaves the graph's
+    // selection alone (a table of all data).
+    virtual bool selectsEditedPoint() const = 0;
     // A paste into the table is setting cells.
     virtual bool pasting() const = 0;
     // The table hands back the pending X changes of a paste: the value of

@@ -96,6 +96,7 @@ void PointDialogLogic::BindCurve(PointDialogGraph& graph, int32_t item)
     m_graph = &graph;
     m_line = nullptr;
     m_table = nullptr;
+    m_pinned = false;
     m_item = item;
 }
 
@@ -105,6 +106,7 @@ void PointDialogLogic::BindVertex(PointDialogGraph& graph, FreeLineVertices& lin
     m_graph = &graph;
     m_line = &line;
     m_table = nullptr;
+    m_pinned = false;
     m_item = graph.state().m_selectedStroke;
 }
 
@@ -114,8 +116,14 @@ void PointDialogLogic::BindTableCell(PointDialogGraph& graph, PointTableCells& t
     m_graph = &graph;
     m_line = nullptr;
     m_table = &table;
+    m_pinned = true;
     m_item = item;
     m_dataIndex = dataIndex;
+}
+
+void PointDialogLogic::LeaveTableCell()
+{
+    m_table = nullptr;
 }
 
 void PointDialogLogic::Unbind()
@@ -124,6 +132,7 @@ void PointDialogLogic::Unbind()
     m_graph = nullptr;
     m_line = nullptr;
     m_table = nullptr;
+    m_pinned = false;
     m_kind = PointKind::None;
 }
 
@@ -146,7 +155,7 @@ bool PointDialogLogic::Resolve()
     const bool found = m_line ? ResolveVertex() : ResolveCurve();
     if (!found) {
         m_kind = PointKind::None;
-        if (!m_table) {
+        if (!m_pinned) {
             m_graph->HidePointMarker();
             m_graph->ClearLegendSelection();
         }
@@ -182,7 +191,7 @@ bool PointDialogLogic::ResolveCurve()
         m_nodeLayer = record == 0 && data.RecordCount() > 1 ? 1 : record;
     }
     m_pointCount = CountOfCurve();
-    if (m_table) {
+    if (m_pinned) {
         m_stepCount = m_pointCount;
         if (m_stepCount <= 0 || m_dataIndex < 0 || m_dataIndex >= m_pointCount)
             return false;
@@ -365,7 +374,7 @@ std::optional<PixelPoint> PointDialogLogic::MarkerPoint() const
     const CStroke* stroke = m_kind == PointKind::None ? nullptr : Stroke();
     if (!stroke || m_strokePoint < 0 || m_strokePoint >= stroke->PointCount())
         return std::nullopt;
-    if (m_table && stroke->m_dataIndices[static_cast<size_t>(m_strokePoint)] != m_dataIndex)
+    if (m_pinned && stroke->m_dataIndices[static_cast<size_t>(m_strokePoint)] != m_dataIndex)
         return std::nullopt;
     return stroke->m_points[static_cast<size_t>(m_strokePoint)];
 }
@@ -422,7 +431,7 @@ void PointDialogLogic::ComputeVisibleLimits(int screenWidth, int screenHeight)
 
 void PointDialogLogic::Activated()
 {
-    if (m_graph && !m_line && !m_table && m_kind != PointKind::None)
+    if (m_graph && !m_line && !m_pinned && m_kind != PointKind::None)
         m_graph->SelectLegendRow(m_item);
 }
 
@@ -430,7 +439,7 @@ void PointDialogLogic::Deactivated(bool hides)
 {
     if (!m_graph)
         return;
-    if (hides && !m_table) {
+    if (hides && !m_pinned) {
         m_graph->HidePointMarker();
         m_graph->ClearLegendSelection();
     }
@@ -508,7 +517,7 @@ bool PointDialogLogic::TypeNumber(const std::string& text)
     const int32_t index = static_cast<int32_t>(number) - 1;
     if (m_line)
         m_line->SetCurrentVertex(std::clamp(index, 0, m_stepCount - 1));
-    else if (m_table)
+    else if (m_pinned)
         m_dataIndex = index;
     else
         SelectStrokePointOf(index);
@@ -519,7 +528,7 @@ void PointDialogLogic::Step(PointStep step)
 {
     if (m_kind == PointKind::None || m_stepCount <= 0 || m_table)
         return;
-    const int32_t current = m_line ? m_dataIndex : m_strokePoint;
+    const int32_t current = m_line || m_pinned ? m_dataIndex : m_strokePoint;
     int32_t next = current;
     switch (step) {
     case PointStep::Previous: next = current > 0 ? current - 1 : m_stepCount - 1; break;
@@ -529,6 +538,8 @@ void PointDialogLogic::Step(PointStep step)
     }
     if (m_line)
         m_line->SetCurrentVertex(next);
+    else if (m_pinned)
+        m_dataIndex = next;
     else
         m_graph->currentCurve().SetPointOf(m_graph->state(), m_item, next);
     Resolve();
@@ -538,6 +549,8 @@ bool PointDialogLogic::SelectAdjacentCurve(bool down)
 {
     if (m_kind == PointKind::None || m_line || m_table)
         return false;
+    // The curve chosen now is the graph's current one, at its current point.
+    m_pinned = false;
     GraphViewState& s = m_graph->state();
     if (m_graph->currentCurve().SelectAdjacentCurve(s, m_graph->strokes(), down, m_x) == 0)
         return false;
@@ -817,7 +830,7 @@ void PointDialogLogic::Refresh(const PointDataChange& change)
 
 void PointDialogLogic::FollowAppliedPoint()
 {
-    if (!m_table) {
+    if (!m_pinned) {
         m_graph->state().m_selectedStroke = m_item;
         SelectStrokePointOf(m_dataIndex);
     }

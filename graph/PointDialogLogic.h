@@ -53,11 +53,17 @@ public:
     // Binds the dialog to the data table's cell of data point `dataIndex` of
     // curve `item` (the graph's curve number, drawn or not).
     void BindTableCell(PointDialogGraph& graph, PointTableCells& table, int32_t item, int32_t dataIndex);
+    // The cell's edit is over: the dialog stays at that data point of that
+    // curve, whatever the graph's current curve and point, and takes typed
+    // values from its own fields again.
+    void LeaveTableCell();
     void Unbind();
     PointDialogGraph* graph() const { return m_graph; }
     bool tableMode() const { return m_table != nullptr; }
     // The selection number of the curve or line bound.
     int32_t item() const { return m_item; }
+    // The dialog stays at a data point a table's cell chose.
+    bool pinned() const { return m_pinned; }
     bool vertexMode() const { return m_line != nullptr; }
 
     // Finds the point from the binding; false when there is none to show
@@ -170,6 +176,8 @@ private:
     PointDialogGraph* m_graph = nullptr;
     FreeLineVertices* m_line = nullptr;
     PointTableCells* m_table = nullptr;
+    // Bound through the table: m_item and m_dataIndex name the point.
+    bool m_pinned = false;
 
     PointKind m_kind = PointKind::None;
     int32_t m_item = -1;      // the stroke number of the curve

@@ -39,7 +39,9 @@ ArgumentRange ResolveArgumentRange(const ArgumentSource& source, ArgumentRange c
     if ((!independent && !source.linkUnset) || source.mode == RangeFromLinked)
         return {source.linked.count, source.linked.first, source.linked.last};
     if (independent) {
-        if (source.linkUnset || source.setCount <= 0)
+        // A set not made yet (chosen in the tools and not applied) has no
+        // own values to read: the count and range typed stay.
+        if (source.linkUnset || source.setCount <= 0 || source.own.count <= 0)
             return {source.setCount, current.xMin, current.xMax};
         return {source.own.count, source.own.first, source.own.last};
     }

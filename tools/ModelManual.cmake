@@ -1,13 +1,17 @@
 # The manual of the bundled model, which the Help menu opens by the name the
 # model gives it (its text 2001), built from model/manual/ like the program's
 # manual: model_manual_text fills the parameter tables of the Markdown text
-# in from the model's own definitions, make_manual renders it into
+# in from the model's own definitions and the worked examples' tables and
+# numbers from runs of the built model library, make_manual renders it into
 # bin/Documentation/EN/; cmake/Install.cmake installs it there.
-add_library(model_manual_pages STATIC ModelParameterPages.cpp)
+add_library(model_manual_pages STATIC ModelParameterPages.cpp ManualPlaceholders.cpp)
 target_include_directories(model_manual_pages PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(model_manual_pages PUBLIC editor_core PRIVATE drift_model model_driver)
+add_library(model_manual_examples STATIC WorkedExamples.cpp)
+target_include_directories(model_manual_examples PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(model_manual_examples PUBLIC core editor_core PRIVATE model_manual_pages parameter_blocks platform)
 add_executable(model_manual_text model_manual_text.cpp)
-target_link_libraries(model_manual_text PRIVATE model_manual_pages)
+target_link_libraries(model_manual_text PRIVATE model_manual_pages model_manual_examples platform)
 
 set(model_manual_source ${CMAKE_SOURCE_DIR}/model/manual/charge-carrier-kinetics.md)
 set(model_manual_markdown ${CMAKE_BINARY_DIR}/model-manual/charge-carrier-kinetics.md)
@@ -15,8 +19,9 @@ set(model_manual "${CMAKE_BINARY_DIR}/bin/Documentation/EN/Charge carrier kineti
 add_custom_command(OUTPUT ${model_manual_markdown}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/model-manual
                    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-                           $<TARGET_FILE:model_manual_text> ${model_manual_source} ${model_manual_markdown}
-                   DEPENDS model_manual_text ${model_manual_source}
+                           $<TARGET_FILE:model_manual_text> ${model_manual_source} $<TARGET_FILE:DriftKernel>
+                           ${model_manual_markdown}
+                   DEPENDS model_manual_text DriftKernel ${model_manual_source}
                    VERBATIM)
 add_custom_command(OUTPUT ${model_manual}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin/Documentation/EN
@@ -32,7 +37,8 @@ set(CURVIDOR_MODEL_MANUAL ${model_manual} PARENT_SCOPE)
 # and its worked examples, set up through the parameter editor's page rules
 # and run through the program's host.
 curvidor_add_tests(NAME model_manual_tests SOURCES tests/test_model_manual_tables.cpp tests/test_worked_examples.cpp
-                   LIBS model_manual_pages core editor_core parameter_blocks plugin_interface platform platform_testing)
+                   LIBS model_manual_pages model_manual_examples core editor_core parameter_blocks plugin_interface
+                        platform platform_testing)
 target_compile_definitions(model_manual_tests PRIVATE
   CURVIDOR_MODEL_MANUAL_SOURCE="${model_manual_source}"
   CURVIDOR_MODEL_MANUAL_MARKDOWN="${model_manual_markdown}")

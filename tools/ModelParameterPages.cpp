@@ -5,6 +5,7 @@
 #include "editor/ParameterBounds.h"
 #include "model/ModelStrings.h"
 #include "model/ParameterTables.h"
+#include "tools/ManualPlaceholders.h"
 #include "tools/ParameterUnits.h"
 
 namespace modelmanual {
@@ -428,28 +429,20 @@ const std::vector<ParameterPage>& ParameterPages()
 
 ExpandedText ExpandParameterTables(const std::string& source)
 {
-    static const std::string kOpen = "[[parameters: ", kClose = "]]";
     ExpandedText expanded;
-    for (size_t start = 0; start < source.size();) {
-        const size_t end = source.find('\n', start);
-        const size_t next = end == std::string::npos ? source.size() : end + 1;
-        std::string line = source.substr(start, next - start);
-        start = next;
-        std::string bare = line;
-        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r' || bare.back() == ' '))
-            bare.pop_back();
-        if (bare.rfind(kOpen, 0) != 0 || !bare.ends_with(kClose)) {
+    for (const std::string_view line : LinesOf(source)) {
+        const std::optional<std::string> id = PlaceholderOf(line, "parameters");
+        if (!id) {
             expanded.text += line;
             continue;
         }
-        const std::string id = bare.substr(kOpen.size(), bare.size() - kOpen.size() - kClose.size());
         const ParameterPage* page = nullptr;
         for (const ParameterPage& candidate : ParameterPages())
-            if (id == candidate.id)
+            if (*id == candidate.id)
                 page = &candidate;
         if (!page) {
             if (expanded.unknown.empty())
-                expanded.unknown = id;
+                expanded.unknown = *id;
             continue;
         }
         expanded.text += PageTables(*page);

@@ -14,6 +14,7 @@
 #include "analysis/FitPoints.h"
 #include "analysis/FitRunControl.h"
 #include "analysis/FitStrings.h"
+#include "core/ModelFunctionViews.h"
 #include "core/testing/ModelHostFixture.h"
 #include "formula/Compiler.h"
 #include "platform/StringTable.h"
@@ -77,12 +78,12 @@ protected:
         }
         app->fitting().state().functions.push_back(function);
     }
-    void Recompute()
+    void Recompute(const std::string& numberFormat = "%-.14g")
     {
         FitState& state = app->fitting().state();
         for (int k = 0; k < static_cast<int>(state.functions.size()); ++k)
             for (int a = 0; a < static_cast<int>(state.functions[k].datasets.size()); ++a)
-                RecomputeDatasetRange(state, k, a, graphs, app->host(), "%-.14g");
+                RecomputeDatasetRange(state, k, a, graphs, app->host(), numberFormat);
     }
     bool Collect(FitPoints& points, std::string& refused, std::vector<FitSlot>* collected = nullptr)
     {
@@ -132,6 +133,14 @@ protected:
             app->fitting().state().modelParms.push_back(parameter);
         }
         Recompute();
+    }
+
+    // What a fit's run control works with, the graphs being `graphs`.
+    FitRunControl::Parts RunParts(WindowThreadQueue& windowThread, FitObserver& observer,
+                                  const std::string& numberFormat = "%-.14g")
+    {
+        return {app->fitting(), app->workspace(), app->host(), app->formulas(),
+                graphs,         windowThread,     observer,    numberFormat};
     }
 
     OneCurveGraph graphs;
@@ -195,6 +204,30 @@ TEST_F(FitCollectionTest, DatasetRangesSelectThePointsBetweenTheirEnds)
         std::string refused;
         ASSERT_TRUE(Collect(points, refused));
         EXPECT_EQ(points.count(), std::max(c.last - c.first + 1, 0));
+    }
+}
+
+// The ends of a range are compared with the points as the project's number
+// format prints them: a point that prints as the range's start or end lies
+// in the range, whichever side of it its stored value falls.
+TEST_F(FitCollectionTest, DatasetRangesCompareTheirEndsAsTheProjectPrintsThem)
+{
+    graphs.x = {0.1234559, 0.2, 0.3000004, 0.4};
+    graphs.y = {1.0, 2.0, 3.0, 4.0};
+    struct RangeCase {
+        double start, end;
+        int first, last;
+    } cases[] = {{0.123456, 0.3, 0, 2}, {0.123456, 0.123456, 0, 0}, {0.3, 0.3, 2, 2}, {0.1234566, 0.2, 1, 1},
+                 {0.41, 1, 4, 3},       {-1, 0.12, 0, -1}};
+    for (const RangeCase& c : cases) {
+        app->fitting().state().functions.clear();
+        DATASETFITDATA d = FreeCurveDataset();
+        d.rangeStart = c.start, d.rangeEnd = c.end;
+        AddFunction(-1, {d});
+        Recompute("%-.6g");
+        const DATASETFITDATA& computed = app->fitting().state().functions[0].datasets[0];
+        EXPECT_EQ(computed.firstPoint, c.first) << c.start << " .. " << c.end;
+        EXPECT_EQ(computed.lastPoint, c.last) << c.start << " .. " << c.end;
     }
 }
 
@@ -284,6 +317,15 @@ public:
     platform::Event ended{platform::EventReset::Automatic};
 };
 
+// Starts a fit and waits until it has ended and the window thread has
+// taken it over.
+void FitToItsEnd(TestWindowThread& windowThread, FitRunControl& control, EndingObserver& observer)
+{
+    ASSERT_TRUE(StartFit(windowThread, control));
+    observer.ended.wait();
+    windowThread.RunHere([&] { control.OnFitEnded(); });
+}
+
 TEST_F(FitCollectionTest, AnFxtDatasetIsFittedTimeByTimeWithinItsRanges)
 {
     // The test model's Density (FX2, layer 1) is t + i at node x = 2i; the
@@ -327,11 +369,8 @@ TEST_F(FitCollectionTest, AnFxtDatasetIsFittedTimeByTimeWithinItsRanges)
     app->workspace().globalParameters().values = {1.0, 1.0};
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
-    FitRunControl control(
-        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
-    ASSERT_TRUE(StartFit(windowThread, control));
-    observer.ended.wait();
-    windowThread.RunHere([&] { control.OnFitEnded(); });
+    FitRunControl control(RunParts(windowThread, observer));
+    ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
     EXPECT_EQ(state.results.pointCount, 12);
     EXPECT_NEAR(app->workspace().globalParameters().values[0], 1.0, 1e-5);
     EXPECT_NEAR(app->workspace().globalParameters().values[1], 0.5, 1e-5);
@@ -378,11 +417,8 @@ TEST_F(FitCollectionTest, ModelParametersFitThroughModelRuns)
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
     {
-        FitRunControl control(
-            {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
-        ASSERT_TRUE(StartFit(windowThread, control));
-        observer.ended.wait();
-        windowThread.RunHere([&] { control.OnFitEnded(); });
+        FitRunControl control(RunParts(windowThread, observer));
+        ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
     }
     EXPECT_TRUE(observer.messages.empty()) << observer.messages.front();
     // Exact data: the SSE keeps falling by large factors until the limit.
@@ -414,17 +450,135 @@ TEST_F(FitCollectionTest, AFitOfModelParametersStoppedAtOnceContinuesWhenStarted
     FitState& state = app->fitting().state();
     TestWindowThread windowThread(app->host());
     EndingObserver observer;
-    FitRunControl control(
-        {app->fitting(), app->workspace(), app->host(), app->formulas(), graphs, windowThread, observer, "%-.14g"});
+    FitRunControl control(RunParts(windowThread, observer));
     ASSERT_TRUE(StartFit(windowThread, control));
     windowThread.RunHere([&] { control.RequestFitStop(); });
     observer.ended.wait();
     windowThread.RunHere([&] { control.OnFitEnded(); });
-    ASSERT_TRUE(StartFit(windowThread, control));
-    observer.ended.wait();
-    windowThread.RunHere([&] { control.OnFitEnded(); });
+    ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
     EXPECT_LE(state.results.result, FitLimitsOrStopped) << observer.status;
     EXPECT_NEAR(*static_cast<double*>(Model().records[1].params[0].value), 2.0, 1e-5);
+}
+
+} // namespace
+
+namespace {
+
+// Asks for a stop once the worker runs (stopAt 0) or once it has done
+// `stopAt` iterations.
+class StoppingObserver : public EndingObserver {
+public:
+    // The worker empties the status line once it has taken the run over.
+    void statusTextChanged(const std::string& text) override
+    {
+        EndingObserver::statusTextChanged(text);
+        if (stop && stopAt == 0 && text.empty())
+            stop();
+    }
+    void iterationsChanged(int total) override
+    {
+        if (stop && stopAt > 0 && total >= stopAt)
+            stop();
+    }
+    int stopAt = 0;
+    std::function<void()> stop;
+};
+
+// The README's first run (R = 1000 Ohm, U1 = 1 V, final time 10 us): the
+// right edge potential (FT24) with a little noise as the free curve, fitted
+// by FT24 varying R.
+class DriftKernelFitTest : public FitCollectionTest {
+protected:
+    double& Resistance() { return *static_cast<double*>(Model().records[0].params[26].value); }
+    void SetUpResistanceFit()
+    {
+        ASSERT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 1);
+        ASSERT_STREQ(Model().records[0].params[26].name, "R");
+        ASSERT_STREQ(Model().records[0].params[21].name, "U1");
+        *static_cast<double*>(Model().records[0].params[21].value) = 1.0;
+        Resistance() = 1000.0;
+        Services().tFinal = 1e-5;
+        app->host().setEditorCalled(true);
+        app->host().StartStopSimulation(false, true);
+        app->host().WaitForSimulation();
+        app->host().FinishEndedSimulation();
+        ASSERT_GT(Services().nTimes, 50);
+        graphs.x.clear(), graphs.y.clear();
+        const formula::TimeFunctionData potential = ModelTimeFunctionView(app->host(), 23); // FT24
+        ASSERT_EQ(potential.valueCount, Services().nTimes);
+        for (int k = 0; k < Services().nTimes; ++k) {
+            graphs.x.push_back(potential.times[k]);
+            graphs.y.push_back(potential.values[k] + 0.003 * std::sin(12.9898 * k + 1.0)); // noise of 3 mV
+        }
+        AddFunction(-24, {FreeCurveDataset()});
+        FitModelParameter parameter{app->fitting().parameterTemplate(), 0, 26};
+        parameter.record.varied = 1;
+        parameter.record.initialValue = 1000.0;
+        app->fitting().state().modelParms.push_back(parameter);
+        Recompute();
+    }
+};
+
+// A fit stopped as soon as its worker runs, or after its first iteration,
+// goes on to the minimum when it is started again.
+TEST_F(DriftKernelFitTest, AStoppedFitContinuesWhenStartedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpResistanceFit());
+    TestWindowThread windowThread(app->host());
+    StoppingObserver observer;
+    FitRunControl control(RunParts(windowThread, observer, "%-.6g"));
+    for (const int stopAfterIterations : {0, 1}) {
+        SCOPED_TRACE(stopAfterIterations);
+        ResetFitting(app->fitting().state(), true, false);
+        Resistance() = 3000.0;
+        observer.stopAt = stopAfterIterations;
+        observer.stop = [&] { windowThread.post([&control] { control.RequestFitStop(); }); };
+        ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
+        EXPECT_EQ(observer.status.rfind("Fitting interrupted. ", 0), 0u) << observer.status;
+        EXPECT_EQ(app->fitting().state().results.iterations, stopAfterIterations);
+        observer.stop = nullptr;
+        ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
+        EXPECT_EQ(app->fitting().state().results.result, FitMinimumReached) << observer.status;
+        EXPECT_NEAR(Resistance(), 1000.0, 5.0) << observer.status;
+    }
+}
+
+TEST_F(DriftKernelFitTest, AResistanceThreeTimesOffIsFitted)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpResistanceFit());
+    Resistance() = 3000.0;
+    TestWindowThread windowThread(app->host());
+    EndingObserver observer;
+    FitRunControl control(RunParts(windowThread, observer, "%-.6g"));
+    ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
+    EXPECT_TRUE(observer.messages.empty()) << observer.messages.front();
+    EXPECT_EQ(app->fitting().state().results.result, FitMinimumReached) << observer.status;
+    EXPECT_NEAR(Resistance(), 1000.0, 5.0) << observer.status;
+    // The final curves reach the final time.
+    ASSERT_GT(Services().nTimes, 0);
+    EXPECT_EQ(Services().times.data[Services().nTimes - 1], 1e-5) << Services().nTimes;
+}
+
+} // namespace
+
+namespace {
+
+// At a negative resistance the model diverges within the first
+// microsecond: a fit that starts there ends, and says where the run ended.
+TEST_F(DriftKernelFitTest, AStartWhereTheModelRunFallsShortEndsTheFitSayingWhere)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpResistanceFit());
+    Resistance() = -100.0;
+    TestWindowThread windowThread(app->host());
+    EndingObserver observer;
+    FitRunControl control(RunParts(windowThread, observer, "%-.6g"));
+    ASSERT_NO_FATAL_FAILURE(FitToItsEnd(windowThread, control, observer));
+    EXPECT_EQ(app->fitting().state().results.result, FitIncompleteModelRun);
+    EXPECT_EQ(Resistance(), -100.0);
+    const std::string prefix = "Fitting interrupted because of a failure to compute the entire set of model function "
+                               "values. The model run with the parameters of the fit ended at t = ";
+    EXPECT_EQ(observer.status.rfind(prefix, 0), 0u) << observer.status;
+    EXPECT_NE(observer.status.find("; the fitted data need t = 1e-005."), std::string::npos) << observer.status;
 }
 
 } // namespace

@@ -63,12 +63,14 @@ public:
         }
         if (calls == stopAtCall)
             m_fitting.setStopRequest(true);
-        if (undefinedCalls.count(calls)) {
-            // As an overflow of the model would leave it.
+        const bool undefined = undefinedCalls.count(calls), shortRun = shortRunCalls.count(calls);
+        if (undefined || shortRun) {
+            // As an overflow of the model, or a model run that diverged on
+            // its way, would leave it.
             std::fill(out.sse.begin(), out.sse.end(), HUGE_VAL);
-            return EvaluationNotFinite;
+            return undefined ? EvaluationNotFinite : EvaluationIncompleteRun;
         }
-        return calls == failingCall ? EvaluationIncompleteRun : EvaluationDone;
+        return EvaluationDone;
     }
 
     double Sse(const std::vector<double>& ab) const
@@ -108,7 +110,7 @@ public:
     int calls = 0;
     int stopAtCall = -1;
     std::set<int> undefinedCalls; // calls where the model is not finite
-    int failingCall = -1;         // a call whose model run falls short
+    std::set<int> shortRunCalls;  // calls whose model run falls short
     std::vector<int> phases;
     std::vector<double> evaluatedB;
     double maxLambda = 0.0;
@@ -195,20 +197,22 @@ TEST_F(FitEngineTest, UndefinedTrialsAreRejectedAndFailuresKeepTheAcceptedValues
     const struct {
         int lm, simplex;
         std::set<int> undefinedCalls;
-        int failingCall;
+        std::set<int> shortRunCalls;
         int result;
     } cases[] = {
-        {50, 0, {2, 3}, -1, FitMinimumReached},     // two trials damped further
-        {0, 200, {2, 3, 4}, -1, FitMinimumReached}, // vertices taken as beyond a bound
-        {50, 0, {1}, -1, FitFloatingPointFailure},  // the start itself
-        {50, 0, {}, 3, FitIncompleteModelRun},      // the second trial
+        {50, 0, {2, 3}, {}, FitMinimumReached},     // two trials damped further
+        {0, 200, {2, 3, 4}, {}, FitMinimumReached}, // vertices taken as beyond a bound
+        {50, 0, {1}, {}, FitFloatingPointFailure},  // the start itself
+        {50, 0, {}, {2, 3}, FitMinimumReached},     // trials whose model runs fell short: shorter steps
+        {0, 200, {}, {2, 3, 4}, FitMinimumReached}, // vertices whose model runs fell short
+        {50, 0, {}, {1}, FitIncompleteModelRun},    // the start itself
     };
     for (const auto& c : cases) {
         fitting.state() = FitState();
         SetUp();
         ExponentialObjective objective(fitting);
         objective.undefinedCalls = c.undefinedCalls;
-        objective.failingCall = c.failingCall;
+        objective.shortRunCalls = c.shortRunCalls;
         const FitRunBlock block = Run(objective, Block(c.lm, c.simplex));
         const FitResults& r = fitting.state().results;
         EXPECT_EQ(r.result, c.result) << c.lm << " " << c.simplex;

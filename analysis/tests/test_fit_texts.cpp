@@ -79,8 +79,12 @@ TEST(FitEndReport, StatusLineByOutcome)
         {{0, true, 3, 200, 4, 10, 2, 1.5, 62.5}, "Fitting interrupted. Fitting time 0 : 00 : 01.500."},
         {{1, false, 0, 0, 0, 10, 2, 1, 1},
          "Fitting interrupted because of floating-point exceptions (such as division by zero)."},
-        {{2, false, 0, 0, 0, 10, 2, 1, 1},
-         "Fitting interrupted because of a failure to compute the entire set of model function values."},
+        {{2, false, 0, 0, 0, 10, 2, 1, 1, {true, 4e-7, 1e-5}},
+         "Fitting interrupted because of a failure to compute the entire set of model function values. The model run "
+         "with the parameters of the fit ended at t = 4e-007; the fitted data need t = 1e-005."},
+        {{2, false, 0, 0, 0, 10, 2, 1, 1, {false, 0, 1e-5}},
+         "Fitting interrupted because of a failure to compute the entire set of model function values. The model run "
+         "with the parameters of the fit stored no values."},
         {{4, false, 0, 0, 0, 0, 2, 1, 1}, "Fitting is not possible, because the number of fitted points is zero."},
         {{4, false, 0, 0, 0, 1, 2, 1, 1},
          "Fitting is not possible, because the number of fitted points (1) is less "

@@ -25,9 +25,11 @@
 #include "program/ui/ProgramWindows.h"
 #include "tables/GridTypes.h"
 #include "tables/testing/LimitedMemory.h"
+#include "tables/ui/GridCtrl.h"
 #include "tables/ui/GridCtrl2.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QImage>
@@ -264,6 +266,30 @@ TEST_F(ArrayWindowsTest, SizesSetByHandComeBackWithTheWindow)
     ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
     std::remove(path.c_str());
     expectSizes(97, 33);
+}
+
+// The index grid of "Array view options" lets the user type the fixed value
+// of a dimension no index shows, and no other: a cell whose dimension an
+// index takes while it is the current cell can no longer be edited.
+TEST_F(ArrayWindowsTest, TheViewOptionsEditOnlyTheFixedValuesOfDimensionsNoIndexShows)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("2, 3, 4", "i1"));
+    CArrayViewOptDlg options(*ArrayView(), ArrayView());
+    tables::CGridCtrl& grid = *options.indexGrid();
+    ASSERT_EQ(options.model().dimension(0), 1);
+    ASSERT_EQ(options.model().dimension(1), 2);
+    grid.setCurrentCell(0, 0);
+    EXPECT_TRUE(grid.IsCellEditable(0, 0)) << "dimension 1 has a fixed value";
+
+    // Index No. 1 takes dimension 1; dimension 2 is fixed now.
+    options.indexBox(0)->setCurrentIndex(1);
+    emit options.indexBox(0)->activated(1);
+    ASSERT_EQ(options.model().dimension(0), 0);
+    EXPECT_EQ(grid.GetItemText(0, 0), "1 - 2");
+    EXPECT_FALSE(grid.IsCellEditable(0, 0)) << "the current cell shows index No. 1";
+    grid.setCurrentCell(0, 1);
+    EXPECT_TRUE(grid.IsCellEditable(0, 1));
+    EXPECT_FALSE(grid.IsCellEditable(0, 0));
 }
 
 // The frame size the user gives an array window caps its automatic sizing:

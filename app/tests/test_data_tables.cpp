@@ -611,6 +611,39 @@ TEST_F(HiddenCurveTest, ATypedValueReachesTheCurveOfItsColumn)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A table of all data is no selection of points: a value typed into it
+// points the point dialog at its cell's curve and point, drawn or hidden,
+// and leaves the graph's selected curve and current points as they were.
+TEST_F(HiddenCurveTest, AnEditInATableOfAllDataLeavesTheGraphsSelectionAlone)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    tables::CWksView* table = TableWithHiddenCurve(true);
+    ASSERT_NE(table, nullptr);
+    auto* dialog = frame->findChild<CPointDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const int32_t wStroke = graph->curves().StrokeOf({CurveKind::FreeCurve, 1});
+    GraphState(*graph).m_selectedStroke = GraphViewState::kNothingSelected;
+    const int32_t wPoint = graph->pointSubject().currentCurve().PointOf(graph->state(), wStroke);
+    ASSERT_NE(wPoint, 2);
+    const struct {
+        const char* curve;
+        int32_t index;
+    } edits[] = {{"w", 1}, {"v", 0}};
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.curve);
+        const int32_t column = table->columns().valueColumn(tables::kFreeCurve, edit.index);
+        ASSERT_GT(column, 0);
+        ASSERT_NO_FATAL_FAILURE(Type(*table, 5, column, "40"));
+        EXPECT_EQ(Values(edit.index)[2], 40);
+        EXPECT_EQ(graph->state().m_selectedStroke, GraphViewState::kNothingSelected);
+        EXPECT_EQ(graph->pointSubject().currentCurve().PointOf(graph->state(), wStroke), wPoint);
+        ASSERT_TRUE(dialog->logic().Resolve());
+        EXPECT_EQ(dialog->logic().Fields().title, edit.curve);
+        EXPECT_EQ(dialog->logic().dataIndex(), 2);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(HiddenCurveTest, TheLegendSelectsTheCurveOfTheSelectedCell)
 {
     tables::CWksView* table = TableWithHiddenCurve(false);
@@ -895,6 +928,20 @@ TEST_F(DataTableTest, TheTableScrollsToTheColumnsOfChangedCurves)
     table->ScrollToCurves({CurveKind::ModelFunction, 5}, {CurveKind::ModelFunction, 7});
     Settle();
     EXPECT_TRUE(table->grid()->IsCellVisible(3, last));
+}
+
+// A choice of f(t) functions that only takes some away: a table of all data
+// drops their columns as one opened afresh would show it.
+TEST_F(DataTableTest, ATableOfAllDataDropsTheColumnsOfFunctionsTakenAway)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0, 1, 2});
+    ASSERT_NE(table, nullptr);
+    const Texts names = Row(*table, 1);
+    ASSERT_EQ(names.size(), 4u);
+    graph->ChooseModelFunctions({0, 2});
+    Settle();
+    EXPECT_EQ(Row(*table, 1), (Texts{names[0], names[1], names[3]}));
+    EXPECT_EQ(table->columns().valueColumn(tables::kModelFunction, 2), 0) << "no column of a third place";
 }
 
 // "Select f(t) functions...", pasted plot data, a pasted formula and an

@@ -220,6 +220,81 @@ TEST_F(ProgrammingToolsTest, AnIndependentSetOfElevenValues)
     EXPECT_EQ(graph->curves().formula(0).y.size(), 2u);
 }
 
+// F1 turned to an independent set of values and applied while F2's window is
+// active: F2's tools offer F1's new X dataset at once, as they do when they
+// are opened afresh.
+TEST_F(ProgrammingToolsTest, TheToolsFollowAnotherFormulasNewSetOfValues)
+{
+    CProgramDoc* first = NewFormula("2*T");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    CProgramDoc* second = NewFormula("3*T");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    Settle();
+    ASSERT_EQ(tools()->target(), first);
+    control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
+    ASSERT_TRUE(first->HoldsChanges());
+
+    frame->mdiArea().setActiveSubWindow(second->m_pFrame);
+    Settle();
+    ASSERT_EQ(tools()->target(), second);
+    ASSERT_FALSE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled()) << "no set to offer yet";
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+    ASSERT_EQ(graph->curves().xDatasetCount(), 1);
+
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+    const QComboBox* sets = control<QComboBox>(CFormulaToolsDlg::DatasetCombo);
+    ASSERT_EQ(sets->count(), 1);
+    EXPECT_EQ(sets->itemText(0).toStdString(), "X1: F1");
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->isChecked()) << "F2 keeps its own source";
+
+    // F2's new range refused in the same pass as F1's new count: F2's tools
+    // keep what was typed, to be put right.
+    control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
+    Type(CFormulaToolsDlg::SetCountEdit, "11");
+    control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+    ASSERT_EQ(graph->curves().xDatasetCount(), 2);
+    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    Settle();
+    Type(CFormulaToolsDlg::SetCountEdit, "21");
+    frame->mdiArea().setActiveSubWindow(second->m_pFrame);
+    Settle();
+    Type(CFormulaToolsDlg::MinimumEdit, "5");
+    Type(CFormulaToolsDlg::MaximumEdit, "1");
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Ok);
+        control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "F2");
+    }
+    ASSERT_EQ(graph->curves().xDataset(0).values.size(), 21u) << "F1's set applied";
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text(), "5");
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MaximumEdit)->text(), "1");
+}
+
+// A formula window with its tools while a model is loaded and run: the tools
+// offer the model's times as they do when opened afresh.
+TEST_F(ProgrammingToolsTest, TheToolsOfferTheModelsTimesOnceAModelIsLoaded)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    ASSERT_FALSE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    Settle();
+    ASSERT_EQ(tools()->target(), formula);
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+    const QComboBox* sets = control<QComboBox>(CFormulaToolsDlg::DatasetCombo);
+    ASSERT_EQ(sets->count(), 1);
+    EXPECT_EQ(sets->itemText(0).toStdString(), "Model time values");
+}
+
 // A new formula of a graph that shows a model and free curves keeps its own
 // grid at first; the first choice of "Use this set of argument values" links
 // it to the model's times, not to the free curves' X dataset.

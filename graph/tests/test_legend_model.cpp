@@ -190,6 +190,33 @@ TEST(LegendModel, RebuildKeepsTheAnchorAndPushesTheLegendIntoTheWindow)
     EXPECT_EQ(chosen.yAnchor, (AnchorAxis{anchor::kPlotHigh, 10, 0}));
 }
 
+// Only a legend whose place lies above the window is pushed down: one
+// anchored with its top on the window's top edge stays there, and so does
+// its offset, whether placed or rebuilt.
+TEST(LegendModel, ALegendOnTheTopEdgeIsNotPushedDown)
+{
+    // Anchored below the plot's top edge, which lies at 40.
+    const struct {
+        int offset;
+        int y, topShift;
+    } cases[] = {{-40, 0, 0}, {-41, 1, 2}, {-35, 5, 0}};
+    for (const auto& c : cases) {
+        LegendPosition placed;
+        placed.height = 30;
+        placed.yTypeChosen = anchor::kPlotHigh;
+        placed.yAnchor = {anchor::kPlotHigh, c.offset, 0};
+        ASSERT_TRUE(PlaceLegend(Window(600, 400), {0, 0, 600, 400}, placed));
+        EXPECT_EQ(placed.y, c.y) << c.offset;
+        EXPECT_EQ(placed.topShift, c.topShift) << c.offset;
+        EXPECT_EQ(placed.yAnchor.offset, c.offset + c.topShift) << c.offset;
+
+        LegendPosition rebuilt = placed;
+        PlaceRebuiltLegend(Window(600, 400), rebuilt, placed.width, placed.height, true);
+        EXPECT_EQ(rebuilt.y, c.y) << "rebuilt, " << c.offset;
+        EXPECT_EQ(rebuilt.yAnchor.offset, c.offset + c.topShift) << "rebuilt, " << c.offset;
+    }
+}
+
 TEST(LegendModel, ADraggedLegendStaysInsideASmallerWindowAndComesBack)
 {
     // Dropped at (900, 500) of a 1200 x 800 window, anchored at its left and

@@ -23,6 +23,7 @@ LABELRECORD labelAt(int x, int y, int width, int height)
 GraphFreeLineRecord lineAt(int x, int y, int width, int height)
 {
     GraphFreeLineRecord line;
+    line.record.visible = 1;
     line.record.x = x;
     line.record.y = y;
     line.record.width = width;
@@ -55,6 +56,10 @@ TEST(ObjectSelection, TheBandTakesObjectsWithBothCornersInside)
     hidden.visible = 0;
     AddTextLabel(graph, hidden, "hidden");
     lines::AppendFreeLine(graph, lineAt(105, 170, 50, 20));
+    // A line placed out of sight keeps its last box, which the band covers.
+    GraphFreeLineRecord hiddenLine = lineAt(130, 110, 20, 20);
+    hiddenLine.record.visible = 0;
+    lines::AppendFreeLine(graph, hiddenLine);
     const AnnotationGroup group = SelectInBand(graph, band);
     EXPECT_EQ(group.labels(), std::vector<int32_t>{0});
     EXPECT_EQ(group.lines(), std::vector<int32_t>{0});

@@ -490,6 +490,7 @@ public:
         return cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
     }
     bool bindsEditedCells() const override { return binds; }
+    bool selectsEditedPoint() const override { return true; }
     bool pasting() const override { return paste; }
     bool handingBackPending() const override { return handBack; }
     double PendingX() const override { return pendingX; }

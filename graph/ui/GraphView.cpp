@@ -773,8 +773,12 @@ void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
     const std::vector<int32_t> shownBefore = m_state.m_curves.shownModelFunctions();
     const ChoiceScaling scaling = ApplyModelFunctionChoice(m_state, chosen, FamilyCount());
     if (m_table) {
+        // A table of all data lists every shown function: it follows any
+        // change of the list, one that only takes functions away too.
         if (const auto span = NewModelFunctionsInTable(m_state.m_curves, shownBefore, !m_table->allData()))
             m_table->ScrollToCurves(span->first, span->second);
+        else if (m_table->allData() && m_state.m_curves.shownModelFunctions() != shownBefore)
+            m_table->RefillTable(1);
     }
     RescaleAfterChoice(scaling);
 }

@@ -85,9 +85,13 @@ PointDialogPort::CellResult CPointDialog::EditTableCell(PointDialogGraph& graph,
         m_logic.ApplyY({}, false);
     m_busy = false;
     const CellResult result{m_logic.readResult(), m_logic.readMessage()};
-    // The table binds the dialog for this one cell; afterwards it shows the
-    // graph's current curve, whose point the table made current.
-    m_logic.BindCurve(graph);
+    // The table binds the dialog for this one cell. A table of the plotted
+    // points made that point the graph's current one, which the dialog shows
+    // afterwards; a table of all data points the dialog alone at it.
+    if (table.selectsEditedPoint())
+        m_logic.BindCurve(graph);
+    else
+        m_logic.LeaveTableCell();
     if (!table.bindsEditedCells() && result.code == 0 && isVisible())
         UpdateFields();
     return result;

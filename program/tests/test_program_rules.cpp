@@ -185,6 +185,16 @@ TEST(ArgumentValues, ResolutionBySetKindAndMode)
         EXPECT_EQ(range.xMin, c.expected.xMin);
         EXPECT_EQ(range.xMax, c.expected.xMax);
     }
+
+    // An independent set chosen and typed in the tools but not made yet has
+    // no own set to read: its count and range stay as typed.
+    source = {};
+    source.pointCount = -20;
+    source.setCount = 11;
+    const ArgumentRange typed = ResolveArgumentRange(source, current);
+    EXPECT_EQ(typed.n, 11);
+    EXPECT_EQ(typed.xMin, 7.0);
+    EXPECT_EQ(typed.xMax, 8.0);
 }
 
 TEST(ArgumentValues, AWindowLinkedToModelDataThatGoTurnsToAnIndependentSet)

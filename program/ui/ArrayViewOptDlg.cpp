@@ -157,8 +157,7 @@ CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
         m_model.TypeMaximumCells(Number(m_maximumCells));
         Show();
     });
-    connect(m_grid, &QTableWidget::currentCellChanged, this,
-            [this](int, int col) { m_grid->SetEditableColumn(m_model.dimensionReadOnly(col) ? -1 : col); });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { FollowEditableCell(); });
     tables::CGridCtrl::Callbacks callbacks;
     callbacks.endEdit = [this](int, int col, const std::string& text, bool) {
         double value = 0.0;
@@ -205,7 +204,16 @@ void CArrayViewOptDlg::Show()
     m_maximumCells->setText(QString::fromStdString(m_model.maximumCellsText()));
     for (int d = 0; d < m_grid->GetColumnCount(); ++d)
         m_grid->SetItemText(0, d, m_model.dimensionText(d));
+    FollowEditableCell();
     m_showing = false;
+}
+
+void CArrayViewOptDlg::FollowEditableCell()
+{
+    // Only a dimension that no index shows takes a typed fixed value; a
+    // recompute may give the current cell's dimension to an index.
+    const int col = m_grid->currentColumn();
+    m_grid->SetEditableColumn(col >= 0 && !m_model.dimensionReadOnly(col) ? col : -1);
 }
 
 void CArrayViewOptDlg::OnApply()

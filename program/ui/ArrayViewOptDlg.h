@@ -35,6 +35,9 @@ public:
 
 private:
     void Show();
+    // The index grid's current cell may be edited while its dimension has a
+    // fixed value.
+    void FollowEditableCell();
     double Number(const QLineEdit* edit) const;
 
     CArrayView& m_window;

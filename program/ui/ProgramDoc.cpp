@@ -378,8 +378,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     const int32_t datasets = graph.curves().xDatasetCount();
     formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
     const bool sourceChanged = !stored.sameArgumentSource(m_eqData);
-    const bool argumentsChanged = m_isNew || m_linkUnset || m_rangeIncomplete || m_arguments.rangeEdited ||
-        m_arguments.rangeState != program::RangeKept || sourceChanged;
+    const bool argumentsChanged = ArgumentsPending();
     if (!ApplyArgumentValues())
         return 1;
     // The stored code was compiled before its record took the new argument
@@ -407,6 +406,15 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
         tools->UpdateArgumentSourceControls();
     return stored.errorFlag ? 1 : 0;
+}
+
+bool CProgramDoc::ArgumentsPending() const
+{
+    const formula::EQDATA* stored = isFormula() ? storedRecord() : nullptr;
+    if (!stored)
+        return false;
+    return m_isNew || m_linkUnset || m_rangeIncomplete || m_arguments.rangeEdited ||
+        m_arguments.rangeState != program::RangeKept || !stored->sameArgumentSource(m_eqData);
 }
 
 void CProgramDoc::TakeStoredRecord()

@@ -107,6 +107,9 @@ public:
     // `compileOnly`, leaves it waiting). Non-zero when the calculation was
     // refused or the program has errors.
     int CalculateCurve(bool compileOnly);
+    // Formulas: argument values wait to be applied (another source, a range
+    // or a set still to be made, a new formula).
+    bool ArgumentsPending() const;
     void UpdateTitle();
     // The formula's record changed outside the editor (renamed in its curve
     // format, taken out of an X dataset or joined by other curves): the

@@ -273,16 +273,31 @@ bool ProgramWindows::ApplyCodeChanges(bool compileOnly, bool ask)
     // under "Compile" they wait.
     m_parts.windows.setDeferCurveUpdates(compileOnly);
     bool accepted = true;
+    bool argumentsApplied = false;
     for (CProgramDoc* document : documents()) {
         if (!document->isFormula() || !document->HoldsChanges())
             continue;
+        const bool arguments = document->ArgumentsPending();
         document->CompileProgram();
         if (document->CalculateCurve(compileOnly) != 0 && document->m_calcRefused)
             accepted = false;
+        else
+            argumentsApplied = argumentsApplied || arguments;
     }
     m_parts.windows.setDeferCurveUpdates(false);
     RefreshProgramDocuments();
+    // Another formula's new set may be offered now, or a linked set hold
+    // other values.
+    if (argumentsApplied)
+        RefreshFormulaTools();
     return accepted;
+}
+
+void ProgramWindows::RefreshFormulaTools()
+{
+    for (CProgramDoc* document : m_documents)
+        if (CFormulaToolsDlg* tools = toolsServing(document); tools && !document->argumentFields().rangeEdited)
+            tools->UpdateArgumentSourceControls();
 }
 
 formula::EQDATA* ProgramWindows::formulaDocumentRecord(int graph, int formula)

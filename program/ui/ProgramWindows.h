@@ -125,6 +125,10 @@ public:
     void CloseAllWithoutSaving();
     // Some formula of some graph waits for "Update formula curves".
     bool anyCurveWaiting() const;
+    // The tools serving a formula show its argument group as they would when
+    // opened afresh: the sets offered (another formula's, the model's) or a
+    // linked set's values changed. A range typed and not yet applied stays.
+    void RefreshFormulaTools();
 
     // The kept editor text of a program; made on first use.
     std::shared_ptr<ProgramTextState> subroutineText(int s);
@@ -148,6 +152,7 @@ public:
 
 private:
     friend class CProgramDoc;
+
     void Forget(CProgramDoc* document);
 
     ProgramWindowParts m_parts;

@@ -1,8 +1,9 @@
 // Editing a data table and following its selection: every typed or pasted
 // value goes through the point dialog's table mode, which reads the cell's
 // text and stores it; the table reports what the dialog rejected, keeps
-// pasted X values until the paste ends to check their order, and moves the
-// graph's current point with the selected cell.
+// pasted X values until the paste ends to check their order, and, as a table
+// of the plotted points, moves the graph's current point with the selected
+// cell.
 #include "core/AppSettings.h"
 #include "core/ModelHost.h"
 #include "frame/MessageBoxes.h"
@@ -115,10 +116,14 @@ std::optional<CWksView::EditedPoint> CWksView::PointInGraph(int row, int col)
     }
     if (point.dataIndex < 0)
         return std::nullopt;
-    PointDialogGraph& graph = m_graph->pointSubject();
-    graph.state().m_selectedStroke = point.item;
-    if (plotted >= 0)
-        graph.currentCurve().SetPointOf(graph.state(), point.item, plotted);
+    // A table of the plotted points selects the point in the graph; one of
+    // all data leaves the graph's selection as it is.
+    if (!m_allData) {
+        PointDialogGraph& graph = m_graph->pointSubject();
+        graph.state().m_selectedStroke = point.item;
+        if (plotted >= 0)
+            graph.currentCurve().SetPointOf(graph.state(), point.item, plotted);
+    }
     return point;
 }
 

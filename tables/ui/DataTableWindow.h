@@ -128,6 +128,7 @@ public:
     bool GetTableCell(int32_t item, int32_t dataIndex, int32_t& row, int32_t& xColumn, int32_t& yColumn) const override;
     std::string CellText(int32_t row, int32_t column) const override;
     bool bindsEditedCells() const override { return pasting(); }
+    bool selectsEditedPoint() const override { return !m_allData; }
     bool pasting() const override;
     bool handingBackPending() const override { return m_handingBack; }
     double PendingX() const override { return m_pendingX; }
@@ -181,8 +182,9 @@ private:
     // points hides the point dialog and the cross.
     bool IsDataCellOrHide(int row, int col);
     // The curve (the graph's curve number) and data index of the cell's
-    // point; the curve becomes the graph's selected one, with the point as
-    // its current point when the graph plots it. None outside the values.
+    // point; in a table of the plotted points the curve becomes the graph's
+    // selected one, with the point as its current point. None outside the
+    // values.
     struct EditedPoint {
         int32_t item = 0;
         int32_t dataIndex = 0;

@@ -1,9 +1,9 @@
 #include "tools/walk/CommandWalk.h"
 
 #include "tools/walk/UserInput.h"
-#include "tools/walk/WalkLog.h"
-#include "tools/walk/WalkRandom.h"
 #include "tools/walk/Watchdog.h"
+#include "tools/walk/common/StepTable.h"
+#include "tools/walk/common/WalkLog.h"
 #include "tools/walk/oracle/Oracle.h"
 
 #include "frame/ui/MainFrame.h"
@@ -97,26 +97,16 @@ void CommandWalk::Step()
     }
 }
 
-template <typename Target> void CommandWalk::RunFrom(std::span<const StepKind<Target>> steps, Target& target)
-{
-    std::vector<int> weights;
-    for (const StepKind<Target>& step : steps)
-        weights.push_back(step.weight);
-    // A kind of step that finds nothing to act on gives way to another.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        if (steps[m_context.random.Weighted(weights)].run(m_context, target))
-            return;
-    }
-}
-
 void CommandWalk::TakeStep()
 {
+    // A kind of step that finds nothing to act on gives way to another.
+    constexpr int kAttempts = 8;
     if (QWidget* popup = QApplication::activePopupWidget())
-        RunFrom(PopupSteps(), *popup);
+        RunWeighted(m_context.random, PopupSteps(), kAttempts, m_context, *popup);
     else if (QWidget* dialog = QApplication::activeModalWidget())
         DialogStep(m_context, *dialog);
     else
-        RunFrom(FrameSteps(), m_context.frame);
+        RunWeighted(m_context.random, FrameSteps(), kAttempts, m_context, m_context.frame);
 }
 
 void CommandWalk::NoteOpenLoops()

@@ -36,7 +36,6 @@ private:
     // The steps whose event loops are still open, and where the walk stands
     // in them: what a walk that cannot end needs to be told about.
     void NoteOpenLoops();
-    template <typename Target> void RunFrom(std::span<const StepKind<Target>> steps, Target& target);
 
     WalkContext& m_context;
     Watchdog& m_watchdog;

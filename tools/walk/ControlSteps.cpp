@@ -1,9 +1,9 @@
 #include "tools/walk/ControlSteps.h"
 
 #include "tools/walk/UserInput.h"
-#include "tools/walk/WalkLog.h"
-#include "tools/walk/WalkTexts.h"
 #include "tools/walk/WalkWidgets.h"
+#include "tools/walk/common/WalkLog.h"
+#include "tools/walk/common/WalkTexts.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>

@@ -10,9 +10,8 @@ class QAbstractButton;
 // button pressed may still close it).
 std::span<const StepKind<QWidget>> WindowControlSteps();
 
-// The ways to close a dialog: its OK button (Enter where it has none), its
-// Cancel button (Escape where it has none), Escape, the close box.
-enum class CloseWay { Ok, Cancel, Escape, CloseBox };
+// Closes a dialog the way it is asked to (Enter where it has no OK button,
+// Escape where it has no Cancel button).
 void CloseWindow(WalkContext& context, QWidget& window, CloseWay way);
 
 // A button that ends its dialog: OK, Cancel, Close, Yes, No.

@@ -1,9 +1,10 @@
 #include "tools/walk/ControlSteps.h"
 #include "tools/walk/FileDialogAnswers.h"
 #include "tools/walk/UserInput.h"
-#include "tools/walk/WalkLog.h"
 #include "tools/walk/WalkSteps.h"
 #include "tools/walk/WalkWidgets.h"
+#include "tools/walk/common/StepTable.h"
+#include "tools/walk/common/WalkLog.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -15,10 +16,6 @@
 using namespace walk_widgets;
 
 namespace {
-
-// After this many Cancels, Escapes and close boxes in a row a dialog holds
-// the user: a fault.
-constexpr int kHeldAfter = 10;
 
 DialogMemory& Remember(WalkContext& context, QWidget& dialog)
 {
@@ -33,7 +30,7 @@ DialogMemory& Remember(WalkContext& context, QWidget& dialog)
     }
     context.log.Note("dialog '" + dialog.windowTitle().toStdString() + "' (" + dialog.metaObject()->className() +
                      ") is open");
-    dialogs.push_back(DialogMemory{&dialog});
+    dialogs.push_back(DialogMemory{&dialog, {}});
     return dialogs.back();
 }
 
@@ -64,26 +61,21 @@ bool IsPrintDialog(const QWidget& dialog)
     return dialog.inherits("QAbstractPrintDialog") || dialog.inherits("QPageSetupDialog");
 }
 
-void CloseStep(WalkContext& context, QWidget& dialog, DialogMemory& memory)
+void CloseStep(WalkContext& context, QWidget& dialog, DialogCourse& course)
 {
-    if (memory.refusedCloses >= kHeldAfter) {
+    if (const std::optional<CloseWay> way = course.NextCloseWay(context.random))
+        CloseWindow(context, dialog, *way);
+    else
         context.fault = "the dialog '" + dialog.windowTitle().toStdString() + "' stays open after " +
-            std::to_string(kHeldAfter) + " Cancels, Escapes and close boxes";
-        return;
-    }
-    constexpr std::array<int, 4> kWeights = {40, 25, 20, 15};
-    const auto way = static_cast<CloseWay>(context.random.Weighted(kWeights));
-    if (way != CloseWay::Ok)
-        ++memory.refusedCloses;
-    CloseWindow(context, dialog, way);
+            std::to_string(DialogCourse::kHeldAfter) + " Cancels, Escapes and close boxes";
 }
 
 } // namespace
 
 void DialogStep(WalkContext& context, QWidget& dialog)
 {
-    DialogMemory& memory = Remember(context, dialog);
-    ++memory.steps;
+    DialogCourse& course = Remember(context, dialog).course;
+    course.Step();
     if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
         AnswerMessageBox(context, *box);
         return;
@@ -97,21 +89,12 @@ void DialogStep(WalkContext& context, QWidget& dialog)
         CloseWindow(context, dialog, CloseWay::Cancel);
         return;
     }
-    if (!memory.closing && context.random.Chance(std::min(10 + 6 * memory.steps, 100)))
-        memory.closing = true;
-    if (memory.closing) {
-        CloseStep(context, dialog, memory);
+    if (course.Closing(context.random)) {
+        CloseStep(context, dialog, course);
         return;
     }
-    const std::span<const StepKind<QWidget>> steps = WindowControlSteps();
-    std::vector<int> weights;
-    for (const StepKind<QWidget>& step : steps)
-        weights.push_back(step.weight);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (steps[context.random.Weighted(weights)].run(context, dialog))
-            return;
-    }
-    memory.closing = true;
+    if (!RunWeighted(context.random, WindowControlSteps(), 5, context, dialog))
+        course.Close();
 }
 
 void CloseDialog(WalkContext& context, QWidget& dialog)
@@ -128,7 +111,7 @@ void CloseDialog(WalkContext& context, QWidget& dialog)
         AnswerMessageBox(context, *box);
         return;
     }
-    DialogMemory& memory = Remember(context, dialog);
-    ++memory.steps;
-    CloseWindow(context, dialog, memory.steps % 2 ? CloseWay::Cancel : CloseWay::CloseBox);
+    DialogCourse& course = Remember(context, dialog).course;
+    course.Step();
+    CloseWindow(context, dialog, course.steps() % 2 ? CloseWay::Cancel : CloseWay::CloseBox);
 }

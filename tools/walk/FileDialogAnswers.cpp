@@ -2,9 +2,9 @@
 
 #include "tools/walk/ControlSteps.h"
 #include "tools/walk/UserInput.h"
-#include "tools/walk/WalkLog.h"
-#include "tools/walk/WalkSandbox.h"
 #include "tools/walk/WalkWidgets.h"
+#include "tools/walk/common/FileChoices.h"
+#include "tools/walk/common/WalkLog.h"
 
 #include "platform/SystemInfo.h"
 
@@ -15,80 +15,18 @@
 #include <QRegularExpression>
 
 #include <filesystem>
-#include <fnmatch.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The file patterns of the filter the dialog shows: "Projects (*.kpf)" gives
-// "*.kpf".
-std::vector<std::string> Patterns(const QFileDialog& dialog)
-{
-    std::vector<std::string> patterns;
-    static const QRegularExpression inParentheses(QStringLiteral("\\(([^)]*)\\)"));
-    const QRegularExpressionMatch match = inParentheses.match(dialog.selectedNameFilter());
-    const QString list = match.hasMatch() ? match.captured(1) : QStringLiteral("*");
-    for (const QString& pattern : list.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        patterns.push_back(pattern.toStdString());
-    return patterns;
-}
-
-bool Matches(const std::vector<std::string>& patterns, const std::string& name)
-{
-    for (const std::string& pattern : patterns) {
-        if (pattern == "*" || pattern == "*.*" || fnmatch(pattern.c_str(), name.c_str(), 0) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The files a user could pick: the sandbox's projects and data files, and the
-// program's own model and editor.
-std::vector<std::string> Offered(const WalkSandbox& sandbox, const std::vector<std::string>& patterns)
-{
-    std::vector<std::string> files;
-    for (const std::string& folder : {sandbox.projectFolder(), sandbox.dataFolder()}) {
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-            if (entry.is_regular_file() && Matches(patterns, entry.path().filename().string()))
-                files.push_back(entry.path().string());
-        }
-    }
-    for (const char* program : {"libDriftKernel.so", "DriftOptions"}) {
-        if (Matches(patterns, program))
-            files.push_back(platform::programFolder() + "/" + program);
-    }
-    // The order of a folder's listing is the file system's: sorted, a seed
-    // picks the same file again.
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// A name to save under: a project over one of the walk's own, now and then
-// over a fixture's copy; any other file in the export folder.
-std::string NameToSave(WalkContext& context, const std::vector<std::string>& patterns)
-{
-    std::string extension = "txt";
-    if (!patterns.empty() && patterns.front().rfind("*.", 0) == 0 && patterns.front() != "*.*")
-        extension = patterns.front().substr(2);
-    const std::string number = std::to_string(context.random.Between(1, 3));
-    if (extension != "kpf")
-        return context.sandbox.exportFolder() + "walk-" + number + "." + extension;
-    if (context.random.Chance(10))
-        return context.sandbox.projectFolder() + "rich-1.21.kpf";
-    return context.sandbox.projectFolder() + "walk-" + number + ".kpf";
-}
-
 std::string ChoosePath(WalkContext& context, QFileDialog& dialog)
 {
-    const std::vector<std::string> patterns = Patterns(dialog);
-    if (dialog.fileMode() == QFileDialog::Directory)
-        return context.random.Chance(70) ? context.sandbox.exportFolder() : context.sandbox.dataFolder();
-    if (dialog.acceptMode() == QFileDialog::AcceptSave)
-        return NameToSave(context, patterns);
-    const std::vector<std::string> files = Offered(context.sandbox, patterns);
-    return files.empty() ? context.sandbox.dataFolder() + "columns.txt" : context.random.Pick(files);
+    const walk_files::Asked asked = dialog.fileMode() == QFileDialog::Directory ? walk_files::Asked::Folder
+        : dialog.acceptMode() == QFileDialog::AcceptSave                        ? walk_files::Asked::Save
+                                                                                : walk_files::Asked::Open;
+    return walk_files::ChoosePath(context.random, context.sandbox, asked, dialog.selectedNameFilter().toStdString(),
+                                  platform::programFolder());
 }
 
 // The panel a dialog of the program adds to the file dialog: the parent of

@@ -1,8 +1,8 @@
 #include "tools/walk/UserInput.h"
 #include "tools/walk/WalkCommands.h"
-#include "tools/walk/WalkLog.h"
 #include "tools/walk/WalkSteps.h"
 #include "tools/walk/WalkWidgets.h"
+#include "tools/walk/common/WalkLog.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "tools/walk/QtMessages.h"
 
-#include "tools/walk/WalkLog.h"
+#include "tools/walk/common/WalkLog.h"
 
 #include <QString>
 

@@ -5,6 +5,8 @@
 // weight by which the walk chooses them; a step logs what it does before it
 // does it, and says whether it found something to act on (when not, the walk
 // chooses again).
+#include "tools/walk/common/DialogCourse.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -23,11 +25,7 @@ class CMainFrame;
 // What the walk remembers of the modal dialog in front of it.
 struct DialogMemory {
     QPointer<QWidget> dialog;
-    int steps = 0;
-    // Once the walk set out to close the dialog it goes on closing it.
-    bool closing = false;
-    // Cancel, Escape or the close box tried since the last other step.
-    int refusedCloses = 0;
+    DialogCourse course;
 };
 
 // What a step works with.

@@ -6,9 +6,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include <algorithm>
-#include <cstdint>
-
 namespace walk_widgets {
 
 std::string Describe(const QWidget& widget)
@@ -47,16 +44,8 @@ bool IsEditableText(const QWidget* widget)
 
 QPoint RandomPoint(WalkRandom& random, const QWidget& widget, int beyond)
 {
-    // A place in thousandths of the widget's size: a widget a few pixels
-    // larger in another run is hit at the same place.
-    constexpr int kSteps = 1000;
-    const auto along = [&](int extent) {
-        // Wide enough for a widget of the largest size Qt allows.
-        const int64_t span = int64_t{std::max(1, extent)} + 2 * int64_t{beyond};
-        return static_cast<int>(static_cast<int64_t>(random.Below(kSteps)) * span / kSteps - beyond);
-    };
-    const int x = along(widget.width());
-    return {x, along(widget.height())};
+    const int x = random.Along(widget.width(), beyond);
+    return {x, random.Along(widget.height(), beyond)};
 }
 
 } // namespace walk_widgets

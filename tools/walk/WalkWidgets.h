@@ -1,6 +1,6 @@
 #pragma once
 // Finding and naming the widgets a step acts on.
-#include "tools/walk/WalkRandom.h"
+#include "tools/walk/common/WalkRandom.h"
 
 #include <QPoint>
 #include <QWidget>

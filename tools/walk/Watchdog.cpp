@@ -1,6 +1,6 @@
 #include "tools/walk/Watchdog.h"
 
-#include "tools/walk/WalkLog.h"
+#include "tools/walk/common/WalkLog.h"
 
 #include <cstdlib>
 #include <string>

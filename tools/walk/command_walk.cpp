@@ -14,10 +14,11 @@
 #include "tools/walk/CommandWalk.h"
 #include "tools/walk/QtMessages.h"
 #include "tools/walk/RichProjects.h"
-#include "tools/walk/WalkLog.h"
-#include "tools/walk/WalkRandom.h"
-#include "tools/walk/WalkSandbox.h"
 #include "tools/walk/Watchdog.h"
+#include "tools/walk/common/WalkLog.h"
+#include "tools/walk/common/WalkOptions.h"
+#include "tools/walk/common/WalkRandom.h"
+#include "tools/walk/common/WalkSandbox.h"
 #include "tools/walk/oracle/Oracle.h"
 
 #include <QApplication>
@@ -33,51 +34,25 @@
 
 namespace {
 
-struct WalkOptions {
-    uint64_t seed = 1;
-    int actions = 300;
-    std::string logPath;
-    bool keepSandbox = false;
-    bool oracle = true;
-};
-
-const char kUsage[] = "usage: command_walk [--seed N] [--actions N] [--log FILE] [--keep] [--no-oracle]\n"
+const char kUsage[] = "usage: command_walk [--seed N] [--actions N] [--log FILE] [--keep] [--oracle off]\n"
                       "  --seed N     the walk's seed (default 1); the same seed walks the same way\n"
                       "  --actions N  how many actions to take before closing the program (default 300)\n"
                       "  --log FILE   write each action to FILE instead of standard error\n"
                       "  --keep       keep the sandbox folder (its path is printed)\n"
-                      "  --no-oracle  compare nothing the windows show with a fresh look\n";
-
-std::optional<WalkOptions> ParseOptions(int argc, char* argv[])
-{
-    WalkOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--keep") {
-            options.keepSandbox = true;
-        } else if (option == "--no-oracle") {
-            options.oracle = false;
-        } else if (option == "--seed" && hasValue) {
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (option == "--actions" && hasValue) {
-            options.actions = std::atoi(argv[++i]);
-        } else if (option == "--log" && hasValue) {
-            options.logPath = argv[++i];
-        } else {
-            std::fprintf(stderr, "command_walk: %s \"%s\"\n%s",
-                         option == "--help" ? "" : "unknown option or missing value", argv[i], kUsage);
-            return std::nullopt;
-        }
-    }
-    return options;
-}
+                      "  --oracle off compare nothing the windows show with a fresh look\n";
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const std::optional<WalkOptions> options = ParseOptions(argc, argv);
+    bool withOracle = true;
+    const std::optional<WalkOptions> options = ParseWalkOptions(
+        argc, argv, "command_walk", kUsage, [&withOracle](const std::string& option, const char* value) {
+            if (option != "--oracle" || (std::string(value) != "on" && std::string(value) != "off"))
+                return false;
+            withOracle = std::string(value) == "on";
+            return true;
+        });
     if (!options)
         return 2;
     // Without a display unless one is asked for.
@@ -100,7 +75,7 @@ int main(int argc, char* argv[])
     // Letters alike on every machine, so that a seed meets the same layouts.
     QApplication::setFont(QFont(AddTestFont(QStringLiteral("Curvidor Walk Letters"), {}), 9));
 
-    WalkLog log(options->seed, options->logPath);
+    WalkLog log("command_walk", options->seed, options->logPath);
     log.ShortenFolder(sandbox.root());
     log.ReportFatalErrors();
     QtMessagesToLog qtMessages(log);
@@ -123,7 +98,7 @@ int main(int argc, char* argv[])
         }
         WalkContext context{*program.mainFrame(), random, log, sandbox, {}, 0, {}};
         std::optional<oracle::Oracle> oracle;
-        if (options->oracle)
+        if (withOracle)
             oracle.emplace(
                 oracle::OracleParts{*app, program, *program.mainFrame()},
                 [&log](const std::string& text) { log.Note(text); }, sandbox.projectFolder() + "oracle-round-trip.kpf");

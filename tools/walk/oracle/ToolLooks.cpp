@@ -179,8 +179,9 @@ void LookAtPointDialog(const OracleParts& parts, std::vector<LookPair>& pairs)
         return;
     graph::PointDialogLogic& logic = dialog->logic();
     PointDialogGraph* graph = logic.graph();
-    // A vertex of a line or a cell of a table is shown as the user chose it.
-    if (!graph || logic.vertexMode() || logic.tableMode() || graph->state().m_rebuildStrokes != 0)
+    // A vertex of a line, or a point a cell of a table chose, is shown as
+    // the user chose it.
+    if (!graph || logic.vertexMode() || logic.tableMode() || logic.pinned() || graph->state().m_rebuildStrokes != 0)
         return;
     LookPair pair{Look(kPointWindow), Look(kPointWindow)};
     graph::PointFields shown;

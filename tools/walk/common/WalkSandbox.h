@@ -23,6 +23,14 @@ public:
 
     // The path the program is started as: its settings files go beside it.
     std::string programPath() const { return m_root + "program/Curvidor"; }
+    // Puts the program of the build folder `folder` at programPath(), with
+    // its editor, its model and its manuals beside it, for a walk that
+    // starts the program as a process of its own; false when a file is
+    // missing. A stand-in for the desktop's opener goes into commandFolder().
+    bool InstallProgram(const std::string& folder);
+    // Commands put before the system's on the program's PATH: `xdg-open`,
+    // which opens nothing and notes what it was asked in opened.txt.
+    std::string commandFolder() const { return m_root + "commands/"; }
     // Projects to open (fixtures, the rich projects, what the walk saved)
     // and the folder where the walk saves.
     std::string projectFolder() const { return m_root + "projects/"; }

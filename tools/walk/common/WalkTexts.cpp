@@ -1,6 +1,6 @@
-#include "tools/walk/WalkTexts.h"
+#include "tools/walk/common/WalkTexts.h"
 
-#include "tools/walk/WalkRandom.h"
+#include "tools/walk/common/WalkRandom.h"
 
 #include <array>
 
@@ -43,8 +43,24 @@ constexpr std::array kValidFormulas = {
 // Formulas that do not compile, fail when they run, or never end (the
 // Break dialog stops them).
 constexpr std::array kBrokenFormulas = {
-    "sin(",  "1 +* 2",  "a = b = 3", "if (x = 1) y = 2", "}",   "undefinedName + 1", "FT999",    "log(-1)", "1/0",
-    "sqrt(", "Return(", "else y",    "Sum(i, i, 1)",     "[1]", "y = = 3",           "\"text\"", "x.y",     "X = ",
+    "sin(",
+    "1 +* 2",
+    "a = b = 3",
+    "if (x = 1) y = 2",
+    "}",
+    "undefinedName + 1",
+    "FT999",
+    "log(-1)",
+    "1/0",
+    "sqrt(",
+    "Return(",
+    "else y",
+    "Sum(i, i, 1)",
+    "[1]",
+    "y = = 3",
+    "\"text\"",
+    "x.y",
+    "X = ",
     "{\n",
     "n = 0\nwhile (1)\n  n = n + 1\nn",
 };

@@ -1,4 +1,4 @@
-#include "tools/walk/WalkSandbox.h"
+#include "tools/walk/common/WalkSandbox.h"
 
 #include "platform/SystemInfo.h"
 
@@ -48,6 +48,28 @@ WalkSandbox::~WalkSandbox()
         return;
     std::error_code error;
     fs::remove_all(m_root, error);
+}
+
+bool WalkSandbox::InstallProgram(const std::string& folder)
+{
+    for (const char* file : {"Curvidor", "DriftOptions", "libDriftKernel.so"}) {
+        const fs::path from = fs::path(folder) / file;
+        const fs::path to = fs::path(m_root) / "program" / file;
+        std::error_code error;
+        // A link where the file system allows one: the sanitizer build's
+        // program is large.
+        fs::create_hard_link(from, to, error);
+        if (error && !fs::copy_file(from, to, fs::copy_options::overwrite_existing, error))
+            return false;
+    }
+    std::error_code error;
+    fs::remove(m_root + "program/Documentation", error);
+    fs::create_directory_symlink(fs::path(folder) / "Documentation", m_root + "program/Documentation", error);
+    fs::create_directories(commandFolder(), error);
+    const std::string opener = commandFolder() + "xdg-open";
+    WriteFile(opener, "#!/bin/sh\necho \"$*\" >> \"" + m_root + "opened.txt\"\n");
+    fs::permissions(opener, fs::perms::owner_all, fs::perm_options::replace, error);
+    return !error;
 }
 
 void WalkSandbox::CopyFixtures()

@@ -13,8 +13,9 @@
 
 class WalkLog {
 public:
-    // Writes to `path`, or to standard error when it is empty.
-    WalkLog(uint64_t seed, const std::string& path);
+    // Writes to `path`, or to standard error when it is empty; `walk` is the
+    // program that walks, as a failure report names it for the replay.
+    WalkLog(const char* walk, uint64_t seed, const std::string& path);
     ~WalkLog();
     WalkLog(const WalkLog&) = delete;
     WalkLog& operator=(const WalkLog&) = delete;
@@ -47,6 +48,7 @@ private:
     static constexpr size_t kKept = 40;
     static constexpr size_t kLineBytes = 240;
 
+    const char* const m_walk;
     const uint64_t m_seed;
     std::string m_folder;
     std::FILE* m_file = nullptr;

@@ -3,6 +3,7 @@
 // the order the walk makes them, so that a seed replays the same choices.
 // The mapping from the generator's numbers to choices is our own (no
 // std::uniform_*_distribution, whose results differ between libraries).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -22,6 +23,17 @@ public:
     int Between(int low, int high) { return low + static_cast<int>(Below(static_cast<size_t>(high - low + 1))); }
     // True `percent` times in a hundred.
     bool Chance(int percent) { return static_cast<int>(Below(100)) < percent; }
+
+    // A place along `extent` pixels, or up to `beyond` outside it on either
+    // side, chosen in thousandths of the span: a widget a few pixels larger
+    // in another run is hit at the same place.
+    int Along(int extent, int beyond = 0)
+    {
+        constexpr int64_t kSteps = 1000;
+        // Wide enough for a widget of the largest size a window system allows.
+        const int64_t span = std::max<int64_t>(1, extent) + 2 * int64_t{beyond};
+        return static_cast<int>(static_cast<int64_t>(Below(kSteps)) * span / kSteps - beyond);
+    }
 
     template <typename T> const T& Pick(std::span<const T> items) { return items[Below(items.size())]; }
     template <typename T> const T& Pick(const std::vector<T>& items) { return items[Below(items.size())]; }

@@ -1,4 +1,4 @@
-#include "tools/walk/WalkLog.h"
+#include "tools/walk/common/WalkLog.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -66,7 +66,7 @@ void OnFatalSignal(int signal)
 // it (nothing was unwound), so it is printed before the walk's report.
 void OnTerminate()
 {
-    WriteText("\ncommand walk: uncaught exception");
+    WriteText("\nwalk: uncaught exception");
     if (std::exception_ptr thrown = std::current_exception()) {
         try {
             std::rethrow_exception(thrown);
@@ -92,8 +92,9 @@ void OnTerminate()
 
 } // namespace
 
-WalkLog::WalkLog(uint64_t seed, const std::string& path)
-    : m_seed(seed)
+WalkLog::WalkLog(const char* walk, uint64_t seed, const std::string& path)
+    : m_walk(walk)
+    , m_seed(seed)
 {
     if (!path.empty()) {
         m_file = std::fopen(path.c_str(), "w");
@@ -140,13 +141,17 @@ void WalkLog::Write(const std::string& text)
 
 void WalkLog::ReportFailure(const char* reason) const
 {
-    WriteText("\ncommand walk FAILED: ");
+    WriteText("\n");
+    WriteText(m_walk);
+    WriteText(" FAILED: ");
     WriteText(reason);
     WriteText("\nseed ");
     WriteNumber(m_seed);
     WriteText(", after action ");
     WriteNumber(static_cast<uint64_t>(m_actions.load()));
-    WriteText("; replay with: command_walk --seed ");
+    WriteText("; replay with: ");
+    WriteText(m_walk);
+    WriteText(" --seed ");
     WriteNumber(m_seed);
     WriteText(" --actions ");
     WriteNumber(static_cast<uint64_t>(m_actions.load()));
