@@ -397,6 +397,18 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsItsCurveRenamed)
     }
 }
 
+// A graph minimised drops the points of its strokes: the dialog showing one
+// of them goes with its cross, as a dialog asked for a point now finds none.
+TEST_F(PointDialogGraphsTest, AGraphMinimisedPutsTheDialogAway)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    view.parentWidget()->showMinimized();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
 TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChosenAgain)
 {
     ASSERT_NO_FATAL_FAILURE(CloseWithAPointShown(platform::answer::Yes));

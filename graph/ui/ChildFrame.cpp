@@ -245,6 +245,8 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
         own->GetGraphDoc().m_strokes.Release(table && table->Visible());
         if (table)
             table->StrokesRebuilt();
+        // Nor does the point dialog show one of its points.
+        own->HidePointDialog();
         own->m_state.m_layoutChanged = 1;
         return;
     }
