@@ -295,6 +295,31 @@ TEST_F(ProgrammingToolsTest, TheToolsOfferTheModelsTimesOnceAModelIsLoaded)
     EXPECT_EQ(sets->itemText(0).toStdString(), "Model time values");
 }
 
+// A formula window with its tools while free curves come and go in its
+// graph: the tools offer the X datasets the graph holds now.
+TEST_F(ProgrammingToolsTest, TheToolsOfferTheSetsOfFreeCurvesMadeAndDeleted)
+{
+    CProgramDoc* formula = NewFormula("2*X");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    const QComboBox* sets = control<QComboBox>(CFormulaToolsDlg::DatasetCombo);
+    ASSERT_EQ(sets->count(), 0);
+    QGuiApplication::clipboard()->setText("Curvidor plot data\r\nx\tmeasured\r\n0\t1\r\n1\t3\r\n");
+    graph->curveClipboard().PasteFromClipboard(false, false);
+    ASSERT_EQ(graph->curves().freeCurveCount(), 1);
+    Settle();
+    ASSERT_EQ(tools()->target(), formula);
+    ASSERT_EQ(sets->count(), 1);
+    EXPECT_EQ(sets->itemText(0).toStdString(), "X1: measured");
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+
+    graph->DeleteCurve(graph->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    Settle();
+    EXPECT_EQ(sets->count(), 0);
+    EXPECT_FALSE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+}
+
 // A new formula of a graph that shows a model and free curves keeps its own
 // grid at first; the first choice of "Use this set of argument values" links
 // it to the model's times, not to the free curves' X dataset.
