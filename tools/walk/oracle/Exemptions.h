@@ -2,19 +2,13 @@
 // TEMPORARY: differences the oracle finds that belong to faults being
 // mended on other branches at the moment. Each exemption is as narrow as the
 // fault it waits for and goes once that mend is merged; the oracle notes in
-// the walk's log every difference it leaves out.
-#include "tools/walk/oracle/Look.h"
-
+// the walk's log what it leaves out.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 class CGraphView;
 
 namespace oracle {
-
-// The mend a difference waits for, empty when it waits for none.
-std::string AwaitedMend(const Difference& difference);
 
 // Formula j of a graph of coordinate functions reads the graph's current
 // time and holds no values while a computation now gives `fresh` values: it

@@ -1,7 +1,5 @@
 #include "tools/walk/oracle/Oracle.h"
 
-#include "tools/walk/oracle/Exemptions.h"
-
 #include "app/CurvidorProgram.h"
 #include "core/FormulaProject.h"
 #include "core/GraphApp.h"
@@ -79,12 +77,8 @@ std::vector<Difference> Oracle::LookAtWindows(bool formulas, bool tools) const
     for (const LookPair& pair : pairs) {
         for (const std::string& text : pair.fresh.leftOut())
             m_note("oracle: left out in '" + pair.fresh.window() + "' (awaits a mend): " + text);
-        for (Difference& difference : Compare(pair.shown, pair.fresh, SIZE_MAX)) {
-            if (const std::string mend = AwaitedMend(difference); !mend.empty())
-                m_note("oracle: left out (awaits " + mend + "): " + Describe(difference));
-            else
-                differences.push_back(std::move(difference));
-        }
+        for (Difference& difference : Compare(pair.shown, pair.fresh, SIZE_MAX))
+            differences.push_back(std::move(difference));
     }
     return differences;
 }
