@@ -409,6 +409,18 @@ TEST_F(PointDialogGraphsTest, AGraphMinimisedPutsTheDialogAway)
     EXPECT_EQ(view.pointMarker(), std::nullopt);
 }
 
+// A new formula renumbers the free curves after it: the dialog showing a
+// free curve's point goes, as after any change of the graph's curves.
+TEST_F(PointDialogGraphsTest, ANewFormulaPutsTheDialogOffAFreeCurvesPoint)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
+    ASSERT_EQ(view.curves().formulaCount(), 1);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChosenAgain)
 {
     ASSERT_NO_FATAL_FAILURE(CloseWithAPointShown(platform::answer::Yes));

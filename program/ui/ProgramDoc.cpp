@@ -239,8 +239,6 @@ bool CProgramDoc::LoadFormula()
         FormulaCurve formula = program::NewFormula(name, place);
         formula.viewData = m_viewData;
         m_formulaIndex = graph->AppendFormula(std::move(formula), true);
-        // The graph's data table lists it from now on.
-        graph->ShowNewCurvesInTable(CurveKind::Formula, m_formulaIndex, m_formulaIndex);
         graph->update();
     }
     if (m_formulaIndex < 0 || m_formulaIndex >= graph->curves().formulaCount())
