@@ -190,6 +190,26 @@ TEST_F(WalkOracleTest, FindsALegendThePointDialogAndTheToolsThatDidNotFollow)
     }
 }
 
+// A name read from a foreign project may hold bytes that are not UTF-8:
+// the dialog shows them as Qt reads them, and so does the fresh look.
+TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
+{
+    GraphViewState& state = GraphState(*timeGraph);
+    state.m_curves.formula(0).eqData.name = "F\xe9\xff1";
+    timeGraph->RebuildLegend();
+    CPointDialog* dialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<CPointDialog*>(window))
+            dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    state.m_selectedStroke = state.m_curves.StrokeOf({CurveKind::Formula, 0});
+    dialog->ShowCurrentCurve(timeGraph->pointSubject());
+    Settle();
+    ASSERT_TRUE(dialog->isVisible());
+    const std::vector<Difference> differences = LookNow(false, false);
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+}
+
 TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSaved)
 {
     ASSERT_NE(OpenTableOfAllData(), nullptr);

@@ -51,6 +51,11 @@ void SetRowInto(const xdatasets::SetRow& row, int32_t r, bool limits, Look& look
 
 } // namespace
 
+std::string AsWidgetShows(const std::string& text)
+{
+    return QString::fromStdString(text).toStdString();
+}
+
 void LookAtLegends(const OracleParts& parts, std::vector<LookPair>& pairs)
 {
     for (CGraphView* graph : GraphViewsOf(parts.frame.graphs())) {
@@ -100,9 +105,11 @@ void LookAtXDatasetDialog(const OracleParts& parts, QWidget& widget, std::vector
     xdatasets::SetTable fresh;
     fresh.Fill(xdatasets::ReadSetRows(graph->state(), graph->modelData(), {first, second}));
     pair.fresh.Text("set rows", std::to_string(fresh.rowCount()));
-    for (int32_t r = 0; r < fresh.rowCount(); ++r)
-        SetRowInto(fresh.row(r), r, !(static_cast<size_t>(r) < staged.size() && staged[static_cast<size_t>(r)]),
-                   pair.fresh);
+    for (int32_t r = 0; r < fresh.rowCount(); ++r) {
+        xdatasets::SetRow row = fresh.row(r);
+        row.name = AsWidgetShows(row.name);
+        SetRowInto(row, r, !(static_cast<size_t>(r) < staged.size() && staged[static_cast<size_t>(r)]), pair.fresh);
+    }
 
     const int32_t set = dialog->selectedSet();
     if (set >= 0 && set < fresh.rowCount()) {
@@ -112,7 +119,7 @@ void LookAtXDatasetDialog(const OracleParts& parts, QWidget& widget, std::vector
             shownCurves += curves.GetItemText(r, 1) + " " + curves.GetItemText(r, 2) + "\n";
         std::string freshCurves;
         for (const xdatasets::LinkedRow& row : xdatasets::LinkedCurves(graph->curves(), fresh, set).rows)
-            freshCurves += row.id + " " + row.name + "\n";
+            freshCurves += row.id + " " + AsWidgetShows(row.name) + "\n";
         pair.shown.Text("curves linked to set row " + std::to_string(set + 1), shownCurves);
         pair.fresh.Text("curves linked to set row " + std::to_string(set + 1), freshCurves);
     }

@@ -206,9 +206,11 @@ void LookAtPointDialog(const OracleParts& parts, std::vector<LookPair>& pairs)
     graph::PointDialogLogic fresh(refresh,
                                   {std::string(settings.numberFormat(0)), std::string(settings.numberFormat(1))});
     fresh.BindCurve(looking, logic.item());
-    if (fresh.Resolve())
-        PointFieldsInto(fresh.Fields(), pair.fresh);
-    else
+    if (fresh.Resolve()) {
+        graph::PointFields fields = fresh.Fields();
+        fields.title = AsWidgetShows(fields.title);
+        PointFieldsInto(fields, pair.fresh);
+    } else
         pair.fresh.Text("title", "(no point)");
     pairs.push_back(std::move(pair));
 }

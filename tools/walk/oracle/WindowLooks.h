@@ -38,6 +38,11 @@ struct LookPair {
 // The title of the graph's window.
 std::string GraphWindow(const CGraphView& graph);
 
+// `text` as a Qt widget shows it and gives it back: bytes that are not
+// UTF-8 (a name read from a foreign project) read as replacement
+// characters, as in the shown look of a dialog or list.
+std::string AsWidgetShows(const std::string& text);
+
 // Every data table that can be seen: its grid's size, header rows and the
 // cells it painted that can be seen, against a table freshly built for its
 // graph and mode.
