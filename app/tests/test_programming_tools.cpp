@@ -12,6 +12,7 @@
 #include "core/testing/TemporaryFolder.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/AxisSheetLogic.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
@@ -549,4 +550,27 @@ TEST_F(ProgrammingToolsTest, AfterAnOpenTheToolsButtonsFollowTheirCommandsAgain)
     EXPECT_EQ(tools()->target(), active());
     for (int button : buttons)
         EXPECT_TRUE(control<QPushButton>(button)->isEnabled()) << button;
+}
+
+// A formula computed over the graph's X axis: the tools show the axis range
+// the graph has after its limits changed (here by the axis sheet), as tools
+// opened afresh do.
+TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeOfTheirFormulasGraph)
+{
+    CProgramDoc* formula = NewFormula("2*X");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    Settle();
+    ASSERT_EQ(tools()->target(), formula);
+    ASSERT_TRUE(control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->isChecked());
+
+    graph::AxisSheetValues axes = graph->AxisValues();
+    axes.xMin = 0.25;
+    axes.xMax = 0.75;
+    graph->ApplyAxisSheet(axes);
+    graph->repaint();
+    Settle();
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text().toStdString(), "0.25");
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MaximumEdit)->text().toStdString(), "0.75");
 }
