@@ -3,10 +3,12 @@
 // modes, following a run, back with the project, and edited through the
 // point dialog.
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
 #include "core/ModelHost.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
+#include "frame/ui/SliderDialogs.h"
 #include "graph/GraphCommands.h"
 #include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -14,6 +16,8 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
+#include "graph/ui/SetLimitsDialog.h"
+#include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -27,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -37,7 +42,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -302,6 +309,84 @@ TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataFollowsTheTimeBar)
     frame->scaleBar().SetCurrentTime(0, true, coordinates->modelData().Times()[last]);
     Settle();
     EXPECT_EQ(Row(*table, 3), atTheEnd);
+}
+
+// A coordinate graph's table of all data shows its formulas at the time the
+// time bar moves the graph to: here the number of the stored time.
+TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataShowsItsFormulasAtTheTimeBarsTime)
+{
+    Run();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(coordinates, nullptr);
+    coordinates->AppendFormula(TestFormula(*coordinates, "number", "iTime"), true);
+    coordinates->RecompileFormulas();
+    tables::CWksView* table = OpenTable(*coordinates);
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    Settle();
+    int32_t column = 0;
+    for (int32_t c = 1; c < table->columns().columnCount(); ++c)
+        if (table->columns().id(c).kind == tables::kFormula && !table->columns().id(c).isX())
+            column = c;
+    ASSERT_GT(column, 0);
+    const int32_t last = GraphState(*coordinates).m_currentTimeIndex;
+    ASSERT_GT(last, 0);
+    for (int32_t index : {0, last}) {
+        frame->scaleBar().SetCurrentTime(0, true, coordinates->modelData().Times()[index]);
+        Settle();
+        EXPECT_EQ(table->grid()->GetItemText(3, column), std::to_string(index + 1));
+    }
+}
+
+// A time graph's table of all data lists its times with the time multiplier
+// that the slider limits dialog or the axis and slider limits dialog gives
+// it, in every row.
+TEST_F(DataTableTest, ATimeGraphsTableOfAllDataFollowsANewTimeMultiplier)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    const int rows = table->grid()->GetRowCount();
+    ASSERT_GT(rows, 5);
+    const auto type = [](QLineEdit& edit, const char* text) {
+        edit.setFocus();
+        edit.setText(QString::fromLatin1(text));
+        emit edit.textEdited(edit.text());
+    };
+    const struct {
+        const char* dialog;
+        double multiplier;
+        std::function<void()> enter;
+    } routes[] = {
+        {"slider limits", 1000,
+         [&] {
+             RunModalCommand<frame::CSliderRangeDialog>(*frame, cmd::SliderLimits, [&](frame::CSliderRangeDialog& d) {
+                 type(d.edit(frame::SliderRangeDialogLogic::MultiplierEdit), "1000");
+                 d.okButton().click();
+             });
+         }},
+        {"axis and slider limits", 10,
+         [&] {
+             RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [&](CSetLimitsDialog& d) {
+                 type(d.edit(graph::LimitsEdit::XMultiplier), "10");
+                 d.okButton().click();
+             });
+         }},
+    };
+    const double* times = graph->modelData().Times();
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.dialog);
+        route.enter();
+        ASSERT_EQ(GraphState(*graph).m_timeMultiplier, route.multiplier);
+        Settle();
+        for (int row : {4, rows - 1}) {
+            double shown = 0;
+            const std::string text = table->grid()->GetItemText(row, 1);
+            ASSERT_EQ(platform::parseDouble(text, shown), text.size()) << text;
+            const double expected = route.multiplier * times[row - 3];
+            EXPECT_NEAR(shown, expected, 1e-5 * std::fabs(expected)) << row;
+        }
+    }
 }
 
 TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)

@@ -2,7 +2,10 @@
 // marker on the point it shows, and the vertices of free-form lines shown and
 // moved through it.
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
+#include "app/testing/TestModelGraph.h"
 #include "core/ClipboardFormats.h"
+#include "core/ModelHost.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/ScaleBar.h"
 #include "graph/AnnotationClipboardBlocks.h"
@@ -20,6 +23,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -515,6 +520,53 @@ TEST_F(PointDialogGraphsTest, LeavingTheDialogEndsALineBeingDrawnInItsGraph)
     ASSERT_TRUE(GraphState(view).m_freeLineRecords.empty()) << "still being drawn";
     dialog->logic().Deactivated(false);
     EXPECT_EQ(GraphState(view).m_freeLineRecords.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A stored time typed into the point dialog reaches the graphs of
+// coordinate functions: their formulas read T and the f(t) functions with
+// it, as the graph would show them opened afresh.
+TEST_F(PointDialogGraphsTest, ATypedStoredTimeReachesTheFormulasOfCoordinateGraphs)
+{
+    ModelHost& host = app->host();
+    ASSERT_NO_FATAL_FAILURE(RunTestModel(host, 5)); // the times 0, 0.1, ..., 0.4
+    frame->TakeOverModelData(true);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    CGraphView& profiles = graph(1);
+    // The current time stays at 0.4: the graph follows neither the newest
+    // time nor the time graph.
+    profiles.SetAutoFollow(false);
+    frame->scaleBar().timeSyncBox().click();
+    ASSERT_EQ(GraphState(profiles).m_tSync, 0);
+    const int32_t time = profiles.AppendFormula(TestModelFormula(profiles, "time", "T", 3), true);
+    const int32_t f = profiles.AppendFormula(TestModelFormula(profiles, "f", "FT1", 3), true);
+    profiles.RecompileFormulas();
+    profiles.grab();
+    const CurveSet& curves = profiles.curves();
+    ASSERT_EQ(curves.formula(time).y, std::vector<double>(3, 0.4));
+
+    // The last stored time becomes 0.45 in the time graph's point dialog.
+    CGraphView& times = graph(0);
+    times.ChooseModelFunctions({0});
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(times.parentWidget()));
+    times.PickLegendCurve(0);
+    ASSERT_TRUE(dialog->isVisible());
+    for (auto [edit, text] : {std::pair{"1128", "5"}, std::pair{"1020", "0.45"}}) {
+        QLineEdit& typed = *dialog->findChild<QLineEdit*>(edit);
+        typed.setText(QString::fromLatin1(text));
+        typed.setModified(true);
+        emit typed.editingFinished();
+    }
+    ASSERT_EQ(host.model().services.times.data[4], 0.45);
+    ASSERT_EQ(GraphState(profiles).m_currentTime, 0.4);
+    EXPECT_EQ(curves.formula(time).y, std::vector<double>(3, 0.45)) << "the stored time the graph stands on";
+    // FT1 is ten times the time: at the current time 0.4, between 3 at 0.3 and 4 at 0.45.
+    ASSERT_EQ(curves.formula(f).y.size(), 3u);
+    for (double y : curves.formula(f).y)
+        EXPECT_NEAR(y, 3 + 1.0 / 1.5, 1e-12);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ namespace {
 constexpr double kLargestTime = 1e150;
 constexpr int kEditWidth = 110;
 constexpr int kSpeedWidth = 60;
+constexpr int kLanguageWidth = 65, kLanguageHeight = 25;
 
 QSlider* makeSlider(QWidget* parent)
 {
@@ -79,28 +81,39 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     for (QPushButton* button : {m_sliderLimits, m_animationOptions})
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12);
     m_language = new QPushButton(QStringLiteral("Language"), this);
+    m_language->setFixedSize(kLanguageWidth, kLanguageHeight);
     m_animationTimer = new QTimer(this);
     Describe();
 
+    // The time slider starts at the bar's left edge and widens with the bar
+    // until its right end reaches kSliderRightEnd; the room beyond goes
+    // before "Language", which keeps to the right edge. The other controls
+    // follow the slider, "Speed" over the speed slider.
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(m_tMin);
+    layout->setContentsMargins(0, 2, 4, 2);
+    m_timeSlider->setMinimumWidth(kSliderDesignWidth);
     layout->addWidget(m_timeSlider, 1);
     layout->addWidget(m_tCur);
     layout->addWidget(m_sliderLimits);
-    layout->addWidget(m_tMax);
-    layout->addWidget(m_storedTime);
     layout->addWidget(m_auto);
     layout->addWidget(m_shift);
+    layout->addWidget(m_tMin);
+    layout->addWidget(m_tMax);
+    layout->addWidget(m_storedTime);
     layout->addWidget(m_tSync);
     layout->addWidget(m_tSyncAll);
     layout->addWidget(m_xSync);
     layout->addWidget(m_xSyncAll);
     layout->addWidget(m_run);
     layout->addWidget(m_animationOptions);
-    layout->addWidget(new QLabel(QStringLiteral("Speed"), this));
-    layout->addWidget(m_speedSlider);
+    auto* speed = new QVBoxLayout;
+    speed->setSpacing(0);
+    speed->addWidget(new QLabel(QStringLiteral("Speed"), this), 0, Qt::AlignHCenter);
+    speed->addWidget(m_speedSlider);
+    layout->addLayout(speed);
+    layout->addStretch(0);
     layout->addWidget(m_language);
+    FitSliderToTimeEdit();
 
     connect(m_timeSlider, &QSlider::valueChanged, this, [this](int value) { OnSliderMoved(value); });
     connect(m_speedSlider, &QSlider::valueChanged, this, [this](int value) { OnSpeedMoved(value); });
@@ -193,6 +206,7 @@ void CScaleBar::SyncTimeSlider()
             edit->setText(QString());
         m_tMax->show();
         m_tCur->hide();
+        FitSliderToTimeEdit();
         m_storedTime->hide();
         m_lastSliderPos = 0.0; // back at the start, as the bar begins
         m_timeSlider->setValue(0);
@@ -219,6 +233,7 @@ void CScaleBar::SyncTimeSlider()
                                            : QString());
         m_storedTime->show();
     }
+    FitSliderToTimeEdit();
     const int32_t position = ShownSliderPosition(s.currentTime, w.sliderMinimum, w.sliderMaximum);
     m_lastSliderPos = position;
     m_timeSlider->setValue(position);
@@ -231,6 +246,12 @@ void CScaleBar::SyncTimeSlider()
     m_xSyncAll->setEnabled(!s.timeGraph);
     ShowSyncAllStates();
     m_syncing = false;
+}
+
+void CScaleBar::FitSliderToTimeEdit()
+{
+    const int edit = m_tCur->isVisibleTo(this) ? m_tCur->width() + layout()->spacing() : 0;
+    m_timeSlider->setMaximumWidth(std::max(kSliderRightEnd - edit, kSliderDesignWidth));
 }
 
 void CScaleBar::ShowTime(QLineEdit& edit, double time, double multiplier)
@@ -430,6 +451,13 @@ void CScaleBar::OnSliderLimits()
     graph->SetSliderRange(v.sliderMin, v.sliderMax, v.timeMultiplier, v.showTimeEdit);
     FollowNewSliderRange(m_animation, v.sliderMax - v.sliderMin);
     ShowSpeed();
+    // A current time that the new range leaves out goes to the end the knob
+    // shows it at, as a time typed beyond the range does.
+    const double kept = std::clamp(s.currentTime, v.sliderMin, std::max(v.sliderMin, v.sliderMax));
+    if (kept != s.currentTime) {
+        SetCurrentTime(0, true, kept);
+        return;
+    }
     if (s.timeSynced && m_hooks.syncGraphsTime)
         m_hooks.syncGraphsTime();
     SyncTimeSlider();

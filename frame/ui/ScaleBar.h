@@ -50,6 +50,11 @@ public:
         std::function<bool()> calculationRunning;
     };
 
+    // The time slider's width at the narrowest bar, and the farthest its
+    // right end goes (with the current-time edit, the edit's right end).
+    static constexpr int kSliderDesignWidth = 100;
+    static constexpr int kSliderRightEnd = 618;
+
     explicit CScaleBar(Hooks hooks, QWidget* parent = nullptr);
     ~CScaleBar() override;
 
@@ -118,6 +123,8 @@ private:
     void ShowSyncAllStates();
     // Without a graph the boxes show, disabled, the states a new graph takes.
     void ShowSyncDefaults();
+    // The shown current-time edit takes its room from the time slider's end.
+    void FitSliderToTimeEdit();
     // An edit shows `time` times the multiplier.
     static void ShowTime(QLineEdit& edit, double time, double multiplier);
     // Reads an edit; false when the text was refused (the user was told).
@@ -159,7 +166,7 @@ private:
     QTimer* m_animationTimer = nullptr;
     double m_lastSliderPos = 0.0;
     double m_animationStep = 0.0;
-    bool m_syncing = false; // the controls are being set from the graph
+    bool m_syncing = false;          // the controls are being set from the graph
     bool m_leftByActivation = false; // a time edit lost the focus to another window
 };
 

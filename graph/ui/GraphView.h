@@ -712,8 +712,9 @@ private:
     const CURVEFORMAT& StrokeFormat(int stroke) const;
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();
-    // After a new current time or X window: a coordinate graph's table of
-    // all data lists the profiles of the new time, and a Y axis set to
+    // After a new current time or X window: a coordinate graph's formulas
+    // that read the current time are computed for it and its table of all
+    // data lists them and the profiles of the new time, and a Y axis set to
     // rescale after a change of the current time or of the X limits fits the
     // data now shown (a time graph's current time moves only its marker).
     void FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore);

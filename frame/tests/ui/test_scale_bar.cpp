@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -194,6 +195,59 @@ TEST_F(ScaleBarTest, TheSliderKeepsItsPlaceWhenACoordinateGraphHasNoStoredTimeTo
     QCoreApplication::processEvents();
     EXPECT_TRUE(bar.storedTimeText().text().isEmpty());
     EXPECT_EQ(bar.timeSlider().geometry(), shown);
+}
+
+// The time slider starts at the bar's left edge and the other controls
+// follow it in their order; it widens with the bar until its end (with the
+// current-time edit, the edit's end) reaches its limit, never narrower than
+// its design width, and "Language" keeps to the bar's right edge.
+TEST_F(ScaleBarTest, TheSliderLeadsTheBarAndWidensUpToItsEnd)
+{
+    bar.show();
+    for (bool timeEdit : {true, false}) {
+        graph.timeEdit = timeEdit;
+        bar.SyncTimeSlider();
+        QCoreApplication::processEvents();
+        const int least = bar.minimumSizeHint().width();
+        for (int width : {least, least + 50, least + 2000}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (timeEdit ? ", time edit" : ""));
+            bar.resize(width, bar.sizeHint().height());
+            QCoreApplication::processEvents();
+            const QRect slider = bar.timeSlider().geometry();
+            EXPECT_EQ(slider.left(), 0);
+            const QWidget* end = timeEdit ? static_cast<QWidget*>(&bar.currentEdit()) : &bar.timeSlider();
+            const int sliderEnd = end->geometry().right() + 1;
+            if (width == least)
+                EXPECT_EQ(slider.width(), CScaleBar::kSliderDesignWidth);
+            else if (width == least + 50)
+                EXPECT_EQ(slider.width(), std::min(CScaleBar::kSliderDesignWidth + 50, sliderEnd - slider.left()));
+            else
+                EXPECT_EQ(sliderEnd, CScaleBar::kSliderRightEnd);
+            QWidget* const order[] = {&bar.timeSlider(),
+                                      &bar.currentEdit(),
+                                      &bar.sliderLimitsButton(),
+                                      &bar.autoBox(),
+                                      &bar.shiftBox(),
+                                      &bar.firstEdit(),
+                                      &bar.maximumEdit(),
+                                      &bar.timeSyncBox(),
+                                      &bar.timeSyncAllBox(),
+                                      &bar.xSyncBox(),
+                                      &bar.xSyncAllBox(),
+                                      &bar.runButton(),
+                                      &bar.animationOptionsButton(),
+                                      &bar.speedSlider(),
+                                      &bar.languageButton()};
+            int right = -1;
+            for (QWidget* control : order) {
+                if (!control->isVisible())
+                    continue;
+                EXPECT_GT(control->x(), right) << control->toolTip().toStdString();
+                right = control->geometry().right();
+            }
+            EXPECT_EQ(bar.languageButton().geometry().right() + 1, width - bar.layout()->contentsMargins().right());
+        }
+    }
 }
 
 TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)

@@ -2,7 +2,6 @@
 // against a fresh computation of each formula for the graph's state.
 #include "tools/walk/oracle/WindowLooks.h"
 
-#include "tools/walk/oracle/Exemptions.h"
 #include "tools/walk/oracle/FormulaChecks.h"
 
 #include "core/FormulaWorkspace.h"
@@ -41,10 +40,6 @@ void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs)
             if (!fresh)
                 continue;
             const std::string name = "formula " + std::to_string(j + 1) + " '" + curve.eqData.name.substr(0, 40) + "'";
-            if (AwaitsCoordinateTimeMend(*graph, j, curve.y.size(), fresh->y.size())) {
-                pair.fresh.LeaveOut(name + " holds no values");
-                continue;
-            }
             // A time graph computes its formulas on the stored times point
             // by point as far as it draws them.
             if (graph->isTimeGraph() && pipeline.OnModelGrid(j) && curve.y.size() < fresh->y.size())

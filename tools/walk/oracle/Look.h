@@ -40,10 +40,6 @@ public:
         std::vector<double> values;
         bool required = true;
     };
-    // What the look leaves out because it awaits a mend (Exemptions.h).
-    void LeaveOut(std::string what) { m_leftOut.push_back(std::move(what)); }
-    const std::vector<std::string>& leftOut() const { return m_leftOut; }
-
     const std::vector<std::pair<std::string, std::string>>& texts() const { return m_texts; }
     const std::vector<std::pair<std::string, Numbers>>& values() const { return m_values; }
 
@@ -51,7 +47,6 @@ private:
     std::string m_window;
     std::vector<std::pair<std::string, std::string>> m_texts;
     std::vector<std::pair<std::string, Numbers>> m_values;
-    std::vector<std::string> m_leftOut;
 };
 
 // Two numbers the same: the same bits, or both NaN.

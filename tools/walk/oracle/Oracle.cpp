@@ -74,12 +74,9 @@ std::vector<Difference> Oracle::LookAtWindows(bool formulas, bool tools) const
     if (formulas)
         LookAtFormulas(m_parts, pairs);
     std::vector<Difference> differences;
-    for (const LookPair& pair : pairs) {
-        for (const std::string& text : pair.fresh.leftOut())
-            m_note("oracle: left out in '" + pair.fresh.window() + "' (awaits a mend): " + text);
+    for (const LookPair& pair : pairs)
         for (Difference& difference : Compare(pair.shown, pair.fresh, SIZE_MAX))
             differences.push_back(std::move(difference));
-    }
     return differences;
 }
 
@@ -165,9 +162,6 @@ Oracle::Outcome Oracle::FinishRoundTrip()
         return {};
     }
     const std::vector<Look> after = ProjectContent(m_parts);
-    for (const Look& look : after)
-        for (const std::string& text : look.leftOut())
-            m_note("oracle: left out in '" + look.window() + "' (awaits a mend): " + text);
     const std::vector<Difference> differences = CompareContent(before, after);
     if (!differences.empty())
         return Fault(differences, "the project opened again differs from the project saved");

@@ -11,7 +11,6 @@
 #include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tables/ui/DataTableWindow.h"
-#include "tools/walk/oracle/Exemptions.h"
 #include "tools/walk/oracle/FormulaChecks.h"
 
 #include <cstdint>
@@ -85,9 +84,7 @@ Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableF
                   "points " + std::to_string(formula.eqData.ownPointCount) + ", set " +
                       std::to_string(formula.eqData.xDatasetLink) + ", link " + std::to_string(formula.xLink));
         LocalParametersInto(where, formula.eqData, formula.code, look);
-        if (AwaitsCoordinateTimeMend(graph, j, formula.y.size(), 1)) {
-            look.LeaveOut(where + " '" + formula.eqData.name.substr(0, 40) + "' holds no values");
-        } else if (SettledFormula(graph, j) && repeatable.Of(formula.code)) {
+        if (SettledFormula(graph, j) && repeatable.Of(formula.code)) {
             look.Values(where + " values", formula.y, false);
             if (formula.eqData.ownPointCount > 0)
                 look.Values(where + " X", formula.x, false);
