@@ -4,7 +4,9 @@
 // point dialog.
 #include "app/testing/StartedProgram.h"
 #include "app/testing/TestModelFormulas.h"
+#include "blocks/ChangeBlock.h"
 #include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
@@ -448,6 +450,57 @@ TEST_F(DataTableTest, ACurveRenamedInItsFormatDialogHeadsItsColumn)
     EXPECT_EQ(header(), "current");
 }
 
+// Functions renamed in the parameter editor head their columns at once: an
+// f(t) function, and an f(x,t) function in a coordinate graph and in the
+// name of its f(x=const,t) curve.
+TEST_F(DataTableTest, FunctionsRenamedInTheParameterEditorHeadTheirColumns)
+{
+    Run();
+    graph->ChooseModelFunctions({0});
+    CurvePipeline pipeline = graph->Pipeline();
+    pipeline.AddFixedXCurve(0, 0.3, 0, "");
+    pipeline.LoadModelCurve(0);
+    tables::CWksView* timeTable = OpenTable(*graph);
+    ASSERT_NE(timeTable, nullptr);
+    timeTable->ShowAllData();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(coordinates, nullptr);
+    coordinates->ChooseModelFunctions({0});
+    tables::CWksView* profileTable = OpenTable(*coordinates);
+    ASSERT_NE(profileTable, nullptr);
+    Settle();
+    ASSERT_EQ(Row(*timeTable, 1), (Texts{"t", "FT1", "FTX1"}));
+    ASSERT_EQ(Row(*profileTable, 1), (Texts{"XL0", "FX1"}));
+
+    // The editor's keyed block: record 0's first f(t) function and the first
+    // f(x,t) function in its record.
+    const MODELRECORD& model = app->host().model();
+    const int32_t fxRecord = app->host().store().curveIds().fxRecord[0];
+    const int32_t fxIndex = app->host().store().curveIds().fxIndex[0];
+    const auto rename = [](int16_t key, const char* name) {
+        editor::KeyedEntry entry;
+        entry.key = key;
+        entry.value.type = 3;
+        entry.value.text = name;
+        return entry;
+    };
+    editor::ChangeBlock block;
+    block.keyed.push_back({0, {rename(static_cast<int16_t>(model.records[0].nParams + 2), "charge")}});
+    const LAYERRECORD& layer = model.records[fxRecord];
+    const auto fxKey = static_cast<int16_t>(layer.nParams + 2 + layer.nFt + fxIndex);
+    if (fxRecord == 0)
+        block.keyed[0].entries.push_back(rename(fxKey, "density"));
+    else
+        block.keyed.push_back({static_cast<int16_t>(fxRecord), {rename(fxKey, "density")}});
+    app->parameterEditor().onMessage({platform::FrameKind::DataCopy, 0, editor::WriteChangeBlock(block)});
+    Settle();
+    timeTable->grab();
+    profileTable->grab();
+    EXPECT_EQ(Row(*timeTable, 2), (Texts{"t", "charge", "density (x = 0.3)"}));
+    EXPECT_EQ(Row(*profileTable, 2), (Texts{"x", "density"}));
+}
+
 TEST_F(DataTableTest, ARenamedXDatasetHeadsItsColumn)
 {
     FreeCurveRequest request;
@@ -515,6 +568,46 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{false, false, "", {1, 2, 4, 8, 16}, ""}, TypedCase{true, true, "25", {0, 10, 25, 30, 40}, ""},
         // X values must not decrease: the dialog's bound names the neighbour.
         TypedCase{true, true, "35", {0, 10, 20, 30, 40}, "Cell at row 3, column 1 assigned illegal value 35."}));
+
+// A cell's editor that loses the focus ends its edit once that focus change
+// has been delivered: the refusal's message never runs inside it. A press on
+// the grid that left the editor takes the edit before it acts, and the
+// refusal spends the press.
+TEST_F(DataTableTest, ACellLeftByTheFocusIsTakenAfterTheFocusChange)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    tables::CGridCtrl2& grid = *table->grid();
+    table->window()->show();
+    QApplication::setActiveWindow(table->window());
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    const std::string before = grid.GetItemText(5, valueColumn);
+
+    grid.OnEditCell(5, valueColumn, QPoint(), 0);
+    ASSERT_NE(grid.InPlaceEditor(), nullptr);
+    grid.InPlaceEditor()->setText(QStringLiteral("abc"));
+    grid.setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(boxes.shown.empty()) << "a message box inside the focus change that left the cell";
+    Settle();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(grid.GetItemText(5, valueColumn), before);
+    EXPECT_EQ(FreeValues(), (std::vector<double>{1, 2, 4, 8, 16}));
+
+    // The point dialog that checked the cell took the activation.
+    QApplication::setActiveWindow(table->window());
+    grid.OnEditCell(5, valueColumn, QPoint(), 0);
+    ASSERT_NE(grid.InPlaceEditor(), nullptr);
+    ASSERT_TRUE(grid.InPlaceEditor()->hasFocus());
+    grid.InPlaceEditor()->setText(QStringLiteral("abc"));
+    const tables::CCellID focusCell = grid.GetFocusCell();
+    QRect other;
+    ASSERT_TRUE(grid.GetCellRect(3, valueColumn, other));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(grid.GetFocusCell().row, focusCell.row) << "the refusal spends the press";
+    Settle();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
 
 TEST_F(DataTableTest, AValueTypedIntoAPlottedTableMovesTheDrawnCurve)
 {

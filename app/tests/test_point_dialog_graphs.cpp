@@ -4,18 +4,23 @@
 #include "app/testing/StartedProgram.h"
 #include "app/testing/TestModelFormulas.h"
 #include "app/testing/TestModelGraph.h"
+#include "blocks/ChangeBlock.h"
 #include "core/ClipboardFormats.h"
 #include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
+#include "frame/OptionsApply.h"
 #include "frame/ui/ScaleBar.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
 #include "graph/ui/SetLimitsDialog.h"
+#include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -28,6 +33,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -213,6 +219,32 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
 }
 
+// A coordinate typed into the dialog and left as the main window takes the
+// activation (the dialog hides then) is taken once that hand-over has been
+// delivered, before a press on the graph acts: its refusal is told once,
+// outside the focus change, and the old value stays.
+TEST_F(PointDialogGraphsTest, ACoordinateLeftForTheGraphIsTakenAfterTheActivationMoved)
+{
+    CGraphView& view = graph(0);
+    frame->show();
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    QApplication::setActiveWindow(dialog);
+    QLineEdit& y = *dialog->findChild<QLineEdit*>("1021");
+    y.setFocus();
+    y.selectAll();
+    QTest::keyClicks(&y, "abc");
+    QApplication::setActiveWindow(frame);
+    EXPECT_TRUE(boxes.shown.empty()) << "a message box inside the activation change";
+    send(view, QEvent::MouseButtonPress, {5, 5});
+    send(view, QEvent::MouseButtonRelease, {5, 5});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("Incorrect number format."), std::string::npos) << boxes.shown[0].text;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(view.curves().freeCurve(0).values, (std::vector<double>{0.2, 0.4, 0.6, 0.4, 0.2}));
+}
+
 // A new multiplier shows every value of the graph in other units: the point
 // dialog lets go of the point whose values it showed in the old ones.
 TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
@@ -233,6 +265,48 @@ TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
     ASSERT_EQ(GraphState(view).m_yAxis.multiplier, 1000);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
+// The shown point of a model function is shown again with the name the
+// parameter editor gives the function, and with the digits of new number
+// formats.
+TEST_F(PointDialogGraphsTest, TheShownPointTakesANewNameAndNewNumberFormats)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    CGraphView& view = graph(0);
+    view.ChooseModelFunctions({1});
+    view.grab();
+    view.PickLegendCurve(0);
+    ASSERT_TRUE(dialog->isVisible());
+    auto* x = dialog->findChild<QLineEdit*>("1020");
+    ASSERT_NE(x, nullptr);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog, &end);
+    const HOSTSERVICES& stored = app->host().model().services;
+    ASSERT_GT(stored.nTimes, 1);
+    const double last = stored.times.data[stored.nTimes - 1];
+    ASSERT_EQ(x->text().toStdString(), platform::formatDouble(last, "%-.14g"));
+
+    const LAYERRECORD& system = app->host().model().records[0];
+    editor::KeyedEntry entry;
+    entry.key = static_cast<int16_t>(system.nParams + 2 + 1);
+    entry.value.type = 3;
+    entry.value.text = "current";
+    editor::ChangeBlock block;
+    block.keyed.push_back({0, {entry}});
+    app->parameterEditor().onMessage({platform::FrameKind::DataCopy, 0, editor::WriteChangeBlock(block)});
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "current");
+
+    GraphOptionsWindows windows(*frame, app->workspace().userArrays());
+    frame::OptionTargets targets(true);
+    frame::AddOptionsPages(targets, windows);
+    frame::OptionsValues values = frame::LoadOptionsValues(app->settings(), SettingCopy::Project);
+    values.numberFormats[0] = {4, true};
+    targets.ValueChanged(frame::kNumberFormatPage);
+    frame::ApplyOptions(nullptr, values, targets, app->settings(), windows);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(x->text().toStdString(), platform::formatDouble(last, "%-.3e"));
 }
 
 TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhenTyped)

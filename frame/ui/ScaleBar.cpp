@@ -1,6 +1,7 @@
 #include "frame/ui/ScaleBar.h"
 
 #include "frame/SliderDialogs.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/SliderDialogs.h"
 #include "platform/StringTable.h"
@@ -127,9 +128,11 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     for (QWidget* watched : WatchedControls())
         watched->installEventFilter(this);
     connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
-    connect(m_tMin, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnFirstEdit); });
-    connect(m_tMax, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnMaximumEdit); });
-    connect(m_tCur, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnCurrentEdit); });
+    // Whatever leaves a time edit (Tab, a click, a menu key, another window
+    // taking the activation), its entry is taken once that has been delivered.
+    CheckWhenLeft(*m_tMin, [this] { return OnFirstEdit(); });
+    CheckWhenLeft(*m_tMax, [this] { return OnMaximumEdit(); });
+    CheckWhenLeft(*m_tCur, [this] { return OnCurrentEdit(); });
     connect(m_auto, &QCheckBox::clicked, this, [this](bool checked) { OnAuto(checked); });
     connect(m_shift, &QCheckBox::clicked, this, [this](bool checked) { OnShiftWindow(checked); });
     connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) { OnSync(checked, m_hooks.setTimeSync); });
@@ -150,7 +153,7 @@ CScaleBar::~CScaleBar()
     // the QWidget part deletes the controls; by then the bar is gone and must
     // neither take the entry nor watch the focus.
     for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur})
-        edit->disconnect(this);
+        delete LeavingCheck::Of(*edit);
     for (QWidget* watched : WatchedControls())
         watched->removeEventFilter(this);
 }
@@ -193,6 +196,11 @@ void CScaleBar::Describe()
 void CScaleBar::SyncTimeSlider()
 {
     TimeBarGraph* graph = ActiveGraph();
+    // An entry left but not yet taken was typed over another graph's times.
+    if (graph != m_shownGraph) {
+        LeavingCheck::DropPendingIn(*this);
+        m_shownGraph = graph;
+    }
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_tMin, m_tMax, m_tCur, m_timeSlider, m_speedSlider, m_auto, m_shift, m_tSync,
                                          m_tSyncAll, m_run, m_sliderLimits, m_animationOptions})
@@ -392,26 +400,8 @@ void CScaleBar::OnAnimationTick()
     SetCurrentTime(value, false);
 }
 
-void CScaleBar::TakeEntry(void (CScaleBar::*take)())
-{
-    // An edit left because the window system moved the activation is taken
-    // once that hand-over has been delivered: a refusal's message box (or a
-    // long formula's Break dialog) must not run its loop inside it, for it
-    // goes on using the window it came from after the loop. The active graph
-    // stays the same meanwhile; any other leaving is taken at once, while the
-    // graph it was typed for is still the active one.
-    const bool leftByActivation = m_leftByActivation;
-    m_leftByActivation = false;
-    if (leftByActivation)
-        QMetaObject::invokeMethod(this, take, Qt::QueuedConnection);
-    else
-        (this->*take)();
-}
-
 bool CScaleBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == m_tMin || watched == m_tMax || watched == m_tCur))
-        m_leftByActivation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
     // Going into a time edit or pressing on the time slider ends the graph's
     // point display and shape editing; the edit or the slider then acts.
     const bool intoEdit = event->type() == QEvent::FocusIn && watched != m_timeSlider && watched != m_speedSlider;
@@ -533,50 +523,58 @@ bool CScaleBar::Refused()
     return true;
 }
 
-bool CScaleBar::ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText,
-                         bool strictLower, double upper, const std::string& upperText, bool strictUpper, double& value)
+CScaleBar::Read CScaleBar::ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText,
+                                    bool strictLower, double upper, const std::string& upperText, bool strictUpper,
+                                    double& value)
 {
     // While a calculation runs the typed text stays, still to be taken.
     if (!edit.isModified() || CalculationRunning())
-        return false;
+        return Read::Unchanged;
     edit.setModified(false);
     const int result =
         ReadNumberFromEdit(window(), &edit, value, name, strictLower ? 1 : 0, lower, lowerText, strictUpper ? 1 : 0,
                            upper, upperText, platform::languageStrings().get(), 1, 1, 0, 0, nullptr);
     if (result != entry::Ok) {
         SyncTimeSlider(); // the refused text goes, the graph's value comes back
-        return false;
+        return Read::Refused;
     }
-    return true;
+    return Read::Taken;
 }
 
-void CScaleBar::OnFirstEdit()
+bool CScaleBar::OnFirstEdit()
 {
     TimeBarGraph* graph = ActiveGraph();
     if (!graph)
-        return;
+        return true;
     const GraphTimeState s = graph->timeState();
     const double m = s.timeMultiplier;
     double value = 0;
     if (!s.timeGraph) {
-        if (ReadEdit(*m_tMin, "t", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value))
+        const Read read = ReadEdit(*m_tMin, "t", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value);
+        if (read == Read::Taken)
             SetCurrentTime(0, true, value / m);
-        return;
+        return read != Read::Refused;
     }
-    if (ReadEdit(*m_tMin, "tMin", -kLargestTime, "-1e150", false, m * s.window.maximum, "tMax", true, value))
+    const Read read =
+        ReadEdit(*m_tMin, "tMin", -kLargestTime, "-1e150", false, m * s.window.maximum, "tMax", true, value);
+    if (read == Read::Taken)
         ApplyTimeWindow(*graph, value / m, s.window.maximum);
+    return read != Read::Refused;
 }
 
-void CScaleBar::OnMaximumEdit()
+bool CScaleBar::OnMaximumEdit()
 {
     TimeBarGraph* graph = ActiveGraph();
     if (!graph)
-        return;
+        return true;
     const GraphTimeState s = graph->timeState();
     const double m = s.timeMultiplier;
     double value = 0;
-    if (ReadEdit(*m_tMax, "tMax", m * s.window.minimum, "tMin", true, kLargestTime, "1e150", false, value))
+    const Read read =
+        ReadEdit(*m_tMax, "tMax", m * s.window.minimum, "tMin", true, kLargestTime, "1e150", false, value);
+    if (read == Read::Taken)
         ApplyTimeWindow(*graph, s.window.minimum, value / m);
+    return read != Read::Refused;
 }
 
 void CScaleBar::ApplyTimeWindow(TimeBarGraph& graph, double minimum, double maximum)
@@ -587,14 +585,16 @@ void CScaleBar::ApplyTimeWindow(TimeBarGraph& graph, double minimum, double maxi
     SyncTimeSlider();
 }
 
-void CScaleBar::OnCurrentEdit()
+bool CScaleBar::OnCurrentEdit()
 {
     TimeBarGraph* graph = ActiveGraph();
     if (!graph)
-        return;
+        return true;
     double value = 0;
-    if (ReadEdit(*m_tCur, "tCur", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value))
+    const Read read = ReadEdit(*m_tCur, "tCur", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value);
+    if (read == Read::Taken)
         SetCurrentTime(0, true, value / graph->timeState().timeMultiplier);
+    return read != Read::Refused;
 }
 
 void CScaleBar::OnAuto(bool checked)

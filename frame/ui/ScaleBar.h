@@ -106,12 +106,10 @@ private:
     // The speed slider sets the animation time and what the animation
     // options make depend on it.
     void OnSpeedMoved(int position);
-    // A time edit's entry taken by `take`, now or once the focus change that
-    // ended its editing has been delivered.
-    void TakeEntry(void (CScaleBar::*take)());
-    void OnFirstEdit();
-    void OnMaximumEdit();
-    void OnCurrentEdit();
+    // A time edit's entry taken; false when it was refused.
+    bool OnFirstEdit();
+    bool OnMaximumEdit();
+    bool OnCurrentEdit();
     void OnAuto(bool checked);
     void OnShiftWindow(bool checked);
     // A click on "t-sync" or "x-sync": the graph's editing ends and the
@@ -127,8 +125,11 @@ private:
     void FitSliderToTimeEdit();
     // An edit shows `time` times the multiplier.
     static void ShowTime(QLineEdit& edit, double time, double multiplier);
-    // Reads an edit; false when the text was refused (the user was told).
-    bool ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText, bool strictLower,
+    // Reads an edit's typed text into `value`: unchanged when nothing was
+    // typed or a calculation runs (the text waits), refused when the user was
+    // told.
+    enum class Read { Taken, Unchanged, Refused };
+    Read ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText, bool strictLower,
                   double upper, const std::string& upperText, bool strictUpper, double& value);
     void ShowRunState();
 
@@ -166,8 +167,9 @@ private:
     QTimer* m_animationTimer = nullptr;
     double m_lastSliderPos = 0.0;
     double m_animationStep = 0.0;
-    bool m_syncing = false;          // the controls are being set from the graph
-    bool m_leftByActivation = false; // a time edit lost the focus to another window
+    bool m_syncing = false; // the controls are being set from the graph
+    // The graph whose times the bar shows, only compared, never used.
+    TimeBarGraph* m_shownGraph = nullptr;
 };
 
 } // namespace frame

@@ -401,9 +401,13 @@ public:
     // graph's kind (numbers in its family), and the f(x,t) functions
     // `coordinateFunctions` (record, index within the record), whose model
     // curves at fixed coordinates take new names. A legend that lists one of
-    // them is built anew.
+    // them is built anew, the data table heads their columns anew and the
+    // point dialog names its curve anew.
     void FunctionsRenamed(const std::vector<int32_t>& functions,
                           const std::vector<std::pair<int, int>>& coordinateFunctions);
+    // The point dialog shows the point it shows of this graph again, with
+    // the names and number formats as they are now.
+    void ShowPointAgain();
     // The list of the curves linked to formula j, or to free curve ~j.
     void ShowLinkedCurves(int32_t curve);
 
@@ -868,9 +872,6 @@ private:
     void ShowCurrentPoint();
     // The point dialog leaves this graph.
     void HidePointDialog();
-    // Curves were renamed: the point dialog names the curve of the point it
-    // shows of this graph as it is now.
-    void PointDialogFollowsNames();
     // The axes or the data changed: the point dialog's point of this graph
     // (and its cross) would mark a wrong place or show old values.
     void ForgetShownPoint();

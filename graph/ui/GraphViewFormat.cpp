@@ -90,7 +90,7 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
         // The curve's column in the data table is headed by its name, and
         // the point dialog names the curve of the point it shows.
         RefillDataTable(-1);
-        PointDialogFollowsNames();
+        ShowPointAgain();
     }
     if (outcome.relinked) {
         // The curves that left their set take their X values from their
@@ -112,7 +112,7 @@ void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
     // The function's column in the data table is headed by its name, and
     // the point dialog names the curve of the point it shows.
     RefillDataTable(-1);
-    PointDialogFollowsNames();
+    ShowPointAgain();
     // Only a legend that lists the function changes; a graph without one
     // does not get one for a new name.
     if (!m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_pLegend)
@@ -128,9 +128,13 @@ void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
                               [this](int32_t f) { return m_state.m_curves.ModelFunctionPosition(f) >= 0; });
     if (m_state.m_isTimeGraph != 0 && RenameFixedXCurves(m_state, m_modelData, coordinateFunctions))
         listed = true;
-    if (listed)
-        PointDialogFollowsNames();
-    if (!listed || !m_pLegend)
+    if (!listed)
+        return;
+    // Their columns in the data table are headed by their names, and so is
+    // the point dialog showing one of them.
+    RefillDataTable(-1);
+    ShowPointAgain();
+    if (!m_pLegend)
         return;
     m_state.m_legendOutdated = 1;
     update();
@@ -164,10 +168,4 @@ void CGraphView::Rename(const std::string& title)
         main.UpdateTitle();
     }
     update();
-}
-
-void CGraphView::PointDialogFollowsNames()
-{
-    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
-        dialog->CurveRenamed(pointSubject());
 }
