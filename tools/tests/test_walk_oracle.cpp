@@ -113,6 +113,21 @@ protected:
         return table;
     }
 
+    // The point dialog showing the time graph's formula 0 (null without one).
+    CPointDialog* ShowFormulaInPointDialog()
+    {
+        CPointDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<CPointDialog*>(window))
+                dialog = found;
+        if (!dialog)
+            return nullptr;
+        GraphState(*timeGraph).m_selectedStroke = GraphState(*timeGraph).m_curves.StrokeOf({CurveKind::Formula, 0});
+        dialog->ShowCurrentCurve(timeGraph->pointSubject());
+        Settle();
+        return dialog;
+    }
+
     CGraphView* timeGraph = nullptr;
 };
 
@@ -159,14 +174,8 @@ TEST_F(WalkOracleTest, FindsALegendThePointDialogAndTheToolsThatDidNotFollow)
 
     // The point dialog shows a point of the formula, whose value there
     // changes behind its back.
-    CPointDialog* dialog = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* found = dynamic_cast<CPointDialog*>(window))
-            dialog = found;
+    CPointDialog* dialog = ShowFormulaInPointDialog();
     ASSERT_NE(dialog, nullptr);
-    state.m_selectedStroke = state.m_curves.StrokeOf({CurveKind::Formula, 0});
-    dialog->ShowCurrentCurve(timeGraph->pointSubject());
-    Settle();
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(LookNow(false, false).empty()) << Listed(LookNow(false, false));
     state.m_curves.formula(0).y.at(static_cast<size_t>(dialog->logic().dataIndex())) += 1.0;
@@ -197,14 +206,8 @@ TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
     GraphViewState& state = GraphState(*timeGraph);
     state.m_curves.formula(0).eqData.name = "F\xe9\xff1";
     timeGraph->RebuildLegend();
-    CPointDialog* dialog = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* found = dynamic_cast<CPointDialog*>(window))
-            dialog = found;
+    CPointDialog* dialog = ShowFormulaInPointDialog();
     ASSERT_NE(dialog, nullptr);
-    state.m_selectedStroke = state.m_curves.StrokeOf({CurveKind::Formula, 0});
-    dialog->ShowCurrentCurve(timeGraph->pointSubject());
-    Settle();
     ASSERT_TRUE(dialog->isVisible());
     const std::vector<Difference> differences = LookNow(false, false);
     EXPECT_TRUE(differences.empty()) << Listed(differences);
