@@ -399,7 +399,11 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
                            &m_app.fitting(),
                            [this] { ResetFitting(m_app.fitting().state(), true, false); },
                            &m_app.workspace().additionalTimes(),
-                           [this] { m_curveCommands.OnGraphsChanged(); },
+                           [this] {
+                               m_curveCommands.OnGraphsChanged();
+                               // The tools offer the graphs' X datasets as they are now.
+                               m_programWindows->RefreshFormulaTools();
+                           },
                            [this](CGraphView& view, XDatasetLinkRequest& request) {
                                return RunLinkDialog(view, m_app.settings(), request);
                            },

@@ -58,10 +58,8 @@ CProgramDoc* ProgrammingTools::activeProgram() const
     return m_mainFrame ? dynamic_cast<CProgramDoc*>(m_mainFrame->activeProgramDocument()) : nullptr;
 }
 
-CFormulaToolsDlg& ProgrammingTools::MakeDialog()
+CFormulaToolsDlg::Hooks ProgrammingTools::DialogHooks()
 {
-    if (m_dialog)
-        return *m_dialog;
     CFormulaToolsDlg::Hooks hooks;
     hooks.runCommand = [this](int command) {
         if (m_mainFrame)
@@ -75,7 +73,14 @@ CFormulaToolsDlg& ProgrammingTools::MakeDialog()
         return action->isEnabled();
     };
     hooks.closed = [this] { m_windows.setProgrammingToolsWanted(false); };
-    m_dialog = new CFormulaToolsDlg(std::move(hooks), m_mainFrame);
+    return hooks;
+}
+
+CFormulaToolsDlg& ProgrammingTools::MakeDialog()
+{
+    if (m_dialog)
+        return *m_dialog;
+    m_dialog = new CFormulaToolsDlg(DialogHooks(), m_mainFrame);
     m_programs.SetFormulaTools(m_dialog);
     // First shown with its top-left corner at the middle of the windows'
     // area, as far as the screen lets it.

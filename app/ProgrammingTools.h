@@ -7,10 +7,11 @@
 // program window that becomes active under a modal dialog gets it once the
 // dialog is gone: shown over the dialog it would hide the dialog's buttons
 // and could take no input anyway.
+#include "graph/ui/FormulaToolsDlg.h"
+
 #include <QObject>
 #include <QPointer>
 
-class CFormulaToolsDlg;
 class CProgramDoc;
 class ProgramWindows;
 class WindowState;
@@ -40,6 +41,9 @@ public:
     void FollowActiveWindow();
     // The window's buttons follow their commands' states anew.
     void UpdateButtons();
+    // What the window works through: the main frame's commands and their
+    // states, and the wish that ends with its close box.
+    CFormulaToolsDlg::Hooks DialogHooks();
 
 private:
     CProgramDoc* activeProgram() const;

@@ -15,7 +15,10 @@ template <size_t N> void SetFixedText(FixedText<N>& buffer, std::string_view tex
     std::memcpy(buffer.data(), text.data(), std::min(text.size(), N - 1));
 }
 
+// The text as a write keeps it: a text that fills the buffer without its
+// NUL (a hand-made or damaged file) reads as its first N - 1 bytes, which
+// SetFixedText stores back.
 template <size_t N> std::string_view FixedTextView(const FixedText<N>& buffer)
 {
-    return std::string_view(buffer.data(), strnlen(buffer.data(), N));
+    return std::string_view(buffer.data(), strnlen(buffer.data(), N - 1));
 }

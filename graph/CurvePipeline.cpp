@@ -227,7 +227,7 @@ AbscissaView CurvePipeline::FormulaAbscissas(int formula) const
     return {grid.nodeCount, grid.nodesDouble, grid.nodesFloat};
 }
 
-int32_t CurvePipeline::PointCount(size_t formula) const
+int32_t CurvePipeline::PointCount(size_t formula, const AbscissaView& x) const
 {
     const GraphViewState& s = m_state;
     const formula::OPDATA& code = s.m_curves.formula(formula).code;
@@ -236,7 +236,7 @@ int32_t CurvePipeline::PointCount(size_t formula) const
     if (OnModelGrid(static_cast<int>(formula))) {
         if (s.m_isTimeGraph == 0 && !validIndex)
             return 0;
-        return FormulaAbscissas(static_cast<int>(formula)).count;
+        return x.count;
     }
     // Own grid or X dataset: only when the data the code reads are there.
     if (s.m_isTimeGraph != 0) {
@@ -245,7 +245,7 @@ int32_t CurvePipeline::PointCount(size_t formula) const
     } else if (UsesCurrentTime(formula) ? !validIndex : usesTimeData && !TwoIncreasingTimes(m_data)) {
         return 0;
     }
-    return FormulaAbscissas(static_cast<int>(formula)).count;
+    return x.count;
 }
 
 FormulaRun CurvePipeline::RunOf(size_t formula) const
@@ -342,14 +342,14 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
         return;
     {
         std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
-        const int32_t count = PointCount(j);
+        const AbscissaView x = FormulaAbscissas(formula);
+        const int32_t count = PointCount(j, x);
         NoteTimeOfEvaluation(j);
         if (count <= 0)
             return;
         platform::ReserveInHugePages(y, index(count));
         y.resize(index(count));
         FormulaRun run = RunOf(j);
-        const AbscissaView x = FormulaAbscissas(formula);
         run.count = count;
         run.xDouble = x.xDouble;
         run.xFloat = x.xFloat;
@@ -360,6 +360,43 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
     // data) would tell at every redraw that looks at it.
     if (m_listener)
         m_listener->FormulaComputed(formula, newState);
+}
+
+std::optional<CurvePipeline::FreshValues> CurvePipeline::ComputeAfresh(int formula)
+{
+    if (!m_runner || RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount())
+        return std::nullopt;
+    const size_t j = index(formula);
+    const FormulaCurve& curve = m_state.m_curves.formula(j);
+    if (curve.eqData.errorFlag != 0 || curve.eqData.status == 2 || curve.code.abortState != 0)
+        return std::nullopt;
+    formula::EQDATA eq = curve.eqData;
+    formula::OPDATA code = curve.code;
+    ResetEvaluationState(code);
+    FreshValues fresh;
+    if (eq.ownPointCount > 0)
+        EvenlySpacedGrid(eq.ownPointCount, m_state.m_xMin, m_state.m_xMax, fresh.x);
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
+        const AbscissaView x = eq.ownPointCount > 0
+            ? AbscissaView{static_cast<int32_t>(fresh.x.size()), fresh.x.data(), nullptr}
+            : FormulaAbscissas(formula);
+        const int32_t count = PointCount(j, x);
+        if (count <= 0)
+            return fresh;
+        fresh.y.resize(index(count));
+        FormulaRun run = RunOf(j);
+        run.eq = &eq;
+        run.code = &code;
+        run.count = count;
+        run.xDouble = x.xDouble;
+        run.xFloat = x.xFloat;
+        run.values = fresh.y.data();
+        m_runner->RunSequence(run);
+    }
+    if (code.abortState != 0)
+        return std::nullopt;
+    return fresh;
 }
 
 void CurvePipeline::Postpone(int formula)

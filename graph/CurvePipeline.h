@@ -9,7 +9,9 @@
 #include "graph/GraphModelData.h"
 #include "graph/GraphViewState.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The abscissas of a curve: double or single precision values, one set.
 struct AbscissaView {
@@ -85,6 +87,16 @@ public:
     // Computes all points of the formula for the graph's current state;
     // `newState` as the listener hears it.
     void EvaluateFormula(int formula, bool newState = false);
+    // The points a computation of the formula for the graph's current state
+    // gives now, on copies of its record and code: the curve, its run state
+    // and the listener are left alone. None for a formula that would not be
+    // computed (an error, waiting, interrupted) or whose computation now was
+    // interrupted. `x` holds the own grid's values, empty for other sources.
+    struct FreshValues {
+        std::vector<double> x;
+        std::vector<double> y;
+    };
+    std::optional<FreshValues> ComputeAfresh(int formula);
     // A formula of a project file that kept its computed values: its X grid
     // is built and the values read stay as they are. False when it has no
     // values or does not compile now: it is computed anew then.
@@ -164,7 +176,8 @@ private:
     int32_t StoredTimeRead(size_t formula) const;
     // A coordinate graph's formula notes the current time it is computed at.
     void NoteTimeOfEvaluation(size_t formula);
-    int32_t PointCount(size_t formula) const;
+    // The number of points the formula is computed at over abscissas `x`.
+    int32_t PointCount(size_t formula, const AbscissaView& x) const;
     FormulaRun RunOf(size_t formula) const;
 
     GraphViewState& m_state;

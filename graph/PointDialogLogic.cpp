@@ -87,12 +87,17 @@ PointDialogLogic::PointDialogLogic(PointDataRefresh& refresh, PointNumberFormats
 
 void PointDialogLogic::BindCurve(PointDialogGraph& graph)
 {
+    BindCurve(graph, graph.state().m_selectedStroke);
+}
+
+void PointDialogLogic::BindCurve(PointDialogGraph& graph, int32_t item)
+{
     EndKeyboardDrag();
     m_graph = &graph;
     m_line = nullptr;
     m_table = nullptr;
     m_pinned = false;
-    m_item = graph.state().m_selectedStroke;
+    m_item = item;
 }
 
 void PointDialogLogic::BindVertex(PointDialogGraph& graph, FreeLineVertices& line)

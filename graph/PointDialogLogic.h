@@ -44,6 +44,10 @@ public:
 
     // Binds the dialog to the graph's current curve and its current point.
     void BindCurve(PointDialogGraph& graph);
+    // Binds the dialog to curve `item` (a selection number) of the graph and
+    // its current point: the curve it shows stays when the graph's current
+    // curve changes.
+    void BindCurve(PointDialogGraph& graph, int32_t item);
     // Binds the dialog to a free-form line of the graph and its current vertex.
     void BindVertex(PointDialogGraph& graph, FreeLineVertices& line);
     // Binds the dialog to the data table's cell of data point `dataIndex` of
@@ -56,6 +60,10 @@ public:
     void Unbind();
     PointDialogGraph* graph() const { return m_graph; }
     bool tableMode() const { return m_table != nullptr; }
+    // The selection number of the curve or line bound.
+    int32_t item() const { return m_item; }
+    // The dialog stays at a data point a table's cell chose.
+    bool pinned() const { return m_pinned; }
     bool vertexMode() const { return m_line != nullptr; }
 
     // Finds the point from the binding; false when there is none to show

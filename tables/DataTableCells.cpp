@@ -1,6 +1,34 @@
 #include "tables/DataTableCells.h"
 
+#include <algorithm>
+
 namespace tables {
+
+int32_t BuildTableColumns(DataTableColumns& columns, const DataTableFacts& facts, const DataTableValues& values,
+                          bool allData)
+{
+    columns.Collect(facts, allData);
+    const int32_t layoutRows = columns.Layout(facts, allData);
+    if (allData) {
+        // Each column as many rows as it has values now.
+        int32_t rows = kHeaderRows;
+        for (int32_t c = 1; c < columns.columnCount(); ++c) {
+            columns.SetExtent(c, values.Count(columns.id(c)));
+            rows = std::max(rows, columns.endRows[static_cast<size_t>(c)]);
+        }
+        return rows;
+    }
+    for (int32_t c = 1; c < columns.columnCount(); ++c)
+        if (!columns.id(c).isX())
+            columns.SetExtent(c, columns.id(c).count);
+    for (int32_t x = 1; x < columns.columnCount(); x = columns.runEnd(x)) {
+        int32_t end = kHeaderRows;
+        for (int32_t c = x + 1; c < columns.runEnd(x); ++c)
+            end = std::max(end, columns.endRows[static_cast<size_t>(c)]);
+        columns.SetExtent(x, end - kHeaderRows);
+    }
+    return layoutRows;
+}
 
 std::string DataTableCells::Print(int32_t col, double value) const
 {

@@ -44,6 +44,14 @@ struct DataTableNumbers {
     double yMultiplier = 1.0;
 };
 
+// Fills `columns` as a table of the mode freshly built shows them: collected
+// and laid out from `facts`, every column as long as its values are now (all
+// data) or as the plotted points it lists (an X column as long as the
+// longest value column of its run). Returns the table's row count, header
+// rows included.
+int32_t BuildTableColumns(DataTableColumns& columns, const DataTableFacts& facts, const DataTableValues& values,
+                          bool allData);
+
 class DataTableCells {
 public:
     DataTableCells(const DataTableColumns& columns, const std::vector<bool>& doubleFormat,
@@ -56,6 +64,7 @@ public:
     {
     }
 
+    int32_t columnCount() const { return m_columns.columnCount(); }
     // The text of data cell (row, col), empty outside the column's values.
     std::string Text(int32_t row, int32_t col) const;
     // `value` (data units) as column `col` prints it.

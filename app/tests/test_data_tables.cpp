@@ -189,6 +189,53 @@ TEST_F(DataTableTest, ATimeGraphsTableShowsItsFunctionsInBothModes)
     EXPECT_EQ(table->grid()->GetCopyText(times + 3, 1), "");
 }
 
+// A graph minimised drops the points of its strokes: its table of the
+// plotted points shows none then, and shows them again once the graph is
+// shown and drawn again, as a table opened afresh would at each moment.
+TEST_F(DataTableTest, ATableOfPlottedPointsFollowsItsGraphMinimisedAndShownAgain)
+{
+    Run();
+    graph->ChooseModelFunctions({0, 1});
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->grid(), nullptr);
+    const int rows = table->grid()->GetRowCount();
+    ASSERT_GT(rows, 3);
+
+    graph->parentWidget()->showMinimized();
+    Settle();
+    EXPECT_EQ(table->grid()->GetRowCount(), 3) << "no points are plotted";
+    EXPECT_EQ(table->grid()->GetCopyText(3, 1), "");
+
+    graph->parentWidget()->showNormal();
+    Settle();
+    EXPECT_EQ(table->grid()->GetRowCount(), rows);
+    EXPECT_EQ(table->grid()->GetCopyText(3, 1), "0");
+}
+
+// A new formula's window opened from the graph: the graph's table lists the
+// formula at once, as a table opened afresh does, and lets it go with the
+// window closed before anything was applied.
+TEST_F(DataTableTest, ATableListsANewFormulaFromItsWindowOnUntilItGoes)
+{
+    ASSERT_NE(TableOfPastedCurve(kFiveRows, true), nullptr);
+    tables::CWksView* table = dynamic_cast<tables::CWksView*>(graph->dataTable());
+    const int columns = table->grid()->GetColumnCount();
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+    ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
+    Settle();
+    ASSERT_EQ(graph->curves().formulaCount(), 1);
+    EXPECT_EQ(table->grid()->GetColumnCount(), columns + 2) << "its own X values and its values";
+    EXPECT_EQ(table->columns().valueColumn(tables::kFormula, 0), columns + 1);
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    frame->mdiArea().activeSubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+    ASSERT_EQ(graph->curves().formulaCount(), 0);
+    EXPECT_EQ(table->grid()->GetColumnCount(), columns);
+}
+
 // An f(x=const,t) curve of a function kept in single precision has no more
 // digits than its profiles: its column prints them as 4-byte values.
 TEST_F(DataTableTest, AFixedXCurveOfASinglePrecisionFunctionShowsItsDigitsOnly)

@@ -14,6 +14,7 @@
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
+#include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
@@ -453,6 +454,50 @@ TEST_F(PointDialogGraphsTest, AnotherGraphBecomingActivePutsTheDialogAway)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(first.pointMarker(), std::nullopt);
+}
+
+// A curve renamed in "Curve format and name" while the dialog shows one of
+// its points: the dialog's title names it as it is now.
+TEST_F(PointDialogGraphsTest, TheDialogFollowsItsCurveRenamed)
+{
+    CGraphView& view = graph(0);
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    view.ChooseModelFunctions({0});
+    const int32_t free = AddFreeCurve(view);
+    const int32_t model = view.curves().StrokeOf({CurveKind::ModelFunction, 0});
+    for (const auto& [stroke, name] : {std::pair{free, "measured"}, std::pair{model, "charge"}}) {
+        view.PickLegendCurve(stroke);
+        ASSERT_TRUE(dialog->isVisible()) << name;
+        const std::shared_ptr<bool> answered = RenameInNextCurveFormatDialog(QString::fromLatin1(name));
+        ASSERT_TRUE(view.FormatCurve(stroke).has_value()) << name;
+        ASSERT_TRUE(*answered);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), name);
+    }
+}
+
+// A graph minimised drops the points of its strokes: the dialog showing one
+// of them goes with its cross, as a dialog asked for a point now finds none.
+TEST_F(PointDialogGraphsTest, AGraphMinimisedPutsTheDialogAway)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    view.parentWidget()->showMinimized();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
+// A new formula renumbers the free curves after it: the dialog showing a
+// free curve's point goes, as after any change of the graph's curves.
+TEST_F(PointDialogGraphsTest, ANewFormulaPutsTheDialogOffAFreeCurvesPoint)
+{
+    CGraphView& view = graph(0);
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
+    ASSERT_EQ(view.curves().formulaCount(), 1);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChosenAgain)

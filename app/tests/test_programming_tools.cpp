@@ -12,6 +12,7 @@
 #include "core/testing/TemporaryFolder.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/AxisSheetLogic.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
@@ -296,6 +297,31 @@ TEST_F(ProgrammingToolsTest, TheToolsOfferTheModelsTimesOnceAModelIsLoaded)
     EXPECT_EQ(sets->itemText(0).toStdString(), "Model time values");
 }
 
+// A formula window with its tools while free curves come and go in its
+// graph: the tools offer the X datasets the graph holds now.
+TEST_F(ProgrammingToolsTest, TheToolsOfferTheSetsOfFreeCurvesMadeAndDeleted)
+{
+    CProgramDoc* formula = NewFormula("2*X");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    const QComboBox* sets = control<QComboBox>(CFormulaToolsDlg::DatasetCombo);
+    ASSERT_EQ(sets->count(), 0);
+    QGuiApplication::clipboard()->setText("Curvidor plot data\r\nx\tmeasured\r\n0\t1\r\n1\t3\r\n");
+    graph->curveClipboard().PasteFromClipboard(false, false);
+    ASSERT_EQ(graph->curves().freeCurveCount(), 1);
+    Settle();
+    ASSERT_EQ(tools()->target(), formula);
+    ASSERT_EQ(sets->count(), 1);
+    EXPECT_EQ(sets->itemText(0).toStdString(), "X1: measured");
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+
+    graph->DeleteCurve(graph->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    Settle();
+    EXPECT_EQ(sets->count(), 0);
+    EXPECT_FALSE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+}
+
 // A new formula of a graph that shows a model and free curves keeps its own
 // grid at first; the first choice of "Use this set of argument values" links
 // it to the model's times, not to the free curves' X dataset.
@@ -525,6 +551,29 @@ TEST_F(ProgrammingToolsTest, AfterAnOpenTheToolsButtonsFollowTheirCommandsAgain)
     EXPECT_EQ(tools()->target(), active());
     for (int button : buttons)
         EXPECT_TRUE(control<QPushButton>(button)->isEnabled()) << button;
+}
+
+// A formula computed over the graph's X axis: the tools show the axis range
+// the graph has after its limits changed (here by the axis sheet), as tools
+// opened afresh do.
+TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeOfTheirFormulasGraph)
+{
+    CProgramDoc* formula = NewFormula("2*X");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    Settle();
+    ASSERT_EQ(tools()->target(), formula);
+    ASSERT_TRUE(control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->isChecked());
+
+    graph::AxisSheetValues axes = graph->AxisValues();
+    axes.xMin = 0.25;
+    axes.xMax = 0.75;
+    graph->ApplyAxisSheet(axes);
+    graph->repaint();
+    Settle();
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text().toStdString(), "0.25");
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MaximumEdit)->text().toStdString(), "0.75");
 }
 
 // A number typed into an argument field is read once the focus change that

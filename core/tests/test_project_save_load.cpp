@@ -586,6 +586,37 @@ TEST_F(ProjectSaveLoadTest, ASubroutineOfAnOlderFileBearingALaterBuiltInNameIsRe
     EXPECT_EQ(fresh.workspace().subroutines().equations.at(0).name, builtIn + "_1");
 }
 
+// Names that fill their fields without their NUL (a hand-made or damaged
+// file): the project holds them as a save writes them back, so that the
+// file saved and opened again gives the project it was saved from.
+TEST_F(ProjectSaveLoadTest, NamesFillingTheirFieldsOpenAsASaveWritesThemBack)
+{
+    project_fixtures::HandMadeFile file(ProjectFileWriter{{1, 20, 4, 4}, 20131106, 1});
+    const size_t subroutine = file.marks.at(project_fixtures::Mark::Subroutines) + 4;
+    std::memset(file.f.b.data() + subroutine, 'S', sizeof(EqDataRecord::name));
+    const std::string path = folder.write("full.kpf", std::string(file.f.b.begin(), file.f.b.end()));
+    const auto open = [](const std::string& from, CGraphApp& into) {
+        ProjectParts parts = PartsOf(into);
+        ProjectFileLoad load(from, BuiltInReadContext());
+        ASSERT_EQ(load.Check([](const ProjectOpening&) { return true; }), ProjectFileProblem::None);
+        ASSERT_EQ(load.Load(parts, RestoreHooks{}), ProjectFileProblem::None);
+    };
+    CGraphApp opened;
+    ASSERT_NO_FATAL_FAILURE(open(path, opened));
+    ASSERT_EQ(opened.workspace().globalParameters().parameters.size(), 1u);
+    const std::string global = opened.workspace().globalParameters().parameters[0].name;
+    const std::string name = opened.workspace().subroutines().equations.at(0).name;
+    EXPECT_EQ(global, std::string(55, 'P'));
+
+    const std::string again = folder.path() + "again.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(opened, again, image), ProjectSaveResult::Saved);
+    CGraphApp reopened;
+    ASSERT_NO_FATAL_FAILURE(open(again, reopened));
+    EXPECT_EQ(reopened.workspace().globalParameters().parameters.at(0).name, global);
+    EXPECT_EQ(reopened.workspace().subroutines().equations.at(0).name, name);
+}
+
 } // namespace
 
 TEST_F(ProjectSaveLoadTest, TheTextRoadsSettingsAndTheHideThresholdTravelWithTheProject)

@@ -20,6 +20,17 @@ bool ShownNormal(Qt::WindowStates states)
 
 } // namespace
 
+bool ViewCanBeSeen(const QWidget& view)
+{
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(view.parentWidget());
+    if (!frame || !view.isVisible() || frame->isMinimized())
+        return false;
+    // A maximised sibling hides the other windows of the area.
+    const QMdiArea* area = frame->mdiArea();
+    const QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+    return !active || active == frame || !active->isMaximized();
+}
+
 MdiPlacement::MdiPlacement(QMdiSubWindow& window)
     : QObject(&window)
     , m_window(window)

@@ -11,8 +11,13 @@
 #include <QSize>
 
 class QMdiSubWindow;
+class QWidget;
 
 namespace frame {
+
+// The view `view` of a sub-window can be seen: it is shown, its sub-window is
+// not minimised, and no maximised sibling hides it.
+bool ViewCanBeSeen(const QWidget& view);
 
 class MdiPlacement : public QObject {
 public:

@@ -229,6 +229,14 @@ bool CGraphView::ReadsPerGraphArrays(const formula::OPDATA& code) const
     return false;
 }
 
+int32_t CGraphView::AppendFormula(FormulaCurve formula, bool shown)
+{
+    const int32_t j = m_state.AppendFormula(std::move(formula), shown);
+    HidePointDialog();
+    ShowNewCurvesInTable(CurveKind::Formula, j, j);
+    return j;
+}
+
 void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
 {
     // The curves were renumbered: the dialog's point may be another curve's.

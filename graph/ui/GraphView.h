@@ -215,8 +215,10 @@ public:
     // The project's title of the graph's X axis (time or coordinate): the
     // name of an X dataset made without a name of its own.
     std::string axisTitle() const;
-    // Appends `formula` (CurveSet::AppendFormula); returns its index.
-    int32_t AppendFormula(FormulaCurve formula, bool shown) { return m_state.AppendFormula(std::move(formula), shown); }
+    // Appends `formula` (CurveSet::AppendFormula); returns its index. The
+    // data table lists it, and the point dialog leaves a point of a curve
+    // after it, whose number it took.
+    int32_t AppendFormula(FormulaCurve formula, bool shown);
     // The record and compiled code of formula j.
     formula::EQDATA& formulaRecord(int32_t j) { return m_state.m_curves.formula(j).eqData; }
     formula::OPDATA& formulaCode(int32_t j) { return m_state.m_curves.formula(j).code; }

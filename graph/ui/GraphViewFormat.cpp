@@ -87,8 +87,10 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
             if (auto* graph = dynamic_cast<CGraphView*>(view))
                 graph->ModelFunctionRenamed(timeFunctions, subject->index);
     } else if (outcome.nameChanged) {
-        // The curve's column in the data table is headed by its name.
+        // The curve's column in the data table is headed by its name, and
+        // the point dialog names the curve of the point it shows.
         RefillDataTable(-1);
+        ShowPointAgain();
     }
     if (outcome.relinked) {
         // The curves that left their set take their X values from their
@@ -107,8 +109,10 @@ void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
 {
     if ((m_state.m_isTimeGraph != 0) != timeFunctions || m_state.m_curves.ModelFunctionPosition(f) < 0)
         return;
-    // The function's column in the data table is headed by its name.
+    // The function's column in the data table is headed by its name, and
+    // the point dialog names the curve of the point it shows.
     RefillDataTable(-1);
+    ShowPointAgain();
     // Only a legend that lists the function changes; a graph without one
     // does not get one for a new name.
     if (!m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_pLegend)

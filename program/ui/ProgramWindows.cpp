@@ -6,6 +6,7 @@
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/FormulaTools.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphView.h"
 #include "program/SubroutineStore.h"
@@ -339,10 +340,23 @@ void ProgramWindows::CloseAllWithoutSaving()
         document->CloseWithoutSaving();
 }
 
+void ProgramWindows::FollowAxisRangeInTools()
+{
+    for (CProgramDoc* document : m_documents) {
+        CFormulaToolsDlg* tools = toolsServing(document);
+        if (!tools || !document->isFormula() ||
+            tools::SourceOf(document->argumentRecord()) != tools::ArgumentSource::AxisRange)
+            continue;
+        document->ResolveArgumentRange();
+        tools->UpdateArgumentRangeFields();
+    }
+}
+
 void ProgramWindows::RefreshProgramDocuments()
 {
     for (CProgramDoc* document : documents())
         document->TakeStoredErrorState();
+    FollowAxisRangeInTools();
     if (m_repaintArrayWindows)
         m_repaintArrayWindows();
 }

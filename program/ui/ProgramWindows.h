@@ -157,6 +157,10 @@ private:
     friend class CProgramDoc;
 
     void Forget(CProgramDoc* document);
+    // The tools serving a formula computed over its graph's X axis show the
+    // axis range the graph has now (after a zoom, a rescale, a new time
+    // window, the axis sheet).
+    void FollowAxisRangeInTools();
 
     ProgramWindowParts m_parts;
     frame::CMainFrame* m_mainFrame = nullptr;

@@ -308,13 +308,7 @@ void CWksView::showEvent(QShowEvent* event)
 
 bool CWksView::drawn() const
 {
-    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
-    if (!frame || !isVisible() || frame->isMinimized())
-        return false;
-    // A maximised sibling hides the other windows of the area.
-    const QMdiArea* area = frame->mdiArea();
-    const QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
-    return !active || active == frame || !active->isMaximized();
+    return frame::ViewCanBeSeen(*this);
 }
 
 void CWksView::FrameStateChanging(bool changing)
@@ -361,31 +355,10 @@ void CWksView::RefillNow()
 void CWksView::Rebuild()
 {
     m_facts = GraphTableFacts(*m_graph, m_parts.settings);
-    m_columns.Collect(m_facts, m_allData);
-    const int32_t layoutRows = m_columns.Layout(m_facts, m_allData);
+    const int32_t rows = BuildTableColumns(m_columns, m_facts, GraphTableValues(*m_graph), m_allData);
     if (m_columns.columnCount() < 2) {
         delete std::exchange(m_grid, nullptr);
         return;
-    }
-    int32_t rows = layoutRows;
-    if (m_allData) {
-        // Each column as many rows as it has values now.
-        const GraphTableValues values(*m_graph);
-        rows = kHeaderRows;
-        for (int32_t c = 1; c < m_columns.columnCount(); ++c) {
-            m_columns.SetExtent(c, values.Count(m_columns.id(c)));
-            rows = std::max(rows, m_columns.endRows[static_cast<size_t>(c)]);
-        }
-    } else {
-        for (int32_t c = 1; c < m_columns.columnCount(); ++c)
-            if (!m_columns.id(c).isX())
-                m_columns.SetExtent(c, m_columns.id(c).count);
-        for (int32_t x = 1; x < m_columns.columnCount(); x = m_columns.runEnd(x)) {
-            int32_t end = kHeaderRows;
-            for (int32_t c = x + 1; c < m_columns.runEnd(x); ++c)
-                end = std::max(end, m_columns.endRows[static_cast<size_t>(c)]);
-            m_columns.SetExtent(x, end - kHeaderRows);
-        }
     }
     if (!m_grid)
         CreateGrid();

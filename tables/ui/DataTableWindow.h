@@ -61,6 +61,9 @@ public:
     bool allData() const override { return m_allData; }
     CGridCtrl3* grid() const { return m_grid; }
     const DataTableColumns& columns() const { return m_columns; }
+    // The table shows its graph as its last refill found it: no refill is
+    // waiting, and the grid did not run out of memory.
+    bool settled() const { return !m_refillPending && !m_outOfMemory; }
     // The saved record of a restored table, none for a new one.
     const std::optional<WKSDATA>& restoredRecord() const { return m_restored; }
     int userWidth() const { return m_userWidth; }

@@ -4,6 +4,7 @@
 #include "tools/walk/Watchdog.h"
 #include "tools/walk/common/StepTable.h"
 #include "tools/walk/common/WalkLog.h"
+#include "tools/walk/oracle/Oracle.h"
 
 #include "frame/ui/MainFrame.h"
 
@@ -28,10 +29,11 @@ constexpr int kEndingSteps = 400;
 
 } // namespace
 
-CommandWalk::CommandWalk(WalkContext& context, Watchdog& watchdog, int actions)
+CommandWalk::CommandWalk(WalkContext& context, Watchdog& watchdog, int actions, oracle::Oracle* oracle)
     : m_context(context)
     , m_watchdog(watchdog)
     , m_actions(actions)
+    , m_oracle(oracle)
 {
 }
 
@@ -47,6 +49,12 @@ void CommandWalk::ScheduleNext(int delay)
 
 void CommandWalk::Step()
 {
+    // While the oracle looks (it pumps events while it saves and opens the
+    // project), the walk waits; a look that does not end is a hang.
+    if (m_oracle && m_oracle->looking()) {
+        ScheduleNext(10);
+        return;
+    }
     m_watchdog.Touch();
     if (m_ended)
         return;
@@ -59,9 +67,27 @@ void CommandWalk::Step()
     ScheduleNext(1);
     ++m_depth;
     m_openSteps.push_back(m_context.log.actions() + 1);
-    if (m_context.log.actions() >= m_actions || failed())
+    // The oracle looks before the next action, at the state the program
+    // settles in: in the main event loop what the program queued (calls,
+    // paints, windows closed) runs first, as the loop would run it next. A
+    // dialog that opens meanwhile is served by the walk, and the look waits.
+    bool hold = false;
+    if (m_oracle && !failed() && m_endingSteps == 0) {
+        const int actions = m_context.log.actions();
+        if (m_depth == 1) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (m_context.log.actions() == actions) {
+            const oracle::Oracle::Outcome outcome = m_oracle->LookAfter(actions, m_depth - 1);
+            if (!outcome.fault.empty())
+                m_context.fault = outcome.fault;
+            hold = outcome.holdAction;
+        }
+    }
+    if (!hold && (m_context.log.actions() >= m_actions || failed()))
         TakeEndingStep();
-    else
+    else if (!hold)
         TakeStep();
     m_openSteps.pop_back();
     --m_depth;

@@ -4,7 +4,8 @@
 // loop an action starts (a modal dialog, a context menu, a long step's pump)
 // as a user goes on working there. Each step looks at what is in front of
 // it (an open popup, the topmost modal dialog, else the main frame) and takes
-// a step of that surface's catalogue. Once its actions are done it closes
+// a step of that surface's catalogue; before it, the oracle may compare what
+// the windows show with a fresh look. Once its actions are done it closes
 // what is open, then the main frame, and ends the event loop.
 #include "tools/walk/WalkSteps.h"
 
@@ -13,9 +14,14 @@
 
 class Watchdog;
 
+namespace oracle {
+class Oracle;
+}
+
 class CommandWalk {
 public:
-    CommandWalk(WalkContext& context, Watchdog& watchdog, int actions);
+    // `oracle`, when given, looks at the windows after the actions.
+    CommandWalk(WalkContext& context, Watchdog& watchdog, int actions, oracle::Oracle* oracle = nullptr);
 
     // The first step runs once the event loop runs.
     void Start();
@@ -34,6 +40,7 @@ private:
     WalkContext& m_context;
     Watchdog& m_watchdog;
     const int m_actions;
+    oracle::Oracle* m_oracle;
     // Steps under way, one inside the other's event loop.
     int m_depth = 0;
     // The number of the first action of each step under way, outermost first.

@@ -19,6 +19,7 @@
 #include "tools/walk/common/WalkOptions.h"
 #include "tools/walk/common/WalkRandom.h"
 #include "tools/walk/common/WalkSandbox.h"
+#include "tools/walk/oracle/Oracle.h"
 
 #include <QApplication>
 #include <QFont>
@@ -33,17 +34,25 @@
 
 namespace {
 
-const char kUsage[] = "usage: command_walk [--seed N] [--actions N] [--log FILE] [--keep]\n"
+const char kUsage[] = "usage: command_walk [--seed N] [--actions N] [--log FILE] [--keep] [--oracle off]\n"
                       "  --seed N     the walk's seed (default 1); the same seed walks the same way\n"
                       "  --actions N  how many actions to take before closing the program (default 300)\n"
                       "  --log FILE   write each action to FILE instead of standard error\n"
-                      "  --keep       keep the sandbox folder (its path is printed)\n";
+                      "  --keep       keep the sandbox folder (its path is printed)\n"
+                      "  --oracle off compare nothing the windows show with a fresh look\n";
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const std::optional<WalkOptions> options = ParseWalkOptions(argc, argv, "command_walk", kUsage);
+    bool withOracle = true;
+    const std::optional<WalkOptions> options = ParseWalkOptions(
+        argc, argv, "command_walk", kUsage, [&withOracle](const std::string& option, const char* value) {
+            if (option != "--oracle" || (std::string(value) != "on" && std::string(value) != "off"))
+                return false;
+            withOracle = std::string(value) == "on";
+            return true;
+        });
     if (!options)
         return 2;
     // Without a display unless one is asked for.
@@ -88,7 +97,12 @@ int main(int argc, char* argv[])
             return 1;
         }
         WalkContext context{*program.mainFrame(), random, log, sandbox, {}, 0, {}};
-        CommandWalk walk(context, watchdog, options->actions);
+        std::optional<oracle::Oracle> oracle;
+        if (withOracle)
+            oracle.emplace(
+                oracle::OracleParts{*app, program, *program.mainFrame()},
+                [&log](const std::string& text) { log.Note(text); }, sandbox.projectFolder() + "oracle-round-trip.kpf");
+        CommandWalk walk(context, watchdog, options->actions, oracle ? &*oracle : nullptr);
         walk.Start();
         exitCode = QApplication::exec();
         if (exitCode == 0 && walk.failed())

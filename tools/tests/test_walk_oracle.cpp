@@ -1,0 +1,238 @@
+// The command walk's oracle: its comparison of looks, and, in the running
+// program with a project of a bit of everything, that it finds what a window
+// shows when the window did not follow a change (each difference planted
+// behind the window's back) and nothing when every window followed.
+#include "app/testing/RichProject.h"
+#include "graph/ui/PointDialog.h"
+#include "tables/ui/DataTableWindow.h"
+#include "tools/walk/oracle/Oracle.h"
+#include "tools/walk/oracle/ProjectRoundTrip.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using oracle::Difference;
+using oracle::Look;
+
+TEST(OracleLook, ComparesTextsAndNumbersByTheirPlace)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> shownTexts, freshTexts;
+        std::vector<double> shownValues, freshValues;
+        std::vector<std::string> differences; // their places
+    };
+    const Case cases[] = {
+        {"alike", {{"a", "1"}}, {{"a", "1"}}, {1.0, nan}, {1.0, -nan}, {}},
+        {"a text", {{"a", "1"}, {"b", "x"}}, {{"a", "2"}, {"b", "x"}}, {}, {}, {"a"}},
+        {"a place only one look has", {{"a", "1"}}, {{"b", "1"}}, {}, {}, {"a", "b"}},
+        {"a value", {}, {}, {1.0, 2.0, 3.0}, {1.0, 2.5, 3.5}, {"v, value 2 (2 of 3 differ)"}},
+        {"a sign of zero", {}, {}, {0.0}, {-0.0}, {"v, value 1 (1 of 1 differ)"}},
+        {"a number of values", {}, {}, {1.0}, {1.0, 2.0}, {"v, number of values"}},
+    };
+    for (const Case& c : cases) {
+        Look shown("w");
+        Look fresh("w");
+        for (const auto& [where, text] : c.shownTexts)
+            shown.Text(where, text);
+        for (const auto& [where, text] : c.freshTexts)
+            fresh.Text(where, text);
+        shown.Values("v", c.shownValues);
+        fresh.Values("v", c.freshValues);
+        std::vector<std::string> places;
+        for (const Difference& difference : oracle::Compare(shown, fresh))
+            places.push_back(difference.where);
+        EXPECT_EQ(places, c.differences) << c.what;
+    }
+
+    // Numbers that need not be there are compared only where both looks
+    // have them; a long list ends with the count of the rest.
+    Look shown("w");
+    Look fresh("w");
+    shown.Values("optional", {1.0}, false);
+    for (int i = 0; i < 10; ++i)
+        shown.Text(std::to_string(i), "x");
+    const std::vector<Difference> differences = oracle::Compare(shown, fresh, 3);
+    ASSERT_EQ(differences.size(), 4u);
+    EXPECT_EQ(oracle::Describe(differences[0]), "window 'w', 0: shown 'shown', fresh '(none)'");
+    EXPECT_EQ(oracle::Describe(differences[3]), "window 'w': and 7 more differences");
+}
+
+class WalkOracleTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartedProgramTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(BuildRichProject(*app, *program, QStringLiteral("a*T + gain")));
+        timeGraph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(timeGraph, nullptr);
+        Settle();
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    oracle::OracleParts parts() { return {*app, *program, *frame}; }
+
+    std::vector<Difference> LookNow(bool formulas = true, bool tools = true)
+    {
+        const oracle::Oracle oracle(
+            parts(), [](const std::string&) {}, std::string());
+        return oracle.LookAtWindows(formulas, tools);
+    }
+
+    static std::string Listed(const std::vector<Difference>& differences)
+    {
+        std::string text;
+        for (const Difference& difference : differences)
+            text += oracle::Describe(difference) + "\n";
+        return text;
+    }
+
+    // The time graph's table of all data, open beside it.
+    tables::CWksView* OpenTableOfAllData()
+    {
+        frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(timeGraph->parentWidget()));
+        timeGraph->OnCmdMsg(cmd::OpenTableWindow);
+        Settle();
+        auto* table = dynamic_cast<tables::CWksView*>(timeGraph->dataTable());
+        if (table)
+            table->ShowAllData();
+        Settle();
+        return table;
+    }
+
+    // The point dialog showing the time graph's formula 0 (null without one).
+    CPointDialog* ShowFormulaInPointDialog()
+    {
+        CPointDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<CPointDialog*>(window))
+                dialog = found;
+        if (!dialog)
+            return nullptr;
+        GraphState(*timeGraph).m_selectedStroke = GraphState(*timeGraph).m_curves.StrokeOf({CurveKind::Formula, 0});
+        dialog->ShowCurrentCurve(timeGraph->pointSubject());
+        Settle();
+        return dialog;
+    }
+
+    CGraphView* timeGraph = nullptr;
+};
+
+TEST_F(WalkOracleTest, FindsNothingWhereEveryWindowFollowed)
+{
+    ASSERT_NE(OpenTableOfAllData(), nullptr);
+    const std::vector<Difference> differences = LookNow();
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+}
+
+TEST_F(WalkOracleTest, FindsATableThatWasNotRefilled)
+{
+    tables::CWksView* table = OpenTableOfAllData();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(LookNow(false, false).empty()) << Listed(LookNow(false, false));
+    // The formula's first value changes and its table is not told.
+    GraphState(*timeGraph).m_curves.formula(0).y.at(0) += 1.0;
+    const std::vector<Difference> differences = LookNow(false, false);
+    ASSERT_EQ(differences.size(), 1u) << Listed(differences);
+    EXPECT_EQ(differences[0].where,
+              "row 1, column " + std::to_string(table->columns().valueColumn(tables::kFormula, 0)));
+    EXPECT_NE(differences[0].shown, differences[0].fresh);
+}
+
+TEST_F(WalkOracleTest, FindsAFormulaThatWasNotComputedAnew)
+{
+    // A global parameter the formula reads changes, and nothing computes it.
+    app->workspace().globalParameters().values.at(0) = 7.0;
+    const std::vector<Difference> differences = LookNow(true, false);
+    ASSERT_EQ(differences.size(), 1u) << Listed(differences);
+    EXPECT_EQ(differences[0].where.rfind("formula 1 'F1', value 1", 0), 0u) << differences[0].where;
+}
+
+TEST_F(WalkOracleTest, FindsALegendThePointDialogAndTheToolsThatDidNotFollow)
+{
+    GraphViewState& state = GraphState(*timeGraph);
+    ASSERT_NE(timeGraph->m_pLegend, nullptr);
+    state.m_curves.formula(0).eqData.name = "renamed";
+    std::vector<Difference> differences = LookNow(false, false);
+    ASSERT_EQ(differences.size(), 1u) << Listed(differences);
+    EXPECT_EQ(differences[0].window, "legend of " + oracle::GraphWindow(*timeGraph));
+    EXPECT_EQ(differences[0].fresh, "renamed");
+    state.m_curves.formula(0).eqData.name = "F1";
+
+    // The point dialog shows a point of the formula, whose value there
+    // changes behind its back.
+    CPointDialog* dialog = ShowFormulaInPointDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(LookNow(false, false).empty()) << Listed(LookNow(false, false));
+    state.m_curves.formula(0).y.at(static_cast<size_t>(dialog->logic().dataIndex())) += 1.0;
+    differences = LookNow(false, false);
+    ASSERT_EQ(differences.size(), 1u) << Listed(differences);
+    EXPECT_EQ(differences[0].window, "point dialog");
+    EXPECT_EQ(differences[0].where, "Y");
+    dialog->hide();
+
+    // The tools serve the formula's window, whose number of points changes
+    // without them.
+    ASSERT_TRUE(LookNow(false, true).empty()) << Listed(LookNow(false, true));
+    auto* document = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
+    ASSERT_NE(document, nullptr);
+    document->argumentRecord().ownPointCount = 55;
+    differences = LookNow(false, true);
+    ASSERT_FALSE(differences.empty());
+    for (const Difference& difference : differences) {
+        EXPECT_EQ(difference.window, "programming tools");
+        EXPECT_EQ(difference.fresh, "55");
+    }
+}
+
+// A name read from a foreign project may hold bytes that are not UTF-8:
+// the dialog shows them as Qt reads them, and so does the fresh look.
+TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
+{
+    GraphViewState& state = GraphState(*timeGraph);
+    state.m_curves.formula(0).eqData.name = "F\xe9\xff1";
+    timeGraph->RebuildLegend();
+    CPointDialog* dialog = ShowFormulaInPointDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    const std::vector<Difference> differences = LookNow(false, false);
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+}
+
+TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSaved)
+{
+    ASSERT_NE(OpenTableOfAllData(), nullptr);
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
+    oracle::AnsweredProjectCommands commands(parts());
+    ASSERT_TRUE(commands.SaveAs(path));
+    const std::vector<Look> saved = oracle::ProjectContent(parts());
+    ASSERT_TRUE(commands.Open(path));
+    Settle();
+    std::vector<Difference> differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+    EXPECT_TRUE(commands.asked().empty());
+
+    // A value the file did not keep.
+    app->workspace().globalParameters().values.at(0) = 7.0;
+    differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    ASSERT_FALSE(differences.empty());
+    EXPECT_EQ(differences[0].window, "parameters");
+    EXPECT_EQ(differences[0].where, "global parameter 1");
+}
+
+} // namespace

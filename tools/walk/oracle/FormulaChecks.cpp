@@ -1,0 +1,58 @@
+#include "tools/walk/oracle/FormulaChecks.h"
+
+#include "core/FormulaData.h"
+#include "graph/ui/GraphView.h"
+
+namespace oracle {
+
+RepeatableFormulas::RepeatableFormulas(const std::vector<CGraphView*>& graphs, const Subroutines& subroutines)
+{
+    const auto note = [this](const formula::OPDATA& code) {
+        m_globalsWritten =
+            m_globalsWritten || code.writesGlobals != 0 || code.passesGlobalLoc != 0 || code.writesByReference != 0;
+        m_anyArrayWritten = m_anyArrayWritten || code.writesByReference != 0;
+        if (m_arraysWritten.size() < code.arrayWritten.size())
+            m_arraysWritten.resize(code.arrayWritten.size(), 0);
+        for (size_t i = 0; i < code.arrayWritten.size(); ++i)
+            m_arraysWritten[i] |= code.arrayWritten[i];
+    };
+    for (const CGraphView* graph : graphs)
+        for (int32_t j = 0; j < graph->curves().formulaCount(); ++j)
+            note(graph->curves().formula(j).code);
+    for (const formula::OPDATA& code : subroutines.codes) {
+        note(code);
+        m_statefulCallees.push_back(code.writesLocals != 0 ? 1 : 0);
+    }
+}
+
+bool RepeatableFormulas::ReadsWritten(const formula::OPDATA& code) const
+{
+    if (m_globalsWritten && code.usesGlobals != 0)
+        return true;
+    for (size_t i = 0; i < code.arrayRead.size(); ++i)
+        if (code.arrayRead[i] != 0 && (m_anyArrayWritten || (i < m_arraysWritten.size() && m_arraysWritten[i] != 0)))
+            return true;
+    return false;
+}
+
+bool RepeatableFormulas::Of(const formula::OPDATA& code) const
+{
+    if (code.usesVolatileFunctions != 0 || code.callsDll != 0 || code.writesArrays != 0 ||
+        code.writesByReference != 0 || code.writesGlobals != 0 || code.writesLocals != 0 || ReadsWritten(code))
+        return false;
+    for (size_t k = 0; k < code.subDepends.size() && k < m_statefulCallees.size(); ++k)
+        if (code.subDepends[k] != 0 && m_statefulCallees[k] != 0)
+            return false;
+    return true;
+}
+
+bool SettledFormula(const CGraphView& graph, int32_t j)
+{
+    const FormulaCurve& curve = graph.curves().formula(j);
+    // A new formula has no code until its window applies its text.
+    const bool compiled = curve.code.nInstr > 0 || curve.code.nSlots > 0;
+    return graph.formulaShown(j) && compiled && curve.eqData.errorFlag == 0 && curve.eqData.status != 2 &&
+        curve.eqData.updateWord == 0 && curve.postponed == 0 && curve.code.abortState == 0;
+}
+
+} // namespace oracle

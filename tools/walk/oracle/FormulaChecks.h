@@ -1,0 +1,43 @@
+#pragma once
+// Which formulas the oracle can compute afresh and compare: those that give
+// the same values at each computation of one state, and hold the values of
+// the last computation of their present state.
+#include <cstdint>
+#include <vector>
+
+class CGraphView;
+struct Subroutines;
+
+namespace formula {
+class OPDATA;
+}
+
+namespace oracle {
+
+class RepeatableFormulas {
+public:
+    // Over the formulas of `graphs` and the project's `subroutines`.
+    RepeatableFormulas(const std::vector<CGraphView*>& graphs, const Subroutines& subroutines);
+
+    // The code gives the same values at each computation of one state: it
+    // reads no random numbers, clock or library function, writes no array
+    // or parameter (its own local ones included), calls no subroutine that
+    // keeps a state in its local parameters, and reads no array or global
+    // parameter that a program of the project writes.
+    bool Of(const formula::OPDATA& code) const;
+
+private:
+    bool ReadsWritten(const formula::OPDATA& code) const;
+
+    bool m_globalsWritten = false;
+    bool m_anyArrayWritten = false;         // a write through an address
+    std::vector<uint8_t> m_arraysWritten;   // per array
+    std::vector<uint8_t> m_statefulCallees; // per subroutine
+};
+
+// Formula j of `graph` holds the values of the last computation of its
+// present state: it is shown, compiled, waits for no update and ran to its
+// end (a Break stopped none of its computations since).
+bool SettledFormula(const CGraphView& graph, int32_t j);
+
+} // namespace oracle
