@@ -34,7 +34,6 @@
 #include "graph/NewGraph.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
-#include "graph/ZoomBand.h"
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
@@ -1026,13 +1025,6 @@ void CGraphView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     OnDraw(painter, event->rect());
     DrawSelection(painter);
-    if (m_zoomBandActive) {
-        // The band inverts what lies under it; the next paint without it
-        // gives the graph back as it was.
-        const PixelRect band = BandBetween(m_zoomAnchor, m_zoomEnd);
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.fillRect(QRect(band.left, band.top, band.Width(), band.Height()), Qt::white);
-    }
 }
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)

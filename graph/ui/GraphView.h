@@ -26,11 +26,12 @@
 #include "graph/SetLimitsDialogLogic.h"
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
+#include "graph/ui/GraphToolBox.h"
+#include "graph/ui/GraphToolParts.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
 #include "graph/ui/TextBox.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include <functional>
@@ -544,8 +545,8 @@ public:
     bool LabelRightPressed(int32_t index, PixelPoint at, QPoint global) override;
     bool ToolWaits() const override { return m_lineEditing.tool() != LineEditing::Tool::None; }
     void LabelMoved(int32_t index, PixelPoint at) override;
-    void LabelPointerMoved(PixelPoint at) override { FollowObjectGesture(at); }
-    void LabelPointerReleased() override { EndObjectGesture(); }
+    void LabelPointerMoved(PixelPoint at) override { m_tools.Move(at); }
+    void LabelPointerReleased(PixelPoint at) override { EndObjectGesture(at); }
     void LabelEditingStarted(int32_t index) override;
     void LabelEditingEnded(int32_t index, const std::string& text) override;
     void CopyLabel(int32_t index) override;
@@ -659,6 +660,10 @@ private:
     void OnMButtonDown(PixelPoint at);
     void OnMButtonUp(PixelPoint at);
     void CancelZoomBand();
+    // The axes take the limits of the zoom band from `anchor` to `end`.
+    void ZoomToBand(PixelPoint anchor, PixelPoint end);
+    // What the interaction tools work with.
+    GraphToolParts ToolParts();
     // Posts a key to the active graph when that is another one.
     bool PassKeyToActiveGraph(QKeyEvent* event);
     // Carries out a clipboard chord's action.
@@ -736,11 +741,12 @@ private:
     // The same without raising it (the options sheet's new fonts).
     void RefitLabel(int32_t index, const LABELRECORD& old);
     void RegisterSelectionCommands();
-    // The selection rectangle and the group: start, follow the mouse, end.
-    // True when the press started one of them.
+    // A left press at `at` starts the drag of the selected group around it,
+    // else a selection band unless it lies on a curve; true when it started
+    // one of them.
     bool BeginObjectGesture(PixelPoint at, bool overCurve);
-    void FollowObjectGesture(PixelPoint at);
-    void EndObjectGesture();
+    // The left button was released at `at`.
+    void EndObjectGesture(PixelPoint at);
     // A Shift-click: a selected label or free-form line leaves the
     // selection, any other joins it.
     void ToggleSelected(GraphAnnotationRef object);
@@ -824,25 +830,12 @@ private:
     KeyChord m_keys;
     // The text labels and free-form lines selected together.
     AnnotationGroup m_objectGroup;
-    // The zoom band while the middle button is held: its anchor and the last
-    // mouse point; drawn over the graph by the paint.
-    bool m_zoomBandActive = false;
+    // The interaction tools: the zoom band, the selection band, the group drag.
+    GraphToolBox m_tools;
     bool m_activeInFrame = false; // the frame's active window, told by OnActivateView
-    PixelPoint m_zoomAnchor;
-    PixelPoint m_zoomEnd;
-    // The last left press on a curve, for a double click that a child
-    // window recognises.
-    QElapsedTimer m_lastPressTime;
-    PixelPoint m_lastPressPoint;
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     std::vector<CTextBox*> m_textBoxes;
     OptionsDialogRunner m_runOptionsDialog;
-    // The selection rectangle while the left button is held, or the group
-    // drag: its start and last point.
-    bool m_rubberBandActive = false;
-    bool m_draggingGroup = false;
-    PixelPoint m_dragAnchor;
-    PixelPoint m_dragLast;
     LineEditing m_lineEditing;
     // The cross marker while it is shown, its centre, and the axes it was
     // placed on.

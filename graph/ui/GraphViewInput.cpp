@@ -12,6 +12,7 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/ZoomBandTool.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -24,12 +25,6 @@ PixelPoint PointOf(const QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     return {at.x(), at.y()};
-}
-
-QRect BandRect(PixelPoint a, PixelPoint b)
-{
-    const PixelRect band = BandBetween(a, b);
-    return QRect(band.left, band.top, band.Width() + 1, band.Height() + 1);
 }
 
 KeyChord::Key ChordKey(int key)
@@ -207,14 +202,7 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
     if (LineMouseMove(PointOf(event)))
         return;
-    if (m_rubberBandActive || m_draggingGroup)
-        FollowObjectGesture(PointOf(event));
-    if (!m_zoomBandActive)
-        return;
-    // Only the old and the new band need painting again.
-    const QRect old = BandRect(m_zoomAnchor, m_zoomEnd);
-    m_zoomEnd = PointOf(event);
-    update(old.united(BandRect(m_zoomAnchor, m_zoomEnd)));
+    m_tools.Move(PointOf(event));
 }
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event)
@@ -222,7 +210,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::MiddleButton)
         OnMButtonUp(PointOf(event));
     else if (event->button() == Qt::LeftButton && !LineLeftRelease(PointOf(event)))
-        EndObjectGesture();
+        EndObjectGesture(PointOf(event));
 }
 
 void CGraphView::OnLButtonDown(PixelPoint at, bool shift)
@@ -254,20 +242,29 @@ void CGraphView::OnLButtonDown(PixelPoint at, bool shift)
         return;
     const GraphHit hit = m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at);
     BeginObjectGesture(at, hit.selection >= 0);
-    if (hit.selection >= 0) {
-        m_lastPressTime.start();
-        m_lastPressPoint = at;
+    if (hit.selection >= 0)
         ShowCurrentPoint();
-    }
+}
+
+GraphToolParts CGraphView::ToolParts()
+{
+    return {*this,
+            m_state,
+            m_tools,
+            m_objectGroup,
+            [this](int32_t index) {
+                const LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(index)];
+                m_textBoxes[static_cast<size_t>(index)]->move(r.x, r.y);
+            },
+            [this] { return AnnotationGeometry(); },
+            [this](PixelPoint anchor, PixelPoint end) { ZoomToBand(anchor, end); },
+            [this] { ShowToolCursor(); }};
 }
 
 void CGraphView::CancelZoomBand()
 {
-    if (!m_zoomBandActive)
-        return;
-    m_zoomBandActive = false;
-    ShowToolCursor();
-    update(BandRect(m_zoomAnchor, m_zoomEnd));
+    if (ZoomBandTool* zoom = m_tools.Find<ZoomBandTool>())
+        m_tools.Cancel(*zoom);
 }
 
 void CGraphView::OnMButtonDown(PixelPoint at)
@@ -277,23 +274,19 @@ void CGraphView::OnMButtonDown(PixelPoint at)
     EndShapeEditing();
     HidePointDialog();
     ClearObjectSelection();
-    m_zoomBandActive = true;
-    setFocus();
-    setCursor(Qt::CrossCursor);
-    m_zoomAnchor = at;
-    m_zoomEnd = at;
-    update(BandRect(at, at));
+    m_tools.Start(std::make_unique<ZoomBandTool>(ToolParts(), at));
 }
 
 void CGraphView::OnMButtonUp(PixelPoint at)
 {
-    if (!m_zoomBandActive)
-        return;
-    m_zoomEnd = at;
-    CancelZoomBand();
+    m_tools.MiddleRelease(at);
+}
+
+void CGraphView::ZoomToBand(PixelPoint anchor, PixelPoint at)
+{
     const ZoomLimits old{m_state.m_xMin, m_state.m_xMax, m_state.m_yMin, m_state.m_yMax, m_state.m_logYLimits};
     const std::optional<ZoomLimits> zoomed =
-        ZoomToBand(m_zoomAnchor, at, m_state.m_plotRect, old, m_state.m_pixelsPerUnit, m_state.m_logAbsY != 0);
+        ::ZoomToBand(anchor, at, m_state.m_plotRect, old, m_state.m_pixelsPerUnit, m_state.m_logAbsY != 0);
     if (!zoomed)
         return;
     m_state.m_xMin = zoomed->xMin;

@@ -357,7 +357,8 @@ void CTextBox::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     if (!m_dragging) {
-        m_host.LabelPointerReleased();
+        const QPoint at = mapToParent(event->position().toPoint());
+        m_host.LabelPointerReleased({at.x(), at.y()});
         return;
     }
     m_dragging = false;

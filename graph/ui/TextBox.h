@@ -39,7 +39,7 @@ public:
     // The mouse moved to, or was released at, the view's point `at` after a
     // press the view took (a group drag).
     virtual void LabelPointerMoved(PixelPoint at) = 0;
-    virtual void LabelPointerReleased() = 0;
+    virtual void LabelPointerReleased(PixelPoint at) = 0;
     // The label was dragged to the top-left corner `at`.
     virtual void LabelMoved(int32_t index, PixelPoint at) = 0;
     // Editing starts, or ends with `text`.
