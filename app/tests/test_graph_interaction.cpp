@@ -178,7 +178,7 @@ TEST_F(GraphInteractionTest, AWaitingDrawingToolPlacesOverTheLegendAndItsMenuPut
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
     menuAt(legend, {10, 5});
-    EXPECT_EQ(view->lineEditing().tool(), LineEditing::Tool::None);
+    EXPECT_EQ(view->tools().waitingTool(), DrawingTool::None);
 }
 
 TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSmaller)
@@ -475,7 +475,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
     const auto editShape = [&] {
         s.m_selectedStroke = lines::FreeLineStroke(s, 0);
         ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-        ASSERT_EQ(view->lineEditing().editedLine(), 0);
+        ASSERT_EQ(view->tools().editedLine(), 0);
     };
     const auto selectLine = [&] {
         QMouseEvent shiftClick(QEvent::MouseButtonPress, QPointF(250, 250), view->mapToGlobal(QPointF(250, 250)),
@@ -510,7 +510,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
     for (const auto& g : gestures) {
         editShape();
         g.run();
-        EXPECT_EQ(view->lineEditing().editedLine(), -1) << g.gesture;
+        EXPECT_EQ(view->tools().editedLine(), -1) << g.gesture;
         selectLine();
         g.run();
         EXPECT_FALSE(view->objectGroup().exists()) << g.gesture;

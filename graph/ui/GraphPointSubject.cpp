@@ -50,7 +50,7 @@ void GraphPointSubject::SelectLegendRow(int32_t stroke)
 
 void GraphPointSubject::EndLineDrawing()
 {
-    m_view.EndLineDrawingAtCursor();
+    m_view.m_tools.EndLineDrawingAtCursor();
 }
 
 void GraphPointSubject::CopyCurrentCurve(bool cut)

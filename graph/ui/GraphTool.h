@@ -26,6 +26,10 @@ public:
     // starts, the gesture is broken off): it ends its gesture as the window
     // expects; it must not finish itself here.
     virtual void Leave() { }
+    // The tool follows a drag with the left button held: a left press that
+    // comes before its release (one the window never saw) ends it as the
+    // release would.
+    virtual bool DragsWithLeftButton() const { return false; }
     // A zoom band interrupts the tool (it comes back after the band) rather
     // than ending it.
     virtual bool SurvivesZoomBand() const { return false; }
@@ -45,4 +49,6 @@ public:
     // `tool` ends itself: the tool it interrupted is active again, else the
     // default tool. A tool may go on running the handler it finished in.
     virtual void Finish(GraphTool& tool) = 0;
+    // The tool active now (after a Finish, the one that took over).
+    virtual GraphTool* active() const = 0;
 };

@@ -15,7 +15,7 @@ public:
 
     // The active tool: the newest started, else the default (null while
     // there is none).
-    GraphTool* active() const { return m_stack.empty() ? m_default : m_stack.back().get(); }
+    GraphTool* active() const override { return m_stack.empty() ? m_default : m_stack.back().get(); }
     // The first tool of type T, active or interrupted; null for none.
     template <typename T> T* Find() const
     {

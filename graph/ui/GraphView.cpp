@@ -73,6 +73,11 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     : frame::CView(document)
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
+    , m_lineVertices(m_state,
+                     GraphLineVertices::Window{[this](int32_t widthIndex) { return LinePenWidth(widthIndex); },
+                                               [this] { return LineGeometry(); }, [this] { update(); },
+                                               [this] { m_tools.StopShapeEditing(); }})
+    , m_tools(MakeToolParts())
 {
     if (m_parts.formulaRunner)
         m_runner.emplace(*m_parts.formulaRunner);
@@ -131,10 +136,6 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
     MakeTextBoxes();
     m_pointSubject = std::make_unique<GraphPointSubject>(*this);
-    m_lineVertices = std::make_unique<GraphLineVertices>(
-        m_state, m_lineEditing,
-        GraphLineVertices::Window{[this](int32_t widthIndex) { return LinePenWidth(widthIndex); },
-                                  [this] { return LineGeometry(); }, [this] { update(); }});
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)

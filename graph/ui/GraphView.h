@@ -16,18 +16,17 @@
 #include "graph/FormulaArrayRows.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/GraphDataTable.h"
+#include "graph/GraphLineVertices.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
-#include "graph/LineEditing.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/PointDialogPort.h"
 #include "graph/SetLimitsDialogLogic.h"
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
-#include "graph/ui/GraphToolBox.h"
-#include "graph/ui/GraphToolParts.h"
+#include "graph/ui/GraphTools.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
 #include "graph/ui/TextBox.h"
@@ -47,7 +46,6 @@ class COptionsDialog;
 class FittingState;
 class GraphCurveClipboard;
 class GraphPointSubject;
-class GraphLineVertices;
 class ModelHost;
 class ProjectState;
 class QKeyEvent;
@@ -447,12 +445,14 @@ public:
         return m_cross ? std::optional<int32_t>(m_cross->colorIndex) : std::nullopt;
     }
     // Ends the editing of a free-form line's shape; nothing when none is edited.
-    void EndShapeEditing();
+    void EndShapeEditing() { m_tools.EndShapeEditing(); }
     // Ends all editing before a command on the whole project or the time
     // bar: the shape editing, and the point dialog leaves the graph.
     void EndEditing() override;
-    // The lines as the mouse and the drawing tools change them.
-    const LineEditing& lineEditing() const { return m_lineEditing; }
+    // The interaction tools: the drawing tool waiting, the line being drawn,
+    // the editing of a line's shape, the gestures of the mouse.
+    GraphTools& tools() { return m_tools; }
+    const GraphTools& tools() const { return m_tools; }
     // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy
     // or cut the selected free-form line.
     void OnDeleteLine();
@@ -492,8 +492,7 @@ public:
     // choose the tool that the next left click on the graph uses (a text
     // label, a vertical, horizontal or free-form line), replacing the one
     // waiting; a right click or Escape puts it away. The cursor shows it.
-    void ChooseTool(LineEditing::Tool tool);
-    void PutToolAway() override;
+    void PutToolAway() override { m_tools.PutToolAway(); }
 
     // ---- Text labels (GraphViewLabels.cpp).
     // Command 1032: a new label at `at`, being edited.
@@ -541,12 +540,11 @@ public:
     // TextLabelHost.
     const LABELRECORD& labelRecord(int32_t index) const override;
     const std::string& labelText(int32_t index) const override;
-    bool LabelPressed(int32_t index, PixelPoint at, bool shift) override;
+    void LabelPressed(int32_t index, PixelPoint at, bool shift) override { m_tools.LabelPress(index, at, shift); }
     bool LabelRightPressed(int32_t index, PixelPoint at, QPoint global) override;
-    bool ToolWaits() const override { return m_lineEditing.tool() != LineEditing::Tool::None; }
-    void LabelMoved(int32_t index, PixelPoint at) override;
-    void LabelPointerMoved(PixelPoint at) override { m_tools.Move(at); }
-    void LabelPointerReleased(PixelPoint at) override { EndObjectGesture(at); }
+    bool ToolWaits() const override { return m_tools.waitingTool() != DrawingTool::None; }
+    void LabelPointerMoved(PixelPoint at) override { m_tools.OnMouseMove(at); }
+    void LabelPointerReleased(PixelPoint at) override { m_tools.OnLButtonUp(at); }
     void LabelEditingStarted(int32_t index) override;
     void LabelEditingEnded(int32_t index, const std::string& text) override;
     void CopyLabel(int32_t index) override;
@@ -653,17 +651,15 @@ private:
     // Rescales as the axes ask after a curve change (X only with
     // `rescaleX`) and redraws from current data.
     void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
-    void OnLButtonDown(PixelPoint at, bool shift);
-    void OnRButtonDown(PixelPoint at, QPoint global);
     // The context menu of what lies at `at` (`global` on the screen).
     void ShowContextMenu(PixelPoint at, QPoint global);
-    void OnMButtonDown(PixelPoint at);
-    void OnMButtonUp(PixelPoint at);
-    void CancelZoomBand();
     // The axes take the limits of the zoom band from `anchor` to `end`.
     void ZoomToBand(PixelPoint anchor, PixelPoint end);
     // What the interaction tools work with.
-    GraphToolParts ToolParts();
+    GraphToolParts MakeToolParts();
+    // Label `index` was dragged to the top-left corner `at`: it is anchored
+    // there and goes on top of the annotations.
+    void LabelMoved(int32_t index, PixelPoint at);
     // Posts a key to the active graph when that is another one.
     bool PassKeyToActiveGraph(QKeyEvent* event);
     // Carries out a clipboard chord's action.
@@ -741,20 +737,11 @@ private:
     // The same without raising it (the options sheet's new fonts).
     void RefitLabel(int32_t index, const LABELRECORD& old);
     void RegisterSelectionCommands();
-    // A left press at `at` starts the drag of the selected group around it,
-    // else a selection band unless it lies on a curve; true when it started
-    // one of them.
-    bool BeginObjectGesture(PixelPoint at, bool overCurve);
-    // The left button was released at `at`.
-    void EndObjectGesture(PixelPoint at);
     // A Shift-click: a selected label or free-form line leaves the
     // selection, any other joins it.
     void ToggleSelected(GraphAnnotationRef object);
     // No label or free-form line stays selected; the group's frame goes.
     void ClearObjectSelection();
-    // A selection rectangle or group drag in progress ends as the left
-    // release would end it, and then the selection is let go.
-    void EndObjectDragAndSelection();
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
@@ -765,12 +752,7 @@ private:
     void RegisterLineCommands();
     bool FormatsLine(int32_t stroke) const;
     void FormatLine(int32_t stroke);
-    // The waiting tool, taken by the left press at `at` that places its
-    // object; false when none waits.
-    bool PlaceWithTool(PixelPoint at);
-    void ShowToolCursor();
     void PlaceStraightLine(int32_t kind, PixelPoint at);
-    void BeginFreeLine(PixelPoint at);
     int LineMessage(uint32_t text, unsigned type);
     int LinePenWidth(int32_t widthIndex) const;
     AnchorGeometry LineGeometry() const;
@@ -778,16 +760,6 @@ private:
     // Free-form line `index` on the clipboard as a line block.
     void CopyFreeLine(int32_t index);
     void MoveTimeMarkerTime(double t);
-    bool LineLeftPress(PixelPoint at);
-    bool LineMouseMove(PixelPoint at);
-    bool LineLeftRelease(PixelPoint at);
-    bool LineRightPress(PixelPoint at);
-    // A free-form line being drawn ends at the mouse cursor, as a right
-    // click there ends it (the point dialog's deactivation forwards one).
-    void EndLineDrawingAtCursor();
-    // A Shift-click on a free-form line toggles it in the selection; false
-    // when no free-form line lies there.
-    bool ShiftPressLine(PixelPoint at);
     // The point dialog shows the current vertex of free-form line `line`,
     // or the moving end of the line being drawn.
     void ShowLineVertex(int32_t line);
@@ -830,13 +802,10 @@ private:
     KeyChord m_keys;
     // The text labels and free-form lines selected together.
     AnnotationGroup m_objectGroup;
-    // The interaction tools: the zoom band, the selection band, the group drag.
-    GraphToolBox m_tools;
     bool m_activeInFrame = false; // the frame's active window, told by OnActivateView
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     std::vector<CTextBox*> m_textBoxes;
     OptionsDialogRunner m_runOptionsDialog;
-    LineEditing m_lineEditing;
     // The cross marker while it is shown, its centre, and the axes it was
     // placed on.
     std::optional<CrossShape> m_cross;
@@ -845,7 +814,10 @@ private:
     // The graph as the point dialog sees it.
     std::unique_ptr<GraphPointSubject> m_pointSubject;
     // The free-form line whose vertices the point dialog shows.
-    std::unique_ptr<GraphLineVertices> m_lineVertices;
+    GraphLineVertices m_lineVertices;
+    // The interaction tools, the point dialog's vertices and the selected
+    // group among what they work with.
+    GraphTools m_tools;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

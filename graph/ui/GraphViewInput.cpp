@@ -12,7 +12,6 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
-#include "graph/ui/ZoomBandTool.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -191,95 +190,58 @@ void CGraphView::keyReleaseEvent(QKeyEvent* event)
 void CGraphView::mousePressEvent(QMouseEvent* event)
 {
     switch (event->button()) {
-    case Qt::LeftButton: OnLButtonDown(PointOf(event), (event->modifiers() & Qt::ShiftModifier) != 0); break;
-    case Qt::MiddleButton: OnMButtonDown(PointOf(event)); break;
-    case Qt::RightButton: OnRButtonDown(PointOf(event), event->globalPosition().toPoint()); break;
+    case Qt::LeftButton: m_tools.OnLButtonDown(PointOf(event), (event->modifiers() & Qt::ShiftModifier) != 0); break;
+    case Qt::MiddleButton: m_tools.OnMButtonDown(PointOf(event)); break;
+    case Qt::RightButton: m_tools.OnRButtonDown(PointOf(event), event->globalPosition().toPoint()); break;
     default: frame::CView::mousePressEvent(event);
     }
 }
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (LineMouseMove(PointOf(event)))
-        return;
-    m_tools.Move(PointOf(event));
+    m_tools.OnMouseMove(PointOf(event));
 }
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::MiddleButton)
-        OnMButtonUp(PointOf(event));
-    else if (event->button() == Qt::LeftButton && !LineLeftRelease(PointOf(event)))
-        EndObjectGesture(PointOf(event));
+        m_tools.OnMButtonUp(PointOf(event));
+    else if (event->button() == Qt::LeftButton)
+        m_tools.OnLButtonUp(PointOf(event));
 }
 
-void CGraphView::OnLButtonDown(PixelPoint at, bool shift)
+GraphToolParts CGraphView::MakeToolParts()
 {
-    // A press on a vertex handle drags its vertex; any other ends the
-    // editing of the line's shape.
-    if (!m_lineEditing.HandleAt(m_state, at))
-        EndShapeEditing();
-    CancelZoomBand();
-    if (m_pLegend)
-        m_pLegend->ClearSelection();
-    setFocus();
-    // A press that ends the wait for a long calculation does nothing else.
-    if (ConsumeBreakMark())
-        return;
-    if (PlaceWithTool(at))
-        return;
-    // Shift on a free-form line takes it out of the selection or adds it.
-    if (shift && !m_lineEditing.drawing() && ShiftPressLine(at))
-        return;
-    // A press inside the selected group drags it, unless it places a vertex
-    // of a line being drawn; elsewhere it dissolves the group and, off the
-    // curves and lines, starts a selection rectangle.
-    if (!m_lineEditing.drawing() && m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
-        BeginObjectGesture(at, false);
-        return;
-    }
-    if (LineLeftPress(at))
-        return;
-    const GraphHit hit = m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at);
-    BeginObjectGesture(at, hit.selection >= 0);
-    if (hit.selection >= 0)
-        ShowCurrentPoint();
-}
-
-GraphToolParts CGraphView::ToolParts()
-{
-    return {*this,
-            m_state,
-            m_tools,
-            m_objectGroup,
-            [this](int32_t index) {
-                const LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(index)];
-                m_textBoxes[static_cast<size_t>(index)]->move(r.x, r.y);
-            },
-            [this] { return AnnotationGeometry(); },
-            [this](PixelPoint anchor, PixelPoint end) { ZoomToBand(anchor, end); },
-            [this] { ShowToolCursor(); }};
-}
-
-void CGraphView::CancelZoomBand()
-{
-    if (ZoomBandTool* zoom = m_tools.Find<ZoomBandTool>())
-        m_tools.Cancel(*zoom);
-}
-
-void CGraphView::OnMButtonDown(PixelPoint at)
-{
-    CancelZoomBand();
-    EndObjectDragAndSelection();
-    EndShapeEditing();
-    HidePointDialog();
-    ClearObjectSelection();
-    m_tools.Start(std::make_unique<ZoomBandTool>(ToolParts(), at));
-}
-
-void CGraphView::OnMButtonUp(PixelPoint at)
-{
-    m_tools.MiddleRelease(at);
+    GraphToolParts parts{*this, m_state, nullptr, {}, m_objectGroup, m_lineVertices};
+    parts.consumeBreakMark = [this] { return ConsumeBreakMark(); };
+    parts.clearLegendSelection = [this] {
+        if (m_pLegend)
+            m_pLegend->ClearSelection();
+    };
+    parts.openContextMenu = [this](PixelPoint at, QPoint global) {
+        OpenContextMenuAfterInput(*this, [this, at, global] { ShowContextMenu(at, global); });
+    };
+    parts.annotationGeometry = [this] { return AnnotationGeometry(); };
+    parts.zoomToBand = [this](PixelPoint anchor, PixelPoint end) { ZoomToBand(anchor, end); };
+    parts.clickCurve = [this](PixelPoint at) { return m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at); };
+    parts.showCurrentPoint = [this] { ShowCurrentPoint(); };
+    parts.showLineVertex = [this](int32_t line) { ShowLineVertex(line); };
+    parts.showDrawnVertex = [this] { ShowDrawnVertex(); };
+    parts.hidePointDialog = [this] { HidePointDialog(); };
+    parts.labelWindow = [this](int32_t index) -> QWidget* {
+        return index >= 0 && index < std::ssize(m_textBoxes) ? m_textBoxes[static_cast<size_t>(index)] : nullptr;
+    };
+    parts.labelMoved = [this](int32_t index, PixelPoint at) { LabelMoved(index, at); };
+    parts.newTextLabelAt = [this](PixelPoint at) { NewTextLabelAt(at); };
+    parts.placeStraightLine = [this](int32_t kind, PixelPoint at) { PlaceStraightLine(kind, at); };
+    parts.lineAt = [this](PixelPoint at) {
+        return lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths);
+    };
+    parts.linePenWidth = [this](int32_t widthIndex) { return LinePenWidth(widthIndex); };
+    parts.lineGeometry = [this] { return LineGeometry(); };
+    parts.timeMarkerMoved = [this] { MoveTimeMarkerTime(m_state.m_currentTime); };
+    parts.toggleSelected = [this](GraphAnnotationRef object) { ToggleSelected(object); };
+    return parts;
 }
 
 void CGraphView::ZoomToBand(PixelPoint anchor, PixelPoint at)
@@ -318,10 +280,8 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const PixelPoint at = PointOf(event);
     // The second press on a vertex handle drags its vertex as the first did.
-    if (m_lineEditing.HandleAt(m_state, at)) {
-        OnLButtonDown(at, false);
+    if (m_tools.DoubleClickOnHandle(at))
         return;
-    }
     EndShapeEditing();
     ClearObjectSelection();
     const int32_t stroke = HitTest(at.x, at.y).selection;
@@ -347,15 +307,6 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
         }
         break;
     }
-}
-
-void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
-{
-    EndObjectDragAndSelection();
-    CancelZoomBand();
-    if (LineRightPress(at))
-        return;
-    OpenContextMenuAfterInput(*this, [this, at, global] { ShowContextMenu(at, global); });
 }
 
 void CGraphView::ShowContextMenu(PixelPoint at, QPoint global)

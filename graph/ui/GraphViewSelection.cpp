@@ -10,8 +10,6 @@
 #include "graph/ObjectSelection.h"
 #include "graph/TextLabels.h"
 #include "graph/ui/AnnotationClipboard.h"
-#include "graph/ui/GroupDragTool.h"
-#include "graph/ui/SelectionBandTool.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -45,23 +43,6 @@ void CGraphView::RegisterSelectionCommands()
         graphCmd::DeleteObjectGroup, [this] { DeleteSelectedObjects(); }, selected);
 }
 
-bool CGraphView::BeginObjectGesture(PixelPoint at, bool overCurve)
-{
-    if (m_objectGroup.exists() && m_objectGroup.Contains(at)) {
-        m_tools.Start(std::make_unique<GroupDragTool>(ToolParts(), at));
-        return true;
-    }
-    if (m_objectGroup.exists()) {
-        m_objectGroup.Clear();
-        update();
-    }
-    // A press on a curve picks the curve, not a selection rectangle.
-    if (overCurve)
-        return false;
-    m_tools.Start(std::make_unique<SelectionBandTool>(ToolParts(), at));
-    return true;
-}
-
 void CGraphView::ToggleSelected(GraphAnnotationRef object)
 {
     m_objectGroup = ToggleMember(m_state, m_objectGroup, object);
@@ -76,24 +57,9 @@ void CGraphView::ClearObjectSelection()
         update();
 }
 
-void CGraphView::EndObjectDragAndSelection()
-{
-    if (GraphTool* band = m_tools.Find<SelectionBandTool>())
-        m_tools.Cancel(*band);
-    else if (GraphTool* drag = m_tools.Find<GroupDragTool>())
-        m_tools.Cancel(*drag);
-}
-
-void CGraphView::EndObjectGesture(PixelPoint at)
-{
-    m_tools.LeftRelease(at);
-    update();
-}
-
 void CGraphView::DrawSelection(QPainter& painter)
 {
-    const GraphTool* tool = m_tools.active();
-    if (m_objectGroup.exists() && !(tool && tool->HidesSelectionFrame())) {
+    if (m_objectGroup.exists() && !m_tools.hidesSelectionFrame()) {
         painter.save();
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

@@ -7,8 +7,8 @@
 
 #include <QWidget>
 
-GroupDragTool::GroupDragTool(GraphToolParts parts, PixelPoint grab)
-    : m_parts(std::move(parts))
+GroupDragTool::GroupDragTool(const GraphToolParts& parts, PixelPoint grab)
+    : m_parts(parts)
     , m_last(grab)
 {
 }
@@ -24,7 +24,8 @@ void GroupDragTool::Move(PixelPoint at)
         LABELRECORD& r = s.m_labelRecords[static_cast<size_t>(index)];
         r.x += dx;
         r.y += dy;
-        m_parts.placeLabelWindow(index);
+        if (QWidget* window = m_parts.labelWindow(index))
+            window->move(r.x, r.y);
     }
     for (int32_t index : m_parts.selection.lines()) {
         LINERECORD& r = s.m_freeLineRecords[static_cast<size_t>(index)].record;
@@ -38,7 +39,7 @@ void GroupDragTool::Move(PixelPoint at)
 void GroupDragTool::LeftRelease(PixelPoint)
 {
     AnchorMovedObjects();
-    m_parts.tools.Finish(*this);
+    m_parts.tools->Finish(*this);
     m_parts.view.update();
 }
 

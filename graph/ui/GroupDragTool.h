@@ -8,9 +8,10 @@
 
 class GroupDragTool : public GraphTool {
 public:
-    GroupDragTool(GraphToolParts parts, PixelPoint grab);
+    GroupDragTool(const GraphToolParts& parts, PixelPoint grab);
 
     void Move(PixelPoint at) override;
+    bool DragsWithLeftButton() const override { return true; }
     void LeftRelease(PixelPoint at) override;
     // Broken off, the objects stay where the drag left them, no longer selected.
     void Leave() override;
@@ -18,6 +19,6 @@ public:
 private:
     void AnchorMovedObjects();
 
-    GraphToolParts m_parts;
+    const GraphToolParts& m_parts;
     PixelPoint m_last;
 };

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QWidget>
 
-SelectionBandTool::SelectionBandTool(GraphToolParts parts, PixelPoint anchor)
-    : m_parts(std::move(parts))
+SelectionBandTool::SelectionBandTool(const GraphToolParts& parts, PixelPoint anchor)
+    : m_parts(parts)
     , m_anchor(anchor)
     , m_last(anchor)
 {
@@ -22,7 +22,7 @@ void SelectionBandTool::Move(PixelPoint at)
 
 void SelectionBandTool::LeftRelease(PixelPoint)
 {
-    m_parts.tools.Finish(*this);
+    m_parts.tools->Finish(*this);
     m_parts.view.update();
 }
 

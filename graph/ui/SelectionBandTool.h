@@ -7,9 +7,10 @@
 
 class SelectionBandTool : public GraphTool {
 public:
-    SelectionBandTool(GraphToolParts parts, PixelPoint anchor);
+    SelectionBandTool(const GraphToolParts& parts, PixelPoint anchor);
 
     void Move(PixelPoint at) override;
+    bool DragsWithLeftButton() const override { return true; }
     void LeftRelease(PixelPoint at) override;
     // Broken off, the band leaves nothing selected.
     void Leave() override;
@@ -17,7 +18,7 @@ public:
     void Paint(QPainter& painter) const override;
 
 private:
-    GraphToolParts m_parts;
+    const GraphToolParts& m_parts;
     PixelPoint m_anchor;
     PixelPoint m_last;
 };

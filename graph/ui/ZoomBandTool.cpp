@@ -15,8 +15,8 @@ QRect BandRect(PixelPoint a, PixelPoint b)
 
 } // namespace
 
-ZoomBandTool::ZoomBandTool(GraphToolParts parts, PixelPoint anchor)
-    : m_parts(std::move(parts))
+ZoomBandTool::ZoomBandTool(const GraphToolParts& parts, PixelPoint anchor)
+    : m_parts(parts)
     , m_anchor(anchor)
     , m_end(anchor)
 {
@@ -37,7 +37,7 @@ void ZoomBandTool::MiddleRelease(PixelPoint at)
 {
     m_end = at;
     Leave();
-    m_parts.tools.Finish(*this);
+    m_parts.tools->Finish(*this);
     m_parts.zoomToBand(m_anchor, at);
 }
 

@@ -8,7 +8,7 @@
 class ZoomBandTool : public GraphTool {
 public:
     // A band from `anchor`, which takes the window's focus and the cross cursor.
-    ZoomBandTool(GraphToolParts parts, PixelPoint anchor);
+    ZoomBandTool(const GraphToolParts& parts, PixelPoint anchor);
 
     void Move(PixelPoint at) override;
     void MiddleRelease(PixelPoint at) override;
@@ -16,7 +16,7 @@ public:
     void Paint(QPainter& painter) const override;
 
 private:
-    GraphToolParts m_parts;
+    const GraphToolParts& m_parts;
     PixelPoint m_anchor;
     PixelPoint m_end;
 };
