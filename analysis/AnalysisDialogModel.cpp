@@ -353,14 +353,12 @@ bool AnalysisDialogModel::AddFitCurve(const FitLine& line, const std::string& na
     request.columns.direction = 1;
     request.format = format;
     request.formatChosen = true;
-    request.analysis = m_settings.analysisTemplate;
-    request.smoothing = m_settings.smoothingTemplate;
     // The working copy grows with the graph, so that storing the settings
     // and applying a range reach the new curve too.
     std::vector<ANALYSISOPTIONS>& records = m_analysis[at(m_graph)].records;
     records.reserve(records.size() + 1);
     const FreeCurveResult result = CreateFreeCurves(view, std::move(request));
-    records.push_back(m_settings.analysisTemplate);
+    records.push_back(view.m_curves.freeCurves().back().analysis);
     m_services.CurveAdded(view);
     return result.shown == 0;
 }

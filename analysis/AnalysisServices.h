@@ -15,8 +15,6 @@ namespace analysis {
 // The project settings both dialogs read.
 struct AnalysisSettings {
     NumberFormats formats;
-    ANALYSISOPTIONS analysisTemplate;
-    SMOOTHINGOPTIONS smoothingTemplate;
     std::string timeAxisTitle = "t";
     std::string coordinateAxisTitle = "x";
 };

@@ -28,8 +28,6 @@ analysis::AnalysisSettings CAnalysisCommands::Settings() const
     analysis::AnalysisSettings s;
     s.formats.doubleData = std::string(settings.numberFormat(0));
     s.formats.floatData = std::string(settings.numberFormat(1));
-    s.analysisTemplate = settings.analysisTemplate();
-    s.smoothingTemplate = settings.smoothingTemplate();
     const DefaultSettings project = settings.Settings(SettingCopy::Project);
     s.timeAxisTitle = std::string(FixedTextView(project.axisTitles[0]));
     s.coordinateAxisTitle = std::string(FixedTextView(project.axisTitles[1]));

@@ -48,8 +48,6 @@ AppSettings::AppSettings()
         SetFixedText(pair[0], "\t");
         SetFixedText(pair[1], " \t");
     }
-    m_analysisTemplate = AnalysisOptionsTemplate();
-    m_smoothingTemplate = SmoothingOptionsTemplate();
     m_arrayViewTemplate = ArrayViewTemplate();
 }
 

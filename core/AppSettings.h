@@ -59,10 +59,7 @@ public:
     bool writeDefaultsOnExit() const { return m_writeDefaultsOnExit != 0; }
     void setWriteDefaultsOnExit(bool write) { m_writeDefaultsOnExit = write ? 1 : 0; }
 
-    // Templates of the analysis and smoothing options of a new curve, and of
-    // the view state of a new array window.
-    const ANALYSISOPTIONS& analysisTemplate() const { return m_analysisTemplate; }
-    const SMOOTHINGOPTIONS& smoothingTemplate() const { return m_smoothingTemplate; }
+    // The template of the view state of a new array window.
     const ARRAYVIEWDATA& arrayViewTemplate() const { return m_arrayViewTemplate; }
     // New project calculation options: new array windows take their
     // recalculate-after-editing word.
@@ -90,7 +87,5 @@ private:
     int32_t m_infoPlacement[3] = {};                 // project, program default, built-in
     int32_t m_writeDefaultsOnExit = 0;
     std::string m_defaultsFilePath;
-    ANALYSISOPTIONS m_analysisTemplate;
-    SMOOTHINGOPTIONS m_smoothingTemplate;
     ARRAYVIEWDATA m_arrayViewTemplate;
 };

@@ -1,5 +1,6 @@
 #include "core/GraphRecord.h"
 
+#include "core/SettingsRecords.h"
 #include "core/project/ProjectStreams.h"
 
 #include <algorithm>
@@ -271,8 +272,8 @@ bool visitShownFormats(Archive& ar, Record& r, int32_t family, const GraphEntryL
         r.modelFormats.assign(static_cast<size_t>(family), layout.formatTemplate);
         for (int32_t f = 0; f < family; ++f)
             r.modelFormats[static_cast<size_t>(f)].number = f;
-        r.modelAnalysis.assign(static_cast<size_t>(family), layout.analysisTemplate);
-        r.modelSmoothing.assign(static_cast<size_t>(family), layout.smoothingTemplate);
+        r.modelAnalysis.assign(static_cast<size_t>(family), AnalysisOptionsTemplate());
+        r.modelSmoothing.assign(static_cast<size_t>(family), SmoothingOptionsTemplate());
         std::vector<size_t> shown;
         for (size_t i = 0; i < r.modelFuncs.size(); ++i) {
             CURVEFORMAT format;

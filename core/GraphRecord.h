@@ -232,13 +232,12 @@ struct GraphEntryLayout {
     size_t axisBlockBytes = AXISOPTIONS::kImageSize;
     // The format, analysis and smoothing records of every model function of
     // the graph's family; else the format (starting with its function number)
-    // and analysis records of the shown functions only, and the templates
-    // below for the rest.
+    // and analysis records of the shown functions only, and for the rest the
+    // format template below and the analysis and smoothing settings of a new
+    // curve.
     bool familyFormats = true;
     bool orderAndTable = true; // stacking position and data table state
     CURVEFORMAT formatTemplate;
-    ANALYSISOPTIONS analysisTemplate;
-    SMOOTHINGOPTIONS smoothingTemplate;
 };
 
 // Writes the graph window entry of the project file for a model of these

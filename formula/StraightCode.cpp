@@ -5,6 +5,8 @@
 #include "formula/Opcodes.h"
 #include "formula/PowerRoutine.h"
 
+#include <algorithm>
+
 namespace formula {
 
 namespace {
@@ -26,6 +28,45 @@ StraightStep::Kind operatorKind(int opcode)
     }
 }
 
+// The kind that keeps its value, for a function or power.
+StraightStep::Kind keptKind(StraightStep::Kind kind)
+{
+    switch (kind) {
+    case StraightStep::Kind::Power: return StraightStep::Kind::PowerKept;
+    case StraightStep::Kind::Square: return StraightStep::Kind::SquareKept;
+    case StraightStep::Kind::Cube: return StraightStep::Kind::CubeKept;
+    case StraightStep::Kind::Function: return StraightStep::Kind::FunctionKept;
+    default: return kind;
+    }
+}
+
+// The slots whose value in a run depends on X: X itself, and what a step
+// writes from such a slot. A variable read before the run assigns it counts
+// as independent (its value may still change; that only costs the step its
+// kept value).
+class XDependence {
+public:
+    explicit XDependence(const double* x)
+        : m_slots{x}
+    {
+    }
+    bool Depends(const double* slot) const
+    {
+        return slot && std::find(m_slots.begin(), m_slots.end(), slot) != m_slots.end();
+    }
+    void Write(const double* slot, bool depends)
+    {
+        const auto at = std::find(m_slots.begin(), m_slots.end(), slot);
+        if (depends && at == m_slots.end())
+            m_slots.push_back(slot);
+        else if (!depends && at != m_slots.end())
+            m_slots.erase(at);
+    }
+
+private:
+    std::vector<const double*> m_slots;
+};
+
 } // namespace
 
 std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::function<bool(int slot)>& isConstant)
@@ -35,6 +76,7 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
     const double* last = nullptr; // what the step before wrote last
     const double* const x = code.values + SysX;
     bool xAssigned = false;
+    XDependence dependence(x);
     const auto source = [&](const double* address) {
         if (address && address == last)
             return StraightStep::Source::Last;
@@ -81,6 +123,14 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
         }
         step.firstSource = source(step.first);
         step.secondSource = source(step.second);
+        bool dependsOnX = dependence.Depends(step.first) || dependence.Depends(step.second);
+        for (int k = 0; step.kind == StraightStep::Kind::Routine && k < instruction.argCount; ++k)
+            dependsOnX = dependsOnX || dependence.Depends(a[k]);
+        if (!dependsOnX)
+            step.kind = keptKind(step.kind);
+        dependence.Write(step.result, dependsOnX);
+        if (step.target)
+            dependence.Write(step.target, dependsOnX);
         last = step.kind == StraightStep::Kind::Assign ? step.target : step.result;
         xAssigned = xAssigned || step.result == x || step.target == x;
         steps.push_back(step);

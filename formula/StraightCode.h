@@ -20,12 +20,19 @@
 // project's global parameters and system values, the owner's local
 // parameters): valid as long as that list is, and shared by every copy of
 // the code object, as the value table is.
+//
+// A function or power whose operands do not depend on X (a formula's
+// parameters, its written numbers) is computed again only when the bits of
+// an operand changed since its last run: these are pure functions of their
+// operands, so the value kept is the value they would give. The steps keep
+// that value, and run, like the value table, on one thread at a time.
 
 #include "formula/BuiltInFunctions.h"
 #include "formula/Operators.h"
 #include "formula/PowerRoutine.h"
 #include "formula/PowerShortcut.h"
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -35,7 +42,23 @@ namespace formula {
 class OPDATA;
 
 struct StraightStep {
-    enum class Kind : std::uint8_t { Add, Subtract, Multiply, Divide, Power, Square, Cube, Function, Routine, Assign };
+    // The kinds ending in Kept keep their last value (see above).
+    enum class Kind : std::uint8_t {
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Power,
+        Square,
+        Cube,
+        Function,
+        Routine,
+        Assign,
+        PowerKept,
+        SquareKept,
+        CubeKept,
+        FunctionKept
+    };
     // Where an operand comes from: its address, the value the step before
     // left, or X (not assigned before).
     enum class Source : std::uint8_t { Address, Last, X };
@@ -49,7 +72,29 @@ struct StraightStep {
     UnaryFunction function = nullptr; // Function: of the first operand
     MathRoutine routine = nullptr;    // Routine: of the instruction's arguments
     std::int32_t argStart = 0;        // Routine: the first argument in the code's argPtrs
+    // The last run of a kept step: its operands' bits and its value.
+    bool kept = false;
+    std::uint64_t keptFirst = 0;
+    std::uint64_t keptSecond = 0;
+    double keptValue = 0.0;
 };
+
+// The value of a kept step for the operands a and b: the value it kept when
+// their bits are those of its last run, else compute() (kept for the next).
+template <class Compute>
+[[gnu::always_inline]] inline double KeptValue(StraightStep& step, double a, double b, Compute&& compute)
+{
+    const std::uint64_t first = std::bit_cast<std::uint64_t>(a);
+    const std::uint64_t second = std::bit_cast<std::uint64_t>(b);
+    if (step.kept && first == step.keptFirst && second == step.keptSecond)
+        return step.keptValue;
+    const double value = compute();
+    step.kept = true;
+    step.keptFirst = first;
+    step.keptSecond = second;
+    step.keptValue = value;
+    return value;
+}
 
 // The steps of `code`, which runs straight and has its argument addresses
 // bound. `isConstant` tells a slot that holds a written number.
@@ -58,14 +103,14 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
 // Runs `steps` once and returns the value of the last one; `start` stands
 // for the value before the first and `x` is X as bound. `args` is the code's
 // argPtrs.
-[[gnu::always_inline]] inline double RunStraightCode(const std::vector<StraightStep>& steps, double* const* args,
+[[gnu::always_inline]] inline double RunStraightCode(std::vector<StraightStep>& steps, double* const* args,
                                                      double start, double x)
 {
     double last = start;
     const auto operand = [&](StraightStep::Source source, const double* address) {
         return source == StraightStep::Source::Last ? last : source == StraightStep::Source::X ? x : *address;
     };
-    for (const StraightStep& step : steps) {
+    for (StraightStep& step : steps) {
         const auto first = [&] { return operand(step.firstSource, step.first); };
         const auto second = [&] { return operand(step.secondSource, step.second); };
         double value;
@@ -85,6 +130,26 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
             last = value;
             continue;
         case StraightStep::Kind::Routine: value = step.routine(args + step.argStart); break;
+        case StraightStep::Kind::PowerKept: {
+            const double a = first(), b = second();
+            value = KeptValue(step, a, b, [&] { return Power(a, b); });
+            break;
+        }
+        case StraightStep::Kind::SquareKept: {
+            const double a = first();
+            value = KeptValue(step, a, 0.0, [&] { return power_shortcut::shortcutPower<2>(a); });
+            break;
+        }
+        case StraightStep::Kind::CubeKept: {
+            const double a = first();
+            value = KeptValue(step, a, 0.0, [&] { return power_shortcut::shortcutPower<3>(a); });
+            break;
+        }
+        case StraightStep::Kind::FunctionKept: {
+            const double a = first();
+            value = KeptValue(step, a, 0.0, [&] { return step.function(a); });
+            break;
+        }
         default: __builtin_unreachable();
         }
         *step.result = value;

@@ -105,7 +105,6 @@ void CurvePipeline::AddFixedXCurve(int position, double x, int function, const s
     curve.format = s.m_defaultModelFormat;
     if (s.m_modelMaxPoints > 0)
         curve.format.maxPoints = s.m_modelMaxPoints;
-    curve.analysis = s.m_curves.modelFunction(0).analysis;
     s.m_curves.InsertModelCurve(position, std::move(curve));
     ++s.m_curveCount;
 }

@@ -30,16 +30,6 @@ std::vector<double> SystemSetValues(const GraphViewState& s, GraphModelData& dat
     return values;
 }
 
-// A formula alone in a user set takes its X values from that set of its
-// own, an independent set of `count` values, from now on: a positive own
-// number of points is kept only as a negative one.
-void TakeOwnSet(FormulaCurve& formula, size_t count)
-{
-    if (formula.eqData.ownPointCount > 0)
-        formula.eqData.ownPointCount = -formula.eqData.ownPointCount;
-    formula.eqData.xDatasetLink = static_cast<int32_t>(count);
-}
-
 struct SourceCopy {
     std::vector<double> values;
     std::string name;
@@ -75,9 +65,14 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
     int32_t reuse = -1;
     int32_t set = -1;
     if (isFormula) {
+        // The set the formula is a member of: a formula still on its own
+        // grid keeps the link a new formula names without being a member.
         const FormulaCurve& f = curves.formula(index);
-        if (!unlinkedFormula && f.inXDataset() && ~f.xLink < curves.xDatasetCount())
-            set = ~f.xLink;
+        if (!unlinkedFormula && f.inXDataset() && ~f.xLink < curves.xDatasetCount()) {
+            const std::vector<int32_t>& members = curves.xDataset(~f.xLink).members;
+            if (std::find(members.begin(), members.end(), memberId) != members.end())
+                set = ~f.xLink;
+        }
     } else {
         set = curves.freeCurve(index).xLink;
         if (set < 0 || set >= curves.xDatasetCount() || curves.xDataset(set).members.size() <= 1)
@@ -90,13 +85,7 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
                 return {};
             reuse = set;
         } else {
-            std::erase(dataset.members, memberId);
-            dataset.members.shrink_to_fit();
-            if (dataset.members.size() == 1) {
-                dataset.maxPoints = -1;
-                if (const int32_t remaining = dataset.members.front(); remaining >= 0)
-                    TakeOwnSet(curves.formula(remaining), dataset.values.size());
-            }
+            curves.TakeOutOfXDataset(set, memberId);
             result.changed = true;
         }
     }
@@ -123,7 +112,7 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
         dataset.firstVisible = -1;
         dataset.lastVisible = -1;
         if (isFormula)
-            TakeOwnSet(curves.formula(index), dataset.values.size());
+            curves.formula(index).TakeOwnXDataset(dataset.values.size());
         result.set = reuse;
         return result;
     }
@@ -136,7 +125,7 @@ RelinkResult RelinkCurve(GraphViewState& s, GraphModelData& data, const RelinkRe
     if (isFormula) {
         FormulaCurve& f = curves.formula(index);
         f.xLink = ~result.set;
-        TakeOwnSet(f, count);
+        f.TakeOwnXDataset(count);
     } else {
         curves.freeCurve(index).xLink = result.set;
     }

@@ -6,8 +6,13 @@
 #include "graph/GraphViewState.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
+
+// A source that names no set: the new set starts empty and takes the axis
+// title.
+constexpr int32_t kNoRelinkSource = std::numeric_limits<int32_t>::min();
 
 // What RelinkCurve is asked to do.
 struct RelinkRequest {

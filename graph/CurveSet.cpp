@@ -152,16 +152,13 @@ void CurveSet::SetModelFamily(int32_t count)
     m_modelPositions.assign(at(std::clamp(count, 0, kMaxCurves)), -1);
 }
 
-void CurveSet::ResetModelLooks(int32_t first, const CURVEFORMAT& format, const ANALYSISOPTIONS& analysis,
-                               const SMOOTHINGOPTIONS& smoothing)
+void CurveSet::ResetModelLooks(int32_t first, const CURVEFORMAT& format)
 {
     for (int32_t f = std::max(first, 0); f < kMaxCurves; ++f) {
         ModelFunctionCurve& curve = m_modelFunctions[at(f)];
+        curve = ModelFunctionCurve{};
         curve.format = format;
         curve.format.number = f;
-        curve.analysis = analysis;
-        curve.smoothing = smoothing;
-        curve.stroke = kNoStroke;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/EqDataRecord.h"
 #include "core/FitStateEdits.h"
 #include "core/GraphCurveRecords.h"
+#include "core/SettingsRecords.h"
 #include "core/ViewRecords.h"
 #include "formula/EqData.h"
 #include "formula/OpData.h"
@@ -41,12 +42,16 @@ struct CurveRef {
 
 inline constexpr int32_t kNoStroke = -1;
 
+// A curve record of any kind starts with the analysis and smoothing settings
+// of a new curve (core/SettingsRecords), whichever path makes it; only a
+// record read from a project file or a copied graph brings its own.
+
 // The look of one model function of the graph's family, kept whether it is
 // shown or not so that a function shown again looks as before.
 struct ModelFunctionCurve {
     CURVEFORMAT format;
-    ANALYSISOPTIONS analysis;
-    SMOOTHINGOPTIONS smoothing;
+    ANALYSISOPTIONS analysis = AnalysisOptionsTemplate();
+    SMOOTHINGOPTIONS smoothing = SmoothingOptionsTemplate();
     int32_t stroke = kNoStroke; // stroke number while drawn
 };
 
@@ -56,7 +61,7 @@ struct ModelFunctionCurve {
 struct ModelCurve {
     XTDATA curve;
     CURVEFORMAT format;
-    ANALYSISOPTIONS analysis;
+    ANALYSISOPTIONS analysis = AnalysisOptionsTemplate();
     std::vector<double> values;
     std::vector<int32_t> bracket;
     int32_t stroke = kNoStroke;
@@ -75,7 +80,7 @@ struct FormulaCurve {
     std::vector<double> x;
     std::vector<double> y;
     CURVEFORMAT format;
-    ANALYSISOPTIONS analysis;
+    ANALYSISOPTIONS analysis = AnalysisOptionsTemplate();
     int32_t xLink = 0;    // a model set, or X dataset ~k
     int32_t flags = 0;    // set when the formula's editor was opened
     PRGVIEWDATA viewData; // the state of the formula's editor window
@@ -91,6 +96,15 @@ struct FormulaCurve {
 
     // A member of the X dataset it links to: it takes its X values from it.
     bool inXDataset() const { return xLink < 0 && eqData.ownPointCount <= 0; }
+    // It takes its X values from a set of its own of `count` values, its
+    // independent set, from now on: a positive own number of points is kept
+    // only as a negative one.
+    void TakeOwnXDataset(size_t count)
+    {
+        if (eqData.ownPointCount > 0)
+            eqData.ownPointCount = -eqData.ownPointCount;
+        eqData.xDatasetLink = static_cast<int32_t>(count);
+    }
 };
 
 // The record that files and the clipboard keep of a formula: the values of
@@ -104,8 +118,8 @@ struct FreeCurve {
     std::vector<double> values; // one per value of the X dataset
     int32_t xLink = 0;          // the user X dataset
     CURVEFORMAT format;
-    ANALYSISOPTIONS analysis;
-    SMOOTHINGOPTIONS smoothing;
+    ANALYSISOPTIONS analysis = AnalysisOptionsTemplate();
+    SMOOTHINGOPTIONS smoothing = SmoothingOptionsTemplate();
     int32_t stroke = kNoStroke;
     int32_t flags = 0;
 };
@@ -167,8 +181,6 @@ struct CurveRestoreContext {
     int32_t familyCount = 0;        // model functions of the graph's kind
     int32_t coordFunctionCount = 0; // model functions f(x,t)
     CURVEFORMAT modelFormat;        // the look of functions the record does not give
-    ANALYSISOPTIONS analysisTemplate;
-    SMOOTHINGOPTIONS smoothingTemplate;
 };
 
 class CurveSet {
@@ -192,9 +204,8 @@ public:
     void SetModelFamily(int32_t count);
     int32_t modelFamilyCount() const { return static_cast<int32_t>(m_modelPositions.size()); }
     // Functions from `first` on take look `format` (numbered by function),
-    // the analysis and smoothing settings given and no stroke.
-    void ResetModelLooks(int32_t first, const CURVEFORMAT& format, const ANALYSISOPTIONS& analysis,
-                         const SMOOTHINGOPTIONS& smoothing);
+    // the analysis and smoothing settings of a new curve and no stroke.
+    void ResetModelLooks(int32_t first, const CURVEFORMAT& format);
     // Shows the functions `chosen` of the family, in that order; those
     // outside the family or named twice are left out. Returns their number.
     int32_t ShowModelFunctions(const std::vector<int32_t>& chosen);
@@ -257,9 +268,14 @@ public:
     int32_t OwnXDataset(int32_t j) const;
     // Formula j computes over its own grid: it leaves its user X dataset.
     void UseOwnGrid(int32_t j, const CurveSetReferences& references);
+    // Member `member` (formula j, or ~e for free curve e) leaves X dataset k
+    // (nothing changes when it is none); the links are the caller's. A set left with one member has no common
+    // largest number of points, and a formula left alone takes the set as
+    // its own (FormulaCurve::TakeOwnXDataset).
+    void TakeOutOfXDataset(int32_t k, int32_t member);
     // Formula j takes `values` as its own X dataset: the dataset of which it
-    // is the only member is refilled, else a new one is made. Returns the
-    // formula's link, ~k for dataset k.
+    // is the only member is refilled, else a new one is made; its record
+    // counts them. Returns the formula's link, ~k for dataset k.
     int32_t SetOwnXDataset(int32_t j, std::vector<double> values, const CurveSetReferences& references);
     // Formula j is linked to `link`: a system set (0 or more), or user X
     // dataset ~link, which it joins.

@@ -11,13 +11,26 @@ bool CurveSet::HasFormula(int32_t j) const
     return j >= 0 && j < formulaCount();
 }
 
+void CurveSet::TakeOutOfXDataset(int32_t k, int32_t member)
+{
+    XDataset& set = m_xDatasets[at(k)];
+    if (std::erase(set.members, member) == 0)
+        return;
+    set.members.shrink_to_fit();
+    if (set.members.size() != 1)
+        return;
+    set.maxPoints = -1;
+    if (const int32_t remaining = set.members.front(); remaining >= 0 && remaining < formulaCount())
+        m_formulas[at(remaining)].TakeOwnXDataset(set.values.size());
+}
+
 void CurveSet::LeaveXDataset(int32_t j, const CurveSetReferences& references)
 {
     FormulaCurve& formula = m_formulas[at(j)];
     const int32_t link = formula.xLink;
     if (link >= 0 || ~link >= xDatasetCount())
         return;
-    std::erase(m_xDatasets[at(~link)].members, j);
+    TakeOutOfXDataset(~link, j);
     formula.xLink = 0;
     CurveRemoval removal;
     RemoveIfEmpty(~link, references, removal);
@@ -55,7 +68,9 @@ int32_t CurveSet::SetOwnXDataset(int32_t j, std::vector<double> values, const Cu
     set.values = std::move(values);
     // The visible range is found again.
     set.firstVisible = set.lastVisible = -1;
-    m_formulas[at(j)].xLink = ~k;
+    FormulaCurve& formula = m_formulas[at(j)];
+    formula.xLink = ~k;
+    formula.TakeOwnXDataset(set.values.size());
     return ~k;
 }
 

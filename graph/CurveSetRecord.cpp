@@ -103,7 +103,7 @@ void CurveSet::RestoreModelCurves(GraphModelCurves curves, const CurveRestoreCon
         curve.smoothing = curves.modelSmoothing[at(f)];
         curve.stroke = kNoStroke;
     }
-    ResetModelLooks(stored, context.modelFormat, context.analysisTemplate, context.smoothingTemplate);
+    ResetModelLooks(stored, context.modelFormat);
 
     // Model curves of functions and layers the model has.
     m_modelCurves.clear();

@@ -214,8 +214,6 @@ FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
             curve.name = fieldName(columns.names[at(j)]);
         curve.values = std::move(columns.curves[at(j)]);
         curve.xLink = x;
-        curve.analysis = request.analysis;
-        curve.smoothing = request.smoothing;
         curves.AppendFreeCurve(std::move(curve), shown);
     }
     s.m_curveCount += n;

@@ -30,8 +30,6 @@ struct FreeCurveRequest {
     // Import: the curves for the free places are shown whatever their
     // format's flags; paste shows only those whose format plots them.
     bool showForFreePlaces = false;
-    ANALYSISOPTIONS analysis;
-    SMOOTHINGOPTIONS smoothing;
 };
 
 struct FreeCurveResult {

@@ -58,8 +58,6 @@ ImportFileResult ImportFreeCurveFile(GraphViewState& s, std::string_view text, c
         columns.xTitle = stem + "_" + columns.xTitle;
 
     creation.showForFreePlaces = true;
-    creation.analysis = request.analysis;
-    creation.smoothing = request.smoothing;
     try {
         result.created = CreateFreeCurves(s, std::move(creation));
     } catch (const std::bad_alloc&) {

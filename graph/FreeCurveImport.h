@@ -27,8 +27,6 @@ struct ImportFileRequest {
     std::string axisTitle;
     // Every curve name in use, for made-up names.
     std::vector<std::string> namesInUse;
-    ANALYSISOPTIONS analysis;
-    SMOOTHINGOPTIONS smoothing;
     // The X dataset the curves join, the column use and the Y order.
     FreeCurveLink link;
 };

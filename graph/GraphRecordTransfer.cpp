@@ -181,8 +181,6 @@ CurveRestoreContext CurveContextOf(const GraphRestoreContext& context, const Gra
     curves.familyCount = s.m_isTimeGraph != 0 ? context.timeFunctionCount : context.coordFunctionCount;
     curves.coordFunctionCount = context.coordFunctionCount;
     curves.modelFormat = s.m_defaultModelFormat;
-    curves.analysisTemplate = context.analysisTemplate;
-    curves.smoothingTemplate = context.smoothingTemplate;
     return curves;
 }
 

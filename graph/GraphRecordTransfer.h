@@ -12,10 +12,6 @@
 struct GraphRestoreContext {
     int32_t timeFunctionCount = 0;  // model functions f(t)
     int32_t coordFunctionCount = 0; // model functions f(x,t)
-    // Analysis and smoothing settings of the model function slots that the
-    // record does not fill.
-    ANALYSISOPTIONS analysisTemplate;
-    SMOOTHINGOPTIONS smoothingTemplate;
     // Axis records that stand in for fields out of range.
     AXISOPTIONS builtInXAxis;
     AXISOPTIONS builtInYAxis;

@@ -9,7 +9,7 @@ GraphViewState::GraphViewState()
     , m_defaultFreeCurveFormat(DefaultFreeCurveFormat())
 {
     m_layerMaxPoints.fill(kDefaultMaxPoints);
-    InitModelSlots(0, {}, {});
+    InitModelSlots(0);
     ResetDataExtents();
 }
 
@@ -39,9 +39,9 @@ void GraphViewState::CountStrokes()
     m_curveCount = m_curves.curveStrokeCount() + static_cast<int32_t>(m_straightLineRecords.size()) + m_freeLineCount;
 }
 
-void GraphViewState::InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing)
+void GraphViewState::InitModelSlots(int first)
 {
-    m_curves.ResetModelLooks(first, m_defaultModelFormat, analysis, smoothing);
+    m_curves.ResetModelLooks(first, m_defaultModelFormat);
 }
 
 TimeGraphTest GraphViewState::KindsOfGraphs(const TimeGraphTest& timeGraphs) const

@@ -76,8 +76,8 @@ public:
     // follow the model's f(x,t) data and whether some follow the time.
     void CountFormulas();
     // Model function slots from `first` on take the default model format, the
-    // given analysis and smoothing settings and no stroke.
-    void InitModelSlots(int first, const ANALYSISOPTIONS& analysis, const SMOOTHINGOPTIONS& smoothing);
+    // analysis and smoothing settings of a new curve and no stroke.
+    void InitModelSlots(int first);
     // Deletes the curve drawn as stroke `stroke` (CurveSet::DeleteCurve),
     // with the references the fitting and the additional times keep; either
     // may be null. `timeGraphs` tells the kind of the fitting's other graphs

@@ -47,7 +47,7 @@ void InitNewGraph(GraphViewState& s, const NewGraphSettings& settings)
 {
     s.m_isTimeGraph = settings.timeGraph ? 1 : 0;
     s.m_curves.SetModelFamily(settings.familyCount);
-    s.InitModelSlots(0, settings.analysisTemplate, settings.smoothingTemplate);
+    s.InitModelSlots(0);
     s.m_tSync = settings.sync.tSyncAll == 1 ? 1 : 0;
     s.m_xSync = !settings.timeGraph && settings.sync.xSyncAll == 1 ? 1 : 0;
     s.m_autoTimeWindow = settings.sync.autoState == 1 ? 1 : 0;

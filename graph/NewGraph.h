@@ -9,10 +9,8 @@ class ModelHost;
 
 struct NewGraphSettings {
     bool timeGraph = true;
-    int32_t familyCount = 0; // model functions of the graph's kind
-    DefaultSettings project; // the project's copy of the settings of new graphs
-    ANALYSISOPTIONS analysisTemplate;
-    SMOOTHINGOPTIONS smoothingTemplate;
+    int32_t familyCount = 0;   // model functions of the graph's kind
+    DefaultSettings project;   // the project's copy of the settings of new graphs
     frame::SyncDefaults sync;  // the time bar's check boxes
     frame::SliderState slider; // limits and current time for new graphs
 };

@@ -148,7 +148,7 @@ void ComputeEdgeTransport(SimulatorState& state)
 {
     for (int L = 1; L <= state.LayerCount(); ++L) {
         const int n = state.grid.layers[L].nodeCount;
-        ForEachEdgeNode(0, n, n, [&](int j) { ComputeNodeTransport(state, L, j); });
+        ForEachEdgeNode(0, n, n, [&](int j) { ComputeNodeTransport(state, L, j, j + 1); });
     }
     // The barrier rule reads the other layer's edge current, so every edge
     // node's drift-diffusion current is complete before the rules apply.

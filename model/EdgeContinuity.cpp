@@ -104,7 +104,7 @@ void EdgeContinuityPass(SimulatorState& state, const ContinuityArrays& arrays)
     for (int L = 1; L <= state.LayerCount(); ++L) {
         const int n = state.grid.layers[L].nodeCount;
         for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
-            ForEachEdgeNode(1, n - 1, n, [&](int j) { SubtractCurrentDivergence(state, L, c, j, arrays); });
+            ForEachEdgeNode(1, n - 1, n, [&](int j) { SubtractCurrentDivergence(state, L, c, j, j + 1, arrays); });
             EdgeNodeContinuity(state, L, c, 0, arrays);
             EdgeNodeContinuity(state, L, c, 1, arrays);
         }

@@ -1,7 +1,9 @@
 // Phase 5: explicit update of every concentration by the chosen time step,
 // with compensated sums, and each thread's partial integrals over the layers.
+#include <algorithm>
 #include <cmath>
 
+#include "model/NodeLoops.h"
 #include "model/PhaseNodes.h"
 #include "model/StepLimit.h"
 
@@ -20,11 +22,6 @@ double CellWidth(const LayerArrays& layer, int j)
     return width;
 }
 
-bool HeldFixed(const CarrierArrays& carrier, int j, int last)
-{
-    return (j == 0 && carrier.fixedLeft >= 0.0) || (j == last && carrier.fixedRight >= 0.0);
-}
-
 // n += r dt by compensated summation, unless n is below its threshold and
 // would fall further.
 void Advance(double& n, double& compensation, double rate, double threshold, double dt)
@@ -33,22 +30,62 @@ void Advance(double& n, double& compensation, double rate, double threshold, dou
         CompensatedAdd(rate * dt, &n, &compensation);
 }
 
+// Advance over the nodes begin..end-1, each node computed on its own and
+// written back only when it moves, so the loop runs several nodes at once.
+void AdvanceRange(double* __restrict n, double* __restrict compensation, const double* __restrict rate,
+                  double threshold, double dt, int begin, int end)
+{
+    for (int j = begin; j < end; ++j) {
+        const double before = n[j], beforeCompensation = compensation[j], r = rate[j];
+        double after = before, afterCompensation = beforeCompensation;
+        CompensatedAdd(r * dt, &after, &afterCompensation);
+        const bool moves = before > threshold || r > 0.0;
+        n[j] = moves ? after : before;
+        compensation[j] = moves ? afterCompensation : beforeCompensation;
+    }
+}
+
+// The sum over the nodes begin..end-1 of n times the cell width, node by node
+// in order.
+double PartialIntegral(const LayerArrays& layer, const double* __restrict n, int begin, int end)
+{
+    const int last = layer.nodeCount - 1;
+    const double* __restrict h = layer.h.data();
+    double integral = 0.0;
+    int j = begin;
+    if (j == 0 && j < end) {
+        integral += n[j] * CellWidth(layer, j);
+        ++j;
+    }
+    const int innerEnd = std::min(end, last);
+    for (; j < innerEnd; ++j)
+        integral += n[j] * (0.5 * h[j] + 0.5 * h[j + 1]);
+    if (j == last && j < end)
+        integral += n[j] * CellWidth(layer, j);
+    return integral;
+}
+
+int CountBelow(const double* __restrict n, double limit, int begin, int end)
+{
+    int count = 0;
+    for (int j = begin; j < end; ++j)
+        count += n[j] < limit ? 1 : 0;
+    return count;
+}
+
 void UpdateCarriers(SimulatorState& state, int L, LayerArrays& layer, int begin, int end, int thread, double dt)
 {
     const int last = layer.nodeCount - 1;
     for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
         CarrierArrays& carrier = layer.carriers[c];
-        double integral = 0.0;
-        int negative = 0;
-        for (int j = begin; j < end; ++j) {
-            if (!HeldFixed(carrier, j, last))
-                Advance(carrier.n[j], carrier.nCompensation[j], EffectiveRate(carrier.rate, carrier.rateSmoothed, j),
-                        carrier.threshold, dt);
-            integral += carrier.n[j] * CellWidth(layer, j);
-            negative += carrier.n[j] < -carrier.threshold;
-        }
-        carrier.partialIntegral.Set(thread, integral);
-        carrier.negativeNodes.Set(thread, negative);
+        // A concentration held fixed at an edge does not move.
+        const int first = begin == 0 && carrier.fixedLeft >= 0.0 ? 1 : begin;
+        const int stop = end == last + 1 && carrier.fixedRight >= 0.0 ? last : end;
+        double* n = carrier.n.data();
+        const double* rate = carrier.rateSmoothed.empty() ? carrier.rate.data() : carrier.rateSmoothed.data();
+        AdvanceRange(n, carrier.nCompensation.data(), rate, carrier.threshold, dt, first, stop);
+        carrier.partialIntegral.Set(thread, PartialIntegral(layer, n, begin, end));
+        carrier.negativeNodes.Set(thread, CountBelow(n, -carrier.threshold, begin, end));
     }
 }
 
@@ -86,26 +123,23 @@ void UpdateTrap(TrapArrays& trap, const LayerArrays& layer, int begin, int end, 
         top.N[j] = value;
         top.NCompensation[j] = compensation;
     }
-    for (size_t k = 0; k < states; ++k) {
-        TrapStateArrays& s = trap.states[k];
-        double integral = 0.0;
-        for (int j = begin; j < end; ++j)
-            integral += s.N[j] * CellWidth(layer, j);
-        s.partialIntegral.Set(thread, integral);
-    }
+    for (TrapStateArrays& s : trap.states)
+        s.partialIntegral.Set(thread, PartialIntegral(layer, s.N.data(), begin, end));
 }
 
 } // namespace
 
 void UpdateConcentrationsExplicitly(SimulatorState& state, const PhaseShare& share)
 {
-    const double dt = state.timeStep;
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
-        UpdateCarriers(state, L, layer, begin, end, share.thread, dt);
-        const LayerData& d = state.layers[L];
-        for (int t = 0; t < d.TrapCount(); ++t)
-            if (d.trapKinetics[t] != 0 && d.trapSrhIndex[t] < 0)
-                UpdateTrap(layer.traps[t], layer, begin, end, share.thread, dt);
+    RunNodeLoops([&] {
+        const double dt = state.timeStep;
+        ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+            UpdateCarriers(state, L, layer, begin, end, share.thread, dt);
+            const LayerData& d = state.layers[L];
+            for (int t = 0; t < d.TrapCount(); ++t)
+                if (d.trapKinetics[t] != 0 && d.trapSrhIndex[t] < 0)
+                    UpdateTrap(layer.traps[t], layer, begin, end, share.thread, dt);
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "model/FieldSolver.h"
 
+#include "model/NodeLoops.h"
 #include "model/SourceRate.h"
 
 #include <algorithm>
@@ -38,19 +39,43 @@ void IntegrateLayer(SimulatorState& state, int L, RunningIntegral& run)
     const double e = phys::ElementaryCharge;
     const double sigma = state.grid.stack.edgeCharge[L];
     run.charge += sigma;
-    layer.potential[0] = run.potential;
-    layer.field[0] = K * (e * sigma + run.field / run.inverseEps);
-    for (int j = 1; j < layer.nodeCount; ++j) {
-        const double h = layer.h[j];
-        const double a = layer.spaceCharge[j - 1];
-        const double b = layer.spaceCharge[j];
-        layer.potential[j] = layer.potential[j - 1] - K * e * h * ((2.0 * a + b) * h / 6.0 + run.charge);
-        run.charge += (a + b) * 0.5 * h;
-        layer.field[j] = layer.field[j - 1] + K * e * (a + b) * 0.5 * h;
+    // Each node's potential, charge and field follow from the previous
+    // node's: the running values stay in registers, and what each interval
+    // adds to them is computed first for a block of intervals at once.
+    const double* __restrict h = layer.h.data();
+    const double* __restrict rho = layer.spaceCharge.data();
+    double* __restrict potential = layer.potential.data();
+    double* __restrict field = layer.field.data();
+    const double Ke = K * e;
+    double charge = run.charge;
+    double phi = run.potential;
+    double E = K * (e * sigma + run.field / run.inverseEps);
+    potential[0] = phi;
+    field[0] = E;
+    constexpr int kBlock = 256;
+    double weight[kBlock], shape[kBlock], chargeStep[kBlock], fieldStep[kBlock];
+    for (int first = 1; first < layer.nodeCount; first += kBlock) {
+        const int count = std::min(kBlock, layer.nodeCount - first);
+        for (int i = 0; i < count; ++i) {
+            const int j = first + i;
+            const double a = rho[j - 1];
+            const double b = rho[j];
+            weight[i] = Ke * h[j];
+            shape[i] = (2.0 * a + b) * h[j] / 6.0;
+            chargeStep[i] = (a + b) * 0.5 * h[j];
+            fieldStep[i] = Ke * (a + b) * 0.5 * h[j];
+        }
+        for (int i = 0; i < count; ++i) {
+            phi = phi - weight[i] * (shape[i] + charge);
+            charge += chargeStep[i];
+            E = E + fieldStep[i];
+            potential[first + i] = phi;
+            field[first + i] = E;
+        }
     }
-    const int last = layer.nodeCount - 1;
-    run.potential = layer.potential[last];
-    run.field = layer.field[last];
+    run.charge = charge;
+    run.potential = phi;
+    run.field = E;
     run.inverseEps = K;
 }
 
@@ -217,8 +242,10 @@ void SolveFieldAndPotential(SimulatorState& state)
     StackValues& stack = state.grid.stack;
     RunningIntegral run;
     run.potential = state.system.electrodeConfiguration == 2 ? PairValue(stack.leftPotential) : 0.0;
-    for (int L = 1; L <= state.LayerCount(); ++L)
-        IntegrateLayer(state, L, run);
+    RunNodeLoops([&] {
+        for (int L = 1; L <= state.LayerCount(); ++L)
+            IntegrateLayer(state, L, run);
+    });
     const double totalCharge = run.charge + stack.edgeCharge[state.LayerCount() + 1];
     SetElectrodeCharges(state, totalCharge, run.potential);
     UpdateThresholds(state);

@@ -39,6 +39,17 @@ inline bool IsInteriorNode(int j, int n)
     return j >= 2 && j <= n - 3;
 }
 
+// The interior nodes among begin..end-1 of an n-node layer, as a range
+// (empty when end <= begin).
+struct InteriorRange {
+    int begin;
+    int end;
+};
+inline InteriorRange InteriorOf(int begin, int end, int n)
+{
+    return {std::max(begin, 2), std::min(end, n - 2)};
+}
+
 // Calls visit(j) for the nodes begin..end-1 of an n-node layer that are not
 // interior, in ascending order, without walking the interior: the main
 // thread's edge passes then cost the same on every grid size.

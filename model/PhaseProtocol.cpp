@@ -1,5 +1,6 @@
 #include "model/PhaseProtocol.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -74,13 +75,22 @@ void PhaseProtocol::RunPhase(int phase)
 {
     const int threads = std::min(m_plan.threadCount, m_created);
     m_phaseNumber.store(phase, std::memory_order_relaxed);
-    const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
+    const int64_t now = platform::highResolutionCounter();
+    const int64_t startStamp = m_plan.phaseTimingOn ? now : 0;
+    const bool wake = m_wakes.WakeAt(now);
+    bool wokeSleepers = false;
     for (int k = 1; k < threads; ++k) {
-        m_slots[k].ready.StoreQuietly(0);
-        Offer(m_slots[k]);
+        WorkerSlot& slot = m_slots[k];
+        const bool sleeping = slot.offered.Sleeping();
+        slot.offeredThisPhase = wake || !sleeping;
+        wokeSleepers = wokeSleepers || (wake && sleeping);
+        if (!slot.offeredThisPhase)
+            continue;
+        slot.ready.StoreQuietly(0);
+        Offer(slot);
     }
     RunShare(phase, 0);
-    SyncThreadsAndTime(phase, startStamp);
+    SyncThreadsAndTime(phase, startStamp, wokeSleepers);
 }
 
 void PhaseProtocol::Offer(WorkerSlot& slot)
@@ -88,27 +98,35 @@ void PhaseProtocol::Offer(WorkerSlot& slot)
     slot.offered.Store(1);
 }
 
-void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp)
+void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers)
 {
     const int threads = std::min(m_plan.threadCount, m_created);
     const bool timing = m_plan.phaseTimingOn;
     if (timing)
         m_slots[0].endStamp = platform::highResolutionCounter();
     // The shares no worker has begun yet are the main thread's; then it
-    // waits for the workers that did begin theirs.
+    // waits for the workers that did begin theirs. The offers are read
+    // first, all at once: an offer a worker took needs no read-modify-write,
+    // which would wait for the worker's cache line one worker after another.
+    std::array<bool, kMaxThreads> begun{};
+    for (int k = 1; k < threads; ++k)
+        begun[k] = m_slots[k].offeredThisPhase && m_slots[k].offered.Load() == 0;
     std::array<bool, kMaxThreads> taken{};
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
-        if (slot.offered.Exchange(0) == 0)
+        if (begun[k] || (slot.offeredThisPhase && slot.offered.Exchange(0) == 0))
             continue;
         taken[k] = true;
         RunShare(phase, k);
         if (timing)
             slot.endStamp = platform::highResolutionCounter();
     }
+    const int64_t waitStart = wokeSleepers ? platform::highResolutionCounter() : 0;
     for (int k = 1; k < threads; ++k)
         if (!taken[k])
             AwaitChange(m_slots[k].ready, 0, m_mainBudget);
+    const int64_t end = platform::highResolutionCounter();
+    m_wakes.PhaseEnded(end, wokeSleepers, end - waitStart);
     if (!timing)
         return;
     const int64_t now = platform::highResolutionCounter();

@@ -18,7 +18,12 @@
 //
 // Every worker waits on an offer word of its own, so the workers beyond the
 // thread count in use sleep through the phases instead of waking for each.
-// How both sides wait (spin, yield, block) is PhaseWait's.
+// How both sides wait (spin, yield, block) is PhaseWait's. A worker in use
+// that went to sleep (its spins ran out: the machine is busy, or the main
+// thread's work between two phases was long) is not woken for every phase
+// either: waking costs the main thread a system call, and the worker tens
+// of microseconds to run, longer than a small grid's phase. When the main
+// thread wakes its sleeping workers is WakePolicy's.
 //
 // At the end of a run every worker is told to quit and is joined: none
 // outlives the protocol object.
@@ -68,6 +73,7 @@ private:
         // taken, by the worker or by the main thread.
         PhaseWord<uint32_t> offered;
         PhaseWord<int32_t> ready; // set by the worker after its share
+        bool offeredThisPhase = false;
         int64_t endStamp = 0;
         std::thread thread;
     };
@@ -75,13 +81,14 @@ private:
     void WorkerLoop(int thread);
     void Offer(WorkerSlot& slot);
     void RunShare(int phase, int thread);
-    void SyncThreadsAndTime(int phase, int64_t startStamp);
+    void SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers);
 
     const ThreadPlan& m_plan;
     PhaseTiming& m_timing;
     PhaseWork m_work;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
+    WakePolicy m_wakes;
     SpinBudget m_mainBudget; // the main thread's waits for its workers
     alignas(64) std::atomic<int32_t> m_phaseNumber{0};
     std::atomic<bool> m_quit{false};

@@ -13,7 +13,8 @@
 // scheduler whether it has itself been waiting for a processor. Only then is
 // the machine busy and the budget shrinks, so that waiting threads give
 // their processors back at once; on a quiet machine a long wait (the main
-// thread's work between two phases) leaves the budget as it is.
+// thread's work between two phases) lets the budget grow back, so that a
+// worker put to sleep by a busy spell spins again once the spell is over.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -44,10 +45,13 @@ public:
     }
 
     int64_t Nanoseconds() const { return m_nanoseconds; }
+    // The thread slept until `now`: the next spin is judged by what the
+    // thread waited for a processor from now on, not while it slept.
+    void Rested(int64_t now) { Look(now); }
     void Succeeded() { m_nanoseconds = std::min(kLongest, m_nanoseconds * 2); }
     // A spin ran out at `now`: shrinks the budget when the thread waited for
     // a processor for a noticeable share of the time since it last looked,
-    // or when the system does not tell.
+    // or when the system does not tell; else lets it grow.
     void RanOut(int64_t now)
     {
         const int64_t delay = m_lastDelay, since = m_lastLook;
@@ -55,6 +59,8 @@ public:
         if (delay < 0 || m_lastDelay < 0 ||
             static_cast<double>(m_lastDelay - delay) > kBusyQueueShare * static_cast<double>(now - since))
             m_nanoseconds = std::max(kShortest, m_nanoseconds / 2);
+        else
+            Succeeded();
     }
 
 private:
@@ -68,6 +74,55 @@ private:
     int64_t m_nanoseconds = kLongest;
     int64_t m_lastDelay = -1;
     int64_t m_lastLook = 0;
+};
+
+// When the main thread offers their shares to workers that sleep (a sleeping
+// worker's share it otherwise runs itself, without the system call that
+// would wake the worker): once per wake interval, and at the first phase
+// after the main thread spent longer than a worker spins on work of its own
+// (the workers then slept because of it, not because the machine is busy).
+// A wake after which the main thread waited long for a woken worker (one
+// that began its share and then lost its processor) doubles the interval,
+// up to kLongest; a wake without such a wait sets it back. Nanoseconds of
+// the high-resolution counter.
+class WakePolicy {
+public:
+    static constexpr int64_t kInterval = 1000000;
+    static constexpr int64_t kLongest = 128000000;
+    static constexpr int64_t kLongWait = 100000;
+
+    explicit WakePolicy(int64_t shortestInterval = kInterval)
+        : m_shortest(shortestInterval)
+        , m_interval(shortestInterval)
+    {
+    }
+
+    int64_t Interval() const { return m_interval; }
+
+    // A phase starts at `now`: true when sleeping workers are offered theirs.
+    bool WakeAt(int64_t now)
+    {
+        const bool wake = now >= m_next || now - m_lastEnd > SpinBudget::kLongest;
+        if (wake)
+            m_next = now + m_interval;
+        return wake;
+    }
+    // The phase ended at `now`; `woken`: it woke sleeping workers, and the
+    // main thread waited `waited` for the workers after its own shares.
+    void PhaseEnded(int64_t now, bool woken, int64_t waited)
+    {
+        m_lastEnd = now;
+        if (!woken)
+            return;
+        m_interval = waited > kLongWait ? std::clamp(2 * m_interval, kInterval, kLongest) : m_shortest;
+        m_next = now + m_interval;
+    }
+
+private:
+    int64_t m_shortest;
+    int64_t m_interval;
+    int64_t m_next = 0;
+    int64_t m_lastEnd = 0;
 };
 
 inline void RelaxProcessor()
@@ -100,6 +155,10 @@ public:
         if (m_sleepers.load(std::memory_order_relaxed) != 0)
             m_value.notify_all();
     }
+
+    // True while the other side sleeps on the word (it blocked in
+    // SleepWhile and has not seen a change yet).
+    bool Sleeping() const { return m_sleepers.load(std::memory_order_seq_cst) != 0; }
 
     // Sleeps while the word holds `value`; returns what it holds then.
     T SleepWhile(T value)
@@ -147,7 +206,9 @@ template <class T> T AwaitChange(PhaseWord<T>& word, T value, SpinBudget& budget
         if (now != value)
             return now;
     }
-    return word.SleepWhile(value);
+    const T now = word.SleepWhile(value);
+    budget.Rested(platform::highResolutionCounter());
+    return now;
 }
 
 } // namespace drift

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/NodeLoops.h"
 #include "model/PhaseNodes.h"
 #include "model/SpatialGrid.h"
 #include "model/TransportQuantities.h"
@@ -63,19 +64,31 @@ double ContinuousPhotogeneration(const NodeRates& node, int component)
     return alpha * (constant + varying) * std::exp(-alpha * depth);
 }
 
-void ClearRatesAndFindChargeScale(const NodeRates& node)
+// Clears the rates of the nodes begin..end-1 and finds at each the largest
+// magnitude of the charge densities of its carriers and trap states, in
+// that order.
+void ClearRatesAndFindChargeScale(const LayerData& data, LayerArrays& layer, int begin, int end)
 {
-    double largest = 0.0;
-    for (int c = 0; c < node.data.CarrierCount(); ++c) {
-        largest = std::max(largest, std::fabs(node.data.carrierCharge[c] * node.n(c)));
-        node.rate(c) = 0.0;
-    }
-    for (int t = 0; t < node.data.TrapCount(); ++t)
-        for (size_t k = 0; k < node.layer.traps[t].states.size(); ++k) {
-            largest = std::max(largest, std::fabs(node.data.trapStateCharges[t][k] * node.trapN(t, int(k))));
-            node.trapRate(t, int(k)) = 0.0;
+    double* __restrict largest = layer.maxNodeCharge.data();
+    for (int j = begin; j < end; ++j)
+        largest[j] = 0.0;
+    const auto scan = [&](int charge, const double* __restrict n, double* __restrict rate) {
+        for (int j = begin; j < end; ++j) {
+            largest[j] = std::max(largest[j], std::fabs(charge * n[j]));
+            rate[j] = 0.0;
         }
-    node.layer.maxNodeCharge[node.j] = largest;
+    };
+    for (int c = 0; c < data.CarrierCount(); ++c)
+        scan(data.carrierCharge[c], layer.carriers[c].n.data(), layer.carriers[c].rate.data());
+    for (int t = 0; t < data.TrapCount(); ++t)
+        for (size_t k = 0; k < layer.traps[t].states.size(); ++k)
+            scan(data.trapStateCharges[t][k], layer.traps[t].states[k].N.data(), layer.traps[t].states[k].rate.data());
+}
+
+bool HasLocalProcesses(const LayerData& d)
+{
+    return !d.transformRate.empty() || !d.generationModel.empty() || !d.photoYieldModel.empty() ||
+        !d.recombinationModel.empty() || !d.srhTrap.empty() || !d.captureTrap.empty() || !d.releaseTrap.empty();
 }
 
 void AddTransformations(const NodeRates& node)
@@ -259,30 +272,38 @@ void AddTrapProcesses(const NodeRates& node)
 
 void ComputeLocalRates(SimulatorState& state, const PhaseShare& share)
 {
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
-        for (int j = begin; j < end; ++j) {
-            const NodeRates node{state, state.layers[L], layer, L, j};
-            ClearRatesAndFindChargeScale(node);
-            AddTransformations(node);
-            AddGeneration(node);
-            AddPhotogeneration(node);
-            AddRecombination(node);
-            SetSrhOccupation(node);
-            AddTrapProcesses(node);
-        }
+    RunNodeLoops([&] {
+        ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+            const LayerData& data = state.layers[L];
+            ClearRatesAndFindChargeScale(data, layer, begin, end);
+            if (!HasLocalProcesses(data))
+                return;
+            for (int j = begin; j < end; ++j) {
+                const NodeRates node{state, data, layer, L, j};
+                AddTransformations(node);
+                AddGeneration(node);
+                AddPhotogeneration(node);
+                AddRecombination(node);
+                SetSrhOccupation(node);
+                AddTrapProcesses(node);
+            }
+        });
     });
 }
 
-void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int j, const ContinuityArrays& arrays)
+void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int begin, int end, const ContinuityArrays& arrays)
 {
     const int z = state.layers[L].carrierCharge[c];
     if (z == 0)
         return;
     const LayerArrays& layer = state.grid.layers[L];
     CarrierArrays& carrier = state.grid.layers[L].carriers[c];
-    const std::vector<double>& current = carrier.*arrays.current;
-    const double divergence = CentralDerivative(current[j - 1], current[j], current[j + 1], layer.q[j], layer.s[j]);
-    (carrier.*arrays.rate)[j] -= divergence / (z * phys::ElementaryCharge);
+    const double* __restrict current = (carrier.*arrays.current).data();
+    double* __restrict rate = (carrier.*arrays.rate).data();
+    const double charge = z * phys::ElementaryCharge;
+    CentralDerivatives(
+        layer, begin, end, [&](int j) { return current[j]; },
+        [&](int j, double divergence) { rate[j] -= divergence / charge; });
 }
 
 double LocalRateFactor(const LayerArrays& layer, int j)
@@ -308,29 +329,36 @@ void SmoothNodeRatesInTime(LayerArrays& layer, int j, SmoothingStatistics& stati
         carrier.localRateSmoothed[j] = (1.0 - a) * carrier.localRateSmoothed[j] + a * carrier.localRate[j];
 }
 
-void ComputeSmoothedRate(SimulatorState& state, int L, int c, int j)
+void ComputeSmoothedRates(SimulatorState& state, int L, int c, int begin, int end)
 {
     CarrierArrays& carrier = state.grid.layers[L].carriers[c];
-    carrier.rateSmoothed[j] = carrier.localRateSmoothed[j];
-    SubtractCurrentDivergence(state, L, c, j, kSmoothedRateContinuity);
+    std::copy(carrier.localRateSmoothed.begin() + begin, carrier.localRateSmoothed.begin() + end,
+              carrier.rateSmoothed.begin() + begin);
+    SubtractCurrentDivergence(state, L, c, begin, end, kSmoothedRateContinuity);
 }
 
 void AddCurrentDivergence(SimulatorState& state, const PhaseShare& share)
 {
-    const bool smoothing = KeepsSmoothingState(state);
-    SmoothingStatistics& statistics = state.shares[share.thread].rateStatistics;
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
-        for (int j = begin; j < end; ++j) {
-            if (!IsInteriorNode(j, layer.nodeCount))
-                continue;
+    RunNodeLoops([&] {
+        const bool smoothing = KeepsSmoothingState(state);
+        SmoothingStatistics& statistics = state.shares[share.thread].rateStatistics;
+        ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+            const InteriorRange interior = InteriorOf(begin, end, layer.nodeCount);
+            if (interior.begin >= interior.end)
+                return;
             for (int c = 0; c < state.layers[L].CarrierCount(); ++c) {
+                CarrierArrays& carrier = layer.carriers[c];
                 if (smoothing)
-                    layer.carriers[c].localRate[j] = layer.carriers[c].rate[j];
-                SubtractCurrentDivergence(state, L, c, j);
+                    std::copy(carrier.rate.begin() + interior.begin, carrier.rate.begin() + interior.end,
+                              carrier.localRate.begin() + interior.begin);
+                SubtractCurrentDivergence(state, L, c, interior.begin, interior.end);
             }
+            // Each node's time smoothing once its carriers' rates are complete,
+            // node by node in order (the statistics are sums over the nodes).
             if (smoothing)
-                SmoothNodeRatesInTime(layer, j, statistics);
-        }
+                for (int j = interior.begin; j < interior.end; ++j)
+                    SmoothNodeRatesInTime(layer, j, statistics);
+        });
     });
 }
 

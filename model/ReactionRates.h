@@ -32,10 +32,10 @@ constexpr ContinuityArrays kSmoothedRateContinuity{
 // surface charges of the edges.
 void ComputeEdgeContinuity(SimulatorState& state);
 
-// Subtracts the divergence of carrier c's current at node j (1 <= j <= n-2)
-// from its rate, the ones `arrays` names; nothing for a carrier of charge
-// number 0.
-void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int j,
+// Subtracts the divergence of carrier c's current at the nodes begin..end-1
+// (1 <= j <= n-2) from its rate, the ones `arrays` names; nothing for a
+// carrier of charge number 0.
+void SubtractCurrentDivergence(SimulatorState& state, int L, int c, int begin, int end,
                                const ContinuityArrays& arrays = kRateContinuity);
 
 // The factor with which the local rates of every carrier and bulk-trap
@@ -52,8 +52,9 @@ double LocalRateFactor(const LayerArrays& layer, int j);
 // node's shared factor.
 void SmoothNodeRatesInTime(LayerArrays& layer, int j, SmoothingStatistics& statistics);
 
-// Phase 3 at an interior node (2 <= j <= n-3): the smoothed rate of carrier
-// c from its smoothed local rate and the smoothed currents of the neighbours.
-void ComputeSmoothedRate(SimulatorState& state, int L, int c, int j);
+// Phase 3 at the interior nodes begin..end-1 (2 <= j <= n-3): the smoothed
+// rates of carrier c from its smoothed local rates and the smoothed currents
+// of the neighbours.
+void ComputeSmoothedRates(SimulatorState& state, int L, int c, int begin, int end);
 
 } // namespace drift

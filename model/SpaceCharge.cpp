@@ -2,6 +2,7 @@
 // every node from the concentrations of the previous step.
 #include <cmath>
 
+#include "model/NodeLoops.h"
 #include "model/PhaseNodes.h"
 
 namespace drift {
@@ -61,36 +62,50 @@ void AddPulsePairs(SimulatorState& state, int L, int j)
     }
 }
 
-void ComputeSpaceCharge(SimulatorState& state, int L, int j)
+// The space charge of the nodes begin..end-1: at each node its carriers'
+// charges in order, then each trap's that counts, as the sum of its states.
+void ComputeSpaceCharge(SimulatorState& state, int L, int begin, int end)
 {
     const LayerData& data = state.layers[L];
     LayerArrays& layer = state.grid.layers[L];
-    double rho = 0.0;
-    for (int c = 0; c < data.CarrierCount(); ++c)
-        rho += data.carrierCharge[c] * layer.carriers[c].n[j];
+    double* __restrict rho = layer.spaceCharge.data();
+    for (int j = begin; j < end; ++j)
+        rho[j] = 0.0;
+    for (int c = 0; c < data.CarrierCount(); ++c) {
+        const double* __restrict n = layer.carriers[c].n.data();
+        const int z = data.carrierCharge[c];
+        for (int j = begin; j < end; ++j)
+            rho[j] += z * n[j];
+    }
     for (int t = 0; t < data.TrapCount(); ++t) {
         TrapArrays& trap = layer.traps[t];
         if (!data.trapInSpaceCharge[t])
             continue;
-        double trapCharge = 0.0;
-        for (size_t k = 0; k < trap.states.size(); ++k)
-            trapCharge += data.trapStateCharges[t][k] * trap.states[k].N[j];
-        trap.chargeDensity[j] = trapCharge;
-        rho += trapCharge;
+        double* __restrict trapCharge = trap.chargeDensity.data();
+        for (int j = begin; j < end; ++j)
+            trapCharge[j] = 0.0;
+        for (size_t k = 0; k < trap.states.size(); ++k) {
+            const double* __restrict N = trap.states[k].N.data();
+            const int q = data.trapStateCharges[t][k];
+            for (int j = begin; j < end; ++j)
+                trapCharge[j] += q * N[j];
+        }
+        for (int j = begin; j < end; ++j)
+            rho[j] += trapCharge[j];
     }
-    layer.spaceCharge[j] = rho;
 }
 
 } // namespace
 
 void AddPhotogenerationAndSpaceCharge(SimulatorState& state, const PhaseShare& share)
 {
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
-        for (int j = begin; j < end; ++j) {
+    RunNodeLoops([&] {
+        ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
             if (layer.photonPulseActive)
-                AddPulsePairs(state, L, j);
-            ComputeSpaceCharge(state, L, j);
-        }
+                for (int j = begin; j < end; ++j)
+                    AddPulsePairs(state, L, j);
+            ComputeSpaceCharge(state, L, begin, end);
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/NodeLoops.h"
 #include "model/PhaseNodes.h"
 #include "model/ReactionRates.h"
 
@@ -21,46 +22,55 @@ double SmoothedTrapRate(TrapStateArrays& s, const LayerArrays& layer, int j)
     return s.rateSmoothed[j];
 }
 
-// A carrier's rate smoothed in time (the edge pass did the edge nodes).
-double SmoothedCarrierRate(SimulatorState& state, int L, int c, int j)
+// The rates of carrier c that phase 3 compares at the nodes begin..end-1:
+// the time-smoothed ones when the rates are smoothed in time (computed here
+// for the interior nodes; the edge pass did the edge nodes), else the rates.
+const double* CarrierRatesToCompare(SimulatorState& state, int L, int c, int begin, int end)
 {
     CarrierArrays& carrier = state.grid.layers[L].carriers[c];
     if (carrier.rateSmoothed.empty())
-        return carrier.rate[j];
-    if (IsInteriorNode(j, state.grid.layers[L].nodeCount))
-        ComputeSmoothedRate(state, L, c, j);
-    return carrier.rateSmoothed[j];
+        return carrier.rate.data();
+    const InteriorRange interior = InteriorOf(begin, end, state.grid.layers[L].nodeCount);
+    if (interior.begin < interior.end)
+        ComputeSmoothedRates(state, L, c, interior.begin, interior.end);
+    return carrier.rateSmoothed.data();
 }
 
-void FindNodeChargeRate(SimulatorState& state, int L, LayerArrays& layer, int j)
+// Phase 3 at the nodes begin..end-1: at each node the carriers in order and
+// then the traps, a later one taking over only with a strictly faster change.
+void FindChargeRates(SimulatorState& state, int L, LayerArrays& layer, int begin, int end)
 {
     const LayerData& d = state.layers[L];
-    double fastest = 0.0, reference = 0.0;
+    double* __restrict fastest = layer.chargeRate.data();
+    double* __restrict reference = layer.chargeReference.data();
+    for (int j = begin; j < end; ++j)
+        fastest[j] = reference[j] = 0.0;
     for (int c = 0; c < d.CarrierCount(); ++c) {
-        const CarrierArrays& carrier = layer.carriers[c];
-        const double r = SmoothedCarrierRate(state, L, c, j);
-        const double q = std::fabs(d.carrierCharge[c] * r);
-        if (q > fastest) {
-            fastest = q;
-            reference = std::fabs(d.carrierCharge[c] * carrier.n[j]);
+        const double* __restrict rate = CarrierRatesToCompare(state, L, c, begin, end);
+        const double* __restrict n = layer.carriers[c].n.data();
+        const int z = d.carrierCharge[c];
+        for (int j = begin; j < end; ++j) {
+            const double q = std::fabs(z * rate[j]);
+            const double charge = std::fabs(z * n[j]);
+            const bool faster = q > fastest[j];
+            reference[j] = faster ? charge : reference[j];
+            fastest[j] = faster ? q : fastest[j];
         }
     }
     for (int t = 0; t < d.TrapCount(); ++t) {
         // Every trap's states follow their smoothed rates in the update,
         // also a trap outside the space charge, which only limits no step.
         TrapArrays& trap = layer.traps[t];
-        double sum = 0.0;
-        for (size_t k = 0; k < trap.states.size(); ++k) {
-            TrapStateArrays& s = trap.states[k];
-            sum += d.trapStateCharges[t][k] * SmoothedTrapRate(s, layer, j);
-        }
-        if (d.trapInSpaceCharge[t] && std::fabs(sum) > fastest) {
-            fastest = std::fabs(sum);
-            reference = std::fabs(trap.chargeDensity[j]);
+        for (int j = begin; j < end; ++j) {
+            double sum = 0.0;
+            for (size_t k = 0; k < trap.states.size(); ++k)
+                sum += d.trapStateCharges[t][k] * SmoothedTrapRate(trap.states[k], layer, j);
+            if (d.trapInSpaceCharge[t] && std::fabs(sum) > fastest[j]) {
+                fastest[j] = std::fabs(sum);
+                reference[j] = std::fabs(trap.chargeDensity[j]);
+            }
         }
     }
-    layer.chargeRate[j] = fastest;
-    layer.chargeReference[j] = reference;
 }
 
 struct LimitContext {
@@ -147,6 +157,46 @@ void LimitInterfaceTraps(LimitContext& limit, const LayerArrays& layer)
         }
 }
 
+// LimitNode at the nodes begin..end-1, none of them an edge node: first the
+// smallest primary limit, then, when this thread has not seen a primary
+// candidate before, the secondary candidates of the nodes before the first
+// primary one.
+void LimitInnerNodes(const SimulatorState& state, LimitContext& limit, const LayerArrays& layer, int begin, int end)
+{
+    const double* __restrict reference = layer.chargeReference.data();
+    const double* __restrict largest = layer.maxNodeCharge.data();
+    const double* __restrict rate = layer.chargeRate.data();
+    const bool byReference = state.system.positiveFlag9 != 0;
+    const double cut = limit.cut, maxChange = limit.maxChange;
+    const auto scale = [&](int j) {
+        const auto nodeScale = [&](int i) { return (byReference & (reference[i] > cut)) ? reference[i] : largest[i]; };
+        return (nodeScale(j - 1) + nodeScale(j) + nodeScale(j + 1)) * 0.3333333;
+    };
+    double primary = limit.share.stepLimit;
+    bool seen = false;
+    for (int j = begin; j < end; ++j) {
+        const double s = scale(j);
+        const bool isPrimary = (rate[j] != 0.0) & (s > cut);
+        const double dt = maxChange * s / rate[j];
+        primary = (isPrimary & (dt < primary)) ? dt : primary;
+        seen |= isPrimary;
+    }
+    if (!limit.share.primaryLimitSeen) {
+        const double secondaryScale = maxChange * 10.0 * cut;
+        double secondary = limit.share.stepLimitSecondary;
+        for (int j = begin; j < end; ++j) {
+            if (rate[j] == 0.0)
+                continue;
+            if (scale(j) > cut)
+                break;
+            secondary = std::min(secondary, secondaryScale / rate[j]);
+        }
+        limit.share.stepLimitSecondary = secondary;
+    }
+    limit.share.stepLimit = primary;
+    limit.share.primaryLimitSeen = limit.share.primaryLimitSeen || seen;
+}
+
 void LimitNode(SimulatorState& state, LimitContext& limit, int L, const LayerArrays& layer, int j)
 {
     const double scale = AveragedScale(state, layer, j, limit.cut);
@@ -169,25 +219,36 @@ void LimitNode(SimulatorState& state, LimitContext& limit, int L, const LayerArr
 
 void FindFastestChargeChange(SimulatorState& state, const PhaseShare& share)
 {
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
-        for (int j = begin; j < end; ++j)
-            FindNodeChargeRate(state, L, layer, j);
+    RunNodeLoops([&] {
+        ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+            FindChargeRates(state, L, layer, begin, end);
+        });
     });
 }
 
 void FindStepLimit(SimulatorState& state, const PhaseShare& share)
 {
-    ThreadShare& mine = state.shares[share.thread];
-    mine.stepLimit = kNoStepLimit;
-    mine.stepLimitSecondary = kNoStepLimit;
-    mine.primaryLimitSeen = false;
-    const double maxChange = state.system.maxChange;
-    if (!(maxChange > 0.0) || maxChange >= kNoStepLimit)
-        return; // no relative change bound: no node limits the step
-    LimitContext limit{mine, maxChange, state.grid.stack.cutThreshold};
-    ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
-        for (int j = begin; j < end; ++j)
-            LimitNode(state, limit, L, layer, j);
+    RunNodeLoops([&] {
+        ThreadShare& mine = state.shares[share.thread];
+        mine.stepLimit = kNoStepLimit;
+        mine.stepLimitSecondary = kNoStepLimit;
+        mine.primaryLimitSeen = false;
+        const double maxChange = state.system.maxChange;
+        if (!(maxChange > 0.0) || maxChange >= kNoStepLimit)
+            return; // no relative change bound: no node limits the step
+        LimitContext limit{mine, maxChange, state.grid.stack.cutThreshold};
+        ForEachLayerShare(state, share, [&](int L, LayerArrays& layer, int begin, int end) {
+            // The edge nodes with their surface charges, in node order.
+            const int last = layer.nodeCount - 1;
+            int j = begin;
+            if (j == 0 && j < end)
+                LimitNode(state, limit, L, layer, j++);
+            const int innerEnd = std::min(end, last);
+            if (j < innerEnd)
+                LimitInnerNodes(state, limit, layer, j, innerEnd);
+            if (last > 0 && begin <= last && end == last + 1)
+                LimitNode(state, limit, L, layer, last);
+        });
     });
 }
 

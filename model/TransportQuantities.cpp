@@ -25,15 +25,4 @@ double CarrierDiffusion(const LayerData& layer, int c, double mobility, double T
     return z == 0 ? 0.0 : phys::BoltzmannEv * T * mobility / z;
 }
 
-CarrierCurrent CarrierCurrentDensity(int z, double n, double mobility, double diffusion, double E, double gradient)
-{
-    CarrierCurrent j;
-    if (z == 0)
-        return j;
-    j.drift = std::abs(z) * phys::ElementaryCharge * n * mobility * E;
-    j.diffusion = -z * phys::ElementaryCharge * diffusion * gradient;
-    j.total = j.drift + j.diffusion;
-    return j;
-}
-
 } // namespace drift

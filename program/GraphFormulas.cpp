@@ -23,7 +23,6 @@ FormulaCurve NewFormula(std::string name, const NewFormulaPlace& place)
     curve.eqData.modelLink = links.word;
     curve.xLink = links.entry;
     curve.format = place.format;
-    curve.analysis = place.analysis;
     curve.viewData.subroutine = -1;
     curve.viewData.graph = place.graph;
     return curve;

@@ -31,15 +31,13 @@ struct NewFormulaPlace {
     ModelSets model;
     int32_t freeCurves = 0;
     int32_t xDatasets = 0;
-    CURVEFORMAT format;       // the graph's look of new formulas
-    ANALYSISOPTIONS analysis; // the application's settings of a new curve
-    int32_t graph = 0;        // the graph's window number
+    CURVEFORMAT format; // the graph's look of new formulas
+    int32_t graph = 0;  // the graph's window number
 };
 
 // A formula named `name` with no text: 101 points over the X axis range, an
 // independent set of as many values kept for when the user chooses one, the
-// links of `place`, and the graph's look and the analysis settings of a new
-// curve.
+// links of `place` and the graph's look.
 FormulaCurve NewFormula(std::string name, const NewFormulaPlace& place);
 
 } // namespace program

@@ -37,9 +37,12 @@ set(CURVIDOR_MODEL_MANUAL ${model_manual} PARENT_SCOPE)
 # and its worked examples, set up through the parameter editor's page rules
 # and run through the program's host.
 curvidor_add_tests(NAME model_manual_tests SOURCES tests/test_model_manual_tables.cpp tests/test_worked_examples.cpp
-                   LIBS model_manual_pages model_manual_examples core editor_core parameter_blocks plugin_interface
-                        platform platform_testing)
+                   LIBS model_manual_pages model_manual_examples core editor_core parameter_blocks model_testing
+                        plugin_interface platform platform_testing)
 target_compile_definitions(model_manual_tests PRIVATE
   CURVIDOR_MODEL_MANUAL_SOURCE="${model_manual_source}"
   CURVIDOR_MODEL_MANUAL_MARKDOWN="${model_manual_markdown}")
+# The worked examples' stored results, beside those of the model's own physics cases.
+set_source_files_properties(tests/test_worked_examples.cpp PROPERTIES COMPILE_DEFINITIONS
+                            CURVIDOR_PINNED_DATA="${CMAKE_SOURCE_DIR}/model/tests/data/pinned")
 add_dependencies(model_manual_tests DriftKernel model_manual)

@@ -87,6 +87,12 @@ bool ExampleModel::LightPulse(double at, double photons, double absorption, bool
     return true;
 }
 
+void ExampleModel::StoreProfilesInDoublePrecision()
+{
+    m_host->store().setPrecisionOptions(false, true);
+    m_host->store().MarkModelFunctionsUpdated();
+}
+
 bool ExampleModel::Run(double finalTime)
 {
     m_host->ApplyFullParameterChanges(m_sheet->BuildFullChangeBlock());

@@ -38,9 +38,14 @@ public:
     // 0 and 1 with the yield 1.
     bool LightPulse(double at, double photons, double absorption, bool leftExposed);
 
+    // Every profile of the next runs stored in double precision, as the
+    // tests hold each stored value against stored results.
+    void StoreProfilesInDoublePrecision();
     // Apply in DriftOptions, then Start simulation up to `finalTime`; false
     // when the run stored fewer than two points.
     bool Run(double finalTime);
+    // What the last run handed to the host.
+    const MODELRECORD& output() const { return m_host->model(); }
 
     int Points() const { return m_host->model().services.nTimes; }
     double Time(int point) const { return m_host->model().services.times.data[point]; }

@@ -28,10 +28,6 @@ protected:
         graph->m_xMin = -1;
         graph->m_xMax = 10;
         AddFreeCurve(*graph, {0, 1, 2, 3, 4, 5}, {1, 3, 5, 7, 9, 11}, "c0");
-        settings.analysisTemplate.statisticsY = 1;
-        settings.analysisTemplate.entireCurve = 1;
-        graph->m_curves.freeCurve(0).analysis = settings.analysisTemplate;
-        graph->m_curves.modelFunction(0).analysis = settings.analysisTemplate;
     }
     // The dialog opened with the free curve chosen.
     AnalysisDialogModel& Open()
@@ -81,7 +77,6 @@ TEST_F(AnalysisDialogTest, FormulasAndFreeCurvesAreListedInTheGraphsDrawingOrder
     // The formula was made after the free curve, so it is drawn after it
     // although formulas are numbered first.
     AddFormula(*graph, {0, 1, 2}, {0, 1, 4}, "x^2");
-    graph->m_curves.formula(0).analysis = settings.analysisTemplate;
     graph->m_curves.formula(0).analysis.statisticsX = 1;
     graph->m_selectedStroke = graph->m_curves.StrokeOf({CurveKind::Formula, 0});
     AnalysisDialogModel dialog(services, settings, nullptr);

@@ -37,25 +37,11 @@ std::vector<double> Steps(int n)
 
 class SmoothingDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        settings.smoothingTemplate.entireCurve = 1;
-        settings.smoothingTemplate.maxInflectionInterval = 1;
-        settings.smoothingTemplate.direction = 3;
-        settings.smoothingTemplate.yThreshold = kNoThreshold;
-        settings.smoothingTemplate.alpha = 0.1;
-        settings.smoothingTemplate.autoMargin = 1;
-        settings.smoothingTemplate.margin = 10;
-        settings.smoothingTemplate.adaptiveMargin = 10;
-        settings.smoothingTemplate.adaptiveParameter = 0.1;
-        graph = &services.AddGraph(true, "Noise");
-    }
-    // A free curve of the graph, its record the template.
+    void SetUp() override { graph = &services.AddGraph(true, "Noise"); }
+    // A free curve of the graph, its record that of a new curve.
     int AddCurve(GraphViewState& g, std::vector<double> x, std::vector<double> y)
     {
-        const int c = AddFreeCurve(g, std::move(x), std::move(y), "noisy");
-        g.m_curves.freeCurve(c).smoothing = settings.smoothingTemplate;
-        return c;
+        return AddFreeCurve(g, std::move(x), std::move(y), "noisy");
     }
     SmoothingDialogModel& Open()
     {
@@ -171,7 +157,6 @@ TEST_F(SmoothingDialogTest, ModelTimeFunctionIsSmoothedInTheStore)
     services.data.timeFunctions = {Zigzag(14)};
     services.data.timeFunctionNames = {"FT1"};
     testcurves::ShowModelFunctions(graph->m_curves, {0});
-    graph->m_curves.modelFunction(0).smoothing = settings.smoothingTemplate;
     GraphViewState& other = services.AddGraph(true, "Same function");
     testcurves::ShowModelFunctions(other.m_curves, {0});
     AddFormula(other, {0, 1}, {0, 0}, "FT1(t)");
@@ -192,7 +177,6 @@ TEST_F(SmoothingDialogTest, CoordinateFunctionIsSmoothedAtEveryStoredTime)
     services.views.clear();
     graph = &services.AddGraph(false, "Profiles");
     testcurves::ShowModelFunctions(graph->m_curves, {0});
-    graph->m_curves.modelFunction(0).smoothing = settings.smoothingTemplate;
     graph->m_currentTimeIndex = 1;
     GraphViewState& fixedX = services.AddGraph(true, "n at x = 4");
     ModelCurve atX;

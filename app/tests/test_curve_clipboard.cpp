@@ -218,7 +218,7 @@ TEST_F(CurveClipboardTest, ACopiedFormulaPastesUnderAFreeNameWhenItsNameIsTaken)
     const FormulaCurve& pasted = GraphState(second).m_curves.formula(0);
     EXPECT_EQ(pasted.eqData.ownPointCount, 3);
     EXPECT_EQ(pasted.eqData.xDatasetLink, 101);
-    EXPECT_EQ(pasted.analysis, app->settings().analysisTemplate());
+    EXPECT_EQ(pasted.analysis, AnalysisOptionsTemplate());
 }
 
 TEST_F(CurveClipboardTest, APastedFormulaWhosePointsCannotBeHadIsRefused)

@@ -95,3 +95,16 @@ TEST_F(FixedXCurvesTest, ARenamedCoordinateFunctionRenamesItsCurvesAndTheirLegen
 }
 
 } // namespace
+
+// A curve at a fixed coordinate starts with the analysis settings of every
+// new curve, whatever the settings of the graph's model functions became.
+TEST_F(FixedXCurvesTest, ANewCurveTakesTheAnalysisSettingsOfANewCurve)
+{
+    ANALYSISOPTIONS& function0 = GraphState(*graph).m_curves.modelFunction(0).analysis;
+    function0.entireCurve = 0;
+    function0.statisticsY = 0;
+    function0.statisticsX = 1;
+    graph->Pipeline().AddFixedXCurve(0, 0.5, 0, "");
+    ASSERT_EQ(graph->curves().modelCurveCount(), 1);
+    EXPECT_EQ(graph->curves().modelCurve(0).analysis, AnalysisOptionsTemplate());
+}

@@ -41,7 +41,7 @@ protected:
         CGraphView& view = graph(number);
         FormulaCurve formula = TestFormula(view, name, text);
         formula.eqData.ownPointCount = 0;
-        view.SetOwnXDataset(view.AppendFormula(std::move(formula), true), std::move(x));
+        view.SetOwnXDataset(view.AppendFormula(std::move(formula), true), std::move(x), kNoRelinkSource);
         view.RecompileFormulas();
         Settle();
     }

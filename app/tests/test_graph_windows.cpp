@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -83,8 +84,8 @@ protected:
                                                    {5, 6, 7},
                                                    0,
                                                    GraphState(view).m_defaultFormulaFormat,
-                                                   app->settings().analysisTemplate(),
-                                                   app->settings().smoothingTemplate(),
+                                                   AnalysisOptionsTemplate(),
+                                                   SmoothingOptionsTemplate(),
                                                    -1,
                                                    0},
                                                   true);

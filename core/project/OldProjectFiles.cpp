@@ -113,8 +113,6 @@ GraphEntryLayout GraphEntryLayoutOf(const ProjectFileWriter& writer, const Proje
     layout.familyFormats = holds(ProjectItem::FamilyFormats);
     layout.orderAndTable = holds(ProjectItem::GraphOrderAndTable);
     layout.formatTemplate = context.modelFormatTemplate;
-    layout.analysisTemplate = context.analysisTemplate;
-    layout.smoothingTemplate = context.smoothingTemplate;
     return layout;
 }
 

@@ -184,8 +184,6 @@ ProjectReadContext BuiltInReadContext()
     context.project = settings.Settings(SettingCopy::BuiltIn);
     context.builtInProgramWindows = context.project.importOptions;
     context.arrayViewTemplate = settings.arrayViewTemplate();
-    context.analysisTemplate = settings.analysisTemplate();
-    context.smoothingTemplate = settings.smoothingTemplate();
     context.textExchange = TextExchangeOf(settings);
     return context;
 }

@@ -28,8 +28,6 @@ struct ProjectReadContext {
     PRGVIEWDATA builtInProgramWindows;
     ARRAYVIEWDATA arrayViewTemplate;
     CURVEFORMAT modelFormatTemplate;
-    ANALYSISOPTIONS analysisTemplate;
-    SMOOTHINGOPTIONS smoothingTemplate;
     TextExchangeOptions textExchange; // the settings of the text roads now
     TimeLimitOptions timeLimitOptions{};
     ReferenceSize referenceSize; // the current one, for files that carry none

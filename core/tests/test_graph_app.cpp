@@ -159,8 +159,6 @@ TEST_F(GraphAppTest, WorkerRecordsAndFlags)
     EXPECT_EQ(app->fitting().state().options, FitOptions());
     EXPECT_EQ(app->fitting().state().results.sse, -1.0);
     EXPECT_EQ(app->fitting().fittedDatasetTemplate(), FittedDatasetTemplate());
-    EXPECT_EQ(app->settings().analysisTemplate(), AnalysisOptionsTemplate());
-    EXPECT_EQ(app->settings().smoothingTemplate(), SmoothingOptionsTemplate());
     EXPECT_EQ(app->settings().arrayViewTemplate(), ArrayViewTemplate());
 }
 

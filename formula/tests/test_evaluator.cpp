@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <thread>
+#include <utility>
 
 namespace formula::testing {
 namespace {
@@ -176,6 +178,27 @@ TEST(Evaluator, StopFlagEndsALongLoopAndKeepsThePosition)
 }
 
 // An evaluator on private tables always takes the activation and the walk.
+// One text compiled twice: evaluated as straight code on the code's own
+// tables, and walked on private ones (which never run straight).
+struct StraightAndWalked {
+    std::unique_ptr<CompiledFormula> straight, walked;
+    Evaluator shared, privateTables;
+
+    StraightAndWalked(EvalTestProject& project, const char* text)
+        : straight(compileFormula(project, text))
+        , walked(compileFormula(project, text))
+        , shared(project)
+        , privateTables(project, ValueTables::Private)
+    {
+    }
+    // The bits of both evaluations at x.
+    std::pair<std::uint64_t, std::uint64_t> Bits(double x, int timeIndex = -1)
+    {
+        return {std::bit_cast<std::uint64_t>(evaluate(shared, *straight, x, timeIndex)),
+                std::bit_cast<std::uint64_t>(evaluate(privateTables, *walked, x, timeIndex))};
+    }
+};
+
 TEST(Evaluator, StraightCodeGivesTheWalksResultsBitForBit)
 {
     const char* const texts[] = {
@@ -194,24 +217,49 @@ TEST(Evaluator, StraightCodeGivesTheWalksResultsBitForBit)
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EvalTestProject project;
-        auto straight = compileFormula(project, text);
-        auto walked = compileFormula(project, text);
-        ASSERT_FALSE(straight->outcome.eq.errorFlag) << straight->outcome.eq.message;
-        EXPECT_EQ(straight->outcome.code.straight, 1);
-        Evaluator shared(project);
-        Evaluator privateTables(project, ValueTables::Private);
+        StraightAndWalked both(project, text);
+        ASSERT_FALSE(both.straight->outcome.eq.errorFlag) << both.straight->outcome.eq.message;
+        EXPECT_EQ(both.straight->outcome.code.straight, 1);
         for (const double x : xs) {
             for (const int timeIndex : {-1, 2}) {
-                const double a = evaluate(shared, *straight, x, timeIndex);
-                const double b = evaluate(privateTables, *walked, x, timeIndex);
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << x << " " << timeIndex;
+                const auto [straight, walked] = both.Bits(x, timeIndex);
+                EXPECT_EQ(straight, walked) << x << " " << timeIndex;
             }
         }
-        EXPECT_EQ(straight->outcome.code.curPos, -1);
+        EXPECT_EQ(both.straight->outcome.code.curPos, -1);
     }
     EvalTestProject project;
     EXPECT_EQ(compileFormula(project, "s=0\nwhile (s<3) s=s+1\ns")->outcome.code.straight, 0);
     EXPECT_EQ(compileFormula(project, "Sum(i, i, 1, 10)")->outcome.code.straight, 0);
+}
+
+// Straight code keeps the value of a function or power whose operands do
+// not depend on X: the next run computes it again as soon as one operand's
+// bits changed, also from 0 to -0 or between NaNs, as the walk would.
+TEST(Evaluator, StraightCodeComputesAKeptValueAgainWhenAnOperandChanges)
+{
+    const char* const texts[] = {
+        "X/sin(g)+g^2+h^3",
+        "pi=3.14159265358979\n(g^2/sin(2*pi/h))-g/2+X",
+        "y=g*h\nexp(y)+y^h+arctg2(y,X)",
+    };
+    const double values[][2] = {{1.5, 3.0},  {1.5, 3.0},  {2.0, 3.0},          {2.0, -0.5},          {0.0, 2.0},
+                                {-0.0, 2.0}, {-0.0, 2.0}, {std::nan(""), 2.0}, {-std::nan(""), 2.0}, {1.5, 3.0}};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EvalTestProject project;
+        project.context.globals = {"g", "h"};
+        project.context.globalValues = {0.0, 0.0};
+        StraightAndWalked both(project, text);
+        ASSERT_FALSE(both.straight->outcome.eq.errorFlag) << both.straight->outcome.eq.message;
+        ASSERT_EQ(both.straight->outcome.code.straight, 1);
+        for (const auto& gh : values) {
+            project.context.globalValues[0] = gh[0];
+            project.context.globalValues[1] = gh[1];
+            const auto [straight, walked] = both.Bits(0.75);
+            EXPECT_EQ(straight, walked) << gh[0] << " " << gh[1];
+        }
+    }
 }
 
 TEST(Evaluator, AStopBeforeStraightCodeStopsItAsTheWalkWould)

@@ -70,6 +70,32 @@ TEST_F(RelinkFixture, OneOfTwoFormulasGetsACopyAndTheOtherKeepsTheSetWithoutComm
     EXPECT_EQ(s.m_curves.xDataset(1).members, std::vector<int32_t>{1});
 }
 
+// A new formula keeps the link to X dataset 0 that it was made with, on its
+// own grid and no member of it: given a set of its own, it leaves the free
+// curve's set alone, by RelinkCurve as by the curve set's own leaving.
+TEST_F(RelinkFixture, AFormulaLinkedToASetItIsNoMemberOfLeavesThatSetAlone)
+{
+    testcurves::AddFreeCurves(s.m_curves, {1, 2}, 1);
+    s.m_curves.xDataset(0).maxPoints = 50;
+    FormulaCurve f;
+    f.xLink = ~0;
+    f.eqData.ownPointCount = 101;
+    s.m_curves.AppendFormula(std::move(f), true);
+    ASSERT_EQ(s.m_curves.xDataset(0).members, std::vector<int32_t>{~0});
+    const XDataset before = s.m_curves.xDataset(0);
+    s.m_curves.formula(0).eqData.ownPointCount = -101; // its argument values leave the axis range
+
+    s.m_curves.TakeOutOfXDataset(0, 0);
+    const RelinkResult r = RelinkCurve(s, data, {0, kNoRelinkSource, true}, "t");
+    EXPECT_EQ(r.set, 1);
+    EXPECT_EQ(s.m_curves.xDataset(0).values, before.values);
+    EXPECT_EQ(s.m_curves.xDataset(0).name, before.name);
+    EXPECT_EQ(s.m_curves.xDataset(0).members, before.members);
+    EXPECT_EQ(s.m_curves.xDataset(0).maxPoints, before.maxPoints);
+    EXPECT_EQ(s.m_curves.xDataset(1).name, "t");
+    EXPECT_EQ(s.m_curves.formula(0).xLink, ~1);
+}
+
 TEST_F(RelinkFixture, AFreeCurveAloneInItsSetCannotLeaveIt)
 {
     testcurves::AddFreeCurves(s.m_curves, {1, 2}, 1);

@@ -13,8 +13,6 @@ GraphRestoreContext modelWithFunctions(int32_t timeFunctions, int32_t coordFunct
     GraphRestoreContext context;
     context.timeFunctionCount = timeFunctions;
     context.coordFunctionCount = coordFunctions;
-    context.analysisTemplate = AnalysisOptionsTemplate();
-    context.smoothingTemplate = SmoothingOptionsTemplate();
     context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
     context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
     return context;
@@ -58,7 +56,7 @@ void fillGraph(GraphViewState& s)
     CurveSet& curves = s.m_curves;
     curves.SetModelFamily(3);
     curves.ShowModelFunctions({2, 0});
-    s.InitModelSlots(0, context.analysisTemplate, context.smoothingTemplate);
+    s.InitModelSlots(0);
     s.m_curves.modelFunction(1).format.color = 7;
     s.m_curves.modelFunction(1).format.symbols = 1;
     s.m_curves.modelFunction(2).analysis.xMax = 9;
@@ -69,7 +67,7 @@ void fillGraph(GraphViewState& s)
     xt.function = 1;
     xt.layer = 1;
     xt.fixedValue = 0.5;
-    curves.InsertModelCurve(0, {xt, s.m_defaultModelFormat, context.analysisTemplate, {}, {}, -1});
+    curves.InsertModelCurve(0, {xt, s.m_defaultModelFormat, AnalysisOptionsTemplate(), {}, {}, -1});
 
     curves.AddXDataset({{0, 1, 2}, {}, 0, 2, "X1", -1});
 
@@ -77,7 +75,7 @@ void fillGraph(GraphViewState& s)
     CURVEFORMAT hidden = s.m_defaultFormulaFormat;
     hidden.line = -1;
     curves.AppendFreeCurve(
-        {"measured", {3, 1, 4}, 0, hidden, context.analysisTemplate, context.smoothingTemplate, -1, 0}, false);
+        {"measured", {3, 1, 4}, 0, hidden, AnalysisOptionsTemplate(), SmoothingOptionsTemplate(), -1, 0}, false);
 
     formula::EQDATA eq;
     eq.name = "F1";
@@ -90,7 +88,6 @@ void fillGraph(GraphViewState& s)
     formula.eqData = eq;
     formula.y = {0, 2.5, 5};
     formula.format = s.m_defaultFormulaFormat;
-    formula.analysis = context.analysisTemplate;
     formula.xLink = ~0;
     formula.viewData.fontSize = 11;
     formula.viewData.graph = 1;
@@ -281,7 +278,7 @@ TEST(GraphRecordTransfer, ASmallerModelKeepsOnlyItsFunctionsAndFillsTheOtherSlot
     CURVEFORMAT slot2 = copy.m_defaultModelFormat;
     slot2.number = 2;
     EXPECT_EQ(copy.m_curves.modelFunction(2).format, slot2);
-    EXPECT_EQ(copy.m_curves.modelFunction(2).analysis, twoFunctions.analysisTemplate);
+    EXPECT_EQ(copy.m_curves.modelFunction(2).analysis, AnalysisOptionsTemplate());
 }
 
 TEST(GraphRecordTransfer, AFreeCurveThatDoesNotFitItsXDatasetRefusesTheRecord)

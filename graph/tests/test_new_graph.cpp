@@ -18,8 +18,6 @@ NewGraphSettings builtInSettings(bool timeGraph, int32_t family)
     settings.familyCount = family;
     settings.project = app.Settings(SettingCopy::Project);
     settings.project.timeMultiplier = 1e3;
-    settings.analysisTemplate = app.analysisTemplate();
-    settings.smoothingTemplate = app.smoothingTemplate();
     settings.slider.timeLimits[0] = 0;
     settings.slider.timeLimits[1] = 5;
     settings.slider.xLimits[0] = -2;
@@ -41,7 +39,7 @@ TEST(NewGraph, ACoordinateGraphTakesItsKindsSlotsAndXWindow)
         EXPECT_EQ(graph.m_curves.ModelFunctionPosition(f), -1);
     EXPECT_EQ(graph.m_curves.modelFunctionCount(), 0);
     for (int f = 0; f < GraphViewState::kMaxCurves; ++f)
-        ASSERT_EQ(graph.m_curves.modelFunction(f).analysis, settings.analysisTemplate);
+        ASSERT_EQ(graph.m_curves.modelFunction(f).analysis, AnalysisOptionsTemplate());
     EXPECT_EQ(graph.m_xMin, -2);
     EXPECT_EQ(graph.m_xMax, 3);
     EXPECT_EQ(graph.m_yMin, 0);

@@ -297,8 +297,6 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
     CURVEFORMAT record;
     if (format && ReadCurveFormatBlock(format->data(), format->size(), record))
         request.format = record;
-    request.analysis = m_view.parts().settings.analysisTemplate();
-    request.smoothing = m_view.parts().settings.smoothingTemplate();
     FreeCurveResult result;
     try {
         result = CreateFreeCurves(m_view.m_state, std::move(request));
@@ -397,7 +395,6 @@ void GraphCurveClipboard::OnPasteFormula()
     curve.text = block.text;
     curve.eqData = std::move(eq);
     curve.format = look;
-    curve.analysis = m_view.parts().settings.analysisTemplate();
     curve.viewData.orderCounter = -1;
     curve.viewData.subroutine = -1;
     curve.viewData.graph = m_view.m_state.m_windowNumber;

@@ -39,7 +39,6 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
     const GraphWindowParts& parts = view.parts();
     const FreeCurveImportOptions options = parts.settings.freeCurveImport();
     const auto& delimiters = parts.settings.delimiters(AppSettings::TextRoad::FreeCurves);
-    const DefaultSettings project = parts.settings.Settings(SettingCopy::Project);
     const int32_t firstNew = state.m_curves.freeCurveCount();
     // The commands set the link mode to 1 or -1, the link dialog to 0 or 2.
     const bool byCommand = options.linkMode == 1 || options.linkMode == -1;
@@ -72,10 +71,8 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
         request.skipLines = options.skipLines;
         request.fileNameInCurveNames = options.fileNameInCurveNames != 0;
         request.fileNameInXName = options.fileNameInXName != 0;
-        request.axisTitle = std::string(FixedTextView(project.axisTitles[state.m_isTimeGraph != 0 ? 0 : 1]));
+        request.axisTitle = view.axisTitle();
         request.namesInUse = view.curveClipboard().CurveNamesInUse();
-        request.analysis = parts.settings.analysisTemplate();
-        request.smoothing = parts.settings.smoothingTemplate();
         request.link = link;
         const ImportFileResult result = ImportFreeCurveFile(state, text, request);
         if (result.read.error != plotdata::ReadError::None) {

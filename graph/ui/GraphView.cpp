@@ -15,6 +15,7 @@
 #include "frame/MessageBoxes.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/CurveRelink.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/CurveVisibility.h"
 #include "graph/DataLimits.h"
@@ -155,8 +156,6 @@ GraphRestoreContext CGraphView::RestoreContext() const
     GraphRestoreContext context;
     context.timeFunctionCount = m_parts.host.store().ftTotal();
     context.coordFunctionCount = m_parts.host.store().fxTotal();
-    context.analysisTemplate = m_parts.settings.analysisTemplate();
-    context.smoothingTemplate = m_parts.settings.smoothingTemplate();
     context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
     context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
     return context;
@@ -178,8 +177,6 @@ void CGraphView::BuildNewGraph(bool timeGraph)
     settings.timeGraph = timeGraph;
     settings.familyCount = settings.timeGraph ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
     settings.project = m_parts.settings.Settings(SettingCopy::Project);
-    settings.analysisTemplate = m_parts.settings.analysisTemplate();
-    settings.smoothingTemplate = m_parts.settings.smoothingTemplate();
     settings.sync = frame.graphs().syncDefaults();
     // The time bar keeps the limits a new graph starts from.
     settings.slider = frame.graphs().sliderState();
@@ -295,8 +292,11 @@ void CGraphView::UseOwnGrid(int32_t j)
     m_state.m_curves.UseOwnGrid(j, CurveReferences());
 }
 
-void CGraphView::SetOwnXDataset(int32_t j, std::vector<double> values)
+void CGraphView::SetOwnXDataset(int32_t j, std::vector<double> values, int32_t source)
 {
+    const bool formula = j >= 0 && j < m_state.m_curves.formulaCount();
+    if (formula && m_state.m_curves.OwnXDataset(j) < 0)
+        RelinkCurve(m_state, m_modelData, {j, source, true}, axisTitle());
     m_state.m_curves.SetOwnXDataset(j, std::move(values), CurveReferences());
 }
 

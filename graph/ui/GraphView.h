@@ -13,6 +13,7 @@
 #include "graph/CurrentCurve.h"
 #include "graph/CurveFormatDialogLogic.h"
 #include "graph/CurvePipeline.h"
+#include "graph/CurveRelink.h"
 #include "graph/FormulaArrayRows.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/GraphDataTable.h"
@@ -210,6 +211,9 @@ public:
     // ---- Formulas as their program windows edit them.
     // The look a new formula takes.
     const CURVEFORMAT& defaultFormulaFormat() const { return m_state.m_defaultFormulaFormat; }
+    // The project's title of the graph's X axis (time or coordinate): the
+    // name of an X dataset made without a name of its own.
+    std::string axisTitle() const;
     // Appends `formula` (CurveSet::AppendFormula); returns its index.
     int32_t AppendFormula(FormulaCurve formula, bool shown) { return m_state.AppendFormula(std::move(formula), shown); }
     // The record and compiled code of formula j.
@@ -224,7 +228,10 @@ public:
     // takes the additional output times it gave with it.
     int32_t ownXDataset(int32_t j) const { return m_state.m_curves.OwnXDataset(j); }
     void UseOwnGrid(int32_t j);
-    void SetOwnXDataset(int32_t j, std::vector<double> values);
+    // A formula that owns no set yet gets one as every curve that leaves a
+    // set does (RelinkCurve): named after `source`, the set its values come
+    // from, or the axis title for kNoRelinkSource or a system set.
+    void SetOwnXDataset(int32_t j, std::vector<double> values, int32_t source);
     void LinkFormula(int32_t j, int32_t link);
     // The formula counters after a formula changed its grid or its code.
     void CountFormulas() { m_state.CountFormulas(); }

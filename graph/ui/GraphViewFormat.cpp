@@ -1,6 +1,4 @@
 // The curve format dialog on the graph's curves, and what follows its OK.
-#include "core/AppSettings.h"
-#include "core/FixedText.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/CurveRelink.h"
@@ -75,8 +73,7 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
         return std::nullopt;
 
     graph::CurveFormatContext context;
-    const DefaultSettings settings = m_parts.settings.Settings(SettingCopy::Project);
-    context.axisTitle = std::string(FixedTextView(settings.axisTitles[m_state.m_isTimeGraph != 0 ? 0 : 1]));
+    context.axisTitle = axisTitle();
     context.sharedLayers = m_modelData.GridSharing();
     const graph::CurveFormatOutcome outcome = graph::ApplyCurveFormat(m_state, m_modelData, dialog.logic(), context);
 

@@ -3,7 +3,6 @@
 // dragging, editing a free-form line's vertices), their painting with the
 // vertex handles and the cross marker, deleting, turning a curve into a line
 // and a line into a free curve.
-#include "core/AppSettings.h"
 #include "core/UniqueCurveName.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
@@ -352,15 +351,14 @@ void CGraphView::OnConvertToFunctionGraph(int32_t line)
     CNewFuncNameDlg dialog("A" + std::to_string(GenerateUniqueCurveName("A", 0, 0, views)), window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const DefaultSettings project = m_parts.settings.Settings(SettingCopy::Project);
-    const std::string xName(FixedTextView(project.axisTitles[m_state.m_isTimeGraph != 0 ? 0 : 1]));
-    FreeCurveRequest request = lines::LineCurveRequest(m_state, std::move(*values), dialog.name(), xName);
-    request.analysis = m_parts.settings.analysisTemplate();
-    request.smoothing = m_parts.settings.smoothingTemplate();
-    // The axes stay: the curve lies exactly where the line was.
+    FreeCurveRequest request = lines::LineCurveRequest(m_state, std::move(*values), dialog.name(), axisTitle());
+    // The axes stay: the curve lies exactly where the line was. The legend
+    // and the data table follow as after any new curve.
     const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
     m_state.m_legendOutdated = 1;
     RecompileFormulas();
+    RefillDataTable();
+    ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     if (LineMessage(lineString::DeleteLineQuestion, platform::mb::YesNo | platform::mb::IconQuestion) ==
         platform::answer::Yes)
         DeleteLine(GraphAnnotationRef::FreeLine, line);

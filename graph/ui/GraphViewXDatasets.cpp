@@ -42,11 +42,15 @@ void CGraphView::SetCommonMaxPoints(int32_t set, int32_t largest)
     update();
 }
 
-bool CGraphView::UnlinkFromXDataset(int32_t member, int32_t source)
+std::string CGraphView::axisTitle() const
 {
     const DefaultSettings settings = m_parts.settings.Settings(SettingCopy::Project);
-    const std::string axisTitle(FixedTextView(settings.axisTitles[m_state.m_isTimeGraph != 0 ? 0 : 1]));
-    const RelinkResult result = RelinkCurve(m_state, m_modelData, {member, source, true}, axisTitle);
+    return std::string(FixedTextView(settings.axisTitles[m_state.m_isTimeGraph != 0 ? 0 : 1]));
+}
+
+bool CGraphView::UnlinkFromXDataset(int32_t member, int32_t source)
+{
+    const RelinkResult result = RelinkCurve(m_state, m_modelData, {member, source, true}, axisTitle());
     if (result.set < 0)
         return false;
     FormulaRecordsChanged();

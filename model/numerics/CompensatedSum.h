@@ -36,31 +36,30 @@ inline double splitPoint(double v)
 
 // Doubly compensated addition of x to the pair (*S, *C): the rounding error
 // of every addition is carried in *C, so *S + *C is the running sum. Inline:
-// the explicit update calls it for every concentration of every node.
+// the explicit update calls it for every concentration of every node. Both
+// forms of each error term are computed and one is chosen, without a branch,
+// so that a loop over nodes can run several nodes at once.
 inline void CompensatedAdd(double x, double* S, double* C)
 {
     using compensated_detail::signsDiffer;
     using compensated_detail::splitPoint;
-    const bool xIsSmaller = std::fabs(x) <= std::fabs(*S);
-    const double a = xIsSmaller ? x : *S;
-    const double b = xIsSmaller ? *S : x;
+    const double sum = *S;
+    const bool xIsSmaller = std::fabs(x) <= std::fabs(sum);
+    const double a = xIsSmaller ? x : sum;
+    const double b = xIsSmaller ? sum : x;
 
     const double c = a + b;
-    double e;
-    if (signsDiffer(a, b)) {
-        e = b - c;
-    } else {
-        const double d = splitPoint(c);
-        e = (b - d) - (c - d);
-    }
+    const double d = splitPoint(c);
+    const double eOpposite = b - c;
+    const double eAlike = (b - d) - (c - d);
+    const double e = signsDiffer(a, b) ? eOpposite : eAlike;
     const double r = (a + e) + *C;
-    *S = r + c;
-    if (signsDiffer(r, c)) {
-        *C = r + (c - *S);
-    } else {
-        const double d = splitPoint(*S);
-        *C = r + ((c - d) - (*S - d));
-    }
+    const double total = r + c;
+    const double dTotal = splitPoint(total);
+    const double cOpposite = r + (c - total);
+    const double cAlike = r + ((c - dTotal) - (total - dTotal));
+    *C = signsDiffer(r, c) ? cOpposite : cAlike;
+    *S = total;
 }
 
 inline void CompensatedAdd(double x, CompensatedPair* pair)

@@ -115,6 +115,27 @@ void PhysicsStack::AddCapture(int L, int c, int t, int from, int to, double k)
     d.trapKinetics[t] = 1;
 }
 
+int PhysicsStack::AddInterfaceTrapExchange(int L, int placement, int c, double capture, double release)
+{
+    LayerData& d = m_state->layers[L];
+    const int trap = d.InterfaceTrapCount();
+    d.itrapPlacement.push_back(placement);
+    d.itrapStateCharges.push_back({0, -1});
+    d.icaptureTrap.push_back(trap);
+    d.icaptureCarrier.push_back(c);
+    d.icaptureLayer.push_back(L);
+    d.icaptureStates[0].push_back(0);
+    d.icaptureStates[1].push_back(1);
+    d.icaptureCoefficient.push_back(capture);
+    d.ireleaseTrap.push_back(trap);
+    d.ireleaseCarrier.push_back(c);
+    d.ireleaseLayer.push_back(L);
+    d.ireleaseStates[0].push_back(1);
+    d.ireleaseStates[1].push_back(0);
+    d.ireleaseCoefficient.push_back(release);
+    return trap;
+}
+
 void PhysicsStack::AddPhotogeneration(int L, int a, int b, double yield)
 {
     LayerData& d = m_state->layers[L];

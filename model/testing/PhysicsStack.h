@@ -31,6 +31,10 @@ public:
     int AddTrap(int L, const std::vector<int>& stateCharges, double N);
     // Capture of carrier c by trap t from state `from` into state `to`.
     void AddCapture(int L, int c, int t, int from, int to, double k);
+    // An interface trap of two states (neutral, charged -1) on the sides of
+    // layer L that `placement` names (InterfaceTrapOnSide), capturing
+    // carrier c from state 0 into 1 and releasing it back; returns its index.
+    int AddInterfaceTrapExchange(int L, int placement, int c, double capture, double release);
     // Pairs of carriers a and b from absorbed photons with one yield.
     void AddPhotogeneration(int L, int a, int b, double yield);
     // One spectral component absorbed with alpha[L - 1] (1/m) in layer L.

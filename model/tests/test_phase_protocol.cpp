@@ -98,6 +98,46 @@ TEST(PhaseProtocol, TheMainThreadTakesTheSharesOfWorkersThatDoNotRun)
     pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
+// Sleeping workers are woken once per interval while the phases follow each
+// other closely, and at once after a pause of the main thread longer than a
+// worker spins; a wake that kept the main thread waiting long doubles the
+// interval, one that did not sets it back.
+TEST(PhaseWait, WakePolicyWakesSleepingWorkersOncePerIntervalAndBacksOff)
+{
+    constexpr int64_t kPhase = 10000; // ns from one phase to the next
+    WakePolicy wakes;
+    int64_t now = 1000000000;
+    const auto wakesIn = [&](int64_t span) {
+        int count = 0;
+        for (const int64_t end = now + span; now < end; now += kPhase) {
+            const bool wake = wakes.WakeAt(now);
+            count += wake;
+            wakes.PhaseEnded(now + kPhase / 2, wake, 0);
+        }
+        return count;
+    };
+    EXPECT_EQ(wakesIn(10 * WakePolicy::kInterval), 10);
+    // A pause of the main thread's own.
+    now += 2 * SpinBudget::kLongest;
+    EXPECT_TRUE(wakes.WakeAt(now));
+    wakes.PhaseEnded(now + kPhase / 2, true, 0);
+    now += kPhase;
+    EXPECT_FALSE(wakes.WakeAt(now));
+    wakes.PhaseEnded(now + kPhase / 2, false, 0);
+    // Wakes that kept it waiting: 1, 2, 4, ... ms up to the longest.
+    for (int64_t expected = WakePolicy::kInterval; expected <= WakePolicy::kLongest; expected *= 2) {
+        now += wakes.Interval();
+        ASSERT_TRUE(wakes.WakeAt(now));
+        wakes.PhaseEnded(now + kPhase / 2, true, 2 * WakePolicy::kLongWait);
+        EXPECT_EQ(wakes.Interval(), std::min(2 * expected, WakePolicy::kLongest));
+    }
+    EXPECT_EQ(wakesIn(WakePolicy::kLongest / 2), 0);
+    now += WakePolicy::kLongest;
+    ASSERT_TRUE(wakes.WakeAt(now));
+    wakes.PhaseEnded(now + kPhase / 2, true, 0);
+    EXPECT_EQ(wakes.Interval(), WakePolicy::kInterval);
+}
+
 TEST(PhaseProtocol, OneThreadRunsEverythingOnTheCallingThread)
 {
     ThreadPlan plan = PlanThreads(1, 4, 1.0);
@@ -175,6 +215,24 @@ TEST(PhaseWait, SpinBudgetShrinksOnlyWhenTheWaiterWaitedForAProcessor)
     for (int i = 0; i < 20; ++i)
         budget.Succeeded();
     EXPECT_EQ(budget.Nanoseconds(), SpinBudget::kLongest);
+    // Shrunk by a busy spell, then spins that run out on a quiet machine.
+    int64_t delay = 0;
+    SpinBudget regrowing([&delay] { return delay; });
+    int64_t now = platform::highResolutionCounter();
+    for (int i = 0; i < 20; ++i) {
+        delay += 1000000;
+        regrowing.RanOut(now += 1000000);
+    }
+    EXPECT_EQ(regrowing.Nanoseconds(), SpinBudget::kShortest);
+    for (int i = 0; i < 20; ++i)
+        regrowing.RanOut(now += 1000000);
+    EXPECT_EQ(regrowing.Nanoseconds(), SpinBudget::kLongest);
+    // A second asleep, then a spin of 1 ms of which half waited for a
+    // processor: busy, whatever the time asleep.
+    regrowing.Rested(now += 1000000000);
+    delay += 500000;
+    regrowing.RanOut(now += 1000000);
+    EXPECT_EQ(regrowing.Nanoseconds(), SpinBudget::kLongest / 2);
 }
 
 namespace {

@@ -100,19 +100,7 @@ struct TrapStack {
     {
         L = stack.AddLayer(1e-6, 3.0, 9);
         electrons = stack.AddCarrier(L, -1, 0.0, 0.0);
-        LayerData& d = stack.data(L);
-        d.itrapPlacement = {placement};
-        d.itrapStateCharges = {{0, -1}};
-        d.icaptureTrap = {0};
-        d.icaptureCarrier = {electrons};
-        d.icaptureLayer = {L};
-        d.icaptureStates = {std::vector<int32_t>{0}, std::vector<int32_t>{1}};
-        d.icaptureCoefficient = {capture};
-        d.ireleaseTrap = {0};
-        d.ireleaseCarrier = {electrons};
-        d.ireleaseLayer = {L};
-        d.ireleaseStates = {std::vector<int32_t>{1}, std::vector<int32_t>{0}};
-        d.ireleaseCoefficient = {release};
+        stack.AddInterfaceTrapExchange(L, placement, electrons, capture, release);
         stack.Finish();
         stack.arrays(L).carriers[electrons].n.assign(9, 1e21);
         for (int side = 0; side < 2; ++side) {

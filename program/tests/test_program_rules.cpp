@@ -101,19 +101,16 @@ TEST(GraphFormulas, ANewFormulasLinksFollowTheModelAndTheGraphsDatasets)
 // the analysis settings of a new curve.
 TEST(GraphFormulas, ANewFormulaStartsOnItsOwnGridWithTheNewCurveSettings)
 {
-    ANALYSISOPTIONS analysis;
-    analysis.entireCurve = 1;
-    analysis.statisticsY = 1;
     CURVEFORMAT format;
     format.line = 3;
     CurveSet curves;
-    ASSERT_EQ(curves.AppendFormula(NewFormula("F1", {{true, 2}, 0, 0, format, analysis, 4}), true), 0);
+    ASSERT_EQ(curves.AppendFormula(NewFormula("F1", {{true, 2}, 0, 0, format, 4}), true), 0);
     const FormulaCurve& formula = curves.formula(0);
     EXPECT_EQ(formula.eqData.ownPointCount, kNewFormulaPoints);
     EXPECT_EQ(formula.eqData.xDatasetLink, kNewFormulaPoints);
     EXPECT_EQ(formula.eqData.modelLink, 1);
     EXPECT_EQ(formula.xLink, 1);
-    EXPECT_EQ(formula.analysis, analysis);
+    EXPECT_EQ(formula.analysis, AnalysisOptionsTemplate());
     EXPECT_EQ(formula.format.line, 3);
     EXPECT_EQ(formula.viewData.graph, 4);
     EXPECT_EQ(formula.viewData.subroutine, -1);

@@ -235,7 +235,6 @@ bool CProgramDoc::LoadFormula()
         place.freeCurves = graph->curves().freeCurveCount();
         place.xDatasets = graph->curves().xDatasetCount();
         place.format = graph->defaultFormulaFormat();
-        place.analysis = graph->parts().settings.analysisTemplate();
         place.graph = graph->windowNumber();
         FormulaCurve formula = program::NewFormula(name, place);
         formula.viewData = m_viewData;
@@ -405,6 +404,10 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     UpdateTitle();
     if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
         tools->UpdateArgumentSourceControls();
+    // A formula this one left alone on an X dataset took that set as its
+    // own: the other open windows hold what the graph holds.
+    if (sourceChanged)
+        graph.FormulaRecordsChanged();
     return stored.errorFlag ? 1 : 0;
 }
 

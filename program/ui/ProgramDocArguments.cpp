@@ -6,6 +6,7 @@
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/CurveRelink.h"
 #include "graph/FunctionList.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/ui/FormulaToolsDlg.h"
@@ -222,7 +223,7 @@ bool CProgramDoc::ApplyArgumentValues()
             } else {
                 values = program::IndependentSet(n, low, high);
             }
-            graph.SetOwnXDataset(m_formulaIndex, std::move(values));
+            graph.SetOwnXDataset(m_formulaIndex, std::move(values), linked ? m_eqData.modelLink : kNoRelinkSource);
         }
         break;
     }

@@ -430,8 +430,7 @@ bool CLinkDialog::CreateCurves(bool underOk)
     request.xMax = (points >= 2 ? xMax : xMin) / mX;
     request.yMin = yMin / mY;
     request.yMax = yMax / mY;
-    const DefaultSettings project = m_settings.Settings(SettingCopy::Project);
-    request.xName = std::string(FixedTextView(project.axisTitles[time ? 0 : 1]));
+    request.xName = m_view.axisTitle();
     const int32_t datasetsBefore = m_view.curves().xDatasetCount();
     const size_t linkedBefore = chosen >= 0 ? m_view.curves().xDataset(chosen).members.size() : 0;
     const FreeCurveResult result =

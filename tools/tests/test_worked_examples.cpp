@@ -13,6 +13,7 @@
 
 #include "editor/AlgorithmSettings.h"
 #include "editor/ExternalParameters.h"
+#include "model/testing/PinnedOutput.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -36,13 +37,20 @@ protected:
         ASSERT_TRUE(model->loaded()) << (boxes.shown.empty() ? "" : boxes.shown.front().text);
     }
 
-    // Apply in DriftOptions, then Start simulation up to `finalTime`.
+    // Apply in DriftOptions, then Start simulation up to `finalTime`, every
+    // profile stored in double precision. What the run stored is held
+    // against its stored results besides the theory.
     void Run(double finalTime)
     {
+        model->StoreProfilesInDoublePrecision();
         ASSERT_TRUE(model->Run(finalTime));
         EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+        const std::string name = std::string("manual_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(runs++);
+        EXPECT_EQ(drifttesting::CheckPinned(CURVIDOR_PINNED_DATA, name, drifttesting::RunOutput(model->output())), "");
     }
 
+    int runs = 0;
     ScriptedMessageBoxes boxes; // outlives the host
     std::unique_ptr<ExampleModel> model;
 };
@@ -149,8 +157,10 @@ TEST_F(WorkedExample, TheManualShowsTheNumbersOfTheRuns)
         EXPECT_NE(manual.find("\n" + row + "\n"), std::string::npos) << row;
     };
 
+    // The runs as the manual's build makes them (the examples' own tests
+    // hold the same runs against their stored results).
     RcCharging::SetUp(*model);
-    Run(RcCharging::kFinalTime);
+    ASSERT_TRUE(model->Run(RcCharging::kFinalTime));
     for (int point = 0; point < model->Points(); ++point)
         expectRow("| " + platform::formatDouble(model->Time(point) * 1e6, "%.10g") + " | " +
                   platform::formatDouble(model->TimeFunction(1, kRightEdgePotential, point), "%.10g") + " | " +
@@ -159,7 +169,7 @@ TEST_F(WorkedExample, TheManualShowsTheNumbersOfTheRuns)
 
     ASSERT_NO_FATAL_FAILURE(LoadFreshModel());
     ASSERT_TRUE(TimeOfFlight::SetUp(*model));
-    Run(TimeOfFlight::kFinalTime);
+    ASSERT_TRUE(model->Run(TimeOfFlight::kFinalTime));
     for (int point = 0; point < model->Points(); ++point) {
         const double after = (model->Time(point) - TimeOfFlight::kFlash) * 1e6;
         if (std::fabs(after - 9.0) > 1e-6 && std::fabs(after - 11.0) > 1e-6)
