@@ -79,6 +79,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                                                [this] { return LineGeometry(); }, [this] { update(); },
                                                [this] { m_tools.StopShapeEditing(); }})
     , m_tools(MakeToolParts())
+    , m_legend({*this, *this, m_state, m_modelData,
+                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+                [this] { return LegendGeometry(); }})
 {
     if (m_parts.formulaRunner)
         m_runner.emplace(*m_parts.formulaRunner);
@@ -610,8 +613,7 @@ void CGraphView::OnActivateView(bool active)
         // that the keys and commands of the active window would not reach.
         EndShapeEditing();
         ClearObjectSelection();
-        if (m_pLegend)
-            m_pLegend->ClearSelection();
+        m_legend.ClearSelection();
         return;
     }
     if (newlyActive)
@@ -653,8 +655,8 @@ void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
     FillGraphRecord(m_state, FamilyCount(), record);
     m_keptModelCurves.PutInto(record, m_parts.host);
-    if (m_pLegend)
-        WriteLiveLegend(record);
+    if (m_legend.Write(record))
+        WriteAnnotationOrder(record);
     else if (m_state.m_hasLegend == 0)
         std::erase_if(record.annotations,
                       [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
@@ -875,7 +877,7 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     m_objectGroup.Clear();
     m_pastePoint = {-1, -1};
     update();
-    const bool legendShown = m_pLegend && !m_pLegend->isHidden();
+    const bool legendShown = m_legend.window() && !m_legend.window()->isHidden();
     popup.clear();
     for (const frame::MenuEntry& entry :
          frame::GraphOptionsPopup(frame::ChildKind::Graph, m_state.m_isTimeGraph != 0, legendShown)) {
@@ -1054,8 +1056,8 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     m_state.m_layoutChanged = 0;
     // Every paint follows the client area, also after a plain resize such as
     // tiling: the legend goes to its anchors, or inside the smaller window.
-    PlaceLegendInWindow();
-    UpkeepLegend();
+    m_legend.PlaceInWindow();
+    m_legend.Upkeep();
     FollowFormulaEditor();
     PlaceTextLabels();
 

@@ -27,9 +27,9 @@
 #include "graph/SetLimitsDialogLogic.h"
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
+#include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
-#include "graph/ui/Legend.h"
 #include "graph/ui/StrokePainter.h"
 #include "graph/ui/TextBox.h"
 
@@ -386,22 +386,24 @@ public:
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
-    // The legend (GraphViewLegend.cpp): null while the graph has none.
-    CLegend* m_pLegend = nullptr;
+    // The legend (GraphViewLegend.cpp) and its window, null while the graph
+    // has none.
+    GraphLegend& legend() { return m_legend; }
+    const GraphLegend& legend() const { return m_legend; }
     // Command 1078: a new legend from the present curves that keeps the old
     // one's place, anchors and font.
-    void RebuildLegend();
+    void RebuildLegend() { m_legend.Rebuild(); }
     // Command 1034: a new legend at the point where the context menu opened.
-    void OnAddLegendHere();
+    void OnAddLegendHere() { m_legend.AddAt(m_placePoint); }
     // Command 1062: a new legend at the window's top-right corner.
-    void OnAddLegend();
+    void OnAddLegend() { m_legend.AddTopRight(); }
     // Command 1036: the legend goes, and stays away until one is added.
-    void OnDeleteLegend();
+    void OnDeleteLegend() { m_legend.Delete(); }
     // The legend of a restored graph, from its record's block.
-    void CreateLegendFromRecord(const LegendRecord& record);
+    void CreateLegendFromRecord(const LegendRecord& record) { m_legend.Restore(record); }
     // The legend shows curve `selection` (the graph's curve number) as the
     // selected one; none when it does not list the curve.
-    void SelectLegendCurve(int32_t selection);
+    void SelectLegendCurve(int32_t selection) { m_legend.SelectCurve(selection); }
     // The annotations that have windows, from the top of the stacking order.
     std::vector<GraphAnnotationRef> ListAnnotationsInZOrder() const;
 
@@ -590,17 +592,13 @@ private:
     void RunKeyAction(KeyChord::Action action);
     // This view, its document and the main frame, in that order.
     frame::CCommandRoute ViewCommandRoute();
-    // The legend: rows from the graph, its place after the geometry changed,
-    // and the rebuild or addition that painting leaves due.
-    CLegend* MakeLegend();
-    void PlaceLegendInWindow();
-    void UpkeepLegend();
     // The formula whose editor is in use is the selected curve and its
     // legend row the selected row.
     void FollowFormulaEditor();
     void RegisterLegendCommands();
-    // The live legend's block and stacking place into `record`.
-    void WriteLiveLegend(GRAPHRECORD& record) const;
+    // The stacking order of the annotations into `record`: those with windows
+    // as they lie, then those whose windows are not made yet as stored.
+    void WriteAnnotationOrder(GRAPHRECORD& record) const;
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
     // After X was rescaled: the time bar and the synchronised graphs follow
@@ -742,6 +740,7 @@ private:
     // The interaction tools, the point dialog's vertices and the selected
     // group among what they work with.
     GraphTools m_tools;
+    GraphLegend m_legend;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

@@ -111,7 +111,7 @@ void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
     RefillDataTable(-1);
     // Only a legend that lists the function changes; a graph without one
     // does not get one for a new name.
-    if (!m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_pLegend)
+    if (!m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_legend.window())
         return;
     m_state.m_legendOutdated = 1;
     update();
@@ -124,7 +124,7 @@ void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
                               [this](int32_t f) { return m_state.m_curves.ModelFunctionPosition(f) >= 0; });
     if (m_state.m_isTimeGraph != 0 && RenameFixedXCurves(m_state, m_modelData, coordinateFunctions))
         listed = true;
-    if (!listed || !m_pLegend)
+    if (!listed || !m_legend.window())
         return;
     m_state.m_legendOutdated = 1;
     update();

@@ -214,10 +214,7 @@ GraphToolParts CGraphView::MakeToolParts()
 {
     GraphToolParts parts{*this, m_state, nullptr, {}, m_objectGroup, m_lineVertices};
     parts.consumeBreakMark = [this] { return ConsumeBreakMark(); };
-    parts.clearLegendSelection = [this] {
-        if (m_pLegend)
-            m_pLegend->ClearSelection();
-    };
+    parts.clearLegendSelection = [this] { m_legend.ClearSelection(); };
     parts.openContextMenu = [this](PixelPoint at, QPoint global) {
         OpenContextMenuAfterInput(*this, [this, at, global] { ShowContextMenu(at, global); });
     };
@@ -313,8 +310,7 @@ void CGraphView::ShowContextMenu(PixelPoint at, QPoint global)
 {
     // Menus open with the point dialog put away.
     HidePointDialog();
-    if (m_pLegend)
-        m_pLegend->ClearSelection();
+    m_legend.ClearSelection();
     if (m_objectGroup.exists() && !m_objectGroup.Contains(at))
         m_objectGroup.Clear();
     ContextMenuHit hit;
@@ -340,7 +336,7 @@ void CGraphView::ShowContextMenu(PixelPoint at, QPoint global)
     state.hasVisibleCurves = Pipeline().HasVisibleCurves();
     state.hasDataToScale =
         m_state.m_liveWindowHit != 0 || m_state.m_liveFormulaWords[0] != 0 || m_state.m_liveFormulaWords[1] != 0;
-    state.canAddLegend = !m_pLegend && HasLegendEntries(m_state);
+    state.canAddLegend = !m_legend.window() && HasLegendEntries(m_state);
     state.hasTimeMarker = m_state.m_timeMarkerLine >= 0;
     state.insidePlotX = at.x >= m_state.m_plotRect.left && at.x <= m_state.m_plotRect.right;
     state.insidePlotY = at.y >= m_state.m_plotRect.top && at.y <= m_state.m_plotRect.bottom;
